@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Persistence/SqlValue.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ledra {
+
+class Connection;
+
+// A prepared statement bound by position (?1, ?2, ...). Belongs to one connection and one thread.
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    void bind(int index, const SqlValue& value);
+    void bindAll(std::initializer_list<SqlValue> values);
+    void bindAll(const std::vector<SqlValue>& values);
+    // Steps once: true when a row is available, false when done. Throws DatabaseError.
+    bool step();
+    // Runs to completion, discarding rows.
+    void run();
+    void reset();
+
+    [[nodiscard]] int columnCount() const;
+    [[nodiscard]] QString columnName(int index) const;
+    [[nodiscard]] SqlValue column(int index) const;
+    [[nodiscard]] std::int64_t columnInt64(int index) const;
+    [[nodiscard]] QString columnText(int index) const;
+    [[nodiscard]] bool columnIsNull(int index) const;
+    // The current row with every column named as in the result set.
+    [[nodiscard]] SqlRow row() const;
+
+private:
+    friend class Connection;
+    Statement(sqlite3_stmt* stmt, Connection* owner, const char* cacheKey);
+    void release();
+
+    sqlite3_stmt* m_stmt = nullptr;
+    Connection* m_owner = nullptr;
+    const char* m_cacheKey = nullptr; // the SQL constant it is cached under, or null
+};
+
+// One SQLite connection, opened with foreign keys on and extension loading off. Non-copyable;
+// used from one thread at a time. SQL text is constant; every value is bound.
+class Connection {
+public:
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+
+    // path ":memory:" opens a private in-memory database.
+    static Connection open(const QString& path, Mode mode);
+
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // Runs one or more statements without parameters (schema, pragmas).
+    void exec(const char* sql);
+    void exec(const QString& sql);
+    // A statement prepared once per connection and reused; reset and unbound on return.
+    [[nodiscard]] Statement prepare(const char* sql);
+    // A statement prepared for this call only (for SQL text that is built from fixed names).
+    [[nodiscard]] Statement prepareUncached(const QString& sql);
+
+    void execute(const char* sql, std::initializer_list<SqlValue> args = {});
+    void execute(const char* sql, const std::vector<SqlValue>& args);
+    [[nodiscard]] std::vector<SqlRow> fetchAll(const char* sql, std::initializer_list<SqlValue> args = {});
+    [[nodiscard]] std::vector<SqlRow> fetchAll(const char* sql, const std::vector<SqlValue>& args);
+    [[nodiscard]] std::optional<SqlRow> fetchOne(const char* sql, std::initializer_list<SqlValue> args = {});
+    [[nodiscard]] std::optional<SqlRow> fetchOne(const char* sql, const std::vector<SqlValue>& args);
+    // The first column of the first row, if there is a row and it is an integer.
+    [[nodiscard]] std::optional<std::int64_t> fetchInt(const char* sql, std::initializer_list<SqlValue> args = {});
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    [[nodiscard]] int changes() const;
+    [[nodiscard]] bool inTransaction() const;
+    [[nodiscard]] sqlite3* handle() const { return m_db; }
+    [[nodiscard]] QString lastErrorMessage() const;
+    [[noreturn]] void throwLastError(int rc) const;
+
+private:
+    explicit Connection(sqlite3* db);
+    friend class Statement;
+    void returnToCache(const char* key, sqlite3_stmt* stmt);
+
+    sqlite3* m_db = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> m_cache;
+};
+
+} // namespace ledra
