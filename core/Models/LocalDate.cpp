@@ -1,5 +1,7 @@
 #include "Models/LocalDate.h"
 
+#include <QJsonObject>
+
 #include <cstdio>
 
 namespace ledra {
@@ -41,6 +43,25 @@ QString LocalDate::isoString() const {
     std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day));
     return QString::fromLatin1(buffer);
+}
+
+QJsonValue LocalDate::toJson() const {
+    return QJsonObject{{QStringLiteral("year"), static_cast<qint64>(year)},
+                       {QStringLiteral("month"), static_cast<qint64>(month)},
+                       {QStringLiteral("day"), static_cast<qint64>(day)}};
+}
+
+std::optional<LocalDate> LocalDate::fromJson(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    std::int64_t parts[3] = {};
+    const char* keys[3] = {"year", "month", "day"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonValue v = object.value(QLatin1String(keys[i]));
+        if (!v.isDouble() || static_cast<double>(v.toInteger()) != v.toDouble())
+            return std::nullopt;
+        parts[i] = v.toInteger();
+    }
+    return LocalDate(parts[0], parts[1], parts[2]);
 }
 
 } // namespace ledra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 
 #include <compare>
@@ -21,6 +22,10 @@ struct LocalDate {
     // "2024-03-07"; pieces split at "-" with empty pieces dropped; month 1-12, day 1-31.
     [[nodiscard]] static std::optional<LocalDate> fromIsoString(QStringView text);
     [[nodiscard]] QString isoString() const;
+
+    // JSON form {"year": y, "month": m, "day": d}; decoding needs all three as integers.
+    [[nodiscard]] QJsonValue toJson() const;
+    [[nodiscard]] static std::optional<LocalDate> fromJson(const QJsonValue& value);
 
     constexpr auto operator<=>(const LocalDate&) const = default;
 };

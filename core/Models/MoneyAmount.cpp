@@ -1,5 +1,7 @@
 #include "Models/MoneyAmount.h"
 
+#include <QJsonObject>
+
 namespace ledra {
 
 namespace {
@@ -39,6 +41,22 @@ MoneyAmount operator-(MoneyAmount a, MoneyAmount b) {
     if (__builtin_sub_overflow(a.m_raw, b.m_raw, &raw))
         overflow();
     return MoneyAmount(raw);
+}
+
+QJsonValue MoneyAmount::toJson() const {
+    return QJsonObject{{QStringLiteral("rawValue"), static_cast<qint64>(m_raw)}};
+}
+
+std::optional<MoneyAmount> MoneyAmount::fromJson(const QJsonValue& value) {
+    const QJsonValue raw = value.toObject().value(QStringLiteral("rawValue"));
+    if (!raw.isDouble())
+        return std::nullopt;
+    // QJsonValue keeps integers exactly up to 2^53; the vault's JSON never holds more.
+    const double d = raw.toDouble();
+    const qint64 i = raw.toInteger();
+    if (static_cast<double>(i) != d)
+        return std::nullopt;
+    return MoneyAmount(i);
 }
 
 } // namespace ledra

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace ledra {
@@ -32,6 +34,10 @@ public:
     [[nodiscard]] MoneyAmount operator-() const { return negated(); }
     MoneyAmount& operator+=(MoneyAmount other) { return *this = *this + other; }
     MoneyAmount& operator-=(MoneyAmount other) { return *this = *this - other; }
+
+    // JSON form {"rawValue": n}.
+    [[nodiscard]] QJsonValue toJson() const;
+    [[nodiscard]] static std::optional<MoneyAmount> fromJson(const QJsonValue& value);
 
     constexpr auto operator<=>(const MoneyAmount&) const = default;
 

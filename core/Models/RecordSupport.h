@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace ledra {
+
+// Conventions shared by every stored record: ids are upper-case UUID text, instants are stored
+// as "yyyy-MM-dd HH:mm:ss.SSS" in UTC, Booleans as 0 or 1.
+
+// A fresh record id, e.g. "1B4E28BA-2FA1-11D2-883F-0016D3CCA427".
+[[nodiscard]] QString newRecordId();
+
+[[nodiscard]] QString formatTimestamp(const QDateTime& instant);
+// Reads the stored form (also accepting ISO-8601 with "T"); none for anything else.
+[[nodiscard]] std::optional<QDateTime> parseTimestamp(QStringView text);
+// The current instant with millisecond precision, so a value survives a round trip unchanged.
+[[nodiscard]] QDateTime currentTimestamp();
+
+// Text that is empty after trimming becomes no value; other text is kept as it is.
+[[nodiscard]] std::optional<QString> nilIfBlank(const QString& text);
+[[nodiscard]] std::optional<QString> nilIfBlank(const std::optional<QString>& text);
+
+} // namespace ledra
