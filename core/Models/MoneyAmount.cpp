@@ -43,6 +43,19 @@ MoneyAmount operator-(MoneyAmount a, MoneyAmount b) {
     return MoneyAmount(raw);
 }
 
+QString MoneyAmount::description() const {
+    // Rounded half away from zero to cents, grouped by thousands.
+    const bool negative = m_raw < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(m_raw)
+                                                  : static_cast<unsigned long long>(m_raw);
+    const unsigned long long cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    QString whole = QString::number(cents / 100);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u',');
+    const QString fraction = QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    return (negative && cents != 0 ? QStringLiteral("-$") : QStringLiteral("$")) + whole + u'.' + fraction;
+}
+
 QJsonValue MoneyAmount::toJson() const {
     return QJsonObject{{QStringLiteral("rawValue"), static_cast<qint64>(m_raw)}};
 }

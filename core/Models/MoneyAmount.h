@@ -35,6 +35,9 @@ public:
     MoneyAmount& operator+=(MoneyAmount other) { return *this = *this + other; }
     MoneyAmount& operator-=(MoneyAmount other) { return *this = *this - other; }
 
+    // "$1,234.56" / "-$1,234.56": the en_US currency text used in error sentences.
+    [[nodiscard]] QString description() const;
+
     // JSON form {"rawValue": n}.
     [[nodiscard]] QJsonValue toJson() const;
     [[nodiscard]] static std::optional<MoneyAmount> fromJson(const QJsonValue& value);
