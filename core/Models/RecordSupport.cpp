@@ -31,9 +31,10 @@ QDateTime currentTimestamp() {
 }
 
 std::optional<QString> nilIfBlank(const QString& text) {
-    if (text.trimmed().isEmpty())
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
         return std::nullopt;
-    return text;
+    return trimmed;
 }
 
 std::optional<QString> nilIfBlank(const std::optional<QString>& text) {

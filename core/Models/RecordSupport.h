@@ -19,7 +19,7 @@ namespace ledra {
 // The current instant with millisecond precision, so a value survives a round trip unchanged.
 [[nodiscard]] QDateTime currentTimestamp();
 
-// Text that is empty after trimming becomes no value; other text is kept as it is.
+// Text trimmed of white space and line breaks, or no value when nothing remains.
 [[nodiscard]] std::optional<QString> nilIfBlank(const QString& text);
 [[nodiscard]] std::optional<QString> nilIfBlank(const std::optional<QString>& text);
 
