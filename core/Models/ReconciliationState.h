@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Models/Account.h"
+#include "Models/LocalDate.h"
+#include "Models/MoneyAmount.h"
+#include "Models/ReconciliationCandidate.h"
+
+#include <QString>
+
+#include <ostream>
+#include <set>
+#include <vector>
+
+namespace ledra {
+
+// A reconciliation in progress with the arithmetic the wizard shows live; not stored. The derived
+// values are computed afresh from the fields with checked money arithmetic, so a sum that does not
+// fit throws std::overflow_error instead of showing a wrapped balance.
+struct ReconciliationState {
+    Account account{};
+    // The account's reconciled balance when the reconciliation began.
+    MoneyAmount startingBalance{};
+    LocalDate statementDate{};
+    // The statement's ending balance.
+    MoneyAmount endingBalance{};
+    // By date, then creation time.
+    std::vector<ReconciliationCandidate> candidates{};
+    // The ticked transactions; ids that belong to no candidate count for nothing.
+    std::set<QString> selectedTransactionIds{};
+
+    // The effective amounts (zero for a void line) of the ticked candidates.
+    [[nodiscard]] MoneyAmount clearedTransactionsTotal() const;
+    // startingBalance + clearedTransactionsTotal().
+    [[nodiscard]] MoneyAmount clearedBalance() const;
+    // endingBalance - clearedBalance(): positive when the statement shows more than the ticked
+    // transactions explain.
+    [[nodiscard]] MoneyAmount difference() const;
+    [[nodiscard]] bool isBalanced() const;
+
+    bool operator==(const ReconciliationState&) const = default;
+};
+
+void PrintTo(const ReconciliationState& state, std::ostream* out);
+
+} // namespace ledra

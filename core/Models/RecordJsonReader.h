@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Models/LocalDate.h"
+#include "Models/MoneyAmount.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace ledra {
+
+// Typed reads of a record's JSON form for its fromJson. A required key that is missing or of the
+// wrong kind marks the document as unreadable and yields a placeholder, so fromJson reads every
+// field in order and then answers none when ok() is false. An optional key may be missing or
+// null; present, it must be readable.
+class RecordJsonReader {
+public:
+    explicit RecordJsonReader(const QJsonObject& object) : m_object(object) {}
+
+    [[nodiscard]] QString text(const char* key);
+    [[nodiscard]] std::optional<QString> optionalText(const char* key);
+    // A JSON number holding a whole value.
+    [[nodiscard]] std::int64_t integer(const char* key);
+    [[nodiscard]] bool boolean(const char* key);
+    // {"rawValue": n}.
+    [[nodiscard]] MoneyAmount money(const char* key);
+    [[nodiscard]] std::optional<MoneyAmount> optionalMoney(const char* key);
+    [[nodiscard]] std::optional<double> optionalReal(const char* key);
+    // {"year": y, "month": m, "day": d}.
+    [[nodiscard]] LocalDate date(const char* key);
+    // The stored timestamp text.
+    [[nodiscard]] QDateTime timestamp(const char* key);
+    [[nodiscard]] std::optional<QDateTime> optionalTimestamp(const char* key);
+
+    template <typename E>
+    [[nodiscard]] E enumeration(const char* key, std::optional<E> (*parse)(QStringView)) {
+        if (const std::optional<E> value = parse(text(key))) return *value;
+        m_ok = false;
+        return E{};
+    }
+
+    [[nodiscard]] bool ok() const { return m_ok; }
+
+private:
+    // The value under `key`, or none when it is missing or null.
+    [[nodiscard]] std::optional<QJsonValue> present(const char* key) const;
+    [[nodiscard]] std::optional<QString> readText(const QJsonValue& value);
+
+    const QJsonObject& m_object;
+    bool m_ok = true;
+};
+
+} // namespace ledra
