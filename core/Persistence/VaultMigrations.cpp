@@ -1,0 +1,165 @@
+#include "Persistence/VaultMigrations.h"
+
+#include "Models/RecordSupport.h"
+#include "Persistence/Connection.h"
+#include "Persistence/VaultSchema.h"
+#include "Persistence/VaultSeedData.h"
+
+#include <QDateTime>
+
+namespace ledra::VaultMigrations {
+
+namespace {
+
+using namespace VaultSchema;
+using namespace VaultSeedData;
+
+void v1InitialSchema(Connection& c) {
+    createMetadataAndCurrencies(c);
+    insertCurrencies(c);
+    createLedgerTables(c);
+    insertDefaultCategories(c);
+    // Writes schema_version "1" together with the vault's creation facts.
+    insertVaultFacts(c, QDateTime::currentDateTimeUtc());
+}
+
+void v2ImportAndRules(Connection& c) {
+    createImportTables(c);
+    insertPayeeCleanupRules(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '2')");
+}
+
+void v3BillsAndForecasting(Connection& c) {
+    createRecurringTables(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '3')");
+}
+
+void v4DocumentAttachments(Connection& c) {
+    createDocumentAttachments(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '4')");
+}
+
+void v5InvestmentsAndPortfolio(Connection& c) {
+    createInvestmentTables(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '5')");
+}
+
+void v6BudgetsAndLoans(Connection& c) {
+    createBudgetTables(c);
+    createLoanTerms(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '6')");
+}
+
+void v7ReportsAndHome(Connection& c) {
+    createReportAndHomeTables(c);
+    insertNewsFeeds(c);
+    insertHomeModules(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '7')");
+}
+
+void v8PlanningAndGoals(Connection& c) {
+    createSavingsGoals(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '8')");
+}
+
+void v9AccountInterestRate(Connection& c) {
+    addAccountInterestRate(c);
+    copyLoanInterestRates(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '9')");
+}
+
+void v10HomeCommandCenterModules(Connection& c) {
+    addMissingHomeModules(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '10')");
+}
+
+void v11PdfStatementProfiles(Connection& c) {
+    createPdfStatementProfiles(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '11')");
+}
+
+void v12RefineShoppingAndMediaCategories(Connection& c) {
+    addMissingShoppingAndMediaCategories(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '12')");
+}
+
+void v13RealEstateMortgageEscrow(Connection& c) {
+    addLoanPropertyColumns(c);
+    createPropertyTables(c);
+    addAttachmentPropertyCostLink(c);
+    addMissingMortgageInsuranceCategory(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '13')");
+}
+
+void v14ExpenseReports(Connection& c) {
+    createExpenseReportTables(c);
+    addExpenseReportLinks(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '14')");
+}
+
+void v15TaxIntelligenceHub(Connection& c) {
+    createTaxTables(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '15')");
+}
+
+void v16Watchlists(Connection& c) {
+    createWatchlistTables(c);
+    createDefaultWatchlist(c, currentTimestamp());
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '16')");
+}
+
+void v17EmbeddedAttachments(Connection& c) {
+    addEmbeddedAttachmentData(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '17')");
+}
+
+void v18StockGrants(Connection& c) {
+    createStockGrantTables(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '18')");
+}
+
+void v19EsppSuite(Connection& c) {
+    createEsppPlans(c);
+    addEsppPurchaseColumns(c);
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '19')");
+}
+
+} // namespace
+
+std::vector<Migrator::Step> steps() {
+    return {
+        {QStringLiteral("v1_initial_schema"), &v1InitialSchema},
+        {QStringLiteral("v2_import_and_rules"), &v2ImportAndRules},
+        {QStringLiteral("v3_bills_and_forecasting"), &v3BillsAndForecasting},
+        {QStringLiteral("v4_document_attachments"), &v4DocumentAttachments},
+        {QStringLiteral("v5_investments_and_portfolio"), &v5InvestmentsAndPortfolio},
+        {QStringLiteral("v6_budgets_and_loans"), &v6BudgetsAndLoans},
+        {QStringLiteral("v7_reports_and_home"), &v7ReportsAndHome},
+        {QStringLiteral("v8_planning_and_goals"), &v8PlanningAndGoals},
+        {QStringLiteral("v9_account_interest_rate"), &v9AccountInterestRate},
+        {QStringLiteral("v10_home_command_center_modules"), &v10HomeCommandCenterModules},
+        {QStringLiteral("v11_pdf_statement_profiles"), &v11PdfStatementProfiles},
+        {QStringLiteral("v12_refine_shopping_and_media_categories"), &v12RefineShoppingAndMediaCategories},
+        {QStringLiteral("v13_real_estate_mortgage_escrow"), &v13RealEstateMortgageEscrow},
+        {QStringLiteral("v14_expense_reports"), &v14ExpenseReports},
+        {QStringLiteral("v15_tax_intelligence_hub"), &v15TaxIntelligenceHub},
+        {QStringLiteral("v16_watchlists"), &v16Watchlists},
+        {QStringLiteral("v17_embedded_attachments"), &v17EmbeddedAttachments},
+        {QStringLiteral("v18_stock_grants"), &v18StockGrants},
+        {QStringLiteral("v19_espp_suite"), &v19EsppSuite},
+    };
+}
+
+Migrator makeMigrator() {
+    return Migrator(steps());
+}
+
+void migrate(Connection& connection) {
+    makeMigrator().migrate(connection);
+}
+
+std::vector<QString> knownNames() {
+    return makeMigrator().knownNames();
+}
+
+} // namespace ledra::VaultMigrations
