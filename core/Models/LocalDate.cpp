@@ -1,12 +1,61 @@
 #include "Models/LocalDate.h"
 
+#include "Models/LocaleFormat.h"
+
 #include <QJsonObject>
 
 #include <cstdio>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
 
 namespace ledra {
 
 namespace {
+
+using I128 = __int128;
+
+// Julian day number of 1970-01-01, the origin of the civil day count.
+constexpr std::int64_t kJulianDayOfEpoch = 2440588;
+// About 100 million years either way: noon in milliseconds still fits a QDateTime with room to spare.
+constexpr I128 kMaxInstantDays = 36'500'000'000;
+
+[[noreturn]] void outOfRange() { throw std::overflow_error("The date is outside the supported range."); }
+
+I128 floorDiv(I128 a, I128 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+
+// Days from 1970-01-01 in the proleptic Gregorian calendar (year 0 is 1 BC). Months and days
+// outside their ranges roll over as a lenient calendar does: month 13 is January of the next
+// year, day 31 of February is 2 or 3 March, day 0 the last day of the month before. In 128 bits
+// no 64-bit field can overflow it.
+I128 daysFromCivil(const LocalDate& date) {
+    const I128 monthIndex = I128{date.month} - 1;
+    I128 year = I128{date.year} + floorDiv(monthIndex, 12);
+    const I128 month = monthIndex - 12 * floorDiv(monthIndex, 12) + 1; // 1...12
+    // Counting from 1 March puts the leap day at the end of the year.
+    if (month <= 2)
+        year -= 1;
+    const I128 era = floorDiv(year, 400);
+    const I128 yearOfEra = year - era * 400;                                             // 0...399
+    const I128 dayOfYear = (153 * ((month + 9) % 12) + 2) / 5;                           // 0...365
+    const I128 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear; // 0...146096
+    return era * 146097 + dayOfEra - 719468 + (I128{date.day} - 1);
+}
+
+LocalDate civilFromDays(I128 days) {
+    const I128 z = days + 719468;
+    const I128 era = floorDiv(z, 146097);
+    const I128 dayOfEra = z - era * 146097;
+    const I128 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const I128 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const I128 shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 is March
+    const I128 day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const I128 month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    const I128 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year > std::numeric_limits<std::int64_t>::max() || year < std::numeric_limits<std::int64_t>::min())
+        outOfRange();
+    return LocalDate(static_cast<std::int64_t>(year), static_cast<std::int64_t>(month), static_cast<std::int64_t>(day));
+}
 
 std::optional<std::int64_t> readPiece(QStringView piece) {
     if (piece.startsWith(u'+'))
@@ -22,6 +71,14 @@ std::optional<std::int64_t> readPiece(QStringView piece) {
             return std::nullopt;
     }
     return value;
+}
+
+QString formattedDay(const LocalDate& date, DateStyle style, const QString& localeName) {
+    const I128 days = daysFromCivil(date);
+    if (days > std::numeric_limits<std::int64_t>::max() || days < std::numeric_limits<std::int64_t>::min())
+        return date.isoString();
+    // Dates too far out for the formatter still show, as their stored text.
+    return LocaleFormat::formatDay(static_cast<std::int64_t>(days), style, localeName).value_or(date.isoString());
 }
 
 } // namespace
@@ -45,6 +102,41 @@ QString LocalDate::isoString() const {
     return QString::fromLatin1(buffer);
 }
 
+LocalDate LocalDate::fromDate(const QDateTime& instant, const QTimeZone& zone) {
+    const QDate date = instant.toTimeZone(zone).date();
+    if (!instant.isValid() || !date.isValid())
+        return LocalDate();
+    // Through the Julian day, because QDate has no year 0 while the civil count does.
+    return civilFromDays(I128{date.toJulianDay()} - kJulianDayOfEpoch);
+}
+
+QDateTime LocalDate::toDate(const QTimeZone& zone) const {
+    const I128 days = daysFromCivil(*this);
+    if (days > kMaxInstantDays || days < -kMaxInstantDays)
+        outOfRange();
+    const QDate date = QDate::fromJulianDay(static_cast<qint64>(days) + kJulianDayOfEpoch);
+    QDateTime noon(date, QTime(12, 0), zone);
+    if (!noon.isValid())
+        outOfRange();
+    return noon;
+}
+
+LocalDate LocalDate::today() { return fromDate(QDateTime::currentDateTime(), QTimeZone::systemTimeZone()); }
+
+LocalDate LocalDate::addingDays(std::int64_t days) const { return civilFromDays(daysFromCivil(*this) + days); }
+
+QString LocalDate::formattedShort() const { return formattedShort(LocaleFormat::userLocaleName()); }
+
+QString LocalDate::formattedShort(const QString& localeName) const {
+    return formattedDay(*this, DateStyle::shortDate, localeName);
+}
+
+QString LocalDate::formattedMedium() const { return formattedMedium(LocaleFormat::userLocaleName()); }
+
+QString LocalDate::formattedMedium(const QString& localeName) const {
+    return formattedDay(*this, DateStyle::mediumDate, localeName);
+}
+
 QJsonValue LocalDate::toJson() const {
     return QJsonObject{{QStringLiteral("year"), static_cast<qint64>(year)},
                        {QStringLiteral("month"), static_cast<qint64>(month)},
@@ -63,5 +155,15 @@ std::optional<LocalDate> LocalDate::fromJson(const QJsonValue& value) {
     }
     return LocalDate(parts[0], parts[1], parts[2]);
 }
+
+std::optional<LocalDate> LocalDate::fromSqlValue(const SqlValue& value) {
+    if (const auto* text = std::get_if<QString>(&value))
+        return fromIsoString(*text);
+    if (const auto* bytes = std::get_if<QByteArray>(&value))
+        return fromIsoString(QString::fromUtf8(*bytes));
+    return std::nullopt;
+}
+
+void PrintTo(const LocalDate& date, std::ostream* os) { *os << date.isoString().toStdString(); }
 
 } // namespace ledra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace ledra {
+
+class Decimal;
+
+enum class DateStyle {
+    shortDate,  // "3/7/24" in US English
+    mediumDate, // "Mar 7, 2024" in US English
+};
+
+// Locale-aware number, currency and date text through ICU, the formatter whose output the
+// screens and sentences expect. Every function takes the locale name explicitly so that results
+// do not depend on hidden state; `userLocaleName` supplies the user's. Each call builds its own
+// formatter, so all of them may run on any thread.
+class LocaleFormat {
+public:
+    LocaleFormat() = delete;
+
+    // The user's locale as an ICU name such as "en_US" or "de_DE", read at the time of the call.
+    // The C and POSIX locales (a bare build or CI machine) count as "en_US".
+    [[nodiscard]] static QString userLocaleName();
+
+    // Currency style for `currencyCode` ("USD"): the locale decides symbol, placement, grouping,
+    // separators and negative form. None when ICU cannot format it.
+    [[nodiscard]] static std::optional<QString> formatCurrency(const Decimal& value, const QString& currencyCode,
+                                                               int minFractionDigits, int maxFractionDigits,
+                                                               const QString& localeName);
+    // Decimal style with the locale's own grouping. Extra digits round half to even.
+    [[nodiscard]] static std::optional<QString> formatDecimal(const Decimal& value, int minFractionDigits,
+                                                              int maxFractionDigits, const QString& localeName);
+    // The date style for a day counted from 1970-01-01 in the proleptic Gregorian calendar, shown
+    // in the locale's default calendar (without the Julian switch of 1582, so days before it show
+    // as the stored text says). None outside about +-270,000 years.
+    [[nodiscard]] static std::optional<QString> formatDay(std::int64_t daysSinceEpoch, DateStyle style,
+                                                          const QString& localeName);
+};
+
+} // namespace ledra
