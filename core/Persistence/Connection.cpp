@@ -4,9 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 namespace ledra {
 
 namespace {
+
+struct StatementTables {
+    TableSet read;
+    TableSet written;
+};
 
 [[noreturn]] void throwFor(sqlite3* db, int rc) {
     const int code = db ? sqlite3_extended_errcode(db) : rc;
@@ -16,19 +23,144 @@ namespace {
 
 } // namespace
 
+// Everything a connection owns lives here, on the heap, so that SQLite's callbacks and the
+// statements handed out keep a stable address when the Connection object itself is moved.
+struct ConnectionState {
+    sqlite3* db = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> cache;
+    // The tables of every statement alive on this connection, recorded when it was compiled.
+    std::unordered_map<sqlite3_stmt*, StatementTables> statementTables;
+    StatementTables compiling;
+    bool tracking = false;
+    TableSet reads;
+    TableSet writes;
+    bool transactionRequired = false;
+
+    ConnectionState() = default;
+    ConnectionState(const ConnectionState&) = delete;
+    ConnectionState& operator=(const ConnectionState&) = delete;
+    ~ConnectionState() {
+        for (auto& [sql, stmt] : cache)
+            sqlite3_finalize(stmt);
+        // close_v2 defers the close until every outstanding statement is finalized.
+        sqlite3_close_v2(db);
+    }
+
+    void finalize(sqlite3_stmt* stmt) {
+        statementTables.erase(stmt);
+        sqlite3_finalize(stmt);
+    }
+
+    void returnToCache(const char* key, sqlite3_stmt* stmt) {
+        if (!cache.emplace(key, stmt).second)
+            finalize(stmt);
+    }
+
+    sqlite3_stmt* compile(const char* sql, int bytes, unsigned flags) {
+        compiling = {};
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(db, sql, bytes, flags, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throwFor(db, rc);
+        if (stmt)
+            statementTables[stmt] = std::move(compiling);
+        compiling = {};
+        return stmt;
+    }
+
+    // A statement taken from the cache is not compiled again, so the tables SQLite reported when it
+    // was first compiled are added each time it starts running.
+    void noteRunning(sqlite3_stmt* stmt) {
+        if (!tracking)
+            return;
+        if (auto it = statementTables.find(stmt); it != statementTables.end()) {
+            reads.insertAll(it->second.read);
+            writes.insertAll(it->second.written);
+        }
+    }
+
+    void checkTransaction() const {
+        if (transactionRequired && sqlite3_get_autocommit(db))
+            throw DatabaseError(SQLITE_ABORT_ROLLBACK,
+                                QStringLiteral("The transaction was rolled back after an earlier error, so "
+                                               "nothing more can be done in it."));
+    }
+
+    void noteRead(const char* table) {
+        compiling.read.insert(table);
+        if (tracking)
+            reads.insert(table);
+    }
+
+    void noteWrite(const char* table) {
+        compiling.written.insert(table);
+        if (tracking)
+            writes.insert(table);
+    }
+
+    void noteSchemaChange() {
+        compiling.written.setEveryTable();
+        if (tracking)
+            writes.setEveryTable();
+    }
+
+    // Called while SQLite compiles a statement, and again when it recompiles an expired one. Foreign
+    // key actions and triggers are compiled into the statement, so their tables are reported too.
+    // Unlike the update hook this also covers WITHOUT ROWID tables and DELETE without WHERE.
+    static int authorize(void* self, int action, const char* first, const char*, const char*, const char*) {
+        auto* state = static_cast<ConnectionState*>(self);
+        switch (action) {
+        case SQLITE_READ:
+            // Also reported, with an empty column name, for a table read without naming a column
+            // (SELECT count(*) FROM t).
+            state->noteRead(first);
+            break;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            state->noteWrite(first);
+            break;
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
+            state->noteSchemaChange();
+            break;
+        default:
+            break;
+        }
+        return SQLITE_OK;
+    }
+};
+
 // ---- Statement ----
 
-Statement::Statement(sqlite3_stmt* stmt, Connection* owner, const char* cacheKey)
-    : m_stmt(stmt), m_owner(owner), m_cacheKey(cacheKey) {}
+Statement::Statement(sqlite3_stmt* stmt, std::shared_ptr<ConnectionState> owner, const char* cacheKey)
+    : m_stmt(stmt), m_owner(std::move(owner)), m_cacheKey(cacheKey) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_owner(other.m_owner), m_cacheKey(other.m_cacheKey) {}
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_owner(std::move(other.m_owner)), m_cacheKey(other.m_cacheKey) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         release();
         m_stmt = std::exchange(other.m_stmt, nullptr);
-        m_owner = other.m_owner;
+        m_owner = std::move(other.m_owner);
         m_cacheKey = other.m_cacheKey;
     }
     return *this;
@@ -39,14 +171,15 @@ Statement::~Statement() { release(); }
 void Statement::release() {
     if (!m_stmt)
         return;
-    if (m_cacheKey && m_owner) {
+    if (m_cacheKey) {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
         m_owner->returnToCache(m_cacheKey, m_stmt);
     } else {
-        sqlite3_finalize(m_stmt);
+        m_owner->finalize(m_stmt);
     }
     m_stmt = nullptr;
+    m_owner.reset();
 }
 
 void Statement::bind(int index, const SqlValue& value) {
@@ -82,6 +215,10 @@ void Statement::bindAll(const std::vector<SqlValue>& values) {
 }
 
 bool Statement::step() {
+    if (!sqlite3_stmt_busy(m_stmt)) {
+        m_owner->checkTransaction();
+        m_owner->noteRunning(m_stmt);
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -144,7 +281,7 @@ SqlRow Statement::row() const {
 
 // ---- Connection ----
 
-Connection::Connection(sqlite3* db) : m_db(db) {}
+Connection::Connection(std::shared_ptr<ConnectionState> state) : m_state(std::move(state)) {}
 
 Connection Connection::open(const QString& path, Mode mode) {
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -167,45 +304,32 @@ Connection Connection::open(const QString& path, Mode mode) {
         sqlite3_close_v2(db);
         throw DatabaseError(rc, message);
     }
-    Connection connection(db);
+    auto state = std::make_shared<ConnectionState>();
+    state->db = db;
+    Connection connection(std::move(state));
+    ConnectionState* raw = connection.m_state.get();
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_busy_timeout(db, 5000);
+    sqlite3_set_authorizer(db, &ConnectionState::authorize, raw);
     connection.exec("PRAGMA foreign_keys = ON");
     return connection;
 }
 
-Connection::Connection(Connection&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_cache(std::move(other.m_cache)) {
-    other.m_cache.clear();
-}
+Connection::Connection(Connection&& other) noexcept = default;
 
-Connection& Connection::operator=(Connection&& other) noexcept {
-    if (this != &other) {
-        for (auto& [sql, stmt] : m_cache)
-            sqlite3_finalize(stmt);
-        sqlite3_close_v2(m_db);
-        m_db = std::exchange(other.m_db, nullptr);
-        m_cache = std::move(other.m_cache);
-        other.m_cache.clear();
-    }
-    return *this;
-}
+Connection& Connection::operator=(Connection&& other) noexcept = default;
 
-Connection::~Connection() {
-    for (auto& [sql, stmt] : m_cache)
-        sqlite3_finalize(stmt);
-    // close_v2 defers the close until every outstanding statement is finalized.
-    sqlite3_close_v2(m_db);
-}
+Connection::~Connection() = default;
 
 void Connection::exec(const char* sql) {
+    m_state->checkTransaction();
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(m_state->db, sql, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw DatabaseError(sqlite3_extended_errcode(m_db), message);
+        throw DatabaseError(sqlite3_extended_errcode(m_state->db), message);
     }
 }
 
@@ -214,30 +338,19 @@ void Connection::exec(const QString& sql) { exec(sql.toUtf8().constData()); }
 Statement Connection::prepare(const char* sql) {
     // The cache is keyed by the address of the constant SQL text; a statement in use is taken
     // out of the cache, so nested use of the same text prepares a second copy.
-    if (auto it = m_cache.find(sql); it != m_cache.end()) {
+    if (auto it = m_state->cache.find(sql); it != m_state->cache.end()) {
         sqlite3_stmt* stmt = it->second;
-        m_cache.erase(it);
-        return Statement(stmt, this, sql);
+        m_state->cache.erase(it);
+        return Statement(stmt, m_state, sql);
     }
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        throwFor(m_db, rc);
-    return Statement(stmt, this, sql);
-}
-
-void Connection::returnToCache(const char* key, sqlite3_stmt* stmt) {
-    if (!m_db || !m_cache.emplace(key, stmt).second)
-        sqlite3_finalize(stmt);
+    sqlite3_stmt* stmt = m_state->compile(sql, -1, SQLITE_PREPARE_PERSISTENT);
+    return Statement(stmt, m_state, sql);
 }
 
 Statement Connection::prepareUncached(const QString& sql) {
-    sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        throwFor(m_db, rc);
-    return Statement(stmt, this, nullptr);
+    sqlite3_stmt* stmt = m_state->compile(utf8.constData(), static_cast<int>(utf8.size()), 0);
+    return Statement(stmt, m_state, nullptr);
 }
 
 void Connection::execute(const char* sql, std::initializer_list<SqlValue> args) {
@@ -294,12 +407,28 @@ std::optional<std::int64_t> Connection::fetchInt(const char* sql, std::initializ
     return std::nullopt;
 }
 
-int Connection::changes() const { return sqlite3_changes(m_db); }
+int Connection::changes() const { return sqlite3_changes(m_state->db); }
 
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_state->db) == 0; }
 
-QString Connection::lastErrorMessage() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+sqlite3* Connection::handle() const { return m_state ? m_state->db : nullptr; }
 
-void Connection::throwLastError(int rc) const { throwFor(m_db, rc); }
+QString Connection::lastErrorMessage() const { return QString::fromUtf8(sqlite3_errmsg(m_state->db)); }
+
+void Connection::throwLastError(int rc) const { throwFor(m_state->db, rc); }
+
+void Connection::startTrackingTables() {
+    m_state->reads = {};
+    m_state->writes = {};
+    m_state->tracking = true;
+}
+
+void Connection::stopTrackingTables() { m_state->tracking = false; }
+
+const TableSet& Connection::trackedReads() const { return m_state->reads; }
+
+const TableSet& Connection::trackedWrites() const { return m_state->writes; }
+
+void Connection::setTransactionRequired(bool required) { m_state->transactionRequired = required; }
 
 } // namespace ledra

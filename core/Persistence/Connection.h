@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Persistence/SqlValue.h"
+#include "Persistence/TableSet.h"
 
 #include <QString>
 
 #include <initializer_list>
 #include <memory>
-#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,8 +14,10 @@ struct sqlite3_stmt;
 namespace ledra {
 
 class Connection;
+struct ConnectionState;
 
-// A prepared statement bound by position (?1, ?2, ...). Belongs to one connection and one thread.
+// A prepared statement bound by position (?1, ?2, ...). Belongs to one connection and one thread,
+// and keeps that connection's state alive while it exists.
 class Statement {
 public:
     Statement(Statement&& other) noexcept;
@@ -44,16 +46,21 @@ public:
 
 private:
     friend class Connection;
-    Statement(sqlite3_stmt* stmt, Connection* owner, const char* cacheKey);
+    Statement(sqlite3_stmt* stmt, std::shared_ptr<ConnectionState> owner, const char* cacheKey);
     void release();
 
     sqlite3_stmt* m_stmt = nullptr;
-    Connection* m_owner = nullptr;
+    std::shared_ptr<ConnectionState> m_owner;
     const char* m_cacheKey = nullptr; // the SQL constant it is cached under, or null
 };
 
 // One SQLite connection, opened with foreign keys on and extension loading off. Non-copyable;
 // used from one thread at a time. SQL text is constant; every value is bound.
+//
+// The connection knows which tables each of its statements reads and changes: SQLite's authorizer
+// reports them when a statement is compiled. While tracking is on it collects them for every
+// statement that runs, including statements taken from the prepared-statement cache, which SQLite
+// does not report again.
 class Connection {
 public:
     enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
@@ -87,17 +94,28 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     [[nodiscard]] int changes() const;
     [[nodiscard]] bool inTransaction() const;
-    [[nodiscard]] sqlite3* handle() const { return m_db; }
+    [[nodiscard]] sqlite3* handle() const;
     [[nodiscard]] QString lastErrorMessage() const;
     [[noreturn]] void throwLastError(int rc) const;
 
-private:
-    explicit Connection(sqlite3* db);
-    friend class Statement;
-    void returnToCache(const char* key, sqlite3_stmt* stmt);
+    // Starts collecting the tables that statements read and change, forgetting earlier ones. A
+    // schema change counts as a change to every table.
+    void startTrackingTables();
+    void stopTrackingTables();
+    [[nodiscard]] const TableSet& trackedReads() const;
+    [[nodiscard]] const TableSet& trackedWrites() const;
 
-    sqlite3* m_db = nullptr;
-    std::unordered_map<const char*, sqlite3_stmt*> m_cache;
+    // While on, a statement refuses to run (DatabaseError) once the connection is no longer inside
+    // a transaction. SQLite rolls a transaction back by itself after some failures (a full disk, an
+    // ON CONFLICT ROLLBACK constraint); without this guard the rest of a unit of work would go on
+    // committing statement by statement.
+    void setTransactionRequired(bool required);
+
+private:
+    explicit Connection(std::shared_ptr<ConnectionState> state);
+    friend class Statement;
+
+    std::shared_ptr<ConnectionState> m_state;
 };
 
 } // namespace ledra

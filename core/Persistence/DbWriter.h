@@ -1,0 +1,217 @@
+#pragma once
+
+#include "Persistence/Connection.h"
+#include "Persistence/ObservationHub.h"
+#include "Persistence/ObservationToken.h"
+#include "Persistence/TableSet.h"
+#include "Persistence/ValueObservation.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+class QObject;
+
+namespace ledra {
+
+// The single owner of a vault's database connections.
+//
+// A file vault runs in write-ahead-log mode with synchronous=FULL (a commit is on disk before it is
+// reported, so power loss never takes back a committed write), foreign keys on, one write connection
+// and a small pool of read-only connections; reads run concurrently with a write and see committed
+// data only. An in-memory vault has one connection, on which reads and writes take turns.
+//
+// Any thread may call any operation. Each call borrows one connection for its whole duration, on the
+// calling thread, and never nests: starting a read, write or other call of the same writer from inside
+// one on the same thread is a programming error, asserted and reported as a DatabaseError, never a
+// deadlock. Work inside a call uses the Connection it is handed.
+class DbWriter {
+public:
+    struct Configuration {
+        // Readers of a file vault, opened as needed; a read waits when all are in use.
+        int maximumReaderCount = 4;
+        // How long a statement or checkpoint waits for another process's lock (or a checkpoint for
+        // readers to move off the log) before it fails with SQLITE_BUSY.
+        int busyTimeoutMilliseconds = 5000;
+    };
+
+    // Opens or creates the vault file (its folder must exist). Throws DatabaseError.
+    [[nodiscard]] static std::unique_ptr<DbWriter> open(const QString& path);
+    [[nodiscard]] static std::unique_ptr<DbWriter> open(const QString& path, const Configuration& configuration);
+    // A new, empty, private database that disappears with the writer.
+    [[nodiscard]] static std::unique_ptr<DbWriter> makeInMemory();
+
+    DbWriter(const DbWriter&) = delete;
+    DbWriter& operator=(const DbWriter&) = delete;
+    // Waits for a refresh in progress, then closes every connection. No call may be running.
+    ~DbWriter();
+
+    [[nodiscard]] std::optional<QString> path() const { return m_path; }
+    [[nodiscard]] bool isInMemory() const { return !m_path.has_value(); }
+
+    // Runs f(Connection&) inside BEGIN IMMEDIATE ... COMMIT on the write connection and returns its
+    // result. If f throws, or COMMIT fails, the transaction is rolled back and the error propagates.
+    // Once COMMIT has succeeded the observations of the changed tables are refreshed.
+    template <class F> auto write(F&& f) -> std::invoke_result_t<F&, Connection&> {
+        WriteScope scope(*this);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, Connection&>>) {
+            f(scope.connection());
+            scope.commit();
+        } else {
+            std::invoke_result_t<F&, Connection&> result = f(scope.connection());
+            scope.commit();
+            return result;
+        }
+    }
+
+    // Runs f(Connection&) inside a read transaction: one consistent snapshot of committed data. The
+    // connection refuses writes (read-only in a file vault, query_only in memory).
+    template <class F> auto read(F&& f) -> std::invoke_result_t<F&, Connection&> {
+        ReadScope scope(*this, false);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, Connection&>>) {
+            f(scope.connection());
+            (void)scope.commit();
+        } else {
+            std::invoke_result_t<F&, Connection&> result = f(scope.connection());
+            (void)scope.commit();
+            return result;
+        }
+    }
+
+    // Exclusive use of the write connection outside any transaction, for work that manages its own
+    // transactions and pragmas (the schema migrations). Afterwards any transaction f left open is
+    // rolled back (and reported as an error if f returned normally), foreign keys are switched back on,
+    // and if f committed anything every observation of the tables it touched is refreshed.
+    template <class F> auto withWriteConnection(F&& f) -> std::invoke_result_t<F&, Connection&> {
+        ExclusiveScope scope(*this);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, Connection&>>) {
+            f(scope.connection());
+            scope.finish();
+        } else {
+            std::invoke_result_t<F&, Connection&> result = f(scope.connection());
+            scope.finish();
+            return result;
+        }
+    }
+
+    // Observes the value computed by `fetch`, which runs in a read on the hub's refresh thread (never
+    // on the caller's). The first value is delivered by a queued call on `context`'s thread; after that
+    // the fetch runs again after each commit, from any thread, that changed a table it read, and the
+    // value is delivered again, also queued, unless T has operator== and the value is unchanged. A
+    // fetch that throws delivers its sentence to `onError` (a DatabaseError's description, a
+    // LedraError's message, or what()), and the observation goes on. Nothing is delivered once the
+    // token is cancelled or destroyed (cancel on the context's thread for that guarantee) or once the
+    // context object is destroyed. `fetch` must be safe to call from another thread.
+    template <class T>
+    [[nodiscard]] ObservationToken observe(std::function<T(Connection&)> fetch, QObject* context,
+                                           std::function<void(const T&)> onValue,
+                                           std::function<void(const QString&)> onError) {
+        return m_hub->start(
+            std::make_shared<ValueObservation<T>>(std::move(fetch), context, std::move(onValue), std::move(onError)));
+    }
+
+    // Folds the write-ahead log into the main file and truncates it to zero length, waiting for a write
+    // in progress. Throws DatabaseError when a reader still uses the log (after the busy timeout) or
+    // when not every frame could be copied; never reports a partial checkpoint as success. Does
+    // nothing for an in-memory vault.
+    void checkpointTruncate();
+
+    // Copies every committed page into a new database file at destinationPath, replacing any database
+    // already there, with SQLite's online backup. Throws DatabaseError if the copy is not complete.
+    void backup(const QString& destinationPath);
+
+private:
+    friend class ObservationHub;
+
+    // Refuses a nested call of this writer on this thread for as long as it lives.
+    class CallGuard {
+    public:
+        explicit CallGuard(const DbWriter& writer);
+        CallGuard(const CallGuard&) = delete;
+        CallGuard& operator=(const CallGuard&) = delete;
+        ~CallGuard();
+
+    private:
+        const DbWriter& m_writer;
+    };
+
+    class WriteScope {
+    public:
+        explicit WriteScope(DbWriter& writer);
+        WriteScope(const WriteScope&) = delete;
+        WriteScope& operator=(const WriteScope&) = delete;
+        ~WriteScope();
+        [[nodiscard]] Connection& connection() { return m_writer.m_writeConnection; }
+        void commit();
+
+    private:
+        DbWriter& m_writer;
+        CallGuard m_guard;
+        std::unique_lock<std::mutex> m_lock;
+        bool m_finished = false;
+    };
+
+    class ReadScope {
+    public:
+        ReadScope(DbWriter& writer, bool trackReads);
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+        ~ReadScope();
+        [[nodiscard]] Connection& connection() { return *m_connection; }
+        // The tables read, when tracking.
+        [[nodiscard]] TableSet commit();
+
+    private:
+        DbWriter& m_writer;
+        CallGuard m_guard;
+        std::unique_lock<std::mutex> m_lock; // the in-memory vault's single connection
+        Connection* m_connection = nullptr;
+        bool m_finished = false;
+    };
+
+    class ExclusiveScope {
+    public:
+        explicit ExclusiveScope(DbWriter& writer);
+        ExclusiveScope(const ExclusiveScope&) = delete;
+        ExclusiveScope& operator=(const ExclusiveScope&) = delete;
+        ~ExclusiveScope();
+        [[nodiscard]] Connection& connection() { return m_writer.m_writeConnection; }
+        void finish();
+
+    private:
+        DbWriter& m_writer;
+        CallGuard m_guard;
+        std::unique_lock<std::mutex> m_lock;
+    };
+
+    DbWriter(std::optional<QString> path, Connection writeConnection, const Configuration& configuration);
+
+    // A read that also reports the tables it read, for the observation hub.
+    [[nodiscard]] TableSet readObserving(const std::function<void(Connection&)>& fetch);
+    [[nodiscard]] Connection* acquireReader();
+    void releaseReader(Connection* reader);
+    // Called by SQLite inside COMMIT: it only marks the commit (no SQL may run there).
+    static int onCommit(void* self);
+
+    const std::optional<QString> m_path;
+    const Configuration m_configuration;
+
+    std::mutex m_writeMutex; // the write connection, and in memory every read too
+    Connection m_writeConnection;
+    bool m_committed = false; // set by onCommit under m_writeMutex
+
+    std::mutex m_readerMutex;
+    std::condition_variable m_readerReleased;
+    std::vector<std::unique_ptr<Connection>> m_readers;
+    std::vector<Connection*> m_idleReaders;
+
+    std::unique_ptr<ObservationHub> m_hub;
+};
+
+} // namespace ledra
