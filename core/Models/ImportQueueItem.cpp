@@ -1,0 +1,106 @@
+#include "Models/ImportQueueItem.h"
+
+#include "Models/RecordJsonReader.h"
+#include "Models/RecordJsonWriter.h"
+#include "Models/RecordRowReader.h"
+#include "Models/RecordRowWriter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <ostream>
+
+namespace ledra {
+
+using C = ImportQueueItem::Columns;
+
+std::vector<ImportedSplit> ImportQueueItem::decodedSplits() const {
+    if (!rawSplitsJson) return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(rawSplitsJson->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) return {};
+    std::vector<ImportedSplit> splits;
+    for (const QJsonValue& element : document.array()) {
+        // One bad element loses the whole list: accepting a line with only some of its split
+        // lines would book amounts that no longer add up to the line.
+        const auto split = element.isObject() ? ImportedSplit::fromJson(element.toObject()) : std::nullopt;
+        if (!split) return {};
+        splits.push_back(*split);
+    }
+    return splits;
+}
+
+namespace {
+
+// Rows and JSON objects are written by the same field list so the two forms cannot drift apart.
+template <typename Writer> void writeFields(const ImportQueueItem& item, Writer& w) {
+    w.text(C::id, item.id);
+    w.text(C::batchId, item.batchId);
+    w.text(C::accountId, item.accountId);
+    w.date(C::date, item.date);
+    w.text(C::number, item.number);
+    w.text(C::rawPayee, item.rawPayee);
+    w.text(C::cleanedPayee, item.cleanedPayee);
+    w.text(C::memo, item.memo);
+    w.money(C::amount, item.amount);
+    w.text(C::kind, caseName(item.kind));
+    w.text(C::fitid, item.fitid);
+    w.text(C::suggestedCategoryId, item.suggestedCategoryId);
+    w.text(C::suggestedTransferAccountId, item.suggestedTransferAccountId);
+    w.text(C::matchedTransactionId, item.matchedTransactionId);
+    w.real(C::matchConfidence, item.matchConfidence);
+    w.text(C::status, caseName(item.status));
+    w.text(C::rawSplitsJson, item.rawSplitsJson);
+}
+
+template <typename Reader> ImportQueueItem readFields(Reader& r) {
+    return ImportQueueItem{r.text(C::id),
+                           r.text(C::batchId),
+                           r.text(C::accountId),
+                           r.date(C::date),
+                           r.optionalText(C::number),
+                           r.text(C::rawPayee),
+                           r.text(C::cleanedPayee),
+                           r.optionalText(C::memo),
+                           r.money(C::amount),
+                           r.enumeration(C::kind, &parseTransactionKind),
+                           r.optionalText(C::fitid),
+                           r.optionalText(C::suggestedCategoryId),
+                           r.optionalText(C::suggestedTransferAccountId),
+                           r.optionalText(C::matchedTransactionId),
+                           r.real(C::matchConfidence),
+                           r.enumeration(C::status, &parseImportQueueStatus),
+                           r.optionalText(C::rawSplitsJson)};
+}
+
+} // namespace
+
+SqlRow ImportQueueItem::toRow() const {
+    RecordRowWriter w;
+    writeFields(*this, w);
+    return std::move(w).row();
+}
+
+ImportQueueItem ImportQueueItem::fromRow(const SqlRow& row) {
+    const RecordRowReader r(row, kTable);
+    return readFields(r);
+}
+
+QJsonObject ImportQueueItem::toJson() const {
+    RecordJsonWriter w;
+    writeFields(*this, w);
+    return std::move(w).object();
+}
+
+std::optional<ImportQueueItem> ImportQueueItem::fromJson(const QJsonObject& object) {
+    RecordJsonReader r(object);
+    ImportQueueItem value = readFields(r);
+    if (!r.ok()) return std::nullopt;
+    return value;
+}
+
+void PrintTo(const ImportQueueItem& item, std::ostream* os) {
+    *os << QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact).toStdString();
+}
+
+} // namespace ledra
