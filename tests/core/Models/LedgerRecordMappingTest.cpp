@@ -9,7 +9,7 @@
 #include "Models/Transaction.h"
 #include "Models/TransactionSplit.h"
 #include "Persistence/DatabaseError.h"
-#include "RecordTableHarness.h"
+#include "RecordMappingChecks.h"
 
 #include <QJsonArray>
 
@@ -272,9 +272,7 @@ TYPED_TEST(LedgerRecordMapping, RowNamesEveryColumnInFieldOrder) {
 TYPED_TEST(LedgerRecordMapping, RowRoundTripsThroughItsTable) {
     for (const TypeParam& record : RecordCase<TypeParam>::samples()) {
         SCOPED_TRACE(testing::PrintToString(record));
-        const SqlRow stored = test::storeAndReadBack(RecordCase<TypeParam>::kCreateTable,
-                                                     TypeParam::kTableName, record.toRow());
-        EXPECT_EQ(TypeParam::fromRow(stored), record);
+        EXPECT_EQ(recordchecks::storedAndReadBack(record, RecordCase<TypeParam>::kCreateTable), record);
     }
 }
 
@@ -324,12 +322,7 @@ TYPED_TEST(LedgerRecordMapping, UnreadableRowThrowsThePlainSentence) {
     const auto samples = RecordCase<TypeParam>::samples();
     const SqlRow good = samples.front().toRow();
     const auto expectRefused = [](const SqlRow& row) {
-        try {
-            (void)TypeParam::fromRow(row);
-            ADD_FAILURE() << "the row was read";
-        } catch (const DatabaseError& error) {
-            EXPECT_EQ(error.description().toStdString(), RecordCase<TypeParam>::kSentence);
-        }
+        recordchecks::expectRowRefused<TypeParam>(row, RecordCase<TypeParam>::kSentence);
     };
     for (const BadValue& bad : RecordCase<TypeParam>::badValues()) {
         SCOPED_TRACE(std::string(bad.column) + ": " + bad.why);
