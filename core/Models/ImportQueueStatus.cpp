@@ -1,32 +1,37 @@
 #include "Models/ImportQueueStatus.h"
 
+#include "Models/EnumCases.h"
+
 #include <ostream>
 
 namespace ledra {
 
-QString caseName(ImportQueueStatus value) {
-    switch (value) {
-    case ImportQueueStatus::pending:
-        return QStringLiteral("pending");
-    case ImportQueueStatus::accepted:
-        return QStringLiteral("accepted");
-    case ImportQueueStatus::merged:
-        return QStringLiteral("merged");
-    case ImportQueueStatus::excluded:
-        return QStringLiteral("excluded");
-    }
-    Q_ASSERT_X(false, Q_FUNC_INFO, "not a case of the enumeration");
-    return QString();
+namespace {
+
+struct StatusCase {
+    ImportQueueStatus value;
+    const char* caseName;
+};
+
+constexpr StatusCase kCases[] = {
+    {ImportQueueStatus::pending, "pending"},
+    {ImportQueueStatus::accepted, "accepted"},
+    {ImportQueueStatus::merged, "merged"},
+    {ImportQueueStatus::excluded, "excluded"},
+};
+
+} // namespace
+
+QString caseName(ImportQueueStatus status) {
+    return QString::fromLatin1(rowOf(kCases, status).caseName);
 }
 
 std::optional<ImportQueueStatus> parseImportQueueStatus(QStringView text) {
-    for (const ImportQueueStatus value : kAllImportQueueStatuses)
-        if (caseName(value) == text) return value;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
-void PrintTo(ImportQueueStatus value, std::ostream* os) {
-    *os << caseName(value).toStdString();
+void PrintTo(ImportQueueStatus status, std::ostream* out) {
+    *out << rowOf(kCases, status).caseName;
 }
 
 } // namespace ledra

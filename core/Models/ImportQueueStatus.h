@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <array>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -13,13 +13,15 @@ namespace ledra {
 enum class ImportQueueStatus { pending, accepted, merged, excluded };
 
 // Declaration order, the order pickers list them in.
-inline constexpr std::array kAllImportQueueStatuses{ImportQueueStatus::pending, ImportQueueStatus::accepted,
-                                                    ImportQueueStatus::merged, ImportQueueStatus::excluded};
+[[nodiscard]] constexpr std::array<ImportQueueStatus, 4> allImportQueueStatuses() {
+    return {ImportQueueStatus::pending, ImportQueueStatus::accepted, ImportQueueStatus::merged,
+            ImportQueueStatus::excluded};
+}
 
-[[nodiscard]] QString caseName(ImportQueueStatus value);
+[[nodiscard]] QString caseName(ImportQueueStatus status);
 // Exact, case-sensitive match of the case name; any other text is no value.
 [[nodiscard]] std::optional<ImportQueueStatus> parseImportQueueStatus(QStringView text);
 
-void PrintTo(ImportQueueStatus value, std::ostream* os);
+void PrintTo(ImportQueueStatus status, std::ostream* out);
 
 } // namespace ledra

@@ -1,47 +1,42 @@
 #include "Models/PayeeRuleMatchMode.h"
 
+#include "Models/EnumCases.h"
+
 #include <ostream>
 
 namespace ledra {
 
-QString caseName(PayeeRuleMatchMode value) {
-    switch (value) {
-    case PayeeRuleMatchMode::contains:
-        return QStringLiteral("contains");
-    case PayeeRuleMatchMode::startsWith:
-        return QStringLiteral("startsWith");
-    case PayeeRuleMatchMode::exact:
-        return QStringLiteral("exact");
-    case PayeeRuleMatchMode::regex:
-        return QStringLiteral("regex");
-    }
-    Q_ASSERT_X(false, Q_FUNC_INFO, "not a case of the enumeration");
-    return QString();
+namespace {
+
+struct ModeCase {
+    PayeeRuleMatchMode value;
+    const char* caseName;
+    const char* displayName;
+};
+
+constexpr ModeCase kCases[] = {
+    {PayeeRuleMatchMode::contains, "contains", "Contains"},
+    {PayeeRuleMatchMode::startsWith, "startsWith", "Starts With"},
+    {PayeeRuleMatchMode::exact, "exact", "Exact Match"},
+    {PayeeRuleMatchMode::regex, "regex", "Regex"},
+};
+
+} // namespace
+
+QString caseName(PayeeRuleMatchMode mode) {
+    return QString::fromLatin1(rowOf(kCases, mode).caseName);
 }
 
 std::optional<PayeeRuleMatchMode> parsePayeeRuleMatchMode(QStringView text) {
-    for (const PayeeRuleMatchMode value : kAllPayeeRuleMatchModes)
-        if (caseName(value) == text) return value;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
-QString displayName(PayeeRuleMatchMode value) {
-    switch (value) {
-    case PayeeRuleMatchMode::contains:
-        return QStringLiteral("Contains");
-    case PayeeRuleMatchMode::startsWith:
-        return QStringLiteral("Starts With");
-    case PayeeRuleMatchMode::exact:
-        return QStringLiteral("Exact Match");
-    case PayeeRuleMatchMode::regex:
-        return QStringLiteral("Regex");
-    }
-    Q_ASSERT_X(false, Q_FUNC_INFO, "not a case of the enumeration");
-    return QString();
+QString displayName(PayeeRuleMatchMode mode) {
+    return QString::fromUtf8(rowOf(kCases, mode).displayName);
 }
 
-void PrintTo(PayeeRuleMatchMode value, std::ostream* os) {
-    *os << caseName(value).toStdString();
+void PrintTo(PayeeRuleMatchMode mode, std::ostream* out) {
+    *out << rowOf(kCases, mode).caseName;
 }
 
 } // namespace ledra

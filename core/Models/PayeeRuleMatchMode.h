@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <array>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -12,15 +12,16 @@ namespace ledra {
 enum class PayeeRuleMatchMode { contains, startsWith, exact, regex };
 
 // Declaration order, the order pickers list them in.
-inline constexpr std::array kAllPayeeRuleMatchModes{PayeeRuleMatchMode::contains,
-                                                    PayeeRuleMatchMode::startsWith, PayeeRuleMatchMode::exact,
-                                                    PayeeRuleMatchMode::regex};
+[[nodiscard]] constexpr std::array<PayeeRuleMatchMode, 4> allPayeeRuleMatchModes() {
+    return {PayeeRuleMatchMode::contains, PayeeRuleMatchMode::startsWith, PayeeRuleMatchMode::exact,
+            PayeeRuleMatchMode::regex};
+}
 
-[[nodiscard]] QString caseName(PayeeRuleMatchMode value);
+[[nodiscard]] QString caseName(PayeeRuleMatchMode mode);
 // Exact, case-sensitive match of the case name; any other text is no value.
 [[nodiscard]] std::optional<PayeeRuleMatchMode> parsePayeeRuleMatchMode(QStringView text);
-[[nodiscard]] QString displayName(PayeeRuleMatchMode value);
+[[nodiscard]] QString displayName(PayeeRuleMatchMode mode);
 
-void PrintTo(PayeeRuleMatchMode value, std::ostream* os);
+void PrintTo(PayeeRuleMatchMode mode, std::ostream* out);
 
 } // namespace ledra

@@ -1,43 +1,41 @@
 #include "Models/StatementAccountStyle.h"
 
+#include "Models/EnumCases.h"
+
 #include <ostream>
 
 namespace ledra {
 
-QString caseName(StatementAccountStyle value) {
-    switch (value) {
-    case StatementAccountStyle::automatic:
-        return QStringLiteral("auto");
-    case StatementAccountStyle::checkingOrSavings:
-        return QStringLiteral("checkingOrSavings");
-    case StatementAccountStyle::creditCard:
-        return QStringLiteral("creditCard");
-    }
-    Q_ASSERT_X(false, Q_FUNC_INFO, "not a case of the enumeration");
-    return QString();
+namespace {
+
+struct StyleCase {
+    StatementAccountStyle value;
+    const char* caseName;
+    const char* displayName;
+};
+
+constexpr StyleCase kCases[] = {
+    {StatementAccountStyle::automatic, "auto", "Auto-Detect"},
+    {StatementAccountStyle::checkingOrSavings, "checkingOrSavings", "Checking / Savings"},
+    {StatementAccountStyle::creditCard, "creditCard", "Credit Card"},
+};
+
+} // namespace
+
+QString caseName(StatementAccountStyle style) {
+    return QString::fromLatin1(rowOf(kCases, style).caseName);
 }
 
 std::optional<StatementAccountStyle> parseStatementAccountStyle(QStringView text) {
-    for (const StatementAccountStyle value : kAllStatementAccountStyles)
-        if (caseName(value) == text) return value;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
-QString displayName(StatementAccountStyle value) {
-    switch (value) {
-    case StatementAccountStyle::automatic:
-        return QStringLiteral("Auto-Detect");
-    case StatementAccountStyle::checkingOrSavings:
-        return QStringLiteral("Checking / Savings");
-    case StatementAccountStyle::creditCard:
-        return QStringLiteral("Credit Card");
-    }
-    Q_ASSERT_X(false, Q_FUNC_INFO, "not a case of the enumeration");
-    return QString();
+QString displayName(StatementAccountStyle style) {
+    return QString::fromUtf8(rowOf(kCases, style).displayName);
 }
 
-void PrintTo(StatementAccountStyle value, std::ostream* os) {
-    *os << caseName(value).toStdString();
+void PrintTo(StatementAccountStyle style, std::ostream* out) {
+    *out << rowOf(kCases, style).caseName;
 }
 
 } // namespace ledra

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <array>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -13,15 +13,16 @@ namespace ledra {
 enum class StatementAccountStyle { automatic, checkingOrSavings, creditCard };
 
 // Declaration order, the order pickers list them in.
-inline constexpr std::array kAllStatementAccountStyles{StatementAccountStyle::automatic,
-                                                       StatementAccountStyle::checkingOrSavings,
-                                                       StatementAccountStyle::creditCard};
+[[nodiscard]] constexpr std::array<StatementAccountStyle, 3> allStatementAccountStyles() {
+    return {StatementAccountStyle::automatic, StatementAccountStyle::checkingOrSavings,
+            StatementAccountStyle::creditCard};
+}
 
-[[nodiscard]] QString caseName(StatementAccountStyle value);
+[[nodiscard]] QString caseName(StatementAccountStyle style);
 // Exact, case-sensitive match of the case name; any other text is no value.
 [[nodiscard]] std::optional<StatementAccountStyle> parseStatementAccountStyle(QStringView text);
-[[nodiscard]] QString displayName(StatementAccountStyle value);
+[[nodiscard]] QString displayName(StatementAccountStyle style);
 
-void PrintTo(StatementAccountStyle value, std::ostream* os);
+void PrintTo(StatementAccountStyle style, std::ostream* out);
 
 } // namespace ledra

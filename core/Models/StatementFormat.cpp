@@ -1,47 +1,37 @@
 #include "Models/StatementFormat.h"
 
+#include "Models/EnumCases.h"
+
 #include <ostream>
 
 namespace ledra {
 
-QString caseName(StatementFormat value) {
-    switch (value) {
-    case StatementFormat::ofx:
-        return QStringLiteral("ofx");
-    case StatementFormat::qfx:
-        return QStringLiteral("qfx");
-    case StatementFormat::qif:
-        return QStringLiteral("qif");
-    case StatementFormat::csv:
-        return QStringLiteral("csv");
-    case StatementFormat::pdf:
-        return QStringLiteral("pdf");
-    }
-    Q_ASSERT_X(false, Q_FUNC_INFO, "not a case of the enumeration");
-    return QString();
+namespace {
+
+struct FormatCase {
+    StatementFormat value;
+    const char* caseName;
+    const char* displayName;
+};
+
+constexpr FormatCase kCases[] = {
+    {StatementFormat::ofx, "ofx", "OFX"},       {StatementFormat::qfx, "qfx", "QFX"},
+    {StatementFormat::qif, "qif", "QIF"},       {StatementFormat::csv, "csv", "CSV"},
+    {StatementFormat::pdf, "pdf", "PDF / OCR"},
+};
+
+} // namespace
+
+QString caseName(StatementFormat format) {
+    return QString::fromLatin1(rowOf(kCases, format).caseName);
 }
 
 std::optional<StatementFormat> parseStatementFormat(QStringView text) {
-    for (const StatementFormat value : kAllStatementFormats)
-        if (caseName(value) == text) return value;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
-QString displayName(StatementFormat value) {
-    switch (value) {
-    case StatementFormat::ofx:
-        return QStringLiteral("OFX");
-    case StatementFormat::qfx:
-        return QStringLiteral("QFX");
-    case StatementFormat::qif:
-        return QStringLiteral("QIF");
-    case StatementFormat::csv:
-        return QStringLiteral("CSV");
-    case StatementFormat::pdf:
-        return QStringLiteral("PDF / OCR");
-    }
-    Q_ASSERT_X(false, Q_FUNC_INFO, "not a case of the enumeration");
-    return QString();
+QString displayName(StatementFormat format) {
+    return QString::fromUtf8(rowOf(kCases, format).displayName);
 }
 
 namespace {
@@ -80,8 +70,8 @@ std::optional<StatementFormat> detectStatementFormat(QStringView filePath,
     return StatementFormat::csv;
 }
 
-void PrintTo(StatementFormat value, std::ostream* os) {
-    *os << caseName(value).toStdString();
+void PrintTo(StatementFormat format, std::ostream* out) {
+    *out << rowOf(kCases, format).caseName;
 }
 
 } // namespace ledra

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <array>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -12,14 +12,16 @@ namespace ledra {
 // also its JSON form. pdf covers PDF documents and photographed or scanned statements alike.
 enum class StatementFormat { ofx, qfx, qif, csv, pdf };
 
-inline constexpr std::array kAllStatementFormats{StatementFormat::ofx, StatementFormat::qfx,
-                                                 StatementFormat::qif, StatementFormat::csv,
-                                                 StatementFormat::pdf};
+// Declaration order, the order pickers list them in.
+[[nodiscard]] constexpr std::array<StatementFormat, 5> allStatementFormats() {
+    return {StatementFormat::ofx, StatementFormat::qfx, StatementFormat::qif, StatementFormat::csv,
+            StatementFormat::pdf};
+}
 
-[[nodiscard]] QString caseName(StatementFormat value);
+[[nodiscard]] QString caseName(StatementFormat format);
 // Exact, case-sensitive match of the case name; any other text is no value.
 [[nodiscard]] std::optional<StatementFormat> parseStatementFormat(QStringView text);
-[[nodiscard]] QString displayName(StatementFormat value);
+[[nodiscard]] QString displayName(StatementFormat format);
 
 // Guesses the format of a chosen file. A known extension decides on its own, whatever the text
 // says; otherwise the text, when given, is sniffed for OFX or QIF markers and anything else is
@@ -27,6 +29,6 @@ inline constexpr std::array kAllStatementFormats{StatementFormat::ofx, Statement
 [[nodiscard]] std::optional<StatementFormat> detectStatementFormat(QStringView filePath,
                                                                    const std::optional<QString>& contents);
 
-void PrintTo(StatementFormat value, std::ostream* os);
+void PrintTo(StatementFormat format, std::ostream* out);
 
 } // namespace ledra

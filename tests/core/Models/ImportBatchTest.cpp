@@ -41,7 +41,7 @@ TEST(ImportBatch, RowAndJsonMapping) {
 }
 
 TEST(ImportBatch, EveryFormatIsStoredByItsCaseName) {
-    for (const StatementFormat format : kAllStatementFormats) {
+    for (const StatementFormat format : allStatementFormats()) {
         SCOPED_TRACE(caseName(format).toStdString());
         EXPECT_EQ(batch(format).toRow().text(u"source_format"), caseName(format));
         EXPECT_EQ(recordchecks::storedAndReadBack(batch(format), kCreateTable), batch(format));

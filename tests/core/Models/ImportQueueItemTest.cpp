@@ -82,9 +82,9 @@ TEST(ImportQueueItem, StatusAndKindMustBeExactCaseNames) {
         {"accepted", ImportQueueStatus::accepted},
         {"merged", ImportQueueStatus::merged},
         {"excluded", ImportQueueStatus::excluded}};
-    ASSERT_EQ(kAllImportQueueStatuses.size(), statuses.size());
+    ASSERT_EQ(allImportQueueStatuses().size(), statuses.size());
     for (std::size_t i = 0; i < statuses.size(); ++i) {
-        EXPECT_EQ(kAllImportQueueStatuses[i], statuses[i].second);
+        EXPECT_EQ(allImportQueueStatuses()[i], statuses[i].second);
         SqlRow row = minimalItem().toRow();
         row.set(QStringLiteral("status"), QString::fromStdString(statuses[i].first));
         EXPECT_EQ(ImportQueueItem::fromRow(row).status, statuses[i].second);

@@ -70,10 +70,10 @@ TEST(PDFStatementProfile, AccountStylesAreStoredByCaseName) {
         {StatementAccountStyle::automatic, "auto", "Auto-Detect"},
         {StatementAccountStyle::checkingOrSavings, "checkingOrSavings", "Checking / Savings"},
         {StatementAccountStyle::creditCard, "creditCard", "Credit Card"}};
-    ASSERT_EQ(kAllStatementAccountStyles.size(), expected.size());
+    ASSERT_EQ(allStatementAccountStyles().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [style, stored, label] = expected[i];
-        EXPECT_EQ(kAllStatementAccountStyles[i], style);
+        EXPECT_EQ(allStatementAccountStyles()[i], style);
         EXPECT_EQ(caseName(style).toStdString(), stored);
         EXPECT_EQ(displayName(style).toStdString(), label);
         EXPECT_EQ(parseStatementAccountStyle(caseName(style)), style);

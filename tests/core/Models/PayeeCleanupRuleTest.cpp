@@ -108,10 +108,10 @@ TEST(PayeeCleanupRule, MatchModesAreStoredByCaseName) {
         {M::startsWith, "startsWith", "Starts With"},
         {M::exact, "exact", "Exact Match"},
         {M::regex, "regex", "Regex"}};
-    ASSERT_EQ(kAllPayeeRuleMatchModes.size(), expected.size());
+    ASSERT_EQ(allPayeeRuleMatchModes().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [mode, stored, label] = expected[i];
-        EXPECT_EQ(kAllPayeeRuleMatchModes[i], mode);
+        EXPECT_EQ(allPayeeRuleMatchModes()[i], mode);
         EXPECT_EQ(caseName(mode).toStdString(), stored);
         EXPECT_EQ(displayName(mode).toStdString(), label);
     }

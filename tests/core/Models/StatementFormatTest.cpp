@@ -65,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StatementFormat, StoredTextsAndLabels) {
     const std::vector<std::pair<std::string, std::string>> expected{
         {"ofx", "OFX"}, {"qfx", "QFX"}, {"qif", "QIF"}, {"csv", "CSV"}, {"pdf", "PDF / OCR"}};
-    ASSERT_EQ(kAllStatementFormats.size(), expected.size());
+    ASSERT_EQ(allStatementFormats().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const StatementFormat format = kAllStatementFormats[i];
+        const StatementFormat format = allStatementFormats()[i];
         EXPECT_EQ(caseName(format).toStdString(), expected[i].first);
         EXPECT_EQ(displayName(format).toStdString(), expected[i].second);
         EXPECT_EQ(parseStatementFormat(caseName(format)), format);
