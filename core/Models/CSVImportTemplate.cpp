@@ -2,12 +2,9 @@
 
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
-
-#include <QJsonDocument>
-
-#include <ostream>
 
 namespace ledra {
 
@@ -78,8 +75,23 @@ std::optional<CSVImportTemplate> CSVImportTemplate::fromJson(const QJsonObject& 
     return t;
 }
 
-void PrintTo(const CSVImportTemplate& csvTemplate, std::ostream* os) {
-    *os << QJsonDocument(csvTemplate.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const CSVImportTemplate& t, std::ostream* out) {
+    RecordPrinter(out, "CSVImportTemplate")
+        .field("id", t.id)
+        .field("name", t.name)
+        .field("hasHeaderRow", t.hasHeaderRow)
+        .field("delimiter", t.delimiter)
+        .field("dateColumn", t.dateColumn)
+        .field("dateFormat", t.dateFormat)
+        .field("payeeColumn", t.payeeColumn)
+        .field("memoColumn", t.memoColumn)
+        .field("amountColumn", t.amountColumn)
+        .field("debitColumn", t.debitColumn)
+        .field("creditColumn", t.creditColumn)
+        .field("numberColumn", t.numberColumn)
+        .field("categoryColumn", t.categoryColumn)
+        .field("negateAmounts", t.negateAmounts)
+        .field("createdAt", t.createdAt);
 }
 
 } // namespace ledra

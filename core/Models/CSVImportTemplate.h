@@ -8,8 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -70,6 +70,6 @@ struct CSVImportTemplate {
     bool operator==(const CSVImportTemplate&) const = default;
 };
 
-void PrintTo(const CSVImportTemplate& csvTemplate, std::ostream* os);
+void PrintTo(const CSVImportTemplate& csvTemplate, std::ostream* out);
 
 } // namespace ledra

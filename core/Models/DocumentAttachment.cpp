@@ -2,13 +2,11 @@
 
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
 
-#include <QJsonDocument>
 #include <QLocale>
-
-#include <ostream>
 
 namespace ledra {
 
@@ -93,8 +91,19 @@ std::optional<DocumentAttachment> DocumentAttachment::fromJson(const QJsonObject
     return value;
 }
 
-void PrintTo(const DocumentAttachment& attachment, std::ostream* os) {
-    *os << QJsonDocument(attachment.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const DocumentAttachment& a, std::ostream* out) {
+    RecordPrinter(out, "DocumentAttachment")
+        .field("id", a.id)
+        .field("transactionId", a.transactionId)
+        .field("recurringSeriesId", a.recurringSeriesId)
+        .field("propertyCostRecordId", a.propertyCostRecordId)
+        .field("originalFileName", a.originalFileName)
+        .field("relativePath", a.relativePath)
+        .field("fileExtension", a.fileExtension)
+        .field("fileSizeBytes", a.fileSizeBytes)
+        .field("sha256", a.sha256)
+        .field("extractedText", a.extractedText)
+        .field("createdAt", a.createdAt);
 }
 
 } // namespace ledra

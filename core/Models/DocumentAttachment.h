@@ -8,8 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 class QLocale;
 
@@ -87,6 +87,6 @@ struct DocumentAttachment {
     bool operator==(const DocumentAttachment&) const = default;
 };
 
-void PrintTo(const DocumentAttachment& attachment, std::ostream* os);
+void PrintTo(const DocumentAttachment& attachment, std::ostream* out);
 
 } // namespace ledra

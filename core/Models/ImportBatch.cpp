@@ -2,12 +2,9 @@
 
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
-
-#include <QJsonDocument>
-
-#include <ostream>
 
 namespace ledra {
 
@@ -62,8 +59,15 @@ std::optional<ImportBatch> ImportBatch::fromJson(const QJsonObject& object) {
     return value;
 }
 
-void PrintTo(const ImportBatch& batch, std::ostream* os) {
-    *os << QJsonDocument(batch.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const ImportBatch& b, std::ostream* out) {
+    RecordPrinter(out, "ImportBatch")
+        .field("id", b.id)
+        .field("accountId", b.accountId)
+        .custom("sourceFormat", [&](std::ostream* o) { PrintTo(b.sourceFormat, o); })
+        .field("fileName", b.fileName)
+        .field("importedAt", b.importedAt)
+        .field("totalCount", b.totalCount)
+        .field("skippedDuplicateCount", b.skippedDuplicateCount);
 }
 
 } // namespace ledra

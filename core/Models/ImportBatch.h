@@ -9,8 +9,8 @@
 
 #include <array>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -51,6 +51,6 @@ struct ImportBatch {
     bool operator==(const ImportBatch&) const = default;
 };
 
-void PrintTo(const ImportBatch& batch, std::ostream* os);
+void PrintTo(const ImportBatch& batch, std::ostream* out);
 
 } // namespace ledra

@@ -2,13 +2,12 @@
 
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <ostream>
 
 namespace ledra {
 
@@ -94,8 +93,25 @@ std::optional<ImportQueueItem> ImportQueueItem::fromJson(const QJsonObject& obje
     return value;
 }
 
-void PrintTo(const ImportQueueItem& item, std::ostream* os) {
-    *os << QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const ImportQueueItem& item, std::ostream* out) {
+    RecordPrinter(out, "ImportQueueItem")
+        .field("id", item.id)
+        .field("batchId", item.batchId)
+        .field("accountId", item.accountId)
+        .field("date", item.date)
+        .field("number", item.number)
+        .field("rawPayee", item.rawPayee)
+        .field("cleanedPayee", item.cleanedPayee)
+        .field("memo", item.memo)
+        .field("amount", item.amount)
+        .custom("kind", [&](std::ostream* o) { PrintTo(item.kind, o); })
+        .field("fitid", item.fitid)
+        .field("suggestedCategoryId", item.suggestedCategoryId)
+        .field("suggestedTransferAccountId", item.suggestedTransferAccountId)
+        .field("matchedTransactionId", item.matchedTransactionId)
+        .field("matchConfidence", item.matchConfidence)
+        .custom("status", [&](std::ostream* o) { PrintTo(item.status, o); })
+        .field("rawSplitsJson", item.rawSplitsJson);
 }
 
 } // namespace ledra

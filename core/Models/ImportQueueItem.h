@@ -12,8 +12,8 @@
 
 #include <array>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace ledra {
@@ -96,6 +96,6 @@ struct ImportQueueItem {
     bool operator==(const ImportQueueItem&) const = default;
 };
 
-void PrintTo(const ImportQueueItem& item, std::ostream* os);
+void PrintTo(const ImportQueueItem& item, std::ostream* out);
 
 } // namespace ledra

@@ -2,10 +2,7 @@
 
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
-
-#include <QJsonDocument>
-
-#include <ostream>
+#include "Models/RecordPrinter.h"
 
 namespace ledra {
 
@@ -24,8 +21,11 @@ std::optional<ImportedSplit> ImportedSplit::fromJson(const QJsonObject& object) 
     return split;
 }
 
-void PrintTo(const ImportedSplit& split, std::ostream* os) {
-    *os << QJsonDocument(split.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const ImportedSplit& split, std::ostream* out) {
+    RecordPrinter(out, "ImportedSplit")
+        .field("categoryName", split.categoryName)
+        .field("memo", split.memo)
+        .field("amount", split.amount);
 }
 
 } // namespace ledra

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -26,6 +26,6 @@ struct ImportedSplit {
     bool operator==(const ImportedSplit&) const = default;
 };
 
-void PrintTo(const ImportedSplit& split, std::ostream* os);
+void PrintTo(const ImportedSplit& split, std::ostream* out);
 
 } // namespace ledra

@@ -2,12 +2,9 @@
 
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-
-#include <ostream>
-
 namespace ledra {
 
 ImportedTransaction ImportedTransaction::make(LocalDate date, std::optional<QString> number, QString payee,
@@ -73,8 +70,19 @@ std::optional<ImportedTransaction> ImportedTransaction::fromJson(const QJsonObje
     return line;
 }
 
-void PrintTo(const ImportedTransaction& transaction, std::ostream* os) {
-    *os << QJsonDocument(transaction.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const ImportedTransaction& t, std::ostream* out) {
+    RecordPrinter(out, "ImportedTransaction")
+        .field("date", t.date)
+        .field("number", t.number)
+        .field("payee", t.payee)
+        .field("memo", t.memo)
+        .field("amount", t.amount)
+        .custom("kind", [&](std::ostream* o) { PrintTo(t.kind, o); })
+        .field("fitid", t.fitid)
+        .field("categoryName", t.categoryName)
+        .field("transferAccountName", t.transferAccountName)
+        .field("isCleared", t.isCleared)
+        .list("splits", t.splits);
 }
 
 } // namespace ledra

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace ledra {
@@ -51,6 +51,6 @@ struct ImportedTransaction {
     bool operator==(const ImportedTransaction&) const = default;
 };
 
-void PrintTo(const ImportedTransaction& transaction, std::ostream* os);
+void PrintTo(const ImportedTransaction& transaction, std::ostream* out);
 
 } // namespace ledra

@@ -2,12 +2,9 @@
 
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
-
-#include <QJsonDocument>
-
-#include <ostream>
 
 namespace ledra {
 
@@ -75,8 +72,17 @@ std::optional<PDFStatementProfile> PDFStatementProfile::fromJson(const QJsonObje
     return value;
 }
 
-void PrintTo(const PDFStatementProfile& profile, std::ostream* os) {
-    *os << QJsonDocument(profile.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const PDFStatementProfile& p, std::ostream* out) {
+    RecordPrinter(out, "PDFStatementProfile")
+        .field("id", p.id)
+        .field("name", p.name)
+        .field("institutionKeyword", p.institutionKeyword)
+        .custom("accountStyle", [&](std::ostream* o) { PrintTo(p.accountStyle, o); })
+        .field("invertSigns", p.invertSigns)
+        .field("hasRunningBalanceColumn", p.hasRunningBalanceColumn)
+        .field("ignorePatternsCsv", p.ignorePatternsCsv)
+        .field("defaultAccountId", p.defaultAccountId)
+        .field("createdAt", p.createdAt);
 }
 
 } // namespace ledra

@@ -8,8 +8,8 @@
 #include <QString>
 
 #include <array>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace ledra {
@@ -66,6 +66,6 @@ struct PDFStatementProfile {
     bool operator==(const PDFStatementProfile&) const = default;
 };
 
-void PrintTo(const PDFStatementProfile& profile, std::ostream* os);
+void PrintTo(const PDFStatementProfile& profile, std::ostream* out);
 
 } // namespace ledra

@@ -1,28 +1,18 @@
 #include "Models/ParsedStatement.h"
 
-#include <ostream>
+#include "Models/RecordPrinter.h"
 
 namespace ledra {
 
-void PrintTo(const ParsedStatement& statement, std::ostream* os) {
-    *os << "{format: " << caseName(statement.format).toStdString()
-        << ", account: " << statement.accountIdentifier.value_or(QStringLiteral("-")).toStdString()
-        << ", currency: " << statement.currencyCode.value_or(QStringLiteral("-")).toStdString()
-        << ", balance: "
-        << (statement.statementBalance ? std::to_string(statement.statementBalance->rawValue())
-                                       : std::string("-"))
-        << ", as of: "
-        << (statement.statementAsOfDate ? statement.statementAsOfDate->isoString().toStdString()
-                                        : std::string("-"))
-        << ", transactions: [";
-    for (const ImportedTransaction& line : statement.transactions) {
-        PrintTo(line, os);
-        *os << ' ';
-    }
-    *os << "], warnings: [";
-    for (const QString& warning : statement.warnings)
-        *os << '"' << warning.toStdString() << "\" ";
-    *os << "]}";
+void PrintTo(const ParsedStatement& s, std::ostream* out) {
+    RecordPrinter(out, "ParsedStatement")
+        .custom("format", [&](std::ostream* o) { PrintTo(s.format, o); })
+        .field("accountIdentifier", s.accountIdentifier)
+        .field("currencyCode", s.currencyCode)
+        .field("statementBalance", s.statementBalance)
+        .field("statementAsOfDate", s.statementAsOfDate)
+        .list("transactions", s.transactions)
+        .list("warnings", s.warnings);
 }
 
 } // namespace ledra

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace ledra {
@@ -28,6 +28,6 @@ struct ParsedStatement {
     bool operator==(const ParsedStatement&) const = default;
 };
 
-void PrintTo(const ParsedStatement& statement, std::ostream* os);
+void PrintTo(const ParsedStatement& statement, std::ostream* out);
 
 } // namespace ledra

@@ -3,12 +3,9 @@
 #include "Models/PayeeCleanupMatcher.h"
 #include "Models/RecordJsonReader.h"
 #include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
-
-#include <QJsonDocument>
-
-#include <ostream>
 
 namespace ledra {
 
@@ -76,8 +73,15 @@ std::optional<PayeeCleanupRule> PayeeCleanupRule::fromJson(const QJsonObject& ob
     return value;
 }
 
-void PrintTo(const PayeeCleanupRule& rule, std::ostream* os) {
-    *os << QJsonDocument(rule.toJson()).toJson(QJsonDocument::Compact).toStdString();
+void PrintTo(const PayeeCleanupRule& rule, std::ostream* out) {
+    RecordPrinter(out, "PayeeCleanupRule")
+        .field("id", rule.id)
+        .field("matchPattern", rule.matchPattern)
+        .custom("matchMode", [&](std::ostream* o) { PrintTo(rule.matchMode, o); })
+        .field("replacementPayee", rule.replacementPayee)
+        .field("defaultCategoryId", rule.defaultCategoryId)
+        .field("isEnabled", rule.isEnabled)
+        .field("sortOrder", rule.sortOrder);
 }
 
 } // namespace ledra

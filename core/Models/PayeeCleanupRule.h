@@ -8,8 +8,8 @@
 
 #include <array>
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
 
 namespace ledra {
 
@@ -58,6 +58,6 @@ struct PayeeCleanupRule {
     bool operator==(const PayeeCleanupRule&) const = default;
 };
 
-void PrintTo(const PayeeCleanupRule& rule, std::ostream* os);
+void PrintTo(const PayeeCleanupRule& rule, std::ostream* out);
 
 } // namespace ledra
