@@ -10,6 +10,7 @@
 #include "Persistence/DatabaseError.h"
 #include "Persistence/SqlValue.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,24 @@ template <typename Record> void expectRowRefused(const SqlRow& row, const char* 
     }
 }
 
+// The columns of the record's row that hold a value; for a sample without optionals, the
+// required columns.
+template <typename Record> std::set<std::string> filledColumns(const Record& record) {
+    std::set<std::string> columns;
+    const SqlRow row = record.toRow();
+    for (const auto& [name, value] : row.columns())
+        if (!isNull(value)) columns.insert(name.toStdString());
+    return columns;
+}
+
+inline std::set<std::string> keysOf(const QJsonObject& json) {
+    std::set<std::string> keys;
+    for (const QString& key : json.keys())
+        keys.insert(key.toStdString());
+    return keys;
+}
+
+// `full` has every optional present, `minimal` none.
 template <typename Record>
 void expectRowMapping(const Record& full, const Record& minimal, const std::set<std::string>& required,
                       const char* unreadableSentence) {
@@ -63,10 +82,15 @@ void expectRowMapping(const Record& full, const Record& minimal, const std::set<
         SCOPED_TRACE(column);
         SqlRow nulled = fullRow;
         nulled.set(name, SqlValue());
-        if (required.count(column))
+        if (required.count(column)) {
             expectRowRefused<Record>(nulled, unreadableSentence);
-        else
+            SqlRow missing;
+            for (const auto& [other, otherValue] : fullRow.columns())
+                if (other != name) missing.set(other, otherValue);
+            expectRowRefused<Record>(missing, unreadableSentence);
+        } else {
             EXPECT_NO_THROW((void)Record::fromRow(nulled));
+        }
         SqlRow damaged = fullRow;
         damaged.set(name, wrongKindOf(value));
         expectRowRefused<Record>(damaged, unreadableSentence);
@@ -77,10 +101,17 @@ template <typename Record>
 void expectJsonMapping(const Record& full, const Record& minimal, const std::set<std::string>& required) {
     const QJsonObject fullJson = full.toJson();
     EXPECT_EQ(Record::fromJson(fullJson), full);
+    EXPECT_EQ(keysOf(fullJson), filledColumns(full)) << "keys are the column names";
     const QJsonObject minimalJson = minimal.toJson();
     EXPECT_EQ(Record::fromJson(minimalJson), minimal);
-    EXPECT_EQ(static_cast<std::size_t>(minimalJson.size()), required.size())
-        << "absent optionals are left out";
+    EXPECT_EQ(keysOf(minimalJson), required) << "absent optionals are left out";
+
+    // A key holding null reads as an absent optional.
+    QJsonObject withNulls = minimalJson;
+    const SqlRow minimalRow = minimal.toRow();
+    for (const auto& [name, value] : minimalRow.columns())
+        if (isNull(value)) withNulls.insert(name, QJsonValue::Null);
+    EXPECT_EQ(Record::fromJson(withNulls), minimal);
 
     for (auto it = fullJson.begin(); it != fullJson.end(); ++it) {
         const std::string key = it.key().toStdString();
@@ -88,9 +119,12 @@ void expectJsonMapping(const Record& full, const Record& minimal, const std::set
         QJsonObject without = fullJson;
         without.remove(it.key());
         EXPECT_EQ(Record::fromJson(without).has_value(), required.count(key) == 0);
-        QJsonObject damaged = fullJson;
-        damaged.insert(it.key(), wrongKindOf(it.value()));
-        EXPECT_EQ(Record::fromJson(damaged), std::nullopt);
+        // Every key, optional ones included, refuses a value of the wrong kind.
+        for (const QJsonValue& wrong : {wrongKindOf(it.value()), QJsonValue(QJsonArray{1})}) {
+            QJsonObject damaged = fullJson;
+            damaged.insert(it.key(), wrong);
+            EXPECT_EQ(Record::fromJson(damaged), std::nullopt);
+        }
     }
 }
 
