@@ -1,11 +1,13 @@
 #include "Models/AccountGroup.h"
 
+#include "Models/EnumCases.h"
+
 namespace ledra {
 
 namespace {
 
 struct GroupCase {
-    AccountGroup group;
+    AccountGroup value;
     const char* caseName;
     const char* displayName;
 };
@@ -17,30 +19,22 @@ constexpr GroupCase kCases[] = {
     {AccountGroup::assetsAndLoans, "assetsAndLoans", "Assets & Loans"},
 };
 
-const GroupCase& caseOf(AccountGroup group) {
-    for (const GroupCase& c : kCases)
-        if (c.group == group) return c;
-    Q_UNREACHABLE();
-}
-
 } // namespace
 
 QString caseName(AccountGroup group) {
-    return QString::fromLatin1(caseOf(group).caseName);
+    return QString::fromLatin1(rowOf(kCases, group).caseName);
 }
 
 std::optional<AccountGroup> parseAccountGroup(QStringView text) {
-    for (const GroupCase& c : kCases)
-        if (text == QLatin1String(c.caseName)) return c.group;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
 QString displayName(AccountGroup group) {
-    return QString::fromUtf8(caseOf(group).displayName);
+    return QString::fromUtf8(rowOf(kCases, group).displayName);
 }
 
 void PrintTo(AccountGroup group, std::ostream* out) {
-    *out << caseOf(group).caseName;
+    *out << rowOf(kCases, group).caseName;
 }
 
 } // namespace ledra

@@ -1,11 +1,13 @@
 #include "Models/AccountType.h"
 
+#include "Models/EnumCases.h"
+
 namespace ledra {
 
 namespace {
 
 struct TypeCase {
-    AccountType type;
+    AccountType value;
     const char* caseName;
     const char* displayName;
     const char* systemImage;
@@ -47,48 +49,40 @@ constexpr TypeCase kCases[] = {
     {AccountType::loan, "loan", "Loan", "percent", AccountGroup::assetsAndLoans, true, true, kApr, kAprLabel},
 };
 
-const TypeCase& caseOf(AccountType type) {
-    for (const TypeCase& c : kCases)
-        if (c.type == type) return c;
-    Q_UNREACHABLE();
-}
-
 } // namespace
 
 QString caseName(AccountType type) {
-    return QString::fromLatin1(caseOf(type).caseName);
+    return QString::fromLatin1(rowOf(kCases, type).caseName);
 }
 
 std::optional<AccountType> parseAccountType(QStringView text) {
-    for (const TypeCase& c : kCases)
-        if (text == QLatin1String(c.caseName)) return c.type;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
 QString displayName(AccountType type) {
-    return QString::fromUtf8(caseOf(type).displayName);
+    return QString::fromUtf8(rowOf(kCases, type).displayName);
 }
 QString systemImage(AccountType type) {
-    return QString::fromLatin1(caseOf(type).systemImage);
+    return QString::fromLatin1(rowOf(kCases, type).systemImage);
 }
 AccountGroup group(AccountType type) {
-    return caseOf(type).group;
+    return rowOf(kCases, type).group;
 }
 bool isLiability(AccountType type) {
-    return caseOf(type).isLiability;
+    return rowOf(kCases, type).isLiability;
 }
 bool supportsInterestRate(AccountType type) {
-    return caseOf(type).supportsInterestRate;
+    return rowOf(kCases, type).supportsInterestRate;
 }
 QString interestRateShortSuffix(AccountType type) {
-    return QString::fromLatin1(caseOf(type).rateSuffix);
+    return QString::fromLatin1(rowOf(kCases, type).rateSuffix);
 }
 QString interestRateFieldLabel(AccountType type) {
-    return QString::fromLatin1(caseOf(type).rateFieldLabel);
+    return QString::fromLatin1(rowOf(kCases, type).rateFieldLabel);
 }
 
 void PrintTo(AccountType type, std::ostream* out) {
-    *out << caseOf(type).caseName;
+    *out << rowOf(kCases, type).caseName;
 }
 
 } // namespace ledra

@@ -1,11 +1,13 @@
 #include "Models/CategoryKind.h"
 
+#include "Models/EnumCases.h"
+
 namespace ledra {
 
 namespace {
 
 struct KindCase {
-    CategoryKind kind;
+    CategoryKind value;
     const char* caseName;
     const char* displayName;
 };
@@ -15,30 +17,22 @@ constexpr KindCase kCases[] = {
     {CategoryKind::expense, "expense", "Expense"},
 };
 
-const KindCase& caseOf(CategoryKind kind) {
-    for (const KindCase& c : kCases)
-        if (c.kind == kind) return c;
-    Q_UNREACHABLE();
-}
-
 } // namespace
 
 QString caseName(CategoryKind kind) {
-    return QString::fromLatin1(caseOf(kind).caseName);
+    return QString::fromLatin1(rowOf(kCases, kind).caseName);
 }
 
 std::optional<CategoryKind> parseCategoryKind(QStringView text) {
-    for (const KindCase& c : kCases)
-        if (text == QLatin1String(c.caseName)) return c.kind;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
 QString displayName(CategoryKind kind) {
-    return QString::fromLatin1(caseOf(kind).displayName);
+    return QString::fromLatin1(rowOf(kCases, kind).displayName);
 }
 
 void PrintTo(CategoryKind kind, std::ostream* out) {
-    *out << caseOf(kind).caseName;
+    *out << rowOf(kCases, kind).caseName;
 }
 
 } // namespace ledra

@@ -31,12 +31,19 @@ std::optional<QString> RecordJsonReader::optionalText(const char* key) {
 }
 
 std::int64_t RecordJsonReader::integer(const char* key) {
-    const std::optional<QJsonValue> value = present(key);
-    // toInteger() gives 0 for a fraction, so a whole value is one that survives the conversion.
-    if (value && value->isDouble() && static_cast<double>(value->toInteger()) == value->toDouble())
-        return value->toInteger();
+    if (const std::optional<std::int64_t> read = optionalInteger(key)) return *read;
     m_ok = false;
     return 0;
+}
+
+std::optional<std::int64_t> RecordJsonReader::optionalInteger(const char* key) {
+    const std::optional<QJsonValue> value = present(key);
+    if (!value) return std::nullopt;
+    // toInteger() gives 0 for a fraction, so a whole value is one that survives the conversion.
+    if (value->isDouble() && static_cast<double>(value->toInteger()) == value->toDouble())
+        return value->toInteger();
+    m_ok = false;
+    return std::nullopt;
 }
 
 bool RecordJsonReader::boolean(const char* key) {
@@ -58,6 +65,12 @@ std::optional<MoneyAmount> RecordJsonReader::optionalMoney(const char* key) {
     if (const std::optional<MoneyAmount> amount = MoneyAmount::fromJson(*value)) return amount;
     m_ok = false;
     return std::nullopt;
+}
+
+double RecordJsonReader::real(const char* key) {
+    if (const std::optional<double> read = optionalReal(key)) return *read;
+    m_ok = false;
+    return 0;
 }
 
 std::optional<double> RecordJsonReader::optionalReal(const char* key) {

@@ -16,6 +16,10 @@ void RecordJsonWriter::put(const char* key, std::int64_t number) {
     m_object.insert(QLatin1String(key), static_cast<qint64>(number));
 }
 
+void RecordJsonWriter::put(const char* key, const std::optional<std::int64_t>& number) {
+    if (number) put(key, *number);
+}
+
 void RecordJsonWriter::put(const char* key, bool flag) {
     m_object.insert(QLatin1String(key), flag);
 }
@@ -28,8 +32,16 @@ void RecordJsonWriter::put(const char* key, const std::optional<MoneyAmount>& am
     if (amount) put(key, *amount);
 }
 
+void RecordJsonWriter::put(const char* key, double number) {
+    m_object.insert(QLatin1String(key), number);
+}
+
 void RecordJsonWriter::put(const char* key, const std::optional<double>& number) {
-    if (number) m_object.insert(QLatin1String(key), *number);
+    if (number) put(key, *number);
+}
+
+void RecordJsonWriter::put(const char* key, const QJsonArray& array) {
+    m_object.insert(QLatin1String(key), array);
 }
 
 void RecordJsonWriter::put(const char* key, const LocalDate& date) {

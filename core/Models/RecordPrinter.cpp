@@ -37,18 +37,17 @@ RecordPrinter& RecordPrinter::field(const char* name, const QString& text) {
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, const std::optional<QString>& text) {
-    label(name);
-    if (text)
-        writeQuoted(m_out, *text);
-    else
-        *m_out << "none";
-    return *this;
+    return optionalField(name, text);
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, std::int64_t number) {
     label(name);
     *m_out << number;
     return *this;
+}
+
+RecordPrinter& RecordPrinter::field(const char* name, const std::optional<std::int64_t>& number) {
+    return optionalField(name, number);
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, bool flag) {
@@ -64,27 +63,27 @@ RecordPrinter& RecordPrinter::field(const char* name, MoneyAmount amount) {
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, const std::optional<MoneyAmount>& amount) {
+    return optionalField(name, amount);
+}
+
+RecordPrinter& RecordPrinter::field(const char* name, double number) {
     label(name);
-    if (amount)
-        writeMoney(m_out, *amount);
-    else
-        *m_out << "none";
+    *m_out << number;
     return *this;
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, const std::optional<double>& number) {
-    label(name);
-    if (number)
-        *m_out << *number;
-    else
-        *m_out << "none";
-    return *this;
+    return optionalField(name, number);
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, const LocalDate& date) {
     label(name);
     *m_out << date.isoString().toStdString();
     return *this;
+}
+
+RecordPrinter& RecordPrinter::field(const char* name, const std::optional<LocalDate>& date) {
+    return optionalField(name, date);
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, const QDateTime& instant) {
@@ -94,10 +93,7 @@ RecordPrinter& RecordPrinter::field(const char* name, const QDateTime& instant) 
 }
 
 RecordPrinter& RecordPrinter::field(const char* name, const std::optional<QDateTime>& instant) {
-    if (instant) return field(name, *instant);
-    label(name);
-    *m_out << "none";
-    return *this;
+    return optionalField(name, instant);
 }
 
 } // namespace ledra

@@ -26,11 +26,14 @@ public:
     RecordPrinter& field(const char* name, const QString& text);
     RecordPrinter& field(const char* name, const std::optional<QString>& text);
     RecordPrinter& field(const char* name, std::int64_t number);
+    RecordPrinter& field(const char* name, const std::optional<std::int64_t>& number);
     RecordPrinter& field(const char* name, bool flag);
     RecordPrinter& field(const char* name, MoneyAmount amount);
     RecordPrinter& field(const char* name, const std::optional<MoneyAmount>& amount);
+    RecordPrinter& field(const char* name, double number);
     RecordPrinter& field(const char* name, const std::optional<double>& number);
     RecordPrinter& field(const char* name, const LocalDate& date);
+    RecordPrinter& field(const char* name, const std::optional<LocalDate>& date);
     RecordPrinter& field(const char* name, const QDateTime& instant);
     RecordPrinter& field(const char* name, const std::optional<QDateTime>& instant);
     RecordPrinter& field(const char* name, const char* text) = delete;
@@ -61,6 +64,13 @@ public:
 
 private:
     void label(const char* name);
+
+    template <typename T> RecordPrinter& optionalField(const char* name, const std::optional<T>& value) {
+        if (value) return field(name, *value);
+        label(name);
+        *m_out << "none";
+        return *this;
+    }
 
     std::ostream* m_out;
     bool m_first = true;

@@ -31,7 +31,14 @@ std::optional<QString> RecordRowReader::optionalText(const char* column) const {
 }
 
 std::int64_t RecordRowReader::integer(const char* column) const {
-    if (const auto* i = std::get_if<std::int64_t>(&value(column))) return *i;
+    if (const std::optional<std::int64_t> read = optionalInteger(column)) return *read;
+    fail();
+}
+
+std::optional<std::int64_t> RecordRowReader::optionalInteger(const char* column) const {
+    const SqlValue& v = value(column);
+    if (isNull(v)) return std::nullopt;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
     fail();
 }
 
@@ -46,6 +53,11 @@ MoneyAmount RecordRowReader::money(const char* column) const {
 std::optional<MoneyAmount> RecordRowReader::optionalMoney(const char* column) const {
     if (isNull(value(column))) return std::nullopt;
     return money(column);
+}
+
+double RecordRowReader::real(const char* column) const {
+    if (const std::optional<double> read = optionalReal(column)) return *read;
+    fail();
 }
 
 std::optional<double> RecordRowReader::optionalReal(const char* column) const {

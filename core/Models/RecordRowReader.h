@@ -27,11 +27,14 @@ public:
     [[nodiscard]] QString text(const char* column) const;
     [[nodiscard]] std::optional<QString> optionalText(const char* column) const;
     [[nodiscard]] std::int64_t integer(const char* column) const;
+    [[nodiscard]] std::optional<std::int64_t> optionalInteger(const char* column) const;
     // Stored as INTEGER 0 or 1; any non-zero integer reads as true.
     [[nodiscard]] bool boolean(const char* column) const;
     [[nodiscard]] MoneyAmount money(const char* column) const;
     [[nodiscard]] std::optional<MoneyAmount> optionalMoney(const char* column) const;
-    // REAL or INTEGER; a non-finite number is refused like any unreadable value.
+    // REAL or INTEGER (a REAL column's affinity keeps whole numbers as REAL, but a row built by
+    // hand may hold them as integers); a non-finite number is refused like any unreadable value.
+    [[nodiscard]] double real(const char* column) const;
     [[nodiscard]] std::optional<double> optionalReal(const char* column) const;
     [[nodiscard]] LocalDate date(const char* column) const;
     [[nodiscard]] QDateTime timestamp(const char* column) const;

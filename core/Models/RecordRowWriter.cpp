@@ -16,6 +16,10 @@ void RecordRowWriter::put(const char* column, std::int64_t number) {
     m_row.set(QString::fromLatin1(column), number);
 }
 
+void RecordRowWriter::put(const char* column, const std::optional<std::int64_t>& number) {
+    m_row.set(QString::fromLatin1(column), number ? SqlValue(*number) : SqlValue());
+}
+
 void RecordRowWriter::put(const char* column, bool flag) {
     m_row.set(QString::fromLatin1(column), std::int64_t{flag ? 1 : 0});
 }
@@ -26,6 +30,10 @@ void RecordRowWriter::put(const char* column, MoneyAmount amount) {
 
 void RecordRowWriter::put(const char* column, const std::optional<MoneyAmount>& amount) {
     m_row.set(QString::fromLatin1(column), amount ? SqlValue(amount->rawValue()) : SqlValue());
+}
+
+void RecordRowWriter::put(const char* column, double number) {
+    m_row.set(QString::fromLatin1(column), number);
 }
 
 void RecordRowWriter::put(const char* column, const std::optional<double>& number) {

@@ -20,9 +20,11 @@ public:
     void put(const char* column, const QString& text);
     void put(const char* column, const std::optional<QString>& text);
     void put(const char* column, std::int64_t number);
+    void put(const char* column, const std::optional<std::int64_t>& number);
     void put(const char* column, bool flag);
     void put(const char* column, MoneyAmount amount);
     void put(const char* column, const std::optional<MoneyAmount>& amount);
+    void put(const char* column, double number);
     void put(const char* column, const std::optional<double>& number);
     void put(const char* column, const LocalDate& date);
     void put(const char* column, const QDateTime& instant);

@@ -1,11 +1,13 @@
 #include "Models/TransactionKind.h"
 
+#include "Models/EnumCases.h"
+
 namespace ledra {
 
 namespace {
 
 struct KindCase {
-    TransactionKind kind;
+    TransactionKind value;
     const char* caseName;
     const char* displayName;
 };
@@ -16,30 +18,22 @@ constexpr KindCase kCases[] = {
     {TransactionKind::transfer, "transfer", "Transfer"},
 };
 
-const KindCase& caseOf(TransactionKind kind) {
-    for (const KindCase& c : kCases)
-        if (c.kind == kind) return c;
-    Q_UNREACHABLE();
-}
-
 } // namespace
 
 QString caseName(TransactionKind kind) {
-    return QString::fromLatin1(caseOf(kind).caseName);
+    return QString::fromLatin1(rowOf(kCases, kind).caseName);
 }
 
 std::optional<TransactionKind> parseTransactionKind(QStringView text) {
-    for (const KindCase& c : kCases)
-        if (text == QLatin1String(c.caseName)) return c.kind;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
 QString displayName(TransactionKind kind) {
-    return QString::fromLatin1(caseOf(kind).displayName);
+    return QString::fromLatin1(rowOf(kCases, kind).displayName);
 }
 
 void PrintTo(TransactionKind kind, std::ostream* out) {
-    *out << caseOf(kind).caseName;
+    *out << rowOf(kCases, kind).caseName;
 }
 
 } // namespace ledra

@@ -1,11 +1,13 @@
 #include "Models/TransactionStatus.h"
 
+#include "Models/EnumCases.h"
+
 namespace ledra {
 
 namespace {
 
 struct StatusCase {
-    TransactionStatus status;
+    TransactionStatus value;
     const char* caseName;
     const char* displayName;
     const char* shortCode;
@@ -18,34 +20,26 @@ constexpr StatusCase kCases[] = {
     {TransactionStatus::voided, "void", "Void", "V"},
 };
 
-const StatusCase& caseOf(TransactionStatus status) {
-    for (const StatusCase& c : kCases)
-        if (c.status == status) return c;
-    Q_UNREACHABLE();
-}
-
 } // namespace
 
 QString caseName(TransactionStatus status) {
-    return QString::fromLatin1(caseOf(status).caseName);
+    return QString::fromLatin1(rowOf(kCases, status).caseName);
 }
 
 std::optional<TransactionStatus> parseTransactionStatus(QStringView text) {
-    for (const StatusCase& c : kCases)
-        if (text == QLatin1String(c.caseName)) return c.status;
-    return std::nullopt;
+    return parseCaseName(kCases, text);
 }
 
 QString displayName(TransactionStatus status) {
-    return QString::fromLatin1(caseOf(status).displayName);
+    return QString::fromLatin1(rowOf(kCases, status).displayName);
 }
 
 QString shortCode(TransactionStatus status) {
-    return QString::fromLatin1(caseOf(status).shortCode);
+    return QString::fromLatin1(rowOf(kCases, status).shortCode);
 }
 
 void PrintTo(TransactionStatus status, std::ostream* out) {
-    *out << caseOf(status).caseName;
+    *out << rowOf(kCases, status).caseName;
 }
 
 } // namespace ledra

@@ -9,7 +9,7 @@
 #include "Models/Transaction.h"
 #include "Models/TransactionSplit.h"
 #include "Persistence/DatabaseError.h"
-#include "RecordTableHarness.h"
+#include "RecordMappingChecks.h"
 
 #include <QJsonArray>
 
@@ -249,103 +249,35 @@ using LedgerRecords =
     testing::Types<Account, Transaction, TransactionSplit, Category, Payee, Classification, Reconciliation>;
 TYPED_TEST_SUITE(LedgerRecordMapping, LedgerRecords);
 
-// The columns of a record's row holding a value: the required ones in a sample without optionals.
-template <typename Record> std::vector<QString> filledColumns(const Record& record) {
-    std::vector<QString> columns;
-    const SqlRow row = record.toRow();
-    for (const auto& [name, value] : row.columns())
-        if (!isNull(value)) columns.push_back(name);
-    return columns;
-}
-
-TYPED_TEST(LedgerRecordMapping, RowNamesEveryColumnInFieldOrder) {
-    const SqlRow row = RecordCase<TypeParam>::samples().front().toRow();
-    std::vector<QString> names;
-    for (const auto& column : row.columns())
-        names.push_back(column.first);
-    std::vector<QString> expected;
-    for (const char* column : TypeParam::Columns::all)
-        expected.push_back(QString::fromLatin1(column));
-    EXPECT_EQ(names, expected);
+TYPED_TEST(LedgerRecordMapping, RowNamesEveryColumnAndRefusesWhatItCannotRead) {
+    const auto samples = RecordCase<TypeParam>::samples();
+    recordchecks::expectRowMapping(samples.front(), samples.back(),
+                                   recordchecks::filledColumns(samples.back()),
+                                   RecordCase<TypeParam>::kSentence);
 }
 
 TYPED_TEST(LedgerRecordMapping, RowRoundTripsThroughItsTable) {
     for (const TypeParam& record : RecordCase<TypeParam>::samples()) {
         SCOPED_TRACE(testing::PrintToString(record));
-        const SqlRow stored = test::storeAndReadBack(RecordCase<TypeParam>::kCreateTable,
-                                                     TypeParam::kTableName, record.toRow());
-        EXPECT_EQ(TypeParam::fromRow(stored), record);
+        EXPECT_EQ(recordchecks::storedAndReadBack(record, RecordCase<TypeParam>::kCreateTable), record);
     }
 }
 
-TYPED_TEST(LedgerRecordMapping, JsonRoundTripsAndLeavesOutAbsentValues) {
-    for (const TypeParam& record : RecordCase<TypeParam>::samples()) {
-        SCOPED_TRACE(testing::PrintToString(record));
-        const QJsonObject json = record.toJson();
-        EXPECT_EQ(TypeParam::fromJson(json), record);
-        std::vector<QString> keys;
-        for (const QString& key : json.keys())
-            keys.push_back(key);
-        std::vector<QString> expected = filledColumns(record);
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(keys, expected);
-    }
-}
-
-TYPED_TEST(LedgerRecordMapping, JsonNullReadsAsAbsentOptional) {
+TYPED_TEST(LedgerRecordMapping, JsonRoundTripsLeavesOutAbsentValuesAndRefusesWrongValues) {
     const auto samples = RecordCase<TypeParam>::samples();
-    const TypeParam& sparse = samples.back();
-    QJsonObject json = sparse.toJson();
-    const SqlRow row = sparse.toRow();
-    for (const auto& [name, value] : row.columns())
-        if (isNull(value)) json.insert(name, QJsonValue::Null);
-    EXPECT_EQ(TypeParam::fromJson(json), sparse);
+    recordchecks::expectJsonMapping(samples.front(), samples.back(),
+                                    recordchecks::filledColumns(samples.back()));
 }
 
-TYPED_TEST(LedgerRecordMapping, JsonWithoutRequiredKeyOrWithWrongValueIsRefused) {
-    const TypeParam full = RecordCase<TypeParam>::samples().front();
-    const QJsonObject json = full.toJson();
-    for (const QString& key : filledColumns(RecordCase<TypeParam>::samples().back())) {
-        SCOPED_TRACE("missing " + key.toStdString());
-        QJsonObject missing = json;
-        missing.remove(key);
-        EXPECT_EQ(TypeParam::fromJson(missing), std::nullopt);
-    }
-    // Every key, optional ones included, refuses a value of the wrong kind.
-    for (const QString& key : json.keys()) {
-        SCOPED_TRACE("wrong value for " + key.toStdString());
-        QJsonObject wrong = json;
-        wrong.insert(key, QJsonArray{1});
-        EXPECT_EQ(TypeParam::fromJson(wrong), std::nullopt);
-    }
-}
-
+// Values of the right storage class that still cannot be read, beside the wrong kinds, NULLs and
+// missing columns that every record is checked for.
 TYPED_TEST(LedgerRecordMapping, UnreadableRowThrowsThePlainSentence) {
-    const auto samples = RecordCase<TypeParam>::samples();
-    const SqlRow good = samples.front().toRow();
-    const auto expectRefused = [](const SqlRow& row) {
-        try {
-            (void)TypeParam::fromRow(row);
-            ADD_FAILURE() << "the row was read";
-        } catch (const DatabaseError& error) {
-            EXPECT_EQ(error.description().toStdString(), RecordCase<TypeParam>::kSentence);
-        }
-    };
+    const SqlRow good = RecordCase<TypeParam>::samples().front().toRow();
     for (const BadValue& bad : RecordCase<TypeParam>::badValues()) {
         SCOPED_TRACE(std::string(bad.column) + ": " + bad.why);
         SqlRow row = good;
         row.set(QString::fromLatin1(bad.column), bad.value);
-        expectRefused(row);
-    }
-    for (const QString& column : filledColumns(samples.back())) {
-        SCOPED_TRACE("NULL or missing " + column.toStdString());
-        SqlRow nulled = good;
-        nulled.set(column, SqlValue());
-        expectRefused(nulled);
-        SqlRow missing;
-        for (const auto& [name, value] : good.columns())
-            if (name != column) missing.set(name, value);
-        expectRefused(missing);
+        recordchecks::expectRowRefused<TypeParam>(row, RecordCase<TypeParam>::kSentence);
     }
 }
 

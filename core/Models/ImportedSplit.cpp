@@ -1,0 +1,31 @@
+#include "Models/ImportedSplit.h"
+
+#include "Models/RecordJsonReader.h"
+#include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
+
+namespace ledra {
+
+QJsonObject ImportedSplit::toJson() const {
+    RecordJsonWriter w;
+    w.put("categoryName", categoryName);
+    w.put("memo", memo);
+    w.put("amount", amount);
+    return w.object();
+}
+
+std::optional<ImportedSplit> ImportedSplit::fromJson(const QJsonObject& object) {
+    RecordJsonReader r(object);
+    ImportedSplit split{r.optionalText("categoryName"), r.optionalText("memo"), r.money("amount")};
+    if (!r.ok()) return std::nullopt;
+    return split;
+}
+
+void PrintTo(const ImportedSplit& split, std::ostream* out) {
+    RecordPrinter(out, "ImportedSplit")
+        .field("categoryName", split.categoryName)
+        .field("memo", split.memo)
+        .field("amount", split.amount);
+}
+
+} // namespace ledra
