@@ -37,6 +37,11 @@ constexpr const char* kTransferCounterparts =
     "SELECT transfer_transaction_id FROM transactions WHERE account_id = ? AND transfer_transaction_id IS NOT NULL";
 constexpr const char* kUnlinkTransfer =
     "UPDATE transactions SET transfer_account_id = NULL, transfer_transaction_id = NULL WHERE id = ?";
+// Legs elsewhere that name the account without being named back (a pair broken by an earlier
+// failure or an import) would otherwise keep pointing at a line that is about to disappear.
+constexpr const char* kUnlinkLegsIntoAccount =
+    "UPDATE transactions SET transfer_account_id = NULL, transfer_transaction_id = NULL "
+    "WHERE transfer_account_id = ?1 AND account_id != ?1";
 constexpr const char* kDeleteAccount = "DELETE FROM accounts WHERE id = ?";
 
 constexpr const char* kBalanceTotals =
@@ -214,6 +219,7 @@ void AccountService::deleteAccount(const QString& accountId) {
         // pointing at lines that no longer exist.
         for (const SqlRow& row : connection.fetchAll(kTransferCounterparts, {accountId}))
             connection.execute(kUnlinkTransfer, {row.value(u"transfer_transaction_id")});
+        connection.execute(kUnlinkLegsIntoAccount, {accountId});
         connection.execute(kDeleteAccount, {accountId});
     });
 }

@@ -53,9 +53,9 @@ public:
     // LedraError::accountNotFound for an unknown id. Closing changes no transaction or balance.
     void setClosed(const QString& accountId, bool isClosed);
     void setFavorite(const QString& accountId, bool isFavorite);
-    // Unlinks the other legs of the account's transfers (they stay in their accounts with their
-    // amounts), then deletes the account and, through the schema's keys, everything it owns. An
-    // unknown id deletes nothing.
+    // Unlinks every transfer leg in another account that names this account or one of its lines
+    // (the legs stay in their accounts with their amounts), then deletes the account and, through
+    // the schema's keys, everything it owns. An unknown id deletes nothing.
     void deleteAccount(const QString& accountId);
 
     [[nodiscard]] std::vector<AccountSummary> fetchAccountSummaries(bool includeClosed);

@@ -17,24 +17,22 @@
 
 namespace ledra::testing {
 
-inline QString insertTransaction(DbWriter& writer, const QString& accountId, MoneyAmount amount,
-                                 TransactionStatus status = TransactionStatus::unreconciled,
-                                 const std::optional<QString>& transferAccountId = std::nullopt,
-                                 const std::optional<QString>& transferTransactionId = std::nullopt,
-                                 const std::optional<QString>& categoryId = std::nullopt) {
+// A register line as the ledger would store it; adjust fields before inserting it.
+inline Transaction registerLine(const QString& accountId, MoneyAmount amount,
+                                TransactionStatus status = TransactionStatus::unreconciled) {
     Transaction t;
     t.id = newRecordId();
     t.accountId = accountId;
     t.date = LocalDate(2024, 3, 1);
     t.payeeName = QStringLiteral("Payee");
-    t.categoryId = categoryId;
     t.amount = amount;
-    t.kind = transferAccountId ? TransactionKind::transfer
-                               : (amount.isNegative() ? TransactionKind::withdrawal : TransactionKind::deposit);
+    t.kind = amount.isNegative() ? TransactionKind::withdrawal : TransactionKind::deposit;
     t.status = status;
-    t.transferAccountId = transferAccountId;
-    t.transferTransactionId = transferTransactionId;
     t.createdAt = t.updatedAt = currentTimestamp();
+    return t;
+}
+
+inline QString insertTransaction(DbWriter& writer, const Transaction& t) {
     const SqlRow row = t.toRow();
     std::vector<SqlValue> values;
     for (const char* column : Transaction::Columns::all)
@@ -48,6 +46,11 @@ inline QString insertTransaction(DbWriter& writer, const QString& accountId, Mon
                   values);
     });
     return t.id;
+}
+
+inline QString insertTransaction(DbWriter& writer, const QString& accountId, MoneyAmount amount,
+                                 TransactionStatus status = TransactionStatus::unreconciled) {
+    return insertTransaction(writer, registerLine(accountId, amount, status));
 }
 
 inline QString insertSecurity(DbWriter& writer, const QString& symbol) {
