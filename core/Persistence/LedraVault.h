@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Persistence/DbWriter.h"
+#include "Services/AccountService.h"
+#include "Services/CategoryService.h"
+#include "Services/PayeeService.h"
 
 #include <QString>
 
@@ -63,6 +66,10 @@ public:
     // vault in memory a folder inside a temporary folder private to this vault.
     [[nodiscard]] QString attachmentsDirectory() const;
 
+    [[nodiscard]] AccountService& accounts() { return m_accounts; }
+    [[nodiscard]] CategoryService& categories() { return m_categories; }
+    [[nodiscard]] PayeeService& payees() { return m_payees; }
+
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
 
@@ -88,6 +95,9 @@ private:
     // 11. m_stockGrants                                   (writer, m_investments, m_taxHub)
     // 12. m_espp                                                   (writer, m_investments)
     // Each gets a public accessor named as in the list without the prefix (accounts(), ledger(), ...).
+    AccountService m_accounts;
+    CategoryService m_categories;
+    PayeeService m_payees;
 };
 
 } // namespace ledra
