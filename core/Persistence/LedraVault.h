@@ -4,6 +4,7 @@
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "Services/PayeeService.h"
+#include "Services/ReconciliationService.h"
 
 #include <QString>
 
@@ -69,6 +70,7 @@ public:
     [[nodiscard]] AccountService& accounts() { return m_accounts; }
     [[nodiscard]] CategoryService& categories() { return m_categories; }
     [[nodiscard]] PayeeService& payees() { return m_payees; }
+    [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
 
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
@@ -98,6 +100,7 @@ private:
     AccountService m_accounts;
     CategoryService m_categories;
     PayeeService m_payees;
+    ReconciliationService m_reconciliations;
 };
 
 } // namespace ledra
