@@ -48,7 +48,7 @@ inline QDateTime instant(int minute) {
 }
 
 // A register line with the fields the expense tests vary; everything else as a plain entry.
-struct TxSpec {
+struct NewTransaction {
     QString accountId;
     LocalDate date;
     MoneyAmount amount;
@@ -86,21 +86,21 @@ protected:
         return category.id;
     }
 
-    QString addTransaction(const TxSpec& spec) {
+    QString addTransaction(const NewTransaction& fields) {
         Transaction t;
         t.id = newRecordId();
-        t.accountId = spec.accountId;
-        t.date = spec.date;
-        t.payeeName = spec.payee;
-        t.categoryId = spec.categoryId;
-        t.memo = spec.memo;
-        t.amount = spec.amount;
-        t.kind = spec.kind;
-        t.status = spec.status;
-        t.isSplit = spec.isSplit;
-        t.isReimbursable = spec.isReimbursable;
-        t.expenseReportId = spec.reportId;
-        t.createdAt = instant(spec.createdMinute);
+        t.accountId = fields.accountId;
+        t.date = fields.date;
+        t.payeeName = fields.payee;
+        t.categoryId = fields.categoryId;
+        t.memo = fields.memo;
+        t.amount = fields.amount;
+        t.kind = fields.kind;
+        t.status = fields.status;
+        t.isSplit = fields.isSplit;
+        t.isReimbursable = fields.isReimbursable;
+        t.expenseReportId = fields.reportId;
+        t.createdAt = instant(fields.createdMinute);
         t.updatedAt = t.createdAt;
         m_writer->write([&](Connection& c) { insertRow(c, Transaction::kTableName, t.toRow()); });
         return t.id;
