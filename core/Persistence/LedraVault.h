@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Persistence/DbWriter.h"
+#include "Services/AccountService.h"
+#include "Services/CategoryService.h"
+#include "Services/PayeeService.h"
+#include "Services/ReconciliationService.h"
 
 #include <QString>
 
@@ -63,6 +67,11 @@ public:
     // vault in memory a folder inside a temporary folder private to this vault.
     [[nodiscard]] QString attachmentsDirectory() const;
 
+    [[nodiscard]] AccountService& accounts() { return m_accounts; }
+    [[nodiscard]] CategoryService& categories() { return m_categories; }
+    [[nodiscard]] PayeeService& payees() { return m_payees; }
+    [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
+
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
 
@@ -88,6 +97,10 @@ private:
     // 11. m_stockGrants                                   (writer, m_investments, m_taxHub)
     // 12. m_espp                                                   (writer, m_investments)
     // Each gets a public accessor named as in the list without the prefix (accounts(), ledger(), ...).
+    AccountService m_accounts;
+    CategoryService m_categories;
+    PayeeService m_payees;
+    ReconciliationService m_reconciliations;
 };
 
 } // namespace ledra
