@@ -2,15 +2,39 @@
 
 #include "App/AppPreferences.h"
 #include "App/UpdateChecker.h"
+#include "Persistence/CloudDriveVaultManager.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraError.h"
+#include "Persistence/LedraVault.h"
+#include "Services/AccountService.h"
+#include "Services/CategoryService.h"
 
+#include <QFileInfo>
 #include <QPointer>
+#include <QSettings>
 #include <QTimer>
+#include <QTimeZone>
 
 #include <algorithm>
 
 namespace quillfen {
 
 namespace {
+
+// The sentence a failure shows: the core's own sentence, the database's or file system's
+// description, or what a standard exception says.
+QString describe(const std::exception& error) {
+    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error)) return ledraError->message();
+    if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
+        return databaseError->description();
+    return QString::fromUtf8(error.what());
+}
+
+std::optional<QDateTime> fileModificationDate(const QString& path) {
+    const QDateTime modified = QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
+    if (!modified.isValid()) return std::nullopt;
+    return modified;
+}
 
 void pushCapped(std::deque<SidebarDestination>& history, const SidebarDestination& destination) {
     history.push_back(destination);
@@ -36,7 +60,251 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
     }
 }
 
-AppState::~AppState() = default;
+AppState::~AppState() {
+    // Observations first: their deliveries refer to this object and to the vault's writer.
+    cancelObservations();
+}
+
+// MARK: The vault
+
+void AppState::bootstrapIfNeeded() {
+    if (m_bootstrapped) return;
+    m_bootstrapped = true;
+
+    const std::unique_ptr<QSettings> earlierStore = AppPreferences::openEarlierStore();
+    m_preferences.migrateEarlierDefaults(earlierStore.get());
+
+    std::unique_ptr<ledra::LedraVault> opened;
+    try {
+        opened = ledra::LedraVault::open(startupVaultPath());
+    } catch (const std::exception& error) {
+        setErrorMessage(QStringLiteral("Unable to open vault: ") + describe(error));
+    }
+    const bool vaultOpened = opened != nullptr;
+    if (vaultOpened) {
+        setSelection(SidebarDestination::fromRawValue(m_preferences.startupDestination()));
+        attachVault(std::move(opened));
+        if (m_preferences.backupOnLaunch()) {
+            // Quiet when it works; a launch backup that fails is said, or the user would count on
+            // copies that do not exist.
+            try {
+                (void)m_vault->createRollingBackup(m_preferences.maxRollingBackups());
+            } catch (const std::exception& error) {
+                setErrorMessage(describe(error));
+            }
+        }
+    }
+    // The agreement concerns the application, not the vault, so it is asked for even when no vault
+    // could be opened: nobody uses Quillfen without having accepted it.
+    if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
+        setShowingAgreementSheet(true);
+    if (vaultOpened && m_preferences.checkForUpdatesOnLaunch()) checkForUpdates(false);
+}
+
+QString AppState::startupVaultPath() const {
+    if (const auto last = m_preferences.lastVaultPath(); last && QFileInfo(*last).isFile()) return *last;
+    const std::vector<QString> cloudVaults =
+        ledra::CloudDriveVaultManager::discoverVaultsInCloudDrive(m_preferences.cloudDriveFolder());
+    if (!cloudVaults.empty()) return cloudVaults.front();
+    return ledra::LedraVault::defaultVaultURL();
+}
+
+std::optional<QString> AppState::vaultPath() const {
+    if (!m_vault) return std::nullopt;
+    return m_vault->fileURL();
+}
+
+std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
+    const auto path = vaultPath();
+    if (!path) return std::nullopt;
+    return ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())
+               ? ledra::VaultStorageMode::cloudDrive
+               : ledra::VaultStorageMode::localOnly;
+}
+
+void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
+    Q_ASSERT(vault);
+    if (!vault) return;
+    cancelObservations();
+    // The lists still hold the previous vault's rows; none of them may show against the new vault
+    // while its first values are on their way.
+    clearLiveLists();
+    m_vault = std::move(vault);
+    if (const auto& path = m_vault->fileURL()) {
+        m_vaultName = QFileInfo(*path).completeBaseName();
+        m_preferences.setLastVaultPath(*path);
+        m_preferences.sync();
+    } else {
+        m_vaultName = QStringLiteral("In-Memory Vault");
+    }
+    recordVaultModificationDate();
+    Q_EMIT vaultChanged();
+
+    startObservations();
+    try {
+        setClassifications(m_vault->categories().fetchClassifications());
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
+    }
+    clearHistory();
+    if (!m_selection) setSelection(SidebarDestination::home());
+}
+
+void AppState::openVault(const QString& path) {
+    openAndAttach(path, QStringLiteral("Could not open vault: "));
+}
+
+void AppState::createVault(const QString& path) {
+    // Opening a path with no file creates the vault there.
+    openAndAttach(path, QStringLiteral("Could not open vault: "));
+}
+
+void AppState::reloadVault() {
+    if (const auto path = vaultPath()) openVault(*path);
+}
+
+void AppState::openAndAttach(const QString& path, const QString& failurePrefix) {
+    try {
+        attachVault(ledra::LedraVault::open(path));
+    } catch (const std::exception& error) {
+        setErrorMessage(failurePrefix + describe(error));
+    }
+}
+
+void AppState::moveVault(bool toCloud) {
+    if (!m_vault) return;
+    try {
+        QString destination;
+        if (toCloud) {
+            const QString cloudFolder = m_preferences.cloudDriveFolder();
+            const auto folder = ledra::CloudDriveVaultManager::cloudDocumentsDirectory(cloudFolder, true);
+            if (!folder) {
+                setErrorMessage(QStringLiteral("No Cloud Drive folder was found at %1. Choose the Cloud Drive folder "
+                                               "in Settings.")
+                                    .arg(cloudFolder));
+                return;
+            }
+            destination = *folder;
+        } else {
+            destination = ledra::CloudDriveVaultManager::localVaultDirectory(true);
+        }
+        const ledra::VaultMigrationResult result =
+            ledra::CloudDriveVaultManager::migrateVault(*m_vault, destination, m_preferences.maxRollingBackups());
+        attachVault(ledra::LedraVault::open(result.destinationURL));
+        showToast(QStringLiteral("Vault moved to ") +
+                  ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
+                                             : ledra::VaultStorageMode::localOnly));
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
+    }
+}
+
+void AppState::createBackupNow() {
+    if (!m_vault) return;
+    try {
+        const QString backup = m_vault->createRollingBackup(m_preferences.maxRollingBackups());
+        showToast(QStringLiteral("Backup saved: ") + QFileInfo(backup).fileName());
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
+    }
+}
+
+void AppState::checkpointVault() {
+    if (!m_vault) return;
+    try {
+        m_vault->checkpointForSingleFileSync();
+    } catch (const ledra::DatabaseError&) {
+        // Called as the application leaves the foreground or quits, when there is no one to tell.
+        // Nothing is lost: committed data stays in the log, and the next checkpoint folds it in.
+    }
+    recordVaultModificationDate();
+}
+
+void AppState::handleApplicationActivated() {
+    const auto path = vaultPath();
+    if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())) return;
+    const auto modified = fileModificationDate(*path);
+    if (!modified || !m_lastSeenVaultModificationDate ||
+        m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
+        return;
+    try {
+        attachVault(ledra::LedraVault::open(*path));
+        showToast(QStringLiteral("Synced latest changes from Cloud Drive"));
+    } catch (const std::exception& error) {
+        setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));
+    }
+}
+
+void AppState::recordVaultModificationDate() {
+    const auto path = vaultPath();
+    m_lastSeenVaultModificationDate = path ? fileModificationDate(*path) : std::nullopt;
+}
+
+// MARK: Live lists
+
+void AppState::startObservations() {
+    cancelObservations();
+    if (!m_vault) return;
+    const auto onError = [this](const QString& message) { setErrorMessage(message); };
+    m_observations.push_back(m_vault->accounts().observeAccountSummaries(
+        m_includeClosedAccounts, this,
+        [this](const std::vector<ledra::AccountSummary>& summaries) { setAccountSummaries(summaries); }, onError));
+    m_observations.push_back(m_vault->categories().observeCategoryDisplayItems(
+        false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); },
+        onError));
+}
+
+void AppState::cancelObservations() {
+    for (ledra::ObservationToken& token : m_observations)
+        token.cancel();
+    m_observations.clear();
+}
+
+void AppState::clearLiveLists() {
+    setAccountSummaries({});
+    setCategories({});
+    setClassifications({});
+}
+
+void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
+    if (summaries == m_accountSummaries) return;
+    const auto selectedBefore = selectedAccountSummary();
+    m_accountSummaries = summaries;
+    Q_EMIT accountSummariesChanged();
+    notifySelectedAccountSummaryIfChanged(selectedBefore);
+}
+
+void AppState::setIncludeClosedAccounts(bool include) {
+    if (include == m_includeClosedAccounts) return;
+    m_includeClosedAccounts = include;
+    Q_EMIT includeClosedAccountsChanged();
+}
+
+std::optional<ledra::AccountSummary> AppState::selectedAccountSummary() const {
+    if (!m_selection) return std::nullopt;
+    const auto id = m_selection->accountId();
+    if (!id) return std::nullopt;
+    const auto found = std::find_if(m_accountSummaries.begin(), m_accountSummaries.end(),
+                                    [&](const ledra::AccountSummary& summary) { return summary.id() == *id; });
+    if (found == m_accountSummaries.end()) return std::nullopt;
+    return *found;
+}
+
+void AppState::notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before) {
+    if (selectedAccountSummary() != before) Q_EMIT selectedAccountSummaryChanged();
+}
+
+void AppState::setCategories(const std::vector<ledra::CategoryDisplayItem>& categories) {
+    if (categories == m_categories) return;
+    m_categories = categories;
+    Q_EMIT categoriesChanged();
+}
+
+void AppState::setClassifications(std::vector<ledra::Classification> classifications) {
+    if (classifications == m_classifications) return;
+    m_classifications = std::move(classifications);
+    Q_EMIT classificationsChanged();
+}
 
 // MARK: Navigation
 
@@ -46,16 +314,16 @@ void AppState::setSelection(std::optional<SidebarDestination> destination) {
 
 void AppState::applySelection(std::optional<SidebarDestination> destination, bool traversal) {
     if (destination == m_selection) return;
-    if (!traversal && m_selection && destination) {
+    const auto selectedBefore = selectedAccountSummary();
+    const bool pushes = !traversal && m_selection && destination;
+    if (pushes) {
         pushCapped(m_backHistory, *m_selection);
         m_forwardHistory.clear();
-        m_selection = std::move(destination);
-        Q_EMIT selectionChanged();
-        Q_EMIT historyChanged();
-        return;
     }
     m_selection = std::move(destination);
     Q_EMIT selectionChanged();
+    if (pushes) Q_EMIT historyChanged();
+    notifySelectedAccountSummaryIfChanged(selectedBefore);
 }
 
 void AppState::goBack() {

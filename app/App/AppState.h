@@ -3,27 +3,50 @@
 #include "App/AutoCategorizationUndoBatch.h"
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
+#include "Models/AccountSummary.h"
+#include "Models/CategoryDisplayItem.h"
+#include "Models/Classification.h"
+#include "Persistence/ObservationToken.h"
+#include "Persistence/VaultStorageMode.h"
 #include "Services/ExternalOpener.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace ledra {
+class LedraVault;
+}
 
 namespace quillfen {
 
 class AppPreferences;
 
-// The application's one observable state, owned by the GUI thread: where the main window is and
-// where it has been, which application-wide sheet is wanted, the toast and the "Notice" message,
-// the bulk-undo stack and the update check. Screens read it and set it; the windows follow its
-// signals. Every setter notifies only when the value really changes.
+// The application's one observable state, owned by the GUI thread: the open vault and the live
+// lists observed in it, where the main window is and where it has been, which application-wide
+// sheet is wanted, the toast and the "Notice" message, the bulk-undo stack and the update check.
+// Screens read it and set it; the windows follow its signals. Every setter notifies only when the
+// value really changes. The vault is released with this object.
 class AppState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool hasVault READ hasVault NOTIFY vaultChanged)
+    Q_PROPERTY(std::optional<QString> vaultName READ vaultName NOTIFY vaultChanged)
+    Q_PROPERTY(std::vector<ledra::AccountSummary> accountSummaries READ accountSummaries NOTIFY
+                   accountSummariesChanged)
+    Q_PROPERTY(bool includeClosedAccounts READ includeClosedAccounts WRITE setIncludeClosedAccounts NOTIFY
+                   includeClosedAccountsChanged)
+    Q_PROPERTY(std::optional<ledra::AccountSummary> selectedAccountSummary READ selectedAccountSummary NOTIFY
+                   selectedAccountSummaryChanged)
+    Q_PROPERTY(std::vector<ledra::CategoryDisplayItem> categories READ categories NOTIFY categoriesChanged)
+    Q_PROPERTY(std::vector<ledra::Classification> classifications READ classifications WRITE setClassifications
+                   NOTIFY classificationsChanged)
     Q_PROPERTY(std::optional<quillfen::SidebarDestination> selection READ selection WRITE setSelection NOTIFY
                    selectionChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
@@ -68,6 +91,69 @@ public:
     ~AppState() override;
 
     [[nodiscard]] AppPreferences& preferences() const { return m_preferences; }
+
+    // MARK: The vault
+
+    // Once, when the main window is first shown: copies the earlier product's preferences, opens the
+    // last vault (else the first one in the Cloud Drive folder, else the default vault) and attaches
+    // it, makes the launch backup, asks for the agreement and starts the launch update check. A vault
+    // that cannot be opened leaves none open and says why in errorMessage.
+    void bootstrapIfNeeded();
+
+    // Null until a vault is attached.
+    [[nodiscard]] ledra::LedraVault* vault() const { return m_vault.get(); }
+    [[nodiscard]] bool hasVault() const { return m_vault != nullptr; }
+    // The file name without its extension, or "In-Memory Vault"; none without a vault.
+    [[nodiscard]] const std::optional<QString>& vaultName() const { return m_vaultName; }
+    // None without a vault and for a vault in memory.
+    [[nodiscard]] std::optional<QString> vaultPath() const;
+    // None without a file vault.
+    [[nodiscard]] std::optional<ledra::VaultStorageMode> vaultStorageMode() const;
+    [[nodiscard]] const std::optional<QDateTime>& lastSeenVaultModificationDate() const {
+        return m_lastSeenVaultModificationDate;
+    }
+
+    // Makes the vault current: the previous one's observations stop and its lists empty, the path is
+    // remembered for the next start, the observations start, the tags are loaded, the history is
+    // cleared and, when nothing is selected, home is.
+    void attachVault(std::unique_ptr<ledra::LedraVault> vault);
+    // Opens (creating when missing) and attaches the vault at the path; on failure keeps the open
+    // vault and sets errorMessage to "Could not open vault: " and the reason.
+    void openVault(const QString& path);
+    void createVault(const QString& path);
+    // Opens the current vault file again.
+    void reloadVault();
+    // Copies the vault with its attachments into the Cloud Drive folder or the local vault folder,
+    // then continues with the copy.
+    void moveVault(bool toCloud);
+    // A rolling backup beside the vault, keeping as many as the preference says; the toast names the
+    // file, a failure goes to errorMessage.
+    void createBackupNow();
+    // Folds the write-ahead log into the vault file, so the file alone is complete while the
+    // application is in the background or gone.
+    void checkpointVault();
+    // Back in the foreground: a vault in the Cloud Drive folder whose file changed more than two
+    // seconds after we last saw it was synced from elsewhere and is opened again.
+    void handleApplicationActivated();
+
+    // MARK: Live lists
+
+    // Replaces every observation of the open vault (with the current includeClosedAccounts); does
+    // nothing without a vault.
+    void startObservations();
+    // In sort order, then name; closed accounts only when includeClosedAccounts was set when the
+    // observations started.
+    [[nodiscard]] const std::vector<ledra::AccountSummary>& accountSummaries() const { return m_accountSummaries; }
+    [[nodiscard]] bool includeClosedAccounts() const { return m_includeClosedAccounts; }
+    // Takes effect when the observations restart.
+    void setIncludeClosedAccounts(bool include);
+    // The summary of the selected account; none for other destinations and unknown ids.
+    [[nodiscard]] std::optional<ledra::AccountSummary> selectedAccountSummary() const;
+    // In tree order, hidden categories left out.
+    [[nodiscard]] const std::vector<ledra::CategoryDisplayItem>& categories() const { return m_categories; }
+    // Loaded at attach, not observed: the tags manager replaces it after a change.
+    [[nodiscard]] const std::vector<ledra::Classification>& classifications() const { return m_classifications; }
+    void setClassifications(std::vector<ledra::Classification> classifications);
 
     // Navigation. Moving from one destination to a different one (not by back or forward) puts the
     // old one on the back history, keeping the 25 newest, and empties the forward history; moving
@@ -123,6 +209,12 @@ public:
     [[nodiscard]] static int maxInstalledTaxYear(std::optional<int> newestScheduleYear);
 
 Q_SIGNALS:
+    void vaultChanged();
+    void accountSummariesChanged();
+    void includeClosedAccountsChanged();
+    void selectedAccountSummaryChanged();
+    void categoriesChanged();
+    void classificationsChanged();
     void selectionChanged();
     void historyChanged();
     void showingAgreementSheetChanged();
@@ -136,6 +228,14 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    [[nodiscard]] QString startupVaultPath() const;
+    void openAndAttach(const QString& path, const QString& failurePrefix);
+    void cancelObservations();
+    void clearLiveLists();
+    void recordVaultModificationDate();
+    void setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries);
+    void setCategories(const std::vector<ledra::CategoryDisplayItem>& categories);
+    void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
     void traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to);
     void finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userInitiated);
@@ -145,6 +245,16 @@ private:
     Scheduler m_schedule;
     UpdateCheckRunner m_runUpdateCheck;
     ExternalOpener m_opener;
+
+    bool m_bootstrapped = false;
+    std::unique_ptr<ledra::LedraVault> m_vault;
+    std::optional<QString> m_vaultName;
+    std::optional<QDateTime> m_lastSeenVaultModificationDate;
+    std::vector<ledra::ObservationToken> m_observations;
+    std::vector<ledra::AccountSummary> m_accountSummaries;
+    bool m_includeClosedAccounts = false;
+    std::vector<ledra::CategoryDisplayItem> m_categories;
+    std::vector<ledra::Classification> m_classifications;
 
     std::optional<SidebarDestination> m_selection;
     std::deque<SidebarDestination> m_backHistory;
