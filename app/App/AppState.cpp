@@ -371,6 +371,18 @@ void AppState::setShowingUpdateCheckSheet(bool showing) {
     Q_EMIT showingUpdateCheckSheetChanged();
 }
 
+void AppState::setShowingGlobalSearchSheet(bool showing) {
+    if (showing == m_showingGlobalSearchSheet) return;
+    m_showingGlobalSearchSheet = showing;
+    Q_EMIT showingGlobalSearchSheetChanged();
+}
+
+void AppState::setGlobalSearchInitialBulkMode(bool bulk) {
+    if (bulk == m_globalSearchInitialBulkMode) return;
+    m_globalSearchInitialBulkMode = bulk;
+    Q_EMIT globalSearchInitialBulkModeChanged();
+}
+
 void AppState::acceptAgreement() {
     m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
     m_preferences.sync();

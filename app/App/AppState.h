@@ -55,6 +55,10 @@ class AppState : public QObject {
                    showingAgreementSheetChanged)
     Q_PROPERTY(bool showingUpdateCheckSheet READ showingUpdateCheckSheet WRITE setShowingUpdateCheckSheet NOTIFY
                    showingUpdateCheckSheetChanged)
+    Q_PROPERTY(bool showingGlobalSearchSheet READ showingGlobalSearchSheet WRITE setShowingGlobalSearchSheet NOTIFY
+                   showingGlobalSearchSheetChanged)
+    Q_PROPERTY(bool globalSearchInitialBulkMode READ globalSearchInitialBulkMode WRITE
+                   setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastChanged)
     Q_PROPERTY(bool toastShowsUndo READ toastShowsUndo NOTIFY toastChanged)
     Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
@@ -174,6 +178,11 @@ public:
     void setShowingAgreementSheet(bool showing);
     [[nodiscard]] bool showingUpdateCheckSheet() const { return m_showingUpdateCheckSheet; }
     void setShowingUpdateCheckSheet(bool showing);
+    // The search sheet opens in bulk find-and-replace mode when this was set before the flag.
+    [[nodiscard]] bool showingGlobalSearchSheet() const { return m_showingGlobalSearchSheet; }
+    void setShowingGlobalSearchSheet(bool showing);
+    [[nodiscard]] bool globalSearchInitialBulkMode() const { return m_globalSearchInitialBulkMode; }
+    void setGlobalSearchInitialBulkMode(bool bulk);
 
     // The agreement sheet's two answers. Accepting stores the version and closes the sheet;
     // declining closes it and asks the application to quit.
@@ -219,6 +228,8 @@ Q_SIGNALS:
     void historyChanged();
     void showingAgreementSheetChanged();
     void showingUpdateCheckSheetChanged();
+    void showingGlobalSearchSheetChanged();
+    void globalSearchInitialBulkModeChanged();
     void toastChanged();
     void errorMessageChanged();
     void bulkUndoStackChanged();
@@ -262,6 +273,8 @@ private:
 
     bool m_showingAgreementSheet = false;
     bool m_showingUpdateCheckSheet = false;
+    bool m_showingGlobalSearchSheet = false;
+    bool m_globalSearchInitialBulkMode = false;
 
     std::optional<QString> m_toastMessage;
     bool m_toastShowsUndo = false;

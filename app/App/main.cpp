@@ -1,6 +1,6 @@
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
-#include "Views/ShellWindow.h"
+#include "Views/MainWindow.h"
 
 #include <QApplication>
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
             state.handleApplicationActivated();
     });
 
-    quillfen::ShellWindow window(state, preferences);
+    quillfen::MainWindow window(state, preferences);
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,144 @@
+#include "ViewModels/HomeDashboardViewModel.h"
+
+#include "App/AppState.h"
+#include "App/SidebarDestination.h"
+#include "Models/AccountGroup.h"
+#include "Models/AccountType.h"
+#include "Models/MoneyAmount.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraVault.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quillfen {
+
+namespace {
+
+constexpr const char* kModuleRows =
+    "SELECT module_key, is_enabled, sort_order FROM home_modules ORDER BY sort_order, module_key";
+
+const QString kUsd = QStringLiteral("USD");
+
+// A sum over accounts of different currencies is shown as dollars, as the accounts overview does.
+HomeMetric totalMetric(const QString& label, const std::vector<ledra::MoneyAmount>& amounts) {
+    try {
+        const ledra::MoneyAmount total = ledra::MoneyAmount::sum(amounts);
+        return {label, total.formatted(kUsd), total.isNegative()};
+    } catch (const std::overflow_error& error) {
+        return {label, QString::fromUtf8(error.what()), false};
+    }
+}
+
+} // namespace
+
+void PrintTo(const HomeMetric& metric, std::ostream* out) {
+    *out << "{" << metric.label.toStdString() << ": " << metric.value.toStdString()
+         << (metric.isNegative ? " (negative)" : "") << "}";
+}
+
+HomeDashboardViewModel::HomeDashboardViewModel(AppState& state, QObject* parent) : QObject(parent), m_state(state) {
+    connect(&m_state, &AppState::accountSummariesChanged, this, &HomeDashboardViewModel::updateAccounts);
+    connect(&m_state, &AppState::vaultChanged, this, &HomeDashboardViewModel::updateGreeting);
+    m_modules = visibleModules({});
+    updateAccounts();
+    updateGreeting();
+}
+
+std::vector<HomeModuleKey> HomeDashboardViewModel::visibleModules(std::vector<HomeModuleRow> rows) {
+    std::vector<HomeModuleKey> modules;
+    if (rows.empty()) {
+        const auto all = allHomeModuleKeys();
+        return {all.begin(), all.end()};
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const HomeModuleRow& a, const HomeModuleRow& b) { return a.sortOrder < b.sortOrder; });
+    for (const HomeModuleRow& row : rows)
+        if (row.isEnabled) modules.push_back(row.key);
+    return modules;
+}
+
+std::vector<HomeModuleKey> HomeDashboardViewModel::modulesInColumn(int column) const {
+    std::vector<HomeModuleKey> modules;
+    for (HomeModuleKey key : m_modules)
+        if (defaultColumn(key) == column) modules.push_back(key);
+    return modules;
+}
+
+std::optional<std::vector<HomeModuleRow>> HomeDashboardViewModel::fetchModuleRows(ledra::LedraVault& vault) {
+    try {
+        const std::vector<ledra::SqlRow> rows =
+            vault.dbWriter().read([](ledra::Connection& connection) { return connection.fetchAll(kModuleRows); });
+        std::vector<HomeModuleRow> modules;
+        for (const ledra::SqlRow& row : rows) {
+            const auto key = parseHomeModuleKey(row.text(QStringLiteral("module_key")).value_or(QString()));
+            const auto enabled = row.integer(QStringLiteral("is_enabled"));
+            const auto sortOrder = row.integer(QStringLiteral("sort_order"));
+            // One row that cannot be read spoils the whole layout, as a stored list must be read whole.
+            if (!key || !enabled || !sortOrder) return std::nullopt;
+            modules.push_back({*key, *enabled != 0, *sortOrder});
+        }
+        return modules;
+    } catch (const ledra::DatabaseError&) {
+        return std::nullopt;
+    }
+}
+
+void HomeDashboardViewModel::reload() {
+    ledra::LedraVault* vault = m_state.vault();
+    // A layout that cannot be read shows every module: the dashboard is never left empty by it.
+    const auto rows = vault ? fetchModuleRows(*vault) : std::nullopt;
+    std::vector<HomeModuleKey> modules = visibleModules(rows.value_or(std::vector<HomeModuleRow>{}));
+    if (modules != m_modules) {
+        m_modules = std::move(modules);
+        Q_EMIT modulesChanged();
+    }
+}
+
+void HomeDashboardViewModel::updateAccounts() {
+    const std::vector<ledra::AccountSummary>& summaries = m_state.accountSummaries();
+    std::vector<HomeMetric> metrics;
+    std::vector<ledra::MoneyAmount> all;
+    for (const ledra::AccountSummary& summary : summaries)
+        all.push_back(summary.currentBalance);
+    metrics.push_back(totalMetric(QStringLiteral("Net Worth"), all));
+    for (ledra::AccountGroup group : ledra::allAccountGroups()) {
+        std::vector<ledra::MoneyAmount> amounts;
+        for (const ledra::AccountSummary& summary : summaries)
+            if (ledra::group(summary.account.type) == group) amounts.push_back(summary.currentBalance);
+        if (!amounts.empty()) metrics.push_back(totalMetric(ledra::displayName(group), amounts));
+    }
+
+    std::vector<HomeMetric> favorites;
+    std::vector<QString> favoriteIds;
+    for (const ledra::AccountSummary& summary : summaries) {
+        if (!summary.account.isFavorite) continue;
+        favorites.push_back({summary.account.name, summary.currentBalance.formatted(summary.account.currencyCode),
+                             summary.currentBalance.isNegative()});
+        favoriteIds.push_back(summary.id());
+    }
+    if (metrics == m_balanceMetrics && favorites == m_favoriteAccounts && favoriteIds == m_favoriteAccountIds)
+        return;
+    m_balanceMetrics = std::move(metrics);
+    m_favoriteAccounts = std::move(favorites);
+    m_favoriteAccountIds = std::move(favoriteIds);
+    Q_EMIT accountsChanged();
+}
+
+void HomeDashboardViewModel::updateGreeting() {
+    QString greeting = QStringLiteral("Welcome back, ") + m_state.vaultName().value_or(QStringLiteral("Quillfen"));
+    if (greeting == m_greeting) return;
+    m_greeting = std::move(greeting);
+    Q_EMIT greetingChanged();
+}
+
+void HomeDashboardViewModel::openGlobalSearch() {
+    m_state.setGlobalSearchInitialBulkMode(false);
+    m_state.setShowingGlobalSearchSheet(true);
+}
+
+void HomeDashboardViewModel::openAccount(const QString& accountId) {
+    m_state.setSelection(SidebarDestination::account(accountId));
+}
+
+} // namespace quillfen

@@ -1,0 +1,302 @@
+#include "Views/MainWindow.h"
+
+#include "App/AppPreferences.h"
+#include "App/AppState.h"
+#include "App/MainMenus.h"
+#include "App/VaultFilePanels.h"
+#include "Models/AccountType.h"
+#include "Views/Help/AgreementSheet.h"
+#include "Views/Help/UserGuideWindow.h"
+#include "Views/Home/HomeOverviewView.h"
+#include "Views/NoVaultView.h"
+#include "Views/PlaceholderView.h"
+#include "Views/Settings/SettingsWindow.h"
+#include "Views/SidebarView.h"
+#include "Views/ToastOverlay.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillfen {
+
+namespace {
+
+constexpr int kSidebarWidth = 290;
+
+bool showsPortfolio(ledra::AccountType type) {
+    return ledra::group(type) == ledra::AccountGroup::investments;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_preferences(preferences) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Quillfen"));
+    resize(kDefaultSize);
+    setMinimumSize(kMinimumSize);
+
+    MainMenus::Commands commands;
+    commands.newVault = [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); };
+    commands.openVault = [this] { VaultFilePanels::chooseAndOpenVault(m_state, this); };
+    commands.openSettings = [this] { openSettings(); };
+    commands.openUserGuide = [this] { openUserGuide(); };
+    commands.showAgreement = [this] { showAgreementForReview(); };
+    commands.quit = [] { QApplication::quit(); };
+    m_menus = new MainMenus(*menuBar(), m_state, commands);
+    buildToolBar();
+
+    m_noVaultView = new NoVaultView;
+    connect(m_noVaultView, &NoVaultView::openVaultRequested, this,
+            [this] { VaultFilePanels::chooseAndOpenVault(m_state, this); });
+    connect(m_noVaultView, &NoVaultView::newVaultRequested, this,
+            [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); });
+
+    m_sidebar = new SidebarView(m_state);
+    m_sidebar->setMinimumWidth(220);
+    m_detailArea = new QWidget;
+    m_detailArea->setObjectName(QStringLiteral("detailArea"));
+    auto* detailLayout = new QVBoxLayout(m_detailArea);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(m_detailArea);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({kSidebarWidth, kDefaultSize.width() - kSidebarWidth});
+
+    m_content = new QStackedWidget;
+    m_content->setObjectName(QStringLiteral("contentStack"));
+    m_content->addWidget(m_noVaultView);
+    m_content->addWidget(m_splitter);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+    setCentralWidget(central);
+    m_toast = new ToastOverlay(*central);
+    // The Undo button shows only while AppState offers an undo, which needs a bulk-undo batch; the
+    // command that undoes one belongs to the import service and joins here with it.
+
+    connect(&m_state, &AppState::vaultChanged, this, &MainWindow::updateContent);
+    connect(&m_state, &AppState::selectionChanged, this, &MainWindow::updateDetail);
+    connect(&m_state, &AppState::selectedAccountSummaryChanged, this, &MainWindow::updateDetail);
+    connect(&m_state, &AppState::historyChanged, this, &MainWindow::updateHistoryActions);
+    connect(&m_state, &AppState::toastChanged, this,
+            [this] { m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo()); });
+    connect(&m_state, &AppState::errorMessageChanged, this, &MainWindow::presentErrorMessage);
+    connect(&m_state, &AppState::showingAgreementSheetChanged, this, &MainWindow::presentSheets);
+    updateContent();
+    updateHistoryActions();
+    m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
+    presentErrorMessage();
+    presentSheets();
+}
+
+MainWindow::~MainWindow() {
+    // The dialogs die with the window; their ends must not reach back into it while it goes.
+    if (m_alert) m_alert->disconnect(this);
+    for (const QPointer<QDialog>& sheet : m_sheets)
+        if (sheet) sheet->disconnect(this);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shownOnce) return;
+    m_shownOnce = true;
+    // After the window is on screen, so the alert or the agreement has a window to sit on.
+    QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
+}
+
+void MainWindow::buildToolBar() {
+    QToolBar* toolBar = addToolBar(QStringLiteral("Navigation"));
+    toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The shortcuts belong to the Go menu's commands; toolbar buttons carry none of their own.
+    m_backAction = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"));
+    m_backAction->setObjectName(QStringLiteral("toolbarBackAction"));
+    m_forwardAction = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"));
+    m_forwardAction->setObjectName(QStringLiteral("toolbarForwardAction"));
+    connect(m_backAction, &QAction::triggered, &m_state, &AppState::goBack);
+    connect(m_forwardAction, &QAction::triggered, &m_state, &AppState::goForward);
+}
+
+void MainWindow::updateHistoryActions() {
+    m_backAction->setEnabled(m_state.canGoBack());
+    m_forwardAction->setEnabled(m_state.canGoForward());
+}
+
+void MainWindow::updateContent() {
+    m_content->setCurrentWidget(m_state.hasVault() ? static_cast<QWidget*>(m_splitter) : m_noVaultView);
+    // Every screen was built for the vault it was shown with.
+    m_detailKey.clear();
+    updateDetail();
+}
+
+QString MainWindow::detailKey() const {
+    const auto& selection = m_state.selection();
+    if (!m_state.hasVault() || !selection) return {};
+    if (!selection->isAccount()) return selection->rawValue();
+    const auto summary = m_state.selectedAccountSummary();
+    if (!summary) return QStringLiteral("missing:") + *selection->accountId();
+    return (showsPortfolio(summary->account.type) ? QStringLiteral("portfolio:") : QStringLiteral("register:")) +
+           summary->id();
+}
+
+QWidget* MainWindow::makeDetailScreen() const {
+    const auto& selection = m_state.selection();
+    if (!selection) return new QWidget;
+    if (selection->kind() == SidebarDestination::Kind::home) return new HomeOverviewView(m_state);
+    if (!selection->isAccount()) {
+        const QString label = selection->label().value_or(QString());
+        return new PlaceholderView(label, PlaceholderView::notAvailableMessage(label));
+    }
+    const auto summary = m_state.selectedAccountSummary();
+    if (!summary)
+        return new PlaceholderView(QStringLiteral("Account not available"),
+                                   QStringLiteral("This account was deleted, or it is closed and closed accounts "
+                                                  "are hidden."));
+    const QString screen =
+        showsPortfolio(summary->account.type) ? QStringLiteral("The portfolio") : QStringLiteral("The register");
+    return new PlaceholderView(summary->account.name, PlaceholderView::notAvailableMessage(screen));
+}
+
+void MainWindow::updateDetail() {
+    updateTitle();
+    const QString key = detailKey();
+    if (key == m_detailKey && m_detailScreen) {
+        // The same screen with fresh account data: a renamed account keeps its page.
+        if (auto* placeholder = qobject_cast<PlaceholderView*>(m_detailScreen.data())) {
+            if (const auto summary = m_state.selectedAccountSummary()) placeholder->setTitle(summary->account.name);
+        }
+        return;
+    }
+    m_detailKey = key;
+    if (m_detailScreen) {
+        // Later: the old screen may be the one whose click brought us here.
+        m_detailScreen->hide();
+        m_detailScreen->deleteLater();
+    }
+    m_detailScreen = nullptr;
+    if (!m_state.hasVault()) return;
+    m_detailScreen = makeDetailScreen();
+    m_detailArea->layout()->addWidget(m_detailScreen);
+}
+
+void MainWindow::updateTitle() {
+    if (!m_state.hasVault()) {
+        setWindowTitle(QStringLiteral("Quillfen"));
+        return;
+    }
+    const QString vaultName = m_state.vaultName().value_or(QString());
+    QString place;
+    if (const auto& selection = m_state.selection()) {
+        if (selection->isAccount()) {
+            if (const auto summary = m_state.selectedAccountSummary()) place = summary->account.name;
+        } else {
+            place = selection->label().value_or(QString());
+        }
+    }
+    setWindowTitle(place.isEmpty() ? vaultName : place + QStringLiteral(" \u2014 ") + vaultName);
+}
+
+void MainWindow::openSettings() {
+    if (!m_settingsWindow) {
+        m_settingsWindow = new SettingsWindow(m_state, m_preferences, this);
+        m_settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
+}
+
+void MainWindow::openUserGuide() {
+    if (!m_userGuideWindow) {
+        m_userGuideWindow = new UserGuideWindow(m_menus->shortcuts(), this);
+        m_userGuideWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_userGuideWindow->show();
+    m_userGuideWindow->raise();
+    m_userGuideWindow->activateWindow();
+}
+
+void MainWindow::showAgreementForReview() {
+    auto* sheet = new AgreementSheet(AgreementSheet::Mode::review, sheetParent());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    openSheet(sheet);
+}
+
+void MainWindow::presentErrorMessage() {
+    const auto message = m_state.errorMessage();
+    if (!message) {
+        if (m_alert) m_alert->close();
+        return;
+    }
+    if (m_alert) {
+        m_alert->setText(*message);
+        return;
+    }
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Notice"), *message, QMessageBox::Ok,
+                              sheetParent());
+    m_alert->setObjectName(QStringLiteral("noticeAlert"));
+    m_alert->setTextFormat(Qt::PlainText);
+    m_alert->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_alert, &QMessageBox::finished, this, [this] { m_state.setErrorMessage(std::nullopt); });
+    // A sheet that closes takes its child alert along; the message must still be seen.
+    connect(m_alert, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::presentErrorMessage); });
+    m_alert->open();
+}
+
+void MainWindow::presentSheets() {
+    presentAgreementSheet();
+    // The update check keeps its flag and outcome in AppState; its sheet joins here when it exists.
+    // The global search flag is raised by the dashboard and the menus; its sheet joins here too.
+}
+
+void MainWindow::presentAgreementSheet() {
+    if (!m_state.showingAgreementSheet()) {
+        if (m_agreementSheet) m_agreementSheet->close();
+        return;
+    }
+    if (m_agreementSheet) return;
+    m_agreementSheet = new AgreementSheet(AgreementSheet::Mode::decide, sheetParent());
+    m_agreementSheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_agreementSheet, &QDialog::accepted, &m_state, &AppState::acceptAgreement);
+    // Closing the sheet any other way than Accept counts as declining.
+    connect(m_agreementSheet, &QDialog::rejected, &m_state, [this] {
+        if (m_state.showingAgreementSheet()) m_state.declineAgreement();
+    });
+    openSheet(m_agreementSheet);
+}
+
+QWidget* MainWindow::sheetParent() const {
+    for (auto it = m_sheets.rbegin(); it != m_sheets.rend(); ++it)
+        if (*it && (*it)->isVisible()) return it->data();
+    return const_cast<MainWindow*>(this);
+}
+
+void MainWindow::openSheet(QDialog* sheet) {
+    m_sheets.erase(std::remove_if(m_sheets.begin(), m_sheets.end(), [](const QPointer<QDialog>& s) { return !s; }),
+                   m_sheets.end());
+    m_sheets.emplace_back(sheet);
+    // A sheet that goes while its flag is still up (its parent sheet closed) comes back.
+    connect(sheet, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::presentSheets); });
+    sheet->open();
+    // The notice stays in front: it explains something that already happened.
+    if (m_alert) m_alert->raise();
+}
+
+} // namespace quillfen

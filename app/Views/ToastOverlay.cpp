@@ -1,0 +1,64 @@
+#include "Views/ToastOverlay.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace quillfen {
+
+namespace {
+constexpr int kBottomMargin = 24;
+constexpr int kMaximumWidth = 560;
+} // namespace
+
+ToastOverlay::ToastOverlay(QWidget& host) : QWidget(&host) {
+    setObjectName(QStringLiteral("toast"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
+
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("toastLabel"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setForegroundRole(QPalette::ToolTipText);
+    m_undoButton = new QPushButton(QStringLiteral("Undo"), this);
+    m_undoButton->setObjectName(QStringLiteral("toastUndoButton"));
+    connect(m_undoButton, &QPushButton::clicked, this, &ToastOverlay::undoRequested);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 8, 8, 8);
+    layout->setSpacing(12);
+    layout->addWidget(m_label, 1);
+    layout->addWidget(m_undoButton);
+
+    host.installEventFilter(this);
+    hide();
+}
+
+void ToastOverlay::showMessage(const std::optional<QString>& message, bool showsUndo) {
+    m_label->setText(message.value_or(QString()));
+    m_undoButton->setVisible(message && showsUndo);
+    setVisible(message.has_value());
+    if (!message) return;
+    place();
+    raise();
+}
+
+bool ToastOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToastOverlay::place() {
+    const QWidget* host = parentWidget();
+    const int widest = std::max(1, std::min(kMaximumWidth, host->width() - 2 * kBottomMargin));
+    const int width = std::min(sizeHint().width(), widest);
+    const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    setGeometry((host->width() - width) / 2, host->height() - height - kBottomMargin, width, height);
+}
+
+} // namespace quillfen

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "App/AppPreferences.h"
+#include "App/AppState.h"
+#include "Models/AccountType.h"
+#include "Models/LocalDate.h"
+#include "Models/MoneyAmount.h"
+#include "Models/RecordSupport.h"
+#include "Models/Transaction.h"
+#include "Persistence/Connection.h"
+#include "Persistence/LedraVault.h"
+#include "Services/AccountService.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace quillfen::testing {
+
+// An AppState on an in-memory vault, with the toast timers held back until the test runs them
+// and no network.
+class AppStateFixture {
+public:
+    // Without a vault, the state is as the application starts it: bootstrapIfNeeded() opens one.
+    explicit AppStateFixture(bool withVault = true) {
+        if (withVault) attachInMemoryVault();
+    }
+
+    // A fresh in-memory vault replaces the open one; returns once its first lists have arrived.
+    void attachInMemoryVault() {
+        m_state.attachVault(ledra::LedraVault::makeInMemory());
+        (void)QTest::qWaitFor([&] { return !m_state.categories().empty(); }, 10000);
+    }
+
+    AppState& state() { return m_state; }
+    AppPreferences& preferences() { return m_preferences; }
+    ledra::LedraVault& vault() { return *m_state.vault(); }
+
+    QString addAccount(const QString& name, ledra::AccountType type, ledra::MoneyAmount opening,
+                       const QString& currency = QStringLiteral("USD"), bool favorite = false) {
+        return vault()
+            .accounts()
+            .createAccount(name, type, currency, std::nullopt, std::nullopt, opening, ledra::LocalDate(2024, 1, 1),
+                           std::nullopt, std::nullopt, favorite, std::nullopt)
+            .id;
+    }
+
+    // A plain line in the account, written as one row the way the register stores it.
+    void addTransaction(const QString& accountId, ledra::MoneyAmount amount, const QString& payee) {
+        ledra::Transaction transaction;
+        transaction.id = ledra::newRecordId();
+        transaction.accountId = accountId;
+        transaction.date = ledra::LocalDate(2024, 3, 1);
+        transaction.payeeName = payee;
+        transaction.amount = amount;
+        transaction.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
+        transaction.createdAt = ledra::currentTimestamp();
+        transaction.updatedAt = transaction.createdAt;
+        const ledra::SqlRow row = transaction.toRow();
+        QStringList columns;
+        QStringList placeholders;
+        std::vector<ledra::SqlValue> values;
+        for (const auto& [column, value] : row.columns()) {
+            columns << column;
+            placeholders << QStringLiteral("?%1").arg(values.size() + 1);
+            values.push_back(value);
+        }
+        const QString sql = QStringLiteral("INSERT INTO transactions (%1) VALUES (%2)")
+                                .arg(columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+        vault().dbWriter().write([&](ledra::Connection& connection) {
+            ledra::Statement statement = connection.prepareUncached(sql);
+            statement.bindAll(values);
+            statement.run();
+        });
+    }
+
+    [[nodiscard]] bool waitForAccounts(size_t count) {
+        return QTest::qWaitFor([&] { return m_state.accountSummaries().size() == count; }, 10000);
+    }
+
+    // Runs the toast timeouts that are due, as if their time had come.
+    void runScheduled() {
+        auto actions = std::move(m_scheduled);
+        m_scheduled.clear();
+        for (auto& action : actions)
+            action();
+    }
+    [[nodiscard]] size_t scheduledCount() const { return m_scheduled.size(); }
+
+private:
+    QTemporaryDir m_dir;
+    AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
+    std::vector<std::function<void()>> m_scheduled;
+    AppState m_state{m_preferences,
+                     AppState::Environment{[this](std::chrono::milliseconds, std::function<void()> action) {
+                                               m_scheduled.push_back(std::move(action));
+                                           },
+                                           [](int, std::function<void(const UpdateCheckOutcome&)>) {},
+                                           std::nullopt}};
+};
+
+} // namespace quillfen::testing

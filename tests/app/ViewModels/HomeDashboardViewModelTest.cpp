@@ -1,0 +1,98 @@
+#include "ViewModels/HomeDashboardViewModel.h"
+
+#include "../AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using quillfen::HomeDashboardViewModel;
+using quillfen::HomeMetric;
+using quillfen::HomeModuleKey;
+using namespace ledra::literals;
+
+namespace {
+
+class HomeDashboardViewModelTest : public testing::Test {
+protected:
+    void sql(const char* statement) {
+        m_fixture.vault().dbWriter().write([&](ledra::Connection& connection) { connection.exec(statement); });
+    }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    HomeDashboardViewModel m_viewModel{m_fixture.state()};
+};
+
+TEST_F(HomeDashboardViewModelTest, ModulesFollowTheStoredLayout) {
+    const auto all = quillfen::allHomeModuleKeys();
+    const std::vector<HomeModuleKey> every(all.begin(), all.end());
+    struct Case {
+        const char* name;
+        const char* change;
+        std::vector<HomeModuleKey> expected;
+    };
+    const Case cases[] = {
+        {"the seeded layout shows every module in order", "", every},
+        {"switched-off modules are left out",
+         "UPDATE home_modules SET is_enabled = 0 WHERE module_key IN ('marketNews', 'kpiStrip')",
+         {HomeModuleKey::financialAlerts, HomeModuleKey::favoriteAccounts, HomeModuleKey::upcomingBills,
+          HomeModuleKey::budgetPulse, HomeModuleKey::portfolioTicker, HomeModuleKey::whatIfScenarios,
+          HomeModuleKey::recentActivity}},
+        {"the stored order decides",
+         "UPDATE home_modules SET sort_order = CASE module_key WHEN 'recentActivity' THEN -5 "
+         "WHEN 'financialAlerts' THEN 1000 ELSE sort_order END",
+         {HomeModuleKey::recentActivity, HomeModuleKey::kpiStrip, HomeModuleKey::favoriteAccounts,
+          HomeModuleKey::upcomingBills, HomeModuleKey::budgetPulse, HomeModuleKey::portfolioTicker,
+          HomeModuleKey::whatIfScenarios, HomeModuleKey::marketNews, HomeModuleKey::financialAlerts}},
+        {"every module switched off shows none", "UPDATE home_modules SET is_enabled = 0", {}},
+        {"no stored layout shows every module", "DELETE FROM home_modules", every},
+        {"a layout that cannot be read shows every module",
+         "UPDATE home_modules SET is_enabled = 0; INSERT INTO home_modules VALUES ('x', 'tickerTape', 1, 5)", every},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_fixture.attachInMemoryVault();
+        if (*c.change) sql(c.change);
+        m_viewModel.reload();
+        EXPECT_EQ(m_viewModel.modules(), c.expected);
+    }
+}
+
+TEST_F(HomeDashboardViewModelTest, ColumnsFollowEachModulesPlace) {
+    m_viewModel.reload();
+    EXPECT_EQ(m_viewModel.modulesInColumn(0), std::vector<HomeModuleKey>{HomeModuleKey::kpiStrip});
+    EXPECT_EQ(m_viewModel.modulesInColumn(1),
+              (std::vector<HomeModuleKey>{HomeModuleKey::favoriteAccounts, HomeModuleKey::upcomingBills,
+                                          HomeModuleKey::budgetPulse, HomeModuleKey::recentActivity}));
+    EXPECT_EQ(m_viewModel.modulesInColumn(2),
+              (std::vector<HomeModuleKey>{HomeModuleKey::financialAlerts, HomeModuleKey::portfolioTicker,
+                                          HomeModuleKey::whatIfScenarios, HomeModuleKey::marketNews}));
+}
+
+TEST_F(HomeDashboardViewModelTest, BalancesAndFavoritesFollowTheAccounts) {
+    EXPECT_EQ(m_viewModel.balanceMetrics(), (std::vector<HomeMetric>{{"Net Worth", "$0.00", false}}));
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking,
+                                                  250_dollars, QStringLiteral("USD"), true);
+    (void)m_fixture.addAccount(QStringLiteral("Mortgage"), ledra::AccountType::loan, -(400_dollars));
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    EXPECT_EQ(m_viewModel.balanceMetrics(),
+              (std::vector<HomeMetric>{{"Net Worth", "-$150.00", true},
+                                       {"Banking", "$250.00", false},
+                                       {"Assets & Loans", "-$400.00", true}}));
+    EXPECT_EQ(m_viewModel.favoriteAccounts(), (std::vector<HomeMetric>{{"Checking", "$250.00", false}}));
+
+    m_fixture.addTransaction(checking, -(300_dollars), QStringLiteral("Groceries"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_viewModel.favoriteAccounts().at(0).value == "-$50.00"; }));
+    EXPECT_TRUE(m_viewModel.favoriteAccounts().at(0).isNegative);
+    EXPECT_EQ(m_viewModel.balanceMetrics().at(0), (HomeMetric{"Net Worth", "-$450.00", true}));
+
+    m_viewModel.openAccount(m_viewModel.favoriteAccountIds().at(0));
+    EXPECT_EQ(m_fixture.state().selection(), quillfen::SidebarDestination::account(checking));
+}
+
+TEST_F(HomeDashboardViewModelTest, SearchOpensTheSearchSheetInSearchMode) {
+    m_fixture.state().setGlobalSearchInitialBulkMode(true);
+    m_viewModel.openGlobalSearch();
+    EXPECT_TRUE(m_fixture.state().showingGlobalSearchSheet());
+    EXPECT_FALSE(m_fixture.state().globalSearchInitialBulkMode());
+}
+
+} // namespace

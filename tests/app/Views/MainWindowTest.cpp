@@ -1,0 +1,252 @@
+#include "Views/MainWindow.h"
+
+#include "../AppTestSupport.h"
+#include "App/AppPreferences.h"
+#include "App/AppState.h"
+#include "Persistence/LedraVault.h"
+#include "ViewModels/SidebarModel.h"
+#include "Views/Help/AgreementSheet.h"
+#include "Views/Home/HomeOverviewView.h"
+#include "Views/NoVaultView.h"
+#include "Views/PlaceholderView.h"
+#include "Views/SidebarView.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using quillfen::AgreementSheet;
+using quillfen::AppState;
+using quillfen::HomeOverviewView;
+using quillfen::MainWindow;
+using quillfen::NoVaultView;
+using quillfen::PlaceholderView;
+using quillfen::SidebarDestination;
+using quillfen::SidebarModel;
+using quillfen::SidebarView;
+using Kind = SidebarDestination::Kind;
+using namespace ledra::literals;
+
+namespace {
+
+// The window as the application starts it: no vault until its first showing opens one.
+class MainWindowTest : public testing::Test {
+protected:
+    AppState& state() { return m_fixture.state(); }
+    quillfen::AppPreferences& preferences() { return m_fixture.preferences(); }
+
+    // Shows the window, lets start-up open the vault it finds, then works on a fresh in-memory one.
+    void showWithInMemoryVault() {
+        preferences().setAcceptedAgreementVersion(QStringLiteral("1.0"));
+        preferences().setCheckForUpdatesOnLaunch(false);
+        preferences().setBackupOnLaunch(false);
+        preferences().setLastVaultPath(m_dir.filePath(QStringLiteral("Start.ledramac")));
+        ledra::LedraVault::open(m_dir.filePath(QStringLiteral("Start.ledramac"))).reset();
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state().hasVault(); }));
+        m_fixture.attachInMemoryVault();
+    }
+
+    SidebarView* sidebar() { return m_window.findChild<SidebarView*>(QStringLiteral("sidebar")); }
+    void clickSidebar(const SidebarDestination& destination) {
+        const QModelIndex index = sidebar()->sidebarModel()->indexOf(destination);
+        ASSERT_TRUE(index.isValid());
+        sidebar()->scrollTo(index);
+        QTest::mouseClick(sidebar()->viewport(), Qt::LeftButton, {}, sidebar()->visualRect(index).center());
+    }
+    QAction* toolbar(const char* name) { return m_window.findChild<QAction*>(QString::fromLatin1(name)); }
+    QString detailMessage() {
+        auto* page = qobject_cast<PlaceholderView*>(m_window.detailScreen());
+        return page ? page->message() : QString();
+    }
+
+    QTemporaryDir m_dir;
+    quillfen::testing::AppStateFixture m_fixture{false};
+    MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
+};
+
+TEST_F(MainWindowTest, OpensAtItsDefaultSize) {
+    EXPECT_EQ(m_window.size(), MainWindow::kDefaultSize);
+    EXPECT_EQ(m_window.minimumSize(), MainWindow::kMinimumSize);
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Quillfen"));
+}
+
+// A vault that cannot be opened: the alert says why, the agreement is still asked for, and the
+// empty state offers the way out.
+TEST_F(MainWindowTest, FirstShowStartsTheApplicationAndABrokenVaultLeavesTheEmptyState) {
+    const QString broken = m_dir.filePath(QStringLiteral("Broken.ledramac"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    preferences().setLastVaultPath(broken);
+
+    QSignalSpy quit(&state(), &AppState::quitRequested);
+    m_window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.findChild<QMessageBox*>(QStringLiteral("noticeAlert")) != nullptr; }));
+
+    auto* alert = m_window.findChild<QMessageBox*>(QStringLiteral("noticeAlert"));
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Notice"));
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    EXPECT_EQ(alert->buttons().size(), 1);
+    EXPECT_TRUE(alert->text().startsWith(QStringLiteral("Unable to open vault: ")));
+    auto* content = m_window.findChild<QStackedWidget*>(QStringLiteral("contentStack"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(qobject_cast<NoVaultView*>(content->currentWidget()), m_window.findChild<NoVaultView*>());
+    EXPECT_EQ(m_window.detailScreen(), nullptr);
+    EXPECT_NE(m_window.findChild<QPushButton*>(QStringLiteral("openVaultButton")), nullptr);
+    EXPECT_NE(m_window.findChild<QPushButton*>(QStringLiteral("newVaultButton")), nullptr);
+
+    alert->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(state().errorMessage(), std::nullopt);
+
+    auto* agreement = m_window.findChild<AgreementSheet*>(QStringLiteral("agreementSheet"));
+    ASSERT_NE(agreement, nullptr);
+    EXPECT_TRUE(agreement->isVisible());
+    agreement->findChild<QPushButton*>(QStringLiteral("declineButton"))->click();
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(state().showingAgreementSheet());
+}
+
+TEST_F(MainWindowTest, TheNoticeComesUpOverAnOpenSheetAndOkClearsIt) {
+    showWithInMemoryVault();
+    state().setShowingAgreementSheet(true);
+    auto* agreement = m_window.findChild<AgreementSheet*>(QStringLiteral("agreementSheet"));
+    ASSERT_NE(agreement, nullptr);
+
+    state().setErrorMessage(QStringLiteral("Export failed: <b>disk</b> full"));
+    auto* alert = m_window.findChild<QMessageBox*>(QStringLiteral("noticeAlert"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->parentWidget(), agreement);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->text(), QStringLiteral("Export failed: <b>disk</b> full"));
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+
+    alert->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(state().errorMessage(), std::nullopt);
+    EXPECT_TRUE(agreement->isVisible());
+    EXPECT_TRUE(state().showingAgreementSheet());
+
+    // Lowering the flag takes the sheet down.
+    state().setShowingAgreementSheet(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.findChild<AgreementSheet*>() == nullptr; }));
+}
+
+TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
+    showWithInMemoryVault();
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 80_dollars);
+    const QString brokerage =
+        m_fixture.addAccount(QStringLiteral("Brokerage"), ledra::AccountType::investment, 5_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+
+    EXPECT_EQ(state().selection(), SidebarDestination::home());
+    EXPECT_NE(qobject_cast<HomeOverviewView*>(m_window.detailScreen()), nullptr);
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Home \u2014 In-Memory Vault"));
+    EXPECT_FALSE(toolbar("toolbarBackAction")->isEnabled());
+
+    clickSidebar(SidebarDestination(Kind::reports));
+    EXPECT_EQ(state().selection(), SidebarDestination(Kind::reports));
+    EXPECT_EQ(detailMessage(), QStringLiteral("Reports is not available in this version yet."));
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Reports \u2014 In-Memory Vault"));
+    EXPECT_EQ(state().backHistory(), std::deque<SidebarDestination>{SidebarDestination::home()});
+    EXPECT_TRUE(toolbar("toolbarBackAction")->isEnabled());
+
+    clickSidebar(SidebarDestination::account(checking));
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Checking \u2014 In-Memory Vault"));
+    EXPECT_EQ(detailMessage(), QStringLiteral("The register is not available in this version yet."));
+    clickSidebar(SidebarDestination::account(brokerage));
+    EXPECT_EQ(detailMessage(), QStringLiteral("The portfolio is not available in this version yet."));
+    EXPECT_EQ(state().backHistory().size(), 3u);
+
+    // Back and forward move the sidebar's highlight with the screen.
+    toolbar("toolbarBackAction")->trigger();
+    toolbar("toolbarBackAction")->trigger();
+    EXPECT_EQ(state().selection(), SidebarDestination(Kind::reports));
+    EXPECT_EQ(sidebar()->sidebarModel()->destinationAt(sidebar()->currentIndex()), SidebarDestination(Kind::reports));
+    EXPECT_TRUE(toolbar("toolbarForwardAction")->isEnabled());
+    toolbar("toolbarForwardAction")->trigger();
+    EXPECT_EQ(state().selection(), SidebarDestination::account(checking));
+    EXPECT_EQ(detailMessage(), QStringLiteral("The register is not available in this version yet."));
+
+    // A renamed account keeps its page; the name follows.
+    const QPointer<QWidget> page = m_window.detailScreen();
+    ledra::Account renamed = *m_fixture.vault().accounts().fetchAccount(checking);
+    renamed.name = QStringLiteral("Joint Checking");
+    (void)m_fixture.vault().accounts().updateAccount(renamed);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_window.windowTitle() == QStringLiteral("Joint Checking \u2014 In-Memory Vault"); }));
+    EXPECT_EQ(m_window.detailScreen(), page.data());
+    EXPECT_EQ(qobject_cast<PlaceholderView*>(page.data())->title(), QStringLiteral("Joint Checking"));
+
+    // An account that is gone is said to be so, and no sidebar row stays highlighted.
+    m_fixture.vault().accounts().deleteAccount(checking);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    EXPECT_EQ(qobject_cast<PlaceholderView*>(m_window.detailScreen())->title(), QStringLiteral("Account not available"));
+    EXPECT_TRUE(sidebar()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(m_window.windowTitle(), QStringLiteral("In-Memory Vault"));
+}
+
+TEST_F(MainWindowTest, TheToastShowsOverTheScreenOffersUndoOnlyWhenAskedAndGoes) {
+    showWithInMemoryVault();
+    auto* toast = m_window.findChild<QWidget*>(QStringLiteral("toast"));
+    auto* label = m_window.findChild<QLabel*>(QStringLiteral("toastLabel"));
+    auto* undo = m_window.findChild<QPushButton*>(QStringLiteral("toastUndoButton"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_FALSE(toast->isVisible());
+
+    state().showToast(QStringLiteral("Backup saved: <b>x</b>"));
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QStringLiteral("Backup saved: <b>x</b>"));
+    EXPECT_FALSE(undo->isVisible());
+    EXPECT_TRUE(m_window.centralWidget()->rect().contains(toast->geometry()));
+
+    state().pushBulkUndo({QStringLiteral("batch"), QStringLiteral("Categorized 4"), 4});
+    state().showToast(QStringLiteral("Categorized 4 transactions"), true);
+    EXPECT_EQ(label->text(), QStringLiteral("Categorized 4 transactions"));
+    EXPECT_TRUE(undo->isVisible());
+
+    // The first toast's time is up, but it no longer shows; the second one's then clears it.
+    m_fixture.runScheduled();
+    EXPECT_FALSE(toast->isVisible());
+    EXPECT_EQ(state().toastMessage(), std::nullopt);
+}
+
+// The picture the test leaves behind, for a person to look at: build/tests/artifacts/main-window.png.
+TEST_F(MainWindowTest, ScreenshotWithAccounts) {
+    showWithInMemoryVault();
+    const QString checking = m_fixture.addAccount(QStringLiteral("Everyday Checking"), ledra::AccountType::checking,
+                                                  2450_dollars, QStringLiteral("USD"), true);
+    (void)m_fixture.addAccount(QStringLiteral("Rainy Day Savings"), ledra::AccountType::savings, 12000_dollars);
+    (void)m_fixture.addAccount(QStringLiteral("Visa Rewards"), ledra::AccountType::creditCard, -(830_dollars));
+    (void)m_fixture.addAccount(QStringLiteral("Retirement 401(k)"), ledra::AccountType::retirement, 56000_dollars,
+                               QStringLiteral("USD"), true);
+    (void)m_fixture.addAccount(QStringLiteral("Mortgage"), ledra::AccountType::loan, -(215000_dollars));
+    ASSERT_TRUE(m_fixture.waitForAccounts(5));
+    m_fixture.addTransaction(checking, -(120_dollars), QStringLiteral("Groceries"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QModelIndex row = sidebar()->sidebarModel()->indexOf(SidebarDestination::account(checking));
+        return row.siblingAtColumn(static_cast<int>(SidebarModel::Column::balance)).data().toString() ==
+               QStringLiteral("$2,330.00");
+    }));
+    state().showToast(QStringLiteral("Added Mortgage"));
+    // Widgets added to a shown window appear on the next turn of the event loop.
+    QCoreApplication::processEvents();
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(m_window.grab().save(folder + QStringLiteral("/main-window.png")));
+}
+
+} // namespace
