@@ -8,6 +8,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
+#include "Services/ExpenseReportService.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -252,6 +253,8 @@ void AppState::startObservations() {
     m_observations.push_back(m_vault->categories().observeCategoryDisplayItems(
         false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); },
         onError));
+    m_observations.push_back(m_vault->expenses().observeDashboardSnapshot(
+        this, [this](const ledra::ExpenseDashboardSnapshot& snapshot) { setExpenseSnapshot(snapshot); }, onError));
 }
 
 void AppState::cancelObservations() {
@@ -264,6 +267,7 @@ void AppState::clearLiveLists() {
     setAccountSummaries({});
     setCategories({});
     setClassifications({});
+    setExpenseSnapshot(std::nullopt);
 }
 
 void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
@@ -298,6 +302,21 @@ void AppState::setCategories(const std::vector<ledra::CategoryDisplayItem>& cate
     if (categories == m_categories) return;
     m_categories = categories;
     Q_EMIT categoriesChanged();
+}
+
+void AppState::setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot) {
+    if (snapshot == m_expenseSnapshot) return;
+    m_expenseSnapshot = snapshot;
+    Q_EMIT expenseSnapshotChanged();
+}
+
+std::vector<ledra::ExpenseReport> AppState::expenseReports() const {
+    std::vector<ledra::ExpenseReport> reports;
+    if (!m_expenseSnapshot) return reports;
+    reports.reserve(m_expenseSnapshot->reports.size());
+    for (const ledra::ExpenseReportSummary& summary : m_expenseSnapshot->reports)
+        reports.push_back(summary.report);
+    return reports;
 }
 
 void AppState::setClassifications(std::vector<ledra::Classification> classifications) {

@@ -6,6 +6,8 @@
 #include "Models/AccountSummary.h"
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
+#include "Models/ExpenseDashboardSnapshot.h"
+#include "Models/ExpenseReport.h"
 #include "Persistence/ObservationToken.h"
 #include "Persistence/VaultStorageMode.h"
 #include "Services/ExternalOpener.h"
@@ -47,6 +49,9 @@ class AppState : public QObject {
     Q_PROPERTY(std::vector<ledra::CategoryDisplayItem> categories READ categories NOTIFY categoriesChanged)
     Q_PROPERTY(std::vector<ledra::Classification> classifications READ classifications WRITE setClassifications
                    NOTIFY classificationsChanged)
+    Q_PROPERTY(std::optional<ledra::ExpenseDashboardSnapshot> expenseSnapshot READ expenseSnapshot NOTIFY
+                   expenseSnapshotChanged)
+    Q_PROPERTY(std::vector<ledra::ExpenseReport> expenseReports READ expenseReports NOTIFY expenseSnapshotChanged)
     Q_PROPERTY(std::optional<quillfen::SidebarDestination> selection READ selection WRITE setSelection NOTIFY
                    selectionChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
@@ -154,6 +159,12 @@ public:
     // Loaded at attach, not observed: the tags manager replaces it after a change.
     [[nodiscard]] const std::vector<ledra::Classification>& classifications() const { return m_classifications; }
     void setClassifications(std::vector<ledra::Classification> classifications);
+    // None until the first delivery; screens show ExpenseDashboardSnapshot::empty() meanwhile.
+    [[nodiscard]] const std::optional<ledra::ExpenseDashboardSnapshot>& expenseSnapshot() const {
+        return m_expenseSnapshot;
+    }
+    // The report of each summary in the snapshot, in its order; empty while there is none.
+    [[nodiscard]] std::vector<ledra::ExpenseReport> expenseReports() const;
 
     // Navigation. Moving from one destination to a different one (not by back or forward) puts the
     // old one on the back history, keeping the 25 newest, and empties the forward history; moving
@@ -215,6 +226,7 @@ Q_SIGNALS:
     void selectedAccountSummaryChanged();
     void categoriesChanged();
     void classificationsChanged();
+    void expenseSnapshotChanged();
     void selectionChanged();
     void historyChanged();
     void showingAgreementSheetChanged();
@@ -235,6 +247,7 @@ private:
     void recordVaultModificationDate();
     void setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries);
     void setCategories(const std::vector<ledra::CategoryDisplayItem>& categories);
+    void setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot);
     void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
     void traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to);
@@ -255,6 +268,7 @@ private:
     bool m_includeClosedAccounts = false;
     std::vector<ledra::CategoryDisplayItem> m_categories;
     std::vector<ledra::Classification> m_classifications;
+    std::optional<ledra::ExpenseDashboardSnapshot> m_expenseSnapshot;
 
     std::optional<SidebarDestination> m_selection;
     std::deque<SidebarDestination> m_backHistory;

@@ -5,6 +5,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
+#include "Services/ExpenseReportService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -113,9 +114,19 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
     m_state.setSelection(SidebarDestination::account(QStringLiteral("no-such-account")));
     EXPECT_EQ(m_state.selectedAccountSummary(), std::nullopt);
 
-    // The old vault's accounts must not show against the new one while its lists are on their way.
+    ASSERT_TRUE(waitUntil([&] { return m_state.expenseSnapshot().has_value(); }));
+    EXPECT_TRUE(m_state.expenseReports().empty());
+    ledra::ExpenseReport report;
+    report.title = QStringLiteral("Spring conference");
+    (void)m_state.vault()->expenses().saveReport(report);
+    ASSERT_TRUE(waitUntil([&] { return m_state.expenseReports().size() == 1; }));
+    EXPECT_EQ(m_state.expenseReports()[0].title, QStringLiteral("Spring conference"));
+
+    // The old vault's rows must not show against the new one while its lists are on their way.
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(m_state.accountSummaries().empty());
+    EXPECT_EQ(m_state.expenseSnapshot(), std::nullopt);
+    EXPECT_TRUE(m_state.expenseReports().empty());
     ASSERT_TRUE(waitUntil([&] { return !m_state.categories().empty(); }));
     EXPECT_TRUE(m_state.accountSummaries().empty());
 }
