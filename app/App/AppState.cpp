@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
-#include <QTimeZone>
 
 #include <algorithm>
 
