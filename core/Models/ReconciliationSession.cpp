@@ -1,0 +1,13 @@
+#include "Models/ReconciliationSession.h"
+
+#include "Models/RecordPrinter.h"
+
+namespace ledra {
+
+void PrintTo(const ReconciliationSession& s, std::ostream* out) {
+    RecordPrinter(out, "ReconciliationSession")
+        .custom("state", [&](std::ostream* o) { PrintTo(s.state, o); })
+        .list("postedTransactionIds", s.postedTransactionIds);
+}
+
+} // namespace ledra

@@ -1,0 +1,140 @@
+#include "Persistence/LedraVault.h"
+
+#include "Persistence/CloudDriveVaultManager.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraError.h"
+#include "Persistence/Migrator.h"
+#include "Persistence/VaultBackups.h"
+#include "Persistence/VaultFiles.h"
+#include "Persistence/VaultMigrations.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace ledra {
+
+namespace {
+
+constexpr const char* kDefaultVaultFileName = "PersonalZozozirs.ledramac";
+constexpr const char* kAttachmentsFolderName = "Attachments";
+constexpr const char* kInMemoryAttachmentsFolderName = "LedraCoreInMemoryAttachments";
+
+[[noreturn]] void refuseUndownloaded(const QString& vaultName) {
+    throw DatabaseError(SQLITE_CANTOPEN,
+                        QStringLiteral("The vault \"%1\" has not finished downloading from Cloud Drive. Open it "
+                                       "again once it has arrived.")
+                            .arg(vaultName));
+}
+
+// Opening a missing file creates a new vault, which is right for a new vault but wrong for one that
+// the Cloud Drive client has announced and not yet delivered: the empty vault would take its name
+// and then clash with, or be overwritten by, the real one when it arrives.
+void refuseCloudPlaceholder(const QString& path) {
+    const QFileInfo info(path);
+    if (const std::optional<QString> vaultName = CloudDriveVaultManager::vaultNameOfPlaceholder(info.fileName()))
+        refuseUndownloaded(*vaultName);
+    if (!info.exists() && QFileInfo::exists(CloudDriveVaultManager::placeholderPath(path)))
+        refuseUndownloaded(info.fileName());
+}
+
+// DbWriter::open switches the file to write-ahead logging, which rewrites its header. A vault written
+// by a newer build must be refused before that, so its bookkeeping table is read first on a
+// connection of its own that changes nothing (SQLite removes the log files such a connection makes
+// when it closes).
+void refuseNewerVault(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return;
+    Connection connection = Connection::open(path, Connection::Mode::ReadWrite);
+    const std::vector<QString> applied = Migrator::appliedNames(connection);
+    const std::vector<QString> knownList = VaultMigrations::knownNames();
+    const QSet<QString> known(knownList.begin(), knownList.end());
+    // The migrator refuses such a vault with its own sentence before it runs a single statement that
+    // writes.
+    if (std::any_of(applied.begin(), applied.end(), [&](const QString& name) { return !known.contains(name); }))
+        VaultMigrations::migrate(connection);
+}
+
+} // namespace
+
+LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL)
+    : m_dbWriter(std::move(dbWriter)), m_fileURL(std::move(fileURL)),
+      m_privateFolder(m_fileURL ? nullptr : std::make_unique<QTemporaryDir>()), m_accounts(*m_dbWriter),
+      m_categories(*m_dbWriter), m_payees(*m_dbWriter), m_reconciliations(*m_dbWriter) {
+    if (m_privateFolder && !m_privateFolder->isValid())
+        throw DatabaseError(0, QStringLiteral("Could not create a temporary folder for the vault: %1.")
+                                   .arg(m_privateFolder->errorString()));
+}
+
+LedraVault::~LedraVault() = default;
+
+std::unique_ptr<LedraVault> LedraVault::open(const QString& path) { return open(path, DbWriter::Configuration()); }
+
+std::unique_ptr<LedraVault> LedraVault::open(const QString& path, const DbWriter::Configuration& configuration) {
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    refuseCloudPlaceholder(absolutePath);
+    VaultFiles::createFolder(QFileInfo(absolutePath).absolutePath());
+    refuseNewerVault(absolutePath);
+    // Every connection the writer opens, readers included, runs "PRAGMA foreign_keys = ON" first.
+    std::unique_ptr<DbWriter> writer = DbWriter::open(absolutePath, configuration);
+    writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
+    return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), absolutePath));
+}
+
+std::unique_ptr<LedraVault> LedraVault::makeInMemory() {
+    std::unique_ptr<DbWriter> writer = DbWriter::makeInMemory();
+    writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
+    return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), std::nullopt));
+}
+
+QString LedraVault::defaultVaultURL() {
+    return QDir(CloudDriveVaultManager::localVaultDirectory(true)).filePath(QLatin1String(kDefaultVaultFileName));
+}
+
+std::unique_ptr<LedraVault> LedraVault::restoreBackup(const QString& backupPath, const QString& vaultPath) {
+    const QFileInfo target(vaultPath);
+    if (target.absoluteFilePath() == QFileInfo(backupPath).absoluteFilePath() ||
+        VaultFiles::isSameFile(backupPath, vaultPath))
+        throw DatabaseError(0, QStringLiteral("A backup cannot be restored onto itself. Choose another vault file "
+                                              "to restore it to."));
+    const QString folder = target.absolutePath();
+    VaultFiles::createFolder(folder);
+
+    // The copy is checked, not the backup: opening a database can leave log files beside it, and the
+    // checked bytes are then exactly the ones put in place.
+    VaultFiles::TemporaryFile copy(VaultFiles::copyToTemporary(backupPath, folder, target.fileName()));
+    VaultBackups::checkRestorable(copy.path());
+    VaultFiles::removeLogCompanions(copy.path());
+    // The old vault's log, replayed into the restored file, would corrupt it; it goes before the new
+    // file takes the name, so that no moment has the two together.
+    VaultFiles::removeLogCompanions(target.absoluteFilePath());
+    VaultFiles::replace(copy.path(), target.absoluteFilePath());
+    copy.release();
+    return open(target.absoluteFilePath());
+}
+
+void LedraVault::checkpointForSingleFileSync() { m_dbWriter->checkpointTruncate(); }
+
+QString LedraVault::createRollingBackup(int maxBackups, const std::optional<QString>& destinationDirectory) {
+    if (!m_fileURL)
+        throw LedraError::vaultBackupFailed(QStringLiteral("In-memory vaults cannot be backed up to disk."));
+    return VaultBackups::create(*m_dbWriter, *m_fileURL, maxBackups, destinationDirectory,
+                                QDateTime::currentDateTime());
+}
+
+QString LedraVault::attachmentsDirectory() const {
+    if (!m_fileURL)
+        return QDir(m_privateFolder->path()).filePath(QLatin1String(kInMemoryAttachmentsFolderName));
+    const QFileInfo file(*m_fileURL);
+    return file.absoluteDir().filePath(QLatin1String(kAttachmentsFolderName) + QLatin1Char('/') +
+                                       VaultFiles::stem(*m_fileURL));
+}
+
+} // namespace ledra

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Persistence/DbWriter.h"
+#include "Services/AccountService.h"
+#include "Services/CategoryService.h"
+#include "Services/PayeeService.h"
+#include "Services/ReconciliationService.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QTemporaryDir;
+
+namespace ledra {
+
+// One open vault: a SQLite file (extension .ledramac) or a private database in memory, with its
+// single database writer and one instance of every core service, all built together on that writer
+// and living as long as the vault. Nothing in it changes after construction; the application
+// replaces the whole object to open another vault. Failures are the database's or the file
+// system's errors (DatabaseError), passed through unchanged.
+class LedraVault final {
+public:
+    static constexpr const char* kFileExtension = "ledramac";
+
+    // Opens the vault file, creating it and its folder when missing, and applies every migration not
+    // yet applied. A vault written by a newer build (its bookkeeping table names a migration this
+    // build does not know) is refused with the migrator's sentence before anything is written to it.
+    // A vault whose Cloud Drive copy has not arrived yet (only its placeholder is there) is refused
+    // rather than replaced by a new, empty vault.
+    [[nodiscard]] static std::unique_ptr<LedraVault> open(const QString& path);
+    // The same with other connection settings (a shorter busy timeout, for instance).
+    [[nodiscard]] static std::unique_ptr<LedraVault> open(const QString& path,
+                                                          const DbWriter::Configuration& configuration);
+    // A new, empty, fully migrated vault in memory, independent of every other.
+    [[nodiscard]] static std::unique_ptr<LedraVault> makeInMemory();
+    // <user data folder>/DezaduzuVizEV/PersonalZozozirs.ledramac. Creates the folder, not the file.
+    [[nodiscard]] static QString defaultVaultURL();
+
+    // Replaces the vault file at `vaultPath` with the backup and opens it. The backup is checked
+    // first (a readable vault of a schema this build knows, intact) and copied beside the target;
+    // only then is the target replaced, in one rename, with its stale log files removed, so a bad
+    // backup or a failure on the way leaves the old vault where it was. Release any vault open on
+    // the target first.
+    [[nodiscard]] static std::unique_ptr<LedraVault> restoreBackup(const QString& backupPath, const QString& vaultPath);
+
+    LedraVault(const LedraVault&) = delete;
+    LedraVault& operator=(const LedraVault&) = delete;
+    ~LedraVault();
+
+    // Folds the write-ahead log into the vault file and empties the log, so that the file alone is
+    // complete before it is synced, copied or moved. A checkpoint that a reader blocks throws; it is
+    // never reported as done. Does nothing in memory.
+    void checkpointForSingleFileSync();
+
+    // Writes a backup beside the vault (or into destinationDirectory) and deletes this vault's
+    // backups beyond the maxBackups newest; maxBackups below 1 deletes nothing. Returns the backup's
+    // path. An in-memory vault fails with LedraError::vaultBackupFailed.
+    [[nodiscard]] QString createRollingBackup(int maxBackups,
+                                              const std::optional<QString>& destinationDirectory = std::nullopt);
+
+    [[nodiscard]] DbWriter& dbWriter() const { return *m_dbWriter; }
+    // The vault file; none for a vault in memory.
+    [[nodiscard]] const std::optional<QString>& fileURL() const { return m_fileURL; }
+    // Where the vault's documents are kept: Attachments/<vault stem> beside the vault file, or for a
+    // vault in memory a folder inside a temporary folder private to this vault.
+    [[nodiscard]] QString attachmentsDirectory() const;
+
+    [[nodiscard]] AccountService& accounts() { return m_accounts; }
+    [[nodiscard]] CategoryService& categories() { return m_categories; }
+    [[nodiscard]] PayeeService& payees() { return m_payees; }
+    [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
+
+private:
+    LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
+
+    const std::unique_ptr<DbWriter> m_dbWriter;
+    const std::optional<QString> m_fileURL;
+    // Only for a vault in memory: removed with the vault, and never shared with another vault or
+    // another process the way a fixed name in the temporary folder would be.
+    const std::unique_ptr<QTemporaryDir> m_privateFolder;
+
+    // The services, declared (and so built) in this order, each on m_dbWriter; a service that needs
+    // another takes the instance declared above it, and they are destroyed in reverse order before
+    // the writer. One line each, constructed in the same order in the constructor's initialiser list:
+    //  1. m_accounts, m_categories, m_payees, m_ledger, m_reconciliations   (writer)
+    //  2. m_imports, m_bills                                                (writer, m_ledger)
+    //  3. m_attachments                                   (writer, m_fileURL, attachmentsDirectory())
+    //  4. m_investments, m_budgets                                          (writer)
+    //  5. m_loans                                                           (writer, m_ledger)
+    //  6. m_expenses, m_taxHub                                              (writer)
+    //  7. m_reports                            (writer, m_investments, m_expenses, m_taxHub)
+    //  8. m_news, m_planning                                                (writer)
+    //  9. m_maintenance                                   (writer, m_fileURL, m_attachments)
+    // 10. m_wizards    (writer, m_accounts, m_loans, m_budgets, m_investments, m_planning, m_taxHub)
+    // 11. m_stockGrants                                   (writer, m_investments, m_taxHub)
+    // 12. m_espp                                                   (writer, m_investments)
+    // Each gets a public accessor named as in the list without the prefix (accounts(), ledger(), ...).
+    AccountService m_accounts;
+    CategoryService m_categories;
+    PayeeService m_payees;
+    ReconciliationService m_reconciliations;
+};
+
+} // namespace ledra

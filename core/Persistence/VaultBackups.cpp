@@ -1,0 +1,126 @@
+#include "Persistence/VaultBackups.h"
+
+#include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/DbWriter.h"
+#include "Persistence/Migrator.h"
+#include "Persistence/VaultFiles.h"
+#include "Persistence/VaultMigrations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace ledra::VaultBackups {
+
+namespace {
+
+// Fixed-width fields from the largest unit down, so that names sort in time order. Qt formats the
+// digits the same in every locale.
+constexpr const char* kTimeStampPattern = "yyyyMMdd-HHmmss-zzz";
+
+std::vector<QString> listNames(const QString& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    std::vector<QString> names;
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        names.push_back(QFile::decodeName(QByteArray::fromStdString(it->path().filename().string())));
+    if (error)
+        throw DatabaseError(
+            0, QStringLiteral("Could not list the backups in %1: %2.")
+                   .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message().c_str())));
+    return names;
+}
+
+} // namespace
+
+QString defaultFolder(const QString& vaultPath) {
+    return QFileInfo(vaultPath).absoluteDir().filePath(QLatin1String(kDefaultFolderName));
+}
+
+QString fileName(const QString& stem, const QDateTime& localTime) {
+    return stem + QLatin1Char('-') + localTime.toString(QLatin1String(kTimeStampPattern)) + QLatin1Char('.') +
+           QLatin1String(kExtension);
+}
+
+bool isBackupName(const QString& name, const QString& stem) {
+    const QRegularExpression pattern(QStringLiteral("\\A") + QRegularExpression::escape(stem) +
+                                     QStringLiteral("-[0-9]{8}-[0-9]{6}-[0-9]{3}\\.") + QLatin1String(kExtension) +
+                                     QStringLiteral("\\z"));
+    return pattern.match(name).hasMatch();
+}
+
+QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
+               const std::optional<QString>& destinationFolder, const QDateTime& localTime) {
+    const QString folder = destinationFolder.value_or(defaultFolder(vaultPath));
+    VaultFiles::createFolder(folder);
+    const QString stem = VaultFiles::stem(vaultPath);
+    const QString name = fileName(stem, localTime);
+    const QString path = QDir(folder).filePath(name);
+
+    VaultFiles::TemporaryFile partial(VaultFiles::createTemporary(folder, name));
+    writer.backup(partial.path());
+    // Two backups in the same millisecond share a name; the later one replaces the earlier.
+    VaultFiles::replace(partial.path(), path);
+    partial.release();
+
+    if (maxBackups >= 1)
+        (void)prune(folder, stem, maxBackups, name);
+    return path;
+}
+
+std::vector<QString> prune(const QString& folder, const QString& stem, int maxBackups, const QString& keepName) {
+    std::vector<QString> deleted;
+    if (maxBackups < 1)
+        return deleted;
+    std::vector<QString> older;
+    for (const QString& name : listNames(folder)) {
+        if (!name.startsWith(QLatin1Char('.')) && name != keepName && isBackupName(name, stem))
+            older.push_back(name);
+    }
+    // Newest first. The file just written is kept whatever its name sorts as: in the hour that repeats
+    // when clocks go back, its local time stamp can sort below an older backup's.
+    std::sort(older.begin(), older.end(), std::greater<>());
+    const std::size_t keepOlder = static_cast<std::size_t>(maxBackups - 1);
+    for (std::size_t i = keepOlder; i < older.size(); ++i) {
+        QFile file(QDir(folder).filePath(older[i]));
+        if (file.remove())
+            deleted.push_back(older[i]);
+        else
+            qWarning("Could not delete the old backup %s: %s", qUtf8Printable(file.fileName()),
+                     qUtf8Printable(file.errorString()));
+    }
+    return deleted;
+}
+
+void checkRestorable(const QString& databasePath) {
+    Connection connection = Connection::open(databasePath, Connection::Mode::ReadOnly);
+    // Fails with SQLite's own "file is not a database" for anything that is not one.
+    const std::vector<QString> applied = Migrator::appliedNames(connection);
+    if (applied.empty())
+        throw DatabaseError(SQLITE_NOTADB, QStringLiteral("The chosen file is not a Quillfen vault backup."));
+    const std::vector<QString> knownList = VaultMigrations::knownNames();
+    const QSet<QString> known(knownList.begin(), knownList.end());
+    const bool fromNewerBuild =
+        std::any_of(applied.begin(), applied.end(), [&](const QString& name) { return !known.contains(name); });
+    // The migrator refuses such a vault, with its own sentence, before it writes anything, and the
+    // connection is read-only besides.
+    if (fromNewerBuild)
+        VaultMigrations::migrate(connection);
+
+    const std::vector<SqlRow> findings = connection.fetchAll("PRAGMA integrity_check");
+    const bool intact =
+        findings.size() == 1 && findings.front().text(u"integrity_check").value_or(QString()) == QLatin1String("ok");
+    if (!intact)
+        throw DatabaseError(SQLITE_CORRUPT, QStringLiteral("The backup file is damaged and cannot be restored."));
+}
+
+} // namespace ledra::VaultBackups

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ledra {
+
+class DbWriter;
+
+// Rolling backups of a file vault: complete copies taken with SQLite's online backup while the vault
+// stays open, named <stem>-yyyyMMdd-HHmmss-SSS.ledrabackup after the local time they were taken, so
+// that one vault's backups sort by name in time order. LedraVault::createRollingBackup and
+// LedraVault::restoreBackup are the entry points; the pieces are here so each can be checked alone.
+namespace VaultBackups {
+
+inline constexpr const char* kExtension = "ledrabackup";
+inline constexpr const char* kDefaultFolderName = "Backups";
+
+// "Backups" in the folder that holds the vault file.
+[[nodiscard]] QString defaultFolder(const QString& vaultPath);
+
+// The backup's file name for a vault stem and a local time: PersonalZozozirs-20240307-140509-042.ledrabackup.
+[[nodiscard]] QString fileName(const QString& stem, const QDateTime& localTime);
+
+// True for exactly the names fileName() makes for this stem: the stem, a hyphen, a complete time
+// stamp and the extension. The backups of a vault whose name merely begins with this stem and a
+// hyphen ("PersonalZozozirs-Old") do not match.
+[[nodiscard]] bool isBackupName(const QString& name, const QString& stem);
+
+// Writes a backup of the vault behind `writer` into `folder` (created if missing) under fileName(),
+// then prunes. The copy is written under a temporary name and renamed only once complete, so a
+// backup that fails leaves no file that pruning would count. Returns the backup's path.
+[[nodiscard]] QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
+                             const std::optional<QString>& destinationFolder, const QDateTime& localTime);
+
+// Deletes this stem's backups in `folder` beyond the `maxBackups` newest by name, never the file
+// named `keepName` (the backup just written, which counts as one of the kept). Nothing is deleted
+// when maxBackups is below 1. Listing failures are thrown; a deletion that fails is skipped.
+// Returns the names deleted.
+std::vector<QString> prune(const QString& folder, const QString& stem, int maxBackups, const QString& keepName);
+
+// Throws unless the file is an intact vault that this build can open: SQLite can read it, its
+// bookkeeping table records at least one migration and only migrations this build knows, and
+// SQLite's integrity check finds nothing. Opens the file read-write (SQLite removes the log files
+// it makes when it closes), so check a copy, never the backup itself.
+void checkRestorable(const QString& databasePath);
+
+} // namespace VaultBackups
+
+} // namespace ledra

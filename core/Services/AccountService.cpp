@@ -1,0 +1,290 @@
+#include "Services/AccountService.h"
+
+#include "Models/RecordSupport.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/DbWriter.h"
+#include "Persistence/LedraError.h"
+#include "Services/InvestmentService.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace ledra {
+
+namespace {
+
+constexpr const char* kOpenAccounts =
+    "SELECT * FROM accounts WHERE is_closed = 0 ORDER BY sort_order ASC, name ASC, id ASC";
+constexpr const char* kAllAccounts = "SELECT * FROM accounts ORDER BY sort_order ASC, name ASC, id ASC";
+
+constexpr const char* kAccountById = "SELECT * FROM accounts WHERE id = ?1";
+constexpr const char* kLargestSortOrder = "SELECT COALESCE(MAX(sort_order), -10) FROM accounts";
+constexpr const char* kInsertAccount =
+    "INSERT INTO accounts (id, name, type, currency_code, institution_name, account_number_last4, opening_balance, "
+    "opening_date, credit_limit, interest_rate, is_favorite, is_closed, notes, sort_order, created_at, updated_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
+constexpr const char* kUpdateAccount =
+    "UPDATE accounts SET name = ?2, type = ?3, currency_code = ?4, institution_name = ?5, account_number_last4 = ?6, "
+    "opening_balance = ?7, opening_date = ?8, credit_limit = ?9, interest_rate = ?10, is_favorite = ?11, "
+    "is_closed = ?12, notes = ?13, sort_order = ?14, created_at = ?15, updated_at = ?16 WHERE id = ?1";
+constexpr const char* kUpdateLoanRate =
+    "UPDATE loan_terms SET annual_interest_rate = ?, updated_at = ? WHERE account_id = ?";
+constexpr const char* kTransferCounterparts =
+    "SELECT transfer_transaction_id FROM transactions WHERE account_id = ? AND transfer_transaction_id IS NOT NULL";
+constexpr const char* kUnlinkTransfer =
+    "UPDATE transactions SET transfer_account_id = NULL, transfer_transaction_id = NULL WHERE id = ?";
+// Legs elsewhere that name the account without being named back (a pair broken by an earlier
+// failure or an import) would otherwise keep pointing at a line that is about to disappear.
+constexpr const char* kUnlinkLegsIntoAccount =
+    "UPDATE transactions SET transfer_account_id = NULL, transfer_transaction_id = NULL "
+    "WHERE transfer_account_id = ?1 AND account_id != ?1";
+constexpr const char* kDeleteAccount = "DELETE FROM accounts WHERE id = ?";
+
+constexpr const char* kBalanceTotals =
+    "SELECT\n"
+    "    COUNT(*) AS tx_count,\n"
+    "    COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) AS total_delta,\n"
+    "    COALESCE(SUM(CASE WHEN status IN ('cleared', 'reconciled') THEN amount ELSE 0 END), 0) AS cleared_delta,\n"
+    "    COALESCE(SUM(CASE WHEN status = 'reconciled' THEN amount ELSE 0 END), 0) AS reconciled_delta\n"
+    "FROM transactions\n"
+    "WHERE account_id = ?";
+constexpr const char* kInvestmentEntryCount = "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?";
+
+constexpr const char* kBalanceOverflow = "The account's balance is too large to calculate with.";
+constexpr const char* kUnreadableAccount = "A stored account could not be read.";
+
+// The row's values in column order, for the numbered parameters of the insert and update.
+std::vector<SqlValue> columnValues(const Account& account) {
+    const SqlRow row = account.toRow();
+    std::vector<SqlValue> values;
+    for (const char* column : Account::Columns::all)
+        values.push_back(row.value(QString::fromLatin1(column)));
+    return values;
+}
+
+std::optional<Account> accountById(const QString& id, Connection& connection) {
+    if (const std::optional<SqlRow> row = connection.fetchOne(kAccountById, {id}))
+        return Account::fromRow(*row);
+    return std::nullopt;
+}
+
+// The record layer stores whatever number it is given; a rate that is not a number would be read
+// back as an unreadable row, so it is kept as no rate at all.
+std::optional<double> cleanRate(std::optional<double> rate) {
+    if (!rate || !std::isfinite(*rate))
+        return std::nullopt;
+    return *rate < 0 ? 0.0 : *rate;
+}
+
+void cleanTexts(Account& account) {
+    account.institutionName = nilIfBlank(account.institutionName);
+    account.accountNumberLast4 = nilIfBlank(account.accountNumberLast4);
+    account.notes = nilIfBlank(account.notes);
+    account.interestRate = cleanRate(account.interestRate);
+}
+
+// Sort orders are expected to stay small; one crafted near the top of the range places the new
+// account last rather than wrapping to the front.
+std::int64_t sortOrderAfter(std::int64_t largest) {
+    std::int64_t next = 0;
+    if (__builtin_add_overflow(largest, 10, &next))
+        return std::numeric_limits<std::int64_t>::max();
+    return next;
+}
+
+void updateRow(const Account& account, Connection& connection) {
+    connection.execute(kUpdateAccount, columnValues(account));
+    if (connection.changes() == 0)
+        throw DatabaseError(SQLITE_NOTFOUND, QStringLiteral("The account to update is not in the vault."));
+}
+
+std::optional<SqlRow> fetchBalanceTotals(const QString& accountId, Connection& connection) {
+    try {
+        return connection.fetchOne(kBalanceTotals, {accountId});
+    } catch (const DatabaseError& error) {
+        // SQLite's SUM() refuses to wrap: it fails the statement with this message when the 64-bit
+        // total overflows. That is a range fault of the data, not a broken database.
+        if (error.description() == QLatin1String("integer overflow"))
+            throw std::overflow_error(kBalanceOverflow);
+        throw;
+    }
+}
+
+// A NULL or a missing row counts as zero. Anything but an integer means a stored amount is not
+// money (a REAL or text crafted into the column), which must not pass as a zero balance.
+MoneyAmount delta(const std::optional<SqlRow>& row, QStringView column) {
+    if (!row || isNull(row->value(column)))
+        return MoneyAmount::zero();
+    if (const auto raw = row->integer(column))
+        return MoneyAmount::fromRaw(*raw);
+    throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored transaction could not be read."));
+}
+
+} // namespace
+
+AccountService::AccountService(DbWriter& writer) : m_writer(writer) {}
+
+std::vector<Account> AccountService::fetchAllAccounts(bool includeClosed) {
+    return m_writer.read([&](Connection& connection) { return fetchAccounts(connection, includeClosed); });
+}
+
+std::optional<Account> AccountService::fetchAccount(const QString& id) {
+    return m_writer.read([&](Connection& connection) { return accountById(id, connection); });
+}
+
+Account AccountService::createAccount(const QString& name, AccountType type, const QString& currencyCode,
+                                      const std::optional<QString>& institutionName,
+                                      const std::optional<QString>& accountNumberLast4, MoneyAmount openingBalance,
+                                      const LocalDate& openingDate, const std::optional<MoneyAmount>& creditLimit,
+                                      std::optional<double> interestRate, bool isFavorite,
+                                      const std::optional<QString>& notes) {
+    const QString trimmedName = name.trimmed();
+    if (trimmedName.isEmpty())
+        throw LedraError::invalidAccountName();
+    return m_writer.write([&](Connection& connection) {
+        const std::optional<std::int64_t> largest = connection.fetchInt(kLargestSortOrder);
+        if (!largest)
+            throw DatabaseError(SQLITE_MISMATCH, QString::fromLatin1(kUnreadableAccount));
+        const QDateTime now = currentTimestamp();
+        Account account{
+            .id = newRecordId(),
+            .name = trimmedName,
+            .type = type,
+            .currencyCode = currencyCode,
+            .institutionName = institutionName,
+            .accountNumberLast4 = accountNumberLast4,
+            .openingBalance = openingBalance,
+            .openingDate = openingDate,
+            .creditLimit = creditLimit,
+            .interestRate = interestRate,
+            .isFavorite = isFavorite,
+            .isClosed = false,
+            .notes = notes,
+            .sortOrder = sortOrderAfter(*largest),
+            .createdAt = now,
+            .updatedAt = now,
+        };
+        cleanTexts(account);
+        connection.execute(kInsertAccount, columnValues(account));
+        return account;
+    });
+}
+
+Account AccountService::updateAccount(const Account& account) {
+    const QString trimmedName = account.name.trimmed();
+    if (trimmedName.isEmpty())
+        throw LedraError::invalidAccountName();
+    return m_writer.write([&](Connection& connection) {
+        Account stored = account;
+        stored.name = trimmedName;
+        cleanTexts(stored);
+        stored.updatedAt = currentTimestamp();
+        updateRow(stored, connection);
+        // A loan account's terms keep the account's rate; without a rate they stay as they are.
+        if (stored.interestRate)
+            connection.execute(kUpdateLoanRate, {*stored.interestRate, formatTimestamp(stored.updatedAt), stored.id});
+        return stored;
+    });
+}
+
+void AccountService::setClosed(const QString& accountId, bool isClosed) {
+    m_writer.write([&](Connection& connection) {
+        std::optional<Account> account = accountById(accountId, connection);
+        if (!account)
+            throw LedraError::accountNotFound(accountId);
+        account->isClosed = isClosed;
+        account->updatedAt = currentTimestamp();
+        updateRow(*account, connection);
+    });
+}
+
+void AccountService::setFavorite(const QString& accountId, bool isFavorite) {
+    m_writer.write([&](Connection& connection) {
+        std::optional<Account> account = accountById(accountId, connection);
+        if (!account)
+            throw LedraError::accountNotFound(accountId);
+        account->isFavorite = isFavorite;
+        account->updatedAt = currentTimestamp();
+        updateRow(*account, connection);
+    });
+}
+
+void AccountService::deleteAccount(const QString& accountId) {
+    m_writer.write([&](Connection& connection) {
+        // transfer_transaction_id has no foreign key, so the schema would leave the other legs
+        // pointing at lines that no longer exist.
+        for (const SqlRow& row : connection.fetchAll(kTransferCounterparts, {accountId}))
+            connection.execute(kUnlinkTransfer, {row.value(u"transfer_transaction_id")});
+        connection.execute(kUnlinkLegsIntoAccount, {accountId});
+        connection.execute(kDeleteAccount, {accountId});
+    });
+}
+
+std::vector<AccountSummary> AccountService::fetchAccountSummaries(bool includeClosed) {
+    return m_writer.read([&](Connection& connection) { return fetchSummaries(connection, includeClosed); });
+}
+
+AccountSummary AccountService::fetchSummary(const QString& accountId) {
+    return m_writer.read([&](Connection& connection) {
+        const std::optional<Account> account = accountById(accountId, connection);
+        if (!account)
+            throw LedraError::accountNotFound(accountId);
+        return computeSummary(*account, connection);
+    });
+}
+
+ObservationToken
+AccountService::observeAccountSummaries(bool includeClosed, QObject* context,
+                                        std::function<void(const std::vector<AccountSummary>&)> onValue,
+                                        std::function<void(const QString&)> onError) {
+    return m_writer.observe<std::vector<AccountSummary>>(
+        [includeClosed](Connection& connection) { return fetchSummaries(connection, includeClosed); }, context,
+        std::move(onValue), std::move(onError));
+}
+
+std::vector<Account> AccountService::fetchAccounts(Connection& connection, bool includeClosed) {
+    std::vector<Account> accounts;
+    for (const SqlRow& row : connection.fetchAll(includeClosed ? kAllAccounts : kOpenAccounts))
+        accounts.push_back(Account::fromRow(row));
+    return accounts;
+}
+
+AccountSummary AccountService::computeSummary(const Account& account, Connection& connection) {
+    const std::optional<SqlRow> totals = fetchBalanceTotals(account.id, connection);
+    AccountSummary summary{
+        .account = account,
+        .currentBalance = account.openingBalance + delta(totals, u"total_delta"),
+        .clearedBalance = account.openingBalance + delta(totals, u"cleared_delta"),
+        .reconciledBalance = account.openingBalance + delta(totals, u"reconciled_delta"),
+        .transactionCount = totals ? totals->integer(u"tx_count").value_or(0) : 0,
+    };
+
+    if (group(account.type) != AccountGroup::investments)
+        return summary;
+    const std::int64_t entryCount = connection.fetchInt(kInvestmentEntryCount, {account.id}).value_or(0);
+    if (entryCount < 1)
+        return summary;
+
+    const MoneyAmount cash = InvestmentService::investmentCashDelta(account.id, connection);
+    const MoneyAmount holdings =
+        InvestmentService::buildSnapshot(account.id, LocalDate::today(), connection).totalMarketValue;
+    const MoneyAmount extra = holdings + cash;
+    summary.currentBalance += extra;
+    summary.clearedBalance += extra;
+    summary.reconciledBalance += extra;
+    summary.transactionCount += entryCount;
+    return summary;
+}
+
+std::vector<AccountSummary> AccountService::fetchSummaries(Connection& connection, bool includeClosed) {
+    std::vector<AccountSummary> summaries;
+    for (const Account& account : fetchAccounts(connection, includeClosed))
+        summaries.push_back(computeSummary(account, connection));
+    return summaries;
+}
+
+} // namespace ledra
