@@ -111,9 +111,10 @@ QSet<QString> idsOf(Connection& connection, const char* sql) {
 
 } // namespace
 
-AttachmentService::AttachmentService(DbWriter& writer, std::optional<QString> vaultFilePath)
-    : m_writer(writer), m_vaultFilePath(std::move(vaultFilePath)) {
-    if (m_vaultFilePath)
+AttachmentService::AttachmentService(DbWriter& writer, std::optional<QString> vaultFilePath,
+                                     std::optional<QString> attachmentsDirectory)
+    : m_writer(writer), m_vaultFilePath(std::move(vaultFilePath)), m_chosenFolder(std::move(attachmentsDirectory)) {
+    if (m_vaultFilePath || m_chosenFolder)
         return;
     // A fixed name in the shared temporary folder could be taken over, or read, by another user;
     // a fresh folder made here is this process's alone.
@@ -129,6 +130,8 @@ AttachmentService::AttachmentService(DbWriter& writer, std::optional<QString> va
 AttachmentService::~AttachmentService() = default;
 
 std::optional<AttachmentFolder> AttachmentService::folder() const {
+    if (m_chosenFolder)
+        return AttachmentFolder(QFileInfo(*m_chosenFolder).absoluteFilePath());
     if (m_vaultFilePath) {
         const QFileInfo vault(*m_vaultFilePath);
         QString name = vault.completeBaseName();

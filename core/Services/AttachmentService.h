@@ -37,7 +37,10 @@ class DbWriter;
 // failures throw DatabaseError with code 0 and the system's description.
 class AttachmentService {
 public:
-    AttachmentService(DbWriter& writer, std::optional<QString> vaultFilePath);
+    // `attachmentsDirectory` is for the vault, which may choose the folder itself (and own an
+    // in-memory vault's private folder); without it the folder is derived as described above.
+    AttachmentService(DbWriter& writer, std::optional<QString> vaultFilePath,
+                      std::optional<QString> attachmentsDirectory = std::nullopt);
     AttachmentService(const AttachmentService&) = delete;
     AttachmentService& operator=(const AttachmentService&) = delete;
     ~AttachmentService();
@@ -136,6 +139,7 @@ private:
 
     DbWriter& m_writer;
     const std::optional<QString> m_vaultFilePath;
+    const std::optional<QString> m_chosenFolder;
     // The in-memory vault's folder; none for a vault with a file.
     std::unique_ptr<QTemporaryDir> m_privateFolder;
 };

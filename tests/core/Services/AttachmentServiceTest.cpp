@@ -28,6 +28,7 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         m_vaultPath = m_root.filePath(QStringLiteral("Household.ledramac"));
         m_writer = openTestVault(m_vaultPath);
+        m_accounts = std::make_unique<AccountService>(*m_writer);
         m_service = std::make_unique<AttachmentService>(*m_writer, m_vaultPath);
     }
 
@@ -73,6 +74,7 @@ protected:
     QTemporaryDir m_root;
     QString m_vaultPath;
     std::unique_ptr<DbWriter> m_writer;
+    std::unique_ptr<AccountService> m_accounts;
     std::unique_ptr<AttachmentService> m_service;
 };
 
@@ -186,8 +188,7 @@ TEST_F(AttachmentServiceTest, ARowThatCannotBeWrittenLeavesNoFileBehind) {
 }
 
 TEST_F(AttachmentServiceTest, OwnersListNewestFirstAndTheirIdsAreObserved) {
-    const Account account = makeAccount(QStringLiteral("Checking"));
-    store(*m_writer, account);
+    const Account account = createAccount(*m_accounts, QStringLiteral("Checking"));
     const Transaction first = makeTransaction(account.id, QStringLiteral("Power Co"), MoneyAmount::dollars(-50));
     const Transaction second = makeTransaction(account.id, QStringLiteral("Water Co"), MoneyAmount::dollars(-20));
     store(*m_writer, first);
@@ -223,8 +224,7 @@ TEST_F(AttachmentServiceTest, OwnersListNewestFirstAndTheirIdsAreObserved) {
 }
 
 TEST_F(AttachmentServiceTest, ASeriesDocumentIsSharedAndItsFileGoesWithTheLastRow) {
-    const Account account = makeAccount(QStringLiteral("Checking"));
-    store(*m_writer, account);
+    const Account account = createAccount(*m_accounts, QStringLiteral("Checking"));
     const RecurringSeries series = makeSeries(account.id, QStringLiteral("Power Co"));
     store(*m_writer, series);
     const Transaction entered = makeTransaction(account.id, QStringLiteral("Power Co"), MoneyAmount::dollars(-80));
@@ -272,24 +272,29 @@ TEST_F(AttachmentServiceTest, DeletingAnUnknownIdDoesNothing) {
 }
 
 TEST_F(AttachmentServiceTest, FilesOfRowsThatWentWithTheirOwnerAreSweptAway) {
-    const Account account = makeAccount(QStringLiteral("Checking"));
-    store(*m_writer, account);
-    const Transaction paid = makeTransaction(account.id, QStringLiteral("Power Co"), MoneyAmount::dollars(-50));
-    const Transaction kept = makeTransaction(account.id, QStringLiteral("Water Co"), MoneyAmount::dollars(-20));
-    store(*m_writer, paid);
-    store(*m_writer, kept);
-    const DocumentAttachment gone = attach("receipt", QStringLiteral("power.pdf"), paid.id);
-    const DocumentAttachment stays = attach("receipt", QStringLiteral("water.pdf"), kept.id);
+    const Account closing = createAccount(*m_accounts, QStringLiteral("Old Checking"));
+    const Account staying = createAccount(*m_accounts, QStringLiteral("Checking"));
+    const Transaction paid = makeTransaction(staying.id, QStringLiteral("Power Co"), MoneyAmount::dollars(-50));
+    const Transaction closed = makeTransaction(closing.id, QStringLiteral("Gas Co"), MoneyAmount::dollars(-30));
+    const Transaction kept = makeTransaction(staying.id, QStringLiteral("Water Co"), MoneyAmount::dollars(-20));
+    for (const Transaction& t : {paid, closed, kept})
+        store(*m_writer, t);
+    const DocumentAttachment ofPaid = attach("receipt", QStringLiteral("power.pdf"), paid.id);
+    const DocumentAttachment ofClosed = attach("receipt", QStringLiteral("gas.pdf"), closed.id);
+    const DocumentAttachment ofKept = attach("receipt", QStringLiteral("water.pdf"), kept.id);
     writeFile(folderPath() + QStringLiteral("/notes.txt"), "the user's own");
 
-    // The schema's cascade removes the row with its transaction, but cannot remove the file.
+    // The schema's cascades take the rows with their transaction or account, but not the files.
     m_writer->write([&](Connection& c) { c.execute("DELETE FROM transactions WHERE id = ?1", {paid.id}); });
-    EXPECT_EQ(m_service->fetchAttachment(gone.id), std::nullopt);
-    EXPECT_TRUE(QFileInfo::exists(storedPath(gone)));
+    m_accounts->deleteAccount(closing.id);
+    EXPECT_EQ(m_service->fetchAttachment(ofPaid.id), std::nullopt);
+    EXPECT_EQ(m_service->fetchAttachment(ofClosed.id), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(storedPath(ofPaid)));
 
-    EXPECT_EQ(m_service->removeUnreferencedFiles(), 1);
-    EXPECT_FALSE(QFileInfo::exists(storedPath(gone)));
-    EXPECT_EQ(readFile(storedPath(stays)), QByteArray("receipt"));
+    EXPECT_EQ(m_service->removeUnreferencedFiles(), 2);
+    EXPECT_FALSE(QFileInfo::exists(storedPath(ofPaid)));
+    EXPECT_FALSE(QFileInfo::exists(storedPath(ofClosed)));
+    EXPECT_EQ(readFile(storedPath(ofKept)), QByteArray("receipt"));
     EXPECT_TRUE(QFileInfo::exists(folderPath() + QStringLiteral("/notes.txt")));
     EXPECT_EQ(m_service->removeUnreferencedFiles(), 0);
 }

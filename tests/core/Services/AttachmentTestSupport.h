@@ -10,6 +10,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/VaultMigrations.h"
+#include "Services/AccountService.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,8 @@ inline std::unique_ptr<DbWriter> openTestVault(const QString& path) {
     return writer;
 }
 
-// Writes a record's row as it is, for owners whose own services are not under test here.
+// Writes a record's row as it is: for transactions and series, whose services are not part of this
+// library yet, and for rows a damaged vault could hold.
 inline void insertRow(Connection& connection, const char* table, const SqlRow& row) {
     QStringList names;
     QStringList placeholders;
@@ -46,15 +48,12 @@ inline void insertRow(Connection& connection, const char* table, const SqlRow& r
     insert.run();
 }
 
-inline Account makeAccount(const QString& name) {
-    const QDateTime now = currentTimestamp();
-    return Account{.id = newRecordId(),
-                   .name = name,
-                   .type = AccountType::checking,
-                   .currencyCode = QStringLiteral("USD"),
-                   .openingDate = LocalDate(2024, 1, 1),
-                   .createdAt = now,
-                   .updatedAt = now};
+inline Account createAccount(AccountService& accounts, const QString& name,
+                             const std::optional<QString>& institution = std::nullopt,
+                             MoneyAmount openingBalance = MoneyAmount()) {
+    return accounts.createAccount(name, AccountType::checking, QStringLiteral("USD"), institution, std::nullopt,
+                                  openingBalance, LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false,
+                                  std::nullopt);
 }
 
 inline Transaction makeTransaction(const QString& accountId, const QString& payee, MoneyAmount amount,
@@ -85,9 +84,6 @@ inline RecurringSeries makeSeries(const QString& accountId, const QString& name)
     return s;
 }
 
-inline void store(DbWriter& writer, const Account& a) {
-    writer.write([&](Connection& c) { insertRow(c, Account::kTableName, a.toRow()); });
-}
 inline void store(DbWriter& writer, const Transaction& t) {
     writer.write([&](Connection& c) { insertRow(c, Transaction::kTableName, t.toRow()); });
 }
