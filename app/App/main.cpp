@@ -1,14 +1,33 @@
+#include "App/AppPreferences.h"
+#include "App/AppState.h"
+#include "Views/ShellWindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+#ifndef QUILLFEN_VERSION
+#define QUILLFEN_VERSION ""
+#endif
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillfen"));
     QApplication::setOrganizationName(QStringLiteral("DezaduzuVizEV"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillfen"));
-    window.resize(1260, 820);
-    window.setMinimumSize(1020, 680);
+    QApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
+
+    quillfen::AppPreferences preferences;
+    quillfen::AppState state(preferences);
+    // Queued, so a dialog that asked for it has finished closing first.
+    QObject::connect(&state, &quillfen::AppState::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The vault file alone must be complete whenever another program may copy or sync it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::checkpointVault);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &state, [&state](Qt::ApplicationState appState) {
+        if (appState == Qt::ApplicationInactive)
+            state.checkpointVault();
+        else if (appState == Qt::ApplicationActive)
+            state.handleApplicationActivated();
+    });
+
+    quillfen::ShellWindow window(state, preferences);
     window.show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
+#include "Services/ExpenseReportService.h"
 #include "Services/PayeeService.h"
 #include "Services/ReconciliationService.h"
 
@@ -71,6 +72,7 @@ public:
     [[nodiscard]] CategoryService& categories() { return m_categories; }
     [[nodiscard]] PayeeService& payees() { return m_payees; }
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
+    [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
 
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
@@ -101,6 +103,7 @@ private:
     CategoryService m_categories;
     PayeeService m_payees;
     ReconciliationService m_reconciliations;
+    ExpenseReportService m_expenses;
 };
 
 } // namespace ledra

@@ -1,0 +1,476 @@
+#include "App/AppState.h"
+
+#include "App/AppPreferences.h"
+#include "App/UpdateChecker.h"
+#include "Persistence/CloudDriveVaultManager.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraError.h"
+#include "Persistence/LedraVault.h"
+#include "Services/AccountService.h"
+#include "Services/CategoryService.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace quillfen {
+
+namespace {
+
+// The sentence a failure shows: the core's own sentence, the database's or file system's
+// description, or what a standard exception says.
+QString describe(const std::exception& error) {
+    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error)) return ledraError->message();
+    if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
+        return databaseError->description();
+    return QString::fromUtf8(error.what());
+}
+
+std::optional<QDateTime> fileModificationDate(const QString& path) {
+    const QDateTime modified = QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
+    if (!modified.isValid()) return std::nullopt;
+    return modified;
+}
+
+void pushCapped(std::deque<SidebarDestination>& history, const SidebarDestination& destination) {
+    history.push_back(destination);
+    while (history.size() > static_cast<size_t>(AppState::kHistoryLimit))
+        history.pop_front();
+}
+
+} // namespace
+
+AppState::AppState(AppPreferences& preferences, Environment environment, QObject* parent)
+    : QObject(parent), m_preferences(preferences), m_schedule(std::move(environment.schedule)),
+      m_runUpdateCheck(std::move(environment.runUpdateCheck)),
+      m_opener(environment.opener ? std::move(*environment.opener) : ExternalOpener()) {
+    if (!m_schedule) {
+        m_schedule = [this](std::chrono::milliseconds delay, std::function<void()> action) {
+            QTimer::singleShot(delay, this, std::move(action));
+        };
+    }
+    if (!m_runUpdateCheck) {
+        m_runUpdateCheck = [this](int maxYear, std::function<void(const UpdateCheckOutcome&)> finished) {
+            runUpdateCheckOnNetwork(maxYear, std::move(finished));
+        };
+    }
+}
+
+AppState::~AppState() {
+    // Observations first: their deliveries refer to this object and to the vault's writer.
+    cancelObservations();
+}
+
+// MARK: The vault
+
+void AppState::bootstrapIfNeeded() {
+    if (m_bootstrapped) return;
+    m_bootstrapped = true;
+
+    const std::unique_ptr<QSettings> earlierStore = AppPreferences::openEarlierStore();
+    m_preferences.migrateEarlierDefaults(earlierStore.get());
+
+    std::unique_ptr<ledra::LedraVault> opened;
+    try {
+        opened = ledra::LedraVault::open(startupVaultPath());
+    } catch (const std::exception& error) {
+        setErrorMessage(QStringLiteral("Unable to open vault: ") + describe(error));
+    }
+    const bool vaultOpened = opened != nullptr;
+    if (vaultOpened) {
+        setSelection(SidebarDestination::fromRawValue(m_preferences.startupDestination()));
+        attachVault(std::move(opened));
+        if (m_preferences.backupOnLaunch()) {
+            // Quiet when it works; a launch backup that fails is said, or the user would count on
+            // copies that do not exist.
+            try {
+                (void)m_vault->createRollingBackup(m_preferences.maxRollingBackups());
+            } catch (const std::exception& error) {
+                setErrorMessage(describe(error));
+            }
+        }
+    }
+    // The agreement concerns the application, not the vault, so it is asked for even when no vault
+    // could be opened: nobody uses Quillfen without having accepted it.
+    if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
+        setShowingAgreementSheet(true);
+    if (vaultOpened && m_preferences.checkForUpdatesOnLaunch()) checkForUpdates(false);
+}
+
+QString AppState::startupVaultPath() const {
+    if (const auto last = m_preferences.lastVaultPath(); last && QFileInfo(*last).isFile()) return *last;
+    const std::vector<QString> cloudVaults =
+        ledra::CloudDriveVaultManager::discoverVaultsInCloudDrive(m_preferences.cloudDriveFolder());
+    if (!cloudVaults.empty()) return cloudVaults.front();
+    return ledra::LedraVault::defaultVaultURL();
+}
+
+std::optional<QString> AppState::vaultPath() const {
+    if (!m_vault) return std::nullopt;
+    return m_vault->fileURL();
+}
+
+std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
+    const auto path = vaultPath();
+    if (!path) return std::nullopt;
+    return ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())
+               ? ledra::VaultStorageMode::cloudDrive
+               : ledra::VaultStorageMode::localOnly;
+}
+
+void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
+    Q_ASSERT(vault);
+    if (!vault) return;
+    cancelObservations();
+    // The lists still hold the previous vault's rows; none of them may show against the new vault
+    // while its first values are on their way.
+    clearLiveLists();
+    m_vault = std::move(vault);
+    if (const auto& path = m_vault->fileURL()) {
+        m_vaultName = QFileInfo(*path).completeBaseName();
+        m_preferences.setLastVaultPath(*path);
+        m_preferences.sync();
+    } else {
+        m_vaultName = QStringLiteral("In-Memory Vault");
+    }
+    recordVaultModificationDate();
+    Q_EMIT vaultChanged();
+
+    startObservations();
+    try {
+        setClassifications(m_vault->categories().fetchClassifications());
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
+    }
+    clearHistory();
+    if (!m_selection) setSelection(SidebarDestination::home());
+}
+
+void AppState::openVault(const QString& path) {
+    openAndAttach(path, QStringLiteral("Could not open vault: "));
+}
+
+void AppState::createVault(const QString& path) {
+    // Opening a path with no file creates the vault there.
+    openAndAttach(path, QStringLiteral("Could not open vault: "));
+}
+
+void AppState::reloadVault() {
+    if (const auto path = vaultPath()) openVault(*path);
+}
+
+void AppState::openAndAttach(const QString& path, const QString& failurePrefix) {
+    try {
+        attachVault(ledra::LedraVault::open(path));
+    } catch (const std::exception& error) {
+        setErrorMessage(failurePrefix + describe(error));
+    }
+}
+
+void AppState::moveVault(bool toCloud) {
+    if (!m_vault) return;
+    try {
+        QString destination;
+        if (toCloud) {
+            const QString cloudFolder = m_preferences.cloudDriveFolder();
+            const auto folder = ledra::CloudDriveVaultManager::cloudDocumentsDirectory(cloudFolder, true);
+            if (!folder) {
+                setErrorMessage(QStringLiteral("No Cloud Drive folder was found at %1. Choose the Cloud Drive folder "
+                                               "in Settings.")
+                                    .arg(cloudFolder));
+                return;
+            }
+            destination = *folder;
+        } else {
+            destination = ledra::CloudDriveVaultManager::localVaultDirectory(true);
+        }
+        const ledra::VaultMigrationResult result =
+            ledra::CloudDriveVaultManager::migrateVault(*m_vault, destination, m_preferences.maxRollingBackups());
+        attachVault(ledra::LedraVault::open(result.destinationURL));
+        showToast(QStringLiteral("Vault moved to ") +
+                  ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
+                                             : ledra::VaultStorageMode::localOnly));
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
+    }
+}
+
+void AppState::createBackupNow() {
+    if (!m_vault) return;
+    try {
+        const QString backup = m_vault->createRollingBackup(m_preferences.maxRollingBackups());
+        showToast(QStringLiteral("Backup saved: ") + QFileInfo(backup).fileName());
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
+    }
+}
+
+void AppState::checkpointVault() {
+    if (!m_vault) return;
+    try {
+        m_vault->checkpointForSingleFileSync();
+    } catch (const ledra::DatabaseError&) {
+        // Called as the application leaves the foreground or quits, when there is no one to tell.
+        // Nothing is lost: committed data stays in the log, and the next checkpoint folds it in.
+    }
+    recordVaultModificationDate();
+}
+
+void AppState::handleApplicationActivated() {
+    const auto path = vaultPath();
+    if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())) return;
+    const auto modified = fileModificationDate(*path);
+    if (!modified || !m_lastSeenVaultModificationDate ||
+        m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
+        return;
+    try {
+        attachVault(ledra::LedraVault::open(*path));
+        showToast(QStringLiteral("Synced latest changes from Cloud Drive"));
+    } catch (const std::exception& error) {
+        setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));
+    }
+}
+
+void AppState::recordVaultModificationDate() {
+    const auto path = vaultPath();
+    m_lastSeenVaultModificationDate = path ? fileModificationDate(*path) : std::nullopt;
+}
+
+// MARK: Live lists
+
+void AppState::startObservations() {
+    cancelObservations();
+    if (!m_vault) return;
+    const auto onError = [this](const QString& message) { setErrorMessage(message); };
+    m_observations.push_back(m_vault->accounts().observeAccountSummaries(
+        m_includeClosedAccounts, this,
+        [this](const std::vector<ledra::AccountSummary>& summaries) { setAccountSummaries(summaries); }, onError));
+    m_observations.push_back(m_vault->categories().observeCategoryDisplayItems(
+        false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); },
+        onError));
+}
+
+void AppState::cancelObservations() {
+    for (ledra::ObservationToken& token : m_observations)
+        token.cancel();
+    m_observations.clear();
+}
+
+void AppState::clearLiveLists() {
+    setAccountSummaries({});
+    setCategories({});
+    setClassifications({});
+}
+
+void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
+    if (summaries == m_accountSummaries) return;
+    const auto selectedBefore = selectedAccountSummary();
+    m_accountSummaries = summaries;
+    Q_EMIT accountSummariesChanged();
+    notifySelectedAccountSummaryIfChanged(selectedBefore);
+}
+
+void AppState::setIncludeClosedAccounts(bool include) {
+    if (include == m_includeClosedAccounts) return;
+    m_includeClosedAccounts = include;
+    Q_EMIT includeClosedAccountsChanged();
+}
+
+std::optional<ledra::AccountSummary> AppState::selectedAccountSummary() const {
+    if (!m_selection) return std::nullopt;
+    const auto id = m_selection->accountId();
+    if (!id) return std::nullopt;
+    const auto found = std::find_if(m_accountSummaries.begin(), m_accountSummaries.end(),
+                                    [&](const ledra::AccountSummary& summary) { return summary.id() == *id; });
+    if (found == m_accountSummaries.end()) return std::nullopt;
+    return *found;
+}
+
+void AppState::notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before) {
+    if (selectedAccountSummary() != before) Q_EMIT selectedAccountSummaryChanged();
+}
+
+void AppState::setCategories(const std::vector<ledra::CategoryDisplayItem>& categories) {
+    if (categories == m_categories) return;
+    m_categories = categories;
+    Q_EMIT categoriesChanged();
+}
+
+void AppState::setClassifications(std::vector<ledra::Classification> classifications) {
+    if (classifications == m_classifications) return;
+    m_classifications = std::move(classifications);
+    Q_EMIT classificationsChanged();
+}
+
+// MARK: Navigation
+
+void AppState::setSelection(std::optional<SidebarDestination> destination) {
+    applySelection(std::move(destination), false);
+}
+
+void AppState::applySelection(std::optional<SidebarDestination> destination, bool traversal) {
+    if (destination == m_selection) return;
+    const auto selectedBefore = selectedAccountSummary();
+    const bool pushes = !traversal && m_selection && destination;
+    if (pushes) {
+        pushCapped(m_backHistory, *m_selection);
+        m_forwardHistory.clear();
+    }
+    m_selection = std::move(destination);
+    Q_EMIT selectionChanged();
+    if (pushes) Q_EMIT historyChanged();
+    notifySelectedAccountSummaryIfChanged(selectedBefore);
+}
+
+void AppState::goBack() {
+    traverse(m_backHistory, m_forwardHistory);
+}
+
+void AppState::goForward() {
+    traverse(m_forwardHistory, m_backHistory);
+}
+
+void AppState::traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to) {
+    // An entry equal to where we already are would make the button do nothing visible; skip it.
+    const size_t sizeBefore = from.size();
+    while (!from.empty() && from.back() == m_selection)
+        from.pop_back();
+    if (from.empty()) {
+        if (sizeBefore != 0) Q_EMIT historyChanged();
+        return;
+    }
+    SidebarDestination target = from.back();
+    from.pop_back();
+    if (m_selection) pushCapped(to, *m_selection);
+    applySelection(std::move(target), true);
+    Q_EMIT historyChanged();
+}
+
+void AppState::clearHistory() {
+    if (m_backHistory.empty() && m_forwardHistory.empty()) return;
+    m_backHistory.clear();
+    m_forwardHistory.clear();
+    Q_EMIT historyChanged();
+}
+
+// MARK: Sheets
+
+void AppState::setShowingAgreementSheet(bool showing) {
+    if (showing == m_showingAgreementSheet) return;
+    m_showingAgreementSheet = showing;
+    Q_EMIT showingAgreementSheetChanged();
+}
+
+void AppState::setShowingUpdateCheckSheet(bool showing) {
+    if (showing == m_showingUpdateCheckSheet) return;
+    m_showingUpdateCheckSheet = showing;
+    Q_EMIT showingUpdateCheckSheetChanged();
+}
+
+void AppState::acceptAgreement() {
+    m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
+    m_preferences.sync();
+    setShowingAgreementSheet(false);
+}
+
+void AppState::declineAgreement() {
+    setShowingAgreementSheet(false);
+    Q_EMIT quitRequested();
+}
+
+// MARK: Toast and error
+
+void AppState::showToast(const QString& text, bool allowUndo) {
+    const bool showsUndo = allowUndo && !m_bulkUndoStack.empty();
+    if (m_toastMessage != text || m_toastShowsUndo != showsUndo) {
+        m_toastMessage = text;
+        m_toastShowsUndo = showsUndo;
+        Q_EMIT toastChanged();
+    }
+    // The timeout follows allowUndo even when there was nothing to undo, so every toast of the
+    // bulk-categorise flow stays up for the same time.
+    m_schedule(allowUndo ? kUndoToastDuration : kToastDuration, [this, text] {
+        if (m_toastMessage == text) clearToast();
+    });
+}
+
+void AppState::clearToast() {
+    if (!m_toastMessage && !m_toastShowsUndo) return;
+    m_toastMessage.reset();
+    m_toastShowsUndo = false;
+    Q_EMIT toastChanged();
+}
+
+void AppState::setErrorMessage(std::optional<QString> message) {
+    if (message == m_errorMessage) return;
+    m_errorMessage = std::move(message);
+    Q_EMIT errorMessageChanged();
+}
+
+// MARK: Bulk undo
+
+void AppState::pushBulkUndo(const AutoCategorizationUndoBatch& batch) {
+    if (batch.snapshotCount <= 0) return;
+    m_bulkUndoStack.push_back(batch);
+    while (m_bulkUndoStack.size() > static_cast<size_t>(kBulkUndoLimit))
+        m_bulkUndoStack.pop_front();
+    Q_EMIT bulkUndoStackChanged();
+}
+
+// MARK: Update check
+
+int AppState::maxInstalledTaxYear(std::optional<int> newestScheduleYear) {
+    return std::max(newestScheduleYear.value_or(kBuiltInTaxYear), kBuiltInTaxYear);
+}
+
+void AppState::checkForUpdates(bool userInitiated) {
+    if (m_isCheckingForUpdates) {
+        if (userInitiated) setShowingUpdateCheckSheet(true);
+        return;
+    }
+    m_isCheckingForUpdates = true;
+    Q_EMIT isCheckingForUpdatesChanged();
+    if (userInitiated) setShowingUpdateCheckSheet(true);
+
+    // Until installed tax schedules can be read, the built-in tables are the newest there are.
+    const int maxYear = maxInstalledTaxYear(std::nullopt);
+    QPointer<AppState> guard(this);
+    m_runUpdateCheck(maxYear, [guard, userInitiated](const UpdateCheckOutcome& outcome) {
+        if (guard) guard->finishUpdateCheck(outcome, userInitiated);
+    });
+}
+
+void AppState::finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userInitiated) {
+    // A runner that reports twice must not disturb a later check.
+    if (!m_isCheckingForUpdates) return;
+    m_isCheckingForUpdates = false;
+    Q_EMIT isCheckingForUpdatesChanged();
+    if (m_updateCheckOutcome != outcome) {
+        m_updateCheckOutcome = outcome;
+        Q_EMIT updateCheckOutcomeChanged();
+    }
+    if (userInitiated) {
+        setShowingUpdateCheckSheet(true);
+        return;
+    }
+    const auto* available = outcome.asUpdateAvailable();
+    if (available && available->manifest.version != m_preferences.skippedVersion() && !m_showingAgreementSheet)
+        setShowingUpdateCheckSheet(true);
+}
+
+void AppState::runUpdateCheckOnNetwork(int maxInstalledTaxYear,
+                                       std::function<void(const UpdateCheckOutcome&)> finished) {
+    auto* checker = new UpdateChecker(UpdateChecker::manifestUrlForHost(m_preferences.updateHost()), this);
+    connect(checker, &UpdateChecker::finished, this,
+            [checker, finished = std::move(finished)](const UpdateCheckOutcome& outcome) {
+                checker->deleteLater();
+                finished(outcome);
+            });
+    checker->check(maxInstalledTaxYear);
+}
+
+} // namespace quillfen

@@ -1,0 +1,275 @@
+#pragma once
+
+#include "App/AutoCategorizationUndoBatch.h"
+#include "App/SidebarDestination.h"
+#include "App/UpdateCheckOutcome.h"
+#include "Models/AccountSummary.h"
+#include "Models/CategoryDisplayItem.h"
+#include "Models/Classification.h"
+#include "Persistence/ObservationToken.h"
+#include "Persistence/VaultStorageMode.h"
+#include "Services/ExternalOpener.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ledra {
+class LedraVault;
+}
+
+namespace quillfen {
+
+class AppPreferences;
+
+// The application's one observable state, owned by the GUI thread: the open vault and the live
+// lists observed in it, where the main window is and where it has been, which application-wide
+// sheet is wanted, the toast and the "Notice" message, the bulk-undo stack and the update check.
+// Screens read it and set it; the windows follow its signals. Every setter notifies only when the
+// value really changes. The vault is released with this object.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasVault READ hasVault NOTIFY vaultChanged)
+    Q_PROPERTY(std::optional<QString> vaultName READ vaultName NOTIFY vaultChanged)
+    Q_PROPERTY(std::vector<ledra::AccountSummary> accountSummaries READ accountSummaries NOTIFY
+                   accountSummariesChanged)
+    Q_PROPERTY(bool includeClosedAccounts READ includeClosedAccounts WRITE setIncludeClosedAccounts NOTIFY
+                   includeClosedAccountsChanged)
+    Q_PROPERTY(std::optional<ledra::AccountSummary> selectedAccountSummary READ selectedAccountSummary NOTIFY
+                   selectedAccountSummaryChanged)
+    Q_PROPERTY(std::vector<ledra::CategoryDisplayItem> categories READ categories NOTIFY categoriesChanged)
+    Q_PROPERTY(std::vector<ledra::Classification> classifications READ classifications WRITE setClassifications
+                   NOTIFY classificationsChanged)
+    Q_PROPERTY(std::optional<quillfen::SidebarDestination> selection READ selection WRITE setSelection NOTIFY
+                   selectionChanged)
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
+    Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY historyChanged)
+    Q_PROPERTY(bool showingAgreementSheet READ showingAgreementSheet WRITE setShowingAgreementSheet NOTIFY
+                   showingAgreementSheetChanged)
+    Q_PROPERTY(bool showingUpdateCheckSheet READ showingUpdateCheckSheet WRITE setShowingUpdateCheckSheet NOTIFY
+                   showingUpdateCheckSheetChanged)
+    Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastChanged)
+    Q_PROPERTY(bool toastShowsUndo READ toastShowsUndo NOTIFY toastChanged)
+    Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool isCheckingForUpdates READ isCheckingForUpdates NOTIFY isCheckingForUpdatesChanged)
+    Q_PROPERTY(std::optional<quillfen::UpdateCheckOutcome> updateCheckOutcome READ updateCheckOutcome NOTIFY
+                   updateCheckOutcomeChanged)
+
+public:
+    // Runs `action` once, `delay` from now, on this object's thread, unless this object is gone by
+    // then. The toast timeouts are its only use; tests pass one that runs actions on demand.
+    using Scheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> action)>;
+    // Starts one update check and calls `finished` once, later, on this object's thread.
+    using UpdateCheckRunner =
+        std::function<void(int maxInstalledTaxYear, std::function<void(const UpdateCheckOutcome&)> finished)>;
+
+    // What the state reaches outside itself. Members left empty get the real thing: QTimer, an
+    // UpdateChecker against the preferred host, and the desktop's opener.
+    struct Environment {
+        Scheduler schedule;
+        UpdateCheckRunner runUpdateCheck;
+        std::optional<ExternalOpener> opener;
+    };
+
+    static constexpr int kHistoryLimit = 25;
+    static constexpr int kBulkUndoLimit = 10;
+    static constexpr std::chrono::milliseconds kToastDuration{3500};
+    static constexpr std::chrono::milliseconds kUndoToastDuration{8000};
+    // The newest tax year the built-in tables cover; installed schedules can only raise it.
+    static constexpr int kBuiltInTaxYear = 2026;
+    static constexpr const char* kAgreementVersion = "1.0";
+
+    // Does no input or output: the vault is opened later, by bootstrapIfNeeded().
+    explicit AppState(AppPreferences& preferences, Environment environment = {}, QObject* parent = nullptr);
+    ~AppState() override;
+
+    [[nodiscard]] AppPreferences& preferences() const { return m_preferences; }
+
+    // MARK: The vault
+
+    // Once, when the main window is first shown: copies the earlier product's preferences, opens the
+    // last vault (else the first one in the Cloud Drive folder, else the default vault) and attaches
+    // it, makes the launch backup, asks for the agreement and starts the launch update check. A vault
+    // that cannot be opened leaves none open and says why in errorMessage.
+    void bootstrapIfNeeded();
+
+    // Null until a vault is attached.
+    [[nodiscard]] ledra::LedraVault* vault() const { return m_vault.get(); }
+    [[nodiscard]] bool hasVault() const { return m_vault != nullptr; }
+    // The file name without its extension, or "In-Memory Vault"; none without a vault.
+    [[nodiscard]] const std::optional<QString>& vaultName() const { return m_vaultName; }
+    // None without a vault and for a vault in memory.
+    [[nodiscard]] std::optional<QString> vaultPath() const;
+    // None without a file vault.
+    [[nodiscard]] std::optional<ledra::VaultStorageMode> vaultStorageMode() const;
+    [[nodiscard]] const std::optional<QDateTime>& lastSeenVaultModificationDate() const {
+        return m_lastSeenVaultModificationDate;
+    }
+
+    // Makes the vault current: the previous one's observations stop and its lists empty, the path is
+    // remembered for the next start, the observations start, the tags are loaded, the history is
+    // cleared and, when nothing is selected, home is.
+    void attachVault(std::unique_ptr<ledra::LedraVault> vault);
+    // Opens (creating when missing) and attaches the vault at the path; on failure keeps the open
+    // vault and sets errorMessage to "Could not open vault: " and the reason.
+    void openVault(const QString& path);
+    void createVault(const QString& path);
+    // Opens the current vault file again.
+    void reloadVault();
+    // Copies the vault with its attachments into the Cloud Drive folder or the local vault folder,
+    // then continues with the copy.
+    void moveVault(bool toCloud);
+    // A rolling backup beside the vault, keeping as many as the preference says; the toast names the
+    // file, a failure goes to errorMessage.
+    void createBackupNow();
+    // Folds the write-ahead log into the vault file, so the file alone is complete while the
+    // application is in the background or gone.
+    void checkpointVault();
+    // Back in the foreground: a vault in the Cloud Drive folder whose file changed more than two
+    // seconds after we last saw it was synced from elsewhere and is opened again.
+    void handleApplicationActivated();
+
+    // MARK: Live lists
+
+    // Replaces every observation of the open vault (with the current includeClosedAccounts); does
+    // nothing without a vault.
+    void startObservations();
+    // In sort order, then name; closed accounts only when includeClosedAccounts was set when the
+    // observations started.
+    [[nodiscard]] const std::vector<ledra::AccountSummary>& accountSummaries() const { return m_accountSummaries; }
+    [[nodiscard]] bool includeClosedAccounts() const { return m_includeClosedAccounts; }
+    // Takes effect when the observations restart.
+    void setIncludeClosedAccounts(bool include);
+    // The summary of the selected account; none for other destinations and unknown ids.
+    [[nodiscard]] std::optional<ledra::AccountSummary> selectedAccountSummary() const;
+    // In tree order, hidden categories left out.
+    [[nodiscard]] const std::vector<ledra::CategoryDisplayItem>& categories() const { return m_categories; }
+    // Loaded at attach, not observed: the tags manager replaces it after a change.
+    [[nodiscard]] const std::vector<ledra::Classification>& classifications() const { return m_classifications; }
+    void setClassifications(std::vector<ledra::Classification> classifications);
+
+    // Navigation. Moving from one destination to a different one (not by back or forward) puts the
+    // old one on the back history, keeping the 25 newest, and empties the forward history; moving
+    // from or to none, or to the same destination, leaves the history alone.
+    [[nodiscard]] const std::optional<SidebarDestination>& selection() const { return m_selection; }
+    void setSelection(std::optional<SidebarDestination> destination);
+    [[nodiscard]] bool canGoBack() const { return !m_backHistory.empty(); }
+    [[nodiscard]] bool canGoForward() const { return !m_forwardHistory.empty(); }
+    // Oldest first; the last entry is where goBack() / goForward() goes.
+    [[nodiscard]] const std::deque<SidebarDestination>& backHistory() const { return m_backHistory; }
+    [[nodiscard]] const std::deque<SidebarDestination>& forwardHistory() const { return m_forwardHistory; }
+    void goBack();
+    void goForward();
+    void clearHistory();
+
+    // The application-wide sheets; each is presented while its flag is set and lowers it on close.
+    [[nodiscard]] bool showingAgreementSheet() const { return m_showingAgreementSheet; }
+    void setShowingAgreementSheet(bool showing);
+    [[nodiscard]] bool showingUpdateCheckSheet() const { return m_showingUpdateCheckSheet; }
+    void setShowingUpdateCheckSheet(bool showing);
+
+    // The agreement sheet's two answers. Accepting stores the version and closes the sheet;
+    // declining closes it and asks the application to quit.
+    void acceptAgreement();
+    void declineAgreement();
+
+    // Shows the text at once in place of any toast. Undo is offered only when allowUndo is set and
+    // there is a batch to undo. After 3.5 s (8 s with allowUndo) the toast goes, if it still shows
+    // the same text.
+    void showToast(const QString& text, bool allowUndo = false);
+    [[nodiscard]] const std::optional<QString>& toastMessage() const { return m_toastMessage; }
+    [[nodiscard]] bool toastShowsUndo() const { return m_toastShowsUndo; }
+    void clearToast();
+
+    // While set, the main window shows it in the "Notice" alert, whose OK clears it.
+    [[nodiscard]] const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(std::optional<QString> message);
+
+    // Newest last, at most 10.
+    [[nodiscard]] const std::deque<AutoCategorizationUndoBatch>& bulkUndoStack() const { return m_bulkUndoStack; }
+    // A batch that restores nothing is ignored; beyond 10 batches the oldest goes.
+    void pushBulkUndo(const AutoCategorizationUndoBatch& batch);
+
+    [[nodiscard]] bool isCheckingForUpdates() const { return m_isCheckingForUpdates; }
+    // None until the first check finishes; kept while a later check runs.
+    [[nodiscard]] const std::optional<UpdateCheckOutcome>& updateCheckOutcome() const { return m_updateCheckOutcome; }
+    // A check the user asked for shows the update sheet at once and again with the result; the
+    // start-up check shows it only for a newer version the user has not skipped, and never over the
+    // agreement. While a check runs, another user request only shows the sheet.
+    void checkForUpdates(bool userInitiated);
+    // The tax year up to which tables are installed: the newest installed schedule's year, but never
+    // below the built-in tables' year.
+    [[nodiscard]] static int maxInstalledTaxYear(std::optional<int> newestScheduleYear);
+
+Q_SIGNALS:
+    void vaultChanged();
+    void accountSummariesChanged();
+    void includeClosedAccountsChanged();
+    void selectedAccountSummaryChanged();
+    void categoriesChanged();
+    void classificationsChanged();
+    void selectionChanged();
+    void historyChanged();
+    void showingAgreementSheetChanged();
+    void showingUpdateCheckSheetChanged();
+    void toastChanged();
+    void errorMessageChanged();
+    void bulkUndoStackChanged();
+    void isCheckingForUpdatesChanged();
+    void updateCheckOutcomeChanged();
+    // The user declined the agreement: the application must end.
+    void quitRequested();
+
+private:
+    [[nodiscard]] QString startupVaultPath() const;
+    void openAndAttach(const QString& path, const QString& failurePrefix);
+    void cancelObservations();
+    void clearLiveLists();
+    void recordVaultModificationDate();
+    void setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries);
+    void setCategories(const std::vector<ledra::CategoryDisplayItem>& categories);
+    void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
+    void applySelection(std::optional<SidebarDestination> destination, bool traversal);
+    void traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to);
+    void finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userInitiated);
+    void runUpdateCheckOnNetwork(int maxInstalledTaxYear, std::function<void(const UpdateCheckOutcome&)> finished);
+
+    AppPreferences& m_preferences;
+    Scheduler m_schedule;
+    UpdateCheckRunner m_runUpdateCheck;
+    ExternalOpener m_opener;
+
+    bool m_bootstrapped = false;
+    std::unique_ptr<ledra::LedraVault> m_vault;
+    std::optional<QString> m_vaultName;
+    std::optional<QDateTime> m_lastSeenVaultModificationDate;
+    std::vector<ledra::ObservationToken> m_observations;
+    std::vector<ledra::AccountSummary> m_accountSummaries;
+    bool m_includeClosedAccounts = false;
+    std::vector<ledra::CategoryDisplayItem> m_categories;
+    std::vector<ledra::Classification> m_classifications;
+
+    std::optional<SidebarDestination> m_selection;
+    std::deque<SidebarDestination> m_backHistory;
+    std::deque<SidebarDestination> m_forwardHistory;
+
+    bool m_showingAgreementSheet = false;
+    bool m_showingUpdateCheckSheet = false;
+
+    std::optional<QString> m_toastMessage;
+    bool m_toastShowsUndo = false;
+    std::optional<QString> m_errorMessage;
+    std::deque<AutoCategorizationUndoBatch> m_bulkUndoStack;
+
+    bool m_isCheckingForUpdates = false;
+    std::optional<UpdateCheckOutcome> m_updateCheckOutcome;
+};
+
+} // namespace quillfen

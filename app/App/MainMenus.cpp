@@ -1,0 +1,78 @@
+#include "App/MainMenus.h"
+
+#include "App/AppState.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace quillfen {
+
+namespace {
+
+// A menu text with its mnemonic markers taken out ("&&" is a literal ampersand).
+QString plainMenuText(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+} // namespace
+
+MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QObject(&menuBar), m_state(state) {
+    QMenu* file = menuBar.addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    addCommand(*file, "newVaultAction", QStringLiteral("New Vault\u2026"), {}, commands.newVault);
+    addCommand(*file, "openVaultAction", QStringLiteral("Open Vault\u2026"), {}, commands.openVault);
+    file->addSeparator();
+    addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+               commands.openSettings)
+        ->setMenuRole(QAction::PreferencesRole);
+    file->addSeparator();
+    addCommand(*file, "quitAction", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit)
+        ->setMenuRole(QAction::QuitRole);
+
+    QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
+    go->setObjectName(QStringLiteral("goMenu"));
+    m_backAction = addCommand(*go, "backAction", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+                              [this] { m_state.goBack(); });
+    m_forwardAction = addCommand(*go, "forwardAction", QStringLiteral("Forward"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { m_state.goForward(); });
+
+    QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    addCommand(*help, "userGuideAction", QStringLiteral("Quillfen User Guide"), QKeySequence(Qt::Key_F1),
+               commands.openUserGuide);
+    addCommand(*help, "agreementAction", QStringLiteral("Agreement && Privacy\u2026"), {}, commands.showAgreement);
+    help->addSeparator();
+    addCommand(*help, "checkForUpdatesAction", QStringLiteral("Check for Updates\u2026"), {},
+               [this] { m_state.checkForUpdates(true); });
+
+    connect(&m_state, &AppState::historyChanged, this, &MainMenus::updateEnabledCommands);
+    updateEnabledCommands();
+}
+
+QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
+                               std::function<void()> run) {
+    QAction* action = menu.addAction(text);
+    action->setObjectName(QString::fromLatin1(objectName));
+    action->setShortcut(shortcut);
+    if (run) connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    m_actions.push_back(action);
+    return action;
+}
+
+void MainMenus::updateEnabledCommands() {
+    m_backAction->setEnabled(m_state.canGoBack());
+    m_forwardAction->setEnabled(m_state.canGoForward());
+}
+
+std::vector<std::pair<QString, QKeySequence>> MainMenus::shortcuts() const {
+    std::vector<std::pair<QString, QKeySequence>> rows;
+    for (const QAction* action : m_actions)
+        if (!action->shortcut().isEmpty()) rows.emplace_back(plainMenuText(action->text()), action->shortcut());
+    return rows;
+}
+
+} // namespace quillfen

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace quillfen {
+
+class AppState;
+
+// Every menu command of the main window and its keyboard shortcut, built in one place. A command
+// acts on AppState, or, for the windows and panels that belong to the window, through the
+// callbacks the window supplies. A command joins its menu when what it opens exists.
+class MainMenus : public QObject {
+    Q_OBJECT
+
+public:
+    struct Commands {
+        std::function<void()> newVault;
+        std::function<void()> openVault;
+        std::function<void()> openSettings;
+        std::function<void()> openUserGuide;
+        std::function<void()> showAgreement;
+        std::function<void()> quit;
+    };
+
+    // Fills the menu bar; the menus live as long as it does.
+    MainMenus(QMenuBar& menuBar, AppState& state, Commands commands);
+
+    // The commands that have a shortcut, in menu order, as the user guide lists them.
+    [[nodiscard]] std::vector<std::pair<QString, QKeySequence>> shortcuts() const;
+
+private:
+    QAction* addCommand(QMenu& menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
+                        std::function<void()> run);
+    void updateEnabledCommands();
+
+    AppState& m_state;
+    std::vector<QAction*> m_actions;
+    QAction* m_backAction = nullptr;
+    QAction* m_forwardAction = nullptr;
+};
+
+} // namespace quillfen

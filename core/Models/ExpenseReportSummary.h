@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Models/ExpenseLineItem.h"
+#include "Models/ExpenseReimbursementLink.h"
+#include "Models/ExpenseReport.h"
+#include "Models/MoneyAmount.h"
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace ledra {
+
+// One expense report with its items, the deposits that paid it and its totals, as the expense
+// dashboard computes them. Reimbursements from void deposits are not among them and count for
+// nothing. Not stored.
+struct ExpenseReportSummary {
+    ExpenseReport report{};
+    // Newest first; items of one day with the larger amount first.
+    std::vector<ExpenseLineItem> items{};
+    std::vector<ExpenseReimbursementLink> reimbursements{};
+    MoneyAmount totalExpenses{};
+    MoneyAmount totalReimbursed{};
+    // What is still owed: expenses less reimbursements, never below zero.
+    MoneyAmount outstandingAmount{};
+    // Items with at least one attachment, and the others.
+    std::int64_t receiptCount = 0;
+    std::int64_t missingReceiptCount = 0;
+
+    bool operator==(const ExpenseReportSummary&) const = default;
+};
+
+void PrintTo(const ExpenseReportSummary& summary, std::ostream* out);
+
+} // namespace ledra

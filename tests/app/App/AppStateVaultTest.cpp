@@ -1,0 +1,296 @@
+#include "App/AppState.h"
+
+#include "App/AppPreferences.h"
+#include "Models/Account.h"
+#include "Persistence/Connection.h"
+#include "Persistence/LedraVault.h"
+#include "Services/AccountService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using quillfen::AppPreferences;
+using quillfen::AppState;
+using quillfen::SidebarDestination;
+using quillfen::UpdateCheckOutcome;
+using Kind = SidebarDestination::Kind;
+
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// Observations deliver through the event loop; this waits for them without a fixed delay.
+bool waitUntil(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+class AppStateVaultTest : public testing::Test {
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void writeFile(const QString& filePath, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        QFile file(filePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QStringList backupsOf(const QString& vaultPath) const {
+        return QDir(QFileInfo(vaultPath).absoluteDir().filePath(QStringLiteral("Backups")))
+            .entryList({QStringLiteral("*.ledrabackup")}, QDir::Files, QDir::Name);
+    }
+
+    QString addAccount(const QString& name) {
+        return m_state.vault()
+            ->accounts()
+            .createAccount(name, ledra::AccountType::checking, QStringLiteral("USD"), std::nullopt, std::nullopt,
+                           ledra::MoneyAmount(), ledra::LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false,
+                           std::nullopt)
+            .id;
+    }
+
+    QTemporaryDir m_dir;
+    AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
+    int m_updateChecks = 0;
+    AppState m_state{m_preferences,
+                     AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                           [this](int, std::function<void(const UpdateCheckOutcome&)>) {
+                                               ++m_updateChecks;
+                                           },
+                                           std::nullopt}};
+};
+
+TEST_F(AppStateVaultTest, AttachingNamesTheVaultClearsHistoryAndSelectsHomeWhenNothingIs) {
+    m_state.setSelection(SidebarDestination::home());
+    m_state.setSelection(SidebarDestination(Kind::reports));
+    m_state.setSelection(std::nullopt);
+    ASSERT_TRUE(m_state.canGoBack());
+
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    EXPECT_TRUE(m_state.hasVault());
+    EXPECT_EQ(m_state.vaultName(), QStringLiteral("In-Memory Vault"));
+    EXPECT_EQ(m_state.vaultPath(), std::nullopt);
+    EXPECT_EQ(m_state.selection(), SidebarDestination::home());
+    EXPECT_FALSE(m_state.canGoBack());
+    EXPECT_FALSE(m_state.canGoForward());
+    EXPECT_EQ(m_preferences.lastVaultPath(), std::nullopt);
+
+    // A screen already shown keeps its place when another vault arrives.
+    m_state.setSelection(SidebarDestination(Kind::budgets));
+    m_state.openVault(path(QStringLiteral("Household.ledramac")));
+    EXPECT_EQ(m_state.vaultName(), QStringLiteral("Household"));
+    EXPECT_EQ(m_state.selection(), SidebarDestination(Kind::budgets));
+    EXPECT_EQ(m_state.vaultStorageMode(), ledra::VaultStorageMode::localOnly);
+    EXPECT_EQ(m_preferences.lastVaultPath(), path(QStringLiteral("Household.ledramac")));
+}
+
+TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    ASSERT_TRUE(waitUntil([&] { return !m_state.categories().empty(); })); // the seeded category tree
+    const QString id = addAccount(QStringLiteral("Everyday Checking"));
+    ASSERT_TRUE(waitUntil([&] { return m_state.accountSummaries().size() == 1; }));
+    EXPECT_EQ(m_state.accountSummaries()[0].account.name, QStringLiteral("Everyday Checking"));
+
+    EXPECT_EQ(m_state.selectedAccountSummary(), std::nullopt);
+    m_state.setSelection(SidebarDestination::account(id));
+    ASSERT_TRUE(m_state.selectedAccountSummary().has_value());
+    EXPECT_EQ(m_state.selectedAccountSummary()->id(), id);
+    m_state.setSelection(SidebarDestination::account(QStringLiteral("no-such-account")));
+    EXPECT_EQ(m_state.selectedAccountSummary(), std::nullopt);
+
+    // The old vault's accounts must not show against the new one while its lists are on their way.
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    EXPECT_TRUE(m_state.accountSummaries().empty());
+    ASSERT_TRUE(waitUntil([&] { return !m_state.categories().empty(); }));
+    EXPECT_TRUE(m_state.accountSummaries().empty());
+}
+
+TEST_F(AppStateVaultTest, BackupNowKeepsTenWhenTheCountIsBelowOneAndReportsFailures) {
+    m_state.createBackupNow(); // no vault: nothing at all
+    EXPECT_EQ(m_state.toastMessage(), std::nullopt);
+    EXPECT_EQ(m_state.errorMessage(), std::nullopt);
+
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    m_state.createBackupNow();
+    EXPECT_EQ(m_state.errorMessage(), QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
+    EXPECT_EQ(m_state.toastMessage(), std::nullopt);
+
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    m_state.openVault(vaultPath);
+    for (int i = 0; i < 12; ++i)
+        writeFile(QFileInfo(vaultPath).absoluteDir().filePath(
+                      QStringLiteral("Backups/Home-2020010%1-000000-000.ledrabackup").arg(i % 10) +
+                      (i >= 10 ? QStringLiteral(".old") : QString())),
+                  "old");
+    m_preferences.setMaxRollingBackups(0);
+    m_state.createBackupNow();
+    const QStringList backups = backupsOf(vaultPath);
+    ASSERT_EQ(backups.size(), 10);
+    EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Backup saved: ") + backups.last());
+    EXPECT_FALSE(backups.contains(QStringLiteral("Home-20200100-000000-000.ledrabackup")));
+}
+
+TEST_F(AppStateVaultTest, StartUpPicksTheLastVaultThenTheCloudDriveThenTheDefault) {
+    const QString last = path(QStringLiteral("Last.ledramac"));
+    ledra::LedraVault::open(last).reset();
+    const QString cloudFolder = path(QStringLiteral("Cloud Drive/Quillfen"));
+    ledra::LedraVault::open(QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"))).reset();
+    struct Case {
+        const char* name;
+        std::optional<QString> lastVaultPath;
+        QString cloudDriveFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the last vault", last, cloudFolder, last},
+        {"a missing last vault falls to the cloud", path(QStringLiteral("Gone.ledramac")), cloudFolder,
+         QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"))},
+        {"no last vault, no cloud: the default", std::nullopt, path(QStringLiteral("No Cloud/Quillfen")),
+         ledra::LedraVault::defaultVaultURL()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppPreferences preferences(m_dir.filePath(QStringLiteral("%1.ini").arg(QString::fromLatin1(c.name))));
+        preferences.setLastVaultPath(c.lastVaultPath);
+        preferences.setCloudDriveFolder(c.cloudDriveFolder);
+        preferences.setCheckForUpdatesOnLaunch(false);
+        AppState state(preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                                          nullptr, std::nullopt});
+        state.bootstrapIfNeeded();
+        EXPECT_EQ(state.errorMessage(), std::nullopt);
+        EXPECT_EQ(state.vaultPath(), c.expected);
+        EXPECT_TRUE(preferences.legacyDefaultsMigrated());
+    }
+}
+
+TEST_F(AppStateVaultTest, StartUpRunsTheLaunchStepsOnce) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    m_preferences.setLastVaultPath(vaultPath);
+    ledra::LedraVault::open(vaultPath).reset();
+    m_preferences.setStartupDestination(QStringLiteral("taxHub"));
+
+    m_state.bootstrapIfNeeded();
+    m_state.bootstrapIfNeeded();
+    EXPECT_EQ(m_state.vaultPath(), vaultPath);
+    EXPECT_EQ(m_state.selection(), SidebarDestination(Kind::taxHub));
+    EXPECT_EQ(backupsOf(vaultPath).size(), 1);
+    EXPECT_TRUE(m_state.showingAgreementSheet());
+    EXPECT_EQ(m_updateChecks, 1);
+
+    m_state.acceptAgreement();
+    EXPECT_FALSE(m_state.showingAgreementSheet());
+    EXPECT_EQ(m_preferences.acceptedAgreementVersion(), QStringLiteral("1.0"));
+}
+
+TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {
+    struct Case {
+        const char* name;
+        std::function<QString()> makeVault;
+        std::optional<QString> message; // none: only the prefix is fixed, the rest is SQLite's
+    };
+    const Case cases[] = {
+        {"not a database",
+         [&] {
+             const QString file = path(QStringLiteral("Broken.ledramac"));
+             writeFile(file, QByteArray(4096, 'x'));
+             return file;
+         },
+         std::nullopt},
+        {"from a newer version",
+         [&] {
+             const QString file = path(QStringLiteral("Newer.ledramac"));
+             ledra::LedraVault::open(file)->dbWriter().write([](ledra::Connection& connection) {
+                 connection.execute("INSERT INTO schema_migrations (identifier) VALUES ('v99_from_the_future')");
+             });
+             return file;
+         },
+         "Unable to open vault: This vault was created by a newer version of Quillfen and cannot be opened."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = c.makeVault();
+        AppPreferences preferences(m_dir.filePath(QStringLiteral("%1.ini").arg(QString::fromLatin1(c.name))));
+        preferences.setLastVaultPath(file);
+        int checks = 0;
+        AppState state(preferences,
+                       AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                             [&](int, std::function<void(const UpdateCheckOutcome&)>) { ++checks; },
+                                             std::nullopt});
+        state.bootstrapIfNeeded();
+        EXPECT_FALSE(state.hasVault());
+        ASSERT_TRUE(state.errorMessage().has_value());
+        EXPECT_TRUE(state.errorMessage()->startsWith(QStringLiteral("Unable to open vault: ")))
+            << state.errorMessage()->toStdString();
+        EXPECT_GT(state.errorMessage()->size(), QStringLiteral("Unable to open vault: ").size());
+        if (c.message) {
+            EXPECT_EQ(state.errorMessage(), c.message);
+        }
+        EXPECT_EQ(checks, 0);
+        // Nobody gets past the agreement, vault or not.
+        EXPECT_TRUE(state.showingAgreementSheet());
+
+        // The way out: another vault, opened or created.
+        state.setErrorMessage(std::nullopt);
+        state.createVault(path(QStringLiteral("Fresh %1.ledramac").arg(QString::fromLatin1(c.name))));
+        EXPECT_TRUE(state.hasVault());
+        EXPECT_EQ(state.errorMessage(), std::nullopt);
+    }
+}
+
+TEST_F(AppStateVaultTest, AFailedOpenKeepsTheVaultThatIsOpen) {
+    m_state.openVault(path(QStringLiteral("Home.ledramac")));
+    const QString broken = path(QStringLiteral("Broken.ledramac"));
+    writeFile(broken, QByteArray(4096, 'x'));
+    m_state.openVault(broken);
+    EXPECT_EQ(m_state.vaultName(), QStringLiteral("Home"));
+    ASSERT_TRUE(m_state.errorMessage().has_value());
+    EXPECT_TRUE(m_state.errorMessage()->startsWith(QStringLiteral("Could not open vault: ")));
+}
+
+TEST_F(AppStateVaultTest, ACloudDriveVaultChangedElsewhereIsOpenedAgain) {
+    // The Cloud Drive exists; its Quillfen folder is made by the move.
+    QDir().mkpath(path(QStringLiteral("Cloud Drive")));
+    const QString cloudFolder = path(QStringLiteral("Cloud Drive/Quillfen"));
+    m_preferences.setCloudDriveFolder(cloudFolder);
+    m_state.openVault(path(QStringLiteral("Home.ledramac")));
+    addAccount(QStringLiteral("Savings"));
+    m_state.moveVault(true);
+    const QString moved = QDir(cloudFolder).filePath(QStringLiteral("Home.ledramac"));
+    ASSERT_EQ(m_state.errorMessage(), std::nullopt);
+    EXPECT_EQ(m_state.vaultPath(), moved);
+    EXPECT_EQ(m_state.vaultStorageMode(), ledra::VaultStorageMode::cloudDrive);
+    EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Vault moved to Cloud Drive (Quillfen Folder)"));
+    ASSERT_TRUE(waitUntil([&] { return m_state.accountSummaries().size() == 1; }));
+
+    m_state.checkpointVault();
+    ASSERT_TRUE(m_state.lastSeenVaultModificationDate().has_value());
+    m_state.clearToast();
+    m_state.handleApplicationActivated(); // unchanged: nothing happens
+    EXPECT_EQ(m_state.toastMessage(), std::nullopt);
+
+    QFile file(moved);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(m_state.lastSeenVaultModificationDate()->addSecs(5),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    m_state.handleApplicationActivated();
+    EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Synced latest changes from Cloud Drive"));
+    EXPECT_EQ(m_state.vaultPath(), moved);
+}
+
+} // namespace

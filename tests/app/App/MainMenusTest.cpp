@@ -1,0 +1,99 @@
+#include "App/MainMenus.h"
+
+#include "App/AppPreferences.h"
+#include "App/AppState.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using quillfen::AppPreferences;
+using quillfen::AppState;
+using quillfen::MainMenus;
+using quillfen::SidebarDestination;
+
+namespace {
+
+class MainMenusTest : public testing::Test {
+protected:
+    MainMenusTest() {
+        MainMenus::Commands commands;
+        commands.openSettings = [this] { ++m_settingsOpened; };
+        m_menus = new MainMenus(*m_window.menuBar(), m_state, commands);
+    }
+
+    QAction* action(const char* name) {
+        auto* found = m_window.menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QTemporaryDir m_dir;
+    AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
+    int m_updateChecks = 0;
+    AppState m_state{m_preferences, AppState::Environment{
+                                        [](std::chrono::milliseconds, std::function<void()>) {},
+                                        [this](int, std::function<void(const quillfen::UpdateCheckOutcome&)>) {
+                                            ++m_updateChecks;
+                                        },
+                                        std::nullopt}};
+    QMainWindow m_window;
+    MainMenus* m_menus = nullptr;
+    int m_settingsOpened = 0;
+};
+
+TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
+    struct Case {
+        const char* objectName;
+        const char* text;
+        QKeySequence shortcut;
+    };
+    const Case cases[] = {
+        {"newVaultAction", "New Vault\u2026", {}},
+        {"openVaultAction", "Open Vault\u2026", {}},
+        {"settingsAction", "Settings\u2026", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {"quitAction", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"backAction", "Back", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
+        {"forwardAction", "Forward", QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
+        {"userGuideAction", "Quillfen User Guide", QKeySequence(Qt::Key_F1)},
+        {"agreementAction", "Agreement && Privacy\u2026", {}},
+        {"checkForUpdatesAction", "Check for Updates\u2026", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectName);
+        QAction* found = action(c.objectName);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(found->shortcut(), c.shortcut);
+    }
+    // The guide lists the commands with shortcuts, with plain texts.
+    const auto shortcuts = m_menus->shortcuts();
+    ASSERT_FALSE(shortcuts.empty());
+    EXPECT_EQ(shortcuts.front().first, QStringLiteral("Settings\u2026"));
+}
+
+TEST_F(MainMenusTest, CommandsReachTheirTargets) {
+    EXPECT_FALSE(action("backAction")->isEnabled());
+    EXPECT_FALSE(action("forwardAction")->isEnabled());
+    m_state.setSelection(SidebarDestination::home());
+    m_state.setSelection(SidebarDestination(SidebarDestination::Kind::reports));
+    EXPECT_TRUE(action("backAction")->isEnabled());
+
+    action("backAction")->trigger();
+    EXPECT_EQ(m_state.selection(), SidebarDestination::home());
+    EXPECT_FALSE(action("backAction")->isEnabled());
+    EXPECT_TRUE(action("forwardAction")->isEnabled());
+
+    action("checkForUpdatesAction")->trigger();
+    EXPECT_EQ(m_updateChecks, 1);
+    EXPECT_TRUE(m_state.showingUpdateCheckSheet());
+
+    action("settingsAction")->trigger();
+    EXPECT_EQ(m_settingsOpened, 1);
+    action("newVaultAction")->trigger(); // no callback given: nothing happens, nothing breaks
+}
+
+} // namespace

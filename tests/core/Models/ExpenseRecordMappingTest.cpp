@@ -1,0 +1,144 @@
+// Row mappings of the stored expense records, checked like every other record, and the labels of
+// the report status.
+#include "Models/ExpenseReport.h"
+#include "Models/ExpenseReportReimbursement.h"
+#include "Models/ExpenseReportStatus.h"
+#include "RecordMappingChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace ledra;
+
+namespace {
+
+QDateTime at(int year, int month, int day, int hour, int minute, int second, int ms) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
+}
+
+struct BadValue {
+    const char* column;
+    SqlValue value;
+    const char* why;
+};
+
+template <typename Record> struct RecordCase;
+
+template <> struct RecordCase<ExpenseReport> {
+    // As the vault declares it.
+    static constexpr const char* kCreateTable =
+        "CREATE TABLE expense_reports (id TEXT PRIMARY KEY, title TEXT NOT NULL, employer_or_client TEXT, "
+        "status TEXT NOT NULL DEFAULT 'draft', submitted_date TEXT, reimbursed_date TEXT, notes TEXT, "
+        "created_at DATETIME NOT NULL, updated_at DATETIME NOT NULL)";
+    static constexpr const char* kSentence = "A stored expense report could not be read.";
+
+    static std::vector<ExpenseReport> samples() {
+        return {
+            ExpenseReport{.id = QStringLiteral("9A0B1C2D-0000-4000-8000-000000000001"),
+                          .title = QStringLiteral("Trip, Q3 – Zürich"),
+                          .employerOrClient = QStringLiteral("Acme \"West\""),
+                          .status = ExpenseReportStatus::partiallyReimbursed,
+                          .submittedDate = LocalDate(2024, 3, 9),
+                          .reimbursedDate = LocalDate(2024, 12, 31),
+                          .notes = QStringLiteral("line one\nline two"),
+                          .createdAt = at(2024, 3, 1, 8, 0, 0, 1),
+                          .updatedAt = at(2024, 12, 31, 23, 59, 59, 999)},
+            ExpenseReport{.id = QStringLiteral("9A0B1C2D-0000-4000-8000-000000000002"),
+                          .title = QStringLiteral("Lunches"),
+                          .status = ExpenseReportStatus::draft,
+                          .createdAt = at(2024, 1, 1, 0, 0, 0, 0),
+                          .updatedAt = at(2024, 1, 1, 0, 0, 0, 0)},
+        };
+    }
+    static std::vector<BadValue> badValues() {
+        return {{"status", QStringLiteral("Draft"), "case names match exactly"},
+                {"status", QStringLiteral("partially_reimbursed"), "not a case name"},
+                {"submitted_date", QStringLiteral("2024-13-01"), "month out of range"},
+                {"reimbursed_date", std::int64_t{20240301}, "a date is text"},
+                {"updated_at", QStringLiteral("yesterday"), "not a timestamp"}};
+    }
+};
+
+template <> struct RecordCase<ExpenseReportReimbursement> {
+    static constexpr const char* kCreateTable =
+        "CREATE TABLE expense_report_reimbursements (id TEXT PRIMARY KEY, expense_report_id TEXT NOT NULL, "
+        "transaction_id TEXT NOT NULL, applied_amount INTEGER NOT NULL, created_at DATETIME NOT NULL)";
+    static constexpr const char* kSentence = "A stored reimbursement could not be read.";
+
+    static std::vector<ExpenseReportReimbursement> samples() {
+        return {
+            ExpenseReportReimbursement{.id = QStringLiteral("5E6F7A8B-0000-4000-8000-000000000001"),
+                                       .expenseReportId = QStringLiteral("9A0B1C2D-0000-4000-8000-000000000001"),
+                                       .transactionId = QStringLiteral("1D2E3F4A-0000-4000-8000-000000000001"),
+                                       .appliedAmount = MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::max()),
+                                       .createdAt = at(2024, 4, 10, 12, 30, 0, 250)},
+            ExpenseReportReimbursement{.id = QStringLiteral("5E6F7A8B-0000-4000-8000-000000000002"),
+                                       .expenseReportId = QStringLiteral("9A0B1C2D-0000-4000-8000-000000000002"),
+                                       .transactionId = QStringLiteral("1D2E3F4A-0000-4000-8000-000000000002"),
+                                       .appliedAmount = MoneyAmount::fromRaw(123'456),
+                                       .createdAt = at(2024, 4, 11, 0, 0, 0, 0)},
+        };
+    }
+    static std::vector<BadValue> badValues() {
+        return {{"applied_amount", QStringLiteral("40.00"), "money is its raw integer count"},
+                {"applied_amount", 40.0, "money is never floating point"}};
+    }
+};
+
+template <typename Record> class ExpenseRecordMapping : public testing::Test {};
+
+using ExpenseRecords = testing::Types<ExpenseReport, ExpenseReportReimbursement>;
+TYPED_TEST_SUITE(ExpenseRecordMapping, ExpenseRecords);
+
+TYPED_TEST(ExpenseRecordMapping, RowNamesEveryColumnAndRefusesWhatItCannotRead) {
+    const auto samples = RecordCase<TypeParam>::samples();
+    recordchecks::expectRowMapping(samples.front(), samples.back(), recordchecks::filledColumns(samples.back()),
+                                   RecordCase<TypeParam>::kSentence);
+}
+
+TYPED_TEST(ExpenseRecordMapping, RowRoundTripsThroughItsTable) {
+    for (const TypeParam& record : RecordCase<TypeParam>::samples()) {
+        SCOPED_TRACE(testing::PrintToString(record));
+        EXPECT_EQ(recordchecks::storedAndReadBack(record, RecordCase<TypeParam>::kCreateTable), record);
+    }
+}
+
+TYPED_TEST(ExpenseRecordMapping, UnreadableRowThrowsThePlainSentence) {
+    const SqlRow good = RecordCase<TypeParam>::samples().front().toRow();
+    for (const BadValue& bad : RecordCase<TypeParam>::badValues()) {
+        SCOPED_TRACE(std::string(bad.column) + ": " + bad.why);
+        SqlRow row = good;
+        row.set(QString::fromLatin1(bad.column), bad.value);
+        recordchecks::expectRowRefused<TypeParam>(row, RecordCase<TypeParam>::kSentence);
+    }
+}
+
+TEST(ExpenseReportStatus, CasesInOrderWithTheirStoredNamesAndLabels) {
+    struct Case {
+        ExpenseReportStatus status;
+        const char* caseName;
+        const char* label;
+    };
+    const Case cases[] = {{ExpenseReportStatus::draft, "draft", "Draft"},
+                          {ExpenseReportStatus::submitted, "submitted", "Submitted"},
+                          {ExpenseReportStatus::partiallyReimbursed, "partiallyReimbursed", "Partially Reimbursed"},
+                          {ExpenseReportStatus::reimbursed, "reimbursed", "Reimbursed"}};
+    ASSERT_EQ(allExpenseReportStatuses().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.caseName);
+        EXPECT_EQ(allExpenseReportStatuses()[i], c.status);
+        EXPECT_EQ(caseName(c.status).toStdString(), c.caseName);
+        EXPECT_EQ(displayName(c.status).toStdString(), c.label);
+        EXPECT_EQ(parseExpenseReportStatus(QString::fromLatin1(c.caseName)), c.status);
+        // The label is shown, never stored: it does not read back as a status.
+        if (std::string(c.caseName) != c.label) {
+            EXPECT_EQ(parseExpenseReportStatus(QString::fromLatin1(c.label)), std::nullopt);
+        }
+    }
+}
+
+} // namespace
