@@ -6,6 +6,7 @@
 #include "Models/AccountSummary.h"
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
+#include "Models/DocumentAttachment.h"
 #include "Models/ExpenseDashboardSnapshot.h"
 #include "Models/ExpenseReport.h"
 #include "Persistence/ObservationToken.h"
@@ -14,6 +15,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -49,6 +51,8 @@ class AppState : public QObject {
     Q_PROPERTY(std::vector<ledra::CategoryDisplayItem> categories READ categories NOTIFY categoriesChanged)
     Q_PROPERTY(std::vector<ledra::Classification> classifications READ classifications WRITE setClassifications
                    NOTIFY classificationsChanged)
+    Q_PROPERTY(QSet<QString> attachedTransactionIds READ attachedTransactionIds NOTIFY attachedTransactionIdsChanged)
+    Q_PROPERTY(QSet<QString> attachedSeriesIds READ attachedSeriesIds NOTIFY attachedSeriesIdsChanged)
     Q_PROPERTY(std::optional<ledra::ExpenseDashboardSnapshot> expenseSnapshot READ expenseSnapshot NOTIFY
                    expenseSnapshotChanged)
     Q_PROPERTY(std::vector<ledra::ExpenseReport> expenseReports READ expenseReports NOTIFY expenseSnapshotChanged)
@@ -141,6 +145,12 @@ public:
     // seconds after we last saw it was synced from elsewhere and is opened again.
     void handleApplicationActivated();
 
+    // Opens the attachment's file in its default application, or shows the folder that holds it.
+    // Without a vault nothing happens; a file that is not there, or one that may not be opened
+    // (a program, a script), is said in errorMessage.
+    void openAttachmentInPreview(const ledra::DocumentAttachment& attachment);
+    void revealAttachmentInFinder(const ledra::DocumentAttachment& attachment);
+
     // MARK: Live lists
 
     // Replaces every observation of the open vault (with the current includeClosedAccounts); does
@@ -159,6 +169,9 @@ public:
     // Loaded at attach, not observed: the tags manager replaces it after a change.
     [[nodiscard]] const std::vector<ledra::Classification>& classifications() const { return m_classifications; }
     void setClassifications(std::vector<ledra::Classification> classifications);
+    // The transactions and the recurring series that have at least one attachment.
+    [[nodiscard]] const QSet<QString>& attachedTransactionIds() const { return m_attachedTransactionIds; }
+    [[nodiscard]] const QSet<QString>& attachedSeriesIds() const { return m_attachedSeriesIds; }
     // None until the first delivery; screens show ExpenseDashboardSnapshot::empty() meanwhile.
     [[nodiscard]] const std::optional<ledra::ExpenseDashboardSnapshot>& expenseSnapshot() const {
         return m_expenseSnapshot;
@@ -226,6 +239,8 @@ Q_SIGNALS:
     void selectedAccountSummaryChanged();
     void categoriesChanged();
     void classificationsChanged();
+    void attachedTransactionIdsChanged();
+    void attachedSeriesIdsChanged();
     void expenseSnapshotChanged();
     void selectionChanged();
     void historyChanged();
@@ -247,6 +262,9 @@ private:
     void recordVaultModificationDate();
     void setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries);
     void setCategories(const std::vector<ledra::CategoryDisplayItem>& categories);
+    void openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly);
+    void setAttachedTransactionIds(const QSet<QString>& ids);
+    void setAttachedSeriesIds(const QSet<QString>& ids);
     void setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot);
     void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
@@ -268,6 +286,8 @@ private:
     bool m_includeClosedAccounts = false;
     std::vector<ledra::CategoryDisplayItem> m_categories;
     std::vector<ledra::Classification> m_classifications;
+    QSet<QString> m_attachedTransactionIds;
+    QSet<QString> m_attachedSeriesIds;
     std::optional<ledra::ExpenseDashboardSnapshot> m_expenseSnapshot;
 
     std::optional<SidebarDestination> m_selection;

@@ -305,3 +305,35 @@ TEST_F(AppStateVaultTest, ACloudDriveVaultChangedElsewhereIsOpenedAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppStateVaultTest, AttachmentsOpenOnlyWhenTheFileIsThere) {
+    std::vector<QUrl> launched;
+    AppState state(m_preferences,
+                   AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {}, [](int, auto) {},
+                                         quillfen::ExternalOpener([&](const QUrl& url) {
+                                             launched.push_back(url);
+                                             return true;
+                                         })});
+    state.attachVault(ledra::LedraVault::makeInMemory());
+    const ledra::DocumentAttachment receipt = state.vault()->attachments().attachFileData(
+        QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), QStringLiteral("Receipt.pdf"), std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, false);
+    const auto file = state.vault()->attachments().fileURL(receipt);
+    ASSERT_TRUE(file.has_value());
+
+    state.openAttachmentInPreview(receipt);
+    state.revealAttachmentInFinder(receipt);
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0], QUrl::fromLocalFile(*file));
+    EXPECT_EQ(launched[1], QUrl::fromLocalFile(QFileInfo(*file).absolutePath()));
+    EXPECT_EQ(state.errorMessage(), std::nullopt);
+
+    ASSERT_TRUE(QFile::remove(*file));
+    state.openAttachmentInPreview(receipt);
+    EXPECT_EQ(state.errorMessage(), QStringLiteral("Attached file \"Receipt.pdf\" could not be found on disk."));
+    EXPECT_EQ(launched.size(), 2u);
+}
+
+} // namespace
