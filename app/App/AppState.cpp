@@ -7,13 +7,14 @@
 #include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
+#include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
+#include "Services/ExpenseReportService.h"
 
 #include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -235,6 +236,27 @@ void AppState::handleApplicationActivated() {
     }
 }
 
+void AppState::openAttachmentInPreview(const ledra::DocumentAttachment& attachment) {
+    openAttachment(attachment, false);
+}
+
+void AppState::revealAttachmentInFinder(const ledra::DocumentAttachment& attachment) {
+    openAttachment(attachment, true);
+}
+
+void AppState::openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly) {
+    if (!m_vault) return;
+    // Writes embedded bytes back first when the file went missing.
+    const auto path = m_vault->attachments().fileURL(attachment);
+    if (!path || !QFileInfo(*path).isFile()) {
+        setErrorMessage(QStringLiteral("Attached file \"") + attachment.originalFileName +
+                        QStringLiteral("\" could not be found on disk."));
+        return;
+    }
+    const auto refusal = revealOnly ? m_opener.revealInFolder(*path) : m_opener.openDocument(*path);
+    if (refusal) setErrorMessage(*refusal);
+}
+
 void AppState::recordVaultModificationDate() {
     const auto path = vaultPath();
     m_lastSeenVaultModificationDate = path ? fileModificationDate(*path) : std::nullopt;
@@ -252,6 +274,12 @@ void AppState::startObservations() {
     m_observations.push_back(m_vault->categories().observeCategoryDisplayItems(
         false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); },
         onError));
+    m_observations.push_back(m_vault->attachments().observeAttachedTransactionIds(
+        this, [this](const QSet<QString>& ids) { setAttachedTransactionIds(ids); }, onError));
+    m_observations.push_back(m_vault->attachments().observeAttachedSeriesIds(
+        this, [this](const QSet<QString>& ids) { setAttachedSeriesIds(ids); }, onError));
+    m_observations.push_back(m_vault->expenses().observeDashboardSnapshot(
+        this, [this](const ledra::ExpenseDashboardSnapshot& snapshot) { setExpenseSnapshot(snapshot); }, onError));
 }
 
 void AppState::cancelObservations() {
@@ -264,6 +292,9 @@ void AppState::clearLiveLists() {
     setAccountSummaries({});
     setCategories({});
     setClassifications({});
+    setAttachedTransactionIds({});
+    setAttachedSeriesIds({});
+    setExpenseSnapshot(std::nullopt);
 }
 
 void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
@@ -298,6 +329,33 @@ void AppState::setCategories(const std::vector<ledra::CategoryDisplayItem>& cate
     if (categories == m_categories) return;
     m_categories = categories;
     Q_EMIT categoriesChanged();
+}
+
+void AppState::setAttachedTransactionIds(const QSet<QString>& ids) {
+    if (ids == m_attachedTransactionIds) return;
+    m_attachedTransactionIds = ids;
+    Q_EMIT attachedTransactionIdsChanged();
+}
+
+void AppState::setAttachedSeriesIds(const QSet<QString>& ids) {
+    if (ids == m_attachedSeriesIds) return;
+    m_attachedSeriesIds = ids;
+    Q_EMIT attachedSeriesIdsChanged();
+}
+
+void AppState::setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot) {
+    if (snapshot == m_expenseSnapshot) return;
+    m_expenseSnapshot = snapshot;
+    Q_EMIT expenseSnapshotChanged();
+}
+
+std::vector<ledra::ExpenseReport> AppState::expenseReports() const {
+    std::vector<ledra::ExpenseReport> reports;
+    if (!m_expenseSnapshot) return reports;
+    reports.reserve(m_expenseSnapshot->reports.size());
+    for (const ledra::ExpenseReportSummary& summary : m_expenseSnapshot->reports)
+        reports.push_back(summary.report);
+    return reports;
 }
 
 void AppState::setClassifications(std::vector<ledra::Classification> classifications) {

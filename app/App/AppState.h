@@ -6,12 +6,16 @@
 #include "Models/AccountSummary.h"
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
+#include "Models/DocumentAttachment.h"
+#include "Models/ExpenseDashboardSnapshot.h"
+#include "Models/ExpenseReport.h"
 #include "Persistence/ObservationToken.h"
 #include "Persistence/VaultStorageMode.h"
 #include "Services/ExternalOpener.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -47,6 +51,11 @@ class AppState : public QObject {
     Q_PROPERTY(std::vector<ledra::CategoryDisplayItem> categories READ categories NOTIFY categoriesChanged)
     Q_PROPERTY(std::vector<ledra::Classification> classifications READ classifications WRITE setClassifications
                    NOTIFY classificationsChanged)
+    Q_PROPERTY(QSet<QString> attachedTransactionIds READ attachedTransactionIds NOTIFY attachedTransactionIdsChanged)
+    Q_PROPERTY(QSet<QString> attachedSeriesIds READ attachedSeriesIds NOTIFY attachedSeriesIdsChanged)
+    Q_PROPERTY(std::optional<ledra::ExpenseDashboardSnapshot> expenseSnapshot READ expenseSnapshot NOTIFY
+                   expenseSnapshotChanged)
+    Q_PROPERTY(std::vector<ledra::ExpenseReport> expenseReports READ expenseReports NOTIFY expenseSnapshotChanged)
     Q_PROPERTY(std::optional<quillfen::SidebarDestination> selection READ selection WRITE setSelection NOTIFY
                    selectionChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
@@ -140,6 +149,12 @@ public:
     // seconds after we last saw it was synced from elsewhere and is opened again.
     void handleApplicationActivated();
 
+    // Opens the attachment's file in its default application, or shows the folder that holds it.
+    // Without a vault nothing happens; a file that is not there, or one that may not be opened
+    // (a program, a script), is said in errorMessage.
+    void openAttachmentInPreview(const ledra::DocumentAttachment& attachment);
+    void revealAttachmentInFinder(const ledra::DocumentAttachment& attachment);
+
     // MARK: Live lists
 
     // Replaces every observation of the open vault (with the current includeClosedAccounts); does
@@ -158,6 +173,15 @@ public:
     // Loaded at attach, not observed: the tags manager replaces it after a change.
     [[nodiscard]] const std::vector<ledra::Classification>& classifications() const { return m_classifications; }
     void setClassifications(std::vector<ledra::Classification> classifications);
+    // The transactions and the recurring series that have at least one attachment.
+    [[nodiscard]] const QSet<QString>& attachedTransactionIds() const { return m_attachedTransactionIds; }
+    [[nodiscard]] const QSet<QString>& attachedSeriesIds() const { return m_attachedSeriesIds; }
+    // None until the first delivery; screens show ExpenseDashboardSnapshot::empty() meanwhile.
+    [[nodiscard]] const std::optional<ledra::ExpenseDashboardSnapshot>& expenseSnapshot() const {
+        return m_expenseSnapshot;
+    }
+    // The report of each summary in the snapshot, in its order; empty while there is none.
+    [[nodiscard]] std::vector<ledra::ExpenseReport> expenseReports() const;
 
     // Navigation. Moving from one destination to a different one (not by back or forward) puts the
     // old one on the back history, keeping the 25 newest, and empties the forward history; moving
@@ -224,6 +248,9 @@ Q_SIGNALS:
     void selectedAccountSummaryChanged();
     void categoriesChanged();
     void classificationsChanged();
+    void attachedTransactionIdsChanged();
+    void attachedSeriesIdsChanged();
+    void expenseSnapshotChanged();
     void selectionChanged();
     void historyChanged();
     void showingAgreementSheetChanged();
@@ -246,6 +273,10 @@ private:
     void recordVaultModificationDate();
     void setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries);
     void setCategories(const std::vector<ledra::CategoryDisplayItem>& categories);
+    void openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly);
+    void setAttachedTransactionIds(const QSet<QString>& ids);
+    void setAttachedSeriesIds(const QSet<QString>& ids);
+    void setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot);
     void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
     void traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to);
@@ -266,6 +297,9 @@ private:
     bool m_includeClosedAccounts = false;
     std::vector<ledra::CategoryDisplayItem> m_categories;
     std::vector<ledra::Classification> m_classifications;
+    QSet<QString> m_attachedTransactionIds;
+    QSet<QString> m_attachedSeriesIds;
+    std::optional<ledra::ExpenseDashboardSnapshot> m_expenseSnapshot;
 
     std::optional<SidebarDestination> m_selection;
     std::deque<SidebarDestination> m_backHistory;

@@ -26,6 +26,13 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     addCommand(*file, "newVaultAction", QStringLiteral("New Vault\u2026"), {}, commands.newVault);
     addCommand(*file, "openVaultAction", QStringLiteral("Open Vault\u2026"), {}, commands.openVault);
     file->addSeparator();
+    m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
+    m_moveToCloudAction = addCommand(*file, "moveVaultToCloudAction", QStringLiteral("Move Vault to Cloud Drive"), {},
+                                     [this] { m_state.moveVault(true); });
+    m_moveToLocalAction = addCommand(*file, "moveVaultToLocalAction", QStringLiteral("Move Vault to This Device"), {},
+                                     [this] { m_state.moveVault(false); });
+    file->addSeparator();
     addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                commands.openSettings)
         ->setMenuRole(QAction::PreferencesRole);
@@ -50,6 +57,7 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                [this] { m_state.checkForUpdates(true); });
 
     connect(&m_state, &AppState::historyChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::vaultChanged, this, &MainMenus::updateEnabledCommands);
     updateEnabledCommands();
 }
 
@@ -66,6 +74,10 @@ QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QStrin
 void MainMenus::updateEnabledCommands() {
     m_backAction->setEnabled(m_state.canGoBack());
     m_forwardAction->setEnabled(m_state.canGoForward());
+    m_backUpAction->setEnabled(m_state.hasVault());
+    const auto mode = m_state.vaultStorageMode();
+    m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
+    m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);
 }
 
 std::vector<std::pair<QString, QKeySequence>> MainMenus::shortcuts() const {

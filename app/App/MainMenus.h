@@ -47,6 +47,9 @@ private:
     std::vector<QAction*> m_actions;
     QAction* m_backAction = nullptr;
     QAction* m_forwardAction = nullptr;
+    QAction* m_backUpAction = nullptr;
+    QAction* m_moveToCloudAction = nullptr;
+    QAction* m_moveToLocalAction = nullptr;
 };
 
 } // namespace quillfen

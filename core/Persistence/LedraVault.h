@@ -2,8 +2,10 @@
 
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
+#include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
 #include "Services/ReconciliationService.h"
 
@@ -72,7 +74,9 @@ public:
     [[nodiscard]] CategoryService& categories() { return m_categories; }
     [[nodiscard]] PayeeService& payees() { return m_payees; }
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
+    [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
+    [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
 
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
@@ -103,7 +107,9 @@ private:
     CategoryService m_categories;
     PayeeService m_payees;
     ReconciliationService m_reconciliations;
+    AttachmentService m_attachments;
     ExpenseReportService m_expenses;
+    MaintenanceService m_maintenance;
 };
 
 } // namespace ledra

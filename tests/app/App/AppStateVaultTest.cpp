@@ -5,6 +5,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
+#include "Services/ExpenseReportService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -113,9 +114,19 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
     m_state.setSelection(SidebarDestination::account(QStringLiteral("no-such-account")));
     EXPECT_EQ(m_state.selectedAccountSummary(), std::nullopt);
 
-    // The old vault's accounts must not show against the new one while its lists are on their way.
+    ASSERT_TRUE(waitUntil([&] { return m_state.expenseSnapshot().has_value(); }));
+    EXPECT_TRUE(m_state.expenseReports().empty());
+    ledra::ExpenseReport report;
+    report.title = QStringLiteral("Spring conference");
+    (void)m_state.vault()->expenses().saveReport(report);
+    ASSERT_TRUE(waitUntil([&] { return m_state.expenseReports().size() == 1; }));
+    EXPECT_EQ(m_state.expenseReports()[0].title, QStringLiteral("Spring conference"));
+
+    // The old vault's rows must not show against the new one while its lists are on their way.
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(m_state.accountSummaries().empty());
+    EXPECT_EQ(m_state.expenseSnapshot(), std::nullopt);
+    EXPECT_TRUE(m_state.expenseReports().empty());
     ASSERT_TRUE(waitUntil([&] { return !m_state.categories().empty(); }));
     EXPECT_TRUE(m_state.accountSummaries().empty());
 }
@@ -291,6 +302,38 @@ TEST_F(AppStateVaultTest, ACloudDriveVaultChangedElsewhereIsOpenedAgain) {
     m_state.handleApplicationActivated();
     EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Synced latest changes from Cloud Drive"));
     EXPECT_EQ(m_state.vaultPath(), moved);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStateVaultTest, AttachmentsOpenOnlyWhenTheFileIsThere) {
+    std::vector<QUrl> launched;
+    AppState state(m_preferences,
+                   AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {}, [](int, auto) {},
+                                         quillfen::ExternalOpener([&](const QUrl& url) {
+                                             launched.push_back(url);
+                                             return true;
+                                         })});
+    state.attachVault(ledra::LedraVault::makeInMemory());
+    const ledra::DocumentAttachment receipt = state.vault()->attachments().attachFileData(
+        QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), QStringLiteral("Receipt.pdf"), std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, false);
+    const auto file = state.vault()->attachments().fileURL(receipt);
+    ASSERT_TRUE(file.has_value());
+
+    state.openAttachmentInPreview(receipt);
+    state.revealAttachmentInFinder(receipt);
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0], QUrl::fromLocalFile(*file));
+    EXPECT_EQ(launched[1], QUrl::fromLocalFile(QFileInfo(*file).absolutePath()));
+    EXPECT_EQ(state.errorMessage(), std::nullopt);
+
+    ASSERT_TRUE(QFile::remove(*file));
+    state.openAttachmentInPreview(receipt);
+    EXPECT_EQ(state.errorMessage(), QStringLiteral("Attached file \"Receipt.pdf\" could not be found on disk."));
+    EXPECT_EQ(launched.size(), 2u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "Persistence/LedraVault.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -54,6 +55,9 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
     const Case cases[] = {
         {"newVaultAction", "New Vault\u2026", {}},
         {"openVaultAction", "Open Vault\u2026", {}},
+        {"backUpVaultAction", "Back Up Vault Now", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+        {"moveVaultToCloudAction", "Move Vault to Cloud Drive", {}},
+        {"moveVaultToLocalAction", "Move Vault to This Device", {}},
         {"settingsAction", "Settings\u2026", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {"quitAction", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"backAction", "Back", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
@@ -72,7 +76,7 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
     // The guide lists the commands with shortcuts, with plain texts.
     const auto shortcuts = m_menus->shortcuts();
     ASSERT_FALSE(shortcuts.empty());
-    EXPECT_EQ(shortcuts.front().first, QStringLiteral("Settings\u2026"));
+    EXPECT_EQ(shortcuts.front().first, QStringLiteral("Back Up Vault Now"));
 }
 
 TEST_F(MainMenusTest, CommandsReachTheirTargets) {
@@ -94,6 +98,21 @@ TEST_F(MainMenusTest, CommandsReachTheirTargets) {
     action("settingsAction")->trigger();
     EXPECT_EQ(m_settingsOpened, 1);
     action("newVaultAction")->trigger(); // no callback given: nothing happens, nothing breaks
+}
+
+TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
+    EXPECT_FALSE(action("backUpVaultAction")->isEnabled());
+    EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled());
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
+    EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled()); // nothing to move from memory
+
+    action("backUpVaultAction")->trigger();
+    EXPECT_EQ(m_state.errorMessage(), QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
+
+    m_state.openVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
+    EXPECT_TRUE(action("moveVaultToCloudAction")->isEnabled());
+    EXPECT_FALSE(action("moveVaultToLocalAction")->isEnabled());
 }
 
 } // namespace
