@@ -7,6 +7,9 @@
 #include "Models/MoneyAmount.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraVault.h"
+#include "Services/MaintenanceService.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <stdexcept>
@@ -39,6 +42,8 @@ void PrintTo(const HomeMetric& metric, std::ostream* out) {
 
 HomeDashboardViewModel::HomeDashboardViewModel(AppState& state, QObject* parent) : QObject(parent), m_state(state) {
     connect(&m_state, &AppState::accountSummariesChanged, this, &HomeDashboardViewModel::updateAccounts);
+    // New summaries follow a commit that changed accounts or transactions, whose counts show here.
+    connect(&m_state, &AppState::accountSummariesChanged, this, &HomeDashboardViewModel::loadStorageSummary);
     connect(&m_state, &AppState::vaultChanged, this, &HomeDashboardViewModel::updateGreeting);
     m_modules = visibleModules({});
     updateAccounts();
@@ -93,6 +98,39 @@ void HomeDashboardViewModel::reload() {
         m_modules = std::move(modules);
         Q_EMIT modulesChanged();
     }
+    loadStorageSummary();
+}
+
+void HomeDashboardViewModel::loadStorageSummary() {
+    ledra::LedraVault* vault = m_state.vault();
+    std::vector<HomeMetric> metrics;
+    if (vault) {
+        try {
+            const ledra::VaultStorageSummary summary = vault->maintenance().fetchStorageSummary();
+            const QLocale locale;
+            const auto size = [&](std::int64_t bytes) {
+                return locale.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+            };
+            const auto count = [](std::int64_t n) { return QString::number(n); };
+            metrics = {
+                {QStringLiteral("Accounts"), count(summary.totalAccounts), false},
+                {QStringLiteral("Transactions"), count(summary.totalTransactions), false},
+                {QStringLiteral("Attachments"),
+                 count(summary.attachmentCount) + QStringLiteral(" (") + size(summary.attachmentsTotalBytes) +
+                     QStringLiteral(")"),
+                 false},
+                {QStringLiteral("Backups"), count(summary.backupCount), false},
+            };
+            // A vault in memory has no file to measure.
+            if (vault->fileURL())
+                metrics.push_back({QStringLiteral("Vault File"), size(summary.vaultFileSizeBytes), false});
+        } catch (const ledra::DatabaseError& error) {
+            m_state.setErrorMessage(error.description());
+        }
+    }
+    if (metrics == m_storageMetrics) return;
+    m_storageMetrics = std::move(metrics);
+    Q_EMIT storageChanged();
 }
 
 void HomeDashboardViewModel::updateAccounts() {

@@ -47,6 +47,7 @@ class HomeDashboardViewModel : public QObject {
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
     Q_PROPERTY(std::vector<quillfen::HomeMetric> balanceMetrics READ balanceMetrics NOTIFY accountsChanged)
     Q_PROPERTY(std::vector<quillfen::HomeMetric> favoriteAccounts READ favoriteAccounts NOTIFY accountsChanged)
+    Q_PROPERTY(std::vector<quillfen::HomeMetric> storageMetrics READ storageMetrics NOTIFY storageChanged)
 
 public:
     explicit HomeDashboardViewModel(AppState& state, QObject* parent = nullptr);
@@ -65,7 +66,12 @@ public:
     [[nodiscard]] const std::vector<HomeMetric>& favoriteAccounts() const { return m_favoriteAccounts; }
     [[nodiscard]] const std::vector<QString>& favoriteAccountIds() const { return m_favoriteAccountIds; }
 
-    // Reads what is not observed: the module layout.
+    // The vault's sizes and counts: accounts, transactions, attachments with their size, backups and,
+    // for a vault file, the file's size. Empty until read, and when the read failed.
+    [[nodiscard]] const std::vector<HomeMetric>& storageMetrics() const { return m_storageMetrics; }
+
+    // Reads what is not observed: the module layout and the storage summary. A failure to read
+    // the summary is said in AppState's errorMessage.
     void reload();
     void openGlobalSearch();
     void openAccount(const QString& accountId);
@@ -74,10 +80,12 @@ Q_SIGNALS:
     void modulesChanged();
     void greetingChanged();
     void accountsChanged();
+    void storageChanged();
 
 private:
     void updateAccounts();
     void updateGreeting();
+    void loadStorageSummary();
     // The one read of the home_modules table; none when it cannot be read.
     [[nodiscard]] static std::optional<std::vector<HomeModuleRow>> fetchModuleRows(ledra::LedraVault& vault);
 
@@ -87,6 +95,7 @@ private:
     std::vector<HomeMetric> m_balanceMetrics;
     std::vector<HomeMetric> m_favoriteAccounts;
     std::vector<QString> m_favoriteAccountIds;
+    std::vector<HomeMetric> m_storageMetrics;
 };
 
 } // namespace quillfen

@@ -120,6 +120,7 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent) : QWidget(p
     rebuildModules();
     connect(m_viewModel, &HomeDashboardViewModel::modulesChanged, this, &HomeOverviewView::rebuildModules);
     connect(m_viewModel, &HomeDashboardViewModel::accountsChanged, this, &HomeOverviewView::rebuildModules);
+    connect(m_viewModel, &HomeDashboardViewModel::storageChanged, this, &HomeOverviewView::rebuildModules);
 }
 
 void HomeOverviewView::rebuildModules() {
@@ -136,7 +137,7 @@ QWidget* HomeOverviewView::makeModule(HomeModuleKey key) {
     switch (key) {
     case HomeModuleKey::kpiStrip: return makeBalancesStrip();
     case HomeModuleKey::favoriteAccounts: return makeFavoriteAccounts();
-    case HomeModuleKey::financialAlerts:
+    case HomeModuleKey::financialAlerts: return makeFinancialAlerts();
     case HomeModuleKey::upcomingBills:
     case HomeModuleKey::budgetPulse:
     case HomeModuleKey::portfolioTicker:
@@ -202,6 +203,26 @@ QWidget* HomeOverviewView::makeFavoriteAccounts() {
     }
     grid->setColumnStretch(0, 1);
     return box;
+}
+
+QWidget* HomeOverviewView::makeFinancialAlerts() {
+    const std::vector<HomeMetric>& storage = m_viewModel->storageMetrics();
+    if (storage.empty()) return nullptr;
+    const ModuleCard card = moduleCard(HomeModuleKey::financialAlerts);
+    QLabel* heading = plainLabel(QStringLiteral("Vault"), card.frame);
+    heading->setForegroundRole(QPalette::PlaceholderText);
+    card.body->addWidget(heading);
+    auto* grid = new QGridLayout;
+    card.body->addLayout(grid);
+    for (size_t row = 0; row < storage.size(); ++row) {
+        grid->addWidget(plainLabel(storage[row].label, card.frame), static_cast<int>(row), 0);
+        QLabel* value = plainLabel(storage[row].value, card.frame);
+        value->setObjectName(QStringLiteral("storageMetric%1").arg(row));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(value, static_cast<int>(row), 1);
+    }
+    grid->setColumnStretch(0, 1);
+    return card.frame;
 }
 
 } // namespace quillfen

@@ -29,6 +29,7 @@ private:
     [[nodiscard]] QWidget* makeModule(HomeModuleKey key);
     [[nodiscard]] QWidget* makeBalancesStrip();
     [[nodiscard]] QWidget* makeFavoriteAccounts();
+    [[nodiscard]] QWidget* makeFinancialAlerts();
 
     HomeDashboardViewModel* m_viewModel = nullptr;
     QLabel* m_greeting = nullptr;

@@ -88,6 +88,37 @@ TEST_F(HomeDashboardViewModelTest, BalancesAndFavoritesFollowTheAccounts) {
     EXPECT_EQ(m_fixture.state().selection(), quillfen::SidebarDestination::account(checking));
 }
 
+TEST_F(HomeDashboardViewModelTest, StorageSummaryCountsWhatTheVaultHolds) {
+    m_viewModel.reload();
+    auto values = [&] {
+        QStringList shown;
+        for (const HomeMetric& metric : m_viewModel.storageMetrics())
+            shown << metric.label + QStringLiteral(": ") + metric.value;
+        return shown;
+    };
+    ASSERT_EQ(m_viewModel.storageMetrics().size(), 4u) << values().join(", ").toStdString();
+    EXPECT_EQ(values().at(0), QStringLiteral("Accounts: 0"));
+    EXPECT_EQ(values().at(1), QStringLiteral("Transactions: 0"));
+    EXPECT_TRUE(values().at(2).startsWith(QStringLiteral("Attachments: 0 ("))) << values().at(2).toStdString();
+    EXPECT_EQ(values().at(3), QStringLiteral("Backups: 0"));
+
+    // A commit that changes the balances brings fresh counts without a reload.
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 0_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    m_fixture.addTransaction(checking, 12_dollars, QStringLiteral("Refund"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values().at(1) == QStringLiteral("Transactions: 1"); }));
+    EXPECT_EQ(values().at(0), QStringLiteral("Accounts: 1"));
+
+    // Only a vault with a file has a file size to show.
+    QTemporaryDir dir;
+    m_fixture.state().openVault(dir.filePath(QStringLiteral("Household.ledramac")));
+    ASSERT_EQ(m_fixture.state().errorMessage(), std::nullopt);
+    m_viewModel.reload();
+    ASSERT_EQ(m_viewModel.storageMetrics().size(), 5u);
+    EXPECT_EQ(m_viewModel.storageMetrics().back().label, QStringLiteral("Vault File"));
+    EXPECT_EQ(m_viewModel.greeting(), QStringLiteral("Welcome back, Household"));
+}
+
 TEST_F(HomeDashboardViewModelTest, SearchOpensTheSearchSheetInSearchMode) {
     m_fixture.state().setGlobalSearchInitialBulkMode(true);
     m_viewModel.openGlobalSearch();

@@ -30,7 +30,8 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
                                                   40_dollars, QStringLiteral("USD"), true);
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     HomeOverviewView view(m_fixture.state());
-    EXPECT_EQ(moduleTitles(view), (QStringList{"Net Worth & Balances Summary", "Favorite Accounts"}));
+    EXPECT_EQ(moduleTitles(view), (QStringList{"Net Worth & Balances Summary", "Financial Alerts & Reminders",
+                                               "Favorite Accounts"}));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("homeGreeting"))->text(),
               QStringLiteral("Welcome back, In-Memory Vault"));
     for (const QLabel* label : view.findChildren<QLabel*>())
@@ -46,7 +47,7 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
         connection.exec("UPDATE home_modules SET is_enabled = 0 WHERE module_key = 'kpiStrip'");
     });
     HomeOverviewView reopened(m_fixture.state());
-    EXPECT_EQ(moduleTitles(reopened), (QStringList{"Favorite Accounts"}));
+    EXPECT_EQ(moduleTitles(reopened), (QStringList{"Financial Alerts & Reminders", "Favorite Accounts"}));
 }
 
 TEST_F(HomeOverviewViewTest, TheBalancesFollowWrites) {
