@@ -90,6 +90,14 @@ LocalDate RecordJsonReader::date(const char* key) {
     return LocalDate();
 }
 
+std::optional<LocalDate> RecordJsonReader::optionalDate(const char* key) {
+    const std::optional<QJsonValue> value = present(key);
+    if (!value) return std::nullopt;
+    if (const std::optional<LocalDate> read = LocalDate::fromJson(*value)) return *read;
+    m_ok = false;
+    return std::nullopt;
+}
+
 QDateTime RecordJsonReader::timestamp(const char* key) {
     if (std::optional<QDateTime> read = optionalTimestamp(key)) return *std::move(read);
     m_ok = false;

@@ -36,6 +36,7 @@ public:
     [[nodiscard]] std::optional<double> optionalReal(const char* key);
     // {"year": y, "month": m, "day": d}.
     [[nodiscard]] LocalDate date(const char* key);
+    [[nodiscard]] std::optional<LocalDate> optionalDate(const char* key);
     // The stored timestamp text.
     [[nodiscard]] QDateTime timestamp(const char* key);
     [[nodiscard]] std::optional<QDateTime> optionalTimestamp(const char* key);

@@ -48,6 +48,10 @@ void RecordJsonWriter::put(const char* key, const LocalDate& date) {
     m_object.insert(QLatin1String(key), date.toJson());
 }
 
+void RecordJsonWriter::put(const char* key, const std::optional<LocalDate>& date) {
+    if (date) put(key, *date);
+}
+
 void RecordJsonWriter::put(const char* key, const QDateTime& instant) {
     put(key, formatTimestamp(instant));
 }

@@ -28,6 +28,7 @@ public:
     void put(const char* key, double number);
     void put(const char* key, const std::optional<double>& number);
     void put(const char* key, const LocalDate& date);
+    void put(const char* key, const std::optional<LocalDate>& date);
     void put(const char* key, const QDateTime& instant);
     void put(const char* key, const std::optional<QDateTime>& instant);
     // A list of nested values, such as the JSON forms of split lines.

@@ -79,6 +79,11 @@ LocalDate RecordRowReader::date(const char* column) const {
     fail();
 }
 
+std::optional<LocalDate> RecordRowReader::optionalDate(const char* column) const {
+    if (isNull(value(column))) return std::nullopt;
+    return date(column);
+}
+
 QDateTime RecordRowReader::timestamp(const char* column) const {
     if (std::optional<QDateTime> parsed = parseTimestamp(text(column))) return *std::move(parsed);
     fail();

@@ -37,6 +37,7 @@ public:
     [[nodiscard]] double real(const char* column) const;
     [[nodiscard]] std::optional<double> optionalReal(const char* column) const;
     [[nodiscard]] LocalDate date(const char* column) const;
+    [[nodiscard]] std::optional<LocalDate> optionalDate(const char* column) const;
     [[nodiscard]] QDateTime timestamp(const char* column) const;
     [[nodiscard]] std::optional<QDateTime> optionalTimestamp(const char* column) const;
 

@@ -44,6 +44,10 @@ void RecordRowWriter::put(const char* column, const LocalDate& date) {
     put(column, date.isoString());
 }
 
+void RecordRowWriter::put(const char* column, const std::optional<LocalDate>& date) {
+    m_row.set(QString::fromLatin1(column), date ? SqlValue(date->isoString()) : SqlValue());
+}
+
 void RecordRowWriter::put(const char* column, const QDateTime& instant) {
     put(column, formatTimestamp(instant));
 }

@@ -27,6 +27,7 @@ public:
     void put(const char* column, double number);
     void put(const char* column, const std::optional<double>& number);
     void put(const char* column, const LocalDate& date);
+    void put(const char* column, const std::optional<LocalDate>& date);
     void put(const char* column, const QDateTime& instant);
     void put(const char* column, const std::optional<QDateTime>& instant);
     // A string literal would otherwise be taken as a Boolean.

@@ -1,0 +1,121 @@
+#include "Models/RecurringSeries.h"
+
+#include "Models/RecordJsonReader.h"
+#include "Models/RecordJsonWriter.h"
+#include "Models/RecordPrinter.h"
+#include "Models/RecordRowReader.h"
+#include "Models/RecordRowWriter.h"
+
+namespace ledra {
+
+namespace {
+
+using C = RecurringSeries::Columns;
+
+// Both the row and the JSON form hold the same fields under the same names.
+template <typename Writer> void writeFields(const RecurringSeries& s, Writer& out) {
+    out.put(C::id, s.id);
+    out.put(C::accountId, s.accountId);
+    out.put(C::name, s.name);
+    out.put(C::payeeName, s.payeeName);
+    out.put(C::categoryId, s.categoryId);
+    out.put(C::classificationId, s.classificationId);
+    out.put(C::transferAccountId, s.transferAccountId);
+    out.put(C::memo, s.memo);
+    out.put(C::amount, s.amount);
+    out.put(C::kind, caseName(s.kind));
+    out.put(C::frequency, caseName(s.frequency));
+    out.put(C::interval, s.interval);
+    out.put(C::weekendAdjustment, caseName(s.weekendAdjustment));
+    out.put(C::startDate, s.startDate);
+    out.put(C::nextDueDate, s.nextDueDate);
+    out.put(C::endDate, s.endDate);
+    out.put(C::remainingOccurrences, s.remainingOccurrences);
+    out.put(C::autoEnter, s.autoEnter);
+    out.put(C::autoEnterDaysAhead, s.autoEnterDaysAhead);
+    out.put(C::isActive, s.isActive);
+    out.put(C::createdAt, s.createdAt);
+    out.put(C::updatedAt, s.updatedAt);
+}
+
+template <typename Reader> RecurringSeries readFields(Reader& in) {
+    return RecurringSeries{
+        .id = in.text(C::id),
+        .accountId = in.text(C::accountId),
+        .name = in.text(C::name),
+        .payeeName = in.text(C::payeeName),
+        .categoryId = in.optionalText(C::categoryId),
+        .classificationId = in.optionalText(C::classificationId),
+        .transferAccountId = in.optionalText(C::transferAccountId),
+        .memo = in.optionalText(C::memo),
+        .amount = in.money(C::amount),
+        .kind = in.enumeration(C::kind, &parseTransactionKind),
+        .frequency = in.enumeration(C::frequency, &parseRecurrenceFrequency),
+        .interval = in.integer(C::interval),
+        .weekendAdjustment = in.enumeration(C::weekendAdjustment, &parseWeekendAdjustment),
+        .startDate = in.date(C::startDate),
+        .nextDueDate = in.date(C::nextDueDate),
+        .endDate = in.optionalDate(C::endDate),
+        .remainingOccurrences = in.optionalInteger(C::remainingOccurrences),
+        .autoEnter = in.boolean(C::autoEnter),
+        .autoEnterDaysAhead = in.integer(C::autoEnterDaysAhead),
+        .isActive = in.boolean(C::isActive),
+        .createdAt = in.timestamp(C::createdAt),
+        .updatedAt = in.timestamp(C::updatedAt),
+    };
+}
+
+} // namespace
+
+SqlRow RecurringSeries::toRow() const {
+    RecordRowWriter out;
+    writeFields(*this, out);
+    return out.row();
+}
+
+RecurringSeries RecurringSeries::fromRow(const SqlRow& row) {
+    const RecordRowReader in(row, "A stored recurring series could not be read.");
+    return readFields(in);
+}
+
+QJsonObject RecurringSeries::toJson() const {
+    RecordJsonWriter out;
+    writeFields(*this, out);
+    return out.object();
+}
+
+std::optional<RecurringSeries> RecurringSeries::fromJson(const QJsonObject& object) {
+    RecordJsonReader in(object);
+    RecurringSeries series = readFields(in);
+    if (!in.ok())
+        return std::nullopt;
+    return series;
+}
+
+void PrintTo(const RecurringSeries& s, std::ostream* out) {
+    RecordPrinter(out, "RecurringSeries")
+        .field("id", s.id)
+        .field("accountId", s.accountId)
+        .field("name", s.name)
+        .field("payeeName", s.payeeName)
+        .field("categoryId", s.categoryId)
+        .field("classificationId", s.classificationId)
+        .field("transferAccountId", s.transferAccountId)
+        .field("memo", s.memo)
+        .field("amount", s.amount)
+        .custom("kind", [&](std::ostream* o) { PrintTo(s.kind, o); })
+        .custom("frequency", [&](std::ostream* o) { PrintTo(s.frequency, o); })
+        .field("interval", s.interval)
+        .custom("weekendAdjustment", [&](std::ostream* o) { PrintTo(s.weekendAdjustment, o); })
+        .field("startDate", s.startDate)
+        .field("nextDueDate", s.nextDueDate)
+        .field("endDate", s.endDate)
+        .field("remainingOccurrences", s.remainingOccurrences)
+        .field("autoEnter", s.autoEnter)
+        .field("autoEnterDaysAhead", s.autoEnterDaysAhead)
+        .field("isActive", s.isActive)
+        .field("createdAt", s.createdAt)
+        .field("updatedAt", s.updatedAt);
+}
+
+} // namespace ledra
