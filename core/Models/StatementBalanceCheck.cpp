@@ -1,0 +1,14 @@
+#include "Models/StatementBalanceCheck.h"
+
+#include "Models/RecordPrinter.h"
+
+namespace ledra {
+
+void PrintTo(const StatementBalanceCheck& check, std::ostream* out) {
+    RecordPrinter(out, "StatementBalanceCheck")
+        .field("expected", check.expected)
+        .field("actual", check.actual)
+        .field("discrepancy", check.discrepancy);
+}
+
+} // namespace ledra
