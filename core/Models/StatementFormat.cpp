@@ -52,7 +52,9 @@ std::optional<StatementFormat> formatForExtension(const QString& extension) {
     if (extension == u"qif") return StatementFormat::qif;
     for (const char16_t* text : {u"csv", u"tsv", u"txt"})
         if (extension == text) return StatementFormat::csv;
-    for (const char16_t* image : {u"pdf", u"png", u"jpg", u"jpeg", u"heic", u"tiff"})
+    // Photos and scans go to the document extractor; ".tif" and ".heif" are the same formats as
+    // ".tiff" and ".heic" and must not fall through to the text sniffing below.
+    for (const char16_t* image : {u"pdf", u"png", u"jpg", u"jpeg", u"heic", u"heif", u"tiff", u"tif"})
         if (extension == image) return StatementFormat::pdf;
     return std::nullopt;
 }

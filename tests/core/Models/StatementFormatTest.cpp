@@ -37,8 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"HeicPhoto", "IMG_0042.HEIC", std::nullopt, StatementFormat::pdf},
         DetectCase{"JpegPhoto", "scan.jpeg", std::nullopt, StatementFormat::pdf},
         DetectCase{"Tiff", "scan.tiff", std::nullopt, StatementFormat::pdf},
+        // ".tif" and ".heif" name the same picture formats as ".tiff" and ".heic": pictures, whatever
+        // their bytes look like as text.
+        DetectCase{"TifIsAnImageExtension", "scan.TIF", std::nullopt, StatementFormat::pdf},
+        DetectCase{"HeifIsAnImageExtension", "IMG_0042.heif", QStringLiteral("ftypheic"), StatementFormat::pdf},
         DetectCase{"ExtensionBeatsText", "statement.csv", kOfxText, StatementFormat::csv},
-        DetectCase{"TifIsNotAnImageExtension", "scan.tif", std::nullopt, std::nullopt},
         DetectCase{"UnknownWithoutText", "statement.dat", std::nullopt, std::nullopt},
         DetectCase{"NoExtensionWithoutText", "statement", std::nullopt, std::nullopt},
         DetectCase{"DotInFolderIsNoExtension", "/tmp/v1.ofx/statement", std::nullopt, std::nullopt},
@@ -56,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"QifMarkerNotAtStartIsCsv", "statement.dat", QStringLiteral("Date\n!Type:Bank"),
                    StatementFormat::csv},
         DetectCase{"EmptyTextIsCsv", "statement.dat", QString(), StatementFormat::csv},
-        DetectCase{"TifWithTextGoesToTextDetection", "scan.tif", QStringLiteral("OFXHEADER:100"),
-                   StatementFormat::ofx}),
+        DetectCase{"TifIsNotSniffedAsText", "scan.tif", QStringLiteral("OFXHEADER:100"),
+                   StatementFormat::pdf}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
 } // namespace
