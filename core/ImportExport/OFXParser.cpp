@@ -41,35 +41,69 @@ enum class Tag {
 
 struct TagName {
     const char* text;
-    qsizetype length;
     Tag tag;
 };
 
 constexpr TagName kTags[] = {
-    {"OFX", 3, Tag::ofx},           {"STMTRS", 6, Tag::stmtrs},
-    {"CCSTMTRS", 8, Tag::ccstmtrs}, {"INVSTMTRS", 9, Tag::invstmtrs},
-    {"STMTTRN", 7, Tag::stmttrn},   {"LEDGERBAL", 9, Tag::ledgerbal},
-    {"CURDEF", 6, Tag::curdef},     {"ACCTID", 6, Tag::acctid},
-    {"BALAMT", 6, Tag::balamt},     {"DTASOF", 6, Tag::dtasof},
-    {"DTPOSTED", 8, Tag::dtposted}, {"TRNAMT", 6, Tag::trnamt},
-    {"TRNTYPE", 7, Tag::trntype},   {"FITID", 5, Tag::fitid},
-    {"NAME", 4, Tag::name},         {"MEMO", 4, Tag::memo},
-    {"CHECKNUM", 8, Tag::checknum}, {"REFNUM", 6, Tag::refnum},
+    {"OFX", Tag::ofx},           {"STMTRS", Tag::stmtrs},
+    {"CCSTMTRS", Tag::ccstmtrs}, {"INVSTMTRS", Tag::invstmtrs},
+    {"STMTTRN", Tag::stmttrn},   {"LEDGERBAL", Tag::ledgerbal},
+    {"CURDEF", Tag::curdef},     {"ACCTID", Tag::acctid},
+    {"BALAMT", Tag::balamt},     {"DTASOF", Tag::dtasof},
+    {"DTPOSTED", Tag::dtposted}, {"TRNAMT", Tag::trnamt},
+    {"TRNTYPE", Tag::trntype},   {"FITID", Tag::fitid},
+    {"NAME", Tag::name},         {"MEMO", Tag::memo},
+    {"CHECKNUM", Tag::checknum}, {"REFNUM", Tag::refnum},
 };
 constexpr qsizetype kLongestTag = 9;
+
+// A name of up to nine characters packed into two integers, so that looking a tag up costs a
+// few integer comparisons whatever the file holds.
+struct TagKey {
+    std::uint64_t head = 0; // the first eight characters
+    std::uint64_t tail = 0; // the ninth character and the length
+    friend constexpr bool operator==(const TagKey&, const TagKey&) = default;
+};
+
+constexpr char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+constexpr TagKey tagKey(const char* name, qsizetype length) {
+    TagKey key;
+    for (qsizetype i = 0; i < length && i < 8; ++i)
+        key.head |= std::uint64_t(static_cast<unsigned char>(upperAscii(name[i]))) << (8 * i);
+    key.tail = std::uint64_t(length) << 8;
+    if (length > 8)
+        key.tail |= static_cast<unsigned char>(upperAscii(name[8]));
+    return key;
+}
+
+constexpr qsizetype lengthOf(const char* text) {
+    qsizetype n = 0;
+    while (text[n] != '\0')
+        ++n;
+    return n;
+}
+
+struct KeyedTag {
+    TagKey key;
+    Tag tag;
+};
+
+constexpr auto kTagKeys = [] {
+    std::array<KeyedTag, std::size(kTags)> keys{};
+    for (std::size_t i = 0; i < std::size(kTags); ++i)
+        keys[i] = KeyedTag{tagKey(kTags[i].text, lengthOf(kTags[i].text)), kTags[i].tag};
+    return keys;
+}();
 
 // Tag names match in any letter case, as OFX readers have always allowed.
 Tag lookupTag(const char* name, qsizetype length) {
     if (length == 0 || length > kLongestTag)
         return Tag::unknown;
-    char upper[kLongestTag];
-    for (qsizetype i = 0; i < length; ++i) {
-        const char c = name[i];
-        upper[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    }
-    for (const TagName& t : kTags)
-        if (t.length == length && std::memcmp(t.text, upper, std::size_t(length)) == 0)
-            return t.tag;
+    const TagKey key = tagKey(name, length);
+    for (const KeyedTag& entry : kTagKeys)
+        if (entry.key == key)
+            return entry.tag;
     return Tag::unknown;
 }
 
@@ -225,30 +259,33 @@ std::optional<char32_t> referencedCharacter(QStringView name) {
 }
 
 // One pass, so the output of one reference is never read as the start of another.
-QString decodeEntities(QStringView text) {
+QString decodeEntities(QString text) {
     qsizetype i = text.indexOf(u'&');
     if (i < 0)
-        return text.toString();
+        return text;
+    const QStringView view(text);
     // The longest reference, "&#x10FFFF;" or "&#1114111;", ends ten characters after its "&".
     constexpr qsizetype kLongestReference = 11;
     QString out;
     out.reserve(text.size());
-    out.append(text.first(i));
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c != u'&') {
-            out.append(c);
-            ++i;
+    out.append(view.first(i));
+    while (i < view.size()) {
+        if (view[i] != u'&') {
+            qsizetype next = view.indexOf(u'&', i);
+            if (next < 0)
+                next = view.size();
+            out.append(view.sliced(i, next - i));
+            i = next;
             continue;
         }
         qsizetype semicolon = -1;
-        for (qsizetype k = i + 1; k < text.size() && k - i <= kLongestReference; ++k)
-            if (text[k] == u';') {
+        for (qsizetype k = i + 1; k < view.size() && k - i <= kLongestReference; ++k)
+            if (view[k] == u';') {
                 semicolon = k;
                 break;
             }
         if (semicolon > 0)
-            if (const auto character = referencedCharacter(text.sliced(i + 1, semicolon - i - 1))) {
+            if (const auto character = referencedCharacter(view.sliced(i + 1, semicolon - i - 1))) {
                 if (QChar::requiresSurrogates(*character)) {
                     out.append(QChar(QChar::highSurrogate(*character)));
                     out.append(QChar(QChar::lowSurrogate(*character)));
@@ -264,14 +301,62 @@ QString decodeEntities(QStringView text) {
     return out;
 }
 
+// The white space that "\s" stands for before a value; trimming also takes a vertical tab.
 bool isWhiteSpaceByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isTrimmedByte(char c) { return isWhiteSpaceByte(c) || c == '\v'; }
 bool isLineEndByte(char c) { return c == '\n' || c == '\r'; }
 
-// One element's value: present when the element has one, absent when it matched with blank text.
+// An element's value as it stands in the file, trimmed of ASCII white space. Values are decoded
+// only when a transaction is built from them, and dates and amounts are read without making
+// text of them at all, so reading a large file allocates little beyond what it returns.
 struct Field {
     bool matched = false;
-    std::optional<QString> value;
+    QByteArrayView raw;
 };
+
+// The value as text: decoded, trimmed (also of the white space of other scripts, which only
+// decoding reveals) and with entities decoded; none when the element had no value or only
+// blank text.
+std::optional<QString> fieldText(const Field& field, Charset charset) {
+    if (!field.matched || field.raw.isEmpty())
+        return std::nullopt;
+    QString text = decodeText(field.raw, charset).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return decodeEntities(std::move(text));
+}
+
+// Plain ASCII needs no decoding: its characters are its bytes.
+bool isPlainAscii(QByteArrayView raw) { return isAscii(raw) && !raw.contains('&'); }
+
+std::optional<LocalDate> fieldDate(const Field& field, Charset charset) {
+    if (isPlainAscii(field.raw)) {
+        if (!field.matched || field.raw.isEmpty())
+            return std::nullopt;
+        char16_t buffer[8];
+        const qsizetype length = std::min<qsizetype>(field.raw.size(), 8);
+        for (qsizetype i = 0; i < length; ++i)
+            buffer[i] = char16_t(static_cast<unsigned char>(field.raw[i]));
+        return parseOFXDate(QStringView(buffer, length));
+    }
+    const std::optional<QString> text = fieldText(field, charset);
+    return text ? parseOFXDate(*text) : std::nullopt;
+}
+
+std::optional<MoneyAmount> fieldAmount(const Field& field, Charset charset) {
+    // Longer text is no amount anyway; MoneyAmount decides that for it on the slow path.
+    constexpr qsizetype kShortAmount = 64;
+    if (field.raw.size() <= kShortAmount && isPlainAscii(field.raw)) {
+        if (!field.matched || field.raw.isEmpty())
+            return std::nullopt;
+        char16_t buffer[kShortAmount];
+        for (qsizetype i = 0; i < field.raw.size(); ++i)
+            buffer[i] = char16_t(static_cast<unsigned char>(field.raw[i]));
+        return parseOFXAmount(QStringView(buffer, field.raw.size()));
+    }
+    const std::optional<QString> text = fieldText(field, charset);
+    return text ? parseOFXAmount(*text) : std::nullopt;
+}
 
 // The leaf value after an opening tag, with the matching rule of "<TAG>\s*([^<\n]+)": white space
 // (line ends included) is skipped and the value runs to the next "<" or line end, trimmed. When
@@ -279,12 +364,11 @@ struct Field {
 // later element of the same name is looked at instead; other blank text is a value that is
 // absent. `end` is where scanning resumes; no "<" lies before it.
 struct Leaf {
-    bool matched = false;
-    std::optional<QString> value;
+    Field field;
     qsizetype end = 0;
 };
 
-Leaf readLeaf(QByteArrayView data, qsizetype position, Charset charset) {
+Leaf readLeaf(QByteArrayView data, qsizetype position) {
     const qsizetype n = data.size();
     qsizetype q = position;
     bool onlyLineEnds = true;
@@ -294,14 +378,16 @@ Leaf readLeaf(QByteArrayView data, qsizetype position, Charset charset) {
         ++q;
     }
     if (q == n || data[q] == '<')
-        return Leaf{!onlyLineEnds, std::nullopt, q};
+        return Leaf{Field{!onlyLineEnds, {}}, q};
+    const char* found = static_cast<const char*>(std::memchr(data.data() + q, '<', std::size_t(n - q)));
+    const qsizetype limit = found ? found - data.data() : n;
     qsizetype end = q;
-    while (end < n && data[end] != '<' && !isLineEndByte(data[end]))
+    while (end < limit && !isLineEndByte(data[end]))
         ++end;
-    const QString text = decodeText(data.sliced(q, end - q), charset).trimmed();
-    if (text.isEmpty())
-        return Leaf{true, std::nullopt, end};
-    return Leaf{true, decodeEntities(text), end};
+    qsizetype last = end;
+    while (last > q && isTrimmedByte(data[last - 1]))
+        --last;
+    return Leaf{Field{true, data.sliced(q, last - q)}, end};
 }
 
 enum TransactionField { dtPosted, trnAmt, trnType, fitId, name, memo, checkNum, refNum, kFieldCount };
@@ -349,21 +435,22 @@ QString skipped(int number, const char* element) {
         .arg(QLatin1String(element));
 }
 
-void addTransaction(Statement& statement, std::array<Field, kFieldCount>& f, int number) {
-    const std::optional<LocalDate> date = f[dtPosted].value ? parseOFXDate(*f[dtPosted].value) : std::nullopt;
+void addTransaction(Statement& statement, const std::array<Field, kFieldCount>& f, int number, Charset charset) {
+    const std::optional<LocalDate> date = fieldDate(f[dtPosted], charset);
     if (!date) {
         statement.warnings.push_back(skipped(number, "DTPOSTED"));
         return;
     }
-    const std::optional<MoneyAmount> amount = f[trnAmt].value ? parseOFXAmount(*f[trnAmt].value) : std::nullopt;
+    const std::optional<MoneyAmount> amount = fieldAmount(f[trnAmt], charset);
     if (!amount) {
         statement.warnings.push_back(skipped(number, "TRNAMT"));
         return;
     }
-    const QString type = f[trnType].value.value_or(QString()).toUpper();
-    QString nameText = std::move(f[name].value).value_or(QString());
-    QString memoText = std::move(f[memo].value).value_or(QString());
-    std::optional<QString> checkNumber = f[checkNum].value ? std::move(f[checkNum].value) : std::move(f[refNum].value);
+    QString nameText = fieldText(f[name], charset).value_or(QString());
+    QString memoText = fieldText(f[memo], charset).value_or(QString());
+    std::optional<QString> checkNumber = fieldText(f[checkNum], charset);
+    if (!checkNumber)
+        checkNumber = fieldText(f[refNum], charset);
 
     QString payee;
     std::optional<QString> memoOut;
@@ -374,14 +461,16 @@ void addTransaction(Statement& statement, std::array<Field, kFieldCount>& f, int
     } else if (!memoText.isEmpty()) {
         payee = std::move(memoText);
     } else {
+        const QString type = fieldText(f[trnType], charset).value_or(QString()).toUpper();
         payee = type.isEmpty() ? QStringLiteral("Bank Transaction") : type;
     }
     statement.transactions.push_back(
         ImportedTransaction::make(*date, std::move(checkNumber), std::move(payee), std::move(memoOut), *amount,
-                                  std::nullopt, std::move(f[fitId].value), std::nullopt, std::nullopt, true, {}));
+                                  std::nullopt, fieldText(f[fitId], charset), std::nullopt, std::nullopt, true, {}));
 }
 
 struct Scan {
+    Charset charset = Charset::utf8WhereValid;
     bool sawRoot = false;
     std::vector<Statement> statements;
     // The first statement collects what stands before any statement aggregate.
@@ -398,6 +487,7 @@ Scan scan(QByteArrayView data) {
     const qsizetype n = data.size();
     const char* bytes = data.data();
     Scan result;
+    result.charset = charset;
 
     bool inTransaction = false;
     bool inLedger = false;
@@ -413,11 +503,9 @@ Scan scan(QByteArrayView data) {
         return result.statements.back();
     };
     auto take = [&](Field& field, qsizetype position) -> qsizetype {
-        Leaf leaf = readLeaf(data, position, charset);
-        if (leaf.matched) {
-            field.matched = true;
-            field.value = std::move(leaf.value);
-        }
+        const Leaf leaf = readLeaf(data, position);
+        if (leaf.field.matched)
+            field = leaf.field;
         return leaf.end;
     };
 
@@ -446,7 +534,7 @@ Scan scan(QByteArrayView data) {
         if (closing) {
             if (tag == Tag::stmttrn && inTransaction) {
                 inTransaction = false;
-                addTransaction(current(), transaction, ++blockCount);
+                addTransaction(current(), transaction, ++blockCount, charset);
             } else if (tag == Tag::ledgerbal && inLedger) {
                 inLedger = false;
                 Statement& statement = current();
@@ -511,6 +599,7 @@ struct AccountStatements {
 };
 
 std::vector<AccountStatements> groupByAccount(Scan&& scanned) {
+    const Charset charset = scanned.charset;
     std::vector<Statement>& statements = scanned.statements;
     if (scanned.firstIsLoose && statements.size() > 1 && statements.front().transactions.empty() &&
         statements.front().warnings.empty())
@@ -520,7 +609,7 @@ std::vector<AccountStatements> groupByAccount(Scan&& scanned) {
     QHash<QString, std::size_t> indexById;
     std::optional<std::size_t> withoutId;
     for (Statement& statement : statements) {
-        const std::optional<QString>& id = statement.account.value;
+        const std::optional<QString> id = fieldText(statement.account, charset);
         std::optional<std::size_t> index;
         if (id) {
             if (const auto it = indexById.constFind(*id); it != indexById.cend())
@@ -538,8 +627,8 @@ std::vector<AccountStatements> groupByAccount(Scan&& scanned) {
             continue;
         }
         Statement& target = groups[*index].merged;
-        if (!target.currency.value)
-            target.currency = std::move(statement.currency);
+        if (!fieldText(target.currency, charset))
+            target.currency = statement.currency;
         if (!target.ledger)
             target.ledger = std::move(statement.ledger);
         for (ImportedTransaction& t : statement.transactions)
@@ -558,6 +647,7 @@ ParsedStatement parse(QByteArrayView bytes, StatementFormat format, const std::o
     Scan scanned = scan(bytes);
     if (!scanned.sawRoot)
         throw LedraError::importParsingFailed(QStringLiteral("File does not contain a valid <OFX> root element."));
+    const Charset charset = scanned.charset;
     std::vector<AccountStatements> groups = groupByAccount(std::move(scanned));
 
     std::size_t chosen = 0;
@@ -591,12 +681,10 @@ ParsedStatement parse(QByteArrayView bytes, StatementFormat format, const std::o
     ParsedStatement result;
     result.format = format;
     result.accountIdentifier = account.identifier;
-    result.currencyCode = statement.currency.value;
+    result.currencyCode = fieldText(statement.currency, charset);
     if (statement.ledger) {
-        if (statement.ledger->amount.value)
-            result.statementBalance = parseOFXAmount(*statement.ledger->amount.value);
-        if (statement.ledger->asOf.value)
-            result.statementAsOfDate = parseOFXDate(*statement.ledger->asOf.value);
+        result.statementBalance = fieldAmount(statement.ledger->amount, charset);
+        result.statementAsOfDate = fieldDate(statement.ledger->asOf, charset);
     }
     result.transactions = std::move(statement.transactions);
     result.warnings = std::move(warnings);
