@@ -4,6 +4,7 @@
 #include "Models/ParsedStatement.h"
 #include "Models/RegisterEntry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -67,16 +68,20 @@ inline RegisterEntry entryFromBytes(QByteArrayView bytes) {
     std::int64_t raw = 0;
     std::memcpy(&raw, bytes.data(), std::size_t(std::min<qsizetype>(bytes.size(), 8)));
     const QString text = QString::fromUtf8(bytes);
-    const qsizetype quarter = text.size() / 4;
+    // Quarters end between characters, never inside a surrogate pair.
+    const auto boundary = [&](qsizetype at) { return at < text.size() && text[at].isLowSurrogate() ? at + 1 : at; };
+    const qsizetype first = boundary(text.size() / 4);
+    const qsizetype second = std::max(first, boundary(text.size() / 2));
+    const qsizetype third = std::max(second, boundary(3 * text.size() / 4));
     RegisterEntry e;
     e.transaction.id = QStringLiteral("ID");
     e.transaction.date = LocalDate(2024, 1, 15);
     e.transaction.amount = MoneyAmount::fromRaw(raw);
     e.transaction.kind = TransactionKind::withdrawal;
-    e.transaction.payeeName = text.first(quarter);
-    e.transaction.memo = text.sliced(quarter, quarter);
-    e.transaction.number = text.sliced(2 * quarter, quarter);
-    e.categoryLabel = text.sliced(3 * quarter);
+    e.transaction.payeeName = text.first(first);
+    e.transaction.memo = text.sliced(first, second - first);
+    e.transaction.number = text.sliced(second, third - second);
+    e.categoryLabel = text.sliced(third);
     e.transaction.fitid = text;
     e.runningBalance = MoneyAmount::fromRaw(raw);
     return e;

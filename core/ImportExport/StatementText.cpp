@@ -1,5 +1,7 @@
 #include "ImportExport/StatementText.h"
 
+#include <QStringDecoder>
+
 namespace ledra::StatementText {
 
 namespace {
@@ -26,6 +28,11 @@ QString decodeWindows1252(QByteArrayView bytes) {
 QString decode(QByteArrayView bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.sliced(3));
+    // Spreadsheets save "Unicode text" as UTF-16 with its byte-order mark.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return decoder(bytes.sliced(2));
+    }
     if (bytes.isValidUtf8())
         return QString::fromUtf8(bytes);
     return decodeWindows1252(bytes);

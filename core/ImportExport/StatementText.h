@@ -11,9 +11,9 @@ namespace ledra::StatementText {
 // Text rules shared by the statement readers and the register writers.
 
 // Bank files name no character set (CSV, QIF) or name it unreliably, so the bytes decide: a
-// UTF-8 byte-order mark or bytes that form valid UTF-8 are read as UTF-8, anything else as
-// Windows-1252, the code page of the banking software that writes such files. Every byte
-// sequence decodes; nothing is dropped.
+// UTF-8 byte-order mark or bytes that form valid UTF-8 are read as UTF-8, a UTF-16 byte-order
+// mark as UTF-16 of that byte order, anything else as Windows-1252, the code page of the
+// banking software that writes such files. Every byte sequence decodes; nothing is dropped.
 [[nodiscard]] QString decode(QByteArrayView bytes);
 // Windows-1252, which is also how ISO-8859-1 files are read in practice: the five bytes the code
 // page leaves undefined keep their Latin-1 meaning.

@@ -266,6 +266,12 @@ TEST(CSVParser, DecodingHeaderOnlyAndEmptyFiles) {
     EXPECT_EQ(latin.transactions[0].amount, money("-45"));
 
     EXPECT_EQ(CSVParser::parse("2024-03-01;Caf\xC3\xA9;1", t).transactions.at(0).payee, QString::fromUtf8("Café"));
+    // Excel's "Unicode text": UTF-16 little-endian after its byte-order mark, tab-separated.
+    QString unicodeText = QString::fromUtf8("2024-03-01\tZ\u00fcrich \u20ac\t-1\r\n");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(unicodeText.utf16()), unicodeText.size() * 2);
+    t.delimiter = QStringLiteral("\t");
+    EXPECT_EQ(CSVParser::parse(utf16, t).transactions.at(0).payee, QString::fromUtf8("Zürich €"));
     EXPECT_EQ(CSVParser::parse("Date,Payee,Amount\r\n", mapping(2)),
               (ParsedStatement{StatementFormat::csv, {}, {}, {}, {}, {}, {}}));
     for (const char* empty : {"", "\n\n", " , ,\r\n,"}) {

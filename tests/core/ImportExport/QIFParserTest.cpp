@@ -112,8 +112,10 @@ TEST(QIFParser, HeadersInAnyLetterCaseAndFailures) {
     EXPECT_EQ(card.transactions, std::vector{qif(LocalDate(2024, 3, 1), "-9.99", "Stream")});
 
     // A record that lacks its amount warns in an accepted section and vanishes in any other.
-    EXPECT_EQ(parse("!Type:Oth A\nPNo date\n^\n").warnings,
-              std::vector{QStringLiteral("Skipped incomplete QIF record (missing date or amount).")});
+    const std::vector incomplete{QStringLiteral("Skipped incomplete QIF record (missing date or amount).")};
+    EXPECT_EQ(parse("!Type:Oth A\nPNo date\n^\n").warnings, incomplete);
+    // An amount out of range is no amount, never a wrapped one.
+    EXPECT_EQ(parse("!Type:Oth L\nD3/1/24\nT-99999999999999999999\n^\n").warnings, incomplete);
     EXPECT_EQ(parse("!TYPE:BANK\n!Account\nPNo date\n^\n"),
               (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {}, {}}));
     EXPECT_EQ(parse("!tYpE:bAnK\r\n"), (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {}, {}}));
