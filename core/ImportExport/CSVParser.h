@@ -38,7 +38,7 @@ namespace ledra::CSVParser {
 // Month 1 to 12 and day 1 to 31 are checked, nothing more.
 [[nodiscard]] std::optional<LocalDate> parseDate(QStringView text, QStringView format);
 
-// Reads the file's bytes (UTF-8, or Windows-1252 when they are not UTF-8) under the template.
+// Reads the file's bytes, decoded by StatementText::decode, under the template.
 // A row without a readable date or amount is left out with a warning naming its row number;
 // only a file without any row throws LedraError::importParsingFailed.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate);

@@ -429,13 +429,14 @@ struct Statement {
     std::vector<QString> warnings;
 };
 
-QString skipped(int number, const char* element) {
+QString skipped(std::int64_t number, const char* element) {
     return QStringLiteral("Skipped OFX transaction #%1: missing or invalid %2.")
         .arg(number)
         .arg(QLatin1String(element));
 }
 
-void addTransaction(Statement& statement, const std::array<Field, kFieldCount>& f, int number, Charset charset) {
+void addTransaction(Statement& statement, const std::array<Field, kFieldCount>& f, std::int64_t number,
+                    Charset charset) {
     const std::optional<LocalDate> date = fieldDate(f[dtPosted], charset);
     if (!date) {
         statement.warnings.push_back(skipped(number, "DTPOSTED"));
@@ -478,8 +479,8 @@ struct Scan {
 };
 
 // One pass over the bytes. Aggregates are tracked by flags, not a stack: SGML leaves have no end
-// tags, so depth means nothing, and flags keep the work linear and the memory flat whatever the
-// input. A STMTTRN or LEDGERBAL block runs from its tag to the first end tag of its name; an
+// tags, so depth means nothing, and flags keep the work linear and free of recursion whatever
+// the input. A STMTTRN or LEDGERBAL block runs from its tag to the first end tag of its name; an
 // opening tag inside an open block of the same name is ignored, and a block still open at the
 // end of the file is dropped.
 Scan scan(QByteArrayView data) {
@@ -493,7 +494,7 @@ Scan scan(QByteArrayView data) {
     bool inLedger = false;
     std::array<Field, kFieldCount> transaction;
     LedgerBalance ledger;
-    int blockCount = 0;
+    std::int64_t blockCount = 0;
 
     auto current = [&]() -> Statement& {
         if (result.statements.empty()) {

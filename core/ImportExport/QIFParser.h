@@ -13,8 +13,8 @@ namespace ledra::QIFParser {
 // ended by "^", sections opened by "!" headers. Records of the bank, cash, card and other asset
 // or liability sections become transactions with their categories ("Parent : Child"), transfer
 // accounts, cleared flags and split lines; records of every other section are dropped silently.
-// The bytes are UTF-8, or Windows-1252 when they are not valid UTF-8. A record without a date or
-// amount is left out with a warning; a file with no transaction and no "!Type:" header throws
+// The bytes are decoded by StatementText::decode. A record without a date or amount is left out
+// with a warning; a file with no transaction and no "!Type:" header (in any letter case) throws
 // LedraError::importParsingFailed.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes);
 
