@@ -18,7 +18,10 @@ bool confirmInMessageBox(QWidget* parent, const ConfirmationRequest& request) {
     // account's or a category's name), which must never be read as markup.
     if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
-    QPushButton* confirm = box.addButton(request.confirmLabel, QMessageBox::DestructiveRole);
+    // A button reads a lone "&" as the mark of its shortcut key ("Post Adjustment & Finish").
+    QString label = request.confirmLabel;
+    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QPushButton* confirm = box.addButton(label, QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);

@@ -177,7 +177,7 @@ QGroupBox* AccountEditorSheet::makeDetailsSection() {
 }
 
 QGroupBox* AccountEditorSheet::makeBalancesSection() {
-    auto* section = new QGroupBox(QStringLiteral("Balances & Interest Rate"));
+    auto* section = new QGroupBox(QStringLiteral("Balances && Interest Rate")); // "&&": a lone "&" marks a shortcut
     m_balancesForm = new QFormLayout(section);
     m_openingBalanceLabel = makePlainLabel(QString(), QStringLiteral("openingBalanceLabel"), section);
     m_openingBalance = makeAmountField(QStringLiteral("openingBalanceField"), QStringLiteral("0.00"), section);
