@@ -71,7 +71,7 @@ void PrintTo(const InterestRateReading& reading, std::ostream* out) {
 
 AccountEditorViewModel::AccountEditorViewModel(ledra::LedraVault& vault, std::optional<ledra::Account> existingAccount,
                                                QObject* parent)
-    : QObject(parent), m_vault(vault), m_loans(vault.dbWriter()), m_existingAccount(std::move(existingAccount)),
+    : QObject(parent), m_vault(vault), m_existingAccount(std::move(existingAccount)),
       m_openingDate(ledra::LocalDate::today()) {}
 
 template <typename T> void AccountEditorViewModel::assign(T& field, const T& value) {
@@ -219,7 +219,7 @@ void AccountEditorViewModel::populate() {
     // Read by id whatever the account's state or type, so that a closed loan, or one whose type the
     // user changes back to loan, is saved with the terms it has rather than with new ones.
     try {
-        m_existingLoanTerms = m_loans.fetchLoanTerms(account.id);
+        m_existingLoanTerms = m_vault.loans().fetchLoanTerms(account.id);
         m_loanTermsUnreadable = false;
     } catch (const std::exception& error) {
         m_existingLoanTerms.reset();
@@ -294,7 +294,7 @@ bool AccountEditorViewModel::save() {
         stored.type == AccountType::loan && (!stored.openingBalance.isZero() || rate.rate.has_value());
     if (writesTerms && !m_loanTermsUnreadable) {
         try {
-            (void)m_loans.saveLoanTerms(loanTermsFor(stored, rate.rate));
+            (void)m_vault.loans().saveLoanTerms(loanTermsFor(stored, rate.rate));
         } catch (const std::exception& error) {
             setErrorMessage(errorDescription(error));
             return false;

@@ -161,7 +161,6 @@ private:
 
     ledra::LedraVault& m_vault;
     // Stateless over the vault's writer, like the vault's own services.
-    ledra::LoanService m_loans;
     const std::optional<ledra::Account> m_existingAccount;
     // The account a create wrote before a later step failed; further saves update it.
     std::optional<ledra::Account> m_createdAccount;

@@ -5,6 +5,7 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/LoanService.h"
 #include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
 #include "Services/ReconciliationService.h"
@@ -76,6 +77,7 @@ public:
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
+    [[nodiscard]] LoanService& loans() { return m_loans; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
 
 private:
@@ -108,6 +110,7 @@ private:
     PayeeService m_payees;
     ReconciliationService m_reconciliations;
     AttachmentService m_attachments;
+    LoanService m_loans;
     ExpenseReportService m_expenses;
     MaintenanceService m_maintenance;
 };

@@ -1,4 +1,8 @@
 #include "Views/MainWindow.h"
+#include "Views/Accounts/AccountEditorSheet.h"
+#include "Views/Accounts/AccountsOverviewView.h"
+#include "Views/Categories/CategoryManagerView.h"
+#include "Views/Reconciliation/ReconciliationWizardSheet.h"
 
 #include "../AppTestSupport.h"
 #include "App/AppPreferences.h"
@@ -29,6 +33,10 @@
 using quillfen::AgreementSheet;
 using quillfen::AppState;
 using quillfen::HomeOverviewView;
+using quillfen::AccountsOverviewView;
+using quillfen::CategoryManagerView;
+using quillfen::AccountEditorSheet;
+using quillfen::ReconciliationWizardSheet;
 using quillfen::MainWindow;
 using quillfen::NoVaultView;
 using quillfen::PlaceholderView;
@@ -250,3 +258,34 @@ TEST_F(MainWindowTest, ScreenshotWithAccounts) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags) {
+    showWithInMemoryVault();
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 80_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+
+    clickSidebar(SidebarDestination(Kind::accountsOverview));
+    EXPECT_NE(qobject_cast<AccountsOverviewView*>(m_window.detailScreen()), nullptr);
+    clickSidebar(SidebarDestination(Kind::categories));
+    EXPECT_NE(qobject_cast<CategoryManagerView*>(m_window.detailScreen()), nullptr);
+
+    // The account editor comes up from its flag and lowers the flag when it closes.
+    state().setShowingNewAccount(true);
+    auto* editor = m_window.findChild<AccountEditorSheet*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    editor->reject();
+    EXPECT_FALSE(state().showingNewAccount());
+
+    // Reconcile needs an account on screen: the menu command is off until one is selected.
+    QAction* reconcile = m_window.findChild<QAction*>(QStringLiteral("reconcileAction"));
+    ASSERT_NE(reconcile, nullptr);
+    EXPECT_FALSE(reconcile->isEnabled());
+    clickSidebar(SidebarDestination::account(checking));
+    EXPECT_TRUE(reconcile->isEnabled());
+    reconcile->trigger();
+    auto* wizard = m_window.findChild<ReconciliationWizardSheet*>();
+    ASSERT_NE(wizard, nullptr);
+    wizard->reject();
+    EXPECT_FALSE(state().showingReconciliationSheet());
+}
