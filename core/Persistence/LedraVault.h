@@ -5,6 +5,7 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/LedgerService.h"
 #include "Services/LoanService.h"
 #include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
@@ -74,6 +75,7 @@ public:
     [[nodiscard]] AccountService& accounts() { return m_accounts; }
     [[nodiscard]] CategoryService& categories() { return m_categories; }
     [[nodiscard]] PayeeService& payees() { return m_payees; }
+    [[nodiscard]] LedgerService& ledger() { return m_ledger; }
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
@@ -108,6 +110,7 @@ private:
     AccountService m_accounts;
     CategoryService m_categories;
     PayeeService m_payees;
+    LedgerService m_ledger;
     ReconciliationService m_reconciliations;
     AttachmentService m_attachments;
     LoanService m_loans;
