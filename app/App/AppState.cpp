@@ -525,8 +525,8 @@ void AppState::setErrorMessage(std::optional<QString> message) {
 
 // MARK: Bulk undo
 
-void AppState::pushBulkUndo(const AutoCategorizationUndoBatch& batch) {
-    if (batch.snapshotCount <= 0) return;
+void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
+    if (batch.snapshots.empty()) return;
     m_bulkUndoStack.push_back(batch);
     while (m_bulkUndoStack.size() > static_cast<size_t>(kBulkUndoLimit))
         m_bulkUndoStack.pop_front();

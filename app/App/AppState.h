@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/AutoCategorizationUndoBatch.h"
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
 #include "Models/AccountSummary.h"
+#include "Models/AutoCategorizationUndoBatch.h"
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
 #include "Models/DocumentAttachment.h"
@@ -246,9 +246,11 @@ public:
     void setErrorMessage(std::optional<QString> message);
 
     // Newest last, at most 10.
-    [[nodiscard]] const std::deque<AutoCategorizationUndoBatch>& bulkUndoStack() const { return m_bulkUndoStack; }
+    [[nodiscard]] const std::deque<ledra::AutoCategorizationUndoBatch>& bulkUndoStack() const {
+        return m_bulkUndoStack;
+    }
     // A batch that restores nothing is ignored; beyond 10 batches the oldest goes.
-    void pushBulkUndo(const AutoCategorizationUndoBatch& batch);
+    void pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch);
 
     [[nodiscard]] bool isCheckingForUpdates() const { return m_isCheckingForUpdates; }
     // None until the first check finishes; kept while a later check runs.
@@ -339,7 +341,7 @@ private:
     std::optional<QString> m_toastMessage;
     bool m_toastShowsUndo = false;
     std::optional<QString> m_errorMessage;
-    std::deque<AutoCategorizationUndoBatch> m_bulkUndoStack;
+    std::deque<ledra::AutoCategorizationUndoBatch> m_bulkUndoStack;
 
     bool m_isCheckingForUpdates = false;
     std::optional<UpdateCheckOutcome> m_updateCheckOutcome;

@@ -220,7 +220,9 @@ TEST_F(MainWindowTest, TheToastShowsOverTheScreenOffersUndoOnlyWhenAskedAndGoes)
     EXPECT_FALSE(undo->isVisible());
     EXPECT_TRUE(m_window.centralWidget()->rect().contains(toast->geometry()));
 
-    state().pushBulkUndo({QStringLiteral("batch"), QStringLiteral("Categorized 4"), 4});
+    const ledra::TransactionRestoreSnapshot snapshot{QStringLiteral("T1"), ledra::TransactionKind::withdrawal,
+                                                     std::nullopt, QStringLiteral("Cafe")};
+    state().pushBulkUndo({QStringLiteral("batch"), QStringLiteral("Categorized 1 transaction"), {snapshot}, {}});
     state().showToast(QStringLiteral("Categorized 4 transactions"), true);
     EXPECT_EQ(label->text(), QStringLiteral("Categorized 4 transactions"));
     EXPECT_TRUE(undo->isVisible());
