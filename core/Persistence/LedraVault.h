@@ -5,6 +5,7 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/ImportService.h"
 #include "Services/LedgerService.h"
 #include "Services/LoanService.h"
 #include "Services/MaintenanceService.h"
@@ -77,6 +78,7 @@ public:
     [[nodiscard]] PayeeService& payees() { return m_payees; }
     [[nodiscard]] LedgerService& ledger() { return m_ledger; }
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
+    [[nodiscard]] ImportService& imports() { return m_imports; }
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
@@ -112,6 +114,7 @@ private:
     PayeeService m_payees;
     LedgerService m_ledger;
     ReconciliationService m_reconciliations;
+    ImportService m_imports;
     AttachmentService m_attachments;
     LoanService m_loans;
     ExpenseReportService m_expenses;
