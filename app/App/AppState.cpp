@@ -533,6 +533,21 @@ void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
     Q_EMIT bulkUndoStackChanged();
 }
 
+void AppState::undoLastAutoCategorization() {
+    if (!m_vault || m_bulkUndoStack.empty()) return;
+    const ledra::AutoCategorizationUndoBatch batch = m_bulkUndoStack.back();
+    m_bulkUndoStack.pop_back();
+    Q_EMIT bulkUndoStackChanged();
+    try {
+        const int restored = m_vault->imports().undoAutoCategorization(batch);
+        showToast(QStringLiteral("Restored %1 transaction%2").arg(restored).arg(restored == 1 ? "" : "s"));
+    } catch (const std::exception& error) {
+        m_bulkUndoStack.push_back(batch);
+        Q_EMIT bulkUndoStackChanged();
+        setErrorMessage(describe(error));
+    }
+}
+
 // MARK: Update check
 
 int AppState::maxInstalledTaxYear(std::optional<int> newestScheduleYear) {

@@ -251,6 +251,9 @@ public:
     }
     // A batch that restores nothing is ignored; beyond 10 batches the oldest goes.
     void pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch);
+    // Undoes the newest batch through the import service: "Restored N transactions" on success;
+    // on failure the batch goes back on the stack and errorMessage says why.
+    void undoLastAutoCategorization();
 
     [[nodiscard]] bool isCheckingForUpdates() const { return m_isCheckingForUpdates; }
     // None until the first check finishes; kept while a later check runs.

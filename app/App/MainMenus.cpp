@@ -47,6 +47,12 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     addCommand(*file, "quitAction", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit)
         ->setMenuRole(QAction::QuitRole);
 
+    QMenu* edit = menuBar.addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    m_undoAutoCategorizationAction =
+        addCommand(*edit, "undoAutoCategorizationAction", QStringLiteral("Undo Auto-Categorization"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_state.undoLastAutoCategorization(); });
+
     QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
     go->setObjectName(QStringLiteral("goMenu"));
     m_backAction = addCommand(*go, "backAction", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
@@ -66,6 +72,7 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     connect(&m_state, &AppState::historyChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::vaultChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::selectionChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::bulkUndoStackChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::accountSummariesChanged, this, &MainMenus::updateEnabledCommands);
     updateEnabledCommands();
 }
@@ -85,6 +92,7 @@ void MainMenus::updateEnabledCommands() {
     m_forwardAction->setEnabled(m_state.canGoForward());
     m_backUpAction->setEnabled(m_state.hasVault());
     m_newAccountAction->setEnabled(m_state.hasVault());
+    m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());
     // Reconciling needs an account on screen; the menu never opens an empty wizard.
     m_reconcileAction->setEnabled(m_state.selectedAccountSummary().has_value());
     const auto mode = m_state.vaultStorageMode();

@@ -91,8 +91,8 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     layout->addWidget(m_content);
     setCentralWidget(central);
     m_toast = new ToastOverlay(*central);
-    // The Undo button shows only while AppState offers an undo, which needs a bulk-undo batch; the
-    // command that undoes one belongs to the import service and joins here with it.
+    // The Undo button shows only while AppState offers an undo, which needs a bulk-undo batch.
+    connect(m_toast, &ToastOverlay::undoRequested, &m_state, &AppState::undoLastAutoCategorization);
 
     connect(&m_state, &AppState::vaultChanged, this, &MainWindow::updateContent);
     connect(&m_state, &AppState::selectionChanged, this, &MainWindow::updateDetail);
