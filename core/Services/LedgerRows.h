@@ -25,8 +25,6 @@ class LedgerRows {
 public:
     LedgerRows() = delete;
 
-    [[nodiscard]] static std::optional<Account> account(Connection& connection, const QString& id);
-
     [[nodiscard]] static std::optional<Transaction> transaction(Connection& connection, const QString& id);
     // The named lines that exist, in register order (date, creation time, id).
     [[nodiscard]] static std::vector<Transaction> transactions(Connection& connection, const QSet<QString>& ids);

@@ -1,5 +1,7 @@
 #include "Services/LedgerService.h"
 
+#include "Services/AccountService.h"
+
 #include "Models/Payee.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraError.h"
@@ -81,7 +83,7 @@ private:
 
 Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     // Every check comes before the first write.
-    const std::optional<Account> account = LedgerRows::account(connection, input.accountId);
+    const std::optional<Account> account = AccountService::fetchAccount(input.accountId, connection);
     if (!account)
         throw LedraError::accountNotFound(input.accountId);
 
@@ -91,7 +93,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
         if (input.transferAccountId) {
             if (*input.transferAccountId == input.accountId)
                 throw LedraError::selfTransferNotAllowed();
-            transferAccount = LedgerRows::account(connection, *input.transferAccountId);
+            transferAccount = AccountService::fetchAccount(*input.transferAccountId, connection);
             if (!transferAccount)
                 throw LedraError::accountNotFound(*input.transferAccountId);
         }
