@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/StatementFormat.h"
 #include "Persistence/DbWriter.h"
 
 #include <QString>
@@ -92,6 +93,13 @@ public:
     // (blank, or only symbols) writes nothing and returns 0.
     int rememberVendorCategory(const QString& payeeName, const QString& categoryId, bool applyToPastUncategorized,
                                bool saveAsRule);
+
+    // MARK: Register export
+
+    // The whole register of one account, oldest first, as the text of a statement file: OFX for ofx
+    // and qfx, QIF for qif, CSV for csv and pdf. Everything is read in one snapshot; an unknown
+    // account is accountNotFound.
+    [[nodiscard]] QString exportRegister(const QString& accountId, StatementFormat format);
 
 private:
     DbWriter& m_writer;
