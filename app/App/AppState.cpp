@@ -447,6 +447,35 @@ void AppState::setShowingNewAccount(bool showing) {
     Q_EMIT showingNewAccountChanged();
 }
 
+bool AppState::selectionShowsRegister() const {
+    const auto summary = selectedAccountSummary();
+    if (!summary) return false;
+    switch (summary->account.type) {
+    case ledra::AccountType::investment:
+    case ledra::AccountType::retirement:
+    case ledra::AccountType::education: return false;
+    default: return true;
+    }
+}
+
+void AppState::triggerNewTransaction() {
+    if ((!m_selection || !m_selection->isAccount()) && !m_accountSummaries.empty())
+        setSelection(SidebarDestination::account(m_accountSummaries.front().account.id));
+    setShowingNewTransactionSheet(selectionShowsRegister());
+}
+
+void AppState::setShowingNewTransactionSheet(bool showing) {
+    if (showing == m_showingNewTransactionSheet) return;
+    if (showing && !m_newTransactionGuard) {
+        // Lowered as soon as the user is somewhere no register can answer it.
+        m_newTransactionGuard = connect(this, &AppState::selectionChanged, this, [this] {
+            if (m_showingNewTransactionSheet && !selectionShowsRegister()) setShowingNewTransactionSheet(false);
+        });
+    }
+    m_showingNewTransactionSheet = showing;
+    Q_EMIT showingNewTransactionSheetChanged();
+}
+
 void AppState::setEditingAccount(std::optional<ledra::Account> account) {
     if (account == m_editingAccount) return;
     m_editingAccount = std::move(account);

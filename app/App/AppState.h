@@ -73,6 +73,8 @@ class AppState : public QObject {
                    editingAccountChanged)
     Q_PROPERTY(bool showingReconciliationSheet READ showingReconciliationSheet WRITE setShowingReconciliationSheet
                    NOTIFY showingReconciliationSheetChanged)
+    Q_PROPERTY(bool showingNewTransactionSheet READ showingNewTransactionSheet WRITE setShowingNewTransactionSheet
+                   NOTIFY showingNewTransactionSheetChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastChanged)
     Q_PROPERTY(bool toastShowsUndo READ toastShowsUndo NOTIFY toastChanged)
     Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
@@ -224,6 +226,17 @@ public:
     [[nodiscard]] bool showingReconciliationSheet() const { return m_showingReconciliationSheet; }
     void setShowingReconciliationSheet(bool showing);
 
+    // The New Transaction command: selects the first account when no account is selected, then
+    // raises the flag that the register of the selected account answers by opening its editor (and
+    // lowering it). When no register can answer - no account at all, or the account shows a
+    // portfolio - the flag stays down, and it is lowered when the user leaves for somewhere without
+    // a register, so the editor never pops up later by surprise.
+    void triggerNewTransaction();
+    [[nodiscard]] bool showingNewTransactionSheet() const { return m_showingNewTransactionSheet; }
+    void setShowingNewTransactionSheet(bool showing);
+    // Whether the selection is an account whose screen is a register.
+    [[nodiscard]] bool selectionShowsRegister() const;
+
     // After an account was deleted: the window leaves it (for All Accounts) when it was selected,
     // back and forward no longer lead to it, and its editor closes.
     void handleAccountDeleted(const QString& accountId);
@@ -285,6 +298,7 @@ Q_SIGNALS:
     void showingNewAccountChanged();
     void editingAccountChanged();
     void showingReconciliationSheetChanged();
+    void showingNewTransactionSheetChanged();
     void toastChanged();
     void errorMessageChanged();
     void bulkUndoStackChanged();
@@ -340,6 +354,8 @@ private:
     bool m_showingNewAccount = false;
     std::optional<ledra::Account> m_editingAccount;
     bool m_showingReconciliationSheet = false;
+    bool m_showingNewTransactionSheet = false;
+    QMetaObject::Connection m_newTransactionGuard;
 
     std::optional<QString> m_toastMessage;
     bool m_toastShowsUndo = false;

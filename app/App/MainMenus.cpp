@@ -29,6 +29,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_newAccountAction = addCommand(*file, "newAccountAction", QStringLiteral("New Account"),
                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
                                     [this] { m_state.setShowingNewAccount(true); });
+    addCommand(*file, "newTransactionAction", QStringLiteral("New Transaction"), QKeySequence(Qt::CTRL | Qt::Key_N),
+               [this] { m_state.triggerNewTransaction(); });
     m_reconcileAction = addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"),
                                    QKeySequence(Qt::CTRL | Qt::Key_R),
                                    [this] { m_state.setShowingReconciliationSheet(true); });

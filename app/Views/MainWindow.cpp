@@ -13,6 +13,8 @@
 #include "Views/Home/HomeOverviewView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
+#include "Views/Register/RegisterView.h"
+#include "Views/Register/TransactionEditorSheet.h"
 #include "Views/Reconciliation/ReconciliationWizardSheet.h"
 #include "Views/Settings/SettingsWindow.h"
 #include "Views/SidebarView.h"
@@ -180,9 +182,13 @@ QWidget* MainWindow::makeDetailScreen() const {
         return new PlaceholderView(QStringLiteral("Account not available"),
                                    QStringLiteral("This account was deleted, or it is closed and closed accounts "
                                                   "are hidden."));
-    const QString screen =
-        showsPortfolio(summary->account.type) ? QStringLiteral("The portfolio") : QStringLiteral("The register");
-    return new PlaceholderView(summary->account.name, PlaceholderView::notAvailableMessage(screen));
+    if (!showsPortfolio(summary->account.type)) {
+        auto* view = new RegisterView(m_state, *m_state.vault(), *summary);
+        view->setEditorPresenter(&TransactionEditorSheet::present);
+        return view;
+    }
+    return new PlaceholderView(summary->account.name,
+                               PlaceholderView::notAvailableMessage(QStringLiteral("The portfolio")));
 }
 
 void MainWindow::updateDetail() {
@@ -190,6 +196,9 @@ void MainWindow::updateDetail() {
     const QString key = detailKey();
     if (key == m_detailKey && m_detailScreen) {
         // The same screen with fresh account data: a renamed account keeps its page.
+        if (auto* reg = qobject_cast<RegisterView*>(m_detailScreen.data())) {
+            if (const auto summary = m_state.selectedAccountSummary()) reg->setAccountSummary(*summary);
+        }
         if (auto* placeholder = qobject_cast<PlaceholderView*>(m_detailScreen.data())) {
             if (const auto summary = m_state.selectedAccountSummary()) placeholder->setTitle(summary->account.name);
         }

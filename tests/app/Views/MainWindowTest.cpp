@@ -13,6 +13,7 @@
 #include "Views/Home/HomeOverviewView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
+#include "Views/Register/RegisterView.h"
 #include "Views/SidebarView.h"
 
 #include <QAbstractItemModelTester>
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
 
     clickSidebar(SidebarDestination::account(checking));
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Checking \u2014 In-Memory Vault"));
-    EXPECT_EQ(detailMessage(), QStringLiteral("The register is not available in this version yet."));
+    EXPECT_NE(qobject_cast<quillfen::RegisterView*>(m_window.detailScreen()), nullptr);
     clickSidebar(SidebarDestination::account(brokerage));
     EXPECT_EQ(detailMessage(), QStringLiteral("The portfolio is not available in this version yet."));
     EXPECT_EQ(state().backHistory().size(), 3u);
@@ -185,7 +186,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
     EXPECT_TRUE(toolbar("toolbarForwardAction")->isEnabled());
     toolbar("toolbarForwardAction")->trigger();
     EXPECT_EQ(state().selection(), SidebarDestination::account(checking));
-    EXPECT_EQ(detailMessage(), QStringLiteral("The register is not available in this version yet."));
+    EXPECT_NE(qobject_cast<quillfen::RegisterView*>(m_window.detailScreen()), nullptr);
 
     // A renamed account keeps its page; the name follows.
     const QPointer<QWidget> page = m_window.detailScreen();
@@ -195,7 +196,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_window.windowTitle() == QStringLiteral("Joint Checking \u2014 In-Memory Vault"); }));
     EXPECT_EQ(m_window.detailScreen(), page.data());
-    EXPECT_EQ(qobject_cast<PlaceholderView*>(page.data())->title(), QStringLiteral("Joint Checking"));
+    EXPECT_EQ(qobject_cast<quillfen::RegisterView*>(page.data())->accountSummary().account.name, QStringLiteral("Joint Checking"));
 
     // An account that is gone is said to be so, and no sidebar row stays highlighted.
     m_fixture.vault().accounts().deleteAccount(checking);
