@@ -441,6 +441,48 @@ void AppState::setGlobalSearchInitialBulkMode(bool bulk) {
     Q_EMIT globalSearchInitialBulkModeChanged();
 }
 
+void AppState::setShowingNewAccount(bool showing) {
+    if (showing == m_showingNewAccount) return;
+    m_showingNewAccount = showing;
+    Q_EMIT showingNewAccountChanged();
+}
+
+void AppState::setEditingAccount(std::optional<ledra::Account> account) {
+    if (account == m_editingAccount) return;
+    m_editingAccount = std::move(account);
+    Q_EMIT editingAccountChanged();
+}
+
+void AppState::setShowingReconciliationSheet(bool showing) {
+    if (showing && (!m_vault || !selectedAccountSummary())) {
+        setErrorMessage(QStringLiteral("Select an account to reconcile."));
+        return;
+    }
+    if (showing == m_showingReconciliationSheet) return;
+    m_showingReconciliationSheet = showing;
+    Q_EMIT showingReconciliationSheetChanged();
+}
+
+void AppState::handleAccountDeleted(const QString& accountId) {
+    const SidebarDestination deleted = SidebarDestination::account(accountId);
+    const auto strip = [&](std::deque<SidebarDestination>& history) {
+        const auto before = history.size();
+        history.erase(std::remove(history.begin(), history.end(), deleted), history.end());
+        return history.size() != before;
+    };
+    const bool backChanged = strip(m_backHistory);
+    const bool forwardChanged = strip(m_forwardHistory);
+    if (m_selection == deleted) {
+        // Leaving the deleted account must not put it on the back history.
+        applySelection(SidebarDestination(SidebarDestination::Kind::accountsOverview), true);
+        m_forwardHistory.clear();
+        Q_EMIT historyChanged();
+    } else if (backChanged || forwardChanged) {
+        Q_EMIT historyChanged();
+    }
+    if (m_editingAccount && m_editingAccount->id == accountId) setEditingAccount(std::nullopt);
+}
+
 void AppState::acceptAgreement() {
     m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
     m_preferences.sync();
@@ -483,8 +525,8 @@ void AppState::setErrorMessage(std::optional<QString> message) {
 
 // MARK: Bulk undo
 
-void AppState::pushBulkUndo(const AutoCategorizationUndoBatch& batch) {
-    if (batch.snapshotCount <= 0) return;
+void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
+    if (batch.snapshots.empty()) return;
     m_bulkUndoStack.push_back(batch);
     while (m_bulkUndoStack.size() > static_cast<size_t>(kBulkUndoLimit))
         m_bulkUndoStack.pop_front();

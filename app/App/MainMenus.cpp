@@ -26,6 +26,13 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     addCommand(*file, "newVaultAction", QStringLiteral("New Vault\u2026"), {}, commands.newVault);
     addCommand(*file, "openVaultAction", QStringLiteral("Open Vault\u2026"), {}, commands.openVault);
     file->addSeparator();
+    m_newAccountAction = addCommand(*file, "newAccountAction", QStringLiteral("New Account"),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                    [this] { m_state.setShowingNewAccount(true); });
+    m_reconcileAction = addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_R),
+                                   [this] { m_state.setShowingReconciliationSheet(true); });
+    file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
     m_moveToCloudAction = addCommand(*file, "moveVaultToCloudAction", QStringLiteral("Move Vault to Cloud Drive"), {},
@@ -58,6 +65,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
 
     connect(&m_state, &AppState::historyChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::vaultChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::selectionChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::accountSummariesChanged, this, &MainMenus::updateEnabledCommands);
     updateEnabledCommands();
 }
 
@@ -75,6 +84,9 @@ void MainMenus::updateEnabledCommands() {
     m_backAction->setEnabled(m_state.canGoBack());
     m_forwardAction->setEnabled(m_state.canGoForward());
     m_backUpAction->setEnabled(m_state.hasVault());
+    m_newAccountAction->setEnabled(m_state.hasVault());
+    // Reconciling needs an account on screen; the menu never opens an empty wizard.
+    m_reconcileAction->setEnabled(m_state.selectedAccountSummary().has_value());
     const auto mode = m_state.vaultStorageMode();
     m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
     m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);
