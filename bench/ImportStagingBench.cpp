@@ -13,6 +13,7 @@
 #include "Persistence/VaultMigrations.h"
 #include "Services/AccountService.h"
 #include "Services/ImportService.h"
+#include "Services/LedgerService.h"
 
 #include <QTemporaryDir>
 
@@ -152,7 +153,8 @@ StagingVault& vault() {
 
 void BM_StageStatement(benchmark::State& state) {
     StagingVault& v = vault();
-    ImportService imports(*v.writer);
+    LedgerService ledger(*v.writer);
+    ImportService imports(*v.writer, ledger);
     std::int64_t staged = 0;
     for (auto _ : state) {
         const StageImportResult result = imports.stageStatement(v.statement, v.accountId, QStringLiteral("bench.ofx"));
@@ -169,7 +171,8 @@ BENCHMARK(BM_StageStatement)->Unit(benchmark::kMillisecond);
 // The rows staging writes, inserted as they are: one write, one reused statement.
 void BM_BareInsertOfStagedRows(benchmark::State& state) {
     StagingVault& v = vault();
-    ImportService imports(*v.writer);
+    LedgerService ledger(*v.writer);
+    ImportService imports(*v.writer, ledger);
     const StageImportResult staged = imports.stageStatement(v.statement, v.accountId, QStringLiteral("bench.ofx"));
     const std::vector<SqlRow> rows = v.writer->read([&](Connection& c) {
         return c.fetchAll("SELECT * FROM import_queue_items WHERE batch_id = ?1 ORDER BY rowid", {staged.batch.id});

@@ -9,6 +9,7 @@
 #include "Persistence/LedraError.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportCategoryLookup.h"
+#include "Services/LedgerService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,6 +58,9 @@ constexpr const char* kUpdateItem =
     "cleaned_payee = ?7, memo = ?8, amount = ?9, kind = ?10, fitid = ?11, suggested_category_id = ?12, "
     "suggested_transfer_account_id = ?13, matched_transaction_id = ?14, match_confidence = ?15, status = ?16, "
     "raw_splits_json = ?17 WHERE id = ?1";
+
+constexpr const char* kMarkAccepted =
+    "UPDATE import_queue_items SET status = 'accepted', matched_transaction_id = ?1 WHERE id = ?2";
 
 constexpr const char* kUpdateTransaction =
     "UPDATE transactions SET account_id = ?2, date = ?3, number = ?4, payee_id = ?5, payee_name = ?6, "
@@ -174,7 +178,7 @@ QHash<QString, std::int64_t> pendingCounts(Connection& connection) {
 
 // Fills in what the register transaction lacks from the statement line and marks the line merged.
 // Date, payee, amount, number and kind stay as the user entered them.
-Transaction mergeInto(Connection& connection, ImportQueueItem item, Transaction transaction) {
+Transaction mergeInto(Connection& connection, ImportQueueItem item, Transaction transaction, const QDateTime& now) {
     if (transaction.status == TransactionStatus::unreconciled)
         transaction.status = TransactionStatus::cleared;
     if (!transaction.fitid && item.fitid)
@@ -185,13 +189,58 @@ Transaction mergeInto(Connection& connection, ImportQueueItem item, Transaction 
     if (!transaction.categoryId && !transaction.isSplit && transaction.kind != TransactionKind::transfer &&
         item.suggestedCategoryId)
         transaction.categoryId = item.suggestedCategoryId;
-    transaction.updatedAt = currentTimestamp();
+    transaction.updatedAt = now;
     writeRow(connection, kUpdateTransaction, transaction.toRow());
 
     item.status = ImportQueueStatus::merged;
     item.matchedTransactionId = transaction.id;
     writeRow(connection, kUpdateItem, item.toRow());
     return transaction;
+}
+
+// The item's split lines as ledger drafts, each category resolved by name. Lines that do not add
+// up to the item's amount are all dropped, so the transaction is booked unsplit rather than with
+// a total the bank never charged. The sum is taken in 128 bits, so that no crafted amounts can
+// overflow it on the way.
+std::vector<TransactionSplitDraft> splitDrafts(const ImportQueueItem& item, const ImportCategoryLookup& categories) {
+    std::vector<TransactionSplitDraft> drafts;
+    __int128 sum = 0;
+    for (const ImportedSplit& split : item.decodedSplits()) {
+        const std::optional<QString> categoryId =
+            split.categoryName ? categories.resolve(split.categoryName->toLower()) : std::nullopt;
+        drafts.emplace_back(newRecordId(), categoryId, std::nullopt, split.memo, split.amount, false, false,
+                            std::nullopt);
+        sum += split.amount.rawValue();
+    }
+    if (sum != item.amount.rawValue())
+        drafts.clear();
+    return drafts;
+}
+
+TransactionDraft newTransactionDraft(const ImportQueueItem& item, std::vector<TransactionSplitDraft> splits) {
+    TransactionDraft draft;
+    draft.accountId = item.accountId;
+    draft.date = item.date;
+    draft.number = item.number;
+    draft.payeeName = item.cleanedPayee.isEmpty() ? item.rawPayee : item.cleanedPayee;
+    if (splits.empty())
+        draft.categoryId = item.suggestedCategoryId;
+    draft.memo = item.memo;
+    draft.amount = item.amount;
+    draft.kind = item.suggestedTransferAccountId ? TransactionKind::transfer : item.kind;
+    draft.status = TransactionStatus::cleared;
+    draft.transferAccountId = item.suggestedTransferAccountId;
+    draft.splits = std::move(splits);
+    draft.fitid = item.fitid;
+    return draft;
+}
+
+// Books the item through the ledger inside the caller's write and marks it accepted.
+Transaction acceptInto(Connection& connection, const ImportQueueItem& item, const ImportCategoryLookup& categories) {
+    Transaction saved = LedgerService::saveTransactionInDB(newTransactionDraft(item, splitDrafts(item, categories)),
+                                                           connection);
+    connection.execute(kMarkAccepted, {saved.id, item.id});
+    return saved;
 }
 
 } // namespace
@@ -241,6 +290,15 @@ void ImportService::updateQueueItem(const QString& itemId, const QString& cleane
     });
 }
 
+// The save and the status change are one write: were they two, a failure between them would leave
+// the line booked in the register while it still waits in the queue, to be booked again.
+Transaction ImportService::acceptAsNew(const QString& itemId) {
+    return m_writer.write([&](Connection& connection) {
+        const ImportQueueItem item = pendingItem(connection, itemId);
+        return acceptInto(connection, item, ImportCategoryLookup::build(connection));
+    });
+}
+
 Transaction ImportService::matchAndMerge(const QString& itemId, const std::optional<QString>& targetTransactionId) {
     return m_writer.write([&](Connection& connection) {
         const ImportQueueItem item = pendingItem(connection, itemId);
@@ -250,7 +308,7 @@ Transaction ImportService::matchAndMerge(const QString& itemId, const std::optio
         const std::optional<Transaction> target = transactionById(connection, *targetId);
         if (!target || !canMergeInto(item, *target))
             throw LedraError::transactionNotFound(*targetId);
-        return mergeInto(connection, item, *target);
+        return mergeInto(connection, item, *target, currentTimestamp());
     });
 }
 
@@ -259,6 +317,31 @@ void ImportService::exclude(const QString& itemId) {
         ImportQueueItem item = pendingItem(connection, itemId);
         item.status = ImportQueueStatus::excluded;
         writeRow(connection, kUpdateItem, item.toRow());
+    });
+}
+
+AcceptAllPendingResult ImportService::acceptAllPending(const std::optional<QString>& accountId) {
+    return m_writer.write([&](Connection& connection) {
+        const std::vector<ImportQueueItem> items =
+            readItems(connection, accountId ? kAccountPendingItemsOldestFirst : kPendingItemsOldestFirst, accountId);
+        AcceptAllPendingResult result;
+        if (items.empty())
+            return result;
+        const QDateTime now = currentTimestamp();
+        const ImportCategoryLookup categories = ImportCategoryLookup::build(connection);
+        for (const ImportQueueItem& item : items) {
+            if (item.matchedTransactionId) {
+                const std::optional<Transaction> match = transactionById(connection, *item.matchedTransactionId);
+                if (match && canMergeInto(item, *match)) {
+                    (void)mergeInto(connection, item, *match, now);
+                    ++result.merged;
+                    continue;
+                }
+            }
+            (void)acceptInto(connection, item, categories);
+            ++result.accepted;
+        }
+        return result;
     });
 }
 

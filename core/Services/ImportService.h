@@ -31,13 +31,16 @@ struct VendorCategorizationAssignment;
 struct VendorCategorizationProposal;
 struct VendorCategorizationResult;
 
+class LedgerService;
+
 // The vault's statement-import service: staging parsed statements into the review queue, matching
 // them against the register, accepting or excluding queued lines, the user's payee clean-up rules,
 // CSV templates and PDF statement profiles, and bulk vendor categorisation with undo. Synchronous;
 // every operation is one read or one write of the vault's writer.
 class ImportService {
 public:
-    explicit ImportService(DbWriter& writer);
+    // Statement lines reach the register only through the ledger, like transactions typed in by hand.
+    ImportService(DbWriter& writer, LedgerService& ledger);
 
     // MARK: Payee clean-up rules, CSV templates and PDF statement profiles
 
@@ -153,6 +156,7 @@ public:
 
 private:
     DbWriter& m_writer;
+    LedgerService& m_ledger;
 };
 
 } // namespace ledra

@@ -1,10 +1,9 @@
 #pragma once
 
-// A vault for the staging and review-queue tests: accounts, the seeded category tree, and helpers
-// that write the few rows no service of this layer writes yet (clean-up rules, memorised payees,
-// register lines) the way their services store them.
+// A vault for the staging and review-queue tests: accounts, the seeded category tree, register
+// lines through the ledger, clean-up rules through the import service, and memorised payees with a
+// default category written directly, as no service stores one that way.
 
-#include "AccountTestRows.h"
 #include "Models/ImportBatch.h"
 #include "Models/ImportQueueItem.h"
 #include "Models/ImportedTransaction.h"
@@ -13,11 +12,13 @@
 #include "Models/PayeeCleanupRule.h"
 #include "Models/RecordSupport.h"
 #include "Models/Transaction.h"
+#include "Models/TransactionDraft.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
+#include "Services/LedgerService.h"
 #include "TestVault.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ inline ParsedStatement statementOf(std::vector<ImportedTransaction> lines, State
 
 class ImportQueueFixture : public ::testing::Test {
 protected:
-    Account createAccount(const QString& name) {
-        return m_accounts.createAccount(name, AccountType::checking, QStringLiteral("USD"), std::nullopt,
+    Account createAccount(const QString& name, const QString& currencyCode = QStringLiteral("USD")) {
+        return m_accounts.createAccount(name, AccountType::checking, currencyCode, std::nullopt,
                                         std::nullopt, MoneyAmount(), LocalDate(2024, 1, 1), std::nullopt,
                                         std::nullopt, false, std::nullopt);
     }
@@ -70,12 +71,10 @@ protected:
         return {};
     }
 
-    void insertRule(const QString& pattern, PayeeRuleMatchMode mode, const QString& replacement,
+    void saveRule(const QString& pattern, PayeeRuleMatchMode mode, const QString& replacement,
                     std::optional<QString> categoryId, std::int64_t sortOrder, bool enabled = true) {
-        PayeeCleanupRule rule{newRecordId(), pattern, mode, replacement, std::move(categoryId), enabled, sortOrder};
-        insertRecord("INSERT INTO payee_cleanup_rules (id, match_pattern, match_mode, replacement_payee, "
-                     "default_category_id, is_enabled, sort_order) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                     rule.toRow());
+        (void)m_imports.savePayeeRule(
+            PayeeCleanupRule{newRecordId(), pattern, mode, replacement, std::move(categoryId), enabled, sortOrder});
     }
 
     void insertPayee(const QString& name, std::optional<QString> categoryId) {
@@ -86,16 +85,19 @@ protected:
                      payee.toRow());
     }
 
-    // A register line of the account, stored as the ledger stores it.
+    // A register line of the account, saved through the ledger.
     Transaction registerLine(const QString& accountId, LocalDate date, const QString& payee, MoneyAmount amount,
                              TransactionStatus status = TransactionStatus::unreconciled,
                              std::optional<QString> fitid = std::nullopt) {
-        Transaction t = ledra::testing::registerLine(accountId, amount, status);
-        t.date = date;
-        t.payeeName = payee;
-        t.fitid = std::move(fitid);
-        insertTransaction(*m_writer, t);
-        return t;
+        TransactionDraft draft;
+        draft.accountId = accountId;
+        draft.date = date;
+        draft.payeeName = payee;
+        draft.amount = amount;
+        draft.kind = amount.isNegative() ? TransactionKind::withdrawal : TransactionKind::deposit;
+        draft.status = status;
+        draft.fitid = std::move(fitid);
+        return m_ledger.saveTransaction(draft);
     }
 
     std::optional<Transaction> storedTransaction(const QString& id) {
@@ -135,7 +137,8 @@ protected:
     std::unique_ptr<DbWriter> m_writer = makeTestWriter();
     AccountService m_accounts{*m_writer};
     CategoryService m_categories{*m_writer};
-    ImportService m_imports{*m_writer};
+    LedgerService m_ledger{*m_writer};
+    ImportService m_imports{*m_writer, m_ledger};
 
 private:
     void insertRecord(const char* sql, const SqlRow& row) {

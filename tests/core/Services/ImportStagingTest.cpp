@@ -118,21 +118,23 @@ TEST_F(ImportStagingTest, ReimportingTheSameFileSkipsEveryIdentifiedLine) {
 }
 
 TEST_F(ImportStagingTest, DecidedLinesNeverComeBackOnReimport) {
-    const Transaction booked = registerLine(m_account.id, kDay, QStringLiteral("Shop B"), dollars(-20));
+    const Transaction typed = registerLine(m_account.id, kDay, QStringLiteral("Shop B"), dollars(-20),
+                                           TransactionStatus::cleared, QStringLiteral("TYPED"));
     const std::vector<ImportedTransaction> lines = {
         statementLine(kDay, QStringLiteral("Shop A"), dollars(-10), QStringLiteral("A1")),
-        statementLine(kDay, QStringLiteral("Shop B"), dollars(-20), QStringLiteral("B2"))};
-    ASSERT_EQ(stage(lines).stagedCount, 2);
+        statementLine(kDay, QStringLiteral("Shop B"), dollars(-20), QStringLiteral("B2")),
+        statementLine(kDay, QStringLiteral("Shop C"), dollars(-30), QStringLiteral("C3"))};
+    ASSERT_EQ(stage(lines).stagedCount, 3);
     const std::vector<ImportQueueItem> items = queueItems(m_account.id);
     m_imports.exclude(items[0].id);
-    // Merging into a line that already has an identifier keeps that identifier, so only the queue
-    // item remembers B2.
-    execute("UPDATE transactions SET fitid = 'OTHER' WHERE id = ?1", {booked.id});
-    (void)m_imports.matchAndMerge(items[1].id, booked.id);
+    // The register line keeps its own identifier, so only the queue item remembers B2.
+    (void)m_imports.matchAndMerge(items[1].id, typed.id);
+    // Deleting the booked line afterwards leaves only the queue item to remember C3.
+    m_ledger.deleteTransaction(m_imports.acceptAsNew(items[2].id).id);
 
     const StageImportResult again = stage(lines);
     EXPECT_EQ(again.stagedCount, 0);
-    EXPECT_EQ(again.skippedDuplicateCount, 2);
+    EXPECT_EQ(again.skippedDuplicateCount, 3);
 }
 
 TEST_F(ImportStagingTest, IdentifiersAreComparedAndStoredTrimmed) {
@@ -171,9 +173,9 @@ TEST_F(ImportStagingTest, IdentifiersOfOtherAccountsDoNotCount) {
 TEST_F(ImportStagingTest, PayeeRulesCleanAndCategoriseInSortOrder) {
     const QString groceries = categoryId(QStringLiteral("Food : Groceries"));
     const QString coffee = categoryId(QStringLiteral("Dining & Entertainment : Coffee Shops"));
-    insertRule(QStringLiteral("MARKET"), PayeeRuleMatchMode::contains, QStringLiteral("Corner Market"), groceries, 200);
-    insertRule(QStringLiteral("^green"), PayeeRuleMatchMode::regex, QStringLiteral("Green Grocer"), coffee, 100);
-    insertRule(QStringLiteral("GREEN"), PayeeRuleMatchMode::startsWith, QStringLiteral("Disabled"), groceries, 1, false);
+    saveRule(QStringLiteral("MARKET"), PayeeRuleMatchMode::contains, QStringLiteral("Corner Market"), groceries, 200);
+    saveRule(QStringLiteral("^green"), PayeeRuleMatchMode::regex, QStringLiteral("Green Grocer"), coffee, 100);
+    saveRule(QStringLiteral("GREEN"), PayeeRuleMatchMode::startsWith, QStringLiteral("Disabled"), groceries, 1, false);
 
     const ImportQueueItem both = stageOne(statementLine(kDay, QStringLiteral("GREEN MARKET #12"), dollars(-9)));
     EXPECT_EQ(both.rawPayee, QStringLiteral("GREEN MARKET #12"));
@@ -197,7 +199,7 @@ struct CategoryCase {
 };
 
 TEST_F(ImportStagingTest, TheCategoryComesFromTheRuleThenTheStatementThenTheEngine) {
-    insertRule(QStringLiteral("RULED"), PayeeRuleMatchMode::contains, QStringLiteral("Ruled"),
+    saveRule(QStringLiteral("RULED"), PayeeRuleMatchMode::contains, QStringLiteral("Ruled"),
                categoryId(QStringLiteral("Food : Groceries")), 5);
     insertPayee(QStringLiteral("Remembered Shop"), categoryId(QStringLiteral("Clothing : Shoes")));
     const std::vector<CategoryCase> cases = {
