@@ -156,14 +156,17 @@ void BM_StageStatement(benchmark::State& state) {
     LedgerService ledger(*v.writer);
     ImportService imports(*v.writer, ledger);
     std::int64_t staged = 0;
+    std::int64_t matched = 0;
     for (auto _ : state) {
         const StageImportResult result = imports.stageStatement(v.statement, v.accountId, QStringLiteral("bench.ofx"));
         staged = result.stagedCount;
+        matched = result.autoMatchedCount;
         state.PauseTiming();
         v.removeBatch(result.batch.id);
         state.ResumeTiming();
     }
     state.counters["staged"] = static_cast<double>(staged);
+    state.counters["matched"] = static_cast<double>(matched);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kStatementLines);
 }
 BENCHMARK(BM_StageStatement)->Unit(benchmark::kMillisecond);
