@@ -11,6 +11,7 @@
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
+#include "Services/LedgerService.h"
 #include "TestVault.h"
 
 #include <QHash>
@@ -131,7 +132,8 @@ protected:
     std::unique_ptr<DbWriter> m_writer = makeTestWriter();
     AccountService m_accounts{*m_writer};
     CategoryService m_categories{*m_writer};
-    ImportService m_imports{*m_writer};
+    LedgerService m_ledger{*m_writer};
+    ImportService m_imports{*m_writer, m_ledger};
     QString m_accountId;
 
 private:
