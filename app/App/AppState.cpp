@@ -441,6 +441,18 @@ void AppState::setGlobalSearchInitialBulkMode(bool bulk) {
     Q_EMIT globalSearchInitialBulkModeChanged();
 }
 
+void AppState::setShowingAutoCategorizeSheet(bool showing) {
+    if (showing == m_showingAutoCategorizeSheet) return;
+    m_showingAutoCategorizeSheet = showing;
+    Q_EMIT showingAutoCategorizeSheetChanged();
+}
+
+void AppState::setAutoCategorizeAccountId(std::optional<QString> accountId) {
+    if (accountId == m_autoCategorizeAccountId) return;
+    m_autoCategorizeAccountId = std::move(accountId);
+    Q_EMIT autoCategorizeAccountIdChanged();
+}
+
 void AppState::setShowingNewAccount(bool showing) {
     if (showing == m_showingNewAccount) return;
     m_showingNewAccount = showing;
@@ -555,7 +567,8 @@ void AppState::setErrorMessage(std::optional<QString> message) {
 // MARK: Bulk undo
 
 void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
-    if (batch.snapshots.empty()) return;
+    // Rules saved for vendors whose transactions already had the category still need their undo.
+    if (batch.snapshots.empty() && batch.createdRuleIds.empty()) return;
     m_bulkUndoStack.push_back(batch);
     while (m_bulkUndoStack.size() > static_cast<size_t>(kBulkUndoLimit))
         m_bulkUndoStack.pop_front();

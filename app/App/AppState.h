@@ -68,6 +68,10 @@ class AppState : public QObject {
                    showingGlobalSearchSheetChanged)
     Q_PROPERTY(bool globalSearchInitialBulkMode READ globalSearchInitialBulkMode WRITE
                    setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
+    Q_PROPERTY(bool showingAutoCategorizeSheet READ showingAutoCategorizeSheet WRITE setShowingAutoCategorizeSheet
+                   NOTIFY showingAutoCategorizeSheetChanged)
+    Q_PROPERTY(std::optional<QString> autoCategorizeAccountId READ autoCategorizeAccountId WRITE
+                   setAutoCategorizeAccountId NOTIFY autoCategorizeAccountIdChanged)
     Q_PROPERTY(bool showingNewAccount READ showingNewAccount WRITE setShowingNewAccount NOTIFY showingNewAccountChanged)
     Q_PROPERTY(std::optional<ledra::Account> editingAccount READ editingAccount WRITE setEditingAccount NOTIFY
                    editingAccountChanged)
@@ -214,6 +218,11 @@ public:
     void setShowingGlobalSearchSheet(bool showing);
     [[nodiscard]] bool globalSearchInitialBulkMode() const { return m_globalSearchInitialBulkMode; }
     void setGlobalSearchInitialBulkMode(bool bulk);
+    // The auto-categorise sheet, for the account set before the flag (none: all accounts).
+    [[nodiscard]] bool showingAutoCategorizeSheet() const { return m_showingAutoCategorizeSheet; }
+    void setShowingAutoCategorizeSheet(bool showing);
+    [[nodiscard]] const std::optional<QString>& autoCategorizeAccountId() const { return m_autoCategorizeAccountId; }
+    void setAutoCategorizeAccountId(std::optional<QString> accountId);
     // The account editor for a new account.
     [[nodiscard]] bool showingNewAccount() const { return m_showingNewAccount; }
     void setShowingNewAccount(bool showing);
@@ -262,7 +271,7 @@ public:
     [[nodiscard]] const std::deque<ledra::AutoCategorizationUndoBatch>& bulkUndoStack() const {
         return m_bulkUndoStack;
     }
-    // A batch that restores nothing is ignored; beyond 10 batches the oldest goes.
+    // A batch that restores nothing (no transaction, no created rule) is ignored; beyond 10 batches the oldest goes.
     void pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch);
     // Undoes the newest batch through the import service: "Restored N transactions" on success;
     // on failure the batch goes back on the stack and errorMessage says why.
@@ -295,6 +304,8 @@ Q_SIGNALS:
     void showingUpdateCheckSheetChanged();
     void showingGlobalSearchSheetChanged();
     void globalSearchInitialBulkModeChanged();
+    void showingAutoCategorizeSheetChanged();
+    void autoCategorizeAccountIdChanged();
     void showingNewAccountChanged();
     void editingAccountChanged();
     void showingReconciliationSheetChanged();
@@ -351,6 +362,8 @@ private:
     bool m_showingUpdateCheckSheet = false;
     bool m_showingGlobalSearchSheet = false;
     bool m_globalSearchInitialBulkMode = false;
+    bool m_showingAutoCategorizeSheet = false;
+    std::optional<QString> m_autoCategorizeAccountId;
     bool m_showingNewAccount = false;
     std::optional<ledra::Account> m_editingAccount;
     bool m_showingReconciliationSheet = false;

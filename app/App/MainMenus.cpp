@@ -54,6 +54,13 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_undoAutoCategorizationAction =
         addCommand(*edit, "undoAutoCategorizationAction", QStringLiteral("Undo Auto-Categorization"),
                    QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_state.undoLastAutoCategorization(); });
+    m_autoCategorizeAction = addCommand(*edit, "autoCategorizeAction", QStringLiteral("Auto-Categorize\u2026"),
+                                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] {
+                                            const auto& selection = m_state.selection();
+                                            m_state.setAutoCategorizeAccountId(
+                                                selection ? selection->accountId() : std::nullopt);
+                                            m_state.setShowingAutoCategorizeSheet(true);
+                                        });
 
     QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
     go->setObjectName(QStringLiteral("goMenu"));
@@ -94,6 +101,7 @@ void MainMenus::updateEnabledCommands() {
     m_forwardAction->setEnabled(m_state.canGoForward());
     m_backUpAction->setEnabled(m_state.hasVault());
     m_newAccountAction->setEnabled(m_state.hasVault());
+    m_autoCategorizeAction->setEnabled(m_state.hasVault());
     m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());
     // Reconciling needs an account on screen; the menu never opens an empty wizard.
     m_reconcileAction->setEnabled(m_state.selectedAccountSummary().has_value());

@@ -51,6 +51,7 @@ private:
     QAction* m_newAccountAction = nullptr;
     QAction* m_reconcileAction = nullptr;
     QAction* m_undoAutoCategorizationAction = nullptr;
+    QAction* m_autoCategorizeAction = nullptr;
     QAction* m_moveToCloudAction = nullptr;
     QAction* m_moveToLocalAction = nullptr;
 };

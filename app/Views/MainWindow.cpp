@@ -19,6 +19,7 @@
 #include "Views/Settings/SettingsWindow.h"
 #include "Views/SidebarView.h"
 #include "Views/ToastOverlay.h"
+#include "Views/Tools/AutoCategorizeSheet.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -107,6 +108,7 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     connect(&m_state, &AppState::showingNewAccountChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::editingAccountChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::showingReconciliationSheetChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingAutoCategorizeSheetChanged, this, &MainWindow::presentSheets);
     updateContent();
     updateHistoryActions();
     m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
@@ -284,6 +286,7 @@ void MainWindow::presentSheets() {
     presentAgreementSheet();
     presentAccountEditor();
     presentReconciliationSheet();
+    presentAutoCategorizeSheet();
     // The update check keeps its flag and outcome in AppState; its sheet joins here when it exists.
     // The global search flag is raised by the dashboard and the menus; its sheet joins here too.
 }
@@ -354,6 +357,20 @@ void MainWindow::presentReconciliationSheet() {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingReconciliationSheet(false); });
     m_reconciliationSheet = sheet;
+    openSheet(sheet);
+}
+
+void MainWindow::presentAutoCategorizeSheet() {
+    if (!m_state.showingAutoCategorizeSheet() || !m_state.hasVault()) {
+        if (m_autoCategorizeSheet) m_autoCategorizeSheet->close();
+        if (!m_state.hasVault()) m_state.setShowingAutoCategorizeSheet(false);
+        return;
+    }
+    if (m_autoCategorizeSheet) return;
+    auto* sheet = new AutoCategorizeSheet(m_state, m_state.autoCategorizeAccountId(), sheetParent());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingAutoCategorizeSheet(false); });
+    m_autoCategorizeSheet = sheet;
     openSheet(sheet);
 }
 

@@ -63,6 +63,7 @@ private:
     void presentAgreementSheet();
     void presentAccountEditor();
     void presentReconciliationSheet();
+    void presentAutoCategorizeSheet();
     // The window a new sheet or alert belongs to: the topmost sheet still open, else this window,
     // so it always comes up above what is already showing.
     [[nodiscard]] QWidget* sheetParent() const;
@@ -86,6 +87,7 @@ private:
     QPointer<AgreementSheet> m_agreementSheet;
     QPointer<QDialog> m_accountEditor;
     QPointer<QDialog> m_reconciliationSheet;
+    QPointer<QDialog> m_autoCategorizeSheet;
     std::vector<QPointer<QDialog>> m_sheets;
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;
