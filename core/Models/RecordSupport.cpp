@@ -12,17 +12,43 @@ QString newRecordId() { return QUuid::createUuid().toString(QUuid::WithoutBraces
 
 QString formatTimestamp(const QDateTime& instant) { return instant.toUTC().toString(kTimestampFormat); }
 
-std::optional<QDateTime> parseTimestamp(QStringView text) {
-    const QString trimmed = text.trimmed().toString();
-    for (const QString& format : {kTimestampFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                                  QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss")}) {
-        QDateTime parsed = QDateTime::fromString(trimmed, format);
-        if (parsed.isValid()) {
-            parsed.setTimeSpec(Qt::UTC);
-            return parsed;
-        }
+namespace {
+
+// The number written by `count` ASCII digits at `from`, or -1.
+int digitsAt(QStringView text, qsizetype from, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text[from + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
     }
-    return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+// Read field by field rather than through QDateTime::fromString: that reads in local time first,
+// which both costs a time-zone lookup per row and loses instants that fall in a local
+// daylight-saving gap, though the stored text is UTC.
+std::optional<QDateTime> parseTimestamp(QStringView text) {
+    const QStringView t = text.trimmed();
+    if (t.size() != 19 && t.size() != 23)
+        return std::nullopt;
+    if (t[4] != u'-' || t[7] != u'-' || (t[10] != u' ' && t[10] != u'T') || t[13] != u':' || t[16] != u':')
+        return std::nullopt;
+    if (t.size() == 23 && t[19] != u'.')
+        return std::nullopt;
+    const int year = digitsAt(t, 0, 4), month = digitsAt(t, 5, 2), day = digitsAt(t, 8, 2);
+    const int hour = digitsAt(t, 11, 2), minute = digitsAt(t, 14, 2), second = digitsAt(t, 17, 2);
+    const int millisecond = t.size() == 23 ? digitsAt(t, 20, 3) : 0;
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || millisecond < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millisecond);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QDateTime currentTimestamp() {
