@@ -2,17 +2,24 @@
 
 #include "App/AppState.h"
 #include "Models/TransactionKind.h"
+#include "Persistence/LedraVault.h"
+#include "Views/Register/AmountFieldValidator.h"
+#include "Views/Register/AttachmentsSectionView.h"
 #include "Views/Register/RegisterView.h"
+#include "Views/Register/SplitEditorView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace quillfen {
 
@@ -43,6 +50,20 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     m_amount = new QLineEdit;
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setPlaceholderText(QStringLiteral("0.00"));
+    m_amount->setValidator(new AmountFieldValidator(m_amount));
+    m_split = new QCheckBox(QStringLiteral("Split Transaction"));
+    m_split->setObjectName(QStringLiteral("splitToggle"));
+    std::vector<ledra::ExpenseReport> reports;
+    if (auto* vault = m_state.vault()) {
+        try {
+            reports = vault->expenses().fetchAllReports();
+        } catch (const std::exception&) {
+            // Without the reports the lines can still be split, only not assigned.
+        }
+    }
+    m_splitEditor = new SplitEditorView(m_state.categories(), m_state.classifications(), std::move(reports),
+                                        m_account.currencyCode);
+    m_splitEditor->hide();
     m_category = new QComboBox;
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->addItem(QStringLiteral("Uncategorized"));
@@ -66,12 +87,22 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     form->addRow(QStringLiteral("Number"), m_number);
     form->addRow(QStringLiteral("Payee"), m_payee);
     form->addRow(QStringLiteral("Amount"), m_amount);
+    form->addRow(QString(), m_split);
+    form->addRow(m_splitEditor);
     form->addRow(QStringLiteral("Category"), m_category);
     form->addRow(QStringLiteral("Transfer Account"), m_transferAccount);
     form->addRow(QStringLiteral("Direction"), m_direction);
     form->addRow(QStringLiteral("Memo"), m_memo);
     form->addRow(QString(), m_cleared);
     layout->addLayout(form);
+    // Only a saved transaction can own a file; a new one gets the section once it is stored.
+    if (m_existing && m_state.vault()) {
+        auto* box = new QGroupBox(QStringLiteral("Attached Bills & Receipts"));
+        auto* boxLayout = new QVBoxLayout(box);
+        m_attachments = new AttachmentsSectionView(m_state, *m_state.vault(), m_existing->id(), std::nullopt);
+        boxLayout->addWidget(m_attachments);
+        layout->addWidget(box);
+    }
     m_error = new QLabel;
     m_error->setObjectName(QStringLiteral("validationError"));
     m_error->setTextFormat(Qt::PlainText);
@@ -86,6 +117,8 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     connect(m_kind, &QComboBox::currentIndexChanged, this, &TransactionEditorSheet::updateKind);
+    connect(m_split, &QCheckBox::toggled, this, &TransactionEditorSheet::setSplitEnabled);
+    connect(m_amount, &QLineEdit::textChanged, this, &TransactionEditorSheet::updateSplitTotal);
     populate();
     updateKind();
 }
@@ -111,6 +144,55 @@ void TransactionEditorSheet::populate() {
     m_direction->setCurrentIndex(t.amount.isNegative() ? 0 : 1);
     m_memo->setText(t.memo.value_or(QString()));
     m_cleared->setChecked(t.status == TransactionStatus::cleared);
+    if (t.isSplit && !m_existing->splits.empty()) {
+        std::vector<EditableSplitRow> rows;
+        for (const auto& split : m_existing->splits)
+            rows.push_back({split.id, split.categoryId, split.classificationId, split.memo.value_or(QString()),
+                            split.amount.magnitude().plainEditString(), split.isReimbursable,
+                            split.expenseReportId});
+        m_splitEditor->setRows(std::move(rows));
+        m_split->setChecked(true);
+    }
+}
+
+void TransactionEditorSheet::setSplitEnabled(bool enabled) {
+    if (enabled && m_splitEditor->rows().empty()) {
+        // The single-category values become the first line, a blank one the second.
+        EditableSplitRow first = EditableSplitRow::blank(m_amount->text());
+        if (m_category->currentIndex() > 0) first.categoryId = m_category->currentData().toString();
+        if (m_existing) {
+            first.classificationId = m_existing->transaction.classificationId;
+            first.isReimbursable = m_existing->transaction.isReimbursable;
+            first.expenseReportId = m_existing->transaction.expenseReportId;
+        }
+        m_splitEditor->setRows({first, EditableSplitRow::blank()});
+    }
+    updateSplitTotal();
+    updateKind();
+}
+
+void TransactionEditorSheet::updateSplitTotal() {
+    const auto parsed = ledra::MoneyAmount::parsing(m_amount->text());
+    m_splitEditor->setTotalMagnitude(parsed ? parsed->magnitude() : ledra::MoneyAmount::zero());
+}
+
+bool TransactionEditorSheet::usesSplits() const {
+    return m_split->isChecked() && m_kind->currentIndex() != static_cast<int>(TransactionKind::transfer);
+}
+
+std::vector<ledra::TransactionSplitDraft> TransactionEditorSheet::splitDrafts() const {
+    std::vector<ledra::TransactionSplitDraft> drafts;
+    if (!usesSplits()) return drafts;
+    const bool negative = m_kind->currentIndex() == static_cast<int>(TransactionKind::withdrawal);
+    for (const auto& row : m_splitEditor->rows()) {
+        const auto amount = ledra::MoneyAmount::parsing(row.amountText);
+        if (!amount || amount->isZero()) continue;
+        const auto magnitude = amount->magnitude();
+        drafts.emplace_back(row.id, row.categoryId, row.classificationId, row.memo,
+                            negative ? magnitude.negated() : magnitude, false, row.isReimbursable,
+                            row.expenseReportId);
+    }
+    return drafts;
 }
 
 void TransactionEditorSheet::updateKind() {
@@ -119,6 +201,10 @@ void TransactionEditorSheet::updateKind() {
     m_payee->setVisible(!transfer);
     m_transferAccount->setVisible(transfer);
     m_direction->setVisible(transfer);
+    m_split->setVisible(!transfer);
+    const bool split = usesSplits();
+    m_splitEditor->setVisible(split);
+    m_category->setVisible(!split);
 }
 
 std::optional<ledra::MoneyAmount> TransactionEditorSheet::signedAmount() const {
@@ -155,7 +241,8 @@ ledra::TransactionDraft TransactionEditorSheet::buildDraft(ledra::MoneyAmount am
                           : amount.isNegative() ? QStringLiteral("Transfer to ") + other
                                                 : QStringLiteral("Transfer from ") + other;
     }
-    if (m_category->currentIndex() > 0) draft.categoryId = m_category->currentData().toString();
+    const bool split = usesSplits();
+    if (!split && m_category->currentIndex() > 0) draft.categoryId = m_category->currentData().toString();
     draft.memo = m_memo->text();
     draft.amount = amount;
     draft.status = m_existing && (m_existing->transaction.status == TransactionStatus::reconciled ||
@@ -163,7 +250,9 @@ ledra::TransactionDraft TransactionEditorSheet::buildDraft(ledra::MoneyAmount am
                        ? m_existing->transaction.status
                    : m_cleared->isChecked() ? TransactionStatus::cleared
                                             : TransactionStatus::unreconciled;
-    if (m_existing) {
+    draft.splits = splitDrafts();
+    if (m_existing && !split) {
+        draft.classificationId = m_existing->transaction.classificationId;
         draft.isReimbursable = m_existing->transaction.isReimbursable;
         draft.expenseReportId = m_existing->transaction.expenseReportId;
     }
@@ -182,6 +271,28 @@ void TransactionEditorSheet::submit() {
     if (!amount || (amount->isZero() && !isVoid)) {
         setValidationError(QStringLiteral("Please enter a valid non-zero amount."));
         return;
+    }
+    if (usesSplits()) {
+        const auto drafts = splitDrafts();
+        if (drafts.empty()) {
+            setValidationError(QStringLiteral("Add at least one split item or turn off Split Transaction."));
+            return;
+        }
+        ledra::MoneyAmount sum;
+        try {
+            for (const auto& draft : drafts)
+                sum += draft.amount;
+        } catch (const std::overflow_error& error) {
+            // No such sum can match the amount, and it has no figure to name.
+            setValidationError(QString::fromUtf8(error.what()));
+            return;
+        }
+        if (sum != *amount) {
+            setValidationError(QStringLiteral("Split items sum to ") + sum.magnitude().formatted(m_account.currencyCode) +
+                               QStringLiteral(", which doesn't match ") +
+                               amount->magnitude().formatted(m_account.currencyCode) + u'.');
+            return;
+        }
     }
     if (m_onSave && m_onSave(buildDraft(*amount))) accept();
 }

@@ -3,11 +3,13 @@
 #include "Models/Account.h"
 #include "Models/RegisterEntry.h"
 #include "Models/TransactionDraft.h"
+#include "Views/Register/EditableSplitRow.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +21,9 @@ class QPushButton;
 namespace quillfen {
 
 class AppState;
+class AttachmentsSectionView;
 class RegisterView;
+class SplitEditorView;
 
 // The sheet that enters a new withdrawal, deposit or transfer, or edits a saved one. Amounts are
 // typed as magnitudes; the stored sign comes from the kind and, for a transfer, its direction. The
@@ -42,11 +46,17 @@ public:
     // The signed amount the form describes; none when the amount does not read.
     [[nodiscard]] std::optional<ledra::MoneyAmount> signedAmount() const;
     [[nodiscard]] ledra::TransactionDraft buildDraft(ledra::MoneyAmount amount) const;
+    // Split lines are in use: split mode is on and the kind is not a transfer.
+    [[nodiscard]] bool usesSplits() const;
+    // One draft per line whose amount reads as non-zero, signed by the kind.
+    [[nodiscard]] std::vector<ledra::TransactionSplitDraft> splitDrafts() const;
 
 private:
     void populate();
     void updateKind();
     void setValidationError(const QString& message);
+    void setSplitEnabled(bool enabled);
+    void updateSplitTotal();
 
     AppState& m_state;
     ledra::Account m_account;
@@ -64,6 +74,9 @@ private:
     QComboBox* m_direction = nullptr;
     QLineEdit* m_memo = nullptr;
     QCheckBox* m_cleared = nullptr;
+    QCheckBox* m_split = nullptr;
+    SplitEditorView* m_splitEditor = nullptr;
+    AttachmentsSectionView* m_attachments = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_saveButton = nullptr;
 };

@@ -1,0 +1,108 @@
+#include "Views/Register/SplitEditorView.h"
+
+#include "Views/Register/AmountFieldValidator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+using ledra::MoneyAmount;
+
+std::vector<EditableSplitRow> linesWith(std::initializer_list<const char*> texts) {
+    std::vector<EditableSplitRow> rows;
+    for (const char* text : texts)
+        rows.push_back(EditableSplitRow::blank(QString::fromUtf8(text)));
+    return rows;
+}
+
+TEST(SplitEditorViewTest, AssignRemainderFillsTheFirstBlankLineOrAppendsOne) {
+    struct Case {
+        const char* name;
+        std::vector<EditableSplitRow> rows;
+        std::vector<QString> expected;
+    };
+    const std::vector<Case> cases{
+        {"blank line filled", linesWith({"60", ""}), {"60", "40.00"}},
+        {"spaces count as blank", linesWith({"60", "  \t"}), {"60", "40.00"}},
+        {"unreadable line kept, one appended", linesWith({"60", "abc"}), {"60", "abc", "40.00"}},
+        {"signs and parentheses count by magnitude", linesWith({"-25", "(25)", ""}), {"-25", "(25)", "50.00"}},
+        {"balanced does nothing", linesWith({"100", ""}), {"100", ""}},
+        // Past the total every line counts by its magnitude, so writing anything anywhere would
+        // only widen the gap: nothing changes.
+        {"negative remainder does nothing", linesWith({"120", ""}), {"120", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = c.rows;
+        SplitEditorView::assignRemainder(rows, MoneyAmount::dollars(100));
+        std::vector<QString> texts;
+        for (const auto& row : rows)
+            texts.push_back(row.amountText);
+        EXPECT_EQ(texts, c.expected);
+    }
+}
+
+TEST(SplitEditorViewTest, SummaryAndButtonsFollowTheLines) {
+    SplitEditorView view({}, {}, {}, QStringLiteral("USD"));
+    view.setTotalMagnitude(MoneyAmount::dollars(100));
+    view.setRows(linesWith({"60", ""}));
+    auto* assign = view.findChild<QPushButton*>("assignRemainderButton");
+    auto* balanced = view.findChild<QLabel*>("balancedLabel");
+    EXPECT_EQ(view.findChild<QLabel*>("allocatedLabel")->text(), QStringLiteral("Allocated: $60.00"));
+    EXPECT_EQ(view.findChild<QLabel*>("remainingLabel")->text(), QStringLiteral("Remaining: $40.00"));
+    EXPECT_EQ(assign->text(), QStringLiteral("Assign Remainder ($40.00)"));
+    assign->click();
+    EXPECT_EQ(view.rows()[1].amountText, QStringLiteral("40.00"));
+    EXPECT_TRUE(assign->isHidden());
+    EXPECT_FALSE(balanced->isHidden());
+
+    // Over the total the button still names the gap but cannot make it worse.
+    view.setRows(linesWith({"120", ""}));
+    EXPECT_EQ(assign->text(), QStringLiteral("Assign Remainder (-$20.00)"));
+    EXPECT_FALSE(assign->isEnabled());
+    const auto before = view.rows();
+    assign->click();
+    EXPECT_EQ(view.rows(), before);
+
+    // Add Split Line prefills a positive remainder with its sub-cents, or nothing.
+    view.setRows(linesWith({"87.6544"}));
+    view.findChild<QPushButton*>("addSplitLineButton")->click();
+    ASSERT_EQ(view.rows().size(), 2u);
+    EXPECT_EQ(view.rows()[1].amountText, QStringLiteral("12.3456"));
+    view.findChild<QPushButton*>("addSplitLineButton")->click();
+    EXPECT_EQ(view.rows()[2].amountText, QString());
+}
+
+TEST(SplitEditorViewTest, AmountFieldsRefuseTextPastTheRangeOfMoney) {
+    AmountFieldValidator validator;
+    struct Case {
+        const char* text;
+        QValidator::State state;
+    };
+    for (const auto& c : std::initializer_list<Case>{{"922337203685477.5807", QValidator::Acceptable},
+                                                      {"922337203685478", QValidator::Invalid},
+                                                      {"-922337203685477.5808", QValidator::Invalid},
+                                                      {"$99,999,999,999,999,999", QValidator::Invalid},
+                                                      {"abc", QValidator::Intermediate},
+                                                      {"-", QValidator::Intermediate},
+                                                      {"(12.50)", QValidator::Acceptable}}) {
+        SCOPED_TRACE(c.text);
+        QString text = QString::fromUtf8(c.text);
+        int pos = 0;
+        EXPECT_EQ(validator.validate(text, pos), c.state);
+    }
+    // Lines that each fit may still add up past the range: no figure, no remainder to assign.
+    auto rows = linesWith({"922337203685477", "922337203685477"});
+    EXPECT_FALSE(SplitEditorView::allocated(rows));
+    const auto before = rows;
+    SplitEditorView::assignRemainder(rows, MoneyAmount::dollars(1));
+    EXPECT_EQ(rows, before);
+}
+
+} // namespace
+} // namespace quillfen
