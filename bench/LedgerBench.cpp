@@ -168,17 +168,28 @@ void BM_FetchRegisterSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchRegisterSearch)->Unit(benchmark::kMillisecond);
 
+// In memory, so the figure is the save's own work: on a vault file each commit also waits for the
+// disk (the writer syncs every commit), which costs milliseconds on its own.
 void BM_SaveTransactionThreeSplits(benchmark::State& state) {
-    Vault& v = vault();
-    LedgerService ledger(*v.writer);
+    std::unique_ptr<DbWriter> writer = DbWriter::makeInMemory();
+    writer->withWriteConnection([](Connection& c) { VaultMigrations::migrate(c); });
+    const QString accountId = AccountService(*writer)
+                                  .createAccount(QStringLiteral("Checking"), AccountType::checking,
+                                                 QStringLiteral("USD"), std::nullopt, std::nullopt, MoneyAmount(),
+                                                 LocalDate(2020, 1, 1), std::nullopt, std::nullopt, false, std::nullopt)
+                                  .id;
+    std::vector<QString> categoryIds;
+    for (const CategoryDisplayItem& item : CategoryService(*writer).fetchCategoryDisplayItems(true))
+        categoryIds.push_back(item.category.id);
+    LedgerService ledger(*writer);
     TransactionDraft d;
-    d.accountId = v.savingsId;
+    d.accountId = accountId;
     d.date = LocalDate(2024, 5, 1);
     d.payeeName = QStringLiteral("Hardware Store");
     d.amount = MoneyAmount::cents(-3000);
     for (int s = 0; s < 3; ++s) {
         TransactionSplitDraft split;
-        split.categoryId = v.categoryIds[static_cast<std::size_t>(s)];
+        split.categoryId = categoryIds[static_cast<std::size_t>(s)];
         split.amount = MoneyAmount::cents(-1000);
         d.splits.push_back(split);
     }

@@ -81,18 +81,19 @@ private:
 
 Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     // Every check comes before the first write.
-    const std::optional<Account> account = LedgerRows::account(connection, input.accountId);
-    if (!account)
+    const std::optional<QString> accountName = LedgerRows::accountName(connection, input.accountId);
+    if (!accountName)
         throw LedraError::accountNotFound(input.accountId);
 
-    std::optional<Account> transferAccount;
+    // The other account of a linked transfer, by name.
+    std::optional<QString> transferAccountName;
     const bool isSplit = input.kind != TransactionKind::transfer && !input.splits.empty();
     if (input.kind == TransactionKind::transfer) {
         if (input.transferAccountId) {
             if (*input.transferAccountId == input.accountId)
                 throw LedraError::selfTransferNotAllowed();
-            transferAccount = LedgerRows::account(connection, *input.transferAccountId);
-            if (!transferAccount)
+            transferAccountName = LedgerRows::accountName(connection, *input.transferAccountId);
+            if (!transferAccountName)
                 throw LedraError::accountNotFound(*input.transferAccountId);
         }
         if (!input.splits.empty())
@@ -109,7 +110,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
         if (sum != input.amount)
             throw LedraError::splitTotalMismatch(input.amount, sum);
     }
-    const bool isLinkedTransfer = transferAccount.has_value();
+    const bool isLinkedTransfer = transferAccountName.has_value();
     // Negated up front so that an amount without a negative (the lowest raw value) fails before
     // anything is written.
     const MoneyAmount counterpartAmount = isLinkedTransfer ? input.amount.negated() : MoneyAmount();
@@ -127,7 +128,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     std::optional<QString> payeeId;
     if (isLinkedTransfer) {
         if (payeeName.isEmpty())
-            payeeName = transferPayeeText(input.amount, transferAccount->name);
+            payeeName = transferPayeeText(input.amount, *transferAccountName);
     } else if (!payeeName.isEmpty()) {
         payeeId = rememberPayee(connection, payeeName, input, now);
     }
@@ -142,10 +143,10 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
             storedCounterpartId ? LedgerRows::transaction(connection, *storedCounterpartId) : std::nullopt;
         Transaction counterpart;
         counterpart.id = stored ? stored->id : newRecordId();
-        counterpart.accountId = transferAccount->id;
+        counterpart.accountId = *input.transferAccountId;
         counterpart.date = input.date;
         counterpart.number = nilIfBlank(input.number);
-        counterpart.payeeName = transferPayeeText(counterpartAmount, account->name);
+        counterpart.payeeName = transferPayeeText(counterpartAmount, *accountName);
         counterpart.classificationId = input.classificationId;
         counterpart.memo = nilIfBlank(input.memo);
         counterpart.amount = counterpartAmount;
