@@ -26,6 +26,15 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     addCommand(*file, "newVaultAction", QStringLiteral("New Vault\u2026"), {}, commands.newVault);
     addCommand(*file, "openVaultAction", QStringLiteral("Open Vault\u2026"), {}, commands.openVault);
     file->addSeparator();
+    m_newAccountAction = addCommand(*file, "newAccountAction", QStringLiteral("New Account"),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                    [this] { m_state.setShowingNewAccount(true); });
+    addCommand(*file, "newTransactionAction", QStringLiteral("New Transaction"), QKeySequence(Qt::CTRL | Qt::Key_N),
+               [this] { m_state.triggerNewTransaction(); });
+    m_reconcileAction = addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_R),
+                                   [this] { m_state.setShowingReconciliationSheet(true); });
+    file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
     m_moveToCloudAction = addCommand(*file, "moveVaultToCloudAction", QStringLiteral("Move Vault to Cloud Drive"), {},
@@ -39,6 +48,12 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     file->addSeparator();
     addCommand(*file, "quitAction", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit)
         ->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = menuBar.addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    m_undoAutoCategorizationAction =
+        addCommand(*edit, "undoAutoCategorizationAction", QStringLiteral("Undo Auto-Categorization"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_state.undoLastAutoCategorization(); });
 
     QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
     go->setObjectName(QStringLiteral("goMenu"));
@@ -58,6 +73,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
 
     connect(&m_state, &AppState::historyChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::vaultChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::selectionChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::bulkUndoStackChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::accountSummariesChanged, this, &MainMenus::updateEnabledCommands);
     updateEnabledCommands();
 }
 
@@ -75,6 +93,10 @@ void MainMenus::updateEnabledCommands() {
     m_backAction->setEnabled(m_state.canGoBack());
     m_forwardAction->setEnabled(m_state.canGoForward());
     m_backUpAction->setEnabled(m_state.hasVault());
+    m_newAccountAction->setEnabled(m_state.hasVault());
+    m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());
+    // Reconciling needs an account on screen; the menu never opens an empty wizard.
+    m_reconcileAction->setEnabled(m_state.selectedAccountSummary().has_value());
     const auto mode = m_state.vaultStorageMode();
     m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
     m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);

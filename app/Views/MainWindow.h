@@ -61,6 +61,8 @@ private:
     // from its flag; each new sheet joins this one function.
     void presentSheets();
     void presentAgreementSheet();
+    void presentAccountEditor();
+    void presentReconciliationSheet();
     // The window a new sheet or alert belongs to: the topmost sheet still open, else this window,
     // so it always comes up above what is already showing.
     [[nodiscard]] QWidget* sheetParent() const;
@@ -82,6 +84,8 @@ private:
     ToastOverlay* m_toast = nullptr;
     QPointer<QMessageBox> m_alert;
     QPointer<AgreementSheet> m_agreementSheet;
+    QPointer<QDialog> m_accountEditor;
+    QPointer<QDialog> m_reconciliationSheet;
     std::vector<QPointer<QDialog>> m_sheets;
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;

@@ -74,7 +74,7 @@ int LedgerService::moveTransactions(const QSet<QString>& ids, const QString& toA
     if (ids.isEmpty())
         return 0;
     return m_writer.write([&](Connection& connection) {
-        if (!LedgerRows::accountName(connection, toAccountId))
+        if (!AccountService::fetchAccount(toAccountId, connection))
             throw LedraError::accountNotFound(toAccountId);
         const QDateTime now = currentTimestamp();
         int moved = 0;

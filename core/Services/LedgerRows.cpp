@@ -27,7 +27,6 @@ namespace {
     "id, transaction_id, sort_order, category_id, classification_id, memo, amount, tax_related, is_reimbursable, " \
     "expense_report_id"
 
-constexpr const char* kSelectAccountName = "SELECT name FROM accounts WHERE id = ?1";
 constexpr const char* kSelectTransaction = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE id = ?1";
 // json_each keeps the statement text constant however many ids are asked for.
 constexpr const char* kSelectTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS
@@ -370,14 +369,6 @@ void sortRunsById(std::vector<RegisterEntry>& entries, const std::vector<std::in
 }
 
 } // namespace
-
-std::optional<QString> LedgerRows::accountName(Connection& connection, const QString& id) {
-    Statement statement = connection.prepare(kSelectAccountName);
-    statement.bind(1, id);
-    if (!statement.step())
-        return std::nullopt;
-    return ColumnReader(statement, "A stored account could not be read.").text(0);
-}
 
 std::optional<Transaction> LedgerRows::transaction(Connection& connection, const QString& id) {
     Statement statement = connection.prepare(kSelectTransaction);

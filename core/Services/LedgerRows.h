@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Account.h"
 #include "Models/RegisterEntry.h"
 #include "Models/Transaction.h"
 #include "Models/TransactionSplit.h"
@@ -23,10 +24,6 @@ namespace ledra {
 class LedgerRows {
 public:
     LedgerRows() = delete;
-
-    // The name of the account with that id, or none when there is no such account. (A save needs no
-    // more of the account, and reading the whole record costs more than the rest of a save.)
-    [[nodiscard]] static std::optional<QString> accountName(Connection& connection, const QString& id);
 
     [[nodiscard]] static std::optional<Transaction> transaction(Connection& connection, const QString& id);
     // The named lines that exist, in register order (date, creation time, id).

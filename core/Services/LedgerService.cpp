@@ -1,5 +1,7 @@
 #include "Services/LedgerService.h"
 
+#include "Services/AccountService.h"
+
 #include "Models/Payee.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraError.h"
@@ -81,19 +83,18 @@ private:
 
 Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     // Every check comes before the first write.
-    const std::optional<QString> accountName = LedgerRows::accountName(connection, input.accountId);
-    if (!accountName)
+    const std::optional<Account> account = AccountService::fetchAccount(input.accountId, connection);
+    if (!account)
         throw LedraError::accountNotFound(input.accountId);
 
-    // The other account of a linked transfer, by name.
-    std::optional<QString> transferAccountName;
+    std::optional<Account> transferAccount;
     const bool isSplit = input.kind != TransactionKind::transfer && !input.splits.empty();
     if (input.kind == TransactionKind::transfer) {
         if (input.transferAccountId) {
             if (*input.transferAccountId == input.accountId)
                 throw LedraError::selfTransferNotAllowed();
-            transferAccountName = LedgerRows::accountName(connection, *input.transferAccountId);
-            if (!transferAccountName)
+            transferAccount = AccountService::fetchAccount(*input.transferAccountId, connection);
+            if (!transferAccount)
                 throw LedraError::accountNotFound(*input.transferAccountId);
         }
         if (!input.splits.empty())
@@ -110,7 +111,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
         if (sum != input.amount)
             throw LedraError::splitTotalMismatch(input.amount, sum);
     }
-    const bool isLinkedTransfer = transferAccountName.has_value();
+    const bool isLinkedTransfer = transferAccount.has_value();
     // Negated up front so that an amount without a negative (the lowest raw value) fails before
     // anything is written.
     const MoneyAmount counterpartAmount = isLinkedTransfer ? input.amount.negated() : MoneyAmount();
@@ -128,7 +129,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     std::optional<QString> payeeId;
     if (isLinkedTransfer) {
         if (payeeName.isEmpty())
-            payeeName = transferPayeeText(input.amount, *transferAccountName);
+            payeeName = transferPayeeText(input.amount, transferAccount->name);
     } else if (!payeeName.isEmpty()) {
         payeeId = rememberPayee(connection, payeeName, input, now);
     }
@@ -143,10 +144,10 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
             storedCounterpartId ? LedgerRows::transaction(connection, *storedCounterpartId) : std::nullopt;
         Transaction counterpart;
         counterpart.id = stored ? stored->id : newRecordId();
-        counterpart.accountId = *input.transferAccountId;
+        counterpart.accountId = transferAccount->id;
         counterpart.date = input.date;
         counterpart.number = nilIfBlank(input.number);
-        counterpart.payeeName = transferPayeeText(counterpartAmount, *accountName);
+        counterpart.payeeName = transferPayeeText(counterpartAmount, account->name);
         counterpart.classificationId = input.classificationId;
         counterpart.memo = nilIfBlank(input.memo);
         counterpart.amount = counterpartAmount;

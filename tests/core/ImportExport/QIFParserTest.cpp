@@ -1,0 +1,137 @@
+#include "ImportExport/QIFParser.h"
+
+#include "ImportExportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using namespace ledra::testing_support;
+
+namespace {
+
+ImportedTransaction qif(LocalDate date, const char* amount, const char* payee, bool cleared = false) {
+    ImportedTransaction t = line(date, amount, payee);
+    t.isCleared = cleared;
+    return t;
+}
+
+ParsedStatement parse(const QByteArray& text) { return QIFParser::parse(text); }
+
+} // namespace
+
+TEST(QIFParser, ExportedRegisterWithSplitsTransfersAndSections) {
+    // As Quicken writes it: an account list first, CR LF line ends, a bank section, then an
+    // investment section whose records are not ours to read.
+    const QByteArray file = "!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\n!Clear:AutoSwitch\r\n"
+                            "!Type:Bank\r\n"
+                            "D1/15'24\r\nT-1,234.56\r\nU-1,234.56\r\nN1042\r\nPLandlord LLC\r\nMJanuary rent\r\n"
+                            "CX\r\nLHousing:Rent/Home\r\n^\r\n"
+                            "D01/20/2024\r\nT-50.00\r\nPCorner Market\r\nC*\r\nSGroceries\r\n$-40.00\r\n"
+                            "SHousehold\r\nESoap\r\n$-10.00\r\n^\r\n"
+                            "D2024-01-25\r\nT500.00\r\nPFrom savings\r\nL[Savings]\r\n^\r\n"
+                            "D12/31' 5\r\nT12.00\r\nMInterest\r\nLInterest Inc\r\n"
+                            "!Type:Invst\r\nD1/2/24\r\nNBuy\r\nYACME\r\nT-100.00\r\n^\r\n";
+    const ParsedStatement s = parse(file);
+
+    ImportedTransaction rent = qif(LocalDate(2024, 1, 15), "-1234.56", "Landlord LLC", true);
+    rent.number = QStringLiteral("1042");
+    rent.memo = QStringLiteral("January rent");
+    rent.categoryName = QStringLiteral("Housing : Rent");
+    ImportedTransaction market = qif(LocalDate(2024, 1, 20), "-50", "Corner Market", true);
+    market.splits = {ImportedSplit{QStringLiteral("Groceries"), std::nullopt, money("-40")},
+                     ImportedSplit{QStringLiteral("Household"), QStringLiteral("Soap"), money("-10")}};
+    ImportedTransaction transfer = ImportedTransaction::make(
+        LocalDate(2024, 1, 25), std::nullopt, QStringLiteral("From savings"), std::nullopt, money("500"), std::nullopt,
+        std::nullopt, std::nullopt, QStringLiteral("Savings"), false, {});
+    // Not closed by "^" before the next header: still finished.
+    ImportedTransaction interest = qif(LocalDate(2005, 12, 31), "12", "Interest");
+    interest.memo = QStringLiteral("Interest");
+    interest.categoryName = QStringLiteral("Interest Inc");
+
+    EXPECT_EQ(s, (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {rent, market, transfer, interest}, {}}));
+    EXPECT_EQ(s.transactions[2].kind, TransactionKind::transfer);
+    EXPECT_EQ(s.transactions[3].kind, TransactionKind::deposit);
+}
+
+TEST(QIFParser, Dates) {
+    struct Case {
+        const char* text;
+        std::optional<LocalDate> expected;
+    };
+    for (const Case& c : {
+             Case{"1/15'24", LocalDate(2024, 1, 15)},
+             Case{"12/31' 5", LocalDate(2005, 12, 31)},
+             Case{"2024-01-15", LocalDate(2024, 1, 15)},
+             Case{"01/15/1999", LocalDate(1999, 1, 15)},
+             Case{"6/ 1/98", LocalDate(1998, 6, 1)},
+             Case{" 1-2-70 ", LocalDate(1970, 1, 2)},
+             Case{"32/01/2024", std::nullopt},
+             Case{"1/15", std::nullopt},
+             Case{"a/b/c", std::nullopt},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(QIFParser::parseQIFDate(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+TEST(QIFParser, FieldRules) {
+    struct Case {
+        const char* name;
+        const char* record;
+        ImportedTransaction expected;
+    };
+    const LocalDate day(2024, 3, 1);
+    ImportedTransaction food = qif(day, "-1", "P");
+    food.categoryName = QStringLiteral("Food");
+    ImportedTransaction bothWays =
+        ImportedTransaction::make(day, std::nullopt, QStringLiteral("P"), std::nullopt, money("-1"), std::nullopt,
+                                  std::nullopt, std::nullopt, QStringLiteral("Cash Box"), false, {});
+    ImportedTransaction unsplit = qif(day, "-1", "P");
+    unsplit.splits = {ImportedSplit{std::nullopt, std::nullopt, money("-1")}};
+    ImportedTransaction blankMemo = qif(day, "-1", "QIF Transaction");
+    for (const Case& c : {
+             Case{"the class after a slash is dropped", "T-1\nLFood/Business\nPP\n", food},
+             Case{"a class alone names no category", "T-1\nL/Business\nPP\n", qif(day, "-1", "P")},
+             Case{"transfer wins over an earlier category", "T-1\nLFood\nL[ Cash Box ]\nPP\n", bothWays},
+             Case{"reconciled counts as cleared", "T-1\nCR\nPP\n", qif(day, "-1", "P", true)},
+             Case{"the last cleared mark wins", "T-1\nC*\nC?\nPP\n", qif(day, "-1", "P")},
+             Case{"first readable amount wins", "Tx\nT-1\nU-9\nPP\n", qif(day, "-1", "P")},
+             Case{"split amount without a category; S without $ adds nothing", "T-1\nPP\n$-1\nSLost\nELost\n", unsplit},
+             Case{"blank memo is no payee", "T-1\nM  \n", blankMemo},
+             Case{"empty brackets name no account", "T-1\nL[]\nPP\n", qif(day, "-1", "P")},
+         }) {
+        SCOPED_TRACE(c.name);
+        const ParsedStatement s = parse("!Type:Bank\nD3/1/24\n" + QByteArray(c.record) + "^\n");
+        EXPECT_EQ(s.transactions, std::vector{c.expected});
+        EXPECT_TRUE(s.warnings.empty());
+    }
+}
+
+TEST(QIFParser, HeadersInAnyLetterCaseAndFailures) {
+    const ParsedStatement card = parse("!type:CCARD\nD3/1/24\nT-9.99\nPStream\n^\n");
+    EXPECT_EQ(card.transactions, std::vector{qif(LocalDate(2024, 3, 1), "-9.99", "Stream")});
+
+    // A record that lacks its amount warns in an accepted section and vanishes in any other.
+    const std::vector incomplete{QStringLiteral("Skipped incomplete QIF record (missing date or amount).")};
+    EXPECT_EQ(parse("!Type:Oth A\nPNo date\n^\n").warnings, incomplete);
+    // An amount out of range is no amount, never a wrapped one.
+    EXPECT_EQ(parse("!Type:Oth L\nD3/1/24\nT-99999999999999999999\n^\n").warnings, incomplete);
+    EXPECT_EQ(parse("!TYPE:BANK\n!Account\nPNo date\n^\n"),
+              (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {}, {}}));
+    EXPECT_EQ(parse("!tYpE:bAnK\r\n"), (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {}, {}}));
+
+    // Without any header the file reads as a bank section.
+    EXPECT_EQ(parse("D3/2/24\nT5\n^").transactions, std::vector{qif(LocalDate(2024, 3, 2), "5", "QIF Transaction")});
+    const LedraError none = LedraError::importParsingFailed(QStringLiteral("No valid QIF transactions found in file."));
+    for (const char* text : {"", "hello\nworld\n", "!Account\nNChecking\n^\n", "D32/01/2024\nT1\n^\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(thrownError([&] { (void)parse(text); }), none);
+    }
+}
+
+TEST(QIFParser, WindowsCodePageFile) {
+    const ParsedStatement s = parse("!Type:Cash\nD3/1/24\nT-2.50\nPCaf\xE9\nM\x93quoted\x94\n^\n");
+    ASSERT_EQ(s.transactions.size(), 1u);
+    EXPECT_EQ(s.transactions[0].payee, QString::fromUtf8("Café"));
+    EXPECT_EQ(s.transactions[0].memo, QString::fromUtf8("“quoted”"));
+}
