@@ -7,6 +7,9 @@
 #include "Services/LedgerRows.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace ledra {
 
@@ -70,6 +73,10 @@ public:
           m_categoryLabels(categoryLabels) {
         if (m_needle.isEmpty())
             return;
+        // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
+        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+        });
         m_localeName = LocaleFormat::userLocaleName();
         // Currency text of one account differs from amount to amount only in its digits; the other
         // characters (symbol, signs, separators) all show in these two. A search holding any other
@@ -79,6 +86,17 @@ public:
         m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [&](QChar c) {
             return c.isDigit() || characters.contains(c);
         });
+        // With the ASCII digits of most locales, the search's digits must also appear, in a row, among
+        // the digits of the amount's cents (dropping every other character from both keeps a match a
+        // match), which spares formatting nearly every line of a numeric search.
+        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(), [](QChar c) {
+            return !c.isDigit() || (c >= u'0' && c <= u'9');
+        });
+        if (asciiDigits) {
+            for (QChar c : m_needle)
+                if (c >= u'0' && c <= u'9')
+                    m_needleDigits.push_back(static_cast<char>(c.unicode()));
+        }
     }
 
     [[nodiscard]] bool keeps(const RegisterEntry& entry) {
@@ -106,7 +124,7 @@ private:
         const Transaction& line = entry.transaction;
         if (found(line.payeeName) || found(entry.categoryLabel) || found(line.memo) || found(line.number))
             return true;
-        if (found(line.amount.plainEditString()))
+        if (m_editTextCanMatch && found(line.amount.plainEditString()))
             return true;
         for (const TransactionSplit& split : entry.splits) {
             if (found(split.memo))
@@ -123,6 +141,15 @@ private:
     // Shown rounded to cents, so amounts that round alike share one formatting.
     bool currencyTextMatches(MoneyAmount amount) {
         const std::int64_t cents = amount.centsRounded();
+        if (!m_needleDigits.empty()) {
+            // The digits shown: whole units and two decimals, so at least three ("$0.05" shows 005).
+            char shown[32];
+            const unsigned long long magnitude =
+                cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+            std::snprintf(shown, sizeof shown, "%03llu", magnitude);
+            if (std::string_view(shown).find(m_needleDigits) == std::string_view::npos)
+                return false;
+        }
         auto it = m_currencyMatches.constFind(cents);
         if (it == m_currencyMatches.cend())
             it = m_currencyMatches.insert(cents, found(currencyText(amount)));
@@ -134,7 +161,9 @@ private:
     const QString& m_currencyCode;
     const QHash<QString, QString>& m_categoryLabels;
     QString m_localeName;
+    bool m_editTextCanMatch = false;
     bool m_currencyTextCanMatch = false;
+    std::string m_needleDigits;
     QHash<std::int64_t, bool> m_currencyMatches;
 };
 

@@ -41,9 +41,10 @@ public:
 
     // The register in one read; accountNotFound for an unknown account.
     [[nodiscard]] std::vector<RegisterEntry> fetchRegister(const QString& accountId, const RegisterFilter& filter);
-    // The register, delivered on `context`'s thread now and after every commit that changes a table it
-    // reads (accounts, transactions, splits, categories, classifications). A failure of the build, a
-    // deleted account for one, reaches `onError` with its sentence.
+    // The register, delivered on `context`'s thread once started (by a queued call) and again after
+    // every commit that changes a table it reads (accounts, transactions, splits, categories,
+    // classifications). A failure of the build, a deleted account for one, reaches `onError` with its
+    // sentence. Stops when the token is cancelled or destroyed.
     [[nodiscard]] ObservationToken observeRegister(const QString& accountId, const RegisterFilter& filter,
                                                    QObject* context,
                                                    std::function<void(const std::vector<RegisterEntry>&)> onValue,

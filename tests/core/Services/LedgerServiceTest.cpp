@@ -219,6 +219,17 @@ TEST_F(LedgerSaveTest, EditingALinkedTransferMovesOrDeletesTheSameOtherLeg) {
     EXPECT_EQ(stored(otherId).accountId, brokerage.id);
     EXPECT_EQ(count("SELECT count(*) FROM transactions"), 2);
 
+    // Saving the other leg rewrites this one from it.
+    TransactionDraft otherDraft = transfer(brokerage, m_checking, cents(4000));
+    otherDraft.id = otherId;
+    otherDraft.memo = QStringLiteral("refund");
+    save(otherDraft);
+    const Transaction rewritten = stored(first.id);
+    EXPECT_EQ(rewritten.amount, cents(-4000));
+    EXPECT_EQ(rewritten.memo, QStringLiteral("refund"));
+    EXPECT_EQ(rewritten.payeeName, QStringLiteral("Transfer to Brokerage"));
+    EXPECT_EQ(rewritten.transferTransactionId, otherId);
+
     d.kind = TransactionKind::deposit;
     d.transferAccountId.reset();
     const Transaction deposit = save(d);
