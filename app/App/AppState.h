@@ -68,6 +68,8 @@ class AppState : public QObject {
                    showingGlobalSearchSheetChanged)
     Q_PROPERTY(bool globalSearchInitialBulkMode READ globalSearchInitialBulkMode WRITE
                    setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
+    Q_PROPERTY(bool showingVaultToolsSheet READ showingVaultToolsSheet WRITE setShowingVaultToolsSheet NOTIFY
+                   showingVaultToolsSheetChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastChanged)
     Q_PROPERTY(bool toastShowsUndo READ toastShowsUndo NOTIFY toastChanged)
     Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
@@ -154,6 +156,9 @@ public:
     // (a program, a script), is said in errorMessage.
     void openAttachmentInPreview(const ledra::DocumentAttachment& attachment);
     void revealAttachmentInFinder(const ledra::DocumentAttachment& attachment);
+    // Hands a web address to the browser; one that may not be opened, or that the desktop does not
+    // take, is said in errorMessage.
+    void openWebAddress(const QUrl& address);
 
     // MARK: Live lists
 
@@ -207,6 +212,8 @@ public:
     void setShowingGlobalSearchSheet(bool showing);
     [[nodiscard]] bool globalSearchInitialBulkMode() const { return m_globalSearchInitialBulkMode; }
     void setGlobalSearchInitialBulkMode(bool bulk);
+    [[nodiscard]] bool showingVaultToolsSheet() const { return m_showingVaultToolsSheet; }
+    void setShowingVaultToolsSheet(bool showing);
 
     // The agreement sheet's two answers. Accepting stores the version and closes the sheet;
     // declining closes it and asks the application to quit.
@@ -242,6 +249,9 @@ public:
     [[nodiscard]] static int maxInstalledTaxYear(std::optional<int> newestScheduleYear);
 
 Q_SIGNALS:
+    // The open vault is about to be released (another one replaces it, or this object goes): work
+    // still running on it must end now, while it exists.
+    void vaultAboutToChange();
     void vaultChanged();
     void accountSummariesChanged();
     void includeClosedAccountsChanged();
@@ -257,6 +267,7 @@ Q_SIGNALS:
     void showingUpdateCheckSheetChanged();
     void showingGlobalSearchSheetChanged();
     void globalSearchInitialBulkModeChanged();
+    void showingVaultToolsSheetChanged();
     void toastChanged();
     void errorMessageChanged();
     void bulkUndoStackChanged();
@@ -309,6 +320,7 @@ private:
     bool m_showingUpdateCheckSheet = false;
     bool m_showingGlobalSearchSheet = false;
     bool m_globalSearchInitialBulkMode = false;
+    bool m_showingVaultToolsSheet = false;
 
     std::optional<QString> m_toastMessage;
     bool m_toastShowsUndo = false;

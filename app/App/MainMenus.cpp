@@ -47,6 +47,22 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_forwardAction = addCommand(*go, "forwardAction", QStringLiteral("Forward"),
                                  QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { m_state.goForward(); });
 
+    QMenu* tools = menuBar.addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("toolsMenu"));
+    m_globalSearchAction = addCommand(*tools, "globalSearchAction", QStringLiteral("Global Search"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+                                          m_state.setGlobalSearchInitialBulkMode(false);
+                                          m_state.setShowingGlobalSearchSheet(true);
+                                      });
+    m_bulkReplaceAction = addCommand(*tools, "bulkFindReplaceAction", QStringLiteral("Bulk Find && Replace"),
+                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [this] {
+                                         m_state.setGlobalSearchInitialBulkMode(true);
+                                         m_state.setShowingGlobalSearchSheet(true);
+                                     });
+    tools->addSeparator();
+    m_vaultToolsAction = addCommand(*tools, "vaultToolsAction", QStringLiteral("Vault Health && Maintenance\u2026"), {},
+                                    [this] { m_state.setShowingVaultToolsSheet(true); });
+
     QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     addCommand(*help, "userGuideAction", QStringLiteral("Quillfen User Guide"), QKeySequence(Qt::Key_F1),
@@ -75,6 +91,9 @@ void MainMenus::updateEnabledCommands() {
     m_backAction->setEnabled(m_state.canGoBack());
     m_forwardAction->setEnabled(m_state.canGoForward());
     m_backUpAction->setEnabled(m_state.hasVault());
+    m_globalSearchAction->setEnabled(m_state.hasVault());
+    m_bulkReplaceAction->setEnabled(m_state.hasVault());
+    m_vaultToolsAction->setEnabled(m_state.hasVault());
     const auto mode = m_state.vaultStorageMode();
     m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
     m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);

@@ -50,6 +50,9 @@ private:
     QAction* m_backUpAction = nullptr;
     QAction* m_moveToCloudAction = nullptr;
     QAction* m_moveToLocalAction = nullptr;
+    QAction* m_globalSearchAction = nullptr;
+    QAction* m_bulkReplaceAction = nullptr;
+    QAction* m_vaultToolsAction = nullptr;
 };
 
 } // namespace quillfen
