@@ -26,16 +26,16 @@ BackgroundTasks::BackgroundTasks(QObject& receiver, Executor executor)
     }
 }
 
-BackgroundTasks::~BackgroundTasks() {
-    shutdown();
-}
+BackgroundTasks::~BackgroundTasks() { shutdown(); }
 
 void BackgroundTasks::start(std::function<void()> job) {
-    if (isShutDown()) return;
+    if (isShutDown())
+        return;
     m_executor([shared = m_shared, job = std::move(job)] {
         {
             QMutexLocker lock(&shared->mutex);
-            if (shared->closed) return;
+            if (shared->closed)
+                return;
             ++shared->running;
         }
         // Leaves the count on every way out, so shutdown() can never wait for work that is over.
@@ -43,7 +43,8 @@ void BackgroundTasks::start(std::function<void()> job) {
             Shared& shared;
             ~Leave() {
                 QMutexLocker lock(&shared.mutex);
-                if (--shared.running == 0) shared.idle.wakeAll();
+                if (--shared.running == 0)
+                    shared.idle.wakeAll();
             }
         } leave{*shared};
         job();
@@ -63,7 +64,8 @@ bool BackgroundTasks::isShutDown() const {
 }
 
 QString BackgroundTasks::describeFailure(const std::exception& error) {
-    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error)) return ledraError->message();
+    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error))
+        return ledraError->message();
     if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
         return databaseError->description();
     return QString::fromUtf8(error.what());

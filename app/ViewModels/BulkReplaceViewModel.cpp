@@ -14,7 +14,8 @@ namespace {
 // of line breaks alone enables the button yet writes nothing.
 bool hasTextBeyondSpacesAndTabs(const QString& text) {
     for (QChar c : text)
-        if (c != u' ' && c != u'\t') return true;
+        if (c != u' ' && c != u'\t')
+            return true;
     return false;
 }
 
@@ -31,21 +32,24 @@ BulkReplaceViewModel::BulkReplaceViewModel(AppState& state, ledra::LedraVault& v
 }
 
 void BulkReplaceViewModel::setFindQuery(const QString& text) {
-    if (text == m_findQuery) return;
+    if (text == m_findQuery)
+        return;
     m_findQuery = text;
     abandonFind();
     Q_EMIT findFieldsChanged();
 }
 
 void BulkReplaceViewModel::setFindCategoryId(const std::optional<QString>& categoryId) {
-    if (categoryId == m_findCategoryId) return;
+    if (categoryId == m_findCategoryId)
+        return;
     m_findCategoryId = categoryId;
     abandonFind();
     Q_EMIT findFieldsChanged();
 }
 
 void BulkReplaceViewModel::abandonFind() {
-    if (!m_isFinding) return;
+    if (!m_isFinding)
+        return;
     ++m_findGeneration;
     setFinding(false);
 }
@@ -59,21 +63,24 @@ QString BulkReplaceViewModel::applyButtonText() const {
 }
 
 void BulkReplaceViewModel::setReplacePayee(const QString& text) {
-    if (text == m_replacePayee) return;
+    if (text == m_replacePayee)
+        return;
     m_replacePayee = text;
     Q_EMIT replacementChanged();
     updateCanApply();
 }
 
 void BulkReplaceViewModel::setReplaceCategoryId(const std::optional<QString>& categoryId) {
-    if (categoryId == m_replaceCategoryId) return;
+    if (categoryId == m_replaceCategoryId)
+        return;
     m_replaceCategoryId = categoryId;
     Q_EMIT replacementChanged();
     updateCanApply();
 }
 
 void BulkReplaceViewModel::setReplaceMemo(const QString& text) {
-    if (text == m_replaceMemo) return;
+    if (text == m_replaceMemo)
+        return;
     m_replaceMemo = text;
     Q_EMIT replacementChanged();
     updateCanApply();
@@ -90,27 +97,31 @@ bool BulkReplaceViewModel::canApply() const {
 
 void BulkReplaceViewModel::updateCanApply() {
     const bool can = canApply();
-    if (can == m_canApply) return;
+    if (can == m_canApply)
+        return;
     m_canApply = can;
     Q_EMIT canApplyChanged();
 }
 
 void BulkReplaceViewModel::setFinding(bool finding) {
-    if (finding == m_isFinding) return;
+    if (finding == m_isFinding)
+        return;
     m_isFinding = finding;
     Q_EMIT busyChanged();
     updateCanApply();
 }
 
 void BulkReplaceViewModel::setApplying(bool applying) {
-    if (applying == m_isApplying) return;
+    if (applying == m_isApplying)
+        return;
     m_isApplying = applying;
     Q_EMIT busyChanged();
     updateCanApply();
 }
 
 void BulkReplaceViewModel::runFind() {
-    if (m_tasks.isShutDown()) return;
+    if (m_tasks.isShutDown())
+        return;
     const std::uint64_t generation = ++m_findGeneration;
     setFinding(true);
     m_tasks.run<std::vector<ledra::Transaction>>(
@@ -118,7 +129,8 @@ void BulkReplaceViewModel::runFind() {
             return maintenance.findMatchingTransactions(query, categoryId, kPreviewLimit);
         },
         [this, generation](BackgroundResult<std::vector<ledra::Transaction>> result) {
-            if (generation != m_findGeneration) return;
+            if (generation != m_findGeneration)
+                return;
             if (result.succeeded()) {
                 m_matched = std::move(*result.value);
                 m_findError.reset();
@@ -133,7 +145,8 @@ void BulkReplaceViewModel::runFind() {
 }
 
 void BulkReplaceViewModel::applyBulkReplace() {
-    if (!canApply() || m_tasks.isShutDown()) return;
+    if (!canApply() || m_tasks.isShutDown())
+        return;
     std::vector<QString> ids;
     ids.reserve(m_matched.size());
     for (const ledra::Transaction& transaction : m_matched)
@@ -141,22 +154,23 @@ void BulkReplaceViewModel::applyBulkReplace() {
     setApplying(true);
     // The texts go as typed: the service trims them and leaves a blank one's field alone.
     m_tasks.run<int>(
-        [&maintenance = m_maintenance, ids = std::move(ids), payee = m_replacePayee,
-         categoryId = m_replaceCategoryId, memo = m_replaceMemo] {
-            return maintenance.bulkReplaceTransactions(ids, payee, categoryId, memo);
-        },
-        [state = QPointer<AppState>(&m_state), self = QPointer<BulkReplaceViewModel>(this)](
-            BackgroundResult<int> result) {
+        [&maintenance = m_maintenance, ids = std::move(ids), payee = m_replacePayee, categoryId = m_replaceCategoryId,
+         memo = m_replaceMemo] { return maintenance.bulkReplaceTransactions(ids, payee, categoryId, memo); },
+        [state = QPointer<AppState>(&m_state),
+         self = QPointer<BulkReplaceViewModel>(this)](BackgroundResult<int> result) {
             if (state) {
                 if (result.succeeded())
-                    state->showToast(QStringLiteral("Updated ") + plural(*result.value, QStringLiteral(" transaction")));
+                    state->showToast(QStringLiteral("Updated ") +
+                                     plural(*result.value, QStringLiteral(" transaction")));
                 else
                     state->setErrorMessage(result.errorMessage);
             }
-            if (!self) return;
+            if (!self)
+                return;
             self->setApplying(false);
             // After a failure the vault is as it was, and so is the preview.
-            if (result.succeeded()) self->runFind();
+            if (result.succeeded())
+                self->runFind();
         },
         &m_state);
 }

@@ -31,10 +31,10 @@ class AppState;
 class BulkReplaceViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString findQuery READ findQuery WRITE setFindQuery NOTIFY findFieldsChanged)
-    Q_PROPERTY(std::optional<QString> findCategoryId READ findCategoryId WRITE setFindCategoryId NOTIFY
-                   findFieldsChanged)
-    Q_PROPERTY(std::vector<ledra::Transaction> matchedTransactions READ matchedTransactions NOTIFY
-                   matchedTransactionsChanged)
+    Q_PROPERTY(
+        std::optional<QString> findCategoryId READ findCategoryId WRITE setFindCategoryId NOTIFY findFieldsChanged)
+    Q_PROPERTY(
+        std::vector<ledra::Transaction> matchedTransactions READ matchedTransactions NOTIFY matchedTransactionsChanged)
     Q_PROPERTY(std::optional<QString> findError READ findError NOTIFY matchedTransactionsChanged)
     Q_PROPERTY(QString replacePayee READ replacePayee WRITE setReplacePayee NOTIFY replacementChanged)
     Q_PROPERTY(std::optional<QString> replaceCategoryId READ replaceCategoryId WRITE setReplaceCategoryId NOTIFY
@@ -102,7 +102,6 @@ private:
 
     AppState& m_state;
     ledra::MaintenanceService& m_maintenance;
-    BackgroundTasks m_tasks;
     QString m_findQuery;
     std::optional<QString> m_findCategoryId;
     std::vector<ledra::Transaction> m_matched;
@@ -114,6 +113,8 @@ private:
     bool m_isApplying = false;
     bool m_canApply = false;
     std::uint64_t m_findGeneration = 0;
+    // Last, so it is the first to go: running work ends before anything else of this object does.
+    BackgroundTasks m_tasks;
 };
 
 } // namespace quillfen

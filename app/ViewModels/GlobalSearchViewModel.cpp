@@ -12,7 +12,8 @@ namespace {
 // The blank test of the prompt: only spaces and tabs, as typed text rarely holds anything else.
 bool isBlankForPrompt(const QString& text) {
     for (QChar c : text)
-        if (c != u' ' && c != u'\t') return false;
+        if (c != u' ' && c != u'\t')
+            return false;
     return true;
 }
 
@@ -25,7 +26,8 @@ GlobalSearchViewModel::GlobalSearchViewModel(AppState& state, ledra::LedraVault&
 }
 
 void GlobalSearchViewModel::setQuery(const QString& query) {
-    if (query == m_query) return;
+    if (query == m_query)
+        return;
     m_query = query;
     Q_EMIT queryChanged();
 
@@ -46,7 +48,8 @@ void GlobalSearchViewModel::setQuery(const QString& query) {
 
 void GlobalSearchViewModel::showResult(std::uint64_t generation,
                                        BackgroundResult<std::vector<ledra::GlobalSearchHit>> result) {
-    if (generation != m_generation) return;
+    if (generation != m_generation)
+        return;
     setSearching(false);
     std::optional<QString> error;
     std::vector<ledra::GlobalSearchHit> hits;
@@ -54,34 +57,42 @@ void GlobalSearchViewModel::showResult(std::uint64_t generation,
         hits = std::move(*result.value);
     else
         error = result.errorMessage;
-    if (hits == m_hits && error == m_searchError) return;
+    if (hits == m_hits && error == m_searchError)
+        return;
     m_hits = std::move(hits);
     m_searchError = std::move(error);
     Q_EMIT hitsChanged();
 }
 
 void GlobalSearchViewModel::setSearching(bool searching) {
-    if (searching == m_isSearching) return;
+    if (searching == m_isSearching)
+        return;
     m_isSearching = searching;
     Q_EMIT isSearchingChanged();
 }
 
 GlobalSearchViewModel::Content GlobalSearchViewModel::content() const {
-    if (isBlankForPrompt(m_query)) return Content::prompt;
-    if (!m_hits.empty()) return Content::hits;
-    if (m_isSearching) return Content::searching;
-    if (m_searchError) return Content::failed;
+    if (isBlankForPrompt(m_query))
+        return Content::prompt;
+    if (!m_hits.empty())
+        return Content::hits;
+    if (m_isSearching)
+        return Content::searching;
+    if (m_searchError)
+        return Content::failed;
     return Content::noMatches;
 }
 
 void GlobalSearchViewModel::navigate(const ledra::GlobalSearchHit& hit) {
-    if (m_navigated) return;
+    if (m_navigated)
+        return;
     m_navigated = true;
     switch (hit.kind) {
     case ledra::GlobalSearchResultKind::transaction:
     case ledra::GlobalSearchResultKind::account:
         // The register opens at the account; the transaction itself is not picked out in it.
-        if (hit.targetAccountId) m_state.setSelection(SidebarDestination::account(*hit.targetAccountId));
+        if (hit.targetAccountId)
+            m_state.setSelection(SidebarDestination::account(*hit.targetAccountId));
         break;
     case ledra::GlobalSearchResultKind::recurringBill:
         m_state.setSelection(SidebarDestination(SidebarDestination::Kind::billsAndDeposits));
@@ -91,7 +102,8 @@ void GlobalSearchViewModel::navigate(const ledra::GlobalSearchHit& hit) {
         break;
     case ledra::GlobalSearchResultKind::attachment:
         // A missing file is said in AppState's notice, which outlives the sheet.
-        if (hit.attachment) m_state.openAttachmentInPreview(*hit.attachment);
+        if (hit.attachment)
+            m_state.openAttachmentInPreview(*hit.attachment);
         break;
     }
     Q_EMIT dismissRequested();

@@ -75,13 +75,14 @@ private:
 
     AppState& m_state;
     ledra::MaintenanceService& m_maintenance;
-    BackgroundTasks m_tasks;
     QString m_query;
     std::vector<ledra::GlobalSearchHit> m_hits;
     std::optional<QString> m_searchError;
     bool m_isSearching = false;
     bool m_navigated = false;
     std::uint64_t m_generation = 0;
+    // Last, so it is the first to go: running work ends before anything else of this object does.
+    BackgroundTasks m_tasks;
 };
 
 } // namespace quillfen

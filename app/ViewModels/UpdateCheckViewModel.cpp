@@ -10,7 +10,8 @@ namespace quillfen {
 namespace {
 
 std::optional<QString> nonEmpty(const std::optional<QString>& text) {
-    if (!text || text->isEmpty()) return std::nullopt;
+    if (!text || text->isEmpty())
+        return std::nullopt;
     return text;
 }
 
@@ -22,43 +23,46 @@ UpdateCheckViewModel::UpdateCheckViewModel(AppState& state, QObject* parent) : Q
 }
 
 UpdateCheckViewModel::Phase UpdateCheckViewModel::phase() const {
-    if (m_state.isCheckingForUpdates()) return Phase::checking;
+    if (m_state.isCheckingForUpdates())
+        return Phase::checking;
     const auto& outcome = m_state.updateCheckOutcome();
-    if (!outcome) return Phase::nothingYet;
-    if (outcome->asUpToDate()) return Phase::upToDate;
-    if (outcome->asUpdateAvailable()) return Phase::updateAvailable;
+    if (!outcome)
+        return Phase::nothingYet;
+    if (outcome->asUpToDate())
+        return Phase::upToDate;
+    if (outcome->asUpdateAvailable())
+        return Phase::updateAvailable;
     return Phase::failed;
 }
 
 QString UpdateCheckViewModel::headerIcon() const {
     switch (phase()) {
-    case Phase::checking: return QStringLiteral("arrow.triangle.2.circlepath.circle.fill");
-    case Phase::nothingYet: return QStringLiteral("arrow.down.circle");
-    case Phase::upToDate: return QStringLiteral("checkmark.seal.fill");
-    case Phase::updateAvailable: return QStringLiteral("arrow.down.circle.fill");
-    case Phase::failed: return QStringLiteral("wifi.slash");
+    case Phase::checking:
+        return QStringLiteral("arrow.triangle.2.circlepath.circle.fill");
+    case Phase::nothingYet:
+        return QStringLiteral("arrow.down.circle");
+    case Phase::upToDate:
+        return QStringLiteral("checkmark.seal.fill");
+    case Phase::updateAvailable:
+        return QStringLiteral("arrow.down.circle.fill");
+    case Phase::failed:
+        return QStringLiteral("wifi.slash");
     }
     return {};
 }
 
-UpdateCheckViewModel::Tone UpdateCheckViewModel::headerTone() const {
-    switch (phase()) {
-    case Phase::checking:
-    case Phase::nothingYet: return Tone::accent;
-    case Phase::upToDate:
-    case Phase::updateAvailable: return Tone::green;
-    case Phase::failed: return Tone::orange;
-    }
-    return Tone::accent;
-}
-
 QString UpdateCheckViewModel::headerTitle() const {
     switch (phase()) {
-    case Phase::checking: return QStringLiteral("Checking for Updates\u2026");
-    case Phase::nothingYet: return QStringLiteral("Check for Updates");
-    case Phase::upToDate: return QStringLiteral("Quillfen is Up to Date");
-    case Phase::updateAvailable: return QStringLiteral("A New Version of Quillfen is Available");
-    case Phase::failed: return QStringLiteral("Update Check Unavailable");
+    case Phase::checking:
+        return QStringLiteral("Checking for Updates\u2026");
+    case Phase::nothingYet:
+        return QStringLiteral("Check for Updates");
+    case Phase::upToDate:
+        return QStringLiteral("Quillfen is Up to Date");
+    case Phase::updateAvailable:
+        return QStringLiteral("A New Version of Quillfen is Available");
+    case Phase::failed:
+        return QStringLiteral("Update Check Unavailable");
     }
     return {};
 }
@@ -73,9 +77,7 @@ QString UpdateCheckViewModel::checkingLine() const {
     return QStringLiteral("Checking ") + manifest.host() + manifest.path() + QStringLiteral("\u2026");
 }
 
-bool UpdateCheckViewModel::canCheckAgain() const {
-    return !m_state.isCheckingForUpdates();
-}
+bool UpdateCheckViewModel::canCheckAgain() const { return !m_state.isCheckingForUpdates(); }
 
 const UpdateCheckOutcome::UpToDate* UpdateCheckViewModel::upToDate() const {
     const auto& outcome = m_state.updateCheckOutcome();
@@ -90,19 +92,22 @@ const UpdateCheckOutcome::UpdateAvailable* UpdateCheckViewModel::available() con
 std::optional<QString> UpdateCheckViewModel::failureMessage() const {
     const auto& outcome = m_state.updateCheckOutcome();
     const auto* failed = outcome ? outcome->asFailed() : nullptr;
-    if (!failed) return std::nullopt;
+    if (!failed)
+        return std::nullopt;
     return failed->message;
 }
 
 std::optional<QString> UpdateCheckViewModel::taxSupplementTitle() const {
     const auto* current = upToDate();
-    if (!current || !current->newerTaxYear) return std::nullopt;
+    if (!current || !current->newerTaxYear)
+        return std::nullopt;
     return QString::number(*current->newerTaxYear) + QStringLiteral(" IRS Tax Table Supplement Available");
 }
 
 std::optional<QUrl> UpdateCheckViewModel::taxTableAddress() const {
     const auto* current = upToDate();
-    if (!current || !current->newerTaxYear || !current->taxTableURL) return std::nullopt;
+    if (!current || !current->newerTaxYear || !current->taxTableURL)
+        return std::nullopt;
     // The checker admits only https; asking again keeps any other address from reaching the
     // browser whatever produced the outcome.
     return RemoteVersionManifest::openableAddress(current->taxTableURL->toString());
@@ -110,7 +115,8 @@ std::optional<QUrl> UpdateCheckViewModel::taxTableAddress() const {
 
 std::optional<QString> UpdateCheckViewModel::availableVersionTitle() const {
     const auto* update = available();
-    if (!update) return std::nullopt;
+    if (!update)
+        return std::nullopt;
     QString title = QStringLiteral("Version ") + update->manifest.version;
     if (update->manifest.build)
         title += QStringLiteral(" (Build ") + QString::number(*update->manifest.build) + QStringLiteral(")");
@@ -119,9 +125,11 @@ std::optional<QString> UpdateCheckViewModel::availableVersionTitle() const {
 
 std::optional<QString> UpdateCheckViewModel::releasedLine() const {
     const auto* update = available();
-    if (!update) return std::nullopt;
+    if (!update)
+        return std::nullopt;
     const auto date = nonEmpty(update->manifest.releaseDate);
-    if (!date) return std::nullopt;
+    if (!date)
+        return std::nullopt;
     return QStringLiteral("Released ") + *date;
 }
 
@@ -136,30 +144,27 @@ std::optional<QString> UpdateCheckViewModel::checksum() const {
 }
 
 void UpdateCheckViewModel::skipThisVersion() {
-    if (const auto* update = available()) m_state.preferences().setSkippedVersion(update->manifest.version);
+    if (const auto* update = available())
+        m_state.preferences().setSkippedVersion(update->manifest.version);
     Q_EMIT dismissRequested();
 }
 
-void UpdateCheckViewModel::later() {
-    Q_EMIT dismissRequested();
-}
+void UpdateCheckViewModel::later() { Q_EMIT dismissRequested(); }
 
 void UpdateCheckViewModel::openDownloadPage() {
     if (const auto* update = available())
-        if (const auto address = update->manifest.downloadAddress()) m_state.openWebAddress(*address);
+        if (const auto address = update->manifest.downloadAddress())
+            m_state.openWebAddress(*address);
     Q_EMIT dismissRequested();
 }
 
-void UpdateCheckViewModel::checkAgain() {
-    m_state.checkForUpdates(true);
-}
+void UpdateCheckViewModel::checkAgain() { m_state.checkForUpdates(true); }
 
-void UpdateCheckViewModel::close() {
-    Q_EMIT dismissRequested();
-}
+void UpdateCheckViewModel::close() { Q_EMIT dismissRequested(); }
 
 void UpdateCheckViewModel::openTaxTable() {
-    if (const auto address = taxTableAddress()) m_state.openWebAddress(*address);
+    if (const auto address = taxTableAddress())
+        m_state.openWebAddress(*address);
 }
 
 } // namespace quillfen

@@ -24,14 +24,12 @@ public:
     // Decided in this order: a running check wins whatever outcome is stored.
     enum class Phase { checking, nothingYet, upToDate, updateAvailable, failed };
     Q_ENUM(Phase)
-    enum class Tone { accent, green, orange };
 
     explicit UpdateCheckViewModel(AppState& state, QObject* parent = nullptr);
 
     [[nodiscard]] Phase phase() const;
-    // The symbol's name, its colour and the title of the header.
+    // The symbol's name and the title of the header.
     [[nodiscard]] QString headerIcon() const;
-    [[nodiscard]] Tone headerTone() const;
     [[nodiscard]] QString headerTitle() const;
     // "Current version: Quillfen 1.2.0 (Build 7)"
     [[nodiscard]] static QString currentVersionLine();

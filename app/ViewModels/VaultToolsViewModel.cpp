@@ -18,17 +18,14 @@ QString plural(std::int64_t count, const QString& noun) {
 }
 
 // Decimal units, as file sizes are shown everywhere else (the attachment subtitles included).
-QString byteCount(std::int64_t bytes) {
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
-}
+QString byteCount(std::int64_t bytes) { return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
 
-QString okOr(bool ok, const QString& failure) {
-    return ok ? QStringLiteral("OK") : failure;
-}
+QString okOr(bool ok, const QString& failure) { return ok ? QStringLiteral("OK") : failure; }
 
 // What the repair does about each kind of finding it handles, said before it runs.
 QString repairConsequence(const ledra::IntegrityIssue& issue) {
-    if (issue.id == u"orphan_transfers") return QStringLiteral("Their transfer links will be cleared.");
+    if (issue.id == u"orphan_transfers")
+        return QStringLiteral("Their transfer links will be cleared.");
     if (issue.id == u"missing_attachments")
         return QStringLiteral("Those whose file cannot be written back from a copy kept in the vault will be "
                               "deleted.");
@@ -42,12 +39,11 @@ void PrintTo(const VaultStorageRow& row, std::ostream* out) {
 }
 
 void PrintTo(const IntegrityIssueLine& line, std::ostream* out) {
-    *out << "{" << line.id.toStdString() << ": " << line.text.toStdString() << (line.isError ? " (error)" : "")
-         << "}";
+    *out << "{" << line.id.toStdString() << ": " << line.text.toStdString() << (line.isError ? " (error)" : "") << "}";
 }
 
-VaultToolsViewModel::VaultToolsViewModel(AppState& state, ledra::LedraVault& vault,
-                                         BackgroundTasks::Executor executor, QObject* parent)
+VaultToolsViewModel::VaultToolsViewModel(AppState& state, ledra::LedraVault& vault, BackgroundTasks::Executor executor,
+                                         QObject* parent)
     : QObject(parent), m_state(state), m_vault(vault), m_maintenance(vault.maintenance()),
       m_tasks(*this, std::move(executor)) {
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
@@ -66,13 +62,13 @@ std::vector<VaultStorageRow> VaultToolsViewModel::storageRowsFor(const ledra::Va
                                                           QStringLiteral(")")},
         {QStringLiteral("Rolling Backups"), plural(s.backupCount, QStringLiteral(" snapshot"))},
         {QStringLiteral("Ledger Records"), QString::number(s.totalAccounts) + QStringLiteral(" accounts \u2022 ") +
-                                               QString::number(s.totalTransactions) +
-                                               QStringLiteral(" transactions")},
+                                               QString::number(s.totalTransactions) + QStringLiteral(" transactions")},
     };
 }
 
 QString VaultToolsViewModel::headlineFor(const ledra::IntegrityReport& report) {
-    if (report.isHealthy()) return QStringLiteral("Vault Passed All Integrity Checks");
+    if (report.isHealthy())
+        return QStringLiteral("Vault Passed All Integrity Checks");
     return QString::number(report.issues.size()) + QStringLiteral(" Issue(s) Detected");
 }
 
@@ -84,10 +80,9 @@ QString VaultToolsViewModel::statusLineFor(const ledra::IntegrityReport& report)
 std::vector<IntegrityIssueLine> VaultToolsViewModel::issueLinesFor(const ledra::IntegrityReport& report) {
     std::vector<IntegrityIssueLine> lines;
     for (const ledra::IntegrityIssue& issue : report.issues)
-        lines.push_back({issue.id,
-                         QStringLiteral("\u2022 [") + issue.severity.toUpper() + QStringLiteral("] ") +
-                             issue.description,
-                         issue.severity == u"error"});
+        lines.push_back(
+            {issue.id, QStringLiteral("\u2022 [") + issue.severity.toUpper() + QStringLiteral("] ") + issue.description,
+             issue.severity == u"error"});
     return lines;
 }
 
@@ -96,12 +91,14 @@ std::vector<VaultStorageRow> VaultToolsViewModel::storageRows() const {
 }
 
 std::optional<QString> VaultToolsViewModel::integrityHeadline() const {
-    if (!m_report) return std::nullopt;
+    if (!m_report)
+        return std::nullopt;
     return headlineFor(*m_report);
 }
 
 std::optional<QString> VaultToolsViewModel::integrityStatusLine() const {
-    if (!m_report) return std::nullopt;
+    if (!m_report)
+        return std::nullopt;
     return statusLineFor(*m_report);
 }
 
@@ -118,7 +115,8 @@ QString VaultToolsViewModel::repairConfirmationText() const {
     QStringList lines{QStringLiteral("Auto-repair will change the vault:")};
     if (m_report) {
         for (const ledra::IntegrityIssue& issue : m_report->issues) {
-            if (!issue.autoFixable) continue;
+            if (!issue.autoFixable)
+                continue;
             const QString consequence = repairConsequence(issue);
             lines << QStringLiteral("\u2022 ") + issue.description +
                          (consequence.isEmpty() ? QString() : QStringLiteral(" ") + consequence);
@@ -150,13 +148,15 @@ void VaultToolsViewModel::load() {
 }
 
 void VaultToolsViewModel::refreshStorage() {
-    if (m_tasks.isShutDown()) return;
+    if (m_tasks.isShutDown())
+        return;
     const std::uint64_t generation = ++m_storageGeneration;
     setBusy(m_isLoadingStorage, true);
     m_tasks.run<ledra::VaultStorageSummary>(
         [&maintenance = m_maintenance] { return maintenance.fetchStorageSummary(); },
         [this, generation](BackgroundResult<ledra::VaultStorageSummary> result) {
-            if (generation != m_storageGeneration) return;
+            if (generation != m_storageGeneration)
+                return;
             setBusy(m_isLoadingStorage, false);
             if (result.value != m_storage) {
                 m_storage = result.value;
@@ -167,13 +167,15 @@ void VaultToolsViewModel::refreshStorage() {
 }
 
 void VaultToolsViewModel::runIntegrityCheck() {
-    if (m_tasks.isShutDown()) return;
+    if (m_tasks.isShutDown())
+        return;
     const std::uint64_t generation = ++m_checkGeneration;
     setBusy(m_isChecking, true);
     m_tasks.run<ledra::IntegrityReport>(
         [&maintenance = m_maintenance] { return maintenance.runIntegrityCheck(); },
         [this, generation](BackgroundResult<ledra::IntegrityReport> result) {
-            if (generation != m_checkGeneration) return;
+            if (generation != m_checkGeneration)
+                return;
             setBusy(m_isChecking, false);
             if (result.value != m_report) {
                 m_report = result.value;
@@ -184,22 +186,28 @@ void VaultToolsViewModel::runIntegrityCheck() {
 }
 
 void VaultToolsViewModel::repairIssues() {
-    if (!canRepair() || m_tasks.isShutDown()) return;
-    if (!m_confirmation || !m_confirmation(QString::fromLatin1(kRepairTitle), repairConfirmationText())) return;
+    if (!canRepair() || m_tasks.isShutDown())
+        return;
+    if (!m_confirmation || !m_confirmation(QString::fromLatin1(kRepairTitle), repairConfirmationText()))
+        return;
+    // The question waited in a loop of its own, in which the vault may have gone.
+    if (m_tasks.isShutDown())
+        return;
     setBusy(m_isRepairing, true);
-    m_tasks.run<int>(
-        [&maintenance = m_maintenance] { return maintenance.repairIntegrityIssues(); },
-        [state = QPointer<AppState>(&m_state), self = QPointer<VaultToolsViewModel>(this)](
-            BackgroundResult<int> result) {
-            if (state) {
-                if (result.succeeded())
-                    state->showToast(QStringLiteral("Repaired ") + plural(*result.value, QStringLiteral(" issue")));
-                else
-                    state->setErrorMessage(result.errorMessage);
-            }
-            if (self) self->finishRepair();
-        },
-        &m_state);
+    m_tasks.run<int>([&maintenance = m_maintenance] { return maintenance.repairIntegrityIssues(); },
+                     [state = QPointer<AppState>(&m_state),
+                      self = QPointer<VaultToolsViewModel>(this)](BackgroundResult<int> result) {
+                         if (state) {
+                             if (result.succeeded())
+                                 state->showToast(QStringLiteral("Repaired ") +
+                                                  plural(*result.value, QStringLiteral(" issue")));
+                             else
+                                 state->setErrorMessage(result.errorMessage);
+                         }
+                         if (self)
+                             self->finishRepair();
+                     },
+                     &m_state);
 }
 
 void VaultToolsViewModel::finishRepair() {
@@ -215,13 +223,15 @@ void VaultToolsViewModel::createBackupNow() {
 }
 
 void VaultToolsViewModel::setBusy(bool& flag, bool value) {
-    if (flag == value) return;
+    if (flag == value)
+        return;
     flag = value;
     Q_EMIT busyChanged();
 }
 
 void VaultToolsViewModel::setError(std::optional<QString>& slot, std::optional<QString> error) {
-    if (slot == error) return;
+    if (slot == error)
+        return;
     slot = std::move(error);
     Q_EMIT loadErrorChanged();
 }

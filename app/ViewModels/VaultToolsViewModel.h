@@ -58,8 +58,7 @@ void PrintTo(const IntegrityIssueLine& line, std::ostream* out);
 class VaultToolsViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(std::optional<ledra::VaultStorageSummary> storage READ storage NOTIFY storageChanged)
-    Q_PROPERTY(std::optional<ledra::IntegrityReport> integrityReport READ integrityReport NOTIFY
-                   integrityReportChanged)
+    Q_PROPERTY(std::optional<ledra::IntegrityReport> integrityReport READ integrityReport NOTIFY integrityReportChanged)
     Q_PROPERTY(std::optional<QString> loadError READ loadError NOTIFY loadErrorChanged)
     Q_PROPERTY(bool isLoadingStorage READ isLoadingStorage NOTIFY busyChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY busyChanged)
@@ -134,7 +133,6 @@ private:
     AppState& m_state;
     ledra::LedraVault& m_vault;
     ledra::MaintenanceService& m_maintenance;
-    BackgroundTasks m_tasks;
     Confirmation m_confirmation;
     std::optional<ledra::VaultStorageSummary> m_storage;
     std::optional<ledra::IntegrityReport> m_report;
@@ -145,6 +143,8 @@ private:
     bool m_isRepairing = false;
     std::uint64_t m_storageGeneration = 0;
     std::uint64_t m_checkGeneration = 0;
+    // Last, so it is the first to go: running work ends before anything else of this object does.
+    BackgroundTasks m_tasks;
 };
 
 } // namespace quillfen

@@ -40,7 +40,8 @@ inline QString insertTransaction(ledra::LedraVault& vault, const SeedTransaction
     t.amount = seed.amount;
     t.kind = seed.kind;
     t.transferTransactionId = seed.transferTransactionId;
-    if (seed.transferTransactionId) t.transferAccountId = seed.accountId;
+    if (seed.transferTransactionId)
+        t.transferAccountId = seed.accountId;
     t.createdAt = ledra::currentTimestamp();
     t.updatedAt = t.createdAt;
     QStringList columns;

@@ -43,12 +43,8 @@ void EmptyStateView::setContent(const QString& title, const QString& symbol, con
     m_description->setVisible(!description.isEmpty());
 }
 
-QString EmptyStateView::title() const {
-    return m_title->text();
-}
+QString EmptyStateView::title() const { return m_title->text(); }
 
-QString EmptyStateView::description() const {
-    return m_description->text();
-}
+QString EmptyStateView::description() const { return m_description->text(); }
 
 } // namespace quillfen

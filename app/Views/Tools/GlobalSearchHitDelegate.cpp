@@ -78,7 +78,7 @@ void GlobalSearchHitDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QString badge = index.data(GlobalSearchHitModel::BadgeRole).toString();
     const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(badge) + 12;
     const QString title = QFontMetrics(titleFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                            std::max(0, textWidth - badgeWidth - 6));
+                                                             std::max(0, textWidth - badgeWidth - 6));
     painter->setFont(titleFont);
     painter->setPen(primary);
     const QRect titleRect(left, area.top(), textWidth, lineHeight);

@@ -71,7 +71,8 @@ QComboBox* categoryPicker(const QString& accessibleName, const QString& objectNa
 
 std::optional<QString> pickedId(const QComboBox& picker) {
     const QVariant data = picker.currentData();
-    if (!data.isValid() || data.isNull()) return std::nullopt;
+    if (!data.isValid() || data.isNull())
+        return std::nullopt;
     return data.toString();
 }
 
@@ -79,8 +80,10 @@ std::optional<QString> pickedId(const QComboBox& picker) {
 
 QString GlobalSearchSheet::rawValue(Mode mode) {
     switch (mode) {
-    case Mode::search: return QStringLiteral("Global Search");
-    case Mode::bulkReplace: return QStringLiteral("Bulk Find & Replace");
+    case Mode::search:
+        return QStringLiteral("Global Search");
+    case Mode::bulkReplace:
+        return QStringLiteral("Bulk Find & Replace");
     }
     return {};
 }
@@ -155,8 +158,9 @@ QWidget* GlobalSearchSheet::buildHeader() {
     for (Mode mode : allModes()) {
         // A button reads "&" as a mnemonic marker; the mode's text is meant literally.
         QString text = rawValue(mode);
-        auto* button = plainButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")), mode == Mode::search ? QStringLiteral("searchModeButton")
-                                                                        : QStringLiteral("bulkModeButton"));
+        auto* button =
+            plainButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")),
+                        mode == Mode::search ? QStringLiteral("searchModeButton") : QStringLiteral("bulkModeButton"));
         button->setCheckable(true);
         m_modeButtons->addButton(button, static_cast<int>(mode));
         pickerLayout->addWidget(button);
@@ -180,8 +184,9 @@ QWidget* GlobalSearchSheet::buildSearchBody() {
     bar->setBackgroundRole(QPalette::Base);
     auto* icon = new QLabel;
     icon->setPixmap(symbolIcon(QStringLiteral("magnifyingglass"), *style()).pixmap(16, 16));
-    m_searchField = field(QStringLiteral("Search transactions, accounts, bills, tickers, or scanned bill OCR text\u2026"),
-                          QStringLiteral("searchField"));
+    m_searchField =
+        field(QStringLiteral("Search transactions, accounts, bills, tickers, or scanned bill OCR text\u2026"),
+              QStringLiteral("searchField"));
     m_searchField->setFrame(false);
     m_clearButton = new QToolButton;
     m_clearButton->setObjectName(QStringLiteral("clearSearchButton"));
@@ -223,7 +228,8 @@ QWidget* GlobalSearchSheet::buildSearchBody() {
     connect(m_searchField, &QLineEdit::textChanged, m_search, &GlobalSearchViewModel::setQuery);
     connect(m_clearButton, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     const auto choose = [this](const QModelIndex& index) {
-        if (index.isValid()) m_search->navigate(m_hitModel->hitAt(index.row()));
+        if (index.isValid())
+            m_search->navigate(m_hitModel->hitAt(index.row()));
     };
     // A double click sends both; the view model acts on the first only.
     connect(m_hitList, &QListView::clicked, this, choose);
@@ -329,8 +335,7 @@ QWidget* GlobalSearchSheet::buildBulkBody() {
     m_previewTable->setColumnWidth(BulkReplacePreviewModel::DateColumn, 84);
     m_previewTable->horizontalHeader()->setSectionResizeMode(BulkReplacePreviewModel::PayeeColumn,
                                                              QHeaderView::ResizeToContents);
-    m_previewTable->horizontalHeader()->setSectionResizeMode(BulkReplacePreviewModel::MemoColumn,
-                                                             QHeaderView::Stretch);
+    m_previewTable->horizontalHeader()->setSectionResizeMode(BulkReplacePreviewModel::MemoColumn, QHeaderView::Stretch);
     m_previewTable->horizontalHeader()->setSectionResizeMode(BulkReplacePreviewModel::AmountColumn,
                                                              QHeaderView::ResizeToContents);
     auto* previewLayout = new QVBoxLayout(preview);

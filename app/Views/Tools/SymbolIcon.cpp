@@ -28,7 +28,8 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"sparkles", QStyle::SP_MessageBoxInformation},
     }};
     for (const auto& [symbol, pixmap] : kIcons)
-        if (name == QLatin1String(symbol)) return style.standardIcon(pixmap);
+        if (name == QLatin1String(symbol))
+            return style.standardIcon(pixmap);
     return {};
 }
 

@@ -102,26 +102,21 @@ UpdateCheckSheet::UpdateCheckSheet(AppState& state, QWidget* parent)
 void UpdateCheckSheet::rebuild() {
     m_headerIcon->setPixmap(symbolIcon(m_viewModel->headerIcon(), *style()).pixmap(36, 36));
     m_headerTitle->setText(m_viewModel->headerTitle());
-    switch (m_viewModel->headerTone()) {
-    case UpdateCheckViewModel::Tone::accent: setTextColor(*m_headerTitle, palette().color(QPalette::Highlight)); break;
-    case UpdateCheckViewModel::Tone::green: setTextColor(*m_headerTitle, kGreen); break;
-    case UpdateCheckViewModel::Tone::orange: setTextColor(*m_headerTitle, QColor(0xd9, 0x7a, 0x00)); break;
-    }
-    // Out of the sheet at once, so nothing finds the old widgets by name, but deleted later: a
-    // button of the old footer may be the one whose click got us here.
     if (m_body) {
         m_body->hide();
         m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     m_body = buildBody();
-    if (m_body) m_bodySlot->addWidget(m_body);
+    if (m_body)
+        m_bodySlot->addWidget(m_body);
     buildFooter();
 }
 
 QWidget* UpdateCheckSheet::buildBody() {
     const UpdateCheckViewModel& vm = *m_viewModel;
-    if (vm.phase() == UpdateCheckViewModel::Phase::nothingYet) return nullptr;
+    if (vm.phase() == UpdateCheckViewModel::Phase::nothingYet)
+        return nullptr;
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("updateBody"));
     auto* column = new QVBoxLayout(body);
@@ -129,7 +124,8 @@ QWidget* UpdateCheckSheet::buildBody() {
     column->setSpacing(12);
 
     switch (vm.phase()) {
-    case UpdateCheckViewModel::Phase::nothingYet: break;
+    case UpdateCheckViewModel::Phase::nothingYet:
+        break;
     case UpdateCheckViewModel::Phase::checking: {
         auto* spinner = new QProgressBar;
         spinner->setRange(0, 0);
@@ -233,8 +229,8 @@ QWidget* UpdateCheckSheet::buildBody() {
     }
     case UpdateCheckViewModel::Phase::failed: {
         column->setSpacing(8);
-        auto* heading = plainLabel(QStringLiteral("Could not check for updates right now."),
-                                   QStringLiteral("failureHeading"));
+        auto* heading =
+            plainLabel(QStringLiteral("Could not check for updates right now."), QStringLiteral("failureHeading"));
         QFont headingFont = heading->font();
         headingFont.setWeight(QFont::Medium);
         heading->setFont(headingFont);

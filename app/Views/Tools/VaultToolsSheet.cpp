@@ -4,6 +4,7 @@
 #include "ViewModels/VaultToolsViewModel.h"
 #include "Views/Tools/SymbolIcon.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
-#include <QFontDatabase>
 #include <QVBoxLayout>
 
 namespace quillfen {
@@ -27,7 +27,8 @@ const QColor kOrange(0xd9, 0x7a, 0x00);
 QLabel* plainLabel(const QString& text = {}, const QString& objectName = {}) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    if (!objectName.isEmpty()) label->setObjectName(objectName);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
     return label;
 }
 
@@ -144,7 +145,8 @@ QGroupBox* VaultToolsSheet::buildStorageBox() {
         label->setForegroundRole(QPalette::PlaceholderText);
         auto* value = plainLabel({}, names[row]);
         QFont font = value->font();
-        if (row == 0) font.setWeight(QFont::Medium);
+        if (row == 0)
+            font.setWeight(QFont::Medium);
         value->setFont(font);
         grid->addWidget(label, row, 0);
         grid->addWidget(value, row, 1);
@@ -258,10 +260,10 @@ void VaultToolsSheet::updateIntegrity() {
     m_summaryRow->setVisible(report.has_value());
     if (report) {
         const bool healthy = report->isHealthy();
-        m_summaryIcon->setPixmap(
-            symbolIcon(healthy ? QStringLiteral("checkmark.shield.fill") : QStringLiteral("exclamationmark.triangle.fill"),
-                       *style())
-                .pixmap(24, 24));
+        m_summaryIcon->setPixmap(symbolIcon(healthy ? QStringLiteral("checkmark.shield.fill")
+                                                    : QStringLiteral("exclamationmark.triangle.fill"),
+                                            *style())
+                                     .pixmap(24, 24));
         m_headline->setText(m_viewModel->integrityHeadline().value_or(QString()));
         m_statusLine->setText(m_viewModel->integrityStatusLine().value_or(QString()));
     }

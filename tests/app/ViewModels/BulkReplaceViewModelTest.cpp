@@ -37,9 +37,9 @@ protected:
 
     void add(const QString& payee, ledra::MoneyAmount amount, ledra::LocalDate date,
              ledra::TransactionKind kind = ledra::TransactionKind::withdrawal) {
-        insertTransaction(m_fixture.vault(),
-                          SeedTransaction{.accountId = m_account, .payee = payee, .amount = amount, .date = date,
-                                          .kind = kind});
+        insertTransaction(
+            m_fixture.vault(),
+            SeedTransaction{.accountId = m_account, .payee = payee, .amount = amount, .date = date, .kind = kind});
     }
 
     quillfen::testing::AppStateFixture m_fixture;
@@ -106,8 +106,9 @@ TEST_F(BulkReplaceViewModelTest, ApplyWaitsForThePreviewThenWritesItOnce) {
     EXPECT_FALSE(m_viewModel.isApplying());
     // The preview was found again: the new payee no longer contains the find text.
     EXPECT_TRUE(m_viewModel.matchedTransactions().empty());
-    EXPECT_THAT(payees(m_fixture.vault().maintenance().findMatchingTransactions(QStringLiteral("cafe"), std::nullopt, 10)),
-                ElementsAre(QStringLiteral("Cafe"), QStringLiteral("Cafe")));
+    EXPECT_THAT(
+        payees(m_fixture.vault().maintenance().findMatchingTransactions(QStringLiteral("cafe"), std::nullopt, 10)),
+        ElementsAre(QStringLiteral("Cafe"), QStringLiteral("Cafe")));
 
     const QString category = m_fixture.state().categories().front().category.id;
     m_viewModel.setFindQuery(QStringLiteral("grocery"));
@@ -139,7 +140,8 @@ TEST_F(BulkReplaceViewModelTest, AFailedWriteIsShownAndLeavesVaultAndPreviewAsTh
     EXPECT_EQ(m_fixture.state().toastMessage(), std::nullopt);
     EXPECT_EQ(m_viewModel.matchedTransactions(), preview);
     EXPECT_TRUE(m_viewModel.canApply()) << "the user may try again";
-    EXPECT_TRUE(m_fixture.vault().maintenance().findMatchingTransactions(QStringLiteral("morning"), std::nullopt, 10).empty());
+    EXPECT_TRUE(
+        m_fixture.vault().maintenance().findMatchingTransactions(QStringLiteral("morning"), std::nullopt, 10).empty());
 }
 
 } // namespace

@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         m_account = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 100_dollars);
         for (const char* payee : {"Alpha Store", "Alpine Cafe", "Albatross Books"})
-            insertTransaction(m_fixture.vault(), {.accountId = m_account, .payee = QString::fromLatin1(payee),
-                                                  .amount = -(9_dollars)});
+            insertTransaction(m_fixture.vault(),
+                              {.accountId = m_account, .payee = QString::fromLatin1(payee), .amount = -(9_dollars)});
     }
 
     quillfen::testing::AppStateFixture m_fixture;
@@ -72,6 +72,17 @@ TEST_F(GlobalSearchViewModelTest, BlankTextShowsThePromptAtOnceAndOvertakesARunn
     EXPECT_EQ(m_viewModel.content(), Content::prompt);
 }
 
+TEST_F(GlobalSearchViewModelTest, AFailedSearchSaysSoRatherThanFindingNothing) {
+    // A schema the search cannot read, as a damaged or foreign vault might have.
+    m_fixture.vault().dbWriter().write(
+        [](ledra::Connection& connection) { connection.exec("ALTER TABLE securities RENAME TO securities_moved"); });
+    m_viewModel.setQuery(QStringLiteral("alpha"));
+    m_jobs.run(0);
+    EXPECT_EQ(m_viewModel.content(), Content::failed);
+    EXPECT_TRUE(m_viewModel.hits().empty());
+    EXPECT_THAT(m_viewModel.searchError().value_or(QString()).toStdString(), testing::HasSubstr("securities"));
+}
+
 TEST_F(GlobalSearchViewModelTest, ChoosingAHitGoesWhereItBelongsAndClosesTheSheetOnce) {
     ledra::DocumentAttachment lostFile;
     lostFile.id = QStringLiteral("doc-1");
@@ -85,15 +96,23 @@ TEST_F(GlobalSearchViewModelTest, ChoosingAHitGoesWhereItBelongsAndClosesTheShee
     };
     const SidebarDestination home = SidebarDestination::home();
     const std::vector<Case> cases = {
-        {"transaction", {.kind = Kind::transaction, .targetAccountId = m_account}, SidebarDestination::account(m_account),
+        {"transaction",
+         {.kind = Kind::transaction, .targetAccountId = m_account},
+         SidebarDestination::account(m_account),
          std::nullopt},
-        {"account", {.kind = Kind::account, .targetAccountId = m_account}, SidebarDestination::account(m_account),
+        {"account",
+         {.kind = Kind::account, .targetAccountId = m_account},
+         SidebarDestination::account(m_account),
          std::nullopt},
         {"transaction without an account", {.kind = Kind::transaction}, home, std::nullopt},
-        {"scheduled bill", {.kind = Kind::recurringBill, .targetAccountId = m_account},
-         SidebarDestination(SidebarDestination::Kind::billsAndDeposits), std::nullopt},
+        {"scheduled bill",
+         {.kind = Kind::recurringBill, .targetAccountId = m_account},
+         SidebarDestination(SidebarDestination::Kind::billsAndDeposits),
+         std::nullopt},
         {"security", {.kind = Kind::security}, SidebarDestination(SidebarDestination::Kind::investments), std::nullopt},
-        {"attachment whose file is gone", {.kind = Kind::attachment, .attachment = lostFile}, home,
+        {"attachment whose file is gone",
+         {.kind = Kind::attachment, .attachment = lostFile},
+         home,
          QStringLiteral("Attached file \"Water bill.pdf\" could not be found on disk.")},
     };
     for (const Case& c : cases) {

@@ -100,7 +100,7 @@ protected:
     }
     ledra::DocumentAttachment attach(const QString& name) {
         return m_fixture.vault().attachments().attachFileData("%PDF-1.4 receipt", name, std::nullopt, std::nullopt,
-                                                               std::nullopt, std::nullopt, false);
+                                                              std::nullopt, std::nullopt, false);
     }
     void loadAndWait() {
         m_viewModel.load();
@@ -155,7 +155,8 @@ TEST_F(VaultToolsViewModelTest, AttachmentRowsAreNotRepairedAwayWhileTheirWholeF
     const ledra::DocumentAttachment kept = attach(QStringLiteral("Lease.pdf"));
     ASSERT_TRUE(QDir(m_fixture.vault().attachmentsDirectory()).removeRecursively());
     loadAndWait();
-    ASSERT_EQ(issueIds(m_viewModel.integrityReport()), std::vector<QString>{QStringLiteral("attachments_folder_missing")});
+    ASSERT_EQ(issueIds(m_viewModel.integrityReport()),
+              std::vector<QString>{QStringLiteral("attachments_folder_missing")});
     EXPECT_FALSE(m_viewModel.integrityReport()->issues.front().autoFixable);
     EXPECT_FALSE(m_viewModel.showsRepairButton());
     m_viewModel.repairIssues();
@@ -172,7 +173,8 @@ TEST_F(VaultToolsViewModelTest, AttachmentRowsAreNotRepairedAwayWhileTheirWholeF
     m_jobs.runAll();
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Repaired 1 issue"));
     EXPECT_NE(m_fixture.vault().attachments().fetchAttachment(kept.id), std::nullopt);
-    EXPECT_EQ(issueIds(m_viewModel.integrityReport()), std::vector<QString>{QStringLiteral("attachments_folder_missing")});
+    EXPECT_EQ(issueIds(m_viewModel.integrityReport()),
+              std::vector<QString>{QStringLiteral("attachments_folder_missing")});
 }
 
 TEST_F(VaultToolsViewModelTest, AFailedRepairIsShownNeverAsSuccess) {
@@ -187,6 +189,18 @@ TEST_F(VaultToolsViewModelTest, AFailedRepairIsShownNeverAsSuccess) {
     EXPECT_EQ(m_fixture.state().toastMessage(), std::nullopt);
     EXPECT_FALSE(m_viewModel.isRepairing());
     EXPECT_EQ(issueIds(m_viewModel.integrityReport()), std::vector<QString>{QStringLiteral("orphan_transfers")});
+}
+
+TEST_F(VaultToolsViewModelTest, FiguresAndChecksThatCannotBeReadSayWhy) {
+    m_fixture.vault().dbWriter().write([](ledra::Connection& connection) {
+        connection.exec("ALTER TABLE document_attachments RENAME TO document_attachments_moved");
+    });
+    loadAndWait();
+    EXPECT_EQ(m_viewModel.storage(), std::nullopt);
+    EXPECT_EQ(m_viewModel.integrityReport(), std::nullopt);
+    EXPECT_FALSE(m_viewModel.showsRepairButton());
+    EXPECT_THAT(m_viewModel.loadError().value_or(QString()).toStdString(), HasSubstr("document_attachments"));
+    EXPECT_FALSE(m_viewModel.isChecking());
 }
 
 TEST_F(VaultToolsViewModelTest, AnInMemoryVaultCannotBeBackedUpAndItsFiguresAreReadAgain) {

@@ -31,8 +31,8 @@ namespace {
 class GlobalSearchSheetTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_checking = m_fixture.addAccount(QStringLiteral("Everyday Checking"), ledra::AccountType::checking,
-                                          2450_dollars);
+        m_checking =
+            m_fixture.addAccount(QStringLiteral("Everyday Checking"), ledra::AccountType::checking, 2450_dollars);
         add(QStringLiteral("Blue Bottle Coffee"), -(5_dollars), ledra::LocalDate(2024, 3, 3), QStringLiteral("Latte"));
         add(QStringLiteral("Coffee Beans Co"), -(12_dollars), ledra::LocalDate(2024, 3, 2));
         add(QStringLiteral("Payroll"), 2100_dollars, ledra::LocalDate(2024, 3, 1));
@@ -144,9 +144,8 @@ TEST_F(GlobalSearchSheetTest, BulkModePreviewsThenReplacesAndFindsAgain) {
     QTest::mouseClick(apply, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_fixture.state().toastMessage().has_value(); }));
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Updated 2 transactions"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return !sheet.bulkViewModel()->isFinding() && !sheet.bulkViewModel()->isApplying();
-    }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !sheet.bulkViewModel()->isFinding() && !sheet.bulkViewModel()->isApplying(); }));
     // Found again with the same text: the new payee no longer matches it.
     EXPECT_EQ(emptyStateTitle(sheet, "previewEmptyState"), QStringLiteral("Preview Matching Transactions"));
     EXPECT_EQ(child<QLineEdit>(sheet, "replacePayeeField")->text(), QStringLiteral("Cafe"));
@@ -163,6 +162,14 @@ TEST_F(GlobalSearchSheetTest, Screenshot) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/global-search-sheet.png")));
+
+    sheet.setMode(Mode::bulkReplace);
+    sheet.findChild<QLineEdit*>(QStringLiteral("findField"))->setText(QStringLiteral("coffee"));
+    sheet.findChild<QLineEdit*>(QStringLiteral("replacePayeeField"))->setText(QStringLiteral("Cafe"));
+    sheet.findChild<QPushButton*>(QStringLiteral("findButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.bulkViewModel()->isFinding(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/bulk-replace-sheet.png")));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "Views/MainWindow.h"
 
 #include "../../AppTestSupport.h"
+#include "ViewModels/VaultToolsViewModel.h"
 #include "Views/Tools/GlobalSearchSheet.h"
 #include "Views/Tools/UpdateCheckSheet.h"
 #include "Views/Tools/VaultToolsSheet.h"
-#include "ViewModels/VaultToolsViewModel.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -26,7 +26,8 @@ protected:
     template <typename Sheet> Sheet* openSheet() {
         QCoreApplication::sendPostedEvents();
         for (Sheet* sheet : m_window.findChildren<Sheet*>())
-            if (sheet->isVisible()) return sheet;
+            if (sheet->isVisible())
+                return sheet;
         return nullptr;
     }
     // Lets closed sheets go (they delete themselves later).
@@ -45,9 +46,10 @@ TEST_F(ToolSheetsPresentationTest, TheMenuCommandsOpenTheSearchSheetInTheirModeA
         QKeySequence shortcut;
         GlobalSearchSheet::Mode mode;
     };
-    for (const Case& c : {Case{"globalSearchAction", QKeySequence(Qt::CTRL | Qt::Key_F), GlobalSearchSheet::Mode::search},
-                          Case{"bulkFindReplaceAction", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
-                               GlobalSearchSheet::Mode::bulkReplace}}) {
+    for (const Case& c :
+         {Case{"globalSearchAction", QKeySequence(Qt::CTRL | Qt::Key_F), GlobalSearchSheet::Mode::search},
+          Case{"bulkFindReplaceAction", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
+               GlobalSearchSheet::Mode::bulkReplace}}) {
         SCOPED_TRACE(c.action);
         QAction* command = action(c.action);
         ASSERT_NE(command, nullptr);

@@ -4,9 +4,10 @@
 #include "App/AppState.h"
 #include "ViewModels/UpdateCheckViewModel.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,15 +58,14 @@ protected:
     void makeState() {
         m_sheet.reset();
         m_state = std::make_unique<AppState>(
-            m_preferences,
-            AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
-                                  [this](int, std::function<void(const UpdateCheckOutcome&)> finished) {
-                                      m_finishers.push_back(std::move(finished));
-                                  },
-                                  quillfen::ExternalOpener([this](const QUrl& url) {
-                                      m_opened.push_back(url);
-                                      return true;
-                                  })});
+            m_preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                                 [this](int, std::function<void(const UpdateCheckOutcome&)> finished) {
+                                                     m_finishers.push_back(std::move(finished));
+                                                 },
+                                                 quillfen::ExternalOpener([this](const QUrl& url) {
+                                                     m_opened.push_back(url);
+                                                     return true;
+                                                 })});
     }
     void finishCheck(const UpdateCheckOutcome& outcome) {
         m_state->checkForUpdates(true);
@@ -84,7 +84,8 @@ protected:
     }
     QString text(const char* name) {
         auto* label = qobject_cast<QLabel*>(shown(name));
-        if (!label) return QStringLiteral("<not shown>");
+        if (!label)
+            return QStringLiteral("<not shown>");
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
         return label->text();
     }
@@ -118,42 +119,73 @@ TEST_F(UpdateCheckSheetTest, EachStateShowsItsHeaderBodyAndFooter) {
         std::vector<const char*> buttons;
     };
     const std::vector<Case> cases = {
-        {"nothing yet", std::nullopt, false, QStringLiteral("Check for Updates"), {}, {"updateBody"},
+        {"nothing yet",
+         std::nullopt,
+         false,
+         QStringLiteral("Check for Updates"),
+         {},
+         {"updateBody"},
          {"checkAgainButton", "closeButton"}},
-        {"checking over an earlier failure", UpdateCheckOutcome::failed(QStringLiteral("offline")), true,
+        {"checking over an earlier failure",
+         UpdateCheckOutcome::failed(QStringLiteral("offline")),
+         true,
          QStringLiteral("Checking for Updates\u2026"),
          {{"checkingLine", QStringLiteral("Checking updates.quillfen.app/versions/quillfen.json\u2026")}},
-         {"failureMessage"}, {"closeButton"}},
-        {"up to date", upToDate(std::nullopt, taxTable), false, QStringLiteral("Quillfen is Up to Date"),
-         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Zozozir Manager.")}},
-         {"taxSupplementNotice"}, {"checkAgainButton", "closeButton"}},
-        {"newer tax tables", upToDate(2027, taxTable), false, QStringLiteral("Quillfen is Up to Date"),
-         {{"taxSupplementTitle", QStringLiteral("2027 IRS Tax Table Supplement Available")}}, {},
-         {"getTaxTableButton", "checkAgainButton", "closeButton"}},
-        {"newer tax tables without an address", upToDate(2027, std::nullopt), false,
+         {"failureMessage"},
+         {"closeButton"}},
+        {"up to date",
+         upToDate(std::nullopt, taxTable),
+         false,
          QStringLiteral("Quillfen is Up to Date"),
-         {{"taxSupplementTitle", QStringLiteral("2027 IRS Tax Table Supplement Available")}}, {"getTaxTableButton"},
+         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Zozozir Manager.")}},
+         {"taxSupplementNotice"},
          {"checkAgainButton", "closeButton"}},
-        {"update available", available(fullManifest()), false,
+        {"newer tax tables",
+         upToDate(2027, taxTable),
+         false,
+         QStringLiteral("Quillfen is Up to Date"),
+         {{"taxSupplementTitle", QStringLiteral("2027 IRS Tax Table Supplement Available")}},
+         {},
+         {"getTaxTableButton", "checkAgainButton", "closeButton"}},
+        {"newer tax tables without an address",
+         upToDate(2027, std::nullopt),
+         false,
+         QStringLiteral("Quillfen is Up to Date"),
+         {{"taxSupplementTitle", QStringLiteral("2027 IRS Tax Table Supplement Available")}},
+         {"getTaxTableButton"},
+         {"checkAgainButton", "closeButton"}},
+        {"update available",
+         available(fullManifest()),
+         false,
          QStringLiteral("A New Version of Quillfen is Available"),
          {{"versionTitle", QStringLiteral("Version 1.3.0 (Build 12)")},
           {"releasedLabel", QStringLiteral("Released 2026-03-01")},
           {"checksumValue", QStringLiteral("9f86d081884c7d65")}},
-         {"checkAgainButton"}, {"skipVersionButton", "laterButton", "openDownloadButton"}},
-        {"update with a bare manifest", available(minimal), false,
-         QStringLiteral("A New Version of Quillfen is Available"), {{"versionTitle", QStringLiteral("Version 1.3.0")}},
-         {"releasedLabel", "releaseNotes", "checksumValue"}, {"skipVersionButton", "laterButton", "openDownloadButton"}},
-        {"failed", UpdateCheckOutcome::failed(QStringLiteral("Update server returned HTTP 503.")), false,
+         {"checkAgainButton"},
+         {"skipVersionButton", "laterButton", "openDownloadButton"}},
+        {"update with a bare manifest",
+         available(minimal),
+         false,
+         QStringLiteral("A New Version of Quillfen is Available"),
+         {{"versionTitle", QStringLiteral("Version 1.3.0")}},
+         {"releasedLabel", "releaseNotes", "checksumValue"},
+         {"skipVersionButton", "laterButton", "openDownloadButton"}},
+        {"failed",
+         UpdateCheckOutcome::failed(QStringLiteral("Update server returned HTTP 503.")),
+         false,
          QStringLiteral("Update Check Unavailable"),
          {{"failureHeading", QStringLiteral("Could not check for updates right now.")},
           {"failureMessage", QStringLiteral("Update server returned HTTP 503.")}},
-         {}, {"checkAgainButton", "closeButton"}},
+         {},
+         {"checkAgainButton", "closeButton"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeState();
-        if (c.outcome) finishCheck(*c.outcome);
-        if (c.checkRunning) m_state->checkForUpdates(true);
+        if (c.outcome)
+            finishCheck(*c.outcome);
+        if (c.checkRunning)
+            m_state->checkForUpdates(true);
         UpdateCheckSheet& sheet = showSheet();
         EXPECT_EQ(sheet.size(), UpdateCheckSheet::kSize);
         EXPECT_EQ(text("headerTitle"), c.title);
@@ -186,11 +218,11 @@ TEST_F(UpdateCheckSheetTest, OnlyAnHttpsDownloadAddressIsOpenedAndTheSheetCloses
         QString address;
         bool opens;
     };
-    for (const Case& c : {Case{QStringLiteral("https://quillfen.example/download"), true},
-                          Case{QStringLiteral("http://quillfen.example/download"), false},
-                          Case{QStringLiteral("javascript:alert(1)"), false},
-                          Case{QStringLiteral("file:///usr/bin/xterm"), false},
-                          Case{QStringLiteral("not an address"), false}}) {
+    for (const Case& c :
+         {Case{QStringLiteral("https://quillfen.example/download"), true},
+          Case{QStringLiteral("http://quillfen.example/download"), false},
+          Case{QStringLiteral("javascript:alert(1)"), false}, Case{QStringLiteral("file:///usr/bin/xterm"), false},
+          Case{QStringLiteral("not an address"), false}}) {
         SCOPED_TRACE(c.address.toStdString());
         m_opened.clear();
         makeState();
@@ -230,6 +262,16 @@ TEST_F(UpdateCheckSheetTest, CheckAgainFollowsTheNewCheckToItsOutcome) {
     EXPECT_EQ(text("headerTitle"), QStringLiteral("Quillfen is Up to Date"));
     EXPECT_TRUE(button("checkAgainButton")->isEnabled());
     EXPECT_TRUE(sheet.isVisible());
+}
+
+TEST_F(UpdateCheckSheetTest, Screenshot) {
+    makeState();
+    finishCheck(available(fullManifest()));
+    UpdateCheckSheet& sheet = showSheet();
+    QCoreApplication::processEvents();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/update-check-sheet.png")));
 }
 
 } // namespace

@@ -39,8 +39,7 @@ protected:
     }
     static bool settled(VaultToolsSheet& sheet) {
         const VaultToolsViewModel& vm = *sheet.viewModel();
-        return vm.integrityReport() && vm.storage() && !vm.isChecking() && !vm.isRepairing() &&
-               !vm.isLoadingStorage();
+        return vm.integrityReport() && vm.storage() && !vm.isChecking() && !vm.isRepairing() && !vm.isLoadingStorage();
     }
     template <typename T> T* child(QWidget& sheet, const char* name) {
         T* widget = sheet.findChild<T*>(QString::fromLatin1(name));
@@ -92,9 +91,10 @@ TEST_F(VaultToolsSheetTest, FindsTheSeededProblemsAndRepairsThemAfterConfirmatio
     sheet.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(sheet); }));
     EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("2 Issue(s) Detected"));
-    EXPECT_EQ(issueLines(sheet),
-              (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer(s) reference a missing counterpart transaction."),
-                           QStringLiteral("\u2022 [WARNING] 1 attachment record(s) point to missing files on disk.")}));
+    EXPECT_EQ(
+        issueLines(sheet),
+        (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer(s) reference a missing counterpart transaction."),
+                     QStringLiteral("\u2022 [WARNING] 1 attachment record(s) point to missing files on disk.")}));
     auto* repair = child<QPushButton>(sheet, "autoRepairButton");
     ASSERT_TRUE(repair->isVisible() && repair->isEnabled());
 
