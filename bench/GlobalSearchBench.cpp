@@ -1,85 +1,56 @@
 // The vault-wide search over a register of 100,000 transactions: every LIKE test reads the whole
 // table, so this is the case the search sheet must answer within about 150 ms.
 
-#include "Models/Account.h"
-#include "Models/RecordSupport.h"
 #include "Persistence/Connection.h"
-#include "Persistence/DbWriter.h"
-#include "Persistence/VaultMigrations.h"
-#include "Services/AccountService.h"
-#include "Services/AttachmentService.h"
-#include "Services/MaintenanceService.h"
-
-#include <QTemporaryDir>
+#include "support/FloorReport.h"
+#include "support/LargeVaultGenerator.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 using namespace ledra;
+using ledra::bench::FloorReport;
+using ledra::bench::LargeVaultGenerator;
 
 namespace {
 
-constexpr int kTransactions = 100'000;
-constexpr int kAccounts = 5;
+// The transactions part of the search without sorting, converting or the other record types: one
+// pass testing the same three columns.
+constexpr const char* kBareMatch =
+    "SELECT COUNT(*) FROM transactions WHERE payee_name LIKE ?1 OR memo LIKE ?1 OR number LIKE ?1";
 
-struct SearchVault {
-    QTemporaryDir folder;
-    QString path = folder.filePath(QStringLiteral("Bench.ledramac"));
-    std::unique_ptr<DbWriter> writer = DbWriter::open(path);
-    std::unique_ptr<AttachmentService> attachments;
-    std::unique_ptr<MaintenanceService> maintenance;
+std::int64_t bareMatch(const QString& fragment) {
+    const QString pattern = QLatin1Char('%') + fragment + QLatin1Char('%');
+    return LargeVaultGenerator::shared().vault().dbWriter().read(
+        [&](Connection& c) { return c.fetchInt(kBareMatch, {pattern}).value_or(0); });
+}
 
-    SearchVault() {
-        writer->withWriteConnection([](Connection& c) { VaultMigrations::migrate(c); });
-        AccountService accounts(*writer);
-        std::vector<QString> accountIds;
-        for (int i = 0; i < kAccounts; ++i)
-            accountIds.push_back(accounts
-                                     .createAccount(QStringLiteral("Account %1").arg(i), AccountType::checking,
-                                                    QStringLiteral("USD"), std::nullopt, std::nullopt, MoneyAmount(),
-                                                    LocalDate(2020, 1, 1), std::nullopt, std::nullopt, false,
-                                                    std::nullopt)
-                                     .id);
-        const QStringList payees = {QStringLiteral("Power Company"), QStringLiteral("Corner Grocery"),
-                                    QStringLiteral("City Water"),    QStringLiteral("Coffee House"),
-                                    QStringLiteral("Book Shop"),     QStringLiteral("Fuel Station")};
-        const QString now = formatTimestamp(currentTimestamp());
-        writer->write([&](Connection& c) {
-            for (int i = 0; i < kTransactions; ++i) {
-                const LocalDate date = LocalDate(2020, 1, 1).addingDays(i % 1500);
-                c.execute("INSERT INTO transactions (id, account_id, date, payee_name, memo, amount, kind, created_at,"
-                          " updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'withdrawal', ?7, ?7)",
-                          {newRecordId(), accountIds[static_cast<std::size_t>(i % kAccounts)], date.isoString(),
-                           payees[i % payees.size()] + QStringLiteral(" #%1").arg(i % 997),
-                           i % 3 == 0 ? SqlValue(QStringLiteral("monthly statement")) : SqlValue(),
-                           std::int64_t{-(i % 50'000) * 100}, now});
-            }
-        });
-        attachments = std::make_unique<AttachmentService>(*writer, path);
-        maintenance = std::make_unique<MaintenanceService>(*writer, path, *attachments);
-    }
-};
-
-SearchVault& vault() {
-    static SearchVault shared;
-    return shared;
+void bareSearchFor(benchmark::State& state, const char* fragment) {
+    const QString query = QString::fromLatin1(fragment);
+    std::int64_t matches = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matches = bareMatch(query));
+    state.counters["matches"] = static_cast<double>(matches);
 }
 
 void searchFor(benchmark::State& state, const char* fragment) {
-    MaintenanceService& maintenance = *vault().maintenance;
+    MaintenanceService& maintenance = LargeVaultGenerator::shared().vault().maintenance();
     const QString query = QString::fromLatin1(fragment);
+    FloorReport report(FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareMatch(query)); }));
     for (auto _ : state)
-        benchmark::DoNotOptimize(maintenance.globalSearch(query, 40));
+        report.time([&] { benchmark::DoNotOptimize(maintenance.globalSearch(query, 40)); });
+    report.publish(state, 150);
 }
 
-// Many matches: the newest 40 are picked from about a sixth of the register.
+// Many matches: the newest 40 are picked from the corner grocery's lines, a few thousand of them.
 void BM_GlobalSearchCommonPayee(benchmark::State& state) { searchFor(state, "grocer"); }
+void BM_GlobalSearchBareScanCommonPayee(benchmark::State& state) { bareSearchFor(state, "grocer"); }
 // No match at all: every row is tested and nothing stops the scan early.
 void BM_GlobalSearchNoMatch(benchmark::State& state) { searchFor(state, "zzqx"); }
+void BM_GlobalSearchBareScanNoMatch(benchmark::State& state) { bareSearchFor(state, "zzqx"); }
 
 } // namespace
 
+BENCHMARK(BM_GlobalSearchBareScanCommonPayee)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlobalSearchCommonPayee)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalSearchBareScanNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlobalSearchNoMatch)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -454,6 +454,89 @@ void AppState::setShowingVaultToolsSheet(bool showing) {
     Q_EMIT showingVaultToolsSheetChanged();
 }
 
+void AppState::setShowingAutoCategorizeSheet(bool showing) {
+    if (showing == m_showingAutoCategorizeSheet) return;
+    m_showingAutoCategorizeSheet = showing;
+    Q_EMIT showingAutoCategorizeSheetChanged();
+}
+
+void AppState::setAutoCategorizeAccountId(std::optional<QString> accountId) {
+    if (accountId == m_autoCategorizeAccountId) return;
+    m_autoCategorizeAccountId = std::move(accountId);
+    Q_EMIT autoCategorizeAccountIdChanged();
+}
+
+void AppState::setShowingNewAccount(bool showing) {
+    if (showing == m_showingNewAccount) return;
+    m_showingNewAccount = showing;
+    Q_EMIT showingNewAccountChanged();
+}
+
+bool AppState::selectionShowsRegister() const {
+    const auto summary = selectedAccountSummary();
+    if (!summary) return false;
+    switch (summary->account.type) {
+    case ledra::AccountType::investment:
+    case ledra::AccountType::retirement:
+    case ledra::AccountType::education: return false;
+    default: return true;
+    }
+}
+
+void AppState::triggerNewTransaction() {
+    if ((!m_selection || !m_selection->isAccount()) && !m_accountSummaries.empty())
+        setSelection(SidebarDestination::account(m_accountSummaries.front().account.id));
+    setShowingNewTransactionSheet(selectionShowsRegister());
+}
+
+void AppState::setShowingNewTransactionSheet(bool showing) {
+    if (showing == m_showingNewTransactionSheet) return;
+    if (showing && !m_newTransactionGuard) {
+        // Lowered as soon as the user is somewhere no register can answer it.
+        m_newTransactionGuard = connect(this, &AppState::selectionChanged, this, [this] {
+            if (m_showingNewTransactionSheet && !selectionShowsRegister()) setShowingNewTransactionSheet(false);
+        });
+    }
+    m_showingNewTransactionSheet = showing;
+    Q_EMIT showingNewTransactionSheetChanged();
+}
+
+void AppState::setEditingAccount(std::optional<ledra::Account> account) {
+    if (account == m_editingAccount) return;
+    m_editingAccount = std::move(account);
+    Q_EMIT editingAccountChanged();
+}
+
+void AppState::setShowingReconciliationSheet(bool showing) {
+    if (showing && (!m_vault || !selectedAccountSummary())) {
+        setErrorMessage(QStringLiteral("Select an account to reconcile."));
+        return;
+    }
+    if (showing == m_showingReconciliationSheet) return;
+    m_showingReconciliationSheet = showing;
+    Q_EMIT showingReconciliationSheetChanged();
+}
+
+void AppState::handleAccountDeleted(const QString& accountId) {
+    const SidebarDestination deleted = SidebarDestination::account(accountId);
+    const auto strip = [&](std::deque<SidebarDestination>& history) {
+        const auto before = history.size();
+        history.erase(std::remove(history.begin(), history.end(), deleted), history.end());
+        return history.size() != before;
+    };
+    const bool backChanged = strip(m_backHistory);
+    const bool forwardChanged = strip(m_forwardHistory);
+    if (m_selection == deleted) {
+        // Leaving the deleted account must not put it on the back history.
+        applySelection(SidebarDestination(SidebarDestination::Kind::accountsOverview), true);
+        m_forwardHistory.clear();
+        Q_EMIT historyChanged();
+    } else if (backChanged || forwardChanged) {
+        Q_EMIT historyChanged();
+    }
+    if (m_editingAccount && m_editingAccount->id == accountId) setEditingAccount(std::nullopt);
+}
+
 void AppState::acceptAgreement() {
     m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
     m_preferences.sync();
@@ -496,12 +579,28 @@ void AppState::setErrorMessage(std::optional<QString> message) {
 
 // MARK: Bulk undo
 
-void AppState::pushBulkUndo(const AutoCategorizationUndoBatch& batch) {
-    if (batch.snapshotCount <= 0) return;
+void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
+    // Rules saved for vendors whose transactions already had the category still need their undo.
+    if (batch.snapshots.empty() && batch.createdRuleIds.empty()) return;
     m_bulkUndoStack.push_back(batch);
     while (m_bulkUndoStack.size() > static_cast<size_t>(kBulkUndoLimit))
         m_bulkUndoStack.pop_front();
     Q_EMIT bulkUndoStackChanged();
+}
+
+void AppState::undoLastAutoCategorization() {
+    if (!m_vault || m_bulkUndoStack.empty()) return;
+    const ledra::AutoCategorizationUndoBatch batch = m_bulkUndoStack.back();
+    m_bulkUndoStack.pop_back();
+    Q_EMIT bulkUndoStackChanged();
+    try {
+        const int restored = m_vault->imports().undoAutoCategorization(batch);
+        showToast(QStringLiteral("Restored %1 transaction%2").arg(restored).arg(restored == 1 ? "" : "s"));
+    } catch (const std::exception& error) {
+        m_bulkUndoStack.push_back(batch);
+        Q_EMIT bulkUndoStackChanged();
+        setErrorMessage(describe(error));
+    }
 }
 
 // MARK: Update check

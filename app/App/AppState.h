@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/AutoCategorizationUndoBatch.h"
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
 #include "Models/AccountSummary.h"
+#include "Models/AutoCategorizationUndoBatch.h"
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
 #include "Models/DocumentAttachment.h"
@@ -70,6 +70,17 @@ class AppState : public QObject {
                    setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
     Q_PROPERTY(bool showingVaultToolsSheet READ showingVaultToolsSheet WRITE setShowingVaultToolsSheet NOTIFY
                    showingVaultToolsSheetChanged)
+    Q_PROPERTY(bool showingAutoCategorizeSheet READ showingAutoCategorizeSheet WRITE setShowingAutoCategorizeSheet
+                   NOTIFY showingAutoCategorizeSheetChanged)
+    Q_PROPERTY(std::optional<QString> autoCategorizeAccountId READ autoCategorizeAccountId WRITE
+                   setAutoCategorizeAccountId NOTIFY autoCategorizeAccountIdChanged)
+    Q_PROPERTY(bool showingNewAccount READ showingNewAccount WRITE setShowingNewAccount NOTIFY showingNewAccountChanged)
+    Q_PROPERTY(std::optional<ledra::Account> editingAccount READ editingAccount WRITE setEditingAccount NOTIFY
+                   editingAccountChanged)
+    Q_PROPERTY(bool showingReconciliationSheet READ showingReconciliationSheet WRITE setShowingReconciliationSheet
+                   NOTIFY showingReconciliationSheetChanged)
+    Q_PROPERTY(bool showingNewTransactionSheet READ showingNewTransactionSheet WRITE setShowingNewTransactionSheet
+                   NOTIFY showingNewTransactionSheetChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastChanged)
     Q_PROPERTY(bool toastShowsUndo READ toastShowsUndo NOTIFY toastChanged)
     Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
@@ -214,6 +225,37 @@ public:
     void setGlobalSearchInitialBulkMode(bool bulk);
     [[nodiscard]] bool showingVaultToolsSheet() const { return m_showingVaultToolsSheet; }
     void setShowingVaultToolsSheet(bool showing);
+    // The auto-categorise sheet, for the account set before the flag (none: all accounts).
+    [[nodiscard]] bool showingAutoCategorizeSheet() const { return m_showingAutoCategorizeSheet; }
+    void setShowingAutoCategorizeSheet(bool showing);
+    [[nodiscard]] const std::optional<QString>& autoCategorizeAccountId() const { return m_autoCategorizeAccountId; }
+    void setAutoCategorizeAccountId(std::optional<QString> accountId);
+    // The account editor for a new account.
+    [[nodiscard]] bool showingNewAccount() const { return m_showingNewAccount; }
+    void setShowingNewAccount(bool showing);
+    // The account editor for this account; none closes it.
+    [[nodiscard]] const std::optional<ledra::Account>& editingAccount() const { return m_editingAccount; }
+    void setEditingAccount(std::optional<ledra::Account> account);
+    // The reconciliation wizard for the selected account. Without a vault or a selected account
+    // there is nothing to reconcile: the flag stays down and errorMessage says so, rather than an
+    // empty sheet opening.
+    [[nodiscard]] bool showingReconciliationSheet() const { return m_showingReconciliationSheet; }
+    void setShowingReconciliationSheet(bool showing);
+
+    // The New Transaction command: selects the first account when no account is selected, then
+    // raises the flag that the register of the selected account answers by opening its editor (and
+    // lowering it). When no register can answer - no account at all, or the account shows a
+    // portfolio - the flag stays down, and it is lowered when the user leaves for somewhere without
+    // a register, so the editor never pops up later by surprise.
+    void triggerNewTransaction();
+    [[nodiscard]] bool showingNewTransactionSheet() const { return m_showingNewTransactionSheet; }
+    void setShowingNewTransactionSheet(bool showing);
+    // Whether the selection is an account whose screen is a register.
+    [[nodiscard]] bool selectionShowsRegister() const;
+
+    // After an account was deleted: the window leaves it (for All Accounts) when it was selected,
+    // back and forward no longer lead to it, and its editor closes.
+    void handleAccountDeleted(const QString& accountId);
 
     // The agreement sheet's two answers. Accepting stores the version and closes the sheet;
     // declining closes it and asks the application to quit.
@@ -233,9 +275,14 @@ public:
     void setErrorMessage(std::optional<QString> message);
 
     // Newest last, at most 10.
-    [[nodiscard]] const std::deque<AutoCategorizationUndoBatch>& bulkUndoStack() const { return m_bulkUndoStack; }
-    // A batch that restores nothing is ignored; beyond 10 batches the oldest goes.
-    void pushBulkUndo(const AutoCategorizationUndoBatch& batch);
+    [[nodiscard]] const std::deque<ledra::AutoCategorizationUndoBatch>& bulkUndoStack() const {
+        return m_bulkUndoStack;
+    }
+    // A batch that restores nothing (no transaction, no created rule) is ignored; beyond 10 batches the oldest goes.
+    void pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch);
+    // Undoes the newest batch through the import service: "Restored N transactions" on success;
+    // on failure the batch goes back on the stack and errorMessage says why.
+    void undoLastAutoCategorization();
 
     [[nodiscard]] bool isCheckingForUpdates() const { return m_isCheckingForUpdates; }
     // None until the first check finishes; kept while a later check runs.
@@ -268,6 +315,12 @@ Q_SIGNALS:
     void showingGlobalSearchSheetChanged();
     void globalSearchInitialBulkModeChanged();
     void showingVaultToolsSheetChanged();
+    void showingAutoCategorizeSheetChanged();
+    void autoCategorizeAccountIdChanged();
+    void showingNewAccountChanged();
+    void editingAccountChanged();
+    void showingReconciliationSheetChanged();
+    void showingNewTransactionSheetChanged();
     void toastChanged();
     void errorMessageChanged();
     void bulkUndoStackChanged();
@@ -321,11 +374,18 @@ private:
     bool m_showingGlobalSearchSheet = false;
     bool m_globalSearchInitialBulkMode = false;
     bool m_showingVaultToolsSheet = false;
+    bool m_showingAutoCategorizeSheet = false;
+    std::optional<QString> m_autoCategorizeAccountId;
+    bool m_showingNewAccount = false;
+    std::optional<ledra::Account> m_editingAccount;
+    bool m_showingReconciliationSheet = false;
+    bool m_showingNewTransactionSheet = false;
+    QMetaObject::Connection m_newTransactionGuard;
 
     std::optional<QString> m_toastMessage;
     bool m_toastShowsUndo = false;
     std::optional<QString> m_errorMessage;
-    std::deque<AutoCategorizationUndoBatch> m_bulkUndoStack;
+    std::deque<ledra::AutoCategorizationUndoBatch> m_bulkUndoStack;
 
     bool m_isCheckingForUpdates = false;
     std::optional<UpdateCheckOutcome> m_updateCheckOutcome;

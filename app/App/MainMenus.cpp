@@ -26,12 +26,23 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     addCommand(*file, "newVaultAction", QStringLiteral("New Vault\u2026"), {}, commands.newVault);
     addCommand(*file, "openVaultAction", QStringLiteral("Open Vault\u2026"), {}, commands.openVault);
     file->addSeparator();
+    m_newAccountAction = addCommand(*file, "newAccountAction", QStringLiteral("New Account"),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+                                    [this] { m_state.setShowingNewAccount(true); });
+    addCommand(*file, "newTransactionAction", QStringLiteral("New Transaction"), QKeySequence(Qt::CTRL | Qt::Key_N),
+               [this] { m_state.triggerNewTransaction(); });
+    m_reconcileAction = addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_R),
+                                   [this] { m_state.setShowingReconciliationSheet(true); });
+    file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
     m_moveToCloudAction = addCommand(*file, "moveVaultToCloudAction", QStringLiteral("Move Vault to Cloud Drive"), {},
                                      [this] { m_state.moveVault(true); });
     m_moveToLocalAction = addCommand(*file, "moveVaultToLocalAction", QStringLiteral("Move Vault to This Device"), {},
                                      [this] { m_state.moveVault(false); });
+    m_vaultToolsAction = addCommand(*file, "vaultToolsAction", QStringLiteral("Vault Health && Maintenance\u2026"), {},
+                                    [this] { m_state.setShowingVaultToolsSheet(true); });
     file->addSeparator();
     addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                commands.openSettings)
@@ -40,28 +51,36 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     addCommand(*file, "quitAction", QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), commands.quit)
         ->setMenuRole(QAction::QuitRole);
 
+    QMenu* edit = menuBar.addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    m_undoAutoCategorizationAction =
+        addCommand(*edit, "undoAutoCategorizationAction", QStringLiteral("Undo Auto-Categorization"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_state.undoLastAutoCategorization(); });
+    m_autoCategorizeAction = addCommand(*edit, "autoCategorizeAction", QStringLiteral("Auto-Categorize\u2026"),
+                                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] {
+                                            const auto& selection = m_state.selection();
+                                            m_state.setAutoCategorizeAccountId(
+                                                selection ? selection->accountId() : std::nullopt);
+                                            m_state.setShowingAutoCategorizeSheet(true);
+                                        });
+    edit->addSeparator();
+    m_globalSearchAction = addCommand(*edit, "globalSearchAction", QStringLiteral("Global Search"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+                                          m_state.setGlobalSearchInitialBulkMode(false);
+                                          m_state.setShowingGlobalSearchSheet(true);
+                                      });
+    m_bulkReplaceAction = addCommand(*edit, "bulkFindReplaceAction", QStringLiteral("Bulk Find && Replace"),
+                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [this] {
+                                         m_state.setGlobalSearchInitialBulkMode(true);
+                                         m_state.setShowingGlobalSearchSheet(true);
+                                     });
+
     QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
     go->setObjectName(QStringLiteral("goMenu"));
     m_backAction = addCommand(*go, "backAction", QStringLiteral("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
                               [this] { m_state.goBack(); });
     m_forwardAction = addCommand(*go, "forwardAction", QStringLiteral("Forward"),
                                  QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { m_state.goForward(); });
-
-    QMenu* tools = menuBar.addMenu(QStringLiteral("&Tools"));
-    tools->setObjectName(QStringLiteral("toolsMenu"));
-    m_globalSearchAction = addCommand(*tools, "globalSearchAction", QStringLiteral("Global Search"),
-                                      QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-                                          m_state.setGlobalSearchInitialBulkMode(false);
-                                          m_state.setShowingGlobalSearchSheet(true);
-                                      });
-    m_bulkReplaceAction = addCommand(*tools, "bulkFindReplaceAction", QStringLiteral("Bulk Find && Replace"),
-                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [this] {
-                                         m_state.setGlobalSearchInitialBulkMode(true);
-                                         m_state.setShowingGlobalSearchSheet(true);
-                                     });
-    tools->addSeparator();
-    m_vaultToolsAction = addCommand(*tools, "vaultToolsAction", QStringLiteral("Vault Health && Maintenance\u2026"), {},
-                                    [this] { m_state.setShowingVaultToolsSheet(true); });
 
     QMenu* help = menuBar.addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -74,6 +93,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
 
     connect(&m_state, &AppState::historyChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::vaultChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::selectionChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::bulkUndoStackChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::accountSummariesChanged, this, &MainMenus::updateEnabledCommands);
     updateEnabledCommands();
 }
 
@@ -94,6 +116,11 @@ void MainMenus::updateEnabledCommands() {
     m_globalSearchAction->setEnabled(m_state.hasVault());
     m_bulkReplaceAction->setEnabled(m_state.hasVault());
     m_vaultToolsAction->setEnabled(m_state.hasVault());
+    m_newAccountAction->setEnabled(m_state.hasVault());
+    m_autoCategorizeAction->setEnabled(m_state.hasVault());
+    m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());
+    // Reconciling needs an account on screen; the menu never opens an empty wizard.
+    m_reconcileAction->setEnabled(m_state.selectedAccountSummary().has_value());
     const auto mode = m_state.vaultStorageMode();
     m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
     m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);

@@ -48,6 +48,10 @@ private:
     QAction* m_backAction = nullptr;
     QAction* m_forwardAction = nullptr;
     QAction* m_backUpAction = nullptr;
+    QAction* m_newAccountAction = nullptr;
+    QAction* m_reconcileAction = nullptr;
+    QAction* m_undoAutoCategorizationAction = nullptr;
+    QAction* m_autoCategorizeAction = nullptr;
     QAction* m_moveToCloudAction = nullptr;
     QAction* m_moveToLocalAction = nullptr;
     QAction* m_globalSearchAction = nullptr;

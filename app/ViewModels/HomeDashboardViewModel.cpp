@@ -1,5 +1,8 @@
 #include "ViewModels/HomeDashboardViewModel.h"
 
+#include "Models/RecentTransaction.h"
+#include "Services/LedgerService.h"
+
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
 #include "Models/AccountGroup.h"
@@ -44,6 +47,8 @@ HomeDashboardViewModel::HomeDashboardViewModel(AppState& state, QObject* parent)
     connect(&m_state, &AppState::accountSummariesChanged, this, &HomeDashboardViewModel::updateAccounts);
     // New summaries follow a commit that changed accounts or transactions, whose counts show here.
     connect(&m_state, &AppState::accountSummariesChanged, this, &HomeDashboardViewModel::loadStorageSummary);
+    // Every committed line changes some account's summary, so the recent lines follow it too.
+    connect(&m_state, &AppState::accountSummariesChanged, this, &HomeDashboardViewModel::loadRecentActivity);
     connect(&m_state, &AppState::vaultChanged, this, &HomeDashboardViewModel::updateGreeting);
     m_modules = visibleModules({});
     updateAccounts();
@@ -99,6 +104,7 @@ void HomeDashboardViewModel::reload() {
         Q_EMIT modulesChanged();
     }
     loadStorageSummary();
+    loadRecentActivity();
 }
 
 void HomeDashboardViewModel::loadStorageSummary() {
@@ -131,6 +137,28 @@ void HomeDashboardViewModel::loadStorageSummary() {
     if (metrics == m_storageMetrics) return;
     m_storageMetrics = std::move(metrics);
     Q_EMIT storageChanged();
+}
+
+void HomeDashboardViewModel::loadRecentActivity() {
+    // As many lines as the card shows; the ledger leaves out void ones.
+    constexpr int kRecentLineCount = 8;
+    ledra::LedraVault* vault = m_state.vault();
+    std::vector<HomeMetric> lines;
+    if (vault) {
+        try {
+            for (const ledra::RecentTransaction& recent : vault->ledger().fetchRecentTransactions(kRecentLineCount)) {
+                const ledra::Transaction& t = recent.transaction;
+                lines.push_back({t.date.formattedMedium() + QStringLiteral(" \u00B7 ") + t.payeeName +
+                                     QStringLiteral(" \u00B7 ") + recent.accountName,
+                                 t.amount.formatted(QStringLiteral("USD")), t.amount.isNegative()});
+            }
+        } catch (const std::exception& error) {
+            m_state.setErrorMessage(QString::fromUtf8(error.what()));
+        }
+    }
+    if (lines == m_recentActivity) return;
+    m_recentActivity = std::move(lines);
+    Q_EMIT recentActivityChanged();
 }
 
 void HomeDashboardViewModel::updateAccounts() {

@@ -69,6 +69,8 @@ public:
     // The vault's sizes and counts: accounts, transactions, attachments with their size, backups and,
     // for a vault file, the file's size. Empty until read, and when the read failed.
     [[nodiscard]] const std::vector<HomeMetric>& storageMetrics() const { return m_storageMetrics; }
+    // The latest lines of all accounts, newest first: "date · payee · account" and the amount.
+    [[nodiscard]] const std::vector<HomeMetric>& recentActivity() const { return m_recentActivity; }
 
     // Reads what is not observed: the module layout and the storage summary. A failure to read
     // the summary is said in AppState's errorMessage.
@@ -81,11 +83,13 @@ Q_SIGNALS:
     void greetingChanged();
     void accountsChanged();
     void storageChanged();
+    void recentActivityChanged();
 
 private:
     void updateAccounts();
     void updateGreeting();
     void loadStorageSummary();
+    void loadRecentActivity();
     // The one read of the home_modules table; none when it cannot be read.
     [[nodiscard]] static std::optional<std::vector<HomeModuleRow>> fetchModuleRows(ledra::LedraVault& vault);
 
@@ -96,6 +100,7 @@ private:
     std::vector<HomeMetric> m_favoriteAccounts;
     std::vector<QString> m_favoriteAccountIds;
     std::vector<HomeMetric> m_storageMetrics;
+    std::vector<HomeMetric> m_recentActivity;
 };
 
 } // namespace quillfen

@@ -5,14 +5,21 @@
 #include "App/MainMenus.h"
 #include "App/VaultFilePanels.h"
 #include "Models/AccountType.h"
+#include "Views/Accounts/AccountEditorSheet.h"
+#include "Views/Accounts/AccountsOverviewView.h"
+#include "Views/Categories/CategoryManagerView.h"
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Help/UserGuideWindow.h"
 #include "Views/Home/HomeOverviewView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
+#include "Views/Register/RegisterView.h"
+#include "Views/Register/TransactionEditorSheet.h"
+#include "Views/Reconciliation/ReconciliationWizardSheet.h"
 #include "Views/Settings/SettingsWindow.h"
 #include "Views/SidebarView.h"
 #include "Views/ToastOverlay.h"
+#include "Views/Tools/AutoCategorizeSheet.h"
 #include "Views/Tools/GlobalSearchSheet.h"
 #include "Views/Tools/UpdateCheckSheet.h"
 #include "Views/Tools/VaultToolsSheet.h"
@@ -90,8 +97,8 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     layout->addWidget(m_content);
     setCentralWidget(central);
     m_toast = new ToastOverlay(*central);
-    // The Undo button shows only while AppState offers an undo, which needs a bulk-undo batch; the
-    // command that undoes one belongs to the import service and joins here with it.
+    // The Undo button shows only while AppState offers an undo, which needs a bulk-undo batch.
+    connect(m_toast, &ToastOverlay::undoRequested, &m_state, &AppState::undoLastAutoCategorization);
 
     connect(&m_state, &AppState::vaultChanged, this, &MainWindow::updateContent);
     connect(&m_state, &AppState::selectionChanged, this, &MainWindow::updateDetail);
@@ -104,8 +111,10 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     connect(&m_state, &AppState::showingGlobalSearchSheetChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::showingVaultToolsSheetChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::showingUpdateCheckSheetChanged, this, &MainWindow::presentSheets);
-    // The vault sheets wait for a vault when their flag went up before one was open.
-    connect(&m_state, &AppState::vaultChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingNewAccountChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::editingAccountChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingReconciliationSheetChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingAutoCategorizeSheetChanged, this, &MainWindow::presentSheets);
     updateContent();
     updateHistoryActions();
     m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
@@ -168,6 +177,10 @@ QWidget* MainWindow::makeDetailScreen() const {
     const auto& selection = m_state.selection();
     if (!selection) return new QWidget;
     if (selection->kind() == SidebarDestination::Kind::home) return new HomeOverviewView(m_state);
+    if (selection->kind() == SidebarDestination::Kind::accountsOverview)
+        return new AccountsOverviewView(m_state, *m_state.vault());
+    if (selection->kind() == SidebarDestination::Kind::categories)
+        return new CategoryManagerView(m_state, *m_state.vault());
     if (!selection->isAccount()) {
         const QString label = selection->label().value_or(QString());
         return new PlaceholderView(label, PlaceholderView::notAvailableMessage(label));
@@ -177,9 +190,13 @@ QWidget* MainWindow::makeDetailScreen() const {
         return new PlaceholderView(QStringLiteral("Account not available"),
                                    QStringLiteral("This account was deleted, or it is closed and closed accounts "
                                                   "are hidden."));
-    const QString screen =
-        showsPortfolio(summary->account.type) ? QStringLiteral("The portfolio") : QStringLiteral("The register");
-    return new PlaceholderView(summary->account.name, PlaceholderView::notAvailableMessage(screen));
+    if (!showsPortfolio(summary->account.type)) {
+        auto* view = new RegisterView(m_state, *m_state.vault(), *summary);
+        view->setEditorPresenter(&TransactionEditorSheet::present);
+        return view;
+    }
+    return new PlaceholderView(summary->account.name,
+                               PlaceholderView::notAvailableMessage(QStringLiteral("The portfolio")));
 }
 
 void MainWindow::updateDetail() {
@@ -187,6 +204,9 @@ void MainWindow::updateDetail() {
     const QString key = detailKey();
     if (key == m_detailKey && m_detailScreen) {
         // The same screen with fresh account data: a renamed account keeps its page.
+        if (auto* reg = qobject_cast<RegisterView*>(m_detailScreen.data())) {
+            if (const auto summary = m_state.selectedAccountSummary()) reg->setAccountSummary(*summary);
+        }
         if (auto* placeholder = qobject_cast<PlaceholderView*>(m_detailScreen.data())) {
             if (const auto summary = m_state.selectedAccountSummary()) placeholder->setTitle(summary->account.name);
         }
@@ -270,17 +290,22 @@ void MainWindow::presentErrorMessage() {
 
 void MainWindow::presentSheets() {
     presentAgreementSheet();
+    presentAccountEditor();
+    presentReconciliationSheet();
+    presentAutoCategorizeSheet();
     presentGlobalSearchSheet();
     presentVaultToolsSheet();
     presentUpdateCheckSheet();
 }
 
 void MainWindow::presentGlobalSearchSheet() {
-    if (!m_state.showingGlobalSearchSheet()) {
+    if (!m_state.showingGlobalSearchSheet() || !m_state.hasVault()) {
         if (m_globalSearchSheet) m_globalSearchSheet->close();
+        // Without a vault there is nothing to show; lowering the flag keeps it from popping up later.
+        if (!m_state.hasVault()) m_state.setShowingGlobalSearchSheet(false);
         return;
     }
-    if (m_globalSearchSheet || !m_state.vault()) return;
+    if (m_globalSearchSheet) return;
     const auto mode = m_state.globalSearchInitialBulkMode() ? GlobalSearchSheet::Mode::bulkReplace
                                                             : GlobalSearchSheet::Mode::search;
     m_globalSearchSheet = new GlobalSearchSheet(m_state, *m_state.vault(), mode, sheetParent());
@@ -290,11 +315,13 @@ void MainWindow::presentGlobalSearchSheet() {
 }
 
 void MainWindow::presentVaultToolsSheet() {
-    if (!m_state.showingVaultToolsSheet()) {
+    if (!m_state.showingVaultToolsSheet() || !m_state.hasVault()) {
         if (m_vaultToolsSheet) m_vaultToolsSheet->close();
+        // Without a vault there is nothing to show; lowering the flag keeps it from popping up later.
+        if (!m_state.hasVault()) m_state.setShowingVaultToolsSheet(false);
         return;
     }
-    if (m_vaultToolsSheet || !m_state.vault()) return;
+    if (m_vaultToolsSheet) return;
     m_vaultToolsSheet = new VaultToolsSheet(m_state, *m_state.vault(), sheetParent());
     m_vaultToolsSheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_vaultToolsSheet, &QDialog::finished, this, [this] { m_state.setShowingVaultToolsSheet(false); });
@@ -328,6 +355,73 @@ void MainWindow::presentAgreementSheet() {
         if (m_state.showingAgreementSheet()) m_state.declineAgreement();
     });
     openSheet(m_agreementSheet);
+}
+
+void MainWindow::presentAccountEditor() {
+    const bool wanted = m_state.hasVault() && (m_state.showingNewAccount() || m_state.editingAccount());
+    if (!wanted) {
+        if (m_accountEditor) m_accountEditor->close();
+        // A flag raised without a vault has nothing to show; lowering it keeps the menus honest.
+        if (!m_state.hasVault()) {
+            m_state.setShowingNewAccount(false);
+            m_state.setEditingAccount(std::nullopt);
+        }
+        return;
+    }
+    if (m_accountEditor) return;
+    const std::optional<ledra::Account> existing = m_state.editingAccount();
+    auto* sheet = new AccountEditorSheet(
+        *m_state.vault(), existing,
+        [this, isNew = !existing](const ledra::Account& account) {
+            if (isNew) {
+                m_state.setSelection(SidebarDestination::account(account.id));
+                m_state.showToast(QStringLiteral("Added ") + account.name);
+            } else {
+                m_state.showToast(QStringLiteral("Updated ") + account.name);
+            }
+        },
+        sheetParent());
+    sheet->setOnDeleted([this](const QString& id) { m_state.handleAccountDeleted(id); });
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] {
+        m_state.setShowingNewAccount(false);
+        m_state.setEditingAccount(std::nullopt);
+    });
+    m_accountEditor = sheet;
+    openSheet(sheet);
+}
+
+void MainWindow::presentReconciliationSheet() {
+    if (!m_state.showingReconciliationSheet()) {
+        if (m_reconciliationSheet) m_reconciliationSheet->close();
+        return;
+    }
+    if (m_reconciliationSheet) return;
+    const auto summary = m_state.selectedAccountSummary();
+    if (!m_state.hasVault() || !summary) {
+        m_state.setShowingReconciliationSheet(false);
+        return;
+    }
+    auto* sheet = new ReconciliationWizardSheet(
+        *m_state.vault(), *summary, [this](const QString& text) { m_state.showToast(text); }, sheetParent());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingReconciliationSheet(false); });
+    m_reconciliationSheet = sheet;
+    openSheet(sheet);
+}
+
+void MainWindow::presentAutoCategorizeSheet() {
+    if (!m_state.showingAutoCategorizeSheet() || !m_state.hasVault()) {
+        if (m_autoCategorizeSheet) m_autoCategorizeSheet->close();
+        if (!m_state.hasVault()) m_state.setShowingAutoCategorizeSheet(false);
+        return;
+    }
+    if (m_autoCategorizeSheet) return;
+    auto* sheet = new AutoCategorizeSheet(m_state, m_state.autoCategorizeAccountId(), sheetParent());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingAutoCategorizeSheet(false); });
+    m_autoCategorizeSheet = sheet;
+    openSheet(sheet);
 }
 
 QWidget* MainWindow::sheetParent() const {

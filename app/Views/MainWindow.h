@@ -67,6 +67,9 @@ private:
     void presentGlobalSearchSheet();
     void presentVaultToolsSheet();
     void presentUpdateCheckSheet();
+    void presentAccountEditor();
+    void presentReconciliationSheet();
+    void presentAutoCategorizeSheet();
     // The window a new sheet or alert belongs to: the topmost sheet still open, else this window,
     // so it always comes up above what is already showing.
     [[nodiscard]] QWidget* sheetParent() const;
@@ -91,6 +94,9 @@ private:
     QPointer<GlobalSearchSheet> m_globalSearchSheet;
     QPointer<VaultToolsSheet> m_vaultToolsSheet;
     QPointer<UpdateCheckSheet> m_updateCheckSheet;
+    QPointer<QDialog> m_accountEditor;
+    QPointer<QDialog> m_reconciliationSheet;
+    QPointer<QDialog> m_autoCategorizeSheet;
     std::vector<QPointer<QDialog>> m_sheets;
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;

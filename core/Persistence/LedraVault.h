@@ -5,6 +5,9 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/ImportService.h"
+#include "Services/LedgerService.h"
+#include "Services/LoanService.h"
 #include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
 #include "Services/ReconciliationService.h"
@@ -73,9 +76,12 @@ public:
     [[nodiscard]] AccountService& accounts() { return m_accounts; }
     [[nodiscard]] CategoryService& categories() { return m_categories; }
     [[nodiscard]] PayeeService& payees() { return m_payees; }
+    [[nodiscard]] LedgerService& ledger() { return m_ledger; }
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
+    [[nodiscard]] ImportService& imports() { return m_imports; }
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
+    [[nodiscard]] LoanService& loans() { return m_loans; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
 
 private:
@@ -106,8 +112,11 @@ private:
     AccountService m_accounts;
     CategoryService m_categories;
     PayeeService m_payees;
+    LedgerService m_ledger;
     ReconciliationService m_reconciliations;
+    ImportService m_imports;
     AttachmentService m_attachments;
+    LoanService m_loans;
     ExpenseReportService m_expenses;
     MaintenanceService m_maintenance;
 };

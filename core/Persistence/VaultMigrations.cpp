@@ -124,6 +124,13 @@ void v19EsppSuite(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '19')");
 }
 
+// Account balances are sums over one account's lines by status, recomputed for the sidebar after
+// every commit; with the amount in the index they are answered without reading the rows.
+void v20AccountBalanceIndex(Connection& c) {
+    c.exec("CREATE INDEX idx_transactions_account_status_amount ON transactions (account_id, status, amount)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '20')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -147,6 +154,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v17_embedded_attachments"), &v17EmbeddedAttachments},
         {QStringLiteral("v18_stock_grants"), &v18StockGrants},
         {QStringLiteral("v19_espp_suite"), &v19EsppSuite},
+        {QStringLiteral("v20_account_balance_index"), &v20AccountBalanceIndex},
     };
 }
 

@@ -66,12 +66,6 @@ std::vector<SqlValue> columnValues(const Account& account) {
     return values;
 }
 
-std::optional<Account> accountById(const QString& id, Connection& connection) {
-    if (const std::optional<SqlRow> row = connection.fetchOne(kAccountById, {id}))
-        return Account::fromRow(*row);
-    return std::nullopt;
-}
-
 // The record layer stores whatever number it is given; a rate that is not a number would be read
 // back as an unreadable row, so it is kept as no rate at all.
 std::optional<double> cleanRate(std::optional<double> rate) {
@@ -133,7 +127,13 @@ std::vector<Account> AccountService::fetchAllAccounts(bool includeClosed) {
 }
 
 std::optional<Account> AccountService::fetchAccount(const QString& id) {
-    return m_writer.read([&](Connection& connection) { return accountById(id, connection); });
+    return m_writer.read([&](Connection& connection) { return fetchAccount(id, connection); });
+}
+
+std::optional<Account> AccountService::fetchAccount(const QString& id, Connection& connection) {
+    if (const std::optional<SqlRow> row = connection.fetchOne(kAccountById, {id}))
+        return Account::fromRow(*row);
+    return std::nullopt;
 }
 
 Account AccountService::createAccount(const QString& name, AccountType type, const QString& currencyCode,
@@ -193,7 +193,7 @@ Account AccountService::updateAccount(const Account& account) {
 
 void AccountService::setClosed(const QString& accountId, bool isClosed) {
     m_writer.write([&](Connection& connection) {
-        std::optional<Account> account = accountById(accountId, connection);
+        std::optional<Account> account = fetchAccount(accountId, connection);
         if (!account)
             throw LedraError::accountNotFound(accountId);
         account->isClosed = isClosed;
@@ -204,7 +204,7 @@ void AccountService::setClosed(const QString& accountId, bool isClosed) {
 
 void AccountService::setFavorite(const QString& accountId, bool isFavorite) {
     m_writer.write([&](Connection& connection) {
-        std::optional<Account> account = accountById(accountId, connection);
+        std::optional<Account> account = fetchAccount(accountId, connection);
         if (!account)
             throw LedraError::accountNotFound(accountId);
         account->isFavorite = isFavorite;
@@ -230,7 +230,7 @@ std::vector<AccountSummary> AccountService::fetchAccountSummaries(bool includeCl
 
 AccountSummary AccountService::fetchSummary(const QString& accountId) {
     return m_writer.read([&](Connection& connection) {
-        const std::optional<Account> account = accountById(accountId, connection);
+        const std::optional<Account> account = fetchAccount(accountId, connection);
         if (!account)
             throw LedraError::accountNotFound(accountId);
         return computeSummary(*account, connection);

@@ -35,6 +35,8 @@ public:
     // Ordered by sort order, then name (byte-wise), then id; closed accounts only when asked.
     [[nodiscard]] std::vector<Account> fetchAllAccounts(bool includeClosed);
     [[nodiscard]] std::optional<Account> fetchAccount(const QString& id);
+    // The account with that id, closed or not, inside the caller's read or write.
+    [[nodiscard]] static std::optional<Account> fetchAccount(const QString& id, Connection& connection);
 
     // The name is trimmed (blank: LedraError::invalidAccountName, nothing written) and the optional
     // texts stored trimmed or as none. The account goes 10 past the largest sort order in use, closed

@@ -2,6 +2,6 @@
 
 namespace ledra {
 
-ImportService::ImportService(DbWriter& writer) : m_writer(writer) {}
+ImportService::ImportService(DbWriter& writer, LedgerService& ledger) : m_writer(writer), m_ledger(ledger) {}
 
 } // namespace ledra

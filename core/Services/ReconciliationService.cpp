@@ -19,11 +19,6 @@ namespace ledra {
 
 namespace {
 
-constexpr const char* kAccountById =
-    "SELECT id, name, type, currency_code, institution_name, account_number_last4, opening_balance, "
-    "opening_date, credit_limit, interest_rate, is_favorite, is_closed, notes, sort_order, created_at, "
-    "updated_at FROM accounts WHERE id = ?1";
-
 // Reconciled and void lines are never offered or changed. There is no date bound: lines dated after
 // the statement may still have cleared on it.
 constexpr const char* kOpenTransactions =
@@ -59,13 +54,6 @@ constexpr const char* kHistory =
 
 const QString kInterestCategoryLabel = QStringLiteral("Investment Income : Interest Income");
 const QString kServiceChargeCategoryLabel = QStringLiteral("Bank Charges : Service Charge");
-
-std::optional<Account> fetchAccount(Connection& connection, const QString& accountId) {
-    const std::optional<SqlRow> row = connection.fetchOne(kAccountById, {accountId});
-    if (!row)
-        return std::nullopt;
-    return Account::fromRow(*row);
-}
 
 std::vector<Transaction> fetchOpenTransactions(Connection& connection, const QString& accountId) {
     std::vector<Transaction> transactions;
@@ -155,7 +143,7 @@ ReconciliationSession ReconciliationService::beginSession(const QString& account
                                                           MoneyAmount endingBalance, MoneyAmount interestEarned,
                                                           MoneyAmount serviceCharge) {
     return m_writer.write([&](Connection& connection) {
-        const std::optional<Account> account = fetchAccount(connection, accountId);
+        const std::optional<Account> account = AccountService::fetchAccount(accountId, connection);
         if (!account)
             throw LedraError::accountNotFound(accountId);
         // Taken before anything is posted: the interest and charge are part of what is reconciled.
@@ -229,7 +217,7 @@ Reconciliation ReconciliationService::finish(const QString& accountId, const Loc
                                              MoneyAmount serviceCharge, const std::set<QString>& selectedTransactionIds,
                                              bool createAdjustmentIfNeeded) {
     return m_writer.write([&](Connection& connection) {
-        const std::optional<Account> account = fetchAccount(connection, accountId);
+        const std::optional<Account> account = AccountService::fetchAccount(accountId, connection);
         if (!account)
             throw LedraError::accountNotFound(accountId);
         const MoneyAmount startingBalance = AccountService::computeSummary(*account, connection).reconciledBalance;

@@ -8,6 +8,7 @@
 #include "Models/RecordSupport.h"
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
+#include "Models/TransactionDraft.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
 
@@ -54,33 +55,16 @@ public:
             .id;
     }
 
-    // A plain line in the account, written as one row the way the register stores it.
-    void addTransaction(const QString& accountId, ledra::MoneyAmount amount, const QString& payee) {
-        ledra::Transaction transaction;
-        transaction.id = ledra::newRecordId();
-        transaction.accountId = accountId;
-        transaction.date = ledra::LocalDate(2024, 3, 1);
-        transaction.payeeName = payee;
-        transaction.amount = amount;
-        transaction.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
-        transaction.createdAt = ledra::currentTimestamp();
-        transaction.updatedAt = transaction.createdAt;
-        const ledra::SqlRow row = transaction.toRow();
-        QStringList columns;
-        QStringList placeholders;
-        std::vector<ledra::SqlValue> values;
-        for (const auto& [column, value] : row.columns()) {
-            columns << column;
-            placeholders << QStringLiteral("?%1").arg(values.size() + 1);
-            values.push_back(value);
-        }
-        const QString sql = QStringLiteral("INSERT INTO transactions (%1) VALUES (%2)")
-                                .arg(columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
-        vault().dbWriter().write([&](ledra::Connection& connection) {
-            ledra::Statement statement = connection.prepareUncached(sql);
-            statement.bindAll(values);
-            statement.run();
-        });
+    // A plain line in the account, saved through the ledger as the editor saves it.
+    void addTransaction(const QString& accountId, ledra::MoneyAmount amount, const QString& payee,
+                        ledra::LocalDate date = ledra::LocalDate(2024, 3, 1)) {
+        ledra::TransactionDraft draft;
+        draft.accountId = accountId;
+        draft.date = date;
+        draft.payeeName = payee;
+        draft.amount = amount;
+        draft.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
+        (void)vault().ledger().saveTransaction(draft);
     }
 
     [[nodiscard]] bool waitForAccounts(size_t count) {

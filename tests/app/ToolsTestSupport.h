@@ -4,8 +4,10 @@
 #include "Models/MoneyAmount.h"
 #include "Models/RecordSupport.h"
 #include "Models/Transaction.h"
+#include "Models/TransactionDraft.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
+#include "Services/LedgerService.h"
 #include "Services/BackgroundTasks.h"
 
 #include <QCoreApplication>
@@ -29,19 +31,30 @@ struct SeedTransaction {
     std::optional<QString> transferTransactionId = std::nullopt;
 };
 
+// Ordinary lines are saved through the ledger, as the register saves them. Transfers are written
+// as bare rows: the tools must cope with the one-sided and broken pairs the ledger never writes.
 inline QString insertTransaction(ledra::LedraVault& vault, const SeedTransaction& seed) {
+    if (seed.kind != ledra::TransactionKind::transfer) {
+        ledra::TransactionDraft draft;
+        draft.accountId = seed.accountId;
+        draft.date = seed.date;
+        draft.payeeName = seed.payee;
+        draft.memo = seed.memo;
+        draft.categoryId = seed.categoryId;
+        draft.amount = seed.amount;
+        draft.kind = seed.kind;
+        return vault.ledger().saveTransaction(draft).id;
+    }
     ledra::Transaction t;
     t.id = ledra::newRecordId();
     t.accountId = seed.accountId;
     t.date = seed.date;
     t.payeeName = seed.payee;
     t.memo = seed.memo;
-    t.categoryId = seed.categoryId;
     t.amount = seed.amount;
     t.kind = seed.kind;
     t.transferTransactionId = seed.transferTransactionId;
-    if (seed.transferTransactionId)
-        t.transferAccountId = seed.accountId;
+    if (seed.transferTransactionId) t.transferAccountId = seed.accountId;
     t.createdAt = ledra::currentTimestamp();
     t.updatedAt = t.createdAt;
     QStringList columns;

@@ -121,6 +121,7 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent) : QWidget(p
     connect(m_viewModel, &HomeDashboardViewModel::modulesChanged, this, &HomeOverviewView::rebuildModules);
     connect(m_viewModel, &HomeDashboardViewModel::accountsChanged, this, &HomeOverviewView::rebuildModules);
     connect(m_viewModel, &HomeDashboardViewModel::storageChanged, this, &HomeOverviewView::rebuildModules);
+    connect(m_viewModel, &HomeDashboardViewModel::recentActivityChanged, this, &HomeOverviewView::rebuildModules);
 }
 
 void HomeOverviewView::rebuildModules() {
@@ -142,8 +143,8 @@ QWidget* HomeOverviewView::makeModule(HomeModuleKey key) {
     case HomeModuleKey::budgetPulse:
     case HomeModuleKey::portfolioTicker:
     case HomeModuleKey::whatIfScenarios:
-    case HomeModuleKey::marketNews:
-    case HomeModuleKey::recentActivity: return nullptr;
+    case HomeModuleKey::marketNews: return nullptr;
+    case HomeModuleKey::recentActivity: return makeRecentActivity();
     }
     return nullptr;
 }
@@ -203,6 +204,30 @@ QWidget* HomeOverviewView::makeFavoriteAccounts() {
     }
     grid->setColumnStretch(0, 1);
     return box;
+}
+
+QWidget* HomeOverviewView::makeRecentActivity() {
+    const std::vector<HomeMetric>& lines = m_viewModel->recentActivity();
+    const ModuleCard card = moduleCard(HomeModuleKey::recentActivity);
+    auto* grid = new QGridLayout;
+    card.body->addLayout(grid);
+    if (lines.empty()) {
+        QLabel* none = plainLabel(QStringLiteral("No transactions yet."), card.frame);
+        none->setForegroundRole(QPalette::PlaceholderText);
+        grid->addWidget(none, 0, 0);
+        return card.frame;
+    }
+    for (size_t row = 0; row < lines.size(); ++row) {
+        QLabel* line = plainLabel(lines[row].label, card.frame);
+        line->setObjectName(QStringLiteral("recentActivityLine%1").arg(row));
+        QLabel* amount = plainLabel(lines[row].value, card.frame);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        paintNegative(*amount, lines[row].isNegative);
+        grid->addWidget(line, static_cast<int>(row), 0);
+        grid->addWidget(amount, static_cast<int>(row), 1);
+    }
+    grid->setColumnStretch(0, 1);
+    return card.frame;
 }
 
 QWidget* HomeOverviewView::makeFinancialAlerts() {

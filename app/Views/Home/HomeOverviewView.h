@@ -30,6 +30,7 @@ private:
     [[nodiscard]] QWidget* makeBalancesStrip();
     [[nodiscard]] QWidget* makeFavoriteAccounts();
     [[nodiscard]] QWidget* makeFinancialAlerts();
+    [[nodiscard]] QWidget* makeRecentActivity();
 
     HomeDashboardViewModel* m_viewModel = nullptr;
     QLabel* m_greeting = nullptr;

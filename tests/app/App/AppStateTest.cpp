@@ -13,10 +13,10 @@
 
 using quillfen::AppPreferences;
 using quillfen::AppState;
-using quillfen::AutoCategorizationUndoBatch;
 using quillfen::RemoteVersionManifest;
 using quillfen::SidebarDestination;
 using quillfen::UpdateCheckOutcome;
+using ledra::AutoCategorizationUndoBatch;
 using Kind = SidebarDestination::Kind;
 
 namespace {
@@ -64,8 +64,12 @@ SidebarDestination dest(Kind kind) {
 }
 
 AutoCategorizationUndoBatch batch(int index, int snapshots = 1) {
-    return {QStringLiteral("batch-%1").arg(index), QStringLiteral("Categorized %1 transactions").arg(snapshots),
-            snapshots};
+    AutoCategorizationUndoBatch b{QStringLiteral("batch-%1").arg(index),
+                                  QStringLiteral("Categorized %1 transactions").arg(snapshots), {}, {}};
+    for (int i = 0; i < snapshots; ++i)
+        b.snapshots.push_back({QStringLiteral("T%1").arg(i), ledra::TransactionKind::withdrawal, std::nullopt,
+                               QStringLiteral("Payee")});
+    return b;
 }
 
 // MARK: Navigation

@@ -5,6 +5,10 @@
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
+#include "Models/AutoCategorizationUndoBatch.h"
+#include "Models/TransactionDraft.h"
+#include "Models/VendorCategorizationAssignment.h"
+#include "Models/VendorCategorizationResult.h"
 #include "Services/ExpenseReportService.h"
 
 #include <QCoreApplication>
@@ -337,3 +341,33 @@ TEST_F(AppStateVaultTest, AttachmentsOpenOnlyWhenTheFileIsThere) {
 }
 
 } // namespace
+
+TEST_F(AppStateVaultTest, UndoRestoresTheNewestBatchThroughTheImportService) {
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    ledra::LedraVault& vault = *m_state.vault();
+    const QString account = addAccount(QStringLiteral("Checking"));
+    std::vector<QString> ids;
+    for (int i = 0; i < 2; ++i) {
+        ledra::TransactionDraft draft;
+        draft.accountId = account;
+        draft.date = ledra::LocalDate(2024, 3, 1 + i);
+        draft.payeeName = QStringLiteral("Blue Bottle Coffee");
+        draft.amount = ledra::MoneyAmount::dollars(-5);
+        ids.push_back(vault.ledger().saveTransaction(draft).id);
+    }
+    const QString category = vault.categories().fetchCategoryDisplayItems(false).front().category.id;
+    ledra::VendorCategorizationAssignment assignment;
+    assignment.vendorDisplayName = QStringLiteral("Blue Bottle Coffee");
+    assignment.matchPattern = QStringLiteral("blue bottle");
+    assignment.transactionIds = ids;
+    assignment.categoryId = category;
+    const auto result = vault.imports().applyVendorCategorizations({assignment}, false);
+    m_state.pushBulkUndo(result.undo);
+    ASSERT_EQ(m_state.bulkUndoStack().size(), 1u);
+
+    m_state.undoLastAutoCategorization();
+    EXPECT_TRUE(m_state.bulkUndoStack().empty());
+    EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Restored 2 transactions"));
+    for (const QString& id : ids)
+        EXPECT_EQ(vault.ledger().fetchTransaction(id)->transaction.categoryId, std::nullopt);
+}

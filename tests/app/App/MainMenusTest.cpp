@@ -55,6 +55,8 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
     const Case cases[] = {
         {"newVaultAction", "New Vault\u2026", {}},
         {"openVaultAction", "Open Vault\u2026", {}},
+        {"newAccountAction", "New Account", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        {"reconcileAction", "Reconcile Statement", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"backUpVaultAction", "Back Up Vault Now", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
         {"moveVaultToCloudAction", "Move Vault to Cloud Drive", {}},
         {"moveVaultToLocalAction", "Move Vault to This Device", {}},
@@ -76,7 +78,7 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
     // The guide lists the commands with shortcuts, with plain texts.
     const auto shortcuts = m_menus->shortcuts();
     ASSERT_FALSE(shortcuts.empty());
-    EXPECT_EQ(shortcuts.front().first, QStringLiteral("Back Up Vault Now"));
+    EXPECT_EQ(shortcuts.front().first, QStringLiteral("New Account"));
 }
 
 TEST_F(MainMenusTest, CommandsReachTheirTargets) {

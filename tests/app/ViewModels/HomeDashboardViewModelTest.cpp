@@ -88,6 +88,21 @@ TEST_F(HomeDashboardViewModelTest, BalancesAndFavoritesFollowTheAccounts) {
     EXPECT_EQ(m_fixture.state().selection(), quillfen::SidebarDestination::account(checking));
 }
 
+TEST_F(HomeDashboardViewModelTest, RecentActivityShowsTheNewestLinesAndFollowsEveryWrite) {
+    m_viewModel.reload();
+    EXPECT_TRUE(m_viewModel.recentActivity().empty());
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking,
+                                                  250_dollars, QStringLiteral("USD"), false);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    m_fixture.addTransaction(checking, -(12_dollars), QStringLiteral("Corner Market"), ledra::LocalDate(2024, 3, 1));
+    m_fixture.addTransaction(checking, 900_dollars, QStringLiteral("Payroll"), ledra::LocalDate(2024, 3, 7));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_viewModel.recentActivity().size() == 2; }));
+    EXPECT_EQ(m_viewModel.recentActivity().at(0),
+              (HomeMetric{QStringLiteral("Mar 7, 2024 \u00B7 Payroll \u00B7 Checking"), "$900.00", false}));
+    EXPECT_EQ(m_viewModel.recentActivity().at(1).value, QStringLiteral("-$12.00"));
+    EXPECT_TRUE(m_viewModel.recentActivity().at(1).isNegative);
+}
+
 TEST_F(HomeDashboardViewModelTest, StorageSummaryCountsWhatTheVaultHolds) {
     m_viewModel.reload();
     auto values = [&] {

@@ -1,4 +1,8 @@
 #include "Views/MainWindow.h"
+#include "Views/Accounts/AccountEditorSheet.h"
+#include "Views/Accounts/AccountsOverviewView.h"
+#include "Views/Categories/CategoryManagerView.h"
+#include "Views/Reconciliation/ReconciliationWizardSheet.h"
 
 #include "../AppTestSupport.h"
 #include "App/AppPreferences.h"
@@ -9,6 +13,7 @@
 #include "Views/Home/HomeOverviewView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
+#include "Views/Register/RegisterView.h"
 #include "Views/SidebarView.h"
 
 #include <QAbstractItemModelTester>
@@ -29,6 +34,10 @@
 using quillfen::AgreementSheet;
 using quillfen::AppState;
 using quillfen::HomeOverviewView;
+using quillfen::AccountsOverviewView;
+using quillfen::CategoryManagerView;
+using quillfen::AccountEditorSheet;
+using quillfen::ReconciliationWizardSheet;
 using quillfen::MainWindow;
 using quillfen::NoVaultView;
 using quillfen::PlaceholderView;
@@ -164,7 +173,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
 
     clickSidebar(SidebarDestination::account(checking));
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Checking \u2014 In-Memory Vault"));
-    EXPECT_EQ(detailMessage(), QStringLiteral("The register is not available in this version yet."));
+    EXPECT_NE(qobject_cast<quillfen::RegisterView*>(m_window.detailScreen()), nullptr);
     clickSidebar(SidebarDestination::account(brokerage));
     EXPECT_EQ(detailMessage(), QStringLiteral("The portfolio is not available in this version yet."));
     EXPECT_EQ(state().backHistory().size(), 3u);
@@ -177,7 +186,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
     EXPECT_TRUE(toolbar("toolbarForwardAction")->isEnabled());
     toolbar("toolbarForwardAction")->trigger();
     EXPECT_EQ(state().selection(), SidebarDestination::account(checking));
-    EXPECT_EQ(detailMessage(), QStringLiteral("The register is not available in this version yet."));
+    EXPECT_NE(qobject_cast<quillfen::RegisterView*>(m_window.detailScreen()), nullptr);
 
     // A renamed account keeps its page; the name follows.
     const QPointer<QWidget> page = m_window.detailScreen();
@@ -187,7 +196,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_window.windowTitle() == QStringLiteral("Joint Checking \u2014 In-Memory Vault"); }));
     EXPECT_EQ(m_window.detailScreen(), page.data());
-    EXPECT_EQ(qobject_cast<PlaceholderView*>(page.data())->title(), QStringLiteral("Joint Checking"));
+    EXPECT_EQ(qobject_cast<quillfen::RegisterView*>(page.data())->accountSummary().account.name, QStringLiteral("Joint Checking"));
 
     // An account that is gone is said to be so, and no sidebar row stays highlighted.
     m_fixture.vault().accounts().deleteAccount(checking);
@@ -212,7 +221,9 @@ TEST_F(MainWindowTest, TheToastShowsOverTheScreenOffersUndoOnlyWhenAskedAndGoes)
     EXPECT_FALSE(undo->isVisible());
     EXPECT_TRUE(m_window.centralWidget()->rect().contains(toast->geometry()));
 
-    state().pushBulkUndo({QStringLiteral("batch"), QStringLiteral("Categorized 4"), 4});
+    const ledra::TransactionRestoreSnapshot snapshot{QStringLiteral("T1"), ledra::TransactionKind::withdrawal,
+                                                     std::nullopt, QStringLiteral("Cafe")};
+    state().pushBulkUndo({QStringLiteral("batch"), QStringLiteral("Categorized 1 transaction"), {snapshot}, {}});
     state().showToast(QStringLiteral("Categorized 4 transactions"), true);
     EXPECT_EQ(label->text(), QStringLiteral("Categorized 4 transactions"));
     EXPECT_TRUE(undo->isVisible());
@@ -250,3 +261,34 @@ TEST_F(MainWindowTest, ScreenshotWithAccounts) {
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags) {
+    showWithInMemoryVault();
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 80_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+
+    clickSidebar(SidebarDestination(Kind::accountsOverview));
+    EXPECT_NE(qobject_cast<AccountsOverviewView*>(m_window.detailScreen()), nullptr);
+    clickSidebar(SidebarDestination(Kind::categories));
+    EXPECT_NE(qobject_cast<CategoryManagerView*>(m_window.detailScreen()), nullptr);
+
+    // The account editor comes up from its flag and lowers the flag when it closes.
+    state().setShowingNewAccount(true);
+    auto* editor = m_window.findChild<AccountEditorSheet*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    editor->reject();
+    EXPECT_FALSE(state().showingNewAccount());
+
+    // Reconcile needs an account on screen: the menu command is off until one is selected.
+    QAction* reconcile = m_window.findChild<QAction*>(QStringLiteral("reconcileAction"));
+    ASSERT_NE(reconcile, nullptr);
+    EXPECT_FALSE(reconcile->isEnabled());
+    clickSidebar(SidebarDestination::account(checking));
+    EXPECT_TRUE(reconcile->isEnabled());
+    reconcile->trigger();
+    auto* wizard = m_window.findChild<ReconciliationWizardSheet*>();
+    ASSERT_NE(wizard, nullptr);
+    wizard->reject();
+    EXPECT_FALSE(state().showingReconciliationSheet());
+}

@@ -31,7 +31,7 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     HomeOverviewView view(m_fixture.state());
     EXPECT_EQ(moduleTitles(view), (QStringList{"Net Worth & Balances Summary", "Financial Alerts & Reminders",
-                                               "Favorite Accounts"}));
+                                               "Favorite Accounts", "Recent Activity"}));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("homeGreeting"))->text(),
               QStringLiteral("Welcome back, In-Memory Vault"));
     for (const QLabel* label : view.findChildren<QLabel*>())
@@ -47,7 +47,8 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
         connection.exec("UPDATE home_modules SET is_enabled = 0 WHERE module_key = 'kpiStrip'");
     });
     HomeOverviewView reopened(m_fixture.state());
-    EXPECT_EQ(moduleTitles(reopened), (QStringList{"Financial Alerts & Reminders", "Favorite Accounts"}));
+    EXPECT_EQ(moduleTitles(reopened),
+              (QStringList{"Financial Alerts & Reminders", "Favorite Accounts", "Recent Activity"}));
 }
 
 TEST_F(HomeOverviewViewTest, TheBalancesFollowWrites) {

@@ -98,6 +98,8 @@ TEST_F(ToolSheetsWithoutVaultTest, OnlyTheUpdateSheetShowsWithoutAVault) {
     m_fixture.state().setShowingVaultToolsSheet(true);
     EXPECT_EQ(openSheet<GlobalSearchSheet>(), nullptr);
     EXPECT_EQ(openSheet<VaultToolsSheet>(), nullptr);
+    EXPECT_FALSE(m_fixture.state().showingGlobalSearchSheet());
+    EXPECT_FALSE(m_fixture.state().showingVaultToolsSheet());
 
     m_fixture.state().setShowingUpdateCheckSheet(true);
     UpdateCheckSheet* sheet = openSheet<UpdateCheckSheet>();

@@ -1,0 +1,577 @@
+#include "Views/Register/RegisterView.h"
+
+#include "App/AppState.h"
+#include "Models/Account.h"
+#include "Models/AccountType.h"
+#include "Models/TransactionKind.h"
+#include "Models/TransactionStatus.h"
+#include "Persistence/LedraVault.h"
+#include "ViewModels/RegisterTableModel.h"
+#include "ViewModels/RegisterViewModel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cstdio>
+#include <exception>
+
+namespace quillfen {
+
+using ledra::RegisterEntry;
+using ledra::TransactionStatus;
+
+namespace {
+
+QLabel* plainLabel(const QString& text = QString()) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QString plural(qsizetype count, const QString& noun) {
+    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+void setPill(QLabel* pill, const QString& caption, ledra::MoneyAmount amount, const QString& currency) {
+    pill->setText(caption + QLatin1Char('\n') + amount.formatted(currency));
+    pill->setStyleSheet(amount.isNegative() ? QStringLiteral("color: red;") : QString());
+}
+
+} // namespace
+
+RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::AccountSummary summary, QWidget* parent)
+    : QWidget(parent), m_state(state), m_vault(vault), m_summary(std::move(summary)) {
+    setObjectName(QStringLiteral("registerView"));
+    m_viewModel = new RegisterViewModel(vault, m_summary.account.id, this);
+    m_model = new RegisterTableModel(*m_viewModel, m_summary.account.currencyCode, this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeHeader());
+    layout->addWidget(makeFilterBar());
+    layout->addWidget(makeTable(), 1);
+    layout->addWidget(makeFooter());
+
+    connect(m_viewModel, &RegisterViewModel::entriesChanged, this, [this] {
+        updateEmptyState();
+        updateFooter();
+        syncSelectionToTable();
+    });
+    connect(m_viewModel, &RegisterViewModel::selectedEntryIdsChanged, this, [this] {
+        syncSelectionToTable();
+        updateFooter();
+    });
+    for (auto signal : {&RegisterViewModel::searchTextChanged, &RegisterViewModel::statusFilterChanged,
+                        &RegisterViewModel::kindFilterChanged, &RegisterViewModel::sortDescendingChanged})
+        connect(m_viewModel, signal, this, [this] {
+            updateFilterBar();
+            updateEmptyState();
+        });
+    connect(m_viewModel, &RegisterViewModel::errorMessageChanged, this, &RegisterView::showError);
+    connect(&m_state, &AppState::showingNewTransactionSheetChanged, this, &RegisterView::handleNewTransactionFlag);
+    connect(&m_state, &AppState::attachedTransactionIdsChanged, this, &RegisterView::updateFooter);
+
+    updateHeader();
+    updateFilterBar();
+    updateEmptyState();
+    updateFooter();
+    // A flag raised before this screen existed (Ctrl+N from elsewhere) is answered once it shows.
+    QMetaObject::invokeMethod(this, &RegisterView::handleNewTransactionFlag, Qt::QueuedConnection);
+}
+
+RegisterView::~RegisterView() = default;
+
+void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
+    m_summary = summary;
+    m_model->setCurrencyCode(summary.account.currencyCode);
+    updateHeader();
+    updateEmptyState();
+    updateFooter();
+}
+
+std::vector<ledra::AccountSummary> RegisterView::otherOpenAccounts() const {
+    std::vector<ledra::AccountSummary> others;
+    for (const auto& summary : m_state.accountSummaries())
+        if (summary.account.id != m_summary.account.id && !summary.account.isClosed) others.push_back(summary);
+    return others;
+}
+
+QWidget* RegisterView::makeHeader() {
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("registerHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(18, 12, 18, 12);
+    row->setSpacing(16);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    m_title = plainLabel();
+    m_title->setObjectName(QStringLiteral("accountTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    m_closedBadge = plainLabel(QStringLiteral("Closed"));
+    m_closedBadge->setObjectName(QStringLiteral("closedBadge"));
+    titleRow->addWidget(m_title);
+    titleRow->addWidget(m_closedBadge);
+    titleRow->addStretch();
+    m_description = plainLabel();
+    m_description->setObjectName(QStringLiteral("accountDescription"));
+    column->addLayout(titleRow);
+    column->addWidget(m_description);
+    row->addLayout(column);
+    row->addStretch();
+    m_reconciledPill = plainLabel();
+    m_reconciledPill->setObjectName(QStringLiteral("reconciledPill"));
+    m_clearedPill = plainLabel();
+    m_clearedPill->setObjectName(QStringLiteral("clearedPill"));
+    m_currentPill = plainLabel();
+    m_currentPill->setObjectName(QStringLiteral("currentBalancePill"));
+    QFont prominent = m_currentPill->font();
+    prominent.setBold(true);
+    prominent.setPointSizeF(prominent.pointSizeF() * 1.2);
+    m_currentPill->setFont(prominent);
+    for (QLabel* pill : {m_reconciledPill, m_clearedPill, m_currentPill}) {
+        pill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(pill);
+    }
+    return header;
+}
+
+void RegisterView::updateHeader() {
+    const ledra::Account& account = m_summary.account;
+    m_title->setText(account.name);
+    m_closedBadge->setVisible(account.isClosed);
+    QStringList parts{ledra::displayName(account.type)};
+    if (account.institutionName) parts << QStringLiteral("\u2022 ") + *account.institutionName;
+    if (account.accountNumberLast4) parts << QStringLiteral("\u2022\u2022\u2022\u2022 ") + *account.accountNumberLast4;
+    if (account.interestRate && ledra::supportsInterestRate(account.type)) {
+        // printf-style rate text, produced locale-independently with C rounding.
+        std::array<char, 64> buffer{};
+        std::snprintf(buffer.data(), buffer.size(), "%.2f", *account.interestRate);
+        parts << QStringLiteral("\u2022 ") + QString::fromLatin1(buffer.data()) + QStringLiteral("% ") +
+                     ledra::interestRateShortSuffix(account.type);
+    }
+    m_description->setText(parts.join(QStringLiteral("  ")));
+    const QString& currency = account.currencyCode;
+    setPill(m_reconciledPill, QStringLiteral("Reconciled"), m_summary.reconciledBalance, currency);
+    setPill(m_clearedPill, QStringLiteral("Cleared"), m_summary.clearedBalance, currency);
+    setPill(m_currentPill, QStringLiteral("Current Balance"), m_summary.currentBalance, currency);
+}
+
+QWidget* RegisterView::makeFilterBar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(10);
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("registerSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(360);
+    connect(m_search, &QLineEdit::textEdited, m_viewModel, &RegisterViewModel::setSearchText);
+    m_statusPicker = new QComboBox;
+    m_statusPicker->setObjectName(QStringLiteral("statusPicker"));
+    m_statusPicker->addItem(QStringLiteral("All Statuses"));
+    for (TransactionStatus status : {TransactionStatus::unreconciled, TransactionStatus::cleared,
+                                     TransactionStatus::reconciled, TransactionStatus::voided})
+        m_statusPicker->addItem(ledra::displayName(status), static_cast<int>(status));
+    m_statusPicker->setFixedWidth(130);
+    connect(m_statusPicker, &QComboBox::activated, this, [this](int index) {
+        m_viewModel->setStatusFilter(index == 0 ? std::nullopt
+                                                : std::optional(static_cast<TransactionStatus>(index - 1)));
+    });
+    m_kindPicker = new QComboBox;
+    m_kindPicker->setObjectName(QStringLiteral("kindPicker"));
+    m_kindPicker->addItem(QStringLiteral("All Types"));
+    for (auto kind : {ledra::TransactionKind::withdrawal, ledra::TransactionKind::deposit,
+                      ledra::TransactionKind::transfer})
+        m_kindPicker->addItem(ledra::displayName(kind));
+    m_kindPicker->setFixedWidth(120);
+    connect(m_kindPicker, &QComboBox::activated, this, [this](int index) {
+        m_viewModel->setKindFilter(index == 0 ? std::nullopt
+                                              : std::optional(static_cast<ledra::TransactionKind>(index - 1)));
+    });
+    m_resetButton = new QPushButton(QStringLiteral("Reset"));
+    m_resetButton->setObjectName(QStringLiteral("resetFiltersButton"));
+    m_resetButton->setFlat(true);
+    connect(m_resetButton, &QPushButton::clicked, m_viewModel, &RegisterViewModel::clearFilters);
+    m_sortButton = new QPushButton;
+    m_sortButton->setObjectName(QStringLiteral("sortOrderButton"));
+    connect(m_sortButton, &QPushButton::clicked, this,
+            [this] { m_viewModel->setSortDescending(!m_viewModel->sortDescending()); });
+    row->addWidget(m_search, 1);
+    row->addWidget(m_statusPicker);
+    row->addWidget(m_kindPicker);
+    row->addWidget(m_resetButton);
+    row->addStretch();
+    row->addWidget(m_sortButton);
+    return bar;
+}
+
+void RegisterView::updateFilterBar() {
+    if (m_search->text() != m_viewModel->searchText()) m_search->setText(m_viewModel->searchText());
+    const auto status = m_viewModel->statusFilter();
+    m_statusPicker->setCurrentIndex(status ? static_cast<int>(*status) + 1 : 0);
+    const auto kind = m_viewModel->kindFilter();
+    m_kindPicker->setCurrentIndex(kind ? static_cast<int>(*kind) + 1 : 0);
+    m_resetButton->setVisible(m_viewModel->hasActiveFilter());
+    m_sortButton->setText(m_viewModel->sortDescending() ? QStringLiteral("\u2193 Newest First")
+                                                        : QStringLiteral("\u2191 Oldest First"));
+}
+
+QWidget* RegisterView::makeTable() {
+    m_tableStack = new QStackedWidget;
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("registerTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setAlternatingRowColors(true);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    // Fixed row heights keep scrolling cheap however long the register is.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(26);
+    auto* header = m_table->horizontalHeader();
+    header->setSectionsClickable(false);
+    const std::array<int, 8> widths = {82, 54, 180, 195, 34, 96, 96, 108};
+    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, widths[static_cast<size_t>(column)]);
+    }
+    header->setSectionResizeMode(static_cast<int>(RegisterTableModel::Column::payeeMemo), QHeaderView::Stretch);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RegisterView::syncSelectionFromTable);
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (const RegisterEntry* entry = m_model->entryAt(index.row())) editEntry(*entry);
+    });
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() != static_cast<int>(RegisterTableModel::Column::cleared)) return;
+        if (const RegisterEntry* entry = m_model->entryAt(index.row())) m_viewModel->toggleCleared(*entry);
+    });
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        if (QMenu* menu = makeContextMenu(menuIds(position), this)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_table->viewport()->mapToGlobal(position));
+        }
+    });
+    auto* deleteShortcut = new QShortcut(QKeySequence::Delete, m_table, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteShortcut, &QShortcut::activated, this, &RegisterView::deleteSelection);
+
+    auto* empty = new QWidget;
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    auto* emptyTitle = plainLabel(QStringLiteral("No Transactions"));
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyDescription = plainLabel();
+    m_emptyDescription->setObjectName(QStringLiteral("emptyDescription"));
+    m_emptyDescription->setAlignment(Qt::AlignCenter);
+    m_emptyAction = new QPushButton;
+    m_emptyAction->setObjectName(QStringLiteral("emptyStateAction"));
+    connect(m_emptyAction, &QPushButton::clicked, this, [this] {
+        if (m_viewModel->hasActiveFilter())
+            m_viewModel->clearFilters();
+        else
+            openNewTransaction();
+    });
+    emptyLayout->addWidget(emptyTitle);
+    emptyLayout->addWidget(m_emptyDescription);
+    emptyLayout->addWidget(m_emptyAction, 0, Qt::AlignCenter);
+    emptyLayout->addStretch();
+    m_tableStack->addWidget(m_table);
+    m_tableStack->addWidget(empty);
+    return m_tableStack;
+}
+
+void RegisterView::updateEmptyState() {
+    const bool isEmpty = m_viewModel->entries().empty();
+    m_tableStack->setCurrentIndex(isEmpty ? 1 : 0);
+    if (!isEmpty) return;
+    if (m_viewModel->hasActiveFilter()) {
+        m_emptyDescription->setText(QStringLiteral("No transactions match the current filter."));
+        m_emptyAction->setText(QStringLiteral("Clear Filters"));
+    } else {
+        m_emptyDescription->setText(QStringLiteral("Add your first transaction to ") + m_summary.account.name +
+                                    QStringLiteral(" using Ctrl+N."));
+        m_emptyAction->setText(QStringLiteral("New Transaction"));
+    }
+}
+
+QWidget* RegisterView::makeFooter() {
+    auto* footer = new QWidget;
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(10);
+    m_countLabel = plainLabel();
+    m_countLabel->setObjectName(QStringLiteral("rowCountLabel"));
+    m_selectAllButton = new QPushButton;
+    m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+    m_selectAllButton->setFlat(true);
+    connect(m_selectAllButton, &QPushButton::clicked, this, [this] {
+        if (m_viewModel->selectedEntryIds().size() == static_cast<qsizetype>(m_viewModel->entries().size()))
+            m_viewModel->clearSelection();
+        else
+            m_viewModel->selectAllVisible();
+    });
+    m_selectionSummary = plainLabel();
+    m_selectionSummary->setObjectName(QStringLiteral("selectionSummary"));
+    m_editSelectedButton = new QPushButton(QStringLiteral("Edit Selected"));
+    m_editSelectedButton->setObjectName(QStringLiteral("editSelectedButton"));
+    connect(m_editSelectedButton, &QPushButton::clicked, this, [this] {
+        if (const auto entry = m_viewModel->singleSelectedEntry()) editEntry(*entry);
+    });
+    m_deleteSelectedButton = new QPushButton;
+    m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
+    connect(m_deleteSelectedButton, &QPushButton::clicked, this, [this] {
+        if (const auto entry = m_viewModel->singleSelectedEntry())
+            deleteEntry(*entry);
+        else
+            requestBatchDelete(m_viewModel->selectedEntryIds());
+    });
+    row->addWidget(m_countLabel);
+    row->addWidget(m_selectAllButton);
+    row->addStretch();
+    row->addWidget(m_selectionSummary);
+    row->addWidget(m_editSelectedButton);
+    row->addWidget(m_deleteSelectedButton);
+    return footer;
+}
+
+void RegisterView::updateFooter() {
+    const qsizetype shown = static_cast<qsizetype>(m_viewModel->entries().size());
+    const qsizetype selected = m_viewModel->selectedEntryIds().size();
+    m_countLabel->setText(plural(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
+    m_selectAllButton->setVisible(shown >= 1);
+    m_selectAllButton->setText(selected == shown ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
+    m_editSelectedButton->setVisible(selected == 1);
+    m_deleteSelectedButton->setVisible(selected >= 1);
+    m_deleteSelectedButton->setText(selected == 1 ? QStringLiteral("Delete")
+                                                  : QStringLiteral("Delete ") + QString::number(selected) +
+                                                        QStringLiteral("\u2026"));
+    if (selected < 2) {
+        m_selectionSummary->setText(QStringLiteral(
+            "Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit \u2022 Click C badge to toggle Cleared"));
+        return;
+    }
+    QString net;
+    try {
+        net = m_viewModel->selectedNetTotal().formatted(m_summary.account.currencyCode, true);
+    } catch (const std::exception& error) {
+        // A total beyond the range of money is said, never wrapped or crashed on.
+        net = QString::fromUtf8(error.what());
+    }
+    m_selectionSummary->setText(QString::number(selected) + QStringLiteral(" selected  \u2022  Net ") + net);
+}
+
+void RegisterView::syncSelectionToTable() {
+    if (m_syncingSelection) return;
+    m_syncingSelection = true;
+    QItemSelection selection;
+    const QSet<QString>& ids = m_viewModel->selectedEntryIds();
+    if (!ids.isEmpty()) {
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            if (ids.contains(m_model->entryAt(row)->id()))
+                selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    }
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_syncingSelection = false;
+}
+
+void RegisterView::syncSelectionFromTable() {
+    if (m_syncingSelection) return;
+    m_syncingSelection = true;
+    QSet<QString> ids;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        if (const RegisterEntry* entry = m_model->entryAt(index.row())) ids.insert(entry->id());
+    m_viewModel->setSelectedEntryIds(ids);
+    m_syncingSelection = false;
+}
+
+QSet<QString> RegisterView::menuIds(const QPoint& position) const {
+    const QModelIndex index = m_table->indexAt(position);
+    const RegisterEntry* entry = m_model->entryAt(index.row());
+    if (!index.isValid() || !entry) return {};
+    if (m_viewModel->selectedEntryIds().contains(entry->id())) return m_viewModel->selectedEntryIds();
+    return {entry->id()};
+}
+
+void RegisterView::showError() {
+    const auto& message = m_viewModel->errorMessage();
+    if (!message) {
+        if (m_errorAlert) m_errorAlert->close();
+        return;
+    }
+    if (!m_errorAlert) {
+        m_errorAlert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Register Error"), QString(),
+                                       QMessageBox::Ok, this);
+        m_errorAlert->setObjectName(QStringLiteral("registerErrorAlert"));
+        m_errorAlert->setTextFormat(Qt::PlainText);
+        m_errorAlert->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_errorAlert, &QMessageBox::finished, this, [this] { m_viewModel->setErrorMessage(std::nullopt); });
+    }
+    m_errorAlert->setText(*message);
+    m_errorAlert->open();
+}
+
+void RegisterView::handleNewTransactionFlag() {
+    if (!m_state.showingNewTransactionSheet()) return;
+    const auto& selection = m_state.selection();
+    if (!selection || !selection->isAccount() || selection->accountId() != m_summary.account.id) return;
+    m_state.setShowingNewTransactionSheet(false);
+    openNewTransaction();
+}
+
+void RegisterView::openNewTransaction() {
+    if (m_presentEditor) m_presentEditor(*this, std::nullopt);
+}
+
+void RegisterView::editEntry(const RegisterEntry& entry) {
+    if (m_presentEditor) m_presentEditor(*this, entry);
+}
+
+bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {
+    if (!m_viewModel->touchesReconciled(ids)) return true;
+    return m_confirm(this, ConfirmationRequest{QStringLiteral("Change Reconciled Transaction?"),
+                                               QStringLiteral("This changes a transaction that was reconciled "
+                                                              "against a bank statement. The statement balance "
+                                                              "will no longer match."),
+                                               QStringLiteral("Change")});
+}
+
+bool RegisterView::saveDraft(const ledra::TransactionDraft& draft) {
+    bool confirmed = false;
+    if (m_viewModel->draftEditsReconciled(draft)) {
+        if (!confirmReconciledChange(QSet<QString>{*draft.id})) return false;
+        confirmed = true;
+    }
+    return m_viewModel->save(draft, confirmed);
+}
+
+bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {
+    if (ids.isEmpty()) return false;
+    const qsizetype count = ids.size();
+    const ConfirmationRequest request{
+        QStringLiteral("Delete Transactions?"),
+        QStringLiteral("Permanently delete ") + plural(count, QStringLiteral("selected transaction")) +
+            QStringLiteral(" from ") + m_summary.account.name + QStringLiteral("? This cannot be undone."),
+        QStringLiteral("Delete ") + QString::number(count) + QStringLiteral(" Transactions")};
+    if (!m_confirm(this, request)) return false;
+    const bool touches = m_viewModel->touchesReconciled(ids);
+    if (touches && !confirmReconciledChange(ids)) return false;
+    const int deleted = m_viewModel->deleteSelected(ids, touches);
+    if (deleted > 0) m_state.showToast(QStringLiteral("Deleted ") + plural(deleted, QStringLiteral("transaction")));
+    return deleted > 0;
+}
+
+void RegisterView::deleteSelection() {
+    const QSet<QString> ids = m_viewModel->selectedEntryIds();
+    if (ids.size() >= 2) {
+        requestBatchDelete(ids);
+    } else if (const auto entry = m_viewModel->singleSelectedEntry()) {
+        deleteEntry(*entry);
+    }
+}
+
+void RegisterView::deleteEntry(const RegisterEntry& entry) {
+    const bool touches = entry.transaction.status == TransactionStatus::reconciled;
+    if (touches && !confirmReconciledChange({entry.id()})) return;
+    m_viewModel->deleteEntry(entry, touches);
+}
+
+void RegisterView::toggleVoid(const RegisterEntry& entry) {
+    const bool touches = entry.transaction.status == TransactionStatus::reconciled;
+    if (touches && !confirmReconciledChange({entry.id()})) return;
+    m_viewModel->toggleVoid(entry, touches);
+}
+
+void RegisterView::moveEntries(const QSet<QString>& ids, const ledra::AccountSummary& target) {
+    const bool touches = m_viewModel->touchesReconciled(ids);
+    if (touches && !confirmReconciledChange(ids)) return;
+    const int moved = m_viewModel->moveSelected(target.account.id, ids, touches);
+    if (moved <= 0) return;
+    if (ids.size() == 1)
+        m_state.showToast(QStringLiteral("Moved transaction to ") + target.account.name);
+    else
+        m_state.showToast(QStringLiteral("Moved ") + plural(moved, QStringLiteral("transaction")) +
+                          QStringLiteral(" to ") + target.account.name);
+}
+
+QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) {
+    if (ids.isEmpty()) return nullptr;
+    const auto others = otherOpenAccounts();
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("registerContextMenu"));
+    if (ids.size() == 1) {
+        const RegisterEntry* found = m_viewModel->entry(*ids.cbegin());
+        if (!found) {
+            delete menu;
+            return nullptr;
+        }
+        const RegisterEntry entry = *found;
+        const ledra::Transaction& t = entry.transaction;
+        menu->addAction(QStringLiteral("Edit Transaction\u2026"), this, [this, entry] { editEntry(entry); });
+        if (t.status == TransactionStatus::unreconciled || t.status == TransactionStatus::cleared)
+            menu->addAction(t.status == TransactionStatus::unreconciled ? QStringLiteral("Mark Cleared")
+                                                                        : QStringLiteral("Mark Unreconciled"),
+                            this, [this, entry] { m_viewModel->toggleCleared(entry); });
+        if (!others.empty() && t.kind != ledra::TransactionKind::transfer) {
+            QMenu* move = menu->addMenu(QStringLiteral("Move to Account"));
+            for (const auto& other : others)
+                move->addAction(other.account.name, this, [this, other, id = t.id] { moveEntries({id}, other); });
+        }
+        if (t.kind == ledra::TransactionKind::transfer && t.transferAccountId)
+            menu->addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *t.transferAccountId] {
+                m_state.setSelection(SidebarDestination::account(target));
+            });
+        menu->addAction(t.status == TransactionStatus::voided ? QStringLiteral("Restore from Void")
+                                                              : QStringLiteral("Void Transaction"),
+                        this, [this, entry] { toggleVoid(entry); });
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Delete Transaction"), this, [this, entry] { deleteEntry(entry); });
+        return menu;
+    }
+    const QString count = QString::number(ids.size());
+    menu->addAction(count + QStringLiteral(" Transactions Selected"))->setEnabled(false);
+    menu->addSeparator();
+    if (!others.empty()) {
+        QMenu* move = menu->addMenu(QStringLiteral("Move ") + count + QStringLiteral(" Selected to Account"));
+        for (const auto& other : others)
+            move->addAction(other.account.name, this, [this, other, ids] { moveEntries(ids, other); });
+    }
+    for (const auto& [status, word] : {std::pair{TransactionStatus::cleared, QStringLiteral("Cleared")},
+                                       std::pair{TransactionStatus::unreconciled, QStringLiteral("Unreconciled")}}) {
+        menu->addAction(QStringLiteral("Mark ") + count + QStringLiteral(" Selected ") + word, this,
+                        [this, ids, status, word] {
+                            const int changed = m_viewModel->setSelectedStatus(status, ids);
+                            if (changed > 0)
+                                m_state.showToast(QStringLiteral("Marked ") + QString::number(changed) +
+                                                  QLatin1Char(' ') + word.toLower());
+                        });
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Delete ") + count + QStringLiteral(" Selected Transactions\u2026"), this,
+                    [this, ids] { requestBatchDelete(ids); });
+    return menu;
+}
+
+} // namespace quillfen

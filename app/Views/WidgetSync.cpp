@@ -1,0 +1,55 @@
+#include "Views/WidgetSync.h"
+
+#include "Models/LocalDate.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace quillfen {
+
+QLabel* makePlainLabel(const QString& text, const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    if (!objectName.isEmpty()) label->setObjectName(objectName);
+    return label;
+}
+
+void showText(QLineEdit* field, const QString& text) {
+    if (field->text() != text) field->setText(text);
+}
+
+void showText(QPlainTextEdit* field, const QString& text) {
+    if (field->toPlainText() == text) return;
+    const QSignalBlocker blocker(field);
+    field->setPlainText(text);
+}
+
+void showText(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+void showChecked(QCheckBox* box, bool checked) {
+    if (box->isChecked() == checked) return;
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+void showDate(QDateEdit* editor, const ledra::LocalDate& date) {
+    const QDate day(static_cast<int>(date.year), static_cast<int>(date.month), static_cast<int>(date.day));
+    if (!day.isValid() || editor->date() == day) return;
+    const QSignalBlocker blocker(editor);
+    if (day < editor->minimumDate()) editor->setMinimumDate(day);
+    if (day > editor->maximumDate()) editor->setMaximumDate(day);
+    editor->setDate(day);
+}
+
+ledra::LocalDate localDate(const QDate& date) {
+    return ledra::LocalDate(date.year(), date.month(), date.day());
+}
+
+} // namespace quillfen

@@ -1,0 +1,50 @@
+// The accounts overview: every account's balances, computed from the whole register of the vault
+// (100,000 lines over 20 accounts), should stay under 50 ms.
+
+#include "Persistence/Connection.h"
+#include "support/FloorReport.h"
+#include "support/LargeVaultGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ledra;
+using ledra::bench::FloorReport;
+using ledra::bench::LargeVaultGenerator;
+
+namespace {
+
+// The least a summary needs: one pass over the register adding each account's amounts by status.
+constexpr const char* kBareTotals =
+    "SELECT account_id, COUNT(*), SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END),"
+    " SUM(CASE WHEN status IN ('cleared', 'reconciled') THEN amount ELSE 0 END),"
+    " SUM(CASE WHEN status = 'reconciled' THEN amount ELSE 0 END) FROM transactions GROUP BY account_id";
+
+std::size_t bareTotals(LargeVaultGenerator& generated) {
+    return generated.vault().dbWriter().read([](Connection& c) { return c.fetchAll(kBareTotals).size(); });
+}
+
+void BM_AccountSummariesBareScan(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareTotals(generated));
+}
+BENCHMARK(BM_AccountSummariesBareScan)->Unit(benchmark::kMillisecond);
+
+void BM_AccountSummaries(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    AccountService& accounts = generated.vault().accounts();
+    FloorReport report(FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareTotals(generated)); }));
+    std::size_t count = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const std::vector<AccountSummary> summaries = accounts.fetchAccountSummaries(true);
+            count = summaries.size();
+            benchmark::DoNotOptimize(summaries.data());
+        });
+    }
+    report.publish(state, 50);
+    state.counters["accounts"] = static_cast<double>(count);
+}
+BENCHMARK(BM_AccountSummaries)->Unit(benchmark::kMillisecond);
+
+} // namespace

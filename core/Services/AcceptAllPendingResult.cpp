@@ -1,0 +1,11 @@
+#include "Services/AcceptAllPendingResult.h"
+
+#include "Models/RecordPrinter.h"
+
+namespace ledra {
+
+void PrintTo(const AcceptAllPendingResult& result, std::ostream* out) {
+    RecordPrinter(out, "AcceptAllPendingResult").field("accepted", result.accepted).field("merged", result.merged);
+}
+
+} // namespace ledra

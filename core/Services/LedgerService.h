@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Models/RecentTransaction.h"
+#include "Models/RegisterEntry.h"
+#include "Models/RegisterFilter.h"
+#include "Models/Transaction.h"
+#include "Models/TransactionDraft.h"
+#include "Models/TransactionStatus.h"
+#include "Models/TransactionWithSplits.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "Persistence/ObservationToken.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QObject;
+
+namespace ledra {
+
+// The check register of one vault: saves transactions with their split lines, payee memory and
+// transfer pairs, changes statuses, voids, moves and deletes lines, and computes each account's
+// register with running balances.
+//
+// Every changing operation is one write of the writer, so a save with its counterpart, payee and
+// splits, or a bulk move or delete, is stored whole or not at all. Money sums are checked: a sum
+// that leaves the range of MoneyAmount throws std::overflow_error with its sentence, never wraps.
+class LedgerService {
+public:
+    explicit LedgerService(DbWriter& writer) : m_writer(writer) {}
+
+    // Saves the draft in a write of its own and returns the main line as stored.
+    Transaction saveTransaction(const TransactionDraft& draft);
+    // The same save inside a write the caller holds; it neither begins nor commits, and a failure
+    // leaves none of its rows behind, even when the caller catches the error and goes on.
+    static Transaction saveTransactionInDB(const TransactionDraft& draft, Connection& connection);
+
+    // The register in one read; accountNotFound for an unknown account.
+    [[nodiscard]] std::vector<RegisterEntry> fetchRegister(const QString& accountId, const RegisterFilter& filter);
+    // The register, delivered on `context`'s thread now and after every commit that changes a table it
+    // reads (accounts, transactions, splits, categories, classifications). A failure of the build, a
+    // deleted account for one, reaches `onError` with its sentence.
+    [[nodiscard]] ObservationToken observeRegister(const QString& accountId, const RegisterFilter& filter,
+                                                   QObject* context,
+                                                   std::function<void(const std::vector<RegisterEntry>&)> onValue,
+                                                   std::function<void(const QString&)> onError);
+    // The register build inside a read (or write) the caller holds.
+    [[nodiscard]] static std::vector<RegisterEntry> buildRegisterEntries(const QString& accountId,
+                                                                         const RegisterFilter& filter,
+                                                                         Connection& connection);
+
+    // Deletes the line and the other leg of its transfer; transactionNotFound when there is no line.
+    void deleteTransaction(const QString& id);
+    // Deletes the lines and their transfer legs; ids of no line are ignored. Returns the number of
+    // named lines deleted, so both legs of one pair count once.
+    int deleteTransactions(const QSet<QString>& ids);
+    // Moves the lines into the account and repoints their transfer legs; accountNotFound for an
+    // unknown destination. Returns the number of lines moved.
+    int moveTransactions(const QSet<QString>& ids, const QString& toAccountId);
+    // Sets unreconciled or cleared on the lines that are unreconciled or cleared; any other status
+    // changes nothing. Returns the number of lines changed.
+    int setTransactionsStatus(const QSet<QString>& ids, TransactionStatus status);
+    // Turns unreconciled into cleared and back; a reconciled or void line comes back unchanged.
+    Transaction toggleCleared(const QString& transactionId);
+    // Voids or unvoids the line and the other leg of its transfer; returns the line as stored.
+    Transaction setVoid(const QString& transactionId, bool isVoid);
+
+    [[nodiscard]] std::optional<TransactionWithSplits> fetchTransaction(const QString& id);
+    // The latest non-void lines of all accounts, newest first; a limit below 1 gives none.
+    [[nodiscard]] std::vector<RecentTransaction> fetchRecentTransactions(int limit);
+
+private:
+    DbWriter& m_writer;
+};
+
+} // namespace ledra

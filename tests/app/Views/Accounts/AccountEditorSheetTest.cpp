@@ -1,0 +1,172 @@
+#include "Views/Accounts/AccountEditorSheet.h"
+
+#include "../../AccountScreensTestSupport.h"
+#include "ViewModels/AccountEditorViewModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace quillfen;
+using namespace quillfen::screentest;
+using ledra::AccountType;
+
+namespace {
+
+class AccountEditorSheetTest : public testing::Test {
+protected:
+    std::unique_ptr<AccountEditorSheet> makeSheet(std::optional<ledra::Account> account = std::nullopt) {
+        auto sheet = std::make_unique<AccountEditorSheet>(
+            m_app.vault(), std::move(account), [this](const ledra::Account& saved) { m_saved.push_back(saved); });
+        sheet->setConfirmHandler([this](QWidget*, const ConfirmationRequest& request) {
+            m_asked.push_back(request);
+            return m_answer;
+        });
+        sheet->show();
+        return sheet;
+    }
+
+    template <class T> static T* child(QWidget& parent, const char* name) {
+        auto* found = parent.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static void type(QLineEdit* field, const QString& text) {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    static void choose(QComboBox* combo, AccountType type) {
+        combo->setCurrentIndex(combo->findData(static_cast<int>(type)));
+    }
+
+    AppStateHarness m_app;
+    std::vector<ledra::Account> m_saved;
+    std::vector<ConfirmationRequest> m_asked;
+    bool m_answer = false;
+};
+
+TEST_F(AccountEditorSheetTest, SectionsAndHeightFollowTheTypeAtOnce) {
+    auto sheet = makeSheet();
+    auto* typeCombo = child<QComboBox>(*sheet, "typeCombo");
+    auto* balance = child<QLineEdit>(*sheet, "openingBalanceField");
+    auto* warning = child<QWidget>(*sheet, "balanceWarning");
+    EXPECT_EQ(child<QLabel>(*sheet, "titleLabel")->text(), QStringLiteral("New Account"));
+    EXPECT_FALSE(child<QPushButton>(*sheet, "deleteButton")->isVisible());
+    EXPECT_FALSE(child<QCheckBox>(*sheet, "closedCheck")->isVisible());
+
+    choose(typeCombo, AccountType::loan);
+    type(balance, QStringLiteral("2500"));
+    EXPECT_EQ(sheet->height(), 640);
+    EXPECT_TRUE(child<QLabel>(*sheet, "loanNote")->isVisible());
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_TRUE(child<QWidget>(*sheet, "loanSection")->isVisible());
+    EXPECT_EQ(child<QLabel>(*sheet, "openingBalanceLabel")->text(), QStringLiteral("Loan Principal / Opening Balance"));
+    EXPECT_EQ(child<QLabel>(*sheet, "loanTermLabel")->text(), QStringLiteral("Term: 360 months (30.0 yrs)"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "loanEscrowField")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(child<QComboBox>(*sheet, "loanTypeCombo")->currentText(), QStringLiteral("Mortgage"));
+    child<QToolButton>(*sheet, "loanTermUpButton")->click();
+    EXPECT_EQ(child<QLabel>(*sheet, "loanTermLabel")->text(), QStringLiteral("Term: 372 months (31.0 yrs)"));
+
+    choose(typeCombo, AccountType::creditCard);
+    EXPECT_EQ(sheet->height(), 550);
+    EXPECT_FALSE(child<QWidget>(*sheet, "loanSection")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(*sheet, "creditLimitField")->isVisible());
+    type(balance, QStringLiteral("250"));
+    ASSERT_TRUE(warning->isVisible());
+    EXPECT_EQ(child<QLabel>(*sheet, "balanceWarningText")->text(),
+              QStringLiteral("Balances owed on credit cards are normally negative (e.g. -$250.00)."));
+    child<QPushButton>(*sheet, "makeNegativeButton")->click();
+    EXPECT_EQ(balance->text(), QStringLiteral("-250.00"));
+    EXPECT_FALSE(warning->isVisible());
+
+    choose(typeCombo, AccountType::investment);
+    EXPECT_EQ(child<QLabel>(*sheet, "interestRateLabel")->text(), QStringLiteral("Cash Interest Rate (APY %)"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "interestRateField")->placeholderText(),
+              QStringLiteral("e.g. 4.10 (uninvested cash APY)"));
+    EXPECT_TRUE(child<QLabel>(*sheet, "investmentCashNote")->isVisible());
+    choose(typeCombo, AccountType::asset);
+    EXPECT_FALSE(child<QLineEdit>(*sheet, "interestRateField")->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(*sheet, "creditLimitField")->isVisible());
+}
+
+TEST_F(AccountEditorSheetTest, SaveHandsBackTheStoredAccountOrKeepsTheSheetOpenWithTheReason) {
+    auto sheet = makeSheet();
+    auto* save = child<QPushButton>(*sheet, "saveButton");
+    EXPECT_FALSE(save->isEnabled());
+    type(child<QLineEdit>(*sheet, "nameField"), QStringLiteral("Rainy Day"));
+    EXPECT_TRUE(save->isEnabled());
+
+    type(child<QLineEdit>(*sheet, "openingBalanceField"), QStringLiteral("12.3.4"));
+    save->click();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(child<QLabel>(*sheet, "errorLabel")->isVisible());
+    EXPECT_EQ(child<QLabel>(*sheet, "errorLabel")->text(), QStringLiteral("Please enter a valid opening balance."));
+    EXPECT_TRUE(m_saved.empty());
+
+    type(child<QLineEdit>(*sheet, "openingBalanceField"), QStringLiteral("1,000"));
+    save->click();
+    ASSERT_EQ(m_saved.size(), 1u);
+    EXPECT_EQ(m_saved[0].name, QStringLiteral("Rainy Day"));
+    EXPECT_EQ(m_saved[0].openingBalance, ledra::MoneyAmount::dollars(1000));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(AccountEditorSheetTest, EditingShowsTheAccountAndItsClosedToggle) {
+    const ledra::Account account = createAccount(m_app.vault(), {.name = QStringLiteral("Joint Checking"),
+                                                                 .institutionName = QStringLiteral("Harbor Bank"),
+                                                                 .interestRate = 5.0});
+    auto sheet = makeSheet(account);
+    EXPECT_EQ(child<QLabel>(*sheet, "titleLabel")->text(), QStringLiteral("Edit Account"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "nameField")->text(), QStringLiteral("Joint Checking"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "institutionField")->text(), QStringLiteral("Harbor Bank"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "interestRateField")->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(child<QPushButton>(*sheet, "saveButton")->text(), QStringLiteral("Save Changes"));
+    child<QCheckBox>(*sheet, "closedCheck")->click();
+    child<QPushButton>(*sheet, "saveButton")->click();
+    ASSERT_EQ(m_saved.size(), 1u);
+    EXPECT_TRUE(m_saved[0].isClosed);
+    EXPECT_EQ(m_saved[0].id, account.id);
+}
+
+TEST_F(AccountEditorSheetTest, DeleteAsksFirstAndTheWindowThenLeavesTheDeletedAccount) {
+    AppState& state = m_app.state();
+    const ledra::Account account = createAccount(m_app.vault(), {.name = QStringLiteral("Old Savings")});
+    insertLine(m_app.vault(), account.id, {.amount = ledra::MoneyAmount::dollars(5)});
+    state.setSelection(SidebarDestination::home());
+    state.setSelection(SidebarDestination::account(account.id));
+    state.setEditingAccount(account);
+
+    auto sheet = makeSheet(account);
+    sheet->setOnDeleted([&](const QString& id) { state.handleAccountDeleted(id); });
+    auto* deleteButton = child<QPushButton>(*sheet, "deleteButton");
+    ASSERT_TRUE(deleteButton->isVisible());
+
+    deleteButton->click();
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0].title, QStringLiteral("Delete \"Old Savings\"?"));
+    EXPECT_TRUE(m_asked[0].message.contains(QStringLiteral("its 1 transaction and")));
+    EXPECT_TRUE(m_app.vault().accounts().fetchAccount(account.id).has_value());
+    EXPECT_TRUE(sheet->isVisible());
+
+    m_answer = true;
+    deleteButton->click();
+    EXPECT_EQ(m_app.vault().accounts().fetchAccount(account.id), std::nullopt);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(m_saved.empty());
+    EXPECT_EQ(state.selection(), SidebarDestination(SidebarDestination::Kind::accountsOverview));
+    EXPECT_EQ(state.editingAccount(), std::nullopt);
+    for (const SidebarDestination& visited : state.backHistory())
+        EXPECT_NE(visited, SidebarDestination::account(account.id));
+    state.goBack();
+    EXPECT_EQ(state.selection(), SidebarDestination::home());
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "Views/Register/RegisterView.h"
+
+#include "../../AccountScreensTestSupport.h"
+#include "../../RegisterTestSupport.h"
+#include "ViewModels/RegisterViewModel.h"
+#include "Views/Register/TransactionEditorSheet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+using ledra::MoneyAmount;
+
+class RegisterViewTest : public ::testing::Test {
+protected:
+    screentest::AppStateHarness harness;
+    ledra::Account checking = registertest::addAccount(harness.vault(), QStringLiteral("Checking"));
+    ledra::Account savings = registertest::addAccount(harness.vault(), QStringLiteral("Savings"),
+                                                      ledra::AccountType::savings);
+    std::unique_ptr<RegisterView> makeView() {
+        EXPECT_TRUE(harness.waitForAccounts(2));
+        harness.state().setSelection(SidebarDestination::account(checking.id));
+        auto view = std::make_unique<RegisterView>(harness.state(), harness.vault(),
+                                                   *harness.state().selectedAccountSummary());
+        view->setEditorPresenter([this](RegisterView&, const std::optional<ledra::RegisterEntry>& entry) {
+            presented.push_back(entry);
+        });
+        return view;
+    }
+    std::vector<std::optional<ledra::RegisterEntry>> presented;
+};
+
+TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
+    for (int i = 0; i < 300; ++i)
+        registertest::saveLine(harness.vault(), checking.id,
+                               {MoneyAmount::cents(i % 2 ? 1250 + i : -(4000 + i)),
+                                QStringLiteral("Payee %1").arg(i), ledra::LocalDate(2024, 1 + i % 12, 1 + i % 28)});
+    auto view = makeView();
+    auto* table = view->findChild<QTableView*>("registerTable");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(registertest::waitFor([&] { return table->model()->rowCount() == 300; }));
+    EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));
+    view->resize(1100, 700);
+    view->show();
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("register.png"));
+    EXPECT_TRUE(view->grab().save(path));
+}
+
+TEST_F(RegisterViewTest, EmptyStateNamesTheAccountOrTheFilter) {
+    auto view = makeView();
+    auto* description = view->findChild<QLabel*>("emptyDescription");
+    EXPECT_EQ(description->text(), QStringLiteral("Add your first transaction to Checking using Ctrl+N."));
+    view->viewModel().setSearchText(QStringLiteral(" "));
+    EXPECT_EQ(description->text(), QStringLiteral("No transactions match the current filter."));
+    EXPECT_EQ(view->findChild<QPushButton*>("emptyStateAction")->text(), QStringLiteral("Clear Filters"));
+}
+
+TEST_F(RegisterViewTest, BatchDeleteAsksFirstAndReconciledLinesAskAgain) {
+    const auto a = registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-1)}).id;
+    const auto b = registertest::saveLine(harness.vault(), checking.id,
+                                          {MoneyAmount::dollars(-2), QStringLiteral("Old"), {2024, 1, 5},
+                                           ledra::TransactionStatus::reconciled})
+                       .id;
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    std::vector<ConfirmationRequest> asked;
+    bool answer = false;
+    view->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    EXPECT_FALSE(view->requestBatchDelete({a, b}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Delete Transactions?"));
+    EXPECT_EQ(asked[0].message, QStringLiteral("Permanently delete 2 selected transactions from Checking? This "
+                                               "cannot be undone."));
+    EXPECT_EQ(asked[0].confirmLabel, QStringLiteral("Delete 2 Transactions"));
+    answer = true;
+    EXPECT_TRUE(view->requestBatchDelete({a, b}));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].title, QStringLiteral("Change Reconciled Transaction?"));
+    EXPECT_EQ(harness.state().toastMessage(), QStringLiteral("Deleted 2 transactions"));
+}
+
+// Ctrl+N: answered by the register of the selected account, lowered when no register can answer.
+TEST_F(RegisterViewTest, NewTransactionFlagOpensTheEditorOrIsLowered) {
+    auto view = makeView();
+    harness.state().triggerNewTransaction();
+    EXPECT_FALSE(harness.state().showingNewTransactionSheet());
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_FALSE(presented[0]);
+
+    view.reset();
+    harness.state().setSelection(SidebarDestination::home());
+    harness.state().triggerNewTransaction();
+    // The first account is selected, and the flag waits for its register...
+    EXPECT_EQ(harness.state().selection(), SidebarDestination::account(harness.state().accountSummaries()[0].account.id));
+    EXPECT_TRUE(harness.state().showingNewTransactionSheet());
+    // ...but leaving for a place without a register lowers it, so no editor pops up later.
+    harness.state().setSelection(SidebarDestination::home());
+    EXPECT_FALSE(harness.state().showingNewTransactionSheet());
+}
+
+class TransactionEditorTest : public RegisterViewTest {
+protected:
+    std::vector<ledra::TransactionDraft> saved;
+    bool accept = true;
+    std::unique_ptr<TransactionEditorSheet> makeSheet(std::optional<ledra::RegisterEntry> entry = std::nullopt) {
+        EXPECT_TRUE(harness.waitForAccounts(2));
+        return std::make_unique<TransactionEditorSheet>(harness.state(), checking, std::move(entry),
+                                                        [this](const ledra::TransactionDraft& draft) {
+                                                            saved.push_back(draft);
+                                                            return accept;
+                                                        });
+    }
+};
+
+TEST_F(TransactionEditorTest, AmountsThatDoNotReadOrOverflowAreRefusedWithTheSentence) {
+    auto sheet = makeSheet();
+    for (const char* text : {"", "0", "abc", "99999999999999999999", "-0.00"}) {
+        SCOPED_TRACE(text);
+        sheet->findChild<QLineEdit*>("amountField")->setText(QString::fromLatin1(text));
+        sheet->submit();
+        EXPECT_EQ(sheet->validationError(), QStringLiteral("Please enter a valid non-zero amount."));
+    }
+    EXPECT_TRUE(saved.empty());
+    // The typed sign never matters: a withdrawal is stored negative.
+    sheet->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("-12.50"));
+    sheet->findChild<QLineEdit*>("payeeField")->setText(QStringLiteral("Grocer"));
+    sheet->submit();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].amount, MoneyAmount::cents(-1250));
+    EXPECT_EQ(saved[0].payeeName, QStringLiteral("Grocer"));
+}
+
+TEST_F(TransactionEditorTest, ATransferPayeeFollowsItsAccountAndDirectionNeverStaleText) {
+    const auto line = registertest::saveLine(harness.vault(), checking.id,
+                                             {MoneyAmount::dollars(-50), QStringLiteral("ignored"), {2024, 3, 1},
+                                              ledra::TransactionStatus::unreconciled, std::nullopt, savings.id});
+    RegisterViewModel model(harness.vault(), checking.id);
+    ASSERT_TRUE(registertest::waitFor([&] { return model.entries().size() == 1; }));
+    auto sheet = makeSheet(model.entries()[0]);
+    sheet->findChild<QComboBox*>("transferDirectionPicker")->setCurrentIndex(1);
+    sheet->submit();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].amount, MoneyAmount::dollars(50));
+    EXPECT_EQ(saved[0].payeeName, QStringLiteral("Transfer from Savings"));
+
+    // A payee typed before switching to Transfer is not kept.
+    auto fresh = makeSheet();
+    fresh->findChild<QLineEdit*>("payeeField")->setText(QStringLiteral("Typed Earlier"));
+    fresh->findChild<QComboBox*>("kindPicker")->setCurrentIndex(static_cast<int>(ledra::TransactionKind::transfer));
+    fresh->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("5"));
+    fresh->submit();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].payeeName, QStringLiteral("Transfer to Savings"));
+    EXPECT_EQ(saved[1].transferAccountId, savings.id);
+    // Saved for real, the ledger accepts it.
+    EXPECT_TRUE(model.save(saved[1]));
+    (void)line;
+}
+
+} // namespace
+} // namespace quillfen

@@ -1,0 +1,290 @@
+#include "LedgerFixture.h"
+
+#include <QObject>
+#include <QTest>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <stdexcept>
+
+namespace ledra::testing {
+namespace {
+
+class LedgerRegisterTest : public LedgerFixture {
+protected:
+    std::vector<RegisterEntry> registerOf(const Account& account, const RegisterFilter& filter = {}) {
+        return m_ledger.fetchRegister(account.id, filter);
+    }
+
+    static std::vector<MoneyAmount> balances(const std::vector<RegisterEntry>& entries) {
+        std::vector<MoneyAmount> result;
+        for (const RegisterEntry& e : entries)
+            result.push_back(e.runningBalance);
+        return result;
+    }
+
+    static std::vector<QString> ids(const std::vector<RegisterEntry>& entries) {
+        std::vector<QString> result;
+        for (const RegisterEntry& e : entries)
+            result.push_back(e.id());
+        return result;
+    }
+
+    const RegisterEntry& entryFor(const std::vector<RegisterEntry>& entries, const QString& id) {
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const RegisterEntry& e) { return e.id() == id; });
+        EXPECT_NE(it, entries.end()) << "no register entry " << id.toStdString();
+        return it != entries.end() ? *it : m_missing;
+    }
+
+    Account m_checking = makeAccount(QStringLiteral("Checking"), cents(10000));
+    Account m_savings = makeAccount(QStringLiteral("Savings"));
+    RegisterEntry m_missing;
+};
+
+TEST_F(LedgerRegisterTest, RunningBalancesSkipVoidLinesAndStayTrueUnderFiltersAndReversal) {
+    const Transaction rent = save(draft(m_checking, cents(-3000)));
+    TransactionDraft refund = draft(m_checking, cents(5000), {}, TransactionKind::deposit);
+    refund.status = TransactionStatus::voided;
+    const Transaction voided = save(refund);
+    TransactionDraft coffee = draft(m_checking, cents(-2000));
+    coffee.status = TransactionStatus::cleared;
+    const Transaction cleared = save(coffee);
+    // Saves within one millisecond would fall back to id order; these were a moment apart.
+    craft("UPDATE transactions SET created_at = CASE id WHEN ?1 THEN '2024-03-01 09:00:00.001' "
+          "WHEN ?2 THEN '2024-03-01 09:00:00.002' ELSE '2024-03-01 09:00:00.003' END",
+          {rent.id, voided.id});
+
+    const std::vector<RegisterEntry> ascending = registerOf(m_checking);
+    EXPECT_EQ(ids(ascending), (std::vector<QString>{rent.id, voided.id, cleared.id})) << "one day keeps save order";
+    EXPECT_EQ(balances(ascending), (std::vector<MoneyAmount>{cents(7000), cents(7000), cents(5000)}));
+
+    const std::vector<RegisterEntry> descending = registerOf(m_checking, RegisterFilter({}, {}, {}, {}, {}, true));
+    EXPECT_EQ(ids(descending), (std::vector<QString>{cleared.id, voided.id, rent.id}));
+    EXPECT_EQ(balances(descending), (std::vector<MoneyAmount>{cents(5000), cents(7000), cents(7000)}));
+
+    const std::vector<RegisterEntry> onlyCleared =
+        registerOf(m_checking, RegisterFilter({}, TransactionStatus::cleared, {}, {}, {}, false));
+    EXPECT_EQ(ids(onlyCleared), std::vector<QString>{cleared.id});
+    EXPECT_EQ(balances(onlyCleared), std::vector<MoneyAmount>{cents(5000)});
+
+    const std::vector<RegisterEntry> deposits =
+        registerOf(m_checking, RegisterFilter({}, {}, TransactionKind::deposit, {}, {}, false));
+    EXPECT_EQ(ids(deposits), std::vector<QString>{voided.id});
+}
+
+TEST_F(LedgerRegisterTest, LinesStandByDateThenSaveTimeThenId) {
+    TransactionDraft later = draft(m_checking, cents(-100));
+    later.date = LocalDate(2024, 3, 5);
+    const Transaction a = save(later);
+    TransactionDraft earlier = draft(m_checking, cents(-200));
+    earlier.date = LocalDate(2024, 3, 1);
+    const Transaction b = save(earlier);
+    const Transaction c = save(later);
+    craft("UPDATE transactions SET created_at = CASE id WHEN ?1 THEN '2024-03-05 09:00:00.001' "
+          "ELSE '2024-03-05 09:00:00.002' END WHERE id IN (?1, ?2)",
+          {a.id, c.id});
+    EXPECT_EQ(ids(registerOf(m_checking)), (std::vector<QString>{b.id, a.id, c.id}));
+
+    // Lines saved in the same millisecond fall back to their ids.
+    craft("UPDATE transactions SET created_at = '2024-03-05 09:00:00.000' WHERE id IN (?1, ?2)", {a.id, c.id});
+    const QString first = std::min(a.id, c.id), second = std::max(a.id, c.id);
+    EXPECT_EQ(ids(registerOf(m_checking)), (std::vector<QString>{b.id, first, second}));
+}
+
+TEST_F(LedgerRegisterTest, LinesOfOneMomentStandInIdOrderAndKeepTheirOwnSplits) {
+    // A bulk write stamps many lines with the same millisecond.
+    std::vector<QString> saved;
+    for (int i = 0; i < 7; ++i) {
+        TransactionDraft d = draft(m_checking, cents(-100 * (i + 1)));
+        d.splits = {splitLine(cents(-100 * (i + 1)), std::nullopt, QStringLiteral("line %1").arg(i))};
+        saved.push_back(save(d).id);
+    }
+    craft("UPDATE transactions SET created_at = '2024-03-01 09:00:00.000'");
+    std::vector<QString> expected = saved;
+    std::sort(expected.begin(), expected.end());
+
+    const std::vector<RegisterEntry> entries = registerOf(m_checking);
+    EXPECT_EQ(ids(entries), expected);
+    MoneyAmount balance = m_checking.openingBalance;
+    for (const RegisterEntry& e : entries) {
+        SCOPED_TRACE(e.id().toStdString());
+        balance += e.transaction.amount;
+        EXPECT_EQ(e.runningBalance, balance);
+        ASSERT_EQ(e.splits.size(), 1u);
+        EXPECT_EQ(e.splits[0].transactionId, e.id());
+        EXPECT_EQ(e.splits[0].amount, e.transaction.amount);
+        const auto index = std::find(saved.begin(), saved.end(), e.id()) - saved.begin();
+        EXPECT_EQ(e.splits[0].memo, QStringLiteral("line %1").arg(index));
+    }
+}
+
+TEST_F(LedgerRegisterTest, LabelsNameTransfersSplitsCategoriesAndTags) {
+    const Category food =
+        m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense, false, std::nullopt);
+    const Category groceries =
+        m_categories.createCategory(QStringLiteral("Groceries"), food.id, CategoryKind::expense, false, std::nullopt);
+    const Category temporary =
+        m_categories.createCategory(QStringLiteral("Temporary"), std::nullopt, CategoryKind::expense, false, std::nullopt);
+    const Classification work = m_categories.createClassification(QStringLiteral("Work"), std::nullopt);
+
+    const Transaction out = save(transfer(m_checking, m_savings, cents(-2500)));
+    const Transaction external = save(draft(m_checking, cents(-500), {}, TransactionKind::transfer));
+    const Transaction ghost = save(draft(m_checking, cents(-100), {}, TransactionKind::transfer));
+    craftUnchecked("UPDATE transactions SET transfer_account_id = 'GHOST' WHERE id = ?1", {ghost.id});
+    TransactionDraft twoLines = draft(m_checking, cents(-3000));
+    twoLines.splits = {splitLine(cents(-1000), food.id), splitLine(cents(-2000), groceries.id)};
+    const Transaction twoSplit = save(twoLines);
+    TransactionDraft oneLine = draft(m_checking, cents(-700));
+    oneLine.splits = {splitLine(cents(-700))};
+    const Transaction oneSplit = save(oneLine);
+    TransactionDraft categorised = draft(m_checking, cents(-900));
+    categorised.categoryId = groceries.id;
+    categorised.classificationId = work.id;
+    const Transaction tagged = save(categorised);
+    categorised.categoryId = temporary.id;
+    categorised.classificationId.reset();
+    const Transaction orphaned = save(categorised);
+    m_categories.deleteCategory(temporary.id);
+
+    std::vector<RegisterEntry> entries = registerOf(m_checking);
+    EXPECT_EQ(entryFor(entries, out.id).categoryLabel, QStringLiteral("Transfer \u2192 Savings"));
+    EXPECT_EQ(entryFor(entries, out.id).transferAccountName, QStringLiteral("Savings"));
+    EXPECT_EQ(entryFor(entries, external.id).categoryLabel, QStringLiteral("Transfer \u2192 External Account"));
+    EXPECT_EQ(entryFor(entries, ghost.id).categoryLabel, QStringLiteral("Transfer \u2192 Deleted Account"));
+    EXPECT_EQ(entryFor(entries, ghost.id).transferAccountName, std::nullopt);
+    EXPECT_EQ(entryFor(entries, twoSplit.id).categoryLabel, QStringLiteral("Split (2 items)"));
+    const std::vector<TransactionSplit>& splits = entryFor(entries, twoSplit.id).splits;
+    ASSERT_EQ(splits.size(), 2u);
+    EXPECT_EQ(splits[0].id, twoLines.splits[0].id);
+    EXPECT_EQ(splits[1].id, twoLines.splits[1].id);
+    EXPECT_EQ(entryFor(entries, oneSplit.id).categoryLabel, QStringLiteral("Split (1 items)"));
+    EXPECT_EQ(entryFor(entries, oneSplit.id).splits.size(), 1u);
+    EXPECT_EQ(entryFor(entries, tagged.id).categoryLabel, QStringLiteral("Food : Groceries"));
+    EXPECT_EQ(entryFor(entries, tagged.id).classificationLabel, QStringLiteral("Work"));
+    EXPECT_EQ(entryFor(entries, orphaned.id).categoryLabel, QStringLiteral("Uncategorized"));
+    EXPECT_EQ(entryFor(entries, orphaned.id).classificationLabel, std::nullopt);
+
+    const std::vector<RegisterEntry> savings = registerOf(m_savings);
+    ASSERT_EQ(savings.size(), 1u);
+    EXPECT_EQ(savings[0].categoryLabel, QStringLiteral("Transfer \u2190 Checking"));
+
+    m_accounts.deleteAccount(m_savings.id);
+    entries = registerOf(m_checking);
+    EXPECT_EQ(entryFor(entries, out.id).categoryLabel, QStringLiteral("Transfer \u2192 External Account"));
+}
+
+TEST_F(LedgerRegisterTest, SearchLooksAtTextsAmountsAndSplitLinesButNotTagsOrDates) {
+    const Category food =
+        m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense, false, std::nullopt);
+    const Category groceries =
+        m_categories.createCategory(QStringLiteral("Groceries"), food.id, CategoryKind::expense, false, std::nullopt);
+    const Classification work = m_categories.createClassification(QStringLiteral("Work"), std::nullopt);
+
+    save(draft(m_checking, cents(-1234), QStringLiteral("Corner Grocery")));
+    TransactionDraft hardware = draft(m_checking, cents(-3000), QStringLiteral("Hardware Store"));
+    hardware.splits = {splitLine(cents(-1000), std::nullopt, QStringLiteral("nails")),
+                       splitLine(cents(-2000), groceries.id)};
+    save(hardware);
+    TransactionDraft rent = draft(m_checking, cents(-123450), QStringLiteral("Landlord"));
+    rent.memo = QStringLiteral("March rent");
+    rent.number = QStringLiteral("1001");
+    rent.categoryId = food.id;
+    rent.classificationId = work.id;
+    save(rent);
+    save(transfer(m_checking, m_savings, cents(-2500), QStringLiteral("Move")));
+
+    using Payees = std::set<QString>;
+    struct Case {
+        const char* needle;
+        Payees expected;
+    };
+    const Case cases[] = {
+        {"", {"Corner Grocery", "Hardware Store", "Landlord", "Move"}},
+        {"  GROCER ", {"Corner Grocery", "Hardware Store"}}, // payee; a split line's category label
+        {"uncategorized", {"Corner Grocery"}},
+        {"split", {"Hardware Store"}},
+        {"savings", {"Move"}}, // the transfer's label
+        {"nails", {"Hardware Store"}},
+        {"MARCH", {"Landlord"}},
+        {"1001", {"Landlord"}},
+        {"234.5", {"Landlord"}},        // edit text -1234.50
+        {"-$1,234.50", {"Landlord"}},   // currency text
+        {"$12.34", {"Corner Grocery"}}, // currency text only: the edit text has no symbol
+        {"food", {"Landlord", "Hardware Store"}},
+        {"work", {}},
+        {"2024", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needle);
+        Payees found;
+        for (const RegisterEntry& e : registerOf(m_checking, RegisterFilter(c.needle, {}, {}, {}, {}, false)))
+            found.insert(e.transaction.payeeName);
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
+TEST_F(LedgerRegisterTest, DateBoundsAreInclusive) {
+    save(draft(m_checking, cents(-100))); // dated 2024-03-01
+    struct Case {
+        const char* name;
+        std::optional<LocalDate> start;
+        std::optional<LocalDate> end;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"start on the day", LocalDate(2024, 3, 1), std::nullopt, 1},
+        {"start the day after", LocalDate(2024, 3, 2), std::nullopt, 0},
+        {"end on the day", std::nullopt, LocalDate(2024, 3, 1), 1},
+        {"end the day before", std::nullopt, LocalDate(2024, 2, 29), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(registerOf(m_checking, RegisterFilter({}, {}, {}, c.start, c.end, false)).size(), c.expected);
+    }
+}
+
+TEST_F(LedgerRegisterTest, AnEmptyAccountHasAnEmptyRegisterAndAMissingOneFails) {
+    EXPECT_TRUE(registerOf(m_savings).empty());
+    const std::optional<LedraError> error =
+        ledraErrorOf([&] { (void)m_ledger.fetchRegister(QStringLiteral("NOPE"), {}); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message(), QStringLiteral("Account not found (NOPE)."));
+}
+
+TEST_F(LedgerRegisterTest, ABalanceBeyondTheMoneyRangeIsAnErrorNotAWrappedValue) {
+    const Transaction a = save(draft(m_checking, cents(1), {}, TransactionKind::deposit));
+    const Transaction b = save(draft(m_checking, cents(1), {}, TransactionKind::deposit));
+    craft("UPDATE transactions SET amount = ?1 WHERE id IN (?2, ?3)",
+          {std::int64_t{std::numeric_limits<std::int64_t>::max() / 2 + 1}, a.id, b.id});
+    try {
+        (void)registerOf(m_checking);
+        ADD_FAILURE() << "the register added up a balance that does not fit";
+    } catch (const std::overflow_error& error) {
+        EXPECT_STREQ(error.what(), "The amount is too large to calculate with.");
+    }
+}
+
+TEST_F(LedgerRegisterTest, TheObservationDeliversAfterEachCommitAndReportsAFailedBuild) {
+    QObject context;
+    std::vector<std::vector<RegisterEntry>> values;
+    std::vector<QString> errors;
+    const ObservationToken token = m_ledger.observeRegister(
+        m_checking.id, RegisterFilter({}, {}, {}, {}, {}, false), &context,
+        [&](const std::vector<RegisterEntry>& value) { values.push_back(value); },
+        [&](const QString& error) { errors.push_back(error); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == 1; }, 10000));
+    EXPECT_TRUE(values[0].empty());
+
+    const Transaction line = save(draft(m_checking, cents(-100)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == 2; }, 10000));
+    ASSERT_EQ(values[1].size(), 1u);
+    EXPECT_EQ(values[1][0].transaction, line);
+
+    m_accounts.deleteAccount(m_checking.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.empty(); }, 10000));
+    EXPECT_EQ(errors[0], QStringLiteral("Account not found (") + m_checking.id + QStringLiteral(")."));
+}
+
+} // namespace
+} // namespace ledra::testing

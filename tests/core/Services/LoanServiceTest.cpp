@@ -1,0 +1,100 @@
+#include "Services/LoanService.h"
+
+#include "Persistence/DbWriter.h"
+#include "Persistence/LedraError.h"
+#include "Services/AccountService.h"
+#include "TestVault.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+using namespace ledra;
+
+namespace {
+
+class LoanServiceTest : public ::testing::Test {
+protected:
+    Account createLoan(std::optional<double> rate = std::nullopt) {
+        return m_accounts.createAccount(QStringLiteral("Mortgage"), AccountType::loan, QStringLiteral("USD"),
+                                        std::nullopt, std::nullopt, MoneyAmount::dollars(-250000),
+                                        LocalDate(2024, 3, 1), std::nullopt, rate, false, std::nullopt);
+    }
+
+    static LoanTerms termsFor(const QString& accountId, const QString& id = QStringLiteral("LT-NEW")) {
+        const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+        return LoanTerms{.id = id,
+                         .accountId = accountId,
+                         .loanType = LoanType::mortgage,
+                         .originalPrincipal = MoneyAmount::dollars(250000),
+                         .annualInterestRate = 6.5,
+                         .termMonths = 360,
+                         .startDate = LocalDate(2024, 3, 1),
+                         .monthlyEscrow = MoneyAmount::dollars(400),
+                         .monthlyPropertyTaxEscrow = MoneyAmount::dollars(300),
+                         .createdAt = moment,
+                         .updatedAt = moment};
+    }
+
+    std::unique_ptr<DbWriter> m_writer = ledra::testing::makeTestWriter();
+    AccountService m_accounts{*m_writer};
+    LoanService m_loans{*m_writer};
+};
+
+TEST_F(LoanServiceTest, SaveInsertsThenReplacesKeepingTheRowIdentityAndCopiesTheRate) {
+    const Account loan = createLoan(4.0);
+    const LoanTerms first = m_loans.saveLoanTerms(termsFor(loan.id));
+    EXPECT_EQ(first.id, QStringLiteral("LT-NEW"));
+    EXPECT_GT(first.updatedAt, termsFor(loan.id).updatedAt);
+    EXPECT_EQ(m_loans.fetchLoanTerms(loan.id), first);
+    EXPECT_EQ(m_accounts.fetchAccount(loan.id)->interestRate, 6.5);
+
+    LoanTerms edited = termsFor(loan.id, QStringLiteral("LT-OTHER"));
+    edited.annualInterestRate = 5.875;
+    edited.termMonths = 180;
+    edited.createdAt = edited.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(9, 0), Qt::UTC);
+    const LoanTerms second = m_loans.saveLoanTerms(edited);
+    // Still the one row of the account, under its first id and creation time.
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_EQ(second.createdAt, first.createdAt);
+    EXPECT_EQ(second.termMonths, 180);
+    EXPECT_EQ(m_loans.fetchLoanTerms(loan.id), second);
+    EXPECT_EQ(m_accounts.fetchAccount(loan.id)->interestRate, 5.875);
+}
+
+TEST_F(LoanServiceTest, TermsOfAClosedAccountAreStillFound) {
+    const Account loan = createLoan();
+    const LoanTerms stored = m_loans.saveLoanTerms(termsFor(loan.id));
+    m_accounts.setClosed(loan.id, true);
+    EXPECT_EQ(m_loans.fetchLoanTerms(loan.id), stored);
+    EXPECT_EQ(m_loans.fetchLoanTerms(QStringLiteral("no-such-account")), std::nullopt);
+}
+
+TEST_F(LoanServiceTest, RefusesAnUnknownAccountAndARateThatIsNotANumber) {
+    try {
+        (void)m_loans.saveLoanTerms(termsFor(QStringLiteral("ACC-GONE")));
+        ADD_FAILURE() << "saved terms of an unknown account";
+    } catch (const LedraError& error) {
+        EXPECT_EQ(error, LedraError::accountNotFound(QStringLiteral("ACC-GONE")));
+    }
+
+    const Account loan = createLoan(3.0);
+    for (double rate : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        LoanTerms terms = termsFor(loan.id);
+        terms.annualInterestRate = rate;
+        EXPECT_THROW((void)m_loans.saveLoanTerms(terms), std::invalid_argument);
+    }
+    EXPECT_EQ(m_loans.fetchLoanTerms(loan.id), std::nullopt);
+    EXPECT_EQ(m_accounts.fetchAccount(loan.id)->interestRate, 3.0);
+}
+
+TEST_F(LoanServiceTest, TermsGoWithTheirAccount) {
+    const Account loan = createLoan();
+    (void)m_loans.saveLoanTerms(termsFor(loan.id));
+    m_accounts.deleteAccount(loan.id);
+    EXPECT_EQ(m_loans.fetchLoanTerms(loan.id), std::nullopt);
+}
+
+} // namespace
