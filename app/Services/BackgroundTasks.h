@@ -12,7 +12,7 @@
 
 namespace quillfen {
 
-// What one piece of background work came to: its value, or the sentence of the failure it threw.
+// What one background job came to: its value, or the sentence of the failure it threw.
 template <typename T> struct BackgroundResult {
     std::optional<T> value;
     QString errorMessage;
