@@ -111,7 +111,7 @@ bool VaultToolsViewModel::showsRepairButton() const {
                                    [](const ledra::IntegrityIssue& issue) { return issue.autoFixable; });
 }
 
-QString VaultToolsViewModel::repairConfirmationText() const {
+ConfirmationRequest VaultToolsViewModel::repairConfirmation() const {
     QStringList lines{QStringLiteral("Auto-repair will change the vault:")};
     if (m_report) {
         for (const ledra::IntegrityIssue& issue : m_report->issues) {
@@ -126,7 +126,7 @@ QString VaultToolsViewModel::repairConfirmationText() const {
                             "deleted.")
           << QString()
           << QStringLiteral("This cannot be undone. Create a backup first if you may want the current state back.");
-    return lines.join(QLatin1Char('\n'));
+    return {QStringLiteral("Auto-Repair Issues"), lines.join(QLatin1Char('\n')), QStringLiteral("Repair")};
 }
 
 std::vector<std::pair<QString, QString>> VaultToolsViewModel::shortcutRows() {
@@ -188,7 +188,7 @@ void VaultToolsViewModel::runIntegrityCheck() {
 void VaultToolsViewModel::repairIssues() {
     if (!canRepair() || m_tasks.isShutDown())
         return;
-    if (!m_confirmation || !m_confirmation(QString::fromLatin1(kRepairTitle), repairConfirmationText()))
+    if (!m_confirmation || !m_confirmation(repairConfirmation()))
         return;
     // The question waited in a loop of its own, in which the vault may have gone.
     if (m_tasks.isShutDown())

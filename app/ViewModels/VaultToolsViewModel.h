@@ -3,6 +3,7 @@
 #include "Models/IntegrityReport.h"
 #include "Models/VaultStorageSummary.h"
 #include "Services/BackgroundTasks.h"
+#include "ViewModels/ConfirmationRequest.h"
 
 #include <QObject>
 #include <QString>
@@ -65,10 +66,8 @@ class VaultToolsViewModel : public QObject {
     Q_PROPERTY(bool isRepairing READ isRepairing NOTIFY busyChanged)
 
 public:
-    // Asks the question (title and text) and answers whether to go ahead.
-    using Confirmation = std::function<bool(const QString& title, const QString& text)>;
-
-    static constexpr const char* kRepairTitle = "Auto-Repair Issues";
+    // Asks the question and answers whether to go ahead.
+    using Confirmation = std::function<bool(const ConfirmationRequest& request)>;
 
     VaultToolsViewModel(AppState& state, ledra::LedraVault& vault, BackgroundTasks::Executor executor = {},
                         QObject* parent = nullptr);
@@ -92,8 +91,9 @@ public:
     // The report holds a finding the repair handles.
     [[nodiscard]] bool showsRepairButton() const;
     [[nodiscard]] bool canRepair() const { return showsRepairButton() && !m_isChecking && !m_isRepairing; }
-    // What the repair will do to the vault, from the report's findings it handles.
-    [[nodiscard]] QString repairConfirmationText() const;
+    // The question before the repair: what it will do to the vault, from the report's findings
+    // it handles.
+    [[nodiscard]] ConfirmationRequest repairConfirmation() const;
 
     // Why the check, else the figures, could not be read; each clears with its next success.
     [[nodiscard]] std::optional<QString> loadError() const { return m_checkError ? m_checkError : m_storageError; }

@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "ViewModels/VaultToolsViewModel.h"
+#include "Views/ConfirmationPrompt.h"
 #include "Views/Tools/SymbolIcon.h"
 
 #include <QFontDatabase>
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,7 +54,7 @@ VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWid
     setWindowModality(Qt::WindowModal);
     setFixedSize(kSize);
     m_viewModel->setConfirmation(
-        [this](const QString& title, const QString& text) { return confirmRepair(title, text); });
+        [this](const ConfirmationRequest& request) { return confirmInMessageBox(this, request); });
 
     auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
@@ -291,17 +291,6 @@ void VaultToolsSheet::updateIntegrity() {
     m_repairButton->setVisible(m_viewModel->showsRepairButton());
     m_repairButton->setEnabled(m_viewModel->canRepair());
     m_checkButton->setEnabled(!m_viewModel->isRepairing());
-}
-
-bool VaultToolsSheet::confirmRepair(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("repairConfirmation"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* repair = box.addButton(QStringLiteral("Repair"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancel);
-    box.exec();
-    return box.clickedButton() == repair;
 }
 
 } // namespace quillfen

@@ -40,7 +40,6 @@ private:
     [[nodiscard]] QGroupBox* buildShortcutsBox();
     void updateStorage();
     void updateIntegrity();
-    [[nodiscard]] bool confirmRepair(const QString& title, const QString& text);
 
     VaultToolsViewModel* m_viewModel = nullptr;
     QGroupBox* m_storageBox = nullptr;

@@ -84,8 +84,8 @@ class VaultToolsViewModelTest : public testing::Test {
 protected:
     void SetUp() override {
         m_account = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 100_dollars);
-        m_viewModel.setConfirmation([this](const QString& title, const QString& text) {
-            m_questions.push_back(title + QStringLiteral("\n") + text);
+        m_viewModel.setConfirmation([this](const quillfen::ConfirmationRequest& request) {
+            m_questions.push_back(request.title + QStringLiteral("\n") + request.message);
             return m_answer;
         });
     }

@@ -84,8 +84,8 @@ TEST_F(VaultToolsSheetTest, FindsTheSeededProblemsAndRepairsThemAfterConfirmatio
     addProblems();
     VaultToolsSheet sheet(m_fixture.state(), m_fixture.vault());
     QStringList asked;
-    sheet.viewModel()->setConfirmation([&](const QString&, const QString& text) {
-        asked << text;
+    sheet.viewModel()->setConfirmation([&](const quillfen::ConfirmationRequest& request) {
+        asked << request.message;
         return true;
     });
     sheet.show();
