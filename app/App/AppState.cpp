@@ -62,6 +62,8 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
 }
 
 AppState::~AppState() {
+    // Screens that outlive this object must not keep working on the vault it releases.
+    if (m_vault) Q_EMIT vaultAboutToChange();
     // Observations first: their deliveries refer to this object and to the vault's writer.
     cancelObservations();
 }
@@ -126,6 +128,7 @@ std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
 void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
     if (!vault) return;
+    if (m_vault) Q_EMIT vaultAboutToChange();
     cancelObservations();
     // The lists still hold the previous vault's rows; none of them may show against the new vault
     // while its first values are on their way.
@@ -255,6 +258,10 @@ void AppState::openAttachment(const ledra::DocumentAttachment& attachment, bool 
     }
     const auto refusal = revealOnly ? m_opener.revealInFolder(*path) : m_opener.openDocument(*path);
     if (refusal) setErrorMessage(*refusal);
+}
+
+void AppState::openWebAddress(const QUrl& address) {
+    if (const auto refusal = m_opener.openWebAddress(address)) setErrorMessage(*refusal);
 }
 
 void AppState::recordVaultModificationDate() {
@@ -439,6 +446,12 @@ void AppState::setGlobalSearchInitialBulkMode(bool bulk) {
     if (bulk == m_globalSearchInitialBulkMode) return;
     m_globalSearchInitialBulkMode = bulk;
     Q_EMIT globalSearchInitialBulkModeChanged();
+}
+
+void AppState::setShowingVaultToolsSheet(bool showing) {
+    if (showing == m_showingVaultToolsSheet) return;
+    m_showingVaultToolsSheet = showing;
+    Q_EMIT showingVaultToolsSheetChanged();
 }
 
 void AppState::setShowingAutoCategorizeSheet(bool showing) {

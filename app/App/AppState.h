@@ -68,6 +68,8 @@ class AppState : public QObject {
                    showingGlobalSearchSheetChanged)
     Q_PROPERTY(bool globalSearchInitialBulkMode READ globalSearchInitialBulkMode WRITE
                    setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
+    Q_PROPERTY(bool showingVaultToolsSheet READ showingVaultToolsSheet WRITE setShowingVaultToolsSheet NOTIFY
+                   showingVaultToolsSheetChanged)
     Q_PROPERTY(bool showingAutoCategorizeSheet READ showingAutoCategorizeSheet WRITE setShowingAutoCategorizeSheet
                    NOTIFY showingAutoCategorizeSheetChanged)
     Q_PROPERTY(std::optional<QString> autoCategorizeAccountId READ autoCategorizeAccountId WRITE
@@ -165,6 +167,9 @@ public:
     // (a program, a script), is said in errorMessage.
     void openAttachmentInPreview(const ledra::DocumentAttachment& attachment);
     void revealAttachmentInFinder(const ledra::DocumentAttachment& attachment);
+    // Hands a web address to the browser; one that may not be opened, or that the desktop does not
+    // take, is said in errorMessage.
+    void openWebAddress(const QUrl& address);
 
     // MARK: Live lists
 
@@ -218,6 +223,8 @@ public:
     void setShowingGlobalSearchSheet(bool showing);
     [[nodiscard]] bool globalSearchInitialBulkMode() const { return m_globalSearchInitialBulkMode; }
     void setGlobalSearchInitialBulkMode(bool bulk);
+    [[nodiscard]] bool showingVaultToolsSheet() const { return m_showingVaultToolsSheet; }
+    void setShowingVaultToolsSheet(bool showing);
     // The auto-categorise sheet, for the account set before the flag (none: all accounts).
     [[nodiscard]] bool showingAutoCategorizeSheet() const { return m_showingAutoCategorizeSheet; }
     void setShowingAutoCategorizeSheet(bool showing);
@@ -289,6 +296,9 @@ public:
     [[nodiscard]] static int maxInstalledTaxYear(std::optional<int> newestScheduleYear);
 
 Q_SIGNALS:
+    // The open vault is about to be released (another one replaces it, or this object goes): work
+    // still running on it must end now, while it exists.
+    void vaultAboutToChange();
     void vaultChanged();
     void accountSummariesChanged();
     void includeClosedAccountsChanged();
@@ -304,6 +314,7 @@ Q_SIGNALS:
     void showingUpdateCheckSheetChanged();
     void showingGlobalSearchSheetChanged();
     void globalSearchInitialBulkModeChanged();
+    void showingVaultToolsSheetChanged();
     void showingAutoCategorizeSheetChanged();
     void autoCategorizeAccountIdChanged();
     void showingNewAccountChanged();
@@ -362,6 +373,7 @@ private:
     bool m_showingUpdateCheckSheet = false;
     bool m_showingGlobalSearchSheet = false;
     bool m_globalSearchInitialBulkMode = false;
+    bool m_showingVaultToolsSheet = false;
     bool m_showingAutoCategorizeSheet = false;
     std::optional<QString> m_autoCategorizeAccountId;
     bool m_showingNewAccount = false;

@@ -41,6 +41,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                      [this] { m_state.moveVault(true); });
     m_moveToLocalAction = addCommand(*file, "moveVaultToLocalAction", QStringLiteral("Move Vault to This Device"), {},
                                      [this] { m_state.moveVault(false); });
+    m_vaultToolsAction = addCommand(*file, "vaultToolsAction", QStringLiteral("Vault Health && Maintenance\u2026"), {},
+                                    [this] { m_state.setShowingVaultToolsSheet(true); });
     file->addSeparator();
     addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                commands.openSettings)
@@ -61,6 +63,17 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                                 selection ? selection->accountId() : std::nullopt);
                                             m_state.setShowingAutoCategorizeSheet(true);
                                         });
+    edit->addSeparator();
+    m_globalSearchAction = addCommand(*edit, "globalSearchAction", QStringLiteral("Global Search"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+                                          m_state.setGlobalSearchInitialBulkMode(false);
+                                          m_state.setShowingGlobalSearchSheet(true);
+                                      });
+    m_bulkReplaceAction = addCommand(*edit, "bulkFindReplaceAction", QStringLiteral("Bulk Find && Replace"),
+                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [this] {
+                                         m_state.setGlobalSearchInitialBulkMode(true);
+                                         m_state.setShowingGlobalSearchSheet(true);
+                                     });
 
     QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
     go->setObjectName(QStringLiteral("goMenu"));
@@ -100,6 +113,9 @@ void MainMenus::updateEnabledCommands() {
     m_backAction->setEnabled(m_state.canGoBack());
     m_forwardAction->setEnabled(m_state.canGoForward());
     m_backUpAction->setEnabled(m_state.hasVault());
+    m_globalSearchAction->setEnabled(m_state.hasVault());
+    m_bulkReplaceAction->setEnabled(m_state.hasVault());
+    m_vaultToolsAction->setEnabled(m_state.hasVault());
     m_newAccountAction->setEnabled(m_state.hasVault());
     m_autoCategorizeAction->setEnabled(m_state.hasVault());
     m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());

@@ -54,6 +54,9 @@ private:
     QAction* m_autoCategorizeAction = nullptr;
     QAction* m_moveToCloudAction = nullptr;
     QAction* m_moveToLocalAction = nullptr;
+    QAction* m_globalSearchAction = nullptr;
+    QAction* m_bulkReplaceAction = nullptr;
+    QAction* m_vaultToolsAction = nullptr;
 };
 
 } // namespace quillfen

@@ -20,6 +20,9 @@
 #include "Views/SidebarView.h"
 #include "Views/ToastOverlay.h"
 #include "Views/Tools/AutoCategorizeSheet.h"
+#include "Views/Tools/GlobalSearchSheet.h"
+#include "Views/Tools/UpdateCheckSheet.h"
+#include "Views/Tools/VaultToolsSheet.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -105,6 +108,9 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
             [this] { m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo()); });
     connect(&m_state, &AppState::errorMessageChanged, this, &MainWindow::presentErrorMessage);
     connect(&m_state, &AppState::showingAgreementSheetChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingGlobalSearchSheetChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingVaultToolsSheetChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingUpdateCheckSheetChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::showingNewAccountChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::editingAccountChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::showingReconciliationSheetChanged, this, &MainWindow::presentSheets);
@@ -287,8 +293,52 @@ void MainWindow::presentSheets() {
     presentAccountEditor();
     presentReconciliationSheet();
     presentAutoCategorizeSheet();
-    // The update check keeps its flag and outcome in AppState; its sheet joins here when it exists.
-    // The global search flag is raised by the dashboard and the menus; its sheet joins here too.
+    presentGlobalSearchSheet();
+    presentVaultToolsSheet();
+    presentUpdateCheckSheet();
+}
+
+void MainWindow::presentGlobalSearchSheet() {
+    if (!m_state.showingGlobalSearchSheet() || !m_state.hasVault()) {
+        if (m_globalSearchSheet) m_globalSearchSheet->close();
+        // Without a vault there is nothing to show; lowering the flag keeps it from popping up later.
+        if (!m_state.hasVault()) m_state.setShowingGlobalSearchSheet(false);
+        return;
+    }
+    if (m_globalSearchSheet) return;
+    const auto mode = m_state.globalSearchInitialBulkMode() ? GlobalSearchSheet::Mode::bulkReplace
+                                                            : GlobalSearchSheet::Mode::search;
+    m_globalSearchSheet = new GlobalSearchSheet(m_state, *m_state.vault(), mode, sheetParent());
+    m_globalSearchSheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_globalSearchSheet, &QDialog::finished, this, [this] { m_state.setShowingGlobalSearchSheet(false); });
+    openSheet(m_globalSearchSheet);
+}
+
+void MainWindow::presentVaultToolsSheet() {
+    if (!m_state.showingVaultToolsSheet() || !m_state.hasVault()) {
+        if (m_vaultToolsSheet) m_vaultToolsSheet->close();
+        // Without a vault there is nothing to show; lowering the flag keeps it from popping up later.
+        if (!m_state.hasVault()) m_state.setShowingVaultToolsSheet(false);
+        return;
+    }
+    if (m_vaultToolsSheet) return;
+    m_vaultToolsSheet = new VaultToolsSheet(m_state, *m_state.vault(), sheetParent());
+    m_vaultToolsSheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_vaultToolsSheet, &QDialog::finished, this, [this] { m_state.setShowingVaultToolsSheet(false); });
+    openSheet(m_vaultToolsSheet);
+}
+
+// Needs no vault: the update check is the application's, not the vault's.
+void MainWindow::presentUpdateCheckSheet() {
+    if (!m_state.showingUpdateCheckSheet()) {
+        if (m_updateCheckSheet) m_updateCheckSheet->close();
+        return;
+    }
+    if (m_updateCheckSheet) return;
+    m_updateCheckSheet = new UpdateCheckSheet(m_state, sheetParent());
+    m_updateCheckSheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_updateCheckSheet, &QDialog::finished, this, [this] { m_state.setShowingUpdateCheckSheet(false); });
+    openSheet(m_updateCheckSheet);
 }
 
 void MainWindow::presentAgreementSheet() {

@@ -16,12 +16,15 @@ namespace quillfen {
 class AgreementSheet;
 class AppPreferences;
 class AppState;
+class GlobalSearchSheet;
 class MainMenus;
 class NoVaultView;
 class SettingsWindow;
 class SidebarView;
 class ToastOverlay;
+class UpdateCheckSheet;
 class UserGuideWindow;
+class VaultToolsSheet;
 
 // The application's window: the sidebar and the screen of the selected destination side by side,
 // back and forward, the title naming where the user is, the toast over every screen, the "Notice"
@@ -61,6 +64,9 @@ private:
     // from its flag; each new sheet joins this one function.
     void presentSheets();
     void presentAgreementSheet();
+    void presentGlobalSearchSheet();
+    void presentVaultToolsSheet();
+    void presentUpdateCheckSheet();
     void presentAccountEditor();
     void presentReconciliationSheet();
     void presentAutoCategorizeSheet();
@@ -85,6 +91,9 @@ private:
     ToastOverlay* m_toast = nullptr;
     QPointer<QMessageBox> m_alert;
     QPointer<AgreementSheet> m_agreementSheet;
+    QPointer<GlobalSearchSheet> m_globalSearchSheet;
+    QPointer<VaultToolsSheet> m_vaultToolsSheet;
+    QPointer<UpdateCheckSheet> m_updateCheckSheet;
     QPointer<QDialog> m_accountEditor;
     QPointer<QDialog> m_reconciliationSheet;
     QPointer<QDialog> m_autoCategorizeSheet;
