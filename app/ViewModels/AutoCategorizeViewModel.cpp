@@ -8,6 +8,8 @@
 #include "ViewModels/ErrorDescription.h"
 
 #include <QUuid>
+#include <QFuture>
+#include <QList>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -20,10 +22,23 @@ namespace quillfen {
 namespace {
 
 AutoCategorizeViewModel::TaskRunner defaultRunner(AppState& state) {
-    return [context = QPointer<AppState>(&state)](std::function<std::function<void()>()> work) {
+    // The work reads the vault through a plain pointer, so the vault may go only once the work has
+    // finished: AppState announces a replaced (or released) vault, and the workers are waited for.
+    // Only the worker part is waited on; its continuation runs later on this thread, and finds the
+    // vault changed.
+    auto running = std::make_shared<QList<QFuture<void>>>();
+    QObject::connect(&state, &AppState::vaultAboutToChange, &state, [running] {
+        for (QFuture<void>& work : *running)
+            work.waitForFinished();
+        running->clear();
+    });
+    return [context = QPointer<AppState>(&state), running](std::function<std::function<void()>()> work) {
         if (!context) return;
+        QFuture<std::function<void()>> worker = QtConcurrent::run(std::move(work));
+        running->removeIf([](const QFuture<void>& done) { return done.isFinished(); });
+        running->append(QFuture<void>(worker));
         // The continuation runs on the state's thread and not at all once the state is gone.
-        QtConcurrent::run(std::move(work)).then(context.data(), [](std::function<void()> done) {
+        worker.then(context.data(), [](std::function<void()> done) {
             if (done) done();
         });
     };
