@@ -11,6 +11,7 @@
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
+#include "RecordRows.h"
 #include "Services/AccountService.h"
 
 #include <QTemporaryDir>
@@ -67,21 +68,8 @@ inline QString insertLine(ledra::LedraVault& vault, const QString& accountId, co
     t.kind = spec.amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
     t.status = spec.status;
     t.createdAt = t.updatedAt = ledra::currentTimestamp();
-    const ledra::SqlRow row = t.toRow();
-    QStringList columns;
-    QStringList placeholders;
-    std::vector<ledra::SqlValue> values;
-    for (const auto& [column, value] : row.columns()) {
-        columns << column;
-        placeholders << QStringLiteral("?%1").arg(values.size() + 1);
-        values.push_back(value);
-    }
-    const QString sql = QStringLiteral("INSERT INTO transactions (%1) VALUES (%2)")
-                            .arg(columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
     vault.dbWriter().write([&](ledra::Connection& connection) {
-        ledra::Statement statement = connection.prepareUncached(sql);
-        statement.bindAll(values);
-        statement.run();
+        ledra::testsupport::insertRecordRow(connection, ledra::Transaction::kTableName, t.toRow());
     });
     return t.id;
 }

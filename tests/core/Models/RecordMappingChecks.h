@@ -9,6 +9,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/SqlValue.h"
+#include "RecordRows.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -139,20 +140,9 @@ Record storedAndReadBack(const Record& record, const char* createTable,
     SqlRow row = record.toRow();
     for (const auto& [name, value] : extraColumns)
         row.set(name, value);
-    QStringList names;
-    QStringList placeholders;
-    std::vector<SqlValue> values;
-    for (const auto& [name, value] : row.columns()) {
-        names << name;
-        placeholders << QStringLiteral("?%1").arg(placeholders.size() + 1);
-        values.push_back(value);
-    }
-    const QString table = QString::fromLatin1(Record::kTableName);
-    Statement insert = db.prepareUncached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                              .arg(table, names.join(u','), placeholders.join(u',')));
-    insert.bindAll(values);
-    insert.run();
-    Statement select = db.prepareUncached(QStringLiteral("SELECT * FROM %1").arg(table));
+    ledra::testsupport::insertRecordRow(db, Record::kTableName, row);
+    Statement select =
+        db.prepareUncached(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(Record::kTableName)));
     if (!select.step()) throw DatabaseError(0, QStringLiteral("The inserted row was not found."));
     return Record::fromRow(select.row());
 }
