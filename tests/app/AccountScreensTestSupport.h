@@ -14,8 +14,12 @@
 #include "RecordRows.h"
 #include "Services/AccountService.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -28,6 +32,19 @@ static inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace quillfen::screentest {
+
+// The screen's widget of that name, reported as a failure when the screen lacks it.
+template <class T> T* child(QWidget& parent, const char* name) {
+    auto* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Replaces the field's text as the user would, key by key.
+inline void type(QLineEdit* field, const QString& text) {
+    field->clear();
+    QTest::keyClicks(field, text);
+}
 
 struct AccountSpec {
     QString name = QStringLiteral("Everyday Checking");
