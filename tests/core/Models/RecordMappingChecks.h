@@ -11,10 +11,13 @@
 #include "Persistence/SqlValue.h"
 #include "RecordRows.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,39 @@ Record storedAndReadBack(const Record& record, const char* createTable,
         db.prepareUncached(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(Record::kTableName)));
     if (!select.step()) throw DatabaseError(0, QStringLiteral("The inserted row was not found."));
     return Record::fromRow(select.row());
+}
+
+// An instant in UTC, to the millisecond, as the records store them.
+inline QDateTime at(int year, int month, int day, int hour, int minute, int second, int ms) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
+}
+
+// A value that a column must refuse, with the reason for the trace.
+struct BadValue {
+    const char* column;
+    SqlValue value;
+    const char* why;
+};
+
+// Each value of the right storage class that still cannot be read, put into an otherwise good
+// row, fails the read with the record's plain sentence.
+template <typename Record>
+void expectBadValuesRefused(const Record& good, const std::vector<BadValue>& badValues, const char* sentence) {
+    const SqlRow goodRow = good.toRow();
+    for (const BadValue& bad : badValues) {
+        SCOPED_TRACE(std::string(bad.column) + ": " + bad.why);
+        SqlRow row = goodRow;
+        row.set(QString::fromLatin1(bad.column), bad.value);
+        expectRowRefused<Record>(row, sentence);
+    }
+}
+
+// Every sample comes back unchanged from a real table of the vault's definition.
+template <typename Record> void expectTableRoundTrips(const std::vector<Record>& samples, const char* createTable) {
+    for (const Record& record : samples) {
+        SCOPED_TRACE(::testing::PrintToString(record));
+        EXPECT_EQ(storedAndReadBack(record, createTable), record);
+    }
 }
 
 } // namespace ledra::recordchecks
