@@ -58,6 +58,18 @@ protected:
         m_writer->write(
             [&](Connection& c) { testsupport::insertRecordRow(c, TransactionSplit::kTableName, line.toRow()); });
     }
+    // A transfer out of a new checking account into a new savings account whose other half was
+    // never stored: an orphan the integrity check reports.
+    Transaction addOrphanTransfer() {
+        const Account checking = createAccount(*m_accounts, QStringLiteral("Checking"));
+        const Account savings = createAccount(*m_accounts, QStringLiteral("Savings"));
+        Transaction orphan = makeTransaction(checking.id, QStringLiteral("Move"), MoneyAmount::dollars(-10));
+        orphan.kind = TransactionKind::transfer;
+        orphan.transferAccountId = savings.id;
+        orphan.transferTransactionId = newRecordId();
+        add(orphan);
+        return orphan;
+    }
     Transaction transaction(const QString& id) {
         return m_writer->read([&](Connection& c) {
             return Transaction::fromRow(*c.fetchOne("SELECT * FROM transactions WHERE id = ?1", {id}));
@@ -471,13 +483,7 @@ TEST_F(MaintenanceServiceTest, MissingFilesComeBackFromEmbeddedCopiesOrLoseTheir
 }
 
 TEST_F(MaintenanceServiceTest, AMissingFolderIsReportedAndItsRowsAreKept) {
-    const Account checking = createAccount(*m_accounts, QStringLiteral("Checking"));
-    const Account savings = createAccount(*m_accounts, QStringLiteral("Savings"));
-    Transaction orphan = makeTransaction(checking.id, QStringLiteral("Move"), MoneyAmount::dollars(-10));
-    orphan.kind = TransactionKind::transfer;
-    orphan.transferAccountId = savings.id;
-    orphan.transferTransactionId = newRecordId();
-    add(orphan);
+    const Transaction orphan = addOrphanTransfer();
     const DocumentAttachment first = attach("a", QStringLiteral("a.pdf"), true);
     const DocumentAttachment second = attach("b", QStringLiteral("b.pdf"));
     ASSERT_TRUE(QDir(folderPath()).removeRecursively());
@@ -522,13 +528,7 @@ TEST_F(MaintenanceServiceTest, HostileStoredNamesCountAsMissingAndReachNothing) 
 }
 
 TEST_F(MaintenanceServiceTest, ARepairThatCannotWriteACopyBackFailsAndChangesNothing) {
-    const Account checking = createAccount(*m_accounts, QStringLiteral("Checking"));
-    const Account savings = createAccount(*m_accounts, QStringLiteral("Savings"));
-    Transaction orphan = makeTransaction(checking.id, QStringLiteral("Move"), MoneyAmount::dollars(-10));
-    orphan.kind = TransactionKind::transfer;
-    orphan.transferAccountId = savings.id;
-    orphan.transferTransactionId = newRecordId();
-    add(orphan);
+    const Transaction orphan = addOrphanTransfer();
     const DocumentAttachment copied = attach("copied", QStringLiteral("copied.pdf"), true);
     const DocumentAttachment lost = attach("lost", QStringLiteral("lost.pdf"));
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + copied.relativePath));
