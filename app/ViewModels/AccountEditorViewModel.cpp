@@ -6,6 +6,7 @@
 #include "Persistence/LedraVault.h"
 #include "ViewModels/ErrorDescription.h"
 #include "ViewModels/FixedDecimalText.h"
+#include "ViewModels/TextTrimming.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,18 +22,6 @@ using ledra::MoneyAmount;
 const QString kOpeningBalanceMessage = QStringLiteral("Please enter a valid opening balance.");
 const QString kCreditLimitMessage = QStringLiteral("Please enter a valid credit limit.");
 const QString kRateMessage = QStringLiteral("Please enter a valid interest rate between 0 and 100%.");
-
-// The save button and the credit limit ignore surrounding spaces and tabs, but not line breaks.
-QString trimmedHorizontally(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 bool isInvestmentType(AccountType type) {
     return type == AccountType::investment || type == AccountType::retirement || type == AccountType::education;
@@ -180,7 +169,8 @@ bool AccountEditorViewModel::canStepLoanTermDown() const {
 }
 
 bool AccountEditorViewModel::canSave() const {
-    return !trimmedHorizontally(m_name).isEmpty();
+    // Surrounding spaces and tabs do not make a name, but a line break does.
+    return !trimmedOfSpacesAndTabs(m_name).isEmpty();
 }
 
 void AccountEditorViewModel::stepLoanTermUp() {
@@ -248,7 +238,7 @@ bool AccountEditorViewModel::save() {
         openingBalance = openingBalance->negated();
 
     std::optional<MoneyAmount> creditLimit;
-    if (!trimmedHorizontally(m_creditLimitText).isEmpty()) {
+    if (!trimmedOfSpacesAndTabs(m_creditLimitText).isEmpty()) {
         creditLimit = MoneyAmount::parsing(m_creditLimitText);
         if (!creditLimit) {
             setErrorMessage(kCreditLimitMessage);

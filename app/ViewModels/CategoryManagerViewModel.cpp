@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
 #include "ViewModels/ErrorDescription.h"
+#include "ViewModels/TextTrimming.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,17 +13,6 @@
 namespace quillfen {
 
 namespace {
-
-QString trimmedOfSpacesAndTabs(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
 
 // Every row below `id` in a tree given by parent links: what the schema deletes with it.
 template <typename Record> int descendantCount(const std::vector<Record>& records, const QString& id) {

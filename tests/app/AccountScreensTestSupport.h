@@ -11,10 +11,15 @@
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
+#include "RecordRows.h"
 #include "Services/AccountService.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -27,6 +32,19 @@ static inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace quillfen::screentest {
+
+// The screen's widget of that name, reported as a failure when the screen lacks it.
+template <class T> T* child(QWidget& parent, const char* name) {
+    auto* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Replaces the field's text as the user would, key by key.
+inline void type(QLineEdit* field, const QString& text) {
+    field->clear();
+    QTest::keyClicks(field, text);
+}
 
 struct AccountSpec {
     QString name = QStringLiteral("Everyday Checking");
@@ -67,21 +85,8 @@ inline QString insertLine(ledra::LedraVault& vault, const QString& accountId, co
     t.kind = spec.amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
     t.status = spec.status;
     t.createdAt = t.updatedAt = ledra::currentTimestamp();
-    const ledra::SqlRow row = t.toRow();
-    QStringList columns;
-    QStringList placeholders;
-    std::vector<ledra::SqlValue> values;
-    for (const auto& [column, value] : row.columns()) {
-        columns << column;
-        placeholders << QStringLiteral("?%1").arg(values.size() + 1);
-        values.push_back(value);
-    }
-    const QString sql = QStringLiteral("INSERT INTO transactions (%1) VALUES (%2)")
-                            .arg(columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
     vault.dbWriter().write([&](ledra::Connection& connection) {
-        ledra::Statement statement = connection.prepareUncached(sql);
-        statement.bindAll(values);
-        statement.run();
+        ledra::testsupport::insertRecordRow(connection, ledra::Transaction::kTableName, t.toRow());
     });
     return t.id;
 }

@@ -3,6 +3,7 @@
 #include "Models/AccountType.h"
 #include "Models/LoanType.h"
 #include "ViewModels/AccountEditorViewModel.h"
+#include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QCheckBox>
@@ -53,13 +54,6 @@ QLabel* makeNote(const QString& text, const QString& objectName, QWidget* parent
     note->setFont(font);
     note->setForegroundRole(QPalette::PlaceholderText);
     return note;
-}
-
-QFrame* makeDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 void selectData(QComboBox* combo, int value) {

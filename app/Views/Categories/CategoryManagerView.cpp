@@ -1,6 +1,7 @@
 #include "Views/Categories/CategoryManagerView.h"
 
 #include "ViewModels/CategoryManagerViewModel.h"
+#include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QButtonGroup>
@@ -27,19 +28,9 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 const QColor kBadgeBlue(0x1E, 0x6F, 0xD9);
 
-QFrame* makeDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent) {
-    QLabel* label = makePlainLabel(text, objectName, parent);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
+// The pane's captions are sentences that wrap to its width.
+QLabel* makeWrappedCaption(const QString& text, const QString& objectName, QWidget* parent) {
+    QLabel* label = makeCaption(text, objectName, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -168,7 +159,7 @@ QWidget* CategoryManagerView::makeTagsPane() {
     header->setContentsMargins(14, 14, 14, 14);
     header->setSpacing(2);
     header->addWidget(title);
-    header->addWidget(makeCaption(QStringLiteral("Optional tags like Property, Family Member, or Project"),
+    header->addWidget(makeWrappedCaption(QStringLiteral("Optional tags like Property, Family Member, or Project"),
                                   QString(), pane));
 
     auto* empty = new QWidget(pane);
@@ -180,7 +171,7 @@ QWidget* CategoryManagerView::makeTagsPane() {
     emptyTitle->setAlignment(Qt::AlignCenter);
     emptyTitle->setFont(titleFont);
     QLabel* emptyText =
-        makeCaption(QStringLiteral("Add tags below to cross-categorize transactions."), QString(), empty);
+        makeWrappedCaption(QStringLiteral("Add tags below to cross-categorize transactions."), QString(), empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(emptyText);

@@ -2,6 +2,7 @@
 
 #include "ViewModels/ReconciliationCandidatesModel.h"
 #include "ViewModels/ReconciliationViewModel.h"
+#include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QCheckBox>
@@ -27,22 +28,6 @@ using ledra::MoneyAmount;
 
 const QColor kGreen(0x2E, 0x8B, 0x3E);
 const QColor kOrange(0xE0, 0x7B, 0x00);
-
-QFrame* makeDivider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent) {
-    QLabel* label = makePlainLabel(text, objectName, parent);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
 
 QLabel* makeErrorLabel(const QString& objectName, QWidget* parent) {
     QLabel* label = makePlainLabel(QString(), objectName, parent);

@@ -15,15 +15,8 @@ using namespace ledra;
 
 namespace {
 
-QDateTime at(int year, int month, int day, int hour, int minute, int second, int ms) {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
-}
-
-struct BadValue {
-    const char* column;
-    SqlValue value;
-    const char* why;
-};
+using recordchecks::at;
+using recordchecks::BadValue;
 
 template <typename Record> struct RecordCase;
 
@@ -100,20 +93,12 @@ TYPED_TEST(ExpenseRecordMapping, RowNamesEveryColumnAndRefusesWhatItCannotRead) 
 }
 
 TYPED_TEST(ExpenseRecordMapping, RowRoundTripsThroughItsTable) {
-    for (const TypeParam& record : RecordCase<TypeParam>::samples()) {
-        SCOPED_TRACE(testing::PrintToString(record));
-        EXPECT_EQ(recordchecks::storedAndReadBack(record, RecordCase<TypeParam>::kCreateTable), record);
-    }
+    recordchecks::expectTableRoundTrips(RecordCase<TypeParam>::samples(), RecordCase<TypeParam>::kCreateTable);
 }
 
 TYPED_TEST(ExpenseRecordMapping, UnreadableRowThrowsThePlainSentence) {
-    const SqlRow good = RecordCase<TypeParam>::samples().front().toRow();
-    for (const BadValue& bad : RecordCase<TypeParam>::badValues()) {
-        SCOPED_TRACE(std::string(bad.column) + ": " + bad.why);
-        SqlRow row = good;
-        row.set(QString::fromLatin1(bad.column), bad.value);
-        recordchecks::expectRowRefused<TypeParam>(row, RecordCase<TypeParam>::kSentence);
-    }
+    recordchecks::expectBadValuesRefused(RecordCase<TypeParam>::samples().front(), RecordCase<TypeParam>::badValues(),
+                                         RecordCase<TypeParam>::kSentence);
 }
 
 TEST(ExpenseReportStatus, CasesInOrderWithTheirStoredNamesAndLabels) {

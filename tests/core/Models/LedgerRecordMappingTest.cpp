@@ -24,16 +24,8 @@ using namespace ledra;
 
 namespace {
 
-QDateTime at(int year, int month, int day, int hour, int minute, int second, int ms) {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
-}
-
-// A value that a column must refuse, with the reason for the trace.
-struct BadValue {
-    const char* column;
-    SqlValue value;
-    const char* why;
-};
+using recordchecks::at;
+using recordchecks::BadValue;
 
 template <typename Record> struct RecordCase;
 
@@ -257,10 +249,7 @@ TYPED_TEST(LedgerRecordMapping, RowNamesEveryColumnAndRefusesWhatItCannotRead) {
 }
 
 TYPED_TEST(LedgerRecordMapping, RowRoundTripsThroughItsTable) {
-    for (const TypeParam& record : RecordCase<TypeParam>::samples()) {
-        SCOPED_TRACE(testing::PrintToString(record));
-        EXPECT_EQ(recordchecks::storedAndReadBack(record, RecordCase<TypeParam>::kCreateTable), record);
-    }
+    recordchecks::expectTableRoundTrips(RecordCase<TypeParam>::samples(), RecordCase<TypeParam>::kCreateTable);
 }
 
 TYPED_TEST(LedgerRecordMapping, JsonRoundTripsLeavesOutAbsentValuesAndRefusesWrongValues) {
@@ -272,13 +261,8 @@ TYPED_TEST(LedgerRecordMapping, JsonRoundTripsLeavesOutAbsentValuesAndRefusesWro
 // Values of the right storage class that still cannot be read, beside the wrong kinds, NULLs and
 // missing columns that every record is checked for.
 TYPED_TEST(LedgerRecordMapping, UnreadableRowThrowsThePlainSentence) {
-    const SqlRow good = RecordCase<TypeParam>::samples().front().toRow();
-    for (const BadValue& bad : RecordCase<TypeParam>::badValues()) {
-        SCOPED_TRACE(std::string(bad.column) + ": " + bad.why);
-        SqlRow row = good;
-        row.set(QString::fromLatin1(bad.column), bad.value);
-        recordchecks::expectRowRefused<TypeParam>(row, RecordCase<TypeParam>::kSentence);
-    }
+    recordchecks::expectBadValuesRefused(RecordCase<TypeParam>::samples().front(), RecordCase<TypeParam>::badValues(),
+                                         RecordCase<TypeParam>::kSentence);
 }
 
 } // namespace

@@ -9,11 +9,15 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/SqlValue.h"
+#include "RecordRows.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -139,22 +143,44 @@ Record storedAndReadBack(const Record& record, const char* createTable,
     SqlRow row = record.toRow();
     for (const auto& [name, value] : extraColumns)
         row.set(name, value);
-    QStringList names;
-    QStringList placeholders;
-    std::vector<SqlValue> values;
-    for (const auto& [name, value] : row.columns()) {
-        names << name;
-        placeholders << QStringLiteral("?%1").arg(placeholders.size() + 1);
-        values.push_back(value);
-    }
-    const QString table = QString::fromLatin1(Record::kTableName);
-    Statement insert = db.prepareUncached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                              .arg(table, names.join(u','), placeholders.join(u',')));
-    insert.bindAll(values);
-    insert.run();
-    Statement select = db.prepareUncached(QStringLiteral("SELECT * FROM %1").arg(table));
+    ledra::testsupport::insertRecordRow(db, Record::kTableName, row);
+    Statement select =
+        db.prepareUncached(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(Record::kTableName)));
     if (!select.step()) throw DatabaseError(0, QStringLiteral("The inserted row was not found."));
     return Record::fromRow(select.row());
+}
+
+// An instant in UTC, to the millisecond, as the records store them.
+inline QDateTime at(int year, int month, int day, int hour, int minute, int second, int ms) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
+}
+
+// A value that a column must refuse, with the reason for the trace.
+struct BadValue {
+    const char* column;
+    SqlValue value;
+    const char* why;
+};
+
+// Each value of the right storage class that still cannot be read, put into an otherwise good
+// row, fails the read with the record's plain sentence.
+template <typename Record>
+void expectBadValuesRefused(const Record& good, const std::vector<BadValue>& badValues, const char* sentence) {
+    const SqlRow goodRow = good.toRow();
+    for (const BadValue& bad : badValues) {
+        SCOPED_TRACE(std::string(bad.column) + ": " + bad.why);
+        SqlRow row = goodRow;
+        row.set(QString::fromLatin1(bad.column), bad.value);
+        expectRowRefused<Record>(row, sentence);
+    }
+}
+
+// Every sample comes back unchanged from a real table of the vault's definition.
+template <typename Record> void expectTableRoundTrips(const std::vector<Record>& samples, const char* createTable) {
+    for (const Record& record : samples) {
+        SCOPED_TRACE(::testing::PrintToString(record));
+        EXPECT_EQ(storedAndReadBack(record, createTable), record);
+    }
 }
 
 } // namespace ledra::recordchecks

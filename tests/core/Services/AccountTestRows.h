@@ -9,6 +9,7 @@
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "RecordRows.h"
 
 #include <QString>
 
@@ -33,18 +34,7 @@ inline Transaction registerLine(const QString& accountId, MoneyAmount amount,
 }
 
 inline QString insertTransaction(DbWriter& writer, const Transaction& t) {
-    const SqlRow row = t.toRow();
-    std::vector<SqlValue> values;
-    for (const char* column : Transaction::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    writer.write([&](Connection& c) {
-        c.execute("INSERT INTO transactions (id, account_id, date, number, payee_id, payee_name, category_id, "
-                  "classification_id, memo, amount, kind, status, transfer_account_id, transfer_transaction_id, "
-                  "reconciliation_id, fitid, is_split, is_reimbursable, expense_report_id, created_at, updated_at) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-                  "?20, ?21)",
-                  values);
-    });
+    writer.write([&](Connection& c) { testsupport::insertRecordRow(c, Transaction::kTableName, t.toRow()); });
     return t.id;
 }
 

@@ -10,6 +10,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/VaultMigrations.h"
+#include "RecordRows.h"
 #include "Services/AccountService.h"
 
 #include <QDir>
@@ -28,24 +29,6 @@ inline std::unique_ptr<DbWriter> openTestVault(const QString& path) {
     auto writer = DbWriter::open(path);
     writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
     return writer;
-}
-
-// Writes a record's row as it is: for transactions and series, whose services are not part of this
-// library yet, and for rows a damaged vault could hold.
-inline void insertRow(Connection& connection, const char* table, const SqlRow& row) {
-    QStringList names;
-    QStringList placeholders;
-    std::vector<SqlValue> values;
-    for (const auto& [name, value] : row.columns()) {
-        names << name;
-        placeholders << QStringLiteral("?%1").arg(placeholders.size() + 1);
-        values.push_back(value);
-    }
-    Statement insert =
-        connection.prepareUncached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(QString::fromLatin1(table), names.join(u','), placeholders.join(u',')));
-    insert.bindAll(values);
-    insert.run();
 }
 
 inline Account createAccount(AccountService& accounts, const QString& name,
@@ -85,10 +68,10 @@ inline RecurringSeries makeSeries(const QString& accountId, const QString& name)
 }
 
 inline void store(DbWriter& writer, const Transaction& t) {
-    writer.write([&](Connection& c) { insertRow(c, Transaction::kTableName, t.toRow()); });
+    writer.write([&](Connection& c) { testsupport::insertRecordRow(c, Transaction::kTableName, t.toRow()); });
 }
 inline void store(DbWriter& writer, const RecurringSeries& s) {
-    writer.write([&](Connection& c) { insertRow(c, RecurringSeries::kTableName, s.toRow()); });
+    writer.write([&](Connection& c) { testsupport::insertRecordRow(c, RecurringSeries::kTableName, s.toRow()); });
 }
 
 inline QByteArray readFile(const QString& path) {

@@ -332,7 +332,7 @@ TEST_F(CandidateSearch, OnlyThe500NewestWithdrawalsAreSearched) {
             t.amount = usd("-1");
             t.createdAt = instant(i);
             t.updatedAt = t.createdAt;
-            insertRow(c, Transaction::kTableName, t.toRow());
+            testsupport::insertRecordRow(c, Transaction::kTableName, t.toRow());
         }
     });
     // 4 + 497 newer withdrawals push the oldest out of the searched window.

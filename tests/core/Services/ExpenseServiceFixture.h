@@ -12,6 +12,7 @@
 #include "Models/TransactionSplit.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "RecordRows.h"
 #include "Services/ExpenseReportService.h"
 #include "TestVault.h"
 
@@ -26,22 +27,6 @@
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace ledra::testing {
-
-inline void insertRow(Connection& connection, const char* table, const SqlRow& row) {
-    QStringList names;
-    QStringList placeholders;
-    std::vector<SqlValue> values;
-    for (const auto& [name, value] : row.columns()) {
-        names << name;
-        placeholders << QStringLiteral("?%1").arg(placeholders.size() + 1);
-        values.push_back(value);
-    }
-    Statement insert =
-        connection.prepareUncached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(QString::fromLatin1(table), names.join(u','), placeholders.join(u',')));
-    insert.bindAll(values);
-    insert.run();
-}
 
 inline QDateTime instant(int minute) {
     return QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(60LL * minute);
@@ -76,13 +61,14 @@ protected:
                         .openingDate = LocalDate(2020, 1, 1),
                         .createdAt = instant(0),
                         .updatedAt = instant(0)};
-        m_writer->write([&](Connection& c) { insertRow(c, Account::kTableName, account.toRow()); });
+        m_writer->write([&](Connection& c) { testsupport::insertRecordRow(c, Account::kTableName, account.toRow()); });
         return account.id;
     }
 
     QString addCategory(const QString& name, const std::optional<QString>& parentId = std::nullopt) {
         const Category category{.id = newRecordId(), .name = name, .parentId = parentId};
-        m_writer->write([&](Connection& c) { insertRow(c, Category::kTableName, category.toRow()); });
+        m_writer->write(
+            [&](Connection& c) { testsupport::insertRecordRow(c, Category::kTableName, category.toRow()); });
         return category.id;
     }
 
@@ -102,7 +88,7 @@ protected:
         t.expenseReportId = fields.reportId;
         t.createdAt = instant(fields.createdMinute);
         t.updatedAt = t.createdAt;
-        m_writer->write([&](Connection& c) { insertRow(c, Transaction::kTableName, t.toRow()); });
+        m_writer->write([&](Connection& c) { testsupport::insertRecordRow(c, Transaction::kTableName, t.toRow()); });
         return t.id;
     }
 
@@ -115,7 +101,8 @@ protected:
         line.categoryId = std::move(categoryId);
         line.memo = std::move(memo);
         line.amount = amount;
-        m_writer->write([&](Connection& c) { insertRow(c, TransactionSplit::kTableName, line.toRow()); });
+        m_writer->write(
+            [&](Connection& c) { testsupport::insertRecordRow(c, TransactionSplit::kTableName, line.toRow()); });
         return line.id;
     }
 
@@ -126,7 +113,7 @@ protected:
                 const DocumentAttachment a = DocumentAttachment::make(
                     id, transactionId, std::nullopt, std::nullopt, QStringLiteral("receipt.pdf"),
                     id + QStringLiteral(".pdf"), QStringLiteral("pdf"), 10, std::nullopt, std::nullopt, instant(0));
-                insertRow(c, DocumentAttachment::kTableName, a.toRow());
+                testsupport::insertRecordRow(c, DocumentAttachment::kTableName, a.toRow());
             }
         });
     }

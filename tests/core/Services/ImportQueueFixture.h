@@ -15,6 +15,7 @@
 #include "Models/TransactionDraft.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "RecordRows.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
@@ -80,9 +81,7 @@ protected:
     void insertPayee(const QString& name, std::optional<QString> categoryId) {
         const Payee payee(newRecordId(), name, std::move(categoryId), std::nullopt, std::nullopt, std::nullopt,
                           std::nullopt);
-        insertRecord("INSERT INTO payees (id, name, normalized_name, default_category_id, default_classification_id, "
-                     "default_amount, default_memo, last_used_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                     payee.toRow());
+        m_writer->write([&](Connection& c) { testsupport::insertRecordRow(c, Payee::kTableName, payee.toRow()); });
     }
 
     // A register line of the account, saved through the ledger.
@@ -139,14 +138,6 @@ protected:
     CategoryService m_categories{*m_writer};
     LedgerService m_ledger{*m_writer};
     ImportService m_imports{*m_writer, m_ledger};
-
-private:
-    void insertRecord(const char* sql, const SqlRow& row) {
-        std::vector<SqlValue> values;
-        for (const auto& column : row.columns())
-            values.push_back(column.second);
-        m_writer->write([&](Connection& c) { c.execute(sql, values); });
-    }
 };
 
 } // namespace ledra::testing

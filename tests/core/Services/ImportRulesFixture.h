@@ -8,6 +8,7 @@
 #include "Models/RecordSupport.h"
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
+#include "RecordRows.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
@@ -24,23 +25,6 @@
 #include <vector>
 
 namespace ledra::testing {
-
-// Writes a record's row as it is, for records whose writing service is not part of the library.
-inline void insertRecordRow(Connection& connection, const char* table, const SqlRow& row) {
-    QStringList names;
-    QStringList placeholders;
-    std::vector<SqlValue> values;
-    for (const auto& [name, value] : row.columns()) {
-        names << name;
-        placeholders << QStringLiteral("?%1").arg(placeholders.size() + 1);
-        values.push_back(value);
-    }
-    Statement insert =
-        connection.prepareUncached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(QString::fromLatin1(table), names.join(u','), placeholders.join(u',')));
-    insert.bindAll(values);
-    insert.run();
-}
 
 struct RegisterLine {
     QString payee;
@@ -100,7 +84,7 @@ protected:
         // Creation times follow insertion, so lines of one day read back in the order added.
         t.createdAt = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(++m_inserted);
         t.updatedAt = t.createdAt;
-        m_writer->write([&](Connection& c) { insertRecordRow(c, Transaction::kTableName, t.toRow()); });
+        m_writer->write([&](Connection& c) { testsupport::insertRecordRow(c, Transaction::kTableName, t.toRow()); });
         return t.id;
     }
 
@@ -113,11 +97,12 @@ protected:
     }
 
     void insertRule(const PayeeCleanupRule& rule) {
-        m_writer->write([&](Connection& c) { insertRecordRow(c, PayeeCleanupRule::kTableName, rule.toRow()); });
+        m_writer->write(
+            [&](Connection& c) { testsupport::insertRecordRow(c, PayeeCleanupRule::kTableName, rule.toRow()); });
     }
 
     void insertPayee(const Payee& payee) {
-        m_writer->write([&](Connection& c) { insertRecordRow(c, Payee::kTableName, payee.toRow()); });
+        m_writer->write([&](Connection& c) { testsupport::insertRecordRow(c, Payee::kTableName, payee.toRow()); });
     }
 
     std::vector<Payee> payees() {

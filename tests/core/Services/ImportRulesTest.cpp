@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 using namespace ledra;
-using ledra::testing::insertRecordRow;
+using ledra::testsupport::insertRecordRow;
 
 namespace {
 

@@ -55,7 +55,20 @@ protected:
         line.transactionId = transactionId;
         line.sortOrder = sortOrder;
         line.amount = amount;
-        m_writer->write([&](Connection& c) { insertRow(c, TransactionSplit::kTableName, line.toRow()); });
+        m_writer->write(
+            [&](Connection& c) { testsupport::insertRecordRow(c, TransactionSplit::kTableName, line.toRow()); });
+    }
+    // A transfer out of a new checking account into a new savings account whose other half was
+    // never stored: an orphan the integrity check reports.
+    Transaction addOrphanTransfer() {
+        const Account checking = createAccount(*m_accounts, QStringLiteral("Checking"));
+        const Account savings = createAccount(*m_accounts, QStringLiteral("Savings"));
+        Transaction orphan = makeTransaction(checking.id, QStringLiteral("Move"), MoneyAmount::dollars(-10));
+        orphan.kind = TransactionKind::transfer;
+        orphan.transferAccountId = savings.id;
+        orphan.transferTransactionId = newRecordId();
+        add(orphan);
+        return orphan;
     }
     Transaction transaction(const QString& id) {
         return m_writer->read([&](Connection& c) {
@@ -117,7 +130,7 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
                             .assetClass = AssetClass::usEquity,
                             .currencyCode = QStringLiteral("USD"),
                             .createdAt = currentTimestamp()};
-    m_writer->write([&](Connection& c) { insertRow(c, Security::kTableName, security.toRow()); });
+    m_writer->write([&](Connection& c) { testsupport::insertRecordRow(c, Security::kTableName, security.toRow()); });
     const DocumentAttachment byName = attach("12345", QStringLiteral("bill-march.pdf"));
     const DocumentAttachment byText =
         attach("x", QStringLiteral("scan.jpg"), false, std::nullopt, QStringLiteral("Electric bill total $84.12"));
@@ -222,7 +235,7 @@ TEST_F(MaintenanceServiceTest, ATransactionWhoseAccountIsGoneShowsAPlaceholderAn
         makeTransaction(QStringLiteral("GONE"), QStringLiteral("Stray"), MoneyAmount::dollars(-1));
     m_writer->withWriteConnection([&](Connection& c) {
         c.exec("PRAGMA foreign_keys = OFF");
-        insertRow(c, Transaction::kTableName, stray.toRow());
+        testsupport::insertRecordRow(c, Transaction::kTableName, stray.toRow());
     });
     const std::vector<GlobalSearchHit> hits = m_maintenance->globalSearch(QStringLiteral("stray"), 40);
     ASSERT_EQ(hits.size(), 1U);
@@ -254,7 +267,7 @@ TEST_F(MaintenanceServiceTest, TheFinderSkipsTransfersAndFiltersOnTheTransaction
         line.transactionId = split.id;
         line.categoryId = food.id;
         line.amount = MoneyAmount::dollars(-30);
-        insertRow(c, TransactionSplit::kTableName, line.toRow());
+        testsupport::insertRecordRow(c, TransactionSplit::kTableName, line.toRow());
     });
     Transaction memo =
         makeTransaction(checking.id, QStringLiteral("Shop"), MoneyAmount::dollars(-4), LocalDate(2024, 3, 1));
@@ -470,13 +483,7 @@ TEST_F(MaintenanceServiceTest, MissingFilesComeBackFromEmbeddedCopiesOrLoseTheir
 }
 
 TEST_F(MaintenanceServiceTest, AMissingFolderIsReportedAndItsRowsAreKept) {
-    const Account checking = createAccount(*m_accounts, QStringLiteral("Checking"));
-    const Account savings = createAccount(*m_accounts, QStringLiteral("Savings"));
-    Transaction orphan = makeTransaction(checking.id, QStringLiteral("Move"), MoneyAmount::dollars(-10));
-    orphan.kind = TransactionKind::transfer;
-    orphan.transferAccountId = savings.id;
-    orphan.transferTransactionId = newRecordId();
-    add(orphan);
+    const Transaction orphan = addOrphanTransfer();
     const DocumentAttachment first = attach("a", QStringLiteral("a.pdf"), true);
     const DocumentAttachment second = attach("b", QStringLiteral("b.pdf"));
     ASSERT_TRUE(QDir(folderPath()).removeRecursively());
@@ -521,13 +528,7 @@ TEST_F(MaintenanceServiceTest, HostileStoredNamesCountAsMissingAndReachNothing) 
 }
 
 TEST_F(MaintenanceServiceTest, ARepairThatCannotWriteACopyBackFailsAndChangesNothing) {
-    const Account checking = createAccount(*m_accounts, QStringLiteral("Checking"));
-    const Account savings = createAccount(*m_accounts, QStringLiteral("Savings"));
-    Transaction orphan = makeTransaction(checking.id, QStringLiteral("Move"), MoneyAmount::dollars(-10));
-    orphan.kind = TransactionKind::transfer;
-    orphan.transferAccountId = savings.id;
-    orphan.transferTransactionId = newRecordId();
-    add(orphan);
+    const Transaction orphan = addOrphanTransfer();
     const DocumentAttachment copied = attach("copied", QStringLiteral("copied.pdf"), true);
     const DocumentAttachment lost = attach("lost", QStringLiteral("lost.pdf"));
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + copied.relativePath));

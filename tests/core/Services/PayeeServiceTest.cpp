@@ -2,6 +2,7 @@
 
 #include "Models/RecordSupport.h"
 #include "Persistence/Connection.h"
+#include "RecordRows.h"
 #include "TestVault.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,8 @@ protected:
         if (usedOnDay)
             lastUsed = QDateTime(QDate(2024, 1, *usedOnDay), QTime(12, 0), Qt::UTC);
         const Payee payee(newRecordId(), name, std::nullopt, std::nullopt, std::nullopt, std::nullopt, lastUsed);
-        const SqlRow row = payee.toRow();
-        std::vector<SqlValue> values;
-        for (const char* column : Payee::Columns::all)
-            values.push_back(row.value(QString::fromLatin1(column)));
-        m_writer->write([&](Connection& c) {
-            c.execute("INSERT INTO payees (id, name, normalized_name, default_category_id, default_classification_id, "
-                      "default_amount, default_memo, last_used_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                      values);
-        });
+        m_writer->write(
+            [&](Connection& c) { ledra::testsupport::insertRecordRow(c, Payee::kTableName, payee.toRow()); });
     }
     std::vector<QString> search(const QString& text, int limit) {
         std::vector<QString> names;

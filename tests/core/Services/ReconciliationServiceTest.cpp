@@ -6,6 +6,7 @@
 #include "Models/Transaction.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
+#include "RecordRows.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "TestVault.h"
@@ -21,23 +22,11 @@ namespace {
 
 const LocalDate kStatementDate(2024, 4, 30);
 
-constexpr const char* kInsertTransaction =
-    "INSERT INTO transactions (id, account_id, date, number, payee_id, payee_name, category_id, "
-    "classification_id, memo, amount, kind, status, transfer_account_id, transfer_transaction_id, "
-    "reconciliation_id, fitid, is_split, is_reimbursable, expense_report_id, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)";
 constexpr const char* kTransactionById = "SELECT * FROM transactions WHERE id = ?1";
 constexpr const char* kAccountTransactions =
     "SELECT * FROM transactions WHERE account_id = ?1 ORDER BY date, created_at, id";
 
 MoneyAmount dollars(std::int64_t units) { return MoneyAmount::dollars(units); }
-
-std::vector<SqlValue> rowValues(const SqlRow& row) {
-    std::vector<SqlValue> values;
-    for (const auto& [column, value] : row.columns())
-        values.push_back(value);
-    return values;
-}
 
 // A fresh vault per test. Register lines are inserted directly from their records: the
 // reconciliation only reads and restates them, and saving them is the ledger's job.
@@ -68,7 +57,8 @@ protected:
     }
 
     void insert(const Transaction& t) {
-        m_writer->write([&](Connection& c) { c.execute(kInsertTransaction, rowValues(t.toRow())); });
+        m_writer->write(
+            [&](Connection& c) { ledra::testsupport::insertRecordRow(c, Transaction::kTableName, t.toRow()); });
     }
 
     Transaction line(const QString& id) {
@@ -465,9 +455,7 @@ TEST_F(ReconciliationServiceTest, HistoryListsTheAccountsReconciliationsNewestSt
     redoneMarch.id = newRecordId();
     redoneMarch.completedAt = march.completedAt.addSecs(60);
     m_writer->write([&](Connection& c) {
-        c.execute("INSERT INTO reconciliations (id, account_id, statement_date, starting_balance, ending_balance, "
-                  "interest_earned, service_charge, completed_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                  rowValues(redoneMarch.toRow()));
+        ledra::testsupport::insertRecordRow(c, Reconciliation::kTableName, redoneMarch.toRow());
     });
 
     EXPECT_EQ(m_service.fetchHistory(account), (std::vector<Reconciliation>{redoneMarch, march, february, january}));

@@ -31,17 +31,6 @@ protected:
         return sheet;
     }
 
-    template <class T> static T* child(QWidget& parent, const char* name) {
-        auto* found = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    static void type(QLineEdit* field, const QString& text) {
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-
     static void choose(QComboBox* combo, AccountType type) {
         combo->setCurrentIndex(combo->findData(static_cast<int>(type)));
     }

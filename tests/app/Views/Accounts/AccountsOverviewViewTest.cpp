@@ -24,11 +24,7 @@ protected:
         m_view.show();
     }
 
-    template <class T> T* child(const char* name) {
-        auto* found = m_view.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <class T> T* child(const char* name) { return screentest::child<T>(m_view, name); }
 
     void clickCell(const QModelIndex& index) {
         auto* tree = child<QTreeView>("accountsTree");

@@ -43,17 +43,6 @@ protected:
         return sheet;
     }
 
-    template <class T> static T* child(QWidget& parent, const char* name) {
-        auto* found = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    static void type(QLineEdit* field, const QString& text) {
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-
     // Continue with the statement's ending balance and optional entries.
     static void continueWith(QWidget& sheet, const QString& ending, const QString& interest = {},
                              const QString& charge = {}) {
