@@ -1,6 +1,7 @@
 #include "ViewModels/HomeDashboardViewModel.h"
 
 #include "Models/RecentTransaction.h"
+#include "ViewModels/ErrorDescription.h"
 #include "Services/LedgerService.h"
 
 #include "App/AppState.h"
@@ -153,7 +154,7 @@ void HomeDashboardViewModel::loadRecentActivity() {
                                  t.amount.formatted(QStringLiteral("USD")), t.amount.isNegative()});
             }
         } catch (const std::exception& error) {
-            m_state.setErrorMessage(QString::fromUtf8(error.what()));
+            m_state.setErrorMessage(errorDescription(error));
         }
     }
     if (lines == m_recentActivity) return;
