@@ -285,6 +285,15 @@ void AppState::startObservations() {
         this, [this](const QSet<QString>& ids) { setAttachedTransactionIds(ids); }, onError));
     m_observations.push_back(m_vault->attachments().observeAttachedSeriesIds(
         this, [this](const QSet<QString>& ids) { setAttachedSeriesIds(ids); }, onError));
+    m_observations.push_back(m_vault->imports().observePendingCountsByAccount(
+        this,
+        [this](const QHash<QString, std::int64_t>& counts) {
+            QHash<QString, qint64> converted;
+            for (auto it = counts.begin(); it != counts.end(); ++it)
+                if (it.value() > 0) converted.insert(it.key(), it.value());
+            setPendingImportCountsByAccount(converted);
+        },
+        onError));
     m_observations.push_back(m_vault->expenses().observeDashboardSnapshot(
         this, [this](const ledra::ExpenseDashboardSnapshot& snapshot) { setExpenseSnapshot(snapshot); }, onError));
 }
@@ -301,6 +310,7 @@ void AppState::clearLiveLists() {
     setClassifications({});
     setAttachedTransactionIds({});
     setAttachedSeriesIds({});
+    setPendingImportCountsByAccount({});
     setExpenseSnapshot(std::nullopt);
 }
 
@@ -348,6 +358,12 @@ void AppState::setAttachedSeriesIds(const QSet<QString>& ids) {
     if (ids == m_attachedSeriesIds) return;
     m_attachedSeriesIds = ids;
     Q_EMIT attachedSeriesIdsChanged();
+}
+
+void AppState::setPendingImportCountsByAccount(const QHash<QString, qint64>& counts) {
+    if (counts == m_pendingImportCountsByAccount) return;
+    m_pendingImportCountsByAccount = counts;
+    Q_EMIT pendingImportCountsByAccountChanged();
 }
 
 void AppState::setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot) {
@@ -446,6 +462,12 @@ void AppState::setGlobalSearchInitialBulkMode(bool bulk) {
     if (bulk == m_globalSearchInitialBulkMode) return;
     m_globalSearchInitialBulkMode = bulk;
     Q_EMIT globalSearchInitialBulkModeChanged();
+}
+
+void AppState::setShowingImportStatementSheet(bool showing) {
+    if (showing == m_showingImportStatementSheet) return;
+    m_showingImportStatementSheet = showing;
+    Q_EMIT showingImportStatementSheetChanged();
 }
 
 void AppState::setShowingVaultToolsSheet(bool showing) {

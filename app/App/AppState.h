@@ -10,6 +10,8 @@
 #include "Models/ExpenseDashboardSnapshot.h"
 #include "Models/ExpenseReport.h"
 #include "Persistence/ObservationToken.h"
+
+#include <QHash>
 #include "Persistence/VaultStorageMode.h"
 #include "Services/ExternalOpener.h"
 
@@ -53,6 +55,8 @@ class AppState : public QObject {
                    NOTIFY classificationsChanged)
     Q_PROPERTY(QSet<QString> attachedTransactionIds READ attachedTransactionIds NOTIFY attachedTransactionIdsChanged)
     Q_PROPERTY(QSet<QString> attachedSeriesIds READ attachedSeriesIds NOTIFY attachedSeriesIdsChanged)
+    Q_PROPERTY(QHash<QString, qint64> pendingImportCountsByAccount READ pendingImportCountsByAccount NOTIFY
+                   pendingImportCountsByAccountChanged)
     Q_PROPERTY(std::optional<ledra::ExpenseDashboardSnapshot> expenseSnapshot READ expenseSnapshot NOTIFY
                    expenseSnapshotChanged)
     Q_PROPERTY(std::vector<ledra::ExpenseReport> expenseReports READ expenseReports NOTIFY expenseSnapshotChanged)
@@ -68,6 +72,8 @@ class AppState : public QObject {
                    showingGlobalSearchSheetChanged)
     Q_PROPERTY(bool globalSearchInitialBulkMode READ globalSearchInitialBulkMode WRITE
                    setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
+    Q_PROPERTY(bool showingImportStatementSheet READ showingImportStatementSheet WRITE setShowingImportStatementSheet
+                   NOTIFY showingImportStatementSheetChanged)
     Q_PROPERTY(bool showingVaultToolsSheet READ showingVaultToolsSheet WRITE setShowingVaultToolsSheet NOTIFY
                    showingVaultToolsSheetChanged)
     Q_PROPERTY(bool showingAutoCategorizeSheet READ showingAutoCategorizeSheet WRITE setShowingAutoCategorizeSheet
@@ -192,6 +198,10 @@ public:
     // The transactions and the recurring series that have at least one attachment.
     [[nodiscard]] const QSet<QString>& attachedTransactionIds() const { return m_attachedTransactionIds; }
     [[nodiscard]] const QSet<QString>& attachedSeriesIds() const { return m_attachedSeriesIds; }
+    // Pending review-queue items per account id; accounts without any are absent.
+    [[nodiscard]] const QHash<QString, qint64>& pendingImportCountsByAccount() const {
+        return m_pendingImportCountsByAccount;
+    }
     // None until the first delivery; screens show ExpenseDashboardSnapshot::empty() meanwhile.
     [[nodiscard]] const std::optional<ledra::ExpenseDashboardSnapshot>& expenseSnapshot() const {
         return m_expenseSnapshot;
@@ -223,6 +233,9 @@ public:
     void setShowingGlobalSearchSheet(bool showing);
     [[nodiscard]] bool globalSearchInitialBulkMode() const { return m_globalSearchInitialBulkMode; }
     void setGlobalSearchInitialBulkMode(bool bulk);
+    // The statement import sheet; it targets the account whose register is on screen, if any.
+    [[nodiscard]] bool showingImportStatementSheet() const { return m_showingImportStatementSheet; }
+    void setShowingImportStatementSheet(bool showing);
     [[nodiscard]] bool showingVaultToolsSheet() const { return m_showingVaultToolsSheet; }
     void setShowingVaultToolsSheet(bool showing);
     // The auto-categorise sheet, for the account set before the flag (none: all accounts).
@@ -307,6 +320,7 @@ Q_SIGNALS:
     void classificationsChanged();
     void attachedTransactionIdsChanged();
     void attachedSeriesIdsChanged();
+    void pendingImportCountsByAccountChanged();
     void expenseSnapshotChanged();
     void selectionChanged();
     void historyChanged();
@@ -314,6 +328,7 @@ Q_SIGNALS:
     void showingUpdateCheckSheetChanged();
     void showingGlobalSearchSheetChanged();
     void globalSearchInitialBulkModeChanged();
+    void showingImportStatementSheetChanged();
     void showingVaultToolsSheetChanged();
     void showingAutoCategorizeSheetChanged();
     void autoCategorizeAccountIdChanged();
@@ -340,6 +355,7 @@ private:
     void openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly);
     void setAttachedTransactionIds(const QSet<QString>& ids);
     void setAttachedSeriesIds(const QSet<QString>& ids);
+    void setPendingImportCountsByAccount(const QHash<QString, qint64>& counts);
     void setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot);
     void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
@@ -363,6 +379,7 @@ private:
     std::vector<ledra::Classification> m_classifications;
     QSet<QString> m_attachedTransactionIds;
     QSet<QString> m_attachedSeriesIds;
+    QHash<QString, qint64> m_pendingImportCountsByAccount;
     std::optional<ledra::ExpenseDashboardSnapshot> m_expenseSnapshot;
 
     std::optional<SidebarDestination> m_selection;
@@ -373,6 +390,7 @@ private:
     bool m_showingUpdateCheckSheet = false;
     bool m_showingGlobalSearchSheet = false;
     bool m_globalSearchInitialBulkMode = false;
+    bool m_showingImportStatementSheet = false;
     bool m_showingVaultToolsSheet = false;
     bool m_showingAutoCategorizeSheet = false;
     std::optional<QString> m_autoCategorizeAccountId;

@@ -1,5 +1,8 @@
 #include "ViewModels/SidebarModel.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "App/AppState.h"
 #include "Models/AccountType.h"
 
@@ -50,6 +53,15 @@ const std::vector<SidebarDestination::Kind>& SidebarModel::destinationOrder() {
 SidebarModel::SidebarModel(AppState& state, QObject* parent) : QAbstractItemModel(parent), m_state(state) {
     m_rows = buildRows();
     connect(&m_state, &AppState::accountSummariesChanged, this, &SidebarModel::rebuild);
+    const auto followPendingCounts = [this] {
+        QHash<QString, int> counts;
+        const auto& pending = m_state.pendingImportCountsByAccount();
+        for (auto it = pending.begin(); it != pending.end(); ++it)
+            counts.insert(it.key(), static_cast<int>(std::min<qint64>(it.value(), std::numeric_limits<int>::max())));
+        setPendingImportCounts(counts);
+    };
+    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this, followPendingCounts);
+    followPendingCounts();
 }
 
 void SidebarModel::setPendingImportCounts(const QHash<QString, int>& countsByAccountId) {

@@ -175,6 +175,9 @@ TEST_F(AppStateTest, FlagsAndErrorNotifyOnlyOnChange) {
         {"update check", [&] { m_state.setShowingUpdateCheckSheet(true); },
          [&] { m_state.setShowingUpdateCheckSheet(false); },
          QSignalSpy(&m_state, &AppState::showingUpdateCheckSheetChanged)},
+        {"import statement", [&] { m_state.setShowingImportStatementSheet(true); },
+         [&] { m_state.setShowingImportStatementSheet(false); },
+         QSignalSpy(&m_state, &AppState::showingImportStatementSheetChanged)},
         {"error", [&] { m_state.setErrorMessage(QStringLiteral("Disk full.")); },
          [&] { m_state.setErrorMessage(std::nullopt); }, QSignalSpy(&m_state, &AppState::errorMessageChanged)},
     };

@@ -10,6 +10,8 @@
 #include "Models/VendorCategorizationAssignment.h"
 #include "Models/VendorCategorizationResult.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/ImportService.h"
+#include "Models/ParsedStatement.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -126,11 +128,24 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
     ASSERT_TRUE(waitUntil([&] { return m_state.expenseReports().size() == 1; }));
     EXPECT_EQ(m_state.expenseReports()[0].title, QStringLiteral("Spring conference"));
 
+    ledra::ParsedStatement statement;
+    for (int day = 1; day <= 2; ++day) {
+        ledra::ImportedTransaction line;
+        line.date = ledra::LocalDate(2024, 3, day);
+        line.payee = QStringLiteral("Corner Cafe %1").arg(day);
+        line.amount = ledra::MoneyAmount::cents(-450 * day);
+        statement.transactions.push_back(line);
+    }
+    (void)m_state.vault()->imports().stageStatement(statement, id, QStringLiteral("march.csv"));
+    ASSERT_TRUE(waitUntil([&] { return m_state.pendingImportCountsByAccount().value(id) == 2; }));
+    EXPECT_EQ(m_state.pendingImportCountsByAccount().size(), 1);
+
     // The old vault's rows must not show against the new one while its lists are on their way.
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(m_state.accountSummaries().empty());
     EXPECT_EQ(m_state.expenseSnapshot(), std::nullopt);
     EXPECT_TRUE(m_state.expenseReports().empty());
+    EXPECT_TRUE(m_state.pendingImportCountsByAccount().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !m_state.categories().empty(); }));
     EXPECT_TRUE(m_state.accountSummaries().empty());
 }
