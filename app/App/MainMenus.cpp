@@ -35,6 +35,11 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                    QKeySequence(Qt::CTRL | Qt::Key_R),
                                    [this] { m_state.setShowingReconciliationSheet(true); });
     file->addSeparator();
+    m_importStatementAction = addCommand(*file, "importStatementAction",
+                                         QStringLiteral("Import Statement (OFX / QFX / QIF / CSV)\u2026"),
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
+                                         [this] { m_state.setShowingImportStatementSheet(true); });
+    file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
     m_moveToCloudAction = addCommand(*file, "moveVaultToCloudAction", QStringLiteral("Move Vault to Cloud Drive"), {},
@@ -116,6 +121,7 @@ void MainMenus::updateEnabledCommands() {
     m_globalSearchAction->setEnabled(m_state.hasVault());
     m_bulkReplaceAction->setEnabled(m_state.hasVault());
     m_vaultToolsAction->setEnabled(m_state.hasVault());
+    m_importStatementAction->setEnabled(m_state.hasVault());
     m_newAccountAction->setEnabled(m_state.hasVault());
     m_autoCategorizeAction->setEnabled(m_state.hasVault());
     m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());

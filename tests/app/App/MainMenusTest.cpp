@@ -57,6 +57,8 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
         {"openVaultAction", "Open Vault\u2026", {}},
         {"newAccountAction", "New Account", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
         {"reconcileAction", "Reconcile Statement", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"importStatementAction", "Import Statement (OFX / QFX / QIF / CSV)\u2026",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
         {"backUpVaultAction", "Back Up Vault Now", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
         {"moveVaultToCloudAction", "Move Vault to Cloud Drive", {}},
         {"moveVaultToLocalAction", "Move Vault to This Device", {}},
@@ -104,9 +106,12 @@ TEST_F(MainMenusTest, CommandsReachTheirTargets) {
 
 TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
     EXPECT_FALSE(action("backUpVaultAction")->isEnabled());
+    EXPECT_FALSE(action("importStatementAction")->isEnabled());
     EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled());
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
+    action("importStatementAction")->trigger();
+    EXPECT_TRUE(m_state.showingImportStatementSheet());
     EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled()); // nothing to move from memory
 
     action("backUpVaultAction")->trigger();
