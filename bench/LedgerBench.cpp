@@ -121,6 +121,16 @@ void BM_FetchRegisterLargestSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchRegisterLargestSearch)->Unit(benchmark::kMillisecond);
 
+// The home dashboard reads the newest lines of the whole vault after every save, on the main thread:
+// it must not cost a scan of every line.
+void BM_FetchRecentTransactions(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    LedgerService& ledger = generated.vault().ledger();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ledger.fetchRecentTransactions(8));
+}
+BENCHMARK(BM_FetchRecentTransactions)->Unit(benchmark::kMicrosecond);
+
 TransactionDraft threeWaySplit(const LargeVaultGenerator& generated) {
     TransactionDraft d;
     d.accountId = generated.savingsAccountId();

@@ -131,6 +131,13 @@ void v20AccountBalanceIndex(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '20')");
 }
 
+// The newest lines of the whole vault, read for the home dashboard after every commit, come from the
+// end of this index instead of a sort of every line.
+void v21RecentActivityIndex(Connection& c) {
+    c.exec("CREATE INDEX idx_transactions_recent ON transactions (date, created_at, id)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '21')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -155,6 +162,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v18_stock_grants"), &v18StockGrants},
         {QStringLiteral("v19_espp_suite"), &v19EsppSuite},
         {QStringLiteral("v20_account_balance_index"), &v20AccountBalanceIndex},
+        {QStringLiteral("v21_recent_activity_index"), &v21RecentActivityIndex},
     };
 }
 
