@@ -124,8 +124,10 @@ void StatementReviewCard::build() {
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
-    m_matchButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Match & Clear"));
+    m_matchButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Match && Clear"));
     m_matchButton->setObjectName(QStringLiteral("matchButton"));
+    // The doubled ampersand is a plain "&", not a shortcut marker.
+    m_matchButton->setAccessibleName(QStringLiteral("Match & Clear"));
     // The prominent action of a matched line.
     scaleFont(m_matchButton, 1.0, QFont::DemiBold);
     connect(m_matchButton, &QPushButton::clicked, this, &StatementReviewCard::matchAndClear);
