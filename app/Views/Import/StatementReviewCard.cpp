@@ -169,7 +169,13 @@ void StatementReviewCard::build() {
 
 void StatementReviewCard::setReview(const ledra::ImportReviewItem& review) {
     if (review == m_review) return;
+    // A field the user has not touched follows the item (clean-up rules run again, say); one being
+    // edited keeps the user's text, which a later save stores.
+    const bool payeeUntouched = m_payee->text() == m_review.item.cleanedPayee;
+    const bool categoryUntouched = m_selectedCategoryId == m_review.item.suggestedCategoryId;
     m_review = review;
+    if (payeeUntouched) showText(m_payee, m_review.item.cleanedPayee);
+    if (categoryUntouched) m_selectedCategoryId = m_review.item.suggestedCategoryId;
     showReview();
 }
 

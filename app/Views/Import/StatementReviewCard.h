@@ -29,8 +29,8 @@ public:
                         QWidget* parent = nullptr);
 
     [[nodiscard]] const ledra::ImportReviewItem& review() const { return m_review; }
-    // A new delivery of the same item: what is shown follows it, while the payee and category
-    // being edited stay as the user left them.
+    // A new delivery of the same item: what is shown follows it, while a payee or category the
+    // user has changed stays as the user left it.
     void setReview(const ledra::ImportReviewItem& review);
     [[nodiscard]] ReviewCardEdits edits() const;
     [[nodiscard]] bool isDecided() const { return m_decided; }

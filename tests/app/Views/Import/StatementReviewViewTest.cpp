@@ -351,6 +351,31 @@ TEST_F(StatementReviewViewTest, TheToolbarFiltersAcceptsAllAndRaisesItsSheets) {
     EXPECT_TRUE(acceptAll->isEnabled());
 }
 
+// Another write to a shown item (the clean-up rules run again): the card follows it where the
+// user has changed nothing, and keeps what the user is typing.
+TEST_F(StatementReviewViewTest, ARedeliveredItemRefreshesOnlyTheFieldsLeftAlone) {
+    const QString groceries = categoryId(QStringLiteral("Food : Groceries"));
+    const std::vector<QString> ids = stage(vault(), m_checking,
+                                           {{.payee = QStringLiteral("TRADER JOES 552"), .amount = MoneyAmount::dollars(-31)},
+                                            {.payee = QStringLiteral("SAFEWAY 1203"), .amount = MoneyAmount::dollars(-12)}});
+    auto view = shownView(2);
+    StatementReviewCard* untouched = cardOf(*view, ids[0]);
+    StatementReviewCard* edited = cardOf(*view, ids[1]);
+    ASSERT_TRUE(untouched && edited);
+    QTest::keyClicks(child<QLineEdit>(*edited, "payeeField"), QStringLiteral(" typed"));
+    const QString typed = child<QLineEdit>(*edited, "payeeField")->text();
+
+    for (const QString& id : ids)
+        vault().imports().updateQueueItem(id, QStringLiteral("Rule Payee"), std::nullopt, groceries, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return untouched->review().item.cleanedPayee == QStringLiteral("Rule Payee"); }));
+    ASSERT_TRUE(waitFor([&] { return edited->review().item.cleanedPayee == QStringLiteral("Rule Payee"); }));
+
+    EXPECT_EQ(untouched->edits(), (ReviewCardEdits{QStringLiteral("Rule Payee"), groceries}));
+    EXPECT_EQ(child<QComboBox>(*untouched, "categoryPicker")->currentData().toString(), groceries);
+    // The category was not touched on the edited card either, so it follows; the payee stays typed.
+    EXPECT_EQ(edited->edits(), (ReviewCardEdits{typed, groceries}));
+}
+
 // Only a page of cards is built at first; scrolling down builds the next.
 TEST_F(StatementReviewViewTest, ALongQueueBuildsItsCardsAPageAtATime) {
     std::vector<StatementLine> lines;
