@@ -132,6 +132,8 @@ void StatementReviewViewModel::requestImportStatement() { m_state.setShowingImpo
 void StatementReviewViewModel::requestPDFWorkbench() { Q_EMIT pdfWorkbenchRequested(m_filterAccountId); }
 
 template <typename Call> bool StatementReviewViewModel::attempt(Call&& call) {
+    // A card still on screen while the vault is replaced must not reach the one that went.
+    if (*m_vaultGone) return false;
     try {
         call();
         return true;

@@ -69,6 +69,8 @@ PayeeRulesSheet::PayeeRulesSheet(AppState& state, ledra::LedraVault& vault, QWid
     connect(m_viewModel, &PayeeRulesViewModel::rulesChanged, this, [this] { m_model->setRows(m_viewModel->rows()); });
     connect(m_viewModel, &PayeeRulesViewModel::formChanged, this, &PayeeRulesSheet::updateForm);
     connect(&m_state, &AppState::categoriesChanged, this, &PayeeRulesSheet::fillCategoryPicker);
+    // The rules belong to the vault that is going.
+    connect(&m_state, &AppState::vaultAboutToChange, this, &QDialog::reject);
 
     m_viewModel->reload();
     updateForm();

@@ -294,6 +294,7 @@ void StatementReviewView::openPDFWorkbench(const std::optional<QString>& presele
     QDialog* sheet = m_workbenchFactory(m_state, m_vault, preselectedAccountId, this);
     if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(&m_state, &AppState::vaultAboutToChange, sheet, &QDialog::reject);
     m_pdfWorkbench = sheet;
     sheet->open();
 }

@@ -376,6 +376,31 @@ TEST_F(StatementReviewViewTest, ARedeliveredItemRefreshesOnlyTheFieldsLeftAlone)
     EXPECT_EQ(edited->edits(), (ReviewCardEdits{typed, groceries}));
 }
 
+// The window replaces its screen after another vault opens; until then nothing of this screen
+// may reach the vault that went.
+TEST_F(StatementReviewViewTest, AReplacedVaultClosesTheSheetsAndTakesNoMoreDecisions) {
+    (void)stage(vault(), m_checking, {{.payee = QStringLiteral("Cafe"), .amount = MoneyAmount::dollars(-4)}});
+    auto view = shownView(1);
+    view->setPDFWorkbenchFactory(
+        [](AppState&, ledra::LedraVault&, const std::optional<QString>&, QWidget* parent) { return new QDialog(parent); });
+    view->openPayeeRules();
+    QPointer<PayeeRulesSheet> rules = view->findChild<PayeeRulesSheet*>();
+    ASSERT_TRUE(rules);
+    QPointer<StatementReviewCard> card = view->cards().at(0);
+    view->viewModel().requestPDFWorkbench();
+    ASSERT_TRUE(view->showingPDFWorkbench());
+
+    m_fixture.attachInMemoryVault();
+    EXPECT_TRUE(waitFor([&] { return rules.isNull() && !view->showingPDFWorkbench(); }));
+    ASSERT_TRUE(card);
+    card->addNew();
+    card->exclude();
+    view->viewModel().acceptAll();
+    EXPECT_FALSE(card->isDecided());
+    EXPECT_FALSE(view->viewModel().isAcceptingAll());
+    EXPECT_EQ(m_executor.pendingCount(), 0U);
+}
+
 // Only a page of cards is built at first; scrolling down builds the next.
 TEST_F(StatementReviewViewTest, ALongQueueBuildsItsCardsAPageAtATime) {
     std::vector<StatementLine> lines;
