@@ -11,12 +11,29 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace quillfen {
 
 namespace {
 
 constexpr double kHighConfidence = 0.9;
+
+// A category picker that the wheel turns only once the user has clicked into it: scrolling down
+// the queue over a card would otherwise change (and save) that card's category on the way past.
+// An ignored wheel event goes on to the scroll area.
+class CardCategoryPicker : public QComboBox {
+public:
+    CardCategoryPicker() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
 
 void scaleFont(QWidget* widget, qreal factor, QFont::Weight weight = QFont::Normal) {
     QFont font = widget->font();
@@ -94,7 +111,7 @@ void StatementReviewCard::build() {
     connect(m_payee, &QLineEdit::returnPressed, this, &StatementReviewCard::saveEdits);
     connect(m_payee, &QLineEdit::textChanged, this, &StatementReviewCard::updateDownloadedAs);
     fields->addWidget(m_payee);
-    m_category = new QComboBox;
+    m_category = new CardCategoryPicker;
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->setAccessibleName(QStringLiteral("Category"));
     m_category->setFixedWidth(210);

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -169,6 +170,16 @@ TEST_F(StatementReviewViewTest, ACardShowsItsLineAsStaged) {
     EXPECT_EQ(downloadedAs->text(), QStringLiteral("Downloaded as: Payroll"));
     child<QLineEdit>(*deposit, "payeeField")->setText(QStringLiteral("Payroll"));
     EXPECT_FALSE(downloadedAs->isVisible());
+
+    // Scrolling the list over a picker the user has not clicked into changes nothing.
+    auto* picker = child<QComboBox>(*matched, "categoryPicker");
+    const int shownIndex = picker->currentIndex();
+    const QPointF inside = QPointF(picker->rect().center());
+    QWheelEvent wheel(inside, picker->mapToGlobal(inside), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(picker, &wheel);
+    EXPECT_EQ(picker->currentIndex(), shownIndex);
+    EXPECT_EQ(queueItem(vault(), ids[0])->suggestedCategoryId, matched->review().item.suggestedCategoryId);
 
     StatementReviewCard* split = cardOf(*view, ids[2]);
     ASSERT_NE(split, nullptr);
