@@ -27,12 +27,16 @@ std::vector<PayeeRuleRow> PayeeRulesViewModel::rows() const {
     rows.reserve(m_rules.size());
     const auto& categories = m_state.categories();
     for (const ledra::PayeeCleanupRule& rule : m_rules) {
-        PayeeRuleRow row{rule.id, ledra::displayName(rule.matchMode),
-                         QStringLiteral("\"") + rule.matchPattern + QStringLiteral("\""), rule.replacementPayee, {}};
+        PayeeRuleRow row{rule.id,
+                         ledra::displayName(rule.matchMode),
+                         QStringLiteral("\"") + rule.matchPattern + QStringLiteral("\""),
+                         rule.replacementPayee,
+                         {}};
         if (rule.defaultCategoryId) {
             const auto found = std::find_if(categories.begin(), categories.end(),
                                             [&](const auto& item) { return item.id() == *rule.defaultCategoryId; });
-            if (found != categories.end()) row.categoryText = found->fullName();
+            if (found != categories.end())
+                row.categoryText = found->fullName();
         }
         rows.push_back(std::move(row));
     }
@@ -53,25 +57,29 @@ void PayeeRulesViewModel::reload() {
 }
 
 void PayeeRulesViewModel::setNewPattern(const QString& pattern) {
-    if (pattern == m_newPattern) return;
+    if (pattern == m_newPattern)
+        return;
     m_newPattern = pattern;
     Q_EMIT formChanged();
 }
 
 void PayeeRulesViewModel::setNewMode(ledra::PayeeRuleMatchMode mode) {
-    if (mode == m_newMode) return;
+    if (mode == m_newMode)
+        return;
     m_newMode = mode;
     Q_EMIT formChanged();
 }
 
 void PayeeRulesViewModel::setNewReplacement(const QString& replacement) {
-    if (replacement == m_newReplacement) return;
+    if (replacement == m_newReplacement)
+        return;
     m_newReplacement = replacement;
     Q_EMIT formChanged();
 }
 
 void PayeeRulesViewModel::setNewCategoryId(std::optional<QString> categoryId) {
-    if (categoryId == m_newCategoryId) return;
+    if (categoryId == m_newCategoryId)
+        return;
     m_newCategoryId = std::move(categoryId);
     Q_EMIT formChanged();
 }
@@ -95,7 +103,8 @@ bool PayeeRulesViewModel::canAdd() const {
 }
 
 bool PayeeRulesViewModel::addRule() {
-    if (!canAdd()) return false;
+    if (!canAdd())
+        return false;
     const ledra::PayeeCleanupRule rule = draftRule();
     try {
         (void)m_vault.imports().savePayeeRule(rule);

@@ -35,7 +35,8 @@ StatementReviewViewModel::~StatementReviewViewModel() = default;
 
 void StatementReviewViewModel::startObservation() {
     m_observation.cancel();
-    if (*m_vaultGone) return;
+    if (*m_vaultGone)
+        return;
     m_observation = m_vault.imports().observePendingReviewItems(
         std::nullopt, this, [this](const std::vector<ledra::ImportReviewItem>& items) { setReviewItems(items); },
         [this](const QString& error) { m_state.setErrorMessage(error); });
@@ -47,16 +48,19 @@ void StatementReviewViewModel::setReviewItems(const std::vector<ledra::ImportRev
     // An item that left the queue cannot come back pending; forgetting it keeps the set small.
     QSet<QString> stillListed;
     for (const auto& review : items)
-        if (m_decidedIds.contains(review.id())) stillListed.insert(review.id());
+        if (m_decidedIds.contains(review.id()))
+            stillListed.insert(review.id());
     m_decidedIds = std::move(stillListed);
-    if (items == m_reviewItems) return;
+    if (items == m_reviewItems)
+        return;
     m_reviewItems = items;
     Q_EMIT reviewItemsChanged();
     Q_EMIT accountChoicesChanged();
 }
 
 std::vector<ledra::ImportReviewItem> StatementReviewViewModel::filteredItems() const {
-    if (!m_filterAccountId) return m_reviewItems;
+    if (!m_filterAccountId)
+        return m_reviewItems;
     std::vector<ledra::ImportReviewItem> filtered;
     std::copy_if(m_reviewItems.begin(), m_reviewItems.end(), std::back_inserter(filtered),
                  [&](const ledra::ImportReviewItem& review) { return review.item.accountId == *m_filterAccountId; });
@@ -64,7 +68,8 @@ std::vector<ledra::ImportReviewItem> StatementReviewViewModel::filteredItems() c
 }
 
 void StatementReviewViewModel::setFilterAccountId(std::optional<QString> accountId) {
-    if (accountId == m_filterAccountId) return;
+    if (accountId == m_filterAccountId)
+        return;
     m_filterAccountId = std::move(accountId);
     Q_EMIT filterAccountIdChanged();
 }
@@ -83,14 +88,18 @@ std::vector<ReviewAccountChoice> StatementReviewViewModel::accountChoices() cons
 }
 
 bool StatementReviewViewModel::canAcceptAll() const {
-    if (m_isAcceptingAll) return false;
-    if (!m_filterAccountId) return !m_reviewItems.empty();
-    return std::any_of(m_reviewItems.begin(), m_reviewItems.end(),
-                       [&](const ledra::ImportReviewItem& review) { return review.item.accountId == *m_filterAccountId; });
+    if (m_isAcceptingAll)
+        return false;
+    if (!m_filterAccountId)
+        return !m_reviewItems.empty();
+    return std::any_of(m_reviewItems.begin(), m_reviewItems.end(), [&](const ledra::ImportReviewItem& review) {
+        return review.item.accountId == *m_filterAccountId;
+    });
 }
 
 void StatementReviewViewModel::setAcceptingAll(bool accepting) {
-    if (accepting == m_isAcceptingAll) return;
+    if (accepting == m_isAcceptingAll)
+        return;
     m_isAcceptingAll = accepting;
     Q_EMIT isAcceptingAllChanged();
 }
@@ -103,7 +112,8 @@ QString StatementReviewViewModel::acceptAllToast(const ledra::AcceptAllPendingRe
 }
 
 void StatementReviewViewModel::acceptAll() {
-    if (m_isAcceptingAll || *m_vaultGone) return;
+    if (m_isAcceptingAll || *m_vaultGone)
+        return;
     setAcceptingAll(true);
     ledra::ImportService* imports = &m_vault.imports();
     // The filter as it was at the click: choosing another account meanwhile must not widen the write.
@@ -112,8 +122,10 @@ void StatementReviewViewModel::acceptAll() {
         [imports, accountId] { return imports->acceptAllPending(accountId); },
         [self = QPointer<StatementReviewViewModel>(this), state = QPointer<AppState>(&m_state),
          vaultGone = m_vaultGone](BackgroundResult<ledra::AcceptAllPendingResult> result) {
-            if (self) self->setAcceptingAll(false);
-            if (!state || *vaultGone) return;
+            if (self)
+                self->setAcceptingAll(false);
+            if (!state || *vaultGone)
+                return;
             if (result.succeeded())
                 state->showToast(acceptAllToast(*result.value), false);
             else
@@ -133,7 +145,8 @@ void StatementReviewViewModel::requestPDFWorkbench() { Q_EMIT pdfWorkbenchReques
 
 template <typename Call> bool StatementReviewViewModel::attempt(Call&& call) {
     // A card still on screen while the vault is replaced must not reach the one that went.
-    if (*m_vaultGone) return false;
+    if (*m_vaultGone)
+        return false;
     try {
         call();
         return true;
@@ -144,7 +157,8 @@ template <typename Call> bool StatementReviewViewModel::attempt(Call&& call) {
 }
 
 bool StatementReviewViewModel::saveEdits(const ledra::ImportReviewItem& review, const ReviewCardEdits& edits) {
-    if (isDecided(review.id())) return false;
+    if (isDecided(review.id()))
+        return false;
     // The memo and a transfer suggestion stay as staged; only payee and category are the card's.
     return attempt([&] {
         m_vault.imports().updateQueueItem(review.id(), edits.payee, review.item.memo, edits.categoryId,
@@ -154,24 +168,30 @@ bool StatementReviewViewModel::saveEdits(const ledra::ImportReviewItem& review, 
 
 bool StatementReviewViewModel::matchAndClear(const ledra::ImportReviewItem& review, const ReviewCardEdits& edits) {
     // The transaction the card shows, never a match the service might fall back to.
-    if (!review.matchedTransaction || !saveEdits(review, edits)) return false;
+    if (!review.matchedTransaction || !saveEdits(review, edits))
+        return false;
     const bool merged =
         attempt([&] { (void)m_vault.imports().matchAndMerge(review.id(), review.matchedTransaction->id); });
-    if (merged) m_decidedIds.insert(review.id());
+    if (merged)
+        m_decidedIds.insert(review.id());
     return merged;
 }
 
 bool StatementReviewViewModel::addNew(const ledra::ImportReviewItem& review, const ReviewCardEdits& edits) {
-    if (!saveEdits(review, edits)) return false;
+    if (!saveEdits(review, edits))
+        return false;
     const bool added = attempt([&] { (void)m_vault.imports().acceptAsNew(review.id()); });
-    if (added) m_decidedIds.insert(review.id());
+    if (added)
+        m_decidedIds.insert(review.id());
     return added;
 }
 
 bool StatementReviewViewModel::exclude(const ledra::ImportReviewItem& review) {
-    if (isDecided(review.id())) return false;
+    if (isDecided(review.id()))
+        return false;
     const bool excluded = attempt([&] { m_vault.imports().exclude(review.id()); });
-    if (excluded) m_decidedIds.insert(review.id());
+    if (excluded)
+        m_decidedIds.insert(review.id());
     return excluded;
 }
 

@@ -51,7 +51,8 @@ inline std::vector<QString> stage(ledra::LedraVault& vault, const QString& accou
         imported.kind = ledra::ImportedTransaction::defaultKind(line.amount, line.transferAccountName);
         statement.transactions.push_back(imported);
     }
-    const QString batchId = vault.imports().stageStatement(statement, accountId, QStringLiteral("statement.ofx")).batch.id;
+    const QString batchId =
+        vault.imports().stageStatement(statement, accountId, QStringLiteral("statement.ofx")).batch.id;
     return vault.dbWriter().read([&](ledra::Connection& connection) {
         std::vector<QString> ids;
         for (const ledra::SqlRow& row :
@@ -78,8 +79,8 @@ inline std::int64_t count(ledra::LedraVault& vault, const char* sql) {
 // import_queue_items WHEN NEW.status = 'pending'".
 inline void failWrites(ledra::LedraVault& vault, const QString& when, const QString& message) {
     vault.dbWriter().write([&](ledra::Connection& connection) {
-        connection.exec(QStringLiteral("CREATE TRIGGER test_failure %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
-                            .arg(when, message));
+        connection.exec(
+            QStringLiteral("CREATE TRIGGER test_failure %1 BEGIN SELECT RAISE(ABORT, '%2'); END").arg(when, message));
     });
 }
 

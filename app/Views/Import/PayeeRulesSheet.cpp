@@ -182,7 +182,8 @@ void PayeeRulesSheet::fillCategoryPicker() {
     int current = 0;
     for (const auto& category : m_state.categories()) {
         m_categoryPicker->addItem(category.fullName(), category.id());
-        if (m_viewModel->newCategoryId() == category.id()) current = m_categoryPicker->count() - 1;
+        if (m_viewModel->newCategoryId() == category.id())
+            current = m_categoryPicker->count() - 1;
     }
     m_categoryPicker->setCurrentIndex(current);
 }

@@ -141,7 +141,8 @@ void StatementReviewCard::build() {
 
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
-    m_matchButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Match && Clear"));
+    m_matchButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Match && Clear"));
     m_matchButton->setObjectName(QStringLiteral("matchButton"));
     // The doubled ampersand is a plain "&", not a shortcut marker.
     m_matchButton->setAccessibleName(QStringLiteral("Match & Clear"));
@@ -185,14 +186,17 @@ void StatementReviewCard::build() {
 }
 
 void StatementReviewCard::setReview(const ledra::ImportReviewItem& review) {
-    if (review == m_review) return;
+    if (review == m_review)
+        return;
     // A field the user has not touched follows the item (clean-up rules run again, say); one being
     // edited keeps the user's text, which a later save stores.
     const bool payeeUntouched = m_payee->text() == m_review.item.cleanedPayee;
     const bool categoryUntouched = m_selectedCategoryId == m_review.item.suggestedCategoryId;
     m_review = review;
-    if (payeeUntouched) showText(m_payee, m_review.item.cleanedPayee);
-    if (categoryUntouched) m_selectedCategoryId = m_review.item.suggestedCategoryId;
+    if (payeeUntouched)
+        showText(m_payee, m_review.item.cleanedPayee);
+    if (categoryUntouched)
+        m_selectedCategoryId = m_review.item.suggestedCategoryId;
     showReview();
 }
 
@@ -201,7 +205,8 @@ void StatementReviewCard::showReview() {
     showText(m_date, item.date.formattedShort());
     showText(m_account, m_review.accountName);
     m_number->setVisible(item.number.has_value());
-    if (item.number) showText(m_number, QStringLiteral("#") + *item.number);
+    if (item.number)
+        showText(m_number, QStringLiteral("#") + *item.number);
     const size_t splitCount = item.decodedSplits().size();
     m_splitBadge->setVisible(splitCount > 0);
     showText(m_splitBadge, QStringLiteral("Split (%1)").arg(static_cast<qulonglong>(splitCount)));
@@ -212,7 +217,8 @@ void StatementReviewCard::showReview() {
     updateDownloadedAs();
     const bool hasMemo = item.memo && !item.memo->isEmpty();
     m_memo->setVisible(hasMemo);
-    if (hasMemo) showText(m_memo, *item.memo);
+    if (hasMemo)
+        showText(m_memo, *item.memo);
 
     showText(m_amount, item.amount.formatted(m_review.currencyCode, true, false));
     m_amount->setStyleSheet(item.amount.rawValue() > 0 ? QStringLiteral("color: #2e9d4f;") : QString());
@@ -235,7 +241,8 @@ void StatementReviewCard::fillCategoryPicker() {
     int current = m_selectedCategoryId ? -1 : 0;
     for (const auto& category : m_state.categories()) {
         m_category->addItem(category.fullName(), category.id());
-        if (m_selectedCategoryId == category.id()) current = m_category->count() - 1;
+        if (m_selectedCategoryId == category.id())
+            current = m_category->count() - 1;
     }
     // A suggestion the list does not offer (a hidden category) is still what the line would be
     // booked with, so it is named rather than shown as a blank choice.
@@ -259,32 +266,37 @@ QString StatementReviewCard::confidenceText(double matchConfidence) {
 }
 
 void StatementReviewCard::saveEdits() {
-    if (m_decided) return;
+    if (m_decided)
+        return;
     (void)m_viewModel.saveEdits(m_review, edits());
 }
 
 void StatementReviewCard::matchAndClear() {
-    if (m_decided) return;
+    if (m_decided)
+        return;
     finishDecision(m_viewModel.matchAndClear(m_review, edits()));
 }
 
 void StatementReviewCard::addNew() {
-    if (m_decided) return;
+    if (m_decided)
+        return;
     finishDecision(m_viewModel.addNew(m_review, edits()));
 }
 
 void StatementReviewCard::exclude() {
-    if (m_decided) return;
+    if (m_decided)
+        return;
     finishDecision(m_viewModel.exclude(m_review));
 }
 
 void StatementReviewCard::finishDecision(bool decided) {
-    if (!decided) return;
+    if (!decided)
+        return;
     m_decided = true;
     // The item has left the queue; the card stays only until the next delivery removes it.
-    for (QWidget* widget : {static_cast<QWidget*>(m_payee), static_cast<QWidget*>(m_category),
-                            static_cast<QWidget*>(m_matchButton), static_cast<QWidget*>(m_addButton),
-                            static_cast<QWidget*>(m_excludeButton)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_payee), static_cast<QWidget*>(m_category), static_cast<QWidget*>(m_matchButton),
+          static_cast<QWidget*>(m_addButton), static_cast<QWidget*>(m_excludeButton)})
         widget->setEnabled(false);
 }
 

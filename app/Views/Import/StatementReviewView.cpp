@@ -1,12 +1,12 @@
 #include "Views/Import/StatementReviewView.h"
 
 #include "App/AppState.h"
+#include "ViewModels/StatementReviewViewModel.h"
 #include "Views/FormWidgets.h"
 #include "Views/Import/PayeeRulesSheet.h"
 #include "Views/Import/StatementReviewCard.h"
 #include "Views/Tools/EmptyStateView.h"
 #include "Views/WidgetSync.h"
-#include "ViewModels/StatementReviewViewModel.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -80,8 +80,7 @@ StatementReviewView::StatementReviewView(AppState& state, ledra::LedraVault& vau
     });
     connect(m_viewModel, &StatementReviewViewModel::accountChoicesChanged, this,
             &StatementReviewView::fillAccountPicker);
-    connect(m_viewModel, &StatementReviewViewModel::isAcceptingAllChanged, this,
-            &StatementReviewView::updateAcceptAll);
+    connect(m_viewModel, &StatementReviewViewModel::isAcceptingAllChanged, this, &StatementReviewView::updateAcceptAll);
     connect(m_viewModel, &StatementReviewViewModel::pdfWorkbenchRequested, this,
             &StatementReviewView::openPDFWorkbench);
 
@@ -201,12 +200,14 @@ void StatementReviewView::setPDFWorkbenchFactory(PDFWorkbenchFactory factory) {
 void StatementReviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window brought back from the task bar is no new appearance of the screen.
-    if (!event->spontaneous()) m_viewModel->startObservation();
+    if (!event->spontaneous())
+        m_viewModel->startObservation();
 }
 
 void StatementReviewView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) m_viewModel->stopObservation();
+    if (!event->spontaneous())
+        m_viewModel->stopObservation();
 }
 
 void StatementReviewView::fillAccountPicker() {
@@ -214,7 +215,8 @@ void StatementReviewView::fillAccountPicker() {
     int current = -1;
     for (const ReviewAccountChoice& choice : m_viewModel->accountChoices()) {
         m_accountPicker->addItem(choice.label, choice.accountId ? QVariant(*choice.accountId) : QVariant());
-        if (choice.accountId == m_viewModel->filterAccountId()) current = m_accountPicker->count() - 1;
+        if (choice.accountId == m_viewModel->filterAccountId())
+            current = m_accountPicker->count() - 1;
     }
     // An account whose items are all done has no entry any more: the picker then shows none.
     m_accountPicker->setCurrentIndex(current);
@@ -224,7 +226,8 @@ void StatementReviewView::fillAccountPicker() {
 std::vector<StatementReviewCard*> StatementReviewView::cards() const {
     std::vector<StatementReviewCard*> ordered;
     for (int i = 0; i < m_cardLayout->count(); ++i)
-        if (auto* card = qobject_cast<StatementReviewCard*>(m_cardLayout->itemAt(i)->widget())) ordered.push_back(card);
+        if (auto* card = qobject_cast<StatementReviewCard*>(m_cardLayout->itemAt(i)->widget()))
+            ordered.push_back(card);
     return ordered;
 }
 
@@ -232,7 +235,8 @@ void StatementReviewView::syncCards() {
     const std::vector<ledra::ImportReviewItem> items = m_viewModel->filteredItems();
     const size_t built = std::min(items.size(), static_cast<size_t>(m_cardLimit));
     QSet<QString> wanted;
-    for (size_t i = 0; i < built; ++i) wanted.insert(items[i].id());
+    for (size_t i = 0; i < built; ++i)
+        wanted.insert(items[i].id());
     for (auto it = m_cards.begin(); it != m_cards.end();) {
         if (!wanted.contains(it.key())) {
             m_cardLayout->removeWidget(it.value());
@@ -265,8 +269,10 @@ void StatementReviewView::syncCards() {
 
 void StatementReviewView::loadMoreIfScrolledDown() {
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
-    if (bar->value() < bar->maximum() - kLoadMoreMargin) return;
-    if (static_cast<size_t>(m_cardLimit) >= m_viewModel->filteredItems().size()) return;
+    if (bar->value() < bar->maximum() - kLoadMoreMargin)
+        return;
+    if (static_cast<size_t>(m_cardLimit) >= m_viewModel->filteredItems().size())
+        return;
     m_cardLimit += kCardPageSize;
     syncCards();
 }
@@ -283,16 +289,19 @@ bool StatementReviewView::showingPayeeRules() const { return m_payeeRulesSheet !
 bool StatementReviewView::showingPDFWorkbench() const { return m_pdfWorkbench != nullptr; }
 
 void StatementReviewView::openPayeeRules() {
-    if (m_payeeRulesSheet) return;
+    if (m_payeeRulesSheet)
+        return;
     m_payeeRulesSheet = new PayeeRulesSheet(m_state, m_vault, this);
     m_payeeRulesSheet->setAttribute(Qt::WA_DeleteOnClose);
     m_payeeRulesSheet->open();
 }
 
 void StatementReviewView::openPDFWorkbench(const std::optional<QString>& preselectedAccountId) {
-    if (m_pdfWorkbench || !m_workbenchFactory) return;
+    if (m_pdfWorkbench || !m_workbenchFactory)
+        return;
     QDialog* sheet = m_workbenchFactory(m_state, m_vault, preselectedAccountId, this);
-    if (!sheet) return;
+    if (!sheet)
+        return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(&m_state, &AppState::vaultAboutToChange, sheet, &QDialog::reject);
     m_pdfWorkbench = sheet;

@@ -39,9 +39,9 @@ class StatementReviewView : public QWidget {
 public:
     // Builds the PDF statement workbench for the account given (none: the user picks); the screen
     // presents the dialog and lowers its flag when it finishes.
-    using PDFWorkbenchFactory = std::function<QDialog*(AppState& state, ledra::LedraVault& vault,
-                                                       const std::optional<QString>& preselectedAccountId,
-                                                       QWidget* parent)>;
+    using PDFWorkbenchFactory =
+        std::function<QDialog*(AppState& state, ledra::LedraVault& vault,
+                               const std::optional<QString>& preselectedAccountId, QWidget* parent)>;
 
     static constexpr int kCardPageSize = 40;
 

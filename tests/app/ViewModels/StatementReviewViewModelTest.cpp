@@ -28,8 +28,8 @@ protected:
 
     // The view model, observing, once its first list (of `expected` items) has arrived.
     std::unique_ptr<StatementReviewViewModel> observing(size_t expected, BackgroundTasks::Executor executor = {}) {
-        auto model = std::make_unique<StatementReviewViewModel>(
-            state(), vault(), executor ? std::move(executor) : m_executor.executor());
+        auto model = std::make_unique<StatementReviewViewModel>(state(), vault(),
+                                                                executor ? std::move(executor) : m_executor.executor());
         model->startObservation();
         EXPECT_TRUE(waitForItems(*model, expected));
         return model;
@@ -39,13 +39,15 @@ protected:
     }
     static ledra::ImportReviewItem reviewOf(const StatementReviewViewModel& model, const QString& id) {
         for (const auto& review : model.reviewItems())
-            if (review.id() == id) return review;
+            if (review.id() == id)
+                return review;
         ADD_FAILURE() << "no item " << id.toStdString();
         return {};
     }
     QString categoryId(const QString& fullName) {
         for (const auto& item : state().categories())
-            if (item.fullName() == fullName) return item.id();
+            if (item.fullName() == fullName)
+                return item.id();
         ADD_FAILURE() << "no category " << fullName.toStdString();
         return {};
     }
@@ -116,8 +118,9 @@ TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndFiltersItOnScreen) {
 
 TEST_F(StatementReviewViewModelTest, AcceptAllTakesTheFilteredAccountOnceAndSaysWhatItPosted) {
     const ledra::Transaction typed = typedLine(QStringLiteral("Grocer"), MoneyAmount::dollars(-20));
-    (void)stage(vault(), m_checking,
-                {{QStringLiteral("Grocer"), MoneyAmount::dollars(-20)}, {QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}});
+    (void)stage(
+        vault(), m_checking,
+        {{QStringLiteral("Grocer"), MoneyAmount::dollars(-20)}, {QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}});
     const QString interest = stage(vault(), m_savings, {{QStringLiteral("Interest"), MoneyAmount::dollars(2)}}).at(0);
     auto model = observing(3);
 
@@ -154,8 +157,9 @@ TEST_F(StatementReviewViewModelTest, TheAcceptAllToastCountsTheMergedForItsPlura
 }
 
 TEST_F(StatementReviewViewModelTest, AFailedAcceptAllIsShownAndPostsNothing) {
-    (void)stage(vault(), m_checking,
-                {{QStringLiteral("Grocer"), MoneyAmount::dollars(-20)}, {QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}});
+    (void)stage(
+        vault(), m_checking,
+        {{QStringLiteral("Grocer"), MoneyAmount::dollars(-20)}, {QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}});
     auto model = observing(2);
     failWrites(vault(), QStringLiteral("BEFORE INSERT ON transactions"), QStringLiteral("The disk is full"));
 
@@ -240,7 +244,8 @@ TEST_F(StatementReviewViewModelTest, AFailedEditSaveStopsMatchAndAdd) {
                                             {QStringLiteral("AMZN MKTP"), MoneyAmount::dollars(-20)}});
     auto model = observing(2);
     // Only the edit fails: the decisions themselves would still go through.
-    failWrites(vault(), QStringLiteral("BEFORE UPDATE OF cleaned_payee ON import_queue_items WHEN NEW.status = 'pending'"),
+    failWrites(vault(),
+               QStringLiteral("BEFORE UPDATE OF cleaned_payee ON import_queue_items WHEN NEW.status = 'pending'"),
                QStringLiteral("The disk is full"));
     const ReviewCardEdits edits{QStringLiteral("Edited"), std::nullopt};
 
@@ -259,9 +264,9 @@ TEST_F(StatementReviewViewModelTest, AFailedEditSaveStopsMatchAndAdd) {
 }
 
 TEST_F(StatementReviewViewModelTest, FailedDecisionsAreShownAndAnItemTakenByAcceptAllIsNotPostedAgain) {
-    const std::vector<QString> ids = stage(vault(), m_checking,
-                                           {{QStringLiteral("Cafe"), MoneyAmount::dollars(-4)},
-                                            {QStringLiteral("Bakery"), MoneyAmount::dollars(-6)}});
+    const std::vector<QString> ids = stage(
+        vault(), m_checking,
+        {{QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}, {QStringLiteral("Bakery"), MoneyAmount::dollars(-6)}});
     auto model = observing(2);
     const ledra::ImportReviewItem cafe = reviewOf(*model, ids[0]);
     const ledra::ImportReviewItem bakery = reviewOf(*model, ids[1]);

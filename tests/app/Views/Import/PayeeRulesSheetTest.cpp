@@ -43,7 +43,8 @@ protected:
     }
     QString categoryId(const QString& fullName) {
         for (const auto& item : state().categories())
-            if (item.fullName() == fullName) return item.id();
+            if (item.fullName() == fullName)
+                return item.id();
         ADD_FAILURE() << "no category " << fullName.toStdString();
         return {};
     }
@@ -78,7 +79,8 @@ protected:
 
 TEST_F(PayeeRulesSheetTest, ListsTheStoredRulesInTheirOrder) {
     const QString coffee = categoryId(QStringLiteral("Dining & Entertainment : Coffee Shops"));
-    (void)storedRule(QStringLiteral("SQ *PHILZ"), QStringLiteral("Philz Coffee"), coffee, PayeeRuleMatchMode::startsWith);
+    (void)storedRule(QStringLiteral("SQ *PHILZ"), QStringLiteral("Philz Coffee"), coffee,
+                     PayeeRuleMatchMode::startsWith);
     // A default category the category list does not hold (a hidden one) shows no category text.
     ledra::Category hidden = vault().categories().createCategory(QStringLiteral("Old Stuff"), std::nullopt,
                                                                  ledra::CategoryKind::expense, false, std::nullopt);
@@ -106,7 +108,8 @@ TEST_F(PayeeRulesSheetTest, ListsTheStoredRulesInTheirOrder) {
 
     auto* modes = child<QComboBox>(sheet, "modePicker");
     QStringList modeNames;
-    for (int i = 0; i < modes->count(); ++i) modeNames << modes->itemText(i);
+    for (int i = 0; i < modes->count(); ++i)
+        modeNames << modes->itemText(i);
     EXPECT_EQ(modeNames, (QStringList{QStringLiteral("Contains"), QStringLiteral("Starts With"),
                                       QStringLiteral("Exact Match"), QStringLiteral("Regex")}));
     EXPECT_EQ(child<QComboBox>(sheet, "categoryPicker")->currentText(), QStringLiteral("No default category"));
@@ -119,8 +122,8 @@ TEST_F(PayeeRulesSheetTest, AddRuleStoresTheRuleLastAndClearsTheForm) {
     auto* add = child<QPushButton>(sheet, "addRuleButton");
 
     // Blank texts (spaces and tabs) keep the button disabled.
-    for (const auto& [pattern, replacement] :
-         {std::pair{QStringLiteral("   "), QStringLiteral("Amazon")}, std::pair{QStringLiteral("AMZN"), QStringLiteral("\t ")}}) {
+    for (const auto& [pattern, replacement] : {std::pair{QStringLiteral("   "), QStringLiteral("Amazon")},
+                                               std::pair{QStringLiteral("AMZN"), QStringLiteral("\t ")}}) {
         fillForm(sheet, PayeeRuleMatchMode::startsWith, pattern, replacement);
         EXPECT_FALSE(add->isEnabled()) << pattern.toStdString() << "/" << replacement.toStdString();
     }
@@ -179,7 +182,8 @@ TEST_F(PayeeRulesSheetTest, ARegularExpressionThatDoesNotCompileIsRefusedWithASe
 
     // The service refuses it too, for any other caller.
     try {
-        (void)storedRule(QStringLiteral("(unclosed"), QStringLiteral("Broken"), std::nullopt, PayeeRuleMatchMode::regex);
+        (void)storedRule(QStringLiteral("(unclosed"), QStringLiteral("Broken"), std::nullopt,
+                         PayeeRuleMatchMode::regex);
         ADD_FAILURE() << "stored";
     } catch (const std::exception& error) {
         EXPECT_THAT(std::string(error.what()), HasSubstr("not a valid regular expression"));
@@ -189,7 +193,8 @@ TEST_F(PayeeRulesSheetTest, ARegularExpressionThatDoesNotCompileIsRefusedWithASe
 
 TEST_F(PayeeRulesSheetTest, DeleteReapplyAndTheirFailures) {
     const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, {});
-    const QString item = stage(vault(), checking, {{QStringLiteral("ACME PAYROLL 0042"), MoneyAmount::dollars(900)}}).at(0);
+    const QString item =
+        stage(vault(), checking, {{QStringLiteral("ACME PAYROLL 0042"), MoneyAmount::dollars(900)}}).at(0);
     const ledra::PayeeCleanupRule rule = storedRule(QStringLiteral("acme payroll"), QStringLiteral("Acme Corp"));
     PayeeRulesSheet sheet(state(), vault());
     sheet.show();
@@ -236,9 +241,11 @@ TEST_F(PayeeRulesSheetTest, AFailedSaveKeepsTheFormAndSaysWhy) {
 // The picture the test leaves behind: build/tests/artifacts/payee-rules.png.
 TEST_F(PayeeRulesSheetTest, Screenshot) {
     (void)storedRule(QStringLiteral("SQ *PHILZ"), QStringLiteral("Philz Coffee"),
-                     categoryId(QStringLiteral("Dining & Entertainment : Coffee Shops")), PayeeRuleMatchMode::startsWith);
+                     categoryId(QStringLiteral("Dining & Entertainment : Coffee Shops")),
+                     PayeeRuleMatchMode::startsWith);
     (void)storedRule(QStringLiteral("AMZN MKTP"), QStringLiteral("Amazon"), categoryId(QStringLiteral("Shopping")));
-    (void)storedRule(QStringLiteral("^UBER\\s+\\*?TRIP"), QStringLiteral("Uber"), std::nullopt, PayeeRuleMatchMode::regex);
+    (void)storedRule(QStringLiteral("^UBER\\s+\\*?TRIP"), QStringLiteral("Uber"), std::nullopt,
+                     PayeeRuleMatchMode::regex);
     PayeeRulesSheet sheet(state(), vault());
     sheet.show();
     fillForm(sheet, PayeeRuleMatchMode::regex, QStringLiteral("NETFLIX("), QStringLiteral("Netflix"));

@@ -52,7 +52,8 @@ protected:
     }
     static StatementReviewCard* cardOf(const StatementReviewView& view, const QString& itemId) {
         for (StatementReviewCard* card : view.cards())
-            if (card->review().id() == itemId) return card;
+            if (card->review().id() == itemId)
+                return card;
         ADD_FAILURE() << "no card for " << itemId.toStdString();
         return nullptr;
     }
@@ -63,7 +64,8 @@ protected:
     }
     QString categoryId(const QString& fullName) {
         for (const auto& item : state().categories())
-            if (item.fullName() == fullName) return item.id();
+            if (item.fullName() == fullName)
+                return item.id();
         ADD_FAILURE() << "no category " << fullName.toStdString();
         return {};
     }
@@ -99,8 +101,9 @@ TEST_F(StatementReviewViewTest, AnEmptyQueueOffersTheWaysIn) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(empty->title(), QStringLiteral("All Caught Up"));
-    EXPECT_EQ(empty->description(), QStringLiteral("No pending statement items to review. Import a PDF, scanned "
-                                                   "photo, OFX, QFX, QIF, or CSV statement from your bank to get started."));
+    EXPECT_EQ(empty->description(),
+              QStringLiteral("No pending statement items to review. Import a PDF, scanned "
+                             "photo, OFX, QFX, QIF, or CSV statement from your bank to get started."));
     auto* picker = child<QComboBox>(*view, "accountPicker");
     ASSERT_EQ(picker->count(), 1);
     EXPECT_EQ(picker->itemText(0), QStringLiteral("All Accounts (0)"));
@@ -113,11 +116,11 @@ TEST_F(StatementReviewViewTest, AnEmptyQueueOffersTheWaysIn) {
     auto* pdf = child<QPushButton>(*view, "importPDFButton");
     EXPECT_FALSE(pdf->isEnabled());
     std::vector<std::optional<QString>> asked;
-    view->setPDFWorkbenchFactory([&](AppState&, ledra::LedraVault&, const std::optional<QString>& account,
-                                     QWidget* parent) {
-        asked.push_back(account);
-        return new QDialog(parent);
-    });
+    view->setPDFWorkbenchFactory(
+        [&](AppState&, ledra::LedraVault&, const std::optional<QString>& account, QWidget* parent) {
+            asked.push_back(account);
+            return new QDialog(parent);
+        });
     view->viewModel().setFilterAccountId(m_savings);
     pdf->click();
     EXPECT_TRUE(view->showingPDFWorkbench());
@@ -202,10 +205,12 @@ TEST_F(StatementReviewViewTest, CardDecisionsPostOnceWithTheCardsEdits) {
     const ledra::Transaction typed = typedLine(QStringLiteral("Corner Shop"), MoneyAmount::dollars(-8));
     const std::vector<QString> ids =
         stage(vault(), m_checking,
-              {{.payee = QStringLiteral("AMZN MKTP 123"), .amount = MoneyAmount::dollars(-20),
+              {{.payee = QStringLiteral("AMZN MKTP 123"),
+                .amount = MoneyAmount::dollars(-20),
                 .date = ledra::LocalDate(2024, 3, 1)},
                {.payee = QStringLiteral("CORNER SHOP"), .amount = MoneyAmount::dollars(-8)},
-               {.payee = QStringLiteral("Duplicate fee"), .amount = MoneyAmount::dollars(-1),
+               {.payee = QStringLiteral("Duplicate fee"),
+                .amount = MoneyAmount::dollars(-1),
                 .date = ledra::LocalDate(2024, 3, 2)}});
     auto view = shownView(3);
 
@@ -267,9 +272,10 @@ TEST_F(StatementReviewViewTest, CardDecisionsPostOnceWithTheCardsEdits) {
 // register with the payee and category from before the edit. A failed exclude is shown as well.
 TEST_F(StatementReviewViewTest, ACardWhoseEditsOrExcludeFailSaysSoAndStaysUsable) {
     const ledra::Transaction typed = typedLine(QStringLiteral("Corner Shop"), MoneyAmount::dollars(-8));
-    const std::vector<QString> ids = stage(vault(), m_checking,
-                                           {{.payee = QStringLiteral("CORNER SHOP"), .amount = MoneyAmount::dollars(-8)},
-                                            {.payee = QStringLiteral("AMZN MKTP"), .amount = MoneyAmount::dollars(-20)}});
+    const std::vector<QString> ids =
+        stage(vault(), m_checking,
+              {{.payee = QStringLiteral("CORNER SHOP"), .amount = MoneyAmount::dollars(-8)},
+               {.payee = QStringLiteral("AMZN MKTP"), .amount = MoneyAmount::dollars(-20)}});
     auto view = shownView(2);
     const QString amazon = child<QLineEdit>(*cardOf(*view, ids[1]), "payeeField")->text();
 
@@ -296,7 +302,8 @@ TEST_F(StatementReviewViewTest, ACardWhoseEditsOrExcludeFailSaysSoAndStaysUsable
     }
     EXPECT_EQ(transactionCount(), 1);
     EXPECT_EQ(transaction(typed.id)->status, ledra::TransactionStatus::unreconciled);
-    for (const QString& id : ids) EXPECT_EQ(status(id), ledra::ImportQueueStatus::pending);
+    for (const QString& id : ids)
+        EXPECT_EQ(status(id), ledra::ImportQueueStatus::pending);
 
     // Once the disk is back, the same card goes through with the payee it shows.
     StatementReviewCard* card = cardOf(*view, ids[1]);
@@ -366,9 +373,10 @@ TEST_F(StatementReviewViewTest, TheToolbarFiltersAcceptsAllAndRaisesItsSheets) {
 // user has changed nothing, and keeps what the user is typing.
 TEST_F(StatementReviewViewTest, ARedeliveredItemRefreshesOnlyTheFieldsLeftAlone) {
     const QString groceries = categoryId(QStringLiteral("Food : Groceries"));
-    const std::vector<QString> ids = stage(vault(), m_checking,
-                                           {{.payee = QStringLiteral("TRADER JOES 552"), .amount = MoneyAmount::dollars(-31)},
-                                            {.payee = QStringLiteral("SAFEWAY 1203"), .amount = MoneyAmount::dollars(-12)}});
+    const std::vector<QString> ids =
+        stage(vault(), m_checking,
+              {{.payee = QStringLiteral("TRADER JOES 552"), .amount = MoneyAmount::dollars(-31)},
+               {.payee = QStringLiteral("SAFEWAY 1203"), .amount = MoneyAmount::dollars(-12)}});
     auto view = shownView(2);
     StatementReviewCard* untouched = cardOf(*view, ids[0]);
     StatementReviewCard* edited = cardOf(*view, ids[1]);
@@ -392,8 +400,9 @@ TEST_F(StatementReviewViewTest, ARedeliveredItemRefreshesOnlyTheFieldsLeftAlone)
 TEST_F(StatementReviewViewTest, AReplacedVaultClosesTheSheetsAndTakesNoMoreDecisions) {
     (void)stage(vault(), m_checking, {{.payee = QStringLiteral("Cafe"), .amount = MoneyAmount::dollars(-4)}});
     auto view = shownView(1);
-    view->setPDFWorkbenchFactory(
-        [](AppState&, ledra::LedraVault&, const std::optional<QString>&, QWidget* parent) { return new QDialog(parent); });
+    view->setPDFWorkbenchFactory([](AppState&, ledra::LedraVault&, const std::optional<QString>&, QWidget* parent) {
+        return new QDialog(parent);
+    });
     view->openPayeeRules();
     QPointer<PayeeRulesSheet> rules = view->findChild<PayeeRulesSheet*>();
     ASSERT_TRUE(rules);
@@ -417,7 +426,8 @@ TEST_F(StatementReviewViewTest, ALongQueueBuildsItsCardsAPageAtATime) {
     std::vector<StatementLine> lines;
     const int total = StatementReviewView::kCardPageSize + 5;
     for (int i = 0; i < total; ++i)
-        lines.push_back({.payee = QStringLiteral("Line %1").arg(i), .amount = MoneyAmount::dollars(-(i + 1)),
+        lines.push_back({.payee = QStringLiteral("Line %1").arg(i),
+                         .amount = MoneyAmount::dollars(-(i + 1)),
                          .date = ledra::LocalDate(2024, 2, 1).addingDays(i)});
     (void)stage(vault(), m_checking, lines);
     auto view = std::make_unique<StatementReviewView>(state(), vault(), nullptr, m_executor.executor());
@@ -434,16 +444,21 @@ TEST_F(StatementReviewViewTest, ALongQueueBuildsItsCardsAPageAtATime) {
 // The picture the test leaves behind, for a person to look at: build/tests/artifacts/review-queue.png.
 TEST_F(StatementReviewViewTest, ScreenshotOfTheQueue) {
     (void)typedLine(QStringLiteral("Corner Shop"), MoneyAmount::dollars(-8));
-    (void)stage(vault(), m_checking,
-                {{.payee = QStringLiteral("CORNER SHOP"), .amount = MoneyAmount::dollars(-8), .number = QStringLiteral("1042")},
-                 {.payee = QStringLiteral("PAYROLL ACME CORP"), .amount = MoneyAmount::cents(250075),
-                  .date = ledra::LocalDate(2024, 3, 1), .memo = QStringLiteral("March salary")},
-                 {.payee = QStringLiteral("COSTCO WHSE #123"), .amount = MoneyAmount::dollars(-60),
-                  .date = ledra::LocalDate(2024, 3, 2),
-                  .splits = {{QStringLiteral("Food : Groceries"), std::nullopt, MoneyAmount::dollars(-40)},
-                             {QStringLiteral("Household"), std::nullopt, MoneyAmount::dollars(-20)}}}});
+    (void)stage(
+        vault(), m_checking,
+        {{.payee = QStringLiteral("CORNER SHOP"), .amount = MoneyAmount::dollars(-8), .number = QStringLiteral("1042")},
+         {.payee = QStringLiteral("PAYROLL ACME CORP"),
+          .amount = MoneyAmount::cents(250075),
+          .date = ledra::LocalDate(2024, 3, 1),
+          .memo = QStringLiteral("March salary")},
+         {.payee = QStringLiteral("COSTCO WHSE #123"),
+          .amount = MoneyAmount::dollars(-60),
+          .date = ledra::LocalDate(2024, 3, 2),
+          .splits = {{QStringLiteral("Food : Groceries"), std::nullopt, MoneyAmount::dollars(-40)},
+                     {QStringLiteral("Household"), std::nullopt, MoneyAmount::dollars(-20)}}}});
     (void)stage(vault(), m_savings,
-                {{.payee = QStringLiteral("INTEREST PAYMENT"), .amount = MoneyAmount::cents(212),
+                {{.payee = QStringLiteral("INTEREST PAYMENT"),
+                  .amount = MoneyAmount::cents(212),
                   .date = ledra::LocalDate(2024, 3, 31)}});
     auto view = shownView(4);
     ASSERT_TRUE(waitFor([&] { return child<QComboBox>(*view, "accountPicker")->count() == 3; }));
