@@ -173,6 +173,21 @@ TEST_F(StatementReviewViewModelTest, AFailedAcceptAllIsShownAndPostsNothing) {
     EXPECT_TRUE(model->canAcceptAll());
 }
 
+// On the real thread pool: the write runs away from the GUI thread and its result comes back to it.
+TEST_F(StatementReviewViewModelTest, AcceptAllOnTheThreadPool) {
+    (void)stage(vault(), m_checking,
+                {{QStringLiteral("Grocer"), MoneyAmount::dollars(-20)}, {QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}});
+    StatementReviewViewModel model(state(), vault());
+    model.startObservation();
+    ASSERT_TRUE(waitForItems(model, 2));
+    model.acceptAll();
+    EXPECT_TRUE(model.isAcceptingAll());
+    ASSERT_TRUE(waitFor([&] { return !model.isAcceptingAll(); }));
+    EXPECT_EQ(state().toastMessage(), QStringLiteral("Posted 2 new & matched 0 existing transactions"));
+    EXPECT_TRUE(waitForItems(model, 0));
+    EXPECT_EQ(transactionCount(), 2);
+}
+
 // The screen may be gone by the time the write is done; what it stored is still reported.
 TEST_F(StatementReviewViewModelTest, AnAcceptAllOutlivingItsScreenStillReports) {
     (void)stage(vault(), m_checking, {{QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}});
