@@ -11,6 +11,7 @@
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Help/UserGuideWindow.h"
 #include "Views/Home/HomeOverviewView.h"
+#include "Views/Import/StatementReviewView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
@@ -181,6 +182,8 @@ QWidget* MainWindow::makeDetailScreen() const {
         return new AccountsOverviewView(m_state, *m_state.vault());
     if (selection->kind() == SidebarDestination::Kind::categories)
         return new CategoryManagerView(m_state, *m_state.vault());
+    if (selection->kind() == SidebarDestination::Kind::statementsToRead)
+        return new StatementReviewView(m_state, *m_state.vault());
     if (!selection->isAccount()) {
         const QString label = selection->label().value_or(QString());
         return new PlaceholderView(label, PlaceholderView::notAvailableMessage(label));

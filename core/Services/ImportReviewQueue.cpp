@@ -271,10 +271,10 @@ void ImportService::updateQueueItem(const QString& itemId, const QString& cleane
                                     const std::optional<QString>& suggestedCategoryId,
                                     const std::optional<QString>& suggestedTransferAccountId) {
     m_writer.write([&](Connection& connection) {
-        const std::optional<SqlRow> row = connection.fetchOne(kItemById, {itemId});
-        if (!row)
-            throw LedraError::importItemNotFound(itemId);
-        ImportQueueItem item = ImportQueueItem::fromRow(*row);
+        // A decided item keeps what it was decided with: its line is already in the register (or
+        // left out), and an edit arriving late, from a card that a bulk accept overtook, would make
+        // the queue disagree with what was posted.
+        ImportQueueItem item = pendingItem(connection, itemId);
         item.cleanedPayee = cleanedPayee.trimmed();
         item.memo = nilIfBlank(memo);
         if (suggestedTransferAccountId) {

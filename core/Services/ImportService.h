@@ -122,7 +122,7 @@ public:
     // A line is recognised as imported before by its institution identifier (FITID), compared and
     // stored trimmed: once any register transaction of the account or any queue item of the account,
     // whatever its review status, holds an identifier, a later line with it is skipped. Only pending
-    // items can be accepted, merged or excluded; for any other the operation changes nothing and
+    // items can be edited, accepted, merged or excluded; for any other the operation changes nothing and
     // fails with LedraError::importItemNotFound. A register match counts only while its transaction
     // exists, belongs to the item's account and is not void.
 
@@ -145,8 +145,9 @@ public:
     observePendingCountsByAccount(QObject* context, std::function<void(const QHash<QString, std::int64_t>&)> onValue,
                                   std::function<void(const QString&)> onError);
 
-    // Rewrites an item's proposals: the payee trimmed, the memo trimmed or none, and either a
-    // transfer account (kind transfer, no category) or a category (kind by the amount's sign).
+    // Rewrites a pending item's proposals: the payee trimmed, the memo trimmed or none, and either a
+    // transfer account (kind transfer, no category) or a category (kind by the amount's sign). A
+    // decided item is refused like a missing one.
     void updateQueueItem(const QString& itemId, const QString& cleanedPayee, const std::optional<QString>& memo,
                          const std::optional<QString>& suggestedCategoryId,
                          const std::optional<QString>& suggestedTransferAccountId);

@@ -12,6 +12,7 @@
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Home/HomeOverviewView.h"
 #include "Views/NoVaultView.h"
+#include "Views/Import/StatementReviewView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/SidebarView.h"
@@ -271,6 +272,8 @@ TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags)
     EXPECT_NE(qobject_cast<AccountsOverviewView*>(m_window.detailScreen()), nullptr);
     clickSidebar(SidebarDestination(Kind::categories));
     EXPECT_NE(qobject_cast<CategoryManagerView*>(m_window.detailScreen()), nullptr);
+    clickSidebar(SidebarDestination(Kind::statementsToRead));
+    EXPECT_NE(qobject_cast<quillfen::StatementReviewView*>(m_window.detailScreen()), nullptr);
 
     // The account editor comes up from its flag and lowers the flag when it closes.
     state().setShowingNewAccount(true);

@@ -350,6 +350,9 @@ TEST_F(ImportReviewQueueTest, ADecidedItemCannotBeDecidedAgain) {
         expectRefused(refusal, [&] { (void)m_imports.acceptAsNew(item.id); });
         expectRefused(refusal, [&] { (void)m_imports.matchAndMerge(item.id, typed.id); });
         expectRefused(refusal, [&] { m_imports.exclude(item.id); });
+        expectRefused(refusal, [&] {
+            m_imports.updateQueueItem(item.id, QStringLiteral("Late edit"), std::nullopt, std::nullopt, std::nullopt);
+        });
         EXPECT_EQ(queueItem(item.id), decided);
     }
     EXPECT_EQ(transactionCount(), transactions);
