@@ -260,6 +260,23 @@ TEST_F(PDFStatementWorkbenchModelTest, CancellingOrReplacingARunPublishesNothing
     EXPECT_EQ(fileNames(model->entries()), std::vector<QString>{QStringLiteral("c.pdf")});
 }
 
+TEST_F(PDFStatementWorkbenchModelTest, ABatchOfUnreadableFilesChangesNoSetting) {
+    const QString card = addAccount(QStringLiteral("Platinum"), AccountType::creditCard, std::nullopt);
+    auto model = makeModel(card, {writeStatement(QStringLiteral("a.pdf"), QByteArray("not a pdf")),
+                                  writeStatement(QStringLiteral("b.png"), QByteArray("not a picture"))});
+    startAndWait(*model);
+    ASSERT_EQ(model->entries().size(), 2U);
+    EXPECT_EQ(model->selectedAccountId(), card);
+    EXPECT_EQ(model->accountStyle(), StatementAccountStyle::checkingOrSavings);
+    EXPECT_TRUE(model->hasRunningBalanceCol());
+    EXPECT_EQ(model->flaggedStatementCount(), 2);
+    EXPECT_EQ(model->totalIncludedStatements(), 0);
+    EXPECT_FALSE(model->canStage());
+    model->setSelectedEntryId(model->entries()[1].id);
+    EXPECT_FALSE(model->activeEntryIsPDF());
+    EXPECT_EQ(model->pageLabel(), QStringLiteral("Page 1 of 1"));
+}
+
 TEST_F(PDFStatementWorkbenchModelTest, FileNamesSortAsAFileBrowserSortsThem) {
     struct Case {
         const char* a;
@@ -376,6 +393,24 @@ TEST_F(PDFStatementWorkbenchModelTest, RowControlsReachTheRowTheyNameWhateverMov
     EXPECT_EQ(model->currentPageIndex(), 0);
     EXPECT_EQ(PDFStatementWorkbenchModel::pageButtonText(*edited), QStringLiteral("p.1"));
     EXPECT_EQ(PDFStatementWorkbenchModel::pageButtonHelp(*edited), QStringLiteral("Jump PDF viewer to page 1"));
+
+    // Page navigation stays within the page count the viewer reported; zoom requests count up.
+    model->setActiveDocumentPageCount(3);
+    EXPECT_EQ(model->pageLabel(), QStringLiteral("Page 1 of 3"));
+    EXPECT_FALSE(model->canGoToPreviousPage());
+    for (int i = 0; i < 4; ++i)
+        model->goToNextPage();
+    EXPECT_EQ(model->currentPageIndex(), 2);
+    EXPECT_FALSE(model->canGoToNextPage());
+    model->goToPreviousPage();
+    EXPECT_EQ(model->pageLabel(), QStringLiteral("Page 2 of 3"));
+    model->requestZoom(1);
+    model->requestZoom(1);
+    EXPECT_EQ(model->zoomTrigger(), 2);
+    EXPECT_EQ(model->zoomDirection(), 1);
+    model->loadPreviewForSelectedEntry();
+    EXPECT_EQ(model->currentPageIndex(), 0);
+    EXPECT_EQ(model->pageLabel(), QStringLiteral("Page 1 of 1"));
 }
 
 TEST_F(PDFStatementWorkbenchModelTest, SettingsThatChangeTheReadingDiscardEditsAndTheOthersKeepThem) {
@@ -531,6 +566,22 @@ TEST_F(PDFStatementWorkbenchModelTest, AFileThatCouldNotBeArchivedIsNamedInTheTo
     EXPECT_EQ(m_app.state().toastMessage(),
               QStringLiteral("Staged 2 items from 2 statements • 2 duplicates skipped • Could not archive b.pdf"));
     EXPECT_EQ(attachments().size(), 1U);
+}
+
+TEST_F(PDFStatementWorkbenchModelTest, AStagingRunOutlivesTheClosedSheetAndStillReports) {
+    const QString account = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
+    auto model = makeModel(account, {writeStatement(QStringLiteral("a.pdf"),
+                                                    fixtures::statementPdf(fixtures::checkingStatement()))});
+    startAndWait(*model);
+    model->stageAllIncludedStatements();
+    model.reset();
+    ASSERT_EQ(m_jobs.pendingCount(), 1U);
+    m_jobs.runAll();
+
+    EXPECT_EQ(pending(account).size(), 2U);
+    EXPECT_EQ(m_app.state().toastMessage(), QStringLiteral("Staged 2 items from 1 statement"));
+    EXPECT_EQ(m_app.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
+    EXPECT_EQ(m_stagedCalls, 1);
 }
 
 TEST_F(PDFStatementWorkbenchModelTest, StagingNeedsAnOpenTargetAccount) {
