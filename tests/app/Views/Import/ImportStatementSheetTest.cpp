@@ -13,7 +13,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,10 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(queuedPayees(account), c.payees);
         EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Staged %1 items").arg(c.payees.size()));
         EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
+        // The sidebar badge follows the queue.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return m_fixture.state().pendingImportCountsByAccount().value(account) == c.payees.size();
+        }));
 
         // Accepted from the queue, the lines are the account's register.
         EXPECT_EQ(m_fixture.vault().imports().acceptAllPending(account).accepted, c.payees.size());
@@ -222,6 +229,58 @@ TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatB
     ASSERT_EQ(pending.size(), 1U);
     EXPECT_EQ(pending[0].item.date, ledra::LocalDate(2024, 4, 20));
     EXPECT_EQ(pending[0].item.amount, -(30_dollars));
+}
+
+TEST_F(ImportStatementSheetTest, SavingUnderAnotherTemplatesNameAsksInAnAlertFirst) {
+    auto sheet = makeSheet(m_checking);
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv)});
+    auto* name = child<QLineEdit>(*sheet, "templateNameField");
+    auto* save = child<QPushButton>(*sheet, "saveTemplateButton");
+    QTest::keyClicks(name, QStringLiteral("Credit Union"));
+    save->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    QTest::keyClicks(name, QStringLiteral("Card"));
+    save->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    ASSERT_EQ(m_fixture.vault().imports().fetchCSVTemplates().size(), 2U);
+
+    // "Card" is in use; its mapping goes over "Credit Union" only when the user says so.
+    child<QCheckBox>(*sheet, "invertAmountsCheck")->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    const auto saveAnswering = [&](bool replace) {
+        std::optional<QString> asked;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if ((box->buttonRole(button) == QMessageBox::DestructiveRole) == replace) {
+                    button->click();
+                    return;
+                }
+        });
+        QTest::keyClicks(name, QStringLiteral("Credit Union"));
+        save->click();
+        EXPECT_TRUE(waitUntilIdle(sheet->viewModel()));
+        return asked;
+    };
+    const auto creditUnion = [&] {
+        for (const auto& saved : m_fixture.vault().imports().fetchCSVTemplates())
+            if (saved.name == u"Credit Union") return saved;
+        ADD_FAILURE() << "no Credit Union template";
+        return ledra::CSVImportTemplate{};
+    };
+
+    EXPECT_EQ(saveAnswering(false), QStringLiteral("Replace Template?"));
+    EXPECT_FALSE(creditUnion().negateAmounts);
+    EXPECT_EQ(name->text(), QStringLiteral("Credit Union")) << "the typed name stays for another try";
+    name->clear();
+
+    EXPECT_EQ(saveAnswering(true), QStringLiteral("Replace Template?"));
+    EXPECT_TRUE(creditUnion().negateAmounts);
+    EXPECT_EQ(m_fixture.vault().imports().fetchCSVTemplates().size(), 2U);
+    EXPECT_EQ(child<QComboBox>(*sheet, "templatePicker")->currentText(), QStringLiteral("Credit Union"));
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved CSV template \"Credit Union\""));
 }
 
 TEST_F(ImportStatementSheetTest, AFileThatCannotBeReadSaysWhyInASentence) {
@@ -367,7 +426,7 @@ TEST_F(ImportStatementSheetTest, ImportingNeedsAnOpenAccountAndUsesItsCurrency) 
 TEST_F(ImportStatementSheetTest, Screenshot) {
     auto sheet = makeSheet(m_checking);
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});
-    QCoreApplication::processEvents();
+    QTest::qWait(100);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
