@@ -3,6 +3,7 @@
 #include "../AppTestSupport.h"
 #include "../ImportTestSupport.h"
 #include "Models/CSVImportTemplate.h"
+#include "Services/AccountService.h"
 #include "Services/ImportService.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,60 @@ TEST_F(ImportStatementViewModelTest, ATemplateWithAnotherDelimiterSplitsTheColum
     // "Auto-Detected" keeps the mapping in use.
     vm->selectSavedTemplate(std::nullopt);
     EXPECT_EQ(vm->csvTemplate().delimiter, QStringLiteral(";"));
+}
+
+TEST_F(ImportStatementViewModelTest, TheFileNameAndContentDecideFormatAndDelimiter) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        ledra::StatementFormat format;
+        std::size_t columns;
+    };
+    const Case cases[] = {
+        {"export.txt", "Date,Description,Amount\n2024-03-01,Cafe,-4.50\n", ledra::StatementFormat::csv, 3},
+        {"EXPORT.TSV", "Date\tDescription\tAmount\n2024-03-01\tCafe\t-4.50\n", ledra::StatementFormat::csv, 3},
+        {"download.dat", quillfen::importtest::kOfx, ledra::StatementFormat::ofx, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = open(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EQ(vm->detectedFormat(), c.format);
+        EXPECT_EQ(vm->showsCSVMapping(), c.columns > 0);
+        if (c.columns > 0) {
+            EXPECT_EQ(vm->columnHeaders().size(), c.columns);
+        }
+        ASSERT_TRUE(vm->parsedStatement());
+        EXPECT_FALSE(vm->parsedStatement()->transactions.empty());
+        EXPECT_TRUE(vm->canImport());
+    }
+}
+
+TEST_F(ImportStatementViewModelTest, TheTargetAccountIsTheOneAskedForEvenWhenItIsNotOffered) {
+    const QString closed = m_fixture.addAccount(QStringLiteral("Old Savings"), ledra::AccountType::savings, 0_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    m_fixture.vault().accounts().setClosed(closed, true);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+
+    ImportStatementViewModel preselected(m_fixture.state(), m_fixture.vault(), closed);
+    preselected.appear();
+    EXPECT_EQ(preselected.selectedAccountId(), closed);
+    EXPECT_EQ(preselected.accountChoices(),
+              (std::vector<ImportStatementViewModel::AccountChoice>{{m_account, QStringLiteral("Checking (Checking)")}}));
+
+    ImportStatementViewModel first(m_fixture.state(), m_fixture.vault(), std::nullopt);
+    first.appear();
+    EXPECT_EQ(first.selectedAccountId(), m_account);
+
+    // With no open account nothing is chosen, and nothing can be imported.
+    m_fixture.vault().accounts().setClosed(m_account, true);
+    ASSERT_TRUE(m_fixture.waitForAccounts(0));
+    ImportStatementViewModel none(m_fixture.state(), m_fixture.vault(), std::nullopt);
+    none.appear();
+    EXPECT_EQ(none.selectedAccountId(), std::nullopt);
+    none.openFiles({m_files.write(QStringLiteral("a.qif"), quillfen::importtest::kQif)});
+    ASSERT_TRUE(waitUntilIdle(none));
+    ASSERT_TRUE(none.parsedStatement());
+    EXPECT_FALSE(none.canImport());
 }
 
 } // namespace
