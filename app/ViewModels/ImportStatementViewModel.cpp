@@ -166,7 +166,8 @@ const ledra::AccountSummary* ImportStatementViewModel::summaryFor(const std::opt
 // MARK: Files
 
 void ImportStatementViewModel::openFiles(const QList<QUrl>& fileURLs) {
-    if (fileURLs.isEmpty()) return;
+    // What is being staged is what the preview shows; another file waits until the write is done.
+    if (fileURLs.isEmpty() || m_isStaging) return;
     // Only the extension decides here: a PDF or photo is never read as text.
     QList<QUrl> documents;
     for (const QUrl& url : fileURLs)

@@ -117,7 +117,8 @@ public:
 
     // What the file panel or a drop brings. When any of the files is a PDF or a photo (by its
     // extension), those go to the workbench, in the given order, and the others are ignored;
-    // otherwise the first file is read and the others are ignored. An empty list changes nothing.
+    // otherwise the first file is read and the others are ignored. An empty list changes nothing,
+    // and so does any list while a staging writes.
     void openFiles(const QList<QUrl>& fileURLs);
     // The workbench with no files.
     void openPDFWorkbench();

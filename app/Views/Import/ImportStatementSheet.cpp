@@ -120,6 +120,7 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = new QWidget;
+    m_content = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
@@ -441,6 +442,7 @@ void ImportStatementSheet::reject() {
 }
 
 void ImportStatementSheet::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_viewModel->isStaging()) return;
     if (!droppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
@@ -484,6 +486,7 @@ void ImportStatementSheet::refresh() {
     m_errorLabel->setVisible(vm.errorMessage().has_value());
     m_importButton->setEnabled(vm.canImport());
     m_cancelButton->setEnabled(!vm.isStaging());
+    m_content->setEnabled(!vm.isStaging());
     m_filling = false;
 }
 

@@ -91,6 +91,8 @@ private:
     ImportStatementViewModel* m_viewModel = nullptr;
     FileChooser m_chooser;
 
+    // Everything between the header and the footer; held still while a staging writes.
+    QWidget* m_content = nullptr;
     QLabel* m_formatBadge = nullptr;
     QLabel* m_fileNameLabel = nullptr;
     QLabel* m_folderLabel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "../../AppTestSupport.h"
 #include "../../ImportTestSupport.h"
+#include "../../ToolsTestSupport.h"
 #include "Models/ImportReviewItem.h"
 #include "Services/AccountService.h"
 #include "Services/ImportService.h"
@@ -421,6 +422,48 @@ TEST_F(ImportStatementSheetTest, ImportingNeedsAnOpenAccountAndUsesItsCurrency) 
     const auto pending = m_fixture.vault().imports().fetchPendingReviewItems(euros);
     ASSERT_EQ(pending.size(), 2U);
     EXPECT_EQ(pending[0].currencyCode, QStringLiteral("EUR"));
+}
+
+TEST_F(ImportStatementSheetTest, WhileAStagingWritesTheSheetHoldsStill) {
+    quillfen::testing::ManualExecutor work;
+    ImportStatementSheet sheet(m_fixture.state(), m_fixture.vault(), m_checking, nullptr, work.executor());
+    QList<QUrl> chosen{m_files.write(QStringLiteral("march.qif"), quillfen::importtest::kQif)};
+    sheet.setFileChooser([&](QWidget*) { return chosen; });
+    sheet.show();
+    child<QPushButton>(sheet, "chooseFileButton")->click();
+    EXPECT_TRUE(child<QWidget>(sheet, "busyRow")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(sheet, "importButton")->isEnabled()) << "nothing read yet";
+    work.runAll();
+
+    child<QPushButton>(sheet, "importButton")->click();
+    ASSERT_EQ(work.pendingCount(), 1U);
+    EXPECT_EQ(text(sheet, "busyLabel"), QStringLiteral("Staging statement lines\u2026"));
+    EXPECT_FALSE(child<QPushButton>(sheet, "cancelButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(sheet, "chooseFileButton")->isEnabled());
+    // Neither another file nor Escape gets in the way of the write.
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("other.csv"), quillfen::importtest::kCsv)});
+    EXPECT_EQ(work.pendingCount(), 1U);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isVisible());
+
+    work.runAll();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
+}
+
+TEST_F(ImportStatementSheetTest, AFileReadBeforeTheLastOneIsNotShownWhenItArrivesLate) {
+    quillfen::testing::ManualExecutor work;
+    ImportStatementSheet sheet(m_fixture.state(), m_fixture.vault(), m_checking, nullptr, work.executor());
+    sheet.show();
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("first.csv"), quillfen::importtest::kCsv)});
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("second.qif"), quillfen::importtest::kQif)});
+    ASSERT_EQ(work.pendingCount(), 2U);
+    work.run(1);
+    work.run(0);
+    EXPECT_EQ(text(sheet, "fileNameLabel"), QStringLiteral("second.qif"));
+    EXPECT_EQ(previewPayees(sheet), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
+    EXPECT_FALSE(child<QGroupBox>(sheet, "csvMappingBox")->isVisible());
+    EXPECT_FALSE(child<QWidget>(sheet, "busyRow")->isVisible());
 }
 
 TEST_F(ImportStatementSheetTest, Screenshot) {
