@@ -109,7 +109,8 @@ void ImportStatementViewModel::appear() {
         setSelectedAccountId(m_preselectedAccountId);
     } else {
         const std::vector<ledra::Account> accounts = openAccounts();
-        if (!accounts.empty()) setSelectedAccountId(accounts.front().id);
+        if (!accounts.empty())
+            setSelectedAccountId(accounts.front().id);
     }
     reloadTemplates();
 }
@@ -130,7 +131,8 @@ void ImportStatementViewModel::reloadTemplates() {
 std::vector<ledra::Account> ImportStatementViewModel::openAccounts() const {
     std::vector<ledra::Account> accounts;
     for (const ledra::AccountSummary& summary : m_state.accountSummaries())
-        if (!summary.account.isClosed) accounts.push_back(summary.account);
+        if (!summary.account.isClosed)
+            accounts.push_back(summary.account);
     return accounts;
 }
 
@@ -143,7 +145,8 @@ std::vector<ImportStatementViewModel::AccountChoice> ImportStatementViewModel::a
 }
 
 void ImportStatementViewModel::setSelectedAccountId(std::optional<QString> accountId) {
-    if (accountId == m_selectedAccountId) return;
+    if (accountId == m_selectedAccountId)
+        return;
     m_selectedAccountId = std::move(accountId);
     Q_EMIT selectedAccountIdChanged();
     // The preview shows amounts in the target account's currency.
@@ -156,7 +159,8 @@ std::optional<QString> ImportStatementViewModel::workbenchAccountId() const {
 }
 
 const ledra::AccountSummary* ImportStatementViewModel::summaryFor(const std::optional<QString>& accountId) const {
-    if (!accountId) return nullptr;
+    if (!accountId)
+        return nullptr;
     const auto& summaries = m_state.accountSummaries();
     const auto found = std::find_if(summaries.begin(), summaries.end(),
                                     [&](const ledra::AccountSummary& summary) { return summary.id() == *accountId; });
@@ -167,7 +171,8 @@ const ledra::AccountSummary* ImportStatementViewModel::summaryFor(const std::opt
 
 void ImportStatementViewModel::openFiles(const QList<QUrl>& fileURLs) {
     // What is being staged is what the preview shows; another file waits until the write is done.
-    if (fileURLs.isEmpty() || m_isStaging) return;
+    if (fileURLs.isEmpty() || m_isStaging)
+        return;
     // Only the extension decides here: a PDF or photo is never read as text.
     QList<QUrl> documents;
     for (const QUrl& url : fileURLs)
@@ -210,8 +215,7 @@ void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
             // Every byte sequence decodes (UTF-8 where valid, else Windows-1252), so a file is never
             // refused for its encoding; the readers decode the bytes the same way.
             outcome.text = ledra::StatementText::decode(outcome.bytes);
-            outcome.format =
-                ledra::detectStatementFormat(path, outcome.text).value_or(ledra::StatementFormat::csv);
+            outcome.format = ledra::detectStatementFormat(path, outcome.text).value_or(ledra::StatementFormat::csv);
             try {
                 switch (outcome.format) {
                 case ledra::StatementFormat::csv: {
@@ -227,8 +231,11 @@ void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
                 case ledra::StatementFormat::qfx:
                     outcome.statement = ledra::OFXParser::parse(outcome.bytes, outcome.format);
                     break;
-                case ledra::StatementFormat::qif: outcome.statement = ledra::QIFParser::parse(outcome.bytes); break;
-                case ledra::StatementFormat::pdf: break;
+                case ledra::StatementFormat::qif:
+                    outcome.statement = ledra::QIFParser::parse(outcome.bytes);
+                    break;
+                case ledra::StatementFormat::pdf:
+                    break;
                 }
             } catch (const std::exception& error) {
                 outcome.parseError = errorDescription(error);
@@ -236,7 +243,8 @@ void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
             return outcome;
         },
         [this, generation](BackgroundResult<LoadOutcome> result) {
-            if (generation != m_loadGeneration) return;
+            if (generation != m_loadGeneration)
+                return;
             setBusy(m_isReading, false);
             if (!result.value) {
                 setParsedStatement(std::nullopt);
@@ -275,21 +283,25 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         Q_EMIT mappingChanged();
     }
     setParsedStatement(std::move(outcome.statement));
-    if (outcome.parseError) setErrorMessage(outcome.parseError);
+    if (outcome.parseError)
+        setErrorMessage(outcome.parseError);
 }
 
 QString ImportStatementViewModel::fileNameText() const {
-    if (!m_selectedFileURL) return QStringLiteral("No file selected");
+    if (!m_selectedFileURL)
+        return QStringLiteral("No file selected");
     return QFileInfo(localPath(*m_selectedFileURL)).fileName();
 }
 
 std::optional<QString> ImportStatementViewModel::folderText() const {
-    if (!m_selectedFileURL) return std::nullopt;
+    if (!m_selectedFileURL)
+        return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(localPath(*m_selectedFileURL)).absolutePath());
 }
 
 std::optional<QString> ImportStatementViewModel::formatBadgeText() const {
-    if (!m_detectedFormat) return std::nullopt;
+    if (!m_detectedFormat)
+        return std::nullopt;
     return ledra::displayName(*m_detectedFormat);
 }
 
@@ -301,7 +313,8 @@ bool ImportStatementViewModel::showsCSVMapping() const {
 
 std::vector<ImportStatementViewModel::ColumnHeader> ImportStatementViewModel::columnHeaders() const {
     std::vector<ColumnHeader> headers;
-    if (m_csvGrid.empty()) return headers;
+    if (m_csvGrid.empty())
+        return headers;
     const QStringList& first = m_csvGrid.front();
     for (qsizetype i = 0; i < first.size(); ++i)
         headers.push_back(columnHeader(i, first[i], m_csvTemplate.hasHeaderRow));
@@ -316,68 +329,97 @@ std::vector<ImportStatementViewModel::DateFormatChoice> ImportStatementViewModel
 std::optional<std::int64_t> ImportStatementViewModel::column(ColumnField field) const {
     const ledra::CSVImportTemplate& t = m_csvTemplate;
     switch (field) {
-    case ColumnField::date: return t.dateColumn;
-    case ColumnField::payee: return t.payeeColumn;
-    case ColumnField::memo: return t.memoColumn;
-    case ColumnField::category: return t.categoryColumn;
-    case ColumnField::amount: return t.amountColumn;
-    case ColumnField::number: return t.numberColumn;
-    case ColumnField::debit: return t.debitColumn;
-    case ColumnField::credit: return t.creditColumn;
+    case ColumnField::date:
+        return t.dateColumn;
+    case ColumnField::payee:
+        return t.payeeColumn;
+    case ColumnField::memo:
+        return t.memoColumn;
+    case ColumnField::category:
+        return t.categoryColumn;
+    case ColumnField::amount:
+        return t.amountColumn;
+    case ColumnField::number:
+        return t.numberColumn;
+    case ColumnField::debit:
+        return t.debitColumn;
+    case ColumnField::credit:
+        return t.creditColumn;
     }
     return std::nullopt;
 }
 
 void ImportStatementViewModel::setColumn(ColumnField field, std::optional<std::int64_t> value) {
-    if (value == column(field)) return;
+    if (value == column(field))
+        return;
     ledra::CSVImportTemplate& t = m_csvTemplate;
     switch (field) {
     case ColumnField::date:
-        if (!value) return;
+        if (!value)
+            return;
         t.dateColumn = *value;
         break;
     case ColumnField::payee:
-        if (!value) return;
+        if (!value)
+            return;
         t.payeeColumn = *value;
         break;
-    case ColumnField::memo: t.memoColumn = value; break;
-    case ColumnField::category: t.categoryColumn = value; break;
-    case ColumnField::amount: t.amountColumn = value; break;
-    case ColumnField::number: t.numberColumn = value; break;
-    case ColumnField::debit: t.debitColumn = value; break;
-    case ColumnField::credit: t.creditColumn = value; break;
+    case ColumnField::memo:
+        t.memoColumn = value;
+        break;
+    case ColumnField::category:
+        t.categoryColumn = value;
+        break;
+    case ColumnField::amount:
+        t.amountColumn = value;
+        break;
+    case ColumnField::number:
+        t.numberColumn = value;
+        break;
+    case ColumnField::debit:
+        t.debitColumn = value;
+        break;
+    case ColumnField::credit:
+        t.creditColumn = value;
+        break;
     }
     mappingEdited();
 }
 
 void ImportStatementViewModel::setHasHeaderRow(bool hasHeaderRow) {
-    if (hasHeaderRow == m_csvTemplate.hasHeaderRow) return;
+    if (hasHeaderRow == m_csvTemplate.hasHeaderRow)
+        return;
     m_csvTemplate.hasHeaderRow = hasHeaderRow;
     mappingEdited();
 }
 
 void ImportStatementViewModel::setNegateAmounts(bool negate) {
-    if (negate == m_csvTemplate.negateAmounts) return;
+    if (negate == m_csvTemplate.negateAmounts)
+        return;
     m_csvTemplate.negateAmounts = negate;
     mappingEdited();
 }
 
 void ImportStatementViewModel::setDateFormat(const QString& keyword) {
-    if (keyword == m_csvTemplate.dateFormat) return;
+    if (keyword == m_csvTemplate.dateFormat)
+        return;
     m_csvTemplate.dateFormat = keyword;
     mappingEdited();
 }
 
 void ImportStatementViewModel::setUseSeparateDebitCredit(bool separate) {
-    if (separate == m_useSeparateDebitCredit) return;
+    if (separate == m_useSeparateDebitCredit)
+        return;
     m_useSeparateDebitCredit = separate;
     const auto count = static_cast<std::int64_t>(columnHeaders().size());
     const auto fallback = [count](std::int64_t preferred) { return count == 0 ? 0 : std::min(preferred, count - 1); };
     ledra::CSVImportTemplate& t = m_csvTemplate;
     if (separate) {
         t.amountColumn = std::nullopt;
-        if (!t.debitColumn) t.debitColumn = fallback(2);
-        if (!t.creditColumn) t.creditColumn = fallback(3);
+        if (!t.debitColumn)
+            t.debitColumn = fallback(2);
+        if (!t.creditColumn)
+            t.creditColumn = fallback(3);
     } else {
         t.amountColumn = t.debitColumn ? *t.debitColumn : fallback(2);
         t.debitColumn = std::nullopt;
@@ -394,7 +436,8 @@ void ImportStatementViewModel::mappingEdited() {
 void ImportStatementViewModel::reparseCSV() { startParse(false); }
 
 void ImportStatementViewModel::startParse(bool resplitGrid) {
-    if (m_detectedFormat != ledra::StatementFormat::csv || m_rawContent.isEmpty()) return;
+    if (m_detectedFormat != ledra::StatementFormat::csv || m_rawContent.isEmpty())
+        return;
     const std::uint64_t loadGeneration = m_loadGeneration;
     const std::uint64_t generation = ++m_parseGeneration;
     setBusy(m_isParsing, true);
@@ -405,10 +448,11 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
     };
     const QString gridDelimiter = QString(delimiterCharacter(m_csvTemplate.delimiter));
     m_tasks.run<Reparse>(
-        [bytes = m_rawBytes, text = resplitGrid ? m_rawContent : QString(), csvTemplate = m_csvTemplate,
-         resplitGrid, gridDelimiter] {
+        [bytes = m_rawBytes, text = resplitGrid ? m_rawContent : QString(), csvTemplate = m_csvTemplate, resplitGrid,
+         gridDelimiter] {
             Reparse reparse;
-            if (resplitGrid) reparse.grid = ledra::CSVParser::parseGrid(text, gridDelimiter.front());
+            if (resplitGrid)
+                reparse.grid = ledra::CSVParser::parseGrid(text, gridDelimiter.front());
             try {
                 reparse.statement = ledra::CSVParser::parse(bytes, csvTemplate);
             } catch (const std::exception& error) {
@@ -417,7 +461,8 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
             return reparse;
         },
         [this, loadGeneration, generation, gridDelimiter](BackgroundResult<Reparse> result) {
-            if (loadGeneration != m_loadGeneration || generation != m_parseGeneration) return;
+            if (loadGeneration != m_loadGeneration || generation != m_parseGeneration)
+                return;
             setBusy(m_isParsing, false);
             if (!result.value) {
                 setParsedStatement(std::nullopt);
@@ -440,17 +485,20 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
 }
 
 void ImportStatementViewModel::selectSavedTemplate(std::optional<QString> templateId) {
-    if (templateId == m_selectedSavedTemplateId) return;
+    if (templateId == m_selectedSavedTemplateId)
+        return;
     m_selectedSavedTemplateId = templateId;
     Q_EMIT mappingChanged();
     // "Auto-Detected" keeps the mapping as it stands.
-    if (templateId) applySavedTemplate(*templateId);
+    if (templateId)
+        applySavedTemplate(*templateId);
 }
 
 void ImportStatementViewModel::applySavedTemplate(const QString& templateId) {
     const auto found = std::find_if(m_savedTemplates.begin(), m_savedTemplates.end(),
                                     [&](const ledra::CSVImportTemplate& t) { return t.id == templateId; });
-    if (found == m_savedTemplates.end()) return;
+    if (found == m_savedTemplates.end())
+        return;
     m_csvTemplate = *found;
     m_useSeparateDebitCredit = !m_csvTemplate.amountColumn.has_value();
     Q_EMIT mappingChanged();
@@ -460,12 +508,15 @@ void ImportStatementViewModel::applySavedTemplate(const QString& templateId) {
 }
 
 void ImportStatementViewModel::setTemplateNameToSave(const QString& name) {
-    if (name == m_templateNameToSave) return;
+    if (name == m_templateNameToSave)
+        return;
     m_templateNameToSave = name;
     Q_EMIT templateNameToSaveChanged();
 }
 
-bool ImportStatementViewModel::canSaveTemplate() const { return !trimmedOfSpacesAndTabs(m_templateNameToSave).isEmpty(); }
+bool ImportStatementViewModel::canSaveTemplate() const {
+    return !trimmedOfSpacesAndTabs(m_templateNameToSave).isEmpty();
+}
 
 ConfirmationRequest ImportStatementViewModel::replaceTemplateConfirmation(const QString& name) {
     return {QStringLiteral("Replace Template?"),
@@ -476,13 +527,15 @@ ConfirmationRequest ImportStatementViewModel::replaceTemplateConfirmation(const 
 
 void ImportStatementViewModel::saveCurrentTemplate() {
     const QString name = m_templateNameToSave.trimmed();
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     // The service replaces a stored template of the same name; the user is asked first unless it
     // is the very template in use, whose update is what saving under its own name means.
     const auto sameName = std::find_if(m_savedTemplates.begin(), m_savedTemplates.end(),
                                        [&](const ledra::CSVImportTemplate& t) { return t.name == name; });
     if (sameName != m_savedTemplates.end() && sameName->id != m_csvTemplate.id) {
-        if (!m_confirmation || !m_confirmation(replaceTemplateConfirmation(name))) return;
+        if (!m_confirmation || !m_confirmation(replaceTemplateConfirmation(name)))
+            return;
     }
     ledra::CSVImportTemplate copy = m_csvTemplate;
     copy.name = name;
@@ -528,8 +581,8 @@ QString ImportStatementViewModel::previewTitleFor(const ledra::ParsedStatement& 
         range = QStringLiteral(" \u2022 ") + earliest->date.formattedShort() + QStringLiteral(" \u2013 ") +
                 latest->date.formattedShort();
     }
-    return QStringLiteral("Preview (") + QString::number(lines.size()) + QStringLiteral(" transactions parsed") + range +
-           QStringLiteral(")");
+    return QStringLiteral("Preview (") + QString::number(lines.size()) + QStringLiteral(" transactions parsed") +
+           range + QStringLiteral(")");
 }
 
 QString ImportStatementViewModel::previewTitle() const {
@@ -541,13 +594,15 @@ QString ImportStatementViewModel::previewCurrencyCode() const {
         summary && !summary->account.currencyCode.isEmpty())
         return summary->account.currencyCode;
     if (m_parsedStatement) {
-        if (const auto code = ledra::nilIfBlank(m_parsedStatement->currencyCode)) return *code;
+        if (const auto code = ledra::nilIfBlank(m_parsedStatement->currencyCode))
+            return *code;
     }
     return QStringLiteral("USD");
 }
 
 std::optional<QString> ImportStatementViewModel::statementBalanceText() const {
-    if (!m_parsedStatement || !m_parsedStatement->statementBalance) return std::nullopt;
+    if (!m_parsedStatement || !m_parsedStatement->statementBalance)
+        return std::nullopt;
     const QString code = ledra::nilIfBlank(m_parsedStatement->currencyCode).value_or(previewCurrencyCode());
     return m_parsedStatement->statementBalance->formatted(code, false, false);
 }
@@ -560,7 +615,8 @@ std::optional<QString> ImportStatementViewModel::statementAsOfText() const {
 
 std::vector<ImportStatementViewModel::PreviewRow> ImportStatementViewModel::previewRows() const {
     std::vector<PreviewRow> rows;
-    if (!m_parsedStatement) return rows;
+    if (!m_parsedStatement)
+        return rows;
     const QString code = previewCurrencyCode();
     const auto& lines = m_parsedStatement->transactions;
     for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kPreviewRowLimit); ++i) {
@@ -578,30 +634,38 @@ std::vector<ImportStatementViewModel::PreviewRow> ImportStatementViewModel::prev
 }
 
 std::optional<QString> ImportStatementViewModel::moreTransactionsText() const {
-    if (!m_parsedStatement) return std::nullopt;
+    if (!m_parsedStatement)
+        return std::nullopt;
     const auto count = static_cast<std::int64_t>(m_parsedStatement->transactions.size());
-    if (count <= kPreviewRowLimit) return std::nullopt;
+    if (count <= kPreviewRowLimit)
+        return std::nullopt;
     // The plural stays for one more line, as the other counts of this line do.
-    return QStringLiteral("+ ") + QString::number(count - kPreviewRowLimit) + QStringLiteral(" more transactions\u2026");
+    return QStringLiteral("+ ") + QString::number(count - kPreviewRowLimit) +
+           QStringLiteral(" more transactions\u2026");
 }
 
 std::optional<QString> ImportStatementViewModel::warningsText() const {
-    if (!m_parsedStatement || m_parsedStatement->warnings.empty()) return std::nullopt;
+    if (!m_parsedStatement || m_parsedStatement->warnings.empty())
+        return std::nullopt;
     QStringList shown;
     for (const QString& warning : m_parsedStatement->warnings) {
-        if (shown.size() == kPreviewWarningLimit) break;
+        if (shown.size() == kPreviewWarningLimit)
+            break;
         shown << warning;
     }
     return shown.join(QLatin1Char('\n'));
 }
 
 std::optional<QString> ImportStatementViewModel::currencyNotice() const {
-    if (!m_parsedStatement) return std::nullopt;
+    if (!m_parsedStatement)
+        return std::nullopt;
     const std::optional<QString> statementCode = ledra::nilIfBlank(m_parsedStatement->currencyCode);
     const ledra::AccountSummary* summary = summaryFor(m_selectedAccountId);
-    if (!statementCode || !summary) return std::nullopt;
+    if (!statementCode || !summary)
+        return std::nullopt;
     const QString accountCode = summary->account.currencyCode;
-    if (statementCode->compare(accountCode, Qt::CaseInsensitive) == 0) return std::nullopt;
+    if (statementCode->compare(accountCode, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
     return QStringLiteral("This statement is in ") + *statementCode +
            QStringLiteral(". Its amounts will be imported unchanged as ") + accountCode +
            QStringLiteral(", the currency of ") + summary->account.name + QStringLiteral(".");
@@ -609,7 +673,8 @@ std::optional<QString> ImportStatementViewModel::currencyNotice() const {
 
 QString ImportStatementViewModel::stagedToastText(const ledra::StageImportResult& result) {
     QStringList parts{QStringLiteral("Staged ") + countedNoun(result.stagedCount, QStringLiteral("item"))};
-    if (result.autoMatchedCount > 0) parts << QString::number(result.autoMatchedCount) + QStringLiteral(" matched");
+    if (result.autoMatchedCount > 0)
+        parts << QString::number(result.autoMatchedCount) + QStringLiteral(" matched");
     if (result.skippedDuplicateCount > 0)
         parts << countedNoun(result.skippedDuplicateCount, QStringLiteral("duplicate")) + QStringLiteral(" skipped");
     return parts.join(QStringLiteral(" \u2022 "));
@@ -622,7 +687,8 @@ bool ImportStatementViewModel::canImport() const {
 }
 
 void ImportStatementViewModel::stageImport() {
-    if (!canImport()) return;
+    if (!canImport())
+        return;
     const QString fileName = m_selectedFileURL ? fileNameText() : QStringLiteral("statement");
     setBusy(m_isStaging, true);
     m_tasks.run<ledra::StageImportResult>(
@@ -642,20 +708,25 @@ void ImportStatementViewModel::stageImport() {
 }
 
 QString ImportStatementViewModel::busyText() const {
-    if (m_isStaging) return QStringLiteral("Staging statement lines\u2026");
-    if (m_isReading) return QStringLiteral("Reading statement\u2026");
-    if (m_isParsing) return QStringLiteral("Applying the column mapping\u2026");
+    if (m_isStaging)
+        return QStringLiteral("Staging statement lines\u2026");
+    if (m_isReading)
+        return QStringLiteral("Reading statement\u2026");
+    if (m_isParsing)
+        return QStringLiteral("Applying the column mapping\u2026");
     return {};
 }
 
 void ImportStatementViewModel::setBusy(bool& flag, bool value) {
-    if (flag == value) return;
+    if (flag == value)
+        return;
     flag = value;
     Q_EMIT busyChanged();
 }
 
 void ImportStatementViewModel::setErrorMessage(std::optional<QString> message) {
-    if (message == m_errorMessage) return;
+    if (message == m_errorMessage)
+        return;
     m_errorMessage = std::move(message);
     Q_EMIT errorMessageChanged();
 }

@@ -44,10 +44,10 @@ class ImportStatementViewModel : public QObject {
     Q_PROPERTY(std::optional<QString> selectedAccountId READ selectedAccountId WRITE setSelectedAccountId NOTIFY
                    selectedAccountIdChanged)
     Q_PROPERTY(std::optional<QString> errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString templateNameToSave READ templateNameToSave WRITE setTemplateNameToSave NOTIFY
-                   templateNameToSaveChanged)
-    Q_PROPERTY(bool useSeparateDebitCredit READ useSeparateDebitCredit WRITE setUseSeparateDebitCredit NOTIFY
-                   mappingChanged)
+    Q_PROPERTY(
+        QString templateNameToSave READ templateNameToSave WRITE setTemplateNameToSave NOTIFY templateNameToSaveChanged)
+    Q_PROPERTY(
+        bool useSeparateDebitCredit READ useSeparateDebitCredit WRITE setUseSeparateDebitCredit NOTIFY mappingChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY busyChanged)
 
 public:

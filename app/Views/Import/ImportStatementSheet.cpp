@@ -48,11 +48,20 @@ QFont scaledFont(const QFont& base, double factor, QFont::Weight weight = QFont:
     return font;
 }
 
+// Tool tips take text that looks like markup as rich text; a folder name is shown as it is.
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 QList<QUrl> droppedFiles(const QMimeData* mime) {
     QList<QUrl> files;
-    if (!mime) return files;
+    if (!mime)
+        return files;
     for (const QUrl& url : mime->urls())
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) files.append(url);
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files.append(url);
     return files;
 }
 
@@ -63,7 +72,8 @@ QList<QUrl> chooseWithPanel(QWidget* parent) {
     panel.setNameFilters({QStringLiteral("Statements and Photos (*.pdf *.png *.jpg *.jpeg *.heic *.tiff *.csv *.tsv "
                                          "*.txt *.xml *.ofx *.qfx *.qif)"),
                           QStringLiteral("All Files (*)")});
-    if (panel.exec() != QDialog::Accepted) return {};
+    if (panel.exec() != QDialog::Accepted)
+        return {};
     return panel.selectedUrls();
 }
 
@@ -72,7 +82,8 @@ void fillPicker(QComboBox* picker, const QList<std::pair<QString, QVariant>>& it
     bool same = picker->count() == items.size();
     for (int i = 0; same && i < items.size(); ++i)
         same = picker->itemText(i) == items[i].first && picker->itemData(i) == items[i].second;
-    if (same) return;
+    if (same)
+        return;
     picker->clear();
     for (const auto& [text, data] : items)
         picker->addItem(text, data);
@@ -81,16 +92,19 @@ void fillPicker(QComboBox* picker, const QList<std::pair<QString, QVariant>>& it
 void fillOptionalColumns(QComboBox* picker, const std::vector<ImportStatementViewModel::ColumnHeader>& headers,
                          bool optional) {
     picker->clear();
-    if (optional) picker->addItem(QStringLiteral("None"));
+    if (optional)
+        picker->addItem(QStringLiteral("None"));
     for (const auto& header : headers)
         picker->addItem(header.title, QVariant::fromValue<qint64>(header.index));
 }
 
 int indexOfColumn(QComboBox* picker, std::optional<std::int64_t> column) {
-    if (!column) return picker->findData(QVariant());
+    if (!column)
+        return picker->findData(QVariant());
     for (int i = 0; i < picker->count(); ++i) {
         const QVariant data = picker->itemData(i);
-        if (data.isValid() && data.toLongLong() == *column) return i;
+        if (data.isValid() && data.toLongLong() == *column)
+            return i;
     }
     return -1;
 }
@@ -100,8 +114,8 @@ int indexOfColumn(QComboBox* picker, std::optional<std::int64_t> column) {
 ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& vault,
                                            std::optional<QString> preselectedAccountId, QWidget* parent,
                                            BackgroundTasks::Executor executor)
-    : QDialog(parent),
-      m_viewModel(new ImportStatementViewModel(state, vault, std::move(preselectedAccountId), std::move(executor), this)),
+    : QDialog(parent), m_viewModel(new ImportStatementViewModel(state, vault, std::move(preselectedAccountId),
+                                                                std::move(executor), this)),
       m_chooser(chooseWithPanel) {
     setObjectName(QStringLiteral("importStatementSheet"));
     setWindowTitle(QStringLiteral("Import Bank Statement"));
@@ -161,9 +175,8 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
     for (auto signal : {&ImportStatementViewModel::selectedAccountIdChanged, &ImportStatementViewModel::accountsChanged,
                         &ImportStatementViewModel::fileChanged, &ImportStatementViewModel::mappingChanged,
                         &ImportStatementViewModel::templatesChanged,
-                        &ImportStatementViewModel::templateNameToSaveChanged,
-                        &ImportStatementViewModel::previewChanged, &ImportStatementViewModel::errorMessageChanged,
-                        &ImportStatementViewModel::busyChanged})
+                        &ImportStatementViewModel::templateNameToSaveChanged, &ImportStatementViewModel::previewChanged,
+                        &ImportStatementViewModel::errorMessageChanged, &ImportStatementViewModel::busyChanged})
         connect(&vm, signal, this, &ImportStatementSheet::refresh);
     connect(&vm, &ImportStatementViewModel::pdfWorkbenchRequested, this, &ImportStatementSheet::openWorkbench);
     connect(&vm, &ImportStatementViewModel::staged, this, &QDialog::accept);
@@ -239,7 +252,8 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     m_accountPicker->setAccessibleName(QStringLiteral("Target Account"));
     m_accountPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_accountPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_filling || index < 0) return;
+        if (m_filling || index < 0)
+            return;
         const QVariant id = m_accountPicker->itemData(index);
         m_viewModel->setSelectedAccountId(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
     });
@@ -262,7 +276,8 @@ QComboBox* ImportStatementSheet::addColumnPicker(QGridLayout& grid, int row, int
     cellLayout->addWidget(picker, 1);
     grid.addWidget(cell, row, column);
     connect(picker, &QComboBox::currentIndexChanged, this, [this, picker, field](int index) {
-        if (m_filling || index < 0) return;
+        if (m_filling || index < 0)
+            return;
         const QVariant data = picker->itemData(index);
         m_viewModel->setColumn(field, data.isValid() ? std::optional<std::int64_t>(data.toLongLong()) : std::nullopt);
     });
@@ -292,7 +307,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
         row->addWidget(m_templatePicker);
     }
     connect(m_templatePicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_filling || index < 0) return;
+        if (m_filling || index < 0)
+            return;
         const QVariant id = m_templatePicker->itemData(index);
         m_viewModel->selectSavedTemplate(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
     });
@@ -300,7 +316,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     m_headerRowCheck = new QCheckBox(QStringLiteral("First row is header"), m_mappingBox);
     m_headerRowCheck->setObjectName(QStringLiteral("headerRowCheck"));
     connect(m_headerRowCheck, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_filling) m_viewModel->setHasHeaderRow(on);
+        if (!m_filling)
+            m_viewModel->setHasHeaderRow(on);
     });
     optionsRow->addWidget(m_headerRowCheck);
     m_invertAmountsCheck = new QCheckBox(QStringLiteral("Invert amounts"), m_mappingBox);
@@ -308,7 +325,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     m_invertAmountsCheck->setToolTip(
         QStringLiteral("Enable for credit card CSVs where purchases appear as positive numbers"));
     connect(m_invertAmountsCheck, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_filling) m_viewModel->setNegateAmounts(on);
+        if (!m_filling)
+            m_viewModel->setNegateAmounts(on);
     });
     optionsRow->addWidget(m_invertAmountsCheck);
     optionsRow->addStretch();
@@ -332,7 +350,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
         cellLayout->addWidget(m_dateFormatPicker, 1);
         grid->addWidget(cell, 0, 1);
         connect(m_dateFormatPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (m_filling || index < 0) return;
+            if (m_filling || index < 0)
+                return;
             m_viewModel->setDateFormat(m_dateFormatPicker->itemData(index).toString());
         });
     }
@@ -341,7 +360,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     m_separateDebitCreditCheck = new QCheckBox(QStringLiteral("Separate Debit / Credit columns"));
     m_separateDebitCreditCheck->setObjectName(QStringLiteral("separateDebitCreditCheck"));
     connect(m_separateDebitCreditCheck, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_filling) m_viewModel->setUseSeparateDebitCredit(on);
+        if (!m_filling)
+            m_viewModel->setUseSeparateDebitCredit(on);
     });
     grid->addWidget(m_separateDebitCreditCheck, 2, 0);
     addColumnPicker(*grid, 2, 1, "categoryColumnPicker", QStringLiteral("Category"), Field::category, true);
@@ -358,7 +378,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     m_templateNameField->setObjectName(QStringLiteral("templateNameField"));
     m_templateNameField->setPlaceholderText(QStringLiteral("Save template as (e.g. Chase Checking)\u2026"));
     connect(m_templateNameField, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_filling) m_viewModel->setTemplateNameToSave(text);
+        if (!m_filling)
+            m_viewModel->setTemplateNameToSave(text);
     });
     saveRow->addWidget(m_templateNameField, 1);
     m_saveTemplateButton = new QPushButton(QStringLiteral("Save Template"), m_mappingBox);
@@ -437,24 +458,29 @@ void ImportStatementSheet::buildFooter(QVBoxLayout& layout) {
 }
 
 void ImportStatementSheet::reject() {
-    if (m_viewModel->isStaging()) return;
+    if (m_viewModel->isStaging())
+        return;
     QDialog::reject();
 }
 
 void ImportStatementSheet::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_viewModel->isStaging()) return;
-    if (!droppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (m_viewModel->isStaging())
+        return;
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
 }
 
 void ImportStatementSheet::dropEvent(QDropEvent* event) {
     const QList<QUrl> files = droppedFiles(event->mimeData());
-    if (files.isEmpty()) return;
+    if (files.isEmpty())
+        return;
     event->acceptProposedAction();
     m_viewModel->openFiles(files);
 }
 
 void ImportStatementSheet::chooseFile() {
-    if (!m_chooser) return;
+    if (!m_chooser)
+        return;
     m_viewModel->openFiles(m_chooser(this));
 }
 
@@ -497,11 +523,10 @@ void ImportStatementSheet::refreshSource() {
     m_formatBadge->setVisible(badge.has_value());
     showText(m_fileNameLabel, vm.fileNameText());
     const auto folder = vm.folderText();
-    const QString folderText = folder ? m_folderLabel->fontMetrics().elidedText(*folder, Qt::ElideMiddle,
-                                                                               kFolderTextWidth)
-                                      : QString();
+    const QString folderText =
+        folder ? m_folderLabel->fontMetrics().elidedText(*folder, Qt::ElideMiddle, kFolderTextWidth) : QString();
     showText(m_folderLabel, folderText);
-    m_folderLabel->setToolTip(folder.value_or(QString()));
+    m_folderLabel->setToolTip(plainToolTip(folder.value_or(QString())));
     m_folderLabel->setVisible(folder.has_value());
 
     QList<std::pair<QString, QVariant>> accounts{{QStringLiteral("Select Account\u2026"), QVariant()}};
@@ -536,12 +561,15 @@ void ImportStatementSheet::refreshMapping() {
     m_shownHeaders = headers;
     using Field = ImportStatementViewModel::ColumnField;
     for (const ColumnPicker& entry : m_columnPickers) {
-        if (headersChanged || entry.picker->count() == 0) fillOptionalColumns(entry.picker, headers, entry.optional);
+        if (headersChanged || entry.picker->count() == 0)
+            fillOptionalColumns(entry.picker, headers, entry.optional);
         entry.picker->setCurrentIndex(indexOfColumn(entry.picker, vm.column(entry.field)));
         const bool pairedWithDebitCredit = entry.field == Field::debit || entry.field == Field::credit;
         const bool pairedWithAmount = entry.field == Field::amount || entry.field == Field::number;
-        if (pairedWithDebitCredit) entry.cell->setVisible(vm.useSeparateDebitCredit());
-        if (pairedWithAmount) entry.cell->setVisible(!vm.useSeparateDebitCredit());
+        if (pairedWithDebitCredit)
+            entry.cell->setVisible(vm.useSeparateDebitCredit());
+        if (pairedWithAmount)
+            entry.cell->setVisible(!vm.useSeparateDebitCredit());
     }
 
     showText(m_templateNameField, vm.templateNameToSave());
@@ -552,7 +580,8 @@ void ImportStatementSheet::refreshPreview() {
     const ImportStatementViewModel& vm = *m_viewModel;
     const auto& statement = vm.parsedStatement();
     m_previewBox->setVisible(statement.has_value());
-    if (!statement) return;
+    if (!statement)
+        return;
     m_previewBox->setTitle(vm.previewTitle());
 
     const auto balance = vm.statementBalanceText();
@@ -573,7 +602,8 @@ void ImportStatementSheet::refreshPreview() {
         const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto& row = rows[i];
-            if (i > 0) list->addWidget(makeDivider(m_previewRows));
+            if (i > 0)
+                list->addWidget(makeDivider(m_previewRows));
             auto* line = new QWidget(m_previewRows);
             line->setObjectName(QStringLiteral("previewRow"));
             auto* lineLayout = new QHBoxLayout(line);
@@ -594,7 +624,8 @@ void ImportStatementSheet::refreshPreview() {
             QFont amountFont = digits;
             amountFont.setPointSizeF(amount->font().pointSizeF());
             amount->setFont(amountFont);
-            if (row.isPositive) setTextColor(amount, kPositiveColor);
+            if (row.isPositive)
+                setTextColor(amount, kPositiveColor);
             lineLayout->addWidget(amount);
             list->addWidget(line);
         }

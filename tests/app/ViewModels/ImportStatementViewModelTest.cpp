@@ -35,7 +35,8 @@ protected:
 
     ledra::CSVImportTemplate storedTemplate(const QString& name) {
         for (const auto& t : m_fixture.vault().imports().fetchCSVTemplates())
-            if (t.name == name) return t;
+            if (t.name == name)
+                return t;
         ADD_FAILURE() << "no template " << name.toStdString();
         return {};
     }
@@ -52,9 +53,9 @@ TEST_F(ImportStatementViewModelTest, ColumnTitlesFollowTheHeaderRowSetting) {
                                                         {1, QStringLiteral("Column 2")},
                                                         {2, QStringLiteral("Col 3: Amount")}}));
     vm->setHasHeaderRow(false);
-    EXPECT_EQ(vm->columnHeaders(), (std::vector<Header>{{0, QStringLiteral("Column 1")},
-                                                        {1, QStringLiteral("Column 2")},
-                                                        {2, QStringLiteral("Column 3")}}));
+    EXPECT_EQ(vm->columnHeaders(),
+              (std::vector<Header>{
+                  {0, QStringLiteral("Column 1")}, {1, QStringLiteral("Column 2")}, {2, QStringLiteral("Column 3")}}));
     // Without a header row the header line itself is read, and its date does not parse.
     ASSERT_TRUE(waitUntilIdle(*vm));
     EXPECT_EQ(vm->warningsText(), QStringLiteral("Row 1: could not parse date."));
@@ -101,8 +102,7 @@ TEST_F(ImportStatementViewModelTest, TheToastCountsStagedMatchedAndSkippedLines)
         std::int64_t staged, skipped, matched;
         const char* text;
     };
-    for (const Case& c : {Case{1, 0, 0, "Staged 1 item"},
-                          Case{0, 4, 0, "Staged 0 items \u2022 4 duplicates skipped"},
+    for (const Case& c : {Case{1, 0, 0, "Staged 1 item"}, Case{0, 4, 0, "Staged 0 items \u2022 4 duplicates skipped"},
                           Case{12, 1, 3, "Staged 12 items \u2022 3 matched \u2022 1 duplicate skipped"}}) {
         SCOPED_TRACE(c.text);
         ledra::StageImportResult result;
@@ -254,8 +254,8 @@ TEST_F(ImportStatementViewModelTest, TheTargetAccountIsTheOneAskedForEvenWhenItI
     ImportStatementViewModel preselected(m_fixture.state(), m_fixture.vault(), closed);
     preselected.appear();
     EXPECT_EQ(preselected.selectedAccountId(), closed);
-    EXPECT_EQ(preselected.accountChoices(),
-              (std::vector<ImportStatementViewModel::AccountChoice>{{m_account, QStringLiteral("Checking (Checking)")}}));
+    EXPECT_EQ(preselected.accountChoices(), (std::vector<ImportStatementViewModel::AccountChoice>{
+                                                {m_account, QStringLiteral("Checking (Checking)")}}));
 
     ImportStatementViewModel first(m_fixture.state(), m_fixture.vault(), std::nullopt);
     first.appear();

@@ -22,7 +22,8 @@ protected:
     ImportStatementSheet* openSheet() {
         QCoreApplication::sendPostedEvents();
         for (ImportStatementSheet* sheet : m_window.findChildren<ImportStatementSheet*>())
-            if (sheet->isVisible()) return sheet;
+            if (sheet->isVisible())
+                return sheet;
         return nullptr;
     }
     void settle() {

@@ -8,17 +8,17 @@
 #include "Services/ImportService.h"
 #include "Services/LedgerService.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTimer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ protected:
     // A sheet on screen whose file panel answers with m_chosen; what it hands to the workbench is
     // recorded.
     std::unique_ptr<ImportStatementSheet> makeSheet(std::optional<QString> preselected) {
-        auto sheet = std::make_unique<ImportStatementSheet>(m_fixture.state(), m_fixture.vault(), std::move(preselected));
+        auto sheet =
+            std::make_unique<ImportStatementSheet>(m_fixture.state(), m_fixture.vault(), std::move(preselected));
         sheet->setFileChooser([this](QWidget*) { return m_chosen; });
         QObject::connect(sheet.get(), &ImportStatementSheet::pdfStatementsChosen,
                          [this](const QStringList& paths, const std::optional<QString>& accountId) {
@@ -109,19 +110,35 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         ledra::MoneyAmount total;
     };
     const Case cases[] = {
-        {"march.csv", quillfen::importtest::kCsv, "CSV",
+        {"march.csv",
+         quillfen::importtest::kCsv,
+         "CSV",
          {QStringLiteral("Corner Cafe"), QStringLiteral("Acme Payroll"), QStringLiteral("Green Grocer")},
-         ledra::LocalDate(2024, 3, 1), ledra::LocalDate(2024, 3, 5), std::nullopt, ledra::MoneyAmount::cents(143340)},
-        {"march.ofx", quillfen::importtest::kOfx, "OFX",
-         {QStringLiteral("Hardware Barn"), QStringLiteral("Refund Desk")}, ledra::LocalDate(2024, 3, 5),
-         ledra::LocalDate(2024, 3, 6), QStringLiteral("$250.00"), ledra::MoneyAmount::cents(8766)},
-        {"march.qif", quillfen::importtest::kQif, "QIF", {QStringLiteral("Bike Shop"), QStringLiteral("Bakery")},
-         ledra::LocalDate(2024, 3, 7), ledra::LocalDate(2024, 3, 8), std::nullopt, ledra::MoneyAmount::cents(-2525)},
+         ledra::LocalDate(2024, 3, 1),
+         ledra::LocalDate(2024, 3, 5),
+         std::nullopt,
+         ledra::MoneyAmount::cents(143340)},
+        {"march.ofx",
+         quillfen::importtest::kOfx,
+         "OFX",
+         {QStringLiteral("Hardware Barn"), QStringLiteral("Refund Desk")},
+         ledra::LocalDate(2024, 3, 5),
+         ledra::LocalDate(2024, 3, 6),
+         QStringLiteral("$250.00"),
+         ledra::MoneyAmount::cents(8766)},
+        {"march.qif",
+         quillfen::importtest::kQif,
+         "QIF",
+         {QStringLiteral("Bike Shop"), QStringLiteral("Bakery")},
+         ledra::LocalDate(2024, 3, 7),
+         ledra::LocalDate(2024, 3, 8),
+         std::nullopt,
+         ledra::MoneyAmount::cents(-2525)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
-        const QString account = m_fixture.addAccount(QString::fromLatin1(c.fileName), ledra::AccountType::checking,
-                                                     0_dollars);
+        const QString account =
+            m_fixture.addAccount(QString::fromLatin1(c.fileName), ledra::AccountType::checking, 0_dollars);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return std::any_of(m_fixture.state().accountSummaries().begin(), m_fixture.state().accountSummaries().end(),
                                [&](const ledra::AccountSummary& s) { return s.id() == account; });
@@ -157,9 +174,8 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Staged %1 items").arg(c.payees.size()));
         EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
         // The sidebar badge follows the queue.
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return m_fixture.state().pendingImportCountsByAccount().value(account) == c.payees.size();
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return m_fixture.state().pendingImportCountsByAccount().value(account) == c.payees.size(); }));
 
         // Accepted from the queue, the lines are the account's register.
         EXPECT_EQ(m_fixture.vault().imports().acceptAllPending(account).accepted, c.payees.size());
@@ -267,7 +283,8 @@ TEST_F(ImportStatementSheetTest, SavingUnderAnotherTemplatesNameAsksInAnAlertFir
     };
     const auto creditUnion = [&] {
         for (const auto& saved : m_fixture.vault().imports().fetchCSVTemplates())
-            if (saved.name == u"Credit Union") return saved;
+            if (saved.name == u"Credit Union")
+                return saved;
         ADD_FAILURE() << "no Credit Union template";
         return ledra::CSVImportTemplate{};
     };
