@@ -10,6 +10,7 @@
 #include "Views/Categories/CategoryManagerView.h"
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Help/UserGuideWindow.h"
+#include "Views/Import/ImportStatementSheet.h"
 #include "Views/Home/HomeOverviewView.h"
 #include "Views/Import/StatementReviewView.h"
 #include "Views/NoVaultView.h"
@@ -116,6 +117,7 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     connect(&m_state, &AppState::editingAccountChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::showingReconciliationSheetChanged, this, &MainWindow::presentSheets);
     connect(&m_state, &AppState::showingAutoCategorizeSheetChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::showingImportStatementSheetChanged, this, &MainWindow::presentSheets);
     updateContent();
     updateHistoryActions();
     m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
@@ -296,6 +298,7 @@ void MainWindow::presentSheets() {
     presentAccountEditor();
     presentReconciliationSheet();
     presentAutoCategorizeSheet();
+    presentImportStatementSheet();
     presentGlobalSearchSheet();
     presentVaultToolsSheet();
     presentUpdateCheckSheet();
@@ -424,6 +427,23 @@ void MainWindow::presentAutoCategorizeSheet() {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingAutoCategorizeSheet(false); });
     m_autoCategorizeSheet = sheet;
+    openSheet(sheet);
+}
+
+void MainWindow::presentImportStatementSheet() {
+    if (!m_state.showingImportStatementSheet() || !m_state.hasVault()) {
+        if (m_importStatementSheet) m_importStatementSheet->close();
+        if (!m_state.hasVault()) m_state.setShowingImportStatementSheet(false);
+        return;
+    }
+    if (m_importStatementSheet) return;
+    // The account whose register is on screen; a portfolio or any other screen preselects none.
+    std::optional<QString> preselected;
+    if (m_state.selectionShowsRegister()) preselected = m_state.selection()->accountId();
+    auto* sheet = new ImportStatementSheet(m_state, *m_state.vault(), preselected, sheetParent());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingImportStatementSheet(false); });
+    m_importStatementSheet = sheet;
     openSheet(sheet);
 }
 

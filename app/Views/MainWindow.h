@@ -70,6 +70,7 @@ private:
     void presentAccountEditor();
     void presentReconciliationSheet();
     void presentAutoCategorizeSheet();
+    void presentImportStatementSheet();
     // The window a new sheet or alert belongs to: the topmost sheet still open, else this window,
     // so it always comes up above what is already showing.
     [[nodiscard]] QWidget* sheetParent() const;
@@ -97,6 +98,7 @@ private:
     QPointer<QDialog> m_accountEditor;
     QPointer<QDialog> m_reconciliationSheet;
     QPointer<QDialog> m_autoCategorizeSheet;
+    QPointer<QDialog> m_importStatementSheet;
     std::vector<QPointer<QDialog>> m_sheets;
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;

@@ -126,9 +126,12 @@ public:
     // fails with LedraError::importItemNotFound. A register match counts only while its transaction
     // exists, belongs to the item's account and is not void.
 
-    // In one write: checks the account (LedraError::accountNotFound), then records one batch and one
-    // pending queue item per line not imported before, each with its cleaned payee, its proposed
-    // category or transfer account and its best register match. Nothing is written to the register.
+    // In one write: checks the account (LedraError::accountNotFound; a closed account is refused
+    // with std::invalid_argument and its sentence), then records one batch and one pending queue
+    // item per line not imported before, each with its cleaned payee, its proposed category or
+    // transfer account and its best register match. Nothing is written to the register. Items carry
+    // no currency of their own: they are amounts in the account's currency, whatever currency the
+    // statement names.
     [[nodiscard]] StageImportResult stageStatement(const ParsedStatement& statement, const QString& accountId,
                                                    const QString& fileName);
 

@@ -23,12 +23,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace ledra {
 
 namespace {
 
-constexpr const char* kAccountExists = "SELECT 1 FROM accounts WHERE id = ?1";
+constexpr const char* kClosedAccountSentence =
+    "Statements cannot be imported into a closed account. Reopen the account or choose another one.";
+constexpr const char* kAccountState = "SELECT is_closed FROM accounts WHERE id = ?1";
 
 // Identifiers of every queue item count, not only pending ones: a line that was accepted, merged or
 // excluded has been decided, and importing the file again must not bring it back.
@@ -212,8 +215,13 @@ std::optional<QString> proposedCategory(const ImportedTransaction& line, const A
 StageImportResult ImportService::stageStatement(const ParsedStatement& statement, const QString& accountId,
                                                 const QString& fileName) {
     return m_writer.write([&](Connection& connection) {
-        if (!connection.fetchOne(kAccountExists, {accountId}))
+        const std::optional<SqlRow> account = connection.fetchOne(kAccountState, {accountId});
+        if (!account)
             throw LedraError::accountNotFound(accountId);
+        // A closed account is out of use: the screens no longer offer it, and lines queued for it
+        // would sit in a review queue nobody looks at, then book into an account meant to stay still.
+        if (account->integer(u"is_closed").value_or(0) != 0)
+            throw std::invalid_argument(kClosedAccountSentence);
 
         QSet<QString> statementIdentifiers;
         statementIdentifiers.reserve(static_cast<qsizetype>(statement.transactions.size()));

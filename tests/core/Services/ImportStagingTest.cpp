@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace ledra;
@@ -90,6 +92,29 @@ TEST_F(ImportStagingTest, AnUnknownAccountWritesNothing) {
         EXPECT_EQ(error.message(), QStringLiteral("Account not found (NOPE)."));
     }
     EXPECT_EQ(rowCount("SELECT COUNT(*) FROM import_batches"), 0);
+}
+
+TEST_F(ImportStagingTest, AClosedAccountIsRefusedAndAnOpenOneKeepsItsOwnCurrency) {
+    const Account euros = createAccount(QStringLiteral("Girokonto"), QStringLiteral("EUR"));
+    ParsedStatement statement = statementOf({statementLine(kDay, QStringLiteral("Shop"), dollars(-5))});
+    statement.currencyCode = QStringLiteral("USD");
+    m_accounts.setClosed(euros.id, true);
+    try {
+        (void)m_imports.stageStatement(statement, euros.id, QStringLiteral("a.ofx"));
+        FAIL() << "staged into a closed account";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(),
+                     "Statements cannot be imported into a closed account. Reopen the account or choose another one.");
+    }
+    EXPECT_EQ(rowCount("SELECT COUNT(*) FROM import_batches"), 0);
+
+    // The statement's own currency converts nothing: the line is an amount of the account's currency.
+    m_accounts.setClosed(euros.id, false);
+    EXPECT_EQ(m_imports.stageStatement(statement, euros.id, QStringLiteral("a.ofx")).stagedCount, 1);
+    const std::vector<ImportReviewItem> pending = m_imports.fetchPendingReviewItems(euros.id);
+    ASSERT_EQ(pending.size(), 1U);
+    EXPECT_EQ(pending[0].currencyCode, QStringLiteral("EUR"));
+    EXPECT_EQ(pending[0].item.amount, dollars(-5));
 }
 
 TEST_F(ImportStagingTest, AFailingInsertLeavesNoBatchAndNoItem) {

@@ -1,0 +1,647 @@
+#include "Views/Import/ImportStatementSheet.h"
+
+#include "App/AppState.h"
+#include "Views/ConfirmationPrompt.h"
+#include "Views/FormWidgets.h"
+#include "Views/WidgetSync.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+namespace {
+
+constexpr int kFolderTextWidth = 420;
+const QColor kPositiveColor(0x2e, 0x9d, 0x4f);
+const QColor kSplitsColor(0x8e, 0x44, 0xad);
+const QColor kWarningColor(0xd3, 0x54, 0x00);
+const QColor kErrorColor(0xc0, 0x39, 0x2b);
+
+void setTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QFont scaledFont(const QFont& base, double factor, QFont::Weight weight = QFont::Normal) {
+    QFont font = base;
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setWeight(weight);
+    return font;
+}
+
+// Tool tips take text that looks like markup as rich text; a folder name is shown as it is.
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QList<QUrl> droppedFiles(const QMimeData* mime) {
+    QList<QUrl> files;
+    if (!mime)
+        return files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files.append(url);
+    return files;
+}
+
+QList<QUrl> chooseWithPanel(QWidget* parent) {
+    QFileDialog panel(parent, QStringLiteral("Select Bank Statement(s) \u2014 PDF, OFX, QFX, QIF, CSV, or Photo"));
+    panel.setFileMode(QFileDialog::ExistingFiles);
+    // Any ordinary file may be chosen: a bank's export with an unusual extension is read by its content.
+    panel.setNameFilters({QStringLiteral("Statements and Photos (*.pdf *.png *.jpg *.jpeg *.heic *.tiff *.csv *.tsv "
+                                         "*.txt *.xml *.ofx *.qfx *.qif)"),
+                          QStringLiteral("All Files (*)")});
+    if (panel.exec() != QDialog::Accepted)
+        return {};
+    return panel.selectedUrls();
+}
+
+// Rebuilt only when the items differ, so a redraw never disturbs a menu the user is in.
+void fillPicker(QComboBox* picker, const QList<std::pair<QString, QVariant>>& items) {
+    bool same = picker->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = picker->itemText(i) == items[i].first && picker->itemData(i) == items[i].second;
+    if (same)
+        return;
+    picker->clear();
+    for (const auto& [text, data] : items)
+        picker->addItem(text, data);
+}
+
+void fillOptionalColumns(QComboBox* picker, const std::vector<ImportStatementViewModel::ColumnHeader>& headers,
+                         bool optional) {
+    picker->clear();
+    if (optional)
+        picker->addItem(QStringLiteral("None"));
+    for (const auto& header : headers)
+        picker->addItem(header.title, QVariant::fromValue<qint64>(header.index));
+}
+
+int indexOfColumn(QComboBox* picker, std::optional<std::int64_t> column) {
+    if (!column)
+        return picker->findData(QVariant());
+    for (int i = 0; i < picker->count(); ++i) {
+        const QVariant data = picker->itemData(i);
+        if (data.isValid() && data.toLongLong() == *column)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& vault,
+                                           std::optional<QString> preselectedAccountId, QWidget* parent,
+                                           BackgroundTasks::Executor executor)
+    : QDialog(parent), m_viewModel(new ImportStatementViewModel(state, vault, std::move(preselectedAccountId),
+                                                                std::move(executor), this)),
+      m_chooser(chooseWithPanel) {
+    setObjectName(QStringLiteral("importStatementSheet"));
+    setWindowTitle(QStringLiteral("Import Bank Statement"));
+    setFixedSize(kSize);
+    setAcceptDrops(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHeader(*layout);
+    layout->addWidget(makeDivider(this));
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("contentScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* content = new QWidget;
+    m_content = content;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    column->addWidget(buildSourceBox());
+    column->addWidget(buildMappingBox());
+
+    m_busyRow = new QWidget;
+    m_busyRow->setObjectName(QStringLiteral("busyRow"));
+    {
+        auto* row = new QHBoxLayout(m_busyRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_busyIndicator = new QProgressBar;
+        m_busyIndicator->setObjectName(QStringLiteral("busyIndicator"));
+        // The readers report no progress of their own; the bar shows that work is under way.
+        m_busyIndicator->setRange(0, 0);
+        m_busyIndicator->setMaximumWidth(160);
+        row->addWidget(m_busyIndicator);
+        m_busyLabel = makeCaption(QString(), QStringLiteral("busyLabel"), m_busyRow);
+        row->addWidget(m_busyLabel);
+        row->addStretch();
+    }
+    column->addWidget(m_busyRow);
+    column->addWidget(buildPreviewBox());
+
+    m_errorLabel = makePlainLabel(QString(), QStringLiteral("errorLabel"));
+    m_errorLabel->setWordWrap(true);
+    setTextColor(m_errorLabel, kErrorColor);
+    column->addWidget(m_errorLabel);
+    column->addStretch();
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    layout->addWidget(makeDivider(this));
+    buildFooter(*layout);
+
+    ImportStatementViewModel& vm = *m_viewModel;
+    vm.setConfirmation([this](const ConfirmationRequest& request) { return confirmInMessageBox(this, request); });
+    for (auto signal : {&ImportStatementViewModel::selectedAccountIdChanged, &ImportStatementViewModel::accountsChanged,
+                        &ImportStatementViewModel::fileChanged, &ImportStatementViewModel::mappingChanged,
+                        &ImportStatementViewModel::templatesChanged,
+                        &ImportStatementViewModel::templateNameToSaveChanged, &ImportStatementViewModel::previewChanged,
+                        &ImportStatementViewModel::errorMessageChanged, &ImportStatementViewModel::busyChanged})
+        connect(&vm, signal, this, &ImportStatementSheet::refresh);
+    connect(&vm, &ImportStatementViewModel::pdfWorkbenchRequested, this, &ImportStatementSheet::openWorkbench);
+    connect(&vm, &ImportStatementViewModel::staged, this, &QDialog::accept);
+    // The vault goes: nothing here may touch it any more, a staging under way included.
+    connect(&state, &AppState::vaultAboutToChange, this, [this] { QDialog::done(QDialog::Rejected); });
+
+    vm.appear();
+    refresh();
+}
+
+void ImportStatementSheet::buildHeader(QVBoxLayout& layout) {
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(20, 16, 20, 12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    QLabel* title = makePlainLabel(QStringLiteral("Import Bank Statement"), QStringLiteral("titleLabel"), this);
+    title->setFont(scaledFont(title->font(), 1.4, QFont::DemiBold));
+    titles->addWidget(title);
+    titles->addWidget(makeCaption(QStringLiteral("Supports OFX 1.x/2.x, QFX, QIF (including Money Sunset), CSV, and "
+                                                 "PDF / Scanned Statements"),
+                                  QStringLiteral("subtitleLabel"), this));
+    header->addLayout(titles);
+    header->addStretch();
+    m_formatBadge = makePlainLabel(QString(), QStringLiteral("formatBadge"), this);
+    const QColor accent = palette().color(QPalette::Highlight);
+    m_formatBadge->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: rgba(%2, %3, %4, 38); "
+                                                "border-radius: 10px; padding: 4px 10px; font-weight: bold; }")
+                                     .arg(accent.name())
+                                     .arg(accent.red())
+                                     .arg(accent.green())
+                                     .arg(accent.blue()));
+    m_formatBadge->setFont(scaledFont(m_formatBadge->font(), 0.85, QFont::Bold));
+    header->addWidget(m_formatBadge, 0, Qt::AlignVCenter);
+    layout.addLayout(header);
+}
+
+QGroupBox* ImportStatementSheet::buildSourceBox() {
+    auto* box = new QGroupBox(QStringLiteral("Statement Source"));
+    box->setObjectName(QStringLiteral("sourceBox"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(12);
+
+    auto* fileRow = new QHBoxLayout;
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    m_fileNameLabel = makePlainLabel(QString(), QStringLiteral("fileNameLabel"), box);
+    m_fileNameLabel->setFont(scaledFont(m_fileNameLabel->font(), 1.0, QFont::Medium));
+    names->addWidget(m_fileNameLabel);
+    m_folderLabel = makeCaption(QString(), QStringLiteral("folderLabel"), box);
+    names->addWidget(m_folderLabel);
+    fileRow->addLayout(names);
+    fileRow->addStretch();
+    m_workbenchButton = new QPushButton(QStringLiteral("PDF / Scan Workbench\u2026"), box);
+    m_workbenchButton->setObjectName(QStringLiteral("pdfWorkbenchButton"));
+    m_workbenchButton->setAutoDefault(false);
+    connect(m_workbenchButton, &QPushButton::clicked, m_viewModel, &ImportStatementViewModel::openPDFWorkbench);
+    fileRow->addWidget(m_workbenchButton);
+    m_chooseFileButton = new QPushButton(QStringLiteral("Choose File\u2026"), box);
+    m_chooseFileButton->setObjectName(QStringLiteral("chooseFileButton"));
+    m_chooseFileButton->setAutoDefault(false);
+    connect(m_chooseFileButton, &QPushButton::clicked, this, &ImportStatementSheet::chooseFile);
+    fileRow->addWidget(m_chooseFileButton);
+    column->addLayout(fileRow);
+    column->addWidget(makeDivider(box));
+
+    auto* accountRow = new QHBoxLayout;
+    QLabel* accountLabel = makePlainLabel(QStringLiteral("Target Account"), QString(), box);
+    accountLabel->setFixedWidth(110);
+    accountRow->addWidget(accountLabel);
+    m_accountPicker = new QComboBox(box);
+    m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
+    m_accountPicker->setAccessibleName(QStringLiteral("Target Account"));
+    m_accountPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_accountPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling || index < 0)
+            return;
+        const QVariant id = m_accountPicker->itemData(index);
+        m_viewModel->setSelectedAccountId(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
+    });
+    accountRow->addWidget(m_accountPicker);
+    column->addLayout(accountRow);
+    return box;
+}
+
+QComboBox* ImportStatementSheet::addColumnPicker(QGridLayout& grid, int row, int column, const char* objectName,
+                                                 const QString& label, ImportStatementViewModel::ColumnField field,
+                                                 bool optional) {
+    auto* cell = new QWidget;
+    auto* cellLayout = new QHBoxLayout(cell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+    cellLayout->addWidget(makePlainLabel(label, QString(), cell));
+    auto* picker = new QComboBox(cell);
+    picker->setObjectName(QString::fromLatin1(objectName));
+    picker->setAccessibleName(label);
+    picker->setMinimumWidth(170);
+    cellLayout->addWidget(picker, 1);
+    grid.addWidget(cell, row, column);
+    connect(picker, &QComboBox::currentIndexChanged, this, [this, picker, field](int index) {
+        if (m_filling || index < 0)
+            return;
+        const QVariant data = picker->itemData(index);
+        m_viewModel->setColumn(field, data.isValid() ? std::optional<std::int64_t>(data.toLongLong()) : std::nullopt);
+    });
+    m_columnPickers.push_back({picker, cell, field, optional});
+    return picker;
+}
+
+QGroupBox* ImportStatementSheet::buildMappingBox() {
+    using Field = ImportStatementViewModel::ColumnField;
+    m_mappingBox = new QGroupBox(QStringLiteral("CSV Column Mapping"));
+    m_mappingBox->setObjectName(QStringLiteral("csvMappingBox"));
+    auto* column = new QVBoxLayout(m_mappingBox);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(12);
+
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->setSpacing(12);
+    m_templateRow = new QWidget(m_mappingBox);
+    {
+        auto* row = new QHBoxLayout(m_templateRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(makePlainLabel(QStringLiteral("Template"), QString(), m_templateRow));
+        m_templatePicker = new QComboBox(m_templateRow);
+        m_templatePicker->setObjectName(QStringLiteral("templatePicker"));
+        m_templatePicker->setAccessibleName(QStringLiteral("Template"));
+        m_templatePicker->setFixedWidth(220);
+        row->addWidget(m_templatePicker);
+    }
+    connect(m_templatePicker, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling || index < 0)
+            return;
+        const QVariant id = m_templatePicker->itemData(index);
+        m_viewModel->selectSavedTemplate(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
+    });
+    optionsRow->addWidget(m_templateRow);
+    m_headerRowCheck = new QCheckBox(QStringLiteral("First row is header"), m_mappingBox);
+    m_headerRowCheck->setObjectName(QStringLiteral("headerRowCheck"));
+    connect(m_headerRowCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling)
+            m_viewModel->setHasHeaderRow(on);
+    });
+    optionsRow->addWidget(m_headerRowCheck);
+    m_invertAmountsCheck = new QCheckBox(QStringLiteral("Invert amounts"), m_mappingBox);
+    m_invertAmountsCheck->setObjectName(QStringLiteral("invertAmountsCheck"));
+    m_invertAmountsCheck->setToolTip(
+        QStringLiteral("Enable for credit card CSVs where purchases appear as positive numbers"));
+    connect(m_invertAmountsCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling)
+            m_viewModel->setNegateAmounts(on);
+    });
+    optionsRow->addWidget(m_invertAmountsCheck);
+    optionsRow->addStretch();
+    column->addLayout(optionsRow);
+    column->addWidget(makeDivider(m_mappingBox));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(8);
+    addColumnPicker(*grid, 0, 0, "dateColumnPicker", QStringLiteral("Date"), Field::date, false);
+    {
+        auto* cell = new QWidget;
+        auto* cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->addWidget(makePlainLabel(QStringLiteral("Date Format"), QString(), cell));
+        m_dateFormatPicker = new QComboBox(cell);
+        m_dateFormatPicker->setObjectName(QStringLiteral("dateFormatPicker"));
+        m_dateFormatPicker->setAccessibleName(QStringLiteral("Date Format"));
+        for (const auto& format : ImportStatementViewModel::dateFormats())
+            m_dateFormatPicker->addItem(format.label, format.keyword);
+        cellLayout->addWidget(m_dateFormatPicker, 1);
+        grid->addWidget(cell, 0, 1);
+        connect(m_dateFormatPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (m_filling || index < 0)
+                return;
+            m_viewModel->setDateFormat(m_dateFormatPicker->itemData(index).toString());
+        });
+    }
+    addColumnPicker(*grid, 1, 0, "payeeColumnPicker", QStringLiteral("Payee / Desc"), Field::payee, false);
+    addColumnPicker(*grid, 1, 1, "memoColumnPicker", QStringLiteral("Memo"), Field::memo, true);
+    m_separateDebitCreditCheck = new QCheckBox(QStringLiteral("Separate Debit / Credit columns"));
+    m_separateDebitCreditCheck->setObjectName(QStringLiteral("separateDebitCreditCheck"));
+    connect(m_separateDebitCreditCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling)
+            m_viewModel->setUseSeparateDebitCredit(on);
+    });
+    grid->addWidget(m_separateDebitCreditCheck, 2, 0);
+    addColumnPicker(*grid, 2, 1, "categoryColumnPicker", QStringLiteral("Category"), Field::category, true);
+    // Both pairs share the fourth row; only one of them shows.
+    addColumnPicker(*grid, 3, 0, "debitColumnPicker", QStringLiteral("Debit (Outflow)"), Field::debit, true);
+    addColumnPicker(*grid, 3, 1, "creditColumnPicker", QStringLiteral("Credit (Inflow)"), Field::credit, true);
+    addColumnPicker(*grid, 3, 0, "amountColumnPicker", QStringLiteral("Amount"), Field::amount, true);
+    addColumnPicker(*grid, 3, 1, "numberColumnPicker", QStringLiteral("Check / Ref #"), Field::number, true);
+    column->addLayout(grid);
+    column->addWidget(makeDivider(m_mappingBox));
+
+    auto* saveRow = new QHBoxLayout;
+    m_templateNameField = new QLineEdit(m_mappingBox);
+    m_templateNameField->setObjectName(QStringLiteral("templateNameField"));
+    m_templateNameField->setPlaceholderText(QStringLiteral("Save template as (e.g. Chase Checking)\u2026"));
+    connect(m_templateNameField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_filling)
+            m_viewModel->setTemplateNameToSave(text);
+    });
+    saveRow->addWidget(m_templateNameField, 1);
+    m_saveTemplateButton = new QPushButton(QStringLiteral("Save Template"), m_mappingBox);
+    m_saveTemplateButton->setObjectName(QStringLiteral("saveTemplateButton"));
+    m_saveTemplateButton->setAutoDefault(false);
+    connect(m_saveTemplateButton, &QPushButton::clicked, m_viewModel, &ImportStatementViewModel::saveCurrentTemplate);
+    saveRow->addWidget(m_saveTemplateButton);
+    column->addLayout(saveRow);
+    return m_mappingBox;
+}
+
+QGroupBox* ImportStatementSheet::buildPreviewBox() {
+    m_previewBox = new QGroupBox;
+    m_previewBox->setObjectName(QStringLiteral("previewBox"));
+    auto* column = new QVBoxLayout(m_previewBox);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(8);
+
+    m_balanceRow = new QWidget(m_previewBox);
+    m_balanceRow->setObjectName(QStringLiteral("balanceRow"));
+    {
+        auto* row = new QHBoxLayout(m_balanceRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(makeCaption(QStringLiteral("Statement Balance:"), QString(), m_balanceRow));
+        m_balanceValue = makePlainLabel(QString(), QStringLiteral("statementBalanceValue"), m_balanceRow);
+        m_balanceValue->setFont(scaledFont(m_balanceValue->font(), 0.85, QFont::DemiBold));
+        row->addWidget(m_balanceValue);
+        m_asOfLabel = makeCaption(QString(), QStringLiteral("statementAsOfLabel"), m_balanceRow);
+        row->addWidget(m_asOfLabel);
+        row->addStretch();
+    }
+    column->addWidget(m_balanceRow);
+
+    m_previewRows = new QWidget(m_previewBox);
+    m_previewRows->setObjectName(QStringLiteral("previewRows"));
+    auto* rows = new QVBoxLayout(m_previewRows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    column->addWidget(m_previewRows);
+
+    m_moreLabel = makeCaption(QString(), QStringLiteral("moreTransactionsLabel"), m_previewBox);
+    m_moreLabel->setContentsMargins(0, 6, 0, 0);
+    column->addWidget(m_moreLabel);
+    m_noTransactionsLabel = makePlainLabel(QStringLiteral("No valid transactions found with the current settings."),
+                                           QStringLiteral("noTransactionsLabel"), m_previewBox);
+    m_noTransactionsLabel->setForegroundRole(QPalette::PlaceholderText);
+    m_noTransactionsLabel->setContentsMargins(0, 8, 0, 8);
+    column->addWidget(m_noTransactionsLabel);
+    m_currencyNoticeLabel = makeCaption(QString(), QStringLiteral("currencyNoticeLabel"), m_previewBox);
+    m_currencyNoticeLabel->setWordWrap(true);
+    setTextColor(m_currencyNoticeLabel, kWarningColor);
+    column->addWidget(m_currencyNoticeLabel);
+    m_warningsLabel = makeCaption(QString(), QStringLiteral("warningsLabel"), m_previewBox);
+    m_warningsLabel->setWordWrap(true);
+    m_warningsLabel->setContentsMargins(0, 4, 0, 0);
+    setTextColor(m_warningsLabel, kWarningColor);
+    column->addWidget(m_warningsLabel);
+    return m_previewBox;
+}
+
+void ImportStatementSheet::buildFooter(QVBoxLayout& layout) {
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 16, 16, 16);
+    footer->addStretch();
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    footer->addWidget(m_cancelButton);
+    m_importButton = new QPushButton(QStringLiteral("Import to Review Queue"), this);
+    m_importButton->setObjectName(QStringLiteral("importButton"));
+    m_importButton->setDefault(true);
+    connect(m_importButton, &QPushButton::clicked, m_viewModel, &ImportStatementViewModel::stageImport);
+    footer->addWidget(m_importButton);
+    layout.addLayout(footer);
+}
+
+void ImportStatementSheet::reject() {
+    if (m_viewModel->isStaging())
+        return;
+    QDialog::reject();
+}
+
+void ImportStatementSheet::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_viewModel->isStaging())
+        return;
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ImportStatementSheet::dropEvent(QDropEvent* event) {
+    const QList<QUrl> files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_viewModel->openFiles(files);
+}
+
+void ImportStatementSheet::chooseFile() {
+    if (!m_chooser)
+        return;
+    m_viewModel->openFiles(m_chooser(this));
+}
+
+void ImportStatementSheet::openWorkbench(const QList<QUrl>& fileURLs) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ImportStatementSheet::pdfStatementsChosen))) {
+        m_viewModel->setErrorMessage(QStringLiteral("The PDF / Scan Workbench is not available."));
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : fileURLs)
+        paths << url.toLocalFile();
+    Q_EMIT pdfStatementsChosen(paths, m_viewModel->workbenchAccountId());
+}
+
+void ImportStatementSheet::closeAfterWorkbenchStaged() {
+    // The workbench wrote its statements itself; nothing of this sheet is under way then.
+    QDialog::accept();
+}
+
+void ImportStatementSheet::refresh() {
+    m_filling = true;
+    refreshSource();
+    refreshMapping();
+    refreshPreview();
+    const ImportStatementViewModel& vm = *m_viewModel;
+    m_busyRow->setVisible(vm.isBusy());
+    showText(m_busyLabel, vm.busyText());
+    showText(m_errorLabel, vm.errorMessage().value_or(QString()));
+    m_errorLabel->setVisible(vm.errorMessage().has_value());
+    m_importButton->setEnabled(vm.canImport());
+    m_cancelButton->setEnabled(!vm.isStaging());
+    m_content->setEnabled(!vm.isStaging());
+    m_filling = false;
+}
+
+void ImportStatementSheet::refreshSource() {
+    const ImportStatementViewModel& vm = *m_viewModel;
+    const auto badge = vm.formatBadgeText();
+    showText(m_formatBadge, badge.value_or(QString()));
+    m_formatBadge->setVisible(badge.has_value());
+    showText(m_fileNameLabel, vm.fileNameText());
+    const auto folder = vm.folderText();
+    const QString folderText =
+        folder ? m_folderLabel->fontMetrics().elidedText(*folder, Qt::ElideMiddle, kFolderTextWidth) : QString();
+    showText(m_folderLabel, folderText);
+    m_folderLabel->setToolTip(plainToolTip(folder.value_or(QString())));
+    m_folderLabel->setVisible(folder.has_value());
+
+    QList<std::pair<QString, QVariant>> accounts{{QStringLiteral("Select Account\u2026"), QVariant()}};
+    for (const auto& choice : vm.accountChoices())
+        accounts.append({choice.label, choice.id});
+    fillPicker(m_accountPicker, accounts);
+    // An account that is not offered (a closed one passed in) shows as no item at all.
+    const auto& selected = vm.selectedAccountId();
+    m_accountPicker->setCurrentIndex(selected ? m_accountPicker->findData(*selected) : 0);
+}
+
+void ImportStatementSheet::refreshMapping() {
+    const ImportStatementViewModel& vm = *m_viewModel;
+    m_mappingBox->setVisible(vm.showsCSVMapping());
+    const ledra::CSVImportTemplate& mapping = vm.csvTemplate();
+
+    m_templateRow->setVisible(!vm.savedTemplates().empty());
+    QList<std::pair<QString, QVariant>> templates{{QStringLiteral("Auto-Detected"), QVariant()}};
+    for (const auto& saved : vm.savedTemplates())
+        templates.append({saved.name, saved.id});
+    fillPicker(m_templatePicker, templates);
+    const auto& savedId = vm.selectedSavedTemplateId();
+    m_templatePicker->setCurrentIndex(savedId ? m_templatePicker->findData(*savedId) : 0);
+
+    showChecked(m_headerRowCheck, mapping.hasHeaderRow);
+    showChecked(m_invertAmountsCheck, mapping.negateAmounts);
+    showChecked(m_separateDebitCreditCheck, vm.useSeparateDebitCredit());
+    m_dateFormatPicker->setCurrentIndex(m_dateFormatPicker->findData(mapping.dateFormat));
+
+    const std::vector<ImportStatementViewModel::ColumnHeader> headers = vm.columnHeaders();
+    const bool headersChanged = headers != m_shownHeaders;
+    m_shownHeaders = headers;
+    using Field = ImportStatementViewModel::ColumnField;
+    for (const ColumnPicker& entry : m_columnPickers) {
+        if (headersChanged || entry.picker->count() == 0)
+            fillOptionalColumns(entry.picker, headers, entry.optional);
+        entry.picker->setCurrentIndex(indexOfColumn(entry.picker, vm.column(entry.field)));
+        const bool pairedWithDebitCredit = entry.field == Field::debit || entry.field == Field::credit;
+        const bool pairedWithAmount = entry.field == Field::amount || entry.field == Field::number;
+        if (pairedWithDebitCredit)
+            entry.cell->setVisible(vm.useSeparateDebitCredit());
+        if (pairedWithAmount)
+            entry.cell->setVisible(!vm.useSeparateDebitCredit());
+    }
+
+    showText(m_templateNameField, vm.templateNameToSave());
+    m_saveTemplateButton->setEnabled(vm.canSaveTemplate());
+}
+
+void ImportStatementSheet::refreshPreview() {
+    const ImportStatementViewModel& vm = *m_viewModel;
+    const auto& statement = vm.parsedStatement();
+    m_previewBox->setVisible(statement.has_value());
+    if (!statement)
+        return;
+    m_previewBox->setTitle(vm.previewTitle());
+
+    const auto balance = vm.statementBalanceText();
+    m_balanceRow->setVisible(balance.has_value());
+    showText(m_balanceValue, balance.value_or(QString()));
+    const auto asOf = vm.statementAsOfText();
+    showText(m_asOfLabel, asOf.value_or(QString()));
+    m_asOfLabel->setVisible(asOf.has_value());
+
+    const std::vector<ImportStatementViewModel::PreviewRow> rows = vm.previewRows();
+    if (rows != m_shownRows) {
+        m_shownRows = rows;
+        QLayout* list = m_previewRows->layout();
+        while (QLayoutItem* item = list->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            if (i > 0)
+                list->addWidget(makeDivider(m_previewRows));
+            auto* line = new QWidget(m_previewRows);
+            line->setObjectName(QStringLiteral("previewRow"));
+            auto* lineLayout = new QHBoxLayout(line);
+            lineLayout->setContentsMargins(0, 5, 0, 5);
+            lineLayout->setSpacing(10);
+            QLabel* date = makeCaption(row.dateText, QStringLiteral("previewDate"), line);
+            date->setFixedWidth(72);
+            lineLayout->addWidget(date);
+            QLabel* payee = makePlainLabel(row.payee, QStringLiteral("previewPayee"), line);
+            payee->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            lineLayout->addWidget(payee, 1);
+            if (row.splitsText) {
+                QLabel* splits = makeCaption(*row.splitsText, QStringLiteral("previewSplits"), line);
+                setTextColor(splits, kSplitsColor);
+                lineLayout->addWidget(splits);
+            }
+            QLabel* amount = makePlainLabel(row.amountText, QStringLiteral("previewAmount"), line);
+            QFont amountFont = digits;
+            amountFont.setPointSizeF(amount->font().pointSizeF());
+            amount->setFont(amountFont);
+            if (row.isPositive)
+                setTextColor(amount, kPositiveColor);
+            lineLayout->addWidget(amount);
+            list->addWidget(line);
+        }
+    }
+    m_previewRows->setVisible(!rows.empty());
+
+    const auto more = vm.moreTransactionsText();
+    showText(m_moreLabel, more.value_or(QString()));
+    m_moreLabel->setVisible(more.has_value());
+    m_noTransactionsLabel->setVisible(statement->transactions.empty());
+    const auto notice = vm.currencyNotice();
+    showText(m_currencyNoticeLabel, notice.value_or(QString()));
+    m_currencyNoticeLabel->setVisible(notice.has_value());
+    const auto warnings = vm.warningsText();
+    showText(m_warningsLabel, warnings.value_or(QString()));
+    m_warningsLabel->setVisible(warnings.has_value());
+}
+
+} // namespace quillfen

@@ -1,0 +1,495 @@
+#include "Views/Import/ImportStatementSheet.h"
+
+#include "../../AppTestSupport.h"
+#include "../../ImportTestSupport.h"
+#include "../../ToolsTestSupport.h"
+#include "Models/ImportReviewItem.h"
+#include "Services/AccountService.h"
+#include "Services/ImportService.h"
+#include "Services/LedgerService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using quillfen::ImportStatementSheet;
+using quillfen::ImportStatementViewModel;
+using quillfen::SidebarDestination;
+using quillfen::importtest::StatementFiles;
+using quillfen::importtest::waitUntilIdle;
+using namespace ledra::literals;
+
+namespace {
+
+// What the sheet handed on for the PDF statement workbench.
+struct WorkbenchCall {
+    std::optional<QString> accountId;
+    QStringList paths;
+};
+
+class ImportStatementSheetTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_checking = m_fixture.addAccount(QStringLiteral("Everyday Checking"), ledra::AccountType::checking, 0_dollars);
+        m_card = m_fixture.addAccount(QStringLiteral("Travel Card"), ledra::AccountType::creditCard, 0_dollars);
+        ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    }
+
+    // A sheet on screen whose file panel answers with m_chosen; what it hands to the workbench is
+    // recorded.
+    std::unique_ptr<ImportStatementSheet> makeSheet(std::optional<QString> preselected) {
+        auto sheet =
+            std::make_unique<ImportStatementSheet>(m_fixture.state(), m_fixture.vault(), std::move(preselected));
+        sheet->setFileChooser([this](QWidget*) { return m_chosen; });
+        QObject::connect(sheet.get(), &ImportStatementSheet::pdfStatementsChosen,
+                         [this](const QStringList& paths, const std::optional<QString>& accountId) {
+                             m_workbenchCalls.push_back({accountId, paths});
+                         });
+        sheet->show();
+        return sheet;
+    }
+
+    void choose(ImportStatementSheet& sheet, QList<QUrl> files) {
+        m_chosen = std::move(files);
+        child<QPushButton>(sheet, "chooseFileButton")->click();
+        ASSERT_TRUE(waitUntilIdle(sheet.viewModel()));
+    }
+
+    template <typename T> static T* child(QWidget& parent, const char* name) {
+        T* found = parent.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QString text(QWidget& sheet, const char* label) { return child<QLabel>(sheet, label)->text(); }
+    static QStringList previewPayees(QWidget& sheet) {
+        QStringList payees;
+        for (QLabel* label : sheet.findChildren<QLabel*>(QStringLiteral("previewPayee")))
+            payees << label->text();
+        return payees;
+    }
+    // The pending queue of the account, oldest line first.
+    QStringList queuedPayees(const QString& accountId) {
+        QStringList payees;
+        for (const ledra::ImportReviewItem& review : m_fixture.vault().imports().fetchPendingReviewItems(accountId))
+            payees.prepend(review.item.rawPayee);
+        return payees;
+    }
+    static void pick(QComboBox* picker, const QString& itemText) {
+        const int index = picker->findText(itemText);
+        ASSERT_GE(index, 0) << itemText.toStdString();
+        picker->setCurrentIndex(index);
+    }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    StatementFiles m_files;
+    QString m_checking;
+    QString m_card;
+    QList<QUrl> m_chosen;
+    std::vector<WorkbenchCall> m_workbenchCalls;
+};
+
+TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueue) {
+    struct Case {
+        const char* fileName;
+        QByteArray bytes;
+        const char* badge;
+        QStringList payees;
+        ledra::LocalDate first;
+        ledra::LocalDate last;
+        std::optional<QString> balance;
+        ledra::MoneyAmount total;
+    };
+    const Case cases[] = {
+        {"march.csv",
+         quillfen::importtest::kCsv,
+         "CSV",
+         {QStringLiteral("Corner Cafe"), QStringLiteral("Acme Payroll"), QStringLiteral("Green Grocer")},
+         ledra::LocalDate(2024, 3, 1),
+         ledra::LocalDate(2024, 3, 5),
+         std::nullopt,
+         ledra::MoneyAmount::cents(143340)},
+        {"march.ofx",
+         quillfen::importtest::kOfx,
+         "OFX",
+         {QStringLiteral("Hardware Barn"), QStringLiteral("Refund Desk")},
+         ledra::LocalDate(2024, 3, 5),
+         ledra::LocalDate(2024, 3, 6),
+         QStringLiteral("$250.00"),
+         ledra::MoneyAmount::cents(8766)},
+        {"march.qif",
+         quillfen::importtest::kQif,
+         "QIF",
+         {QStringLiteral("Bike Shop"), QStringLiteral("Bakery")},
+         ledra::LocalDate(2024, 3, 7),
+         ledra::LocalDate(2024, 3, 8),
+         std::nullopt,
+         ledra::MoneyAmount::cents(-2525)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        const QString account =
+            m_fixture.addAccount(QString::fromLatin1(c.fileName), ledra::AccountType::checking, 0_dollars);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::any_of(m_fixture.state().accountSummaries().begin(), m_fixture.state().accountSummaries().end(),
+                               [&](const ledra::AccountSummary& s) { return s.id() == account; });
+        }));
+        auto sheet = makeSheet(account);
+        EXPECT_EQ(sheet->size(), ImportStatementSheet::kSize);
+        EXPECT_EQ(text(*sheet, "fileNameLabel"), QStringLiteral("No file selected"));
+        EXPECT_FALSE(child<QPushButton>(*sheet, "importButton")->isEnabled());
+
+        choose(*sheet, {m_files.write(QString::fromLatin1(c.fileName), c.bytes)});
+        EXPECT_EQ(text(*sheet, "formatBadge"), QString::fromLatin1(c.badge));
+        EXPECT_EQ(text(*sheet, "fileNameLabel"), QString::fromLatin1(c.fileName));
+        EXPECT_EQ(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible(), QString::fromLatin1(c.badge) == u"CSV");
+        EXPECT_EQ(child<QGroupBox>(*sheet, "previewBox")->title(),
+                  QStringLiteral("Preview (%1 transactions parsed \u2022 %2 \u2013 %3)")
+                      .arg(c.payees.size())
+                      .arg(c.first.formattedShort(), c.last.formattedShort()));
+        EXPECT_EQ(previewPayees(*sheet), c.payees);
+        EXPECT_EQ(child<QWidget>(*sheet, "balanceRow")->isVisible(), c.balance.has_value());
+        if (c.balance) {
+            EXPECT_EQ(text(*sheet, "statementBalanceValue"), *c.balance);
+            EXPECT_EQ(text(*sheet, "statementAsOfLabel"),
+                      QStringLiteral("as of ") + ledra::LocalDate(2024, 3, 31).formattedMedium());
+        }
+        EXPECT_FALSE(child<QLabel>(*sheet, "errorLabel")->isVisible());
+
+        auto* import = child<QPushButton>(*sheet, "importButton");
+        ASSERT_TRUE(import->isEnabled());
+        import->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
+        EXPECT_EQ(sheet->result(), QDialog::Accepted);
+        EXPECT_EQ(queuedPayees(account), c.payees);
+        EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Staged %1 items").arg(c.payees.size()));
+        EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
+        // The sidebar badge follows the queue.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return m_fixture.state().pendingImportCountsByAccount().value(account) == c.payees.size(); }));
+
+        // Accepted from the queue, the lines are the account's register.
+        EXPECT_EQ(m_fixture.vault().imports().acceptAllPending(account).accepted, c.payees.size());
+        QStringList booked;
+        ledra::MoneyAmount total;
+        for (const ledra::RegisterEntry& entry : m_fixture.vault().ledger().fetchRegister(account, {})) {
+            booked << entry.transaction.payeeName;
+            total = total + entry.transaction.amount;
+        }
+        booked.sort();
+        QStringList expected = c.payees;
+        expected.sort();
+        EXPECT_EQ(booked, expected);
+        EXPECT_EQ(total, c.total);
+        EXPECT_TRUE(m_fixture.vault().imports().fetchPendingReviewItems(account).empty());
+    }
+}
+
+TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatBank) {
+    // A European bank: day-first dates and separate money-out and money-in columns under names the
+    // reader does not know.
+    const QByteArray first = "When,Who,Out,In\n15/03/2024,Corner Shop,12.50,\n16/03/2024,Employer,,900.00\n";
+    const QByteArray second = "When,Who,Out,In\n20/04/2024,Bookshop,30.00,\n";
+    auto sheet = makeSheet(m_checking);
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), first)});
+    ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
+    EXPECT_FALSE(child<QWidget>(*sheet, "templatePicker")->isVisible()) << "no saved templates yet";
+    EXPECT_EQ(child<QGroupBox>(*sheet, "previewBox")->title(), QStringLiteral("Preview (0 transactions parsed)"));
+    EXPECT_TRUE(child<QLabel>(*sheet, "noTransactionsLabel")->isVisible());
+    EXPECT_EQ(text(*sheet, "warningsLabel"),
+              QStringLiteral("Row 2: could not parse date.\nRow 3: could not parse date."));
+
+    pick(child<QComboBox>(*sheet, "dateFormatPicker"), QStringLiteral("DD/MM/YYYY (European)"));
+    child<QCheckBox>(*sheet, "separateDebitCreditCheck")->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_FALSE(child<QWidget>(*sheet, "amountColumnPicker")->isVisible());
+    EXPECT_EQ(child<QComboBox>(*sheet, "debitColumnPicker")->currentText(), QStringLiteral("Col 3: Out"));
+    EXPECT_EQ(child<QComboBox>(*sheet, "creditColumnPicker")->currentText(), QStringLiteral("Col 4: In"));
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Corner Shop"), QStringLiteral("Employer")}));
+    EXPECT_FALSE(child<QLabel>(*sheet, "warningsLabel")->isVisible());
+
+    auto* save = child<QPushButton>(*sheet, "saveTemplateButton");
+    EXPECT_FALSE(save->isEnabled());
+    QTest::keyClicks(child<QLineEdit>(*sheet, "templateNameField"), QStringLiteral("  \t"));
+    EXPECT_FALSE(save->isEnabled()) << "a blank name";
+    QTest::keyClicks(child<QLineEdit>(*sheet, "templateNameField"), QStringLiteral("Sparkasse"));
+    ASSERT_TRUE(save->isEnabled());
+    save->click();
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved CSV template \"Sparkasse\""));
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    auto* templates = child<QComboBox>(*sheet, "templatePicker");
+    EXPECT_TRUE(templates->isVisible());
+    EXPECT_EQ(templates->currentText(), QStringLiteral("Sparkasse"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "templateNameField")->text(), QString());
+
+    // The next file starts from a fresh guess; the saved template reads it.
+    choose(*sheet, {m_files.write(QStringLiteral("april.csv"), second)});
+    EXPECT_EQ(templates->currentText(), QStringLiteral("Auto-Detected"));
+    EXPECT_TRUE(child<QLabel>(*sheet, "noTransactionsLabel")->isVisible());
+    pick(templates, QStringLiteral("Sparkasse"));
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Bookshop")});
+    EXPECT_EQ(child<QComboBox>(*sheet, "dateFormatPicker")->currentText(), QStringLiteral("DD/MM/YYYY (European)"));
+
+    child<QPushButton>(*sheet, "importButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
+    const auto pending = m_fixture.vault().imports().fetchPendingReviewItems(m_checking);
+    ASSERT_EQ(pending.size(), 1U);
+    EXPECT_EQ(pending[0].item.date, ledra::LocalDate(2024, 4, 20));
+    EXPECT_EQ(pending[0].item.amount, -(30_dollars));
+}
+
+TEST_F(ImportStatementSheetTest, SavingUnderAnotherTemplatesNameAsksInAnAlertFirst) {
+    auto sheet = makeSheet(m_checking);
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv)});
+    auto* name = child<QLineEdit>(*sheet, "templateNameField");
+    auto* save = child<QPushButton>(*sheet, "saveTemplateButton");
+    QTest::keyClicks(name, QStringLiteral("Credit Union"));
+    save->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    QTest::keyClicks(name, QStringLiteral("Card"));
+    save->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    ASSERT_EQ(m_fixture.vault().imports().fetchCSVTemplates().size(), 2U);
+
+    // "Card" is in use; its mapping goes over "Credit Union" only when the user says so.
+    child<QCheckBox>(*sheet, "invertAmountsCheck")->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    const auto saveAnswering = [&](bool replace) {
+        std::optional<QString> asked;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if ((box->buttonRole(button) == QMessageBox::DestructiveRole) == replace) {
+                    button->click();
+                    return;
+                }
+        });
+        QTest::keyClicks(name, QStringLiteral("Credit Union"));
+        save->click();
+        EXPECT_TRUE(waitUntilIdle(sheet->viewModel()));
+        return asked;
+    };
+    const auto creditUnion = [&] {
+        for (const auto& saved : m_fixture.vault().imports().fetchCSVTemplates())
+            if (saved.name == u"Credit Union")
+                return saved;
+        ADD_FAILURE() << "no Credit Union template";
+        return ledra::CSVImportTemplate{};
+    };
+
+    EXPECT_EQ(saveAnswering(false), QStringLiteral("Replace Template?"));
+    EXPECT_FALSE(creditUnion().negateAmounts);
+    EXPECT_EQ(name->text(), QStringLiteral("Credit Union")) << "the typed name stays for another try";
+    name->clear();
+
+    EXPECT_EQ(saveAnswering(true), QStringLiteral("Replace Template?"));
+    EXPECT_TRUE(creditUnion().negateAmounts);
+    EXPECT_EQ(m_fixture.vault().imports().fetchCSVTemplates().size(), 2U);
+    EXPECT_EQ(child<QComboBox>(*sheet, "templatePicker")->currentText(), QStringLiteral("Credit Union"));
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved CSV template \"Credit Union\""));
+}
+
+TEST_F(ImportStatementSheetTest, AFileThatCannotBeReadSaysWhyInASentence) {
+    struct Case {
+        const char* name;
+        QUrl file;
+        QString error;
+    };
+    const Case cases[] = {
+        {"missing file", m_files.missing(QStringLiteral("gone.csv")),
+         QStringLiteral("Could not read \"gone.csv\": No such file or directory.")},
+        {"OFX without its root", m_files.write(QStringLiteral("broken.ofx"), "<HTML>Sign in to your bank</HTML>"),
+         QStringLiteral("Import failed: File does not contain a valid <OFX> root element.")},
+        {"QIF without records", m_files.write(QStringLiteral("empty.qif"), "just some words\n"),
+         QStringLiteral("Import failed: No valid QIF transactions found in file.")},
+        {"empty CSV", m_files.write(QStringLiteral("empty.csv"), "\n\n"),
+         QStringLiteral("Import failed: CSV file is empty.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sheet = makeSheet(m_checking);
+        choose(*sheet, {m_files.write(QStringLiteral("good.qif"), quillfen::importtest::kQif)});
+        ASSERT_TRUE(child<QGroupBox>(*sheet, "previewBox")->isVisible());
+
+        choose(*sheet, {c.file});
+        auto* error = child<QLabel>(*sheet, "errorLabel");
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_EQ(error->text(), c.error);
+        EXPECT_FALSE(child<QGroupBox>(*sheet, "previewBox")->isVisible());
+        EXPECT_FALSE(child<QPushButton>(*sheet, "importButton")->isEnabled());
+        EXPECT_TRUE(sheet->isVisible());
+
+        // A good file clears the sentence.
+        choose(*sheet, {m_files.write(QStringLiteral("good.qif"), quillfen::importtest::kQif)});
+        EXPECT_FALSE(error->isVisible());
+    }
+}
+
+TEST_F(ImportStatementSheetTest, PDFsAndPhotosGoToTheWorkbenchWithTheTargetAccount) {
+    auto sheet = makeSheet(m_checking);
+    const QUrl csv = m_files.write(QStringLiteral("a.csv"), quillfen::importtest::kCsv);
+    const QUrl pdf = m_files.write(QStringLiteral("b.pdf"), "%PDF-1.4");
+    const QUrl photo = m_files.write(QStringLiteral("c.PNG"), "png");
+    const QUrl heic = m_files.write(QStringLiteral("d.heic"), "heic");
+
+    // Only the documents go, in the chosen order; the CSV file is not read.
+    choose(*sheet, {csv, pdf, photo, heic});
+    ASSERT_EQ(m_workbenchCalls.size(), 1U);
+    EXPECT_EQ(m_workbenchCalls[0].paths, (QStringList{pdf.toLocalFile(), photo.toLocalFile(), heic.toLocalFile()}));
+    EXPECT_EQ(m_workbenchCalls[0].accountId, m_checking);
+    EXPECT_EQ(text(*sheet, "fileNameLabel"), QStringLiteral("No file selected"));
+
+    // The workbench button opens an empty workbench, for the account chosen now.
+    pick(child<QComboBox>(*sheet, "accountPicker"), QStringLiteral("Travel Card (Credit Card)"));
+    child<QPushButton>(*sheet, "pdfWorkbenchButton")->click();
+    ASSERT_EQ(m_workbenchCalls.size(), 2U);
+    EXPECT_TRUE(m_workbenchCalls[1].paths.isEmpty());
+    EXPECT_EQ(m_workbenchCalls[1].accountId, m_card);
+
+    // With no account chosen it starts with the one the sheet was opened for.
+    child<QComboBox>(*sheet, "accountPicker")->setCurrentIndex(0);
+    EXPECT_EQ(sheet->viewModel().selectedAccountId(), std::nullopt);
+    child<QPushButton>(*sheet, "pdfWorkbenchButton")->click();
+    ASSERT_EQ(m_workbenchCalls.size(), 3U);
+    EXPECT_EQ(m_workbenchCalls[2].accountId, m_checking);
+
+    // A workbench closed without staging leaves the sheet; one that staged closes it.
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->closeAfterWorkbenchStaged();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+}
+
+TEST_F(ImportStatementSheetTest, WithoutAWorkbenchAPDFIsRefusedInASentence) {
+    ImportStatementSheet sheet(m_fixture.state(), m_fixture.vault(), m_checking);
+    const QUrl pdf = m_files.write(QStringLiteral("b.pdf"), "%PDF-1.4");
+    sheet.setFileChooser([&](QWidget*) { return QList<QUrl>{pdf}; });
+    sheet.show();
+    child<QPushButton>(sheet, "chooseFileButton")->click();
+    EXPECT_EQ(text(sheet, "errorLabel"), QStringLiteral("The PDF / Scan Workbench is not available."));
+    EXPECT_TRUE(child<QLabel>(sheet, "errorLabel")->isVisible());
+    EXPECT_TRUE(sheet.isVisible());
+}
+
+TEST_F(ImportStatementSheetTest, DroppedFilesAreReadLikeChosenOnesAndOnlyTheFirstCounts) {
+    auto sheet = makeSheet(m_checking);
+    QMimeData mime;
+    mime.setUrls({m_files.write(QStringLiteral("first.qif"), quillfen::importtest::kQif),
+                  m_files.write(QStringLiteral("second.csv"), quillfen::importtest::kCsv)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sheet.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sheet.get(), &drop);
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_EQ(text(*sheet, "fileNameLabel"), QStringLiteral("first.qif"));
+    EXPECT_EQ(text(*sheet, "folderLabel").isEmpty(), false);
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
+
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://bank.example/statement.csv"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sheet.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ImportStatementSheetTest, ImportingNeedsAnOpenAccountAndUsesItsCurrency) {
+    const QString euros = m_fixture.addAccount(QStringLiteral("Girokonto"), ledra::AccountType::checking, 0_dollars,
+                                               QStringLiteral("EUR"));
+    ASSERT_TRUE(m_fixture.waitForAccounts(3));
+    auto sheet = makeSheet(euros);
+    choose(*sheet, {m_files.write(QStringLiteral("march.ofx"), quillfen::importtest::kOfx)});
+    // The statement says USD; its lines are booked as they stand into the euro account.
+    QStringList amounts;
+    for (QLabel* label : sheet->findChildren<QLabel*>(QStringLiteral("previewAmount")))
+        amounts << label->text();
+    EXPECT_EQ(amounts, (QStringList{ledra::MoneyAmount::cents(-1234).formatted(QStringLiteral("EUR"), true),
+                                    (100_dollars).formatted(QStringLiteral("EUR"), true)}));
+    EXPECT_EQ(text(*sheet, "currencyNoticeLabel"),
+              QStringLiteral("This statement is in USD. Its amounts will be imported unchanged as EUR, the currency "
+                             "of Girokonto."));
+
+    // Closed while the sheet was open: the account is no longer offered, and staging is refused.
+    m_fixture.vault().accounts().setClosed(euros, true);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    EXPECT_EQ(child<QComboBox>(*sheet, "accountPicker")->currentIndex(), -1);
+    child<QPushButton>(*sheet, "importButton")->click();
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(text(*sheet, "errorLabel"), QStringLiteral("Statements cannot be imported into a closed account. "
+                                                         "Reopen the account or choose another one."));
+    EXPECT_TRUE(m_fixture.vault().imports().fetchPendingReviewItems(euros).empty());
+
+    m_fixture.vault().accounts().setClosed(euros, false);
+    ASSERT_TRUE(m_fixture.waitForAccounts(3));
+    child<QPushButton>(*sheet, "importButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
+    const auto pending = m_fixture.vault().imports().fetchPendingReviewItems(euros);
+    ASSERT_EQ(pending.size(), 2U);
+    EXPECT_EQ(pending[0].currencyCode, QStringLiteral("EUR"));
+}
+
+TEST_F(ImportStatementSheetTest, WhileAStagingWritesTheSheetHoldsStill) {
+    quillfen::testing::ManualExecutor work;
+    ImportStatementSheet sheet(m_fixture.state(), m_fixture.vault(), m_checking, nullptr, work.executor());
+    QList<QUrl> chosen{m_files.write(QStringLiteral("march.qif"), quillfen::importtest::kQif)};
+    sheet.setFileChooser([&](QWidget*) { return chosen; });
+    sheet.show();
+    child<QPushButton>(sheet, "chooseFileButton")->click();
+    EXPECT_TRUE(child<QWidget>(sheet, "busyRow")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(sheet, "importButton")->isEnabled()) << "nothing read yet";
+    work.runAll();
+
+    child<QPushButton>(sheet, "importButton")->click();
+    ASSERT_EQ(work.pendingCount(), 1U);
+    EXPECT_EQ(text(sheet, "busyLabel"), QStringLiteral("Staging statement lines\u2026"));
+    EXPECT_FALSE(child<QPushButton>(sheet, "cancelButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(sheet, "chooseFileButton")->isEnabled());
+    // Neither another file nor Escape gets in the way of the write.
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("other.csv"), quillfen::importtest::kCsv)});
+    EXPECT_EQ(work.pendingCount(), 1U);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isVisible());
+
+    work.runAll();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
+}
+
+TEST_F(ImportStatementSheetTest, AFileReadBeforeTheLastOneIsNotShownWhenItArrivesLate) {
+    quillfen::testing::ManualExecutor work;
+    ImportStatementSheet sheet(m_fixture.state(), m_fixture.vault(), m_checking, nullptr, work.executor());
+    sheet.show();
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("first.csv"), quillfen::importtest::kCsv)});
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("second.qif"), quillfen::importtest::kQif)});
+    ASSERT_EQ(work.pendingCount(), 2U);
+    work.run(1);
+    work.run(0);
+    EXPECT_EQ(text(sheet, "fileNameLabel"), QStringLiteral("second.qif"));
+    EXPECT_EQ(previewPayees(sheet), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
+    EXPECT_FALSE(child<QGroupBox>(sheet, "csvMappingBox")->isVisible());
+    EXPECT_FALSE(child<QWidget>(sheet, "busyRow")->isVisible());
+}
+
+TEST_F(ImportStatementSheetTest, Screenshot) {
+    auto sheet = makeSheet(m_checking);
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});
+    QTest::qWait(100);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
+}
+
+} // namespace
