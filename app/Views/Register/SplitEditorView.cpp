@@ -121,6 +121,12 @@ void SplitEditorView::setTotalMagnitude(MoneyAmount total) {
     refreshSummary();
 }
 
+void SplitEditorView::setCategories(std::vector<ledra::CategoryDisplayItem> categories) {
+    if (categories == m_categories) return;
+    m_categories = std::move(categories);
+    rebuild();
+}
+
 void SplitEditorView::changeRows(std::vector<EditableSplitRow> rows) {
     setRows(std::move(rows));
     Q_EMIT rowsChanged();
