@@ -185,7 +185,7 @@ QWidget* TransactionEditorSheet::makeForm() {
     column->addWidget(makeNotes());
     // Only a saved transaction can own a file; a new one gets the section once it is stored.
     if (m_existing && m_state.vault()) {
-        auto* box = new QGroupBox(QStringLiteral("Attached Bills & Receipts"));
+        auto* box = new QGroupBox(QStringLiteral("Attached Bills && Receipts"));
         box->setObjectName(QStringLiteral("attachmentsGroup"));
         auto* boxLayout = new QVBoxLayout(box);
         m_attachments = new AttachmentsSectionView(m_state, *m_state.vault(), m_existing->id(), std::nullopt);
@@ -297,7 +297,7 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
 }
 
 QGroupBox* TransactionEditorSheet::makeNotes() {
-    auto* box = new QGroupBox(QStringLiteral("Notes & Status"));
+    auto* box = new QGroupBox(QStringLiteral("Notes && Status"));
     box->setObjectName(QStringLiteral("notesSection"));
     auto* form = new QFormLayout(box);
     m_memo = makeField(QStringLiteral("memoField"), QStringLiteral("Optional note"));
@@ -420,8 +420,12 @@ void TransactionEditorSheet::refresh() {
     m_categorizationForm->setRowVisible(m_category, !split);
     const auto vendor = m_form.vendorName();
     m_categorizationForm->setRowVisible(m_vendorRule, !split && m_form.offersVendorRule());
-    if (vendor && m_vendorRule->text() != TransactionEditorForm::vendorRuleLabel(*vendor))
-        m_vendorRule->setText(TransactionEditorForm::vendorRuleLabel(*vendor));
+    if (vendor) {
+        // "&" would mark a shortcut letter; the name and the label show it as it is.
+        QString label = TransactionEditorForm::vendorRuleLabel(*vendor);
+        label.replace(u'&', QStringLiteral("&&"));
+        if (m_vendorRule->text() != label) m_vendorRule->setText(label);
+    }
     showChecked(m_vendorRule, m_form.rememberVendorForAll);
     m_categorizationForm->setRowVisible(m_classification, !split && !m_state.classifications().empty());
     m_categorizationForm->setRowVisible(m_reimbursable, !split);
