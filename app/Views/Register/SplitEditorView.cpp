@@ -162,6 +162,9 @@ QWidget* SplitEditorView::makeLine(int index) {
     category->setObjectName(QStringLiteral("splitCategoryPicker"));
     category->setAccessibleName(QStringLiteral("Category"));
     category->setMinimumWidth(165);
+    // Long category names must not squeeze the memo, which takes the width left over.
+    category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    category->setMinimumContentsLength(14);
     category->addItem(QStringLiteral("Uncategorized"));
     for (const auto& item : m_categories)
         category->addItem(item.fullName(), item.category.id);
@@ -219,7 +222,10 @@ QWidget* SplitEditorView::makeLine(int index) {
     reimbursable->setAutoRaise(true);
     reimbursable->setCheckable(true);
     reimbursable->setChecked(row.isReimbursable);
-    reimbursable->setText(QStringLiteral("\U0001F4BC"));
+    // A flag glyph every bundled font draws: teal while the line is reimbursable, dimmed otherwise.
+    reimbursable->setText(QStringLiteral("\u2691"));
+    reimbursable->setAccessibleName(QStringLiteral("Reimbursable"));
+    reimbursable->setStyleSheet(row.isReimbursable ? QStringLiteral("color: teal;") : QStringLiteral("color: gray;"));
     reimbursable->setToolTip(row.isReimbursable ? QStringLiteral("Reimbursable work expense (click to unmark)")
                                                 : QStringLiteral("Mark this split line as reimbursable"));
     connect(reimbursable, &QToolButton::clicked, this, [this, id] {
@@ -251,7 +257,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         auto* second = new QHBoxLayout;
         second->setContentsMargins(4, 0, 0, 0);
         second->setSpacing(8);
-        auto* label = new QLabel(QStringLiteral("Reimbursable"));
+        auto* label = new QLabel(QStringLiteral("\u2691 Reimbursable"));
         label->setStyleSheet(QStringLiteral("color: teal; font-weight: 600;"));
         second->addWidget(label);
         auto* report = new QComboBox;

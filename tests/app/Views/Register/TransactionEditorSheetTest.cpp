@@ -211,6 +211,11 @@ TEST_F(TransactionEditorSheetTest, PayeeCompletionOffersAtMostFiveAndAppliesTheC
     child<QPushButton>(*sheet, "depositKindButton")->click();
     screentest::type(payee, QStringLiteral("corner"));
     ASSERT_EQ(names(sheet->shownSuggestions()), (std::vector<QString>{"Corner Cafe"}));
+    screentest::type(payee, QStringLiteral("caf"));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/transaction-editor-payees.png")));
+    screentest::type(payee, QStringLiteral("corner"));
     QPushButton* row = nullptr;
     for (auto* button : sheet->findChildren<QPushButton*>("payeeSuggestion"))
         if (button->isVisibleTo(sheet.get())) row = button;
@@ -262,6 +267,9 @@ TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesTh
     child<QPushButton>(*sheet, "depositKindButton")->click();
     lineCategory = child<QComboBox>(*sheet, "splitCategoryPicker");
     EXPECT_EQ(lineCategory->itemData(1).toString(), categoryOf(ledra::CategoryKind::income));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/transaction-editor-split.png")));
     child<QCheckBox>(*sheet, "splitToggle")->setChecked(false);
     EXPECT_EQ(sheet->height(), TransactionEditorSheet::kHeight);
     EXPECT_TRUE(shown(*sheet, "categoryPicker"));
