@@ -75,7 +75,8 @@ void fillPicker(QComboBox* picker, const QString& noneTitle, const std::vector<s
 }
 
 std::optional<QString> pickedId(const QComboBox* picker, int index) {
-    if (index <= 0) return std::nullopt;
+    if (index <= 0)
+        return std::nullopt;
     return picker->itemData(index).toString();
 }
 
@@ -214,8 +215,8 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     dateLayout->addWidget(m_date, 1);
-    for (const auto& [name, symbol, help, days] :
-         {std::tuple{"previousDayButton", "\u2212", "Previous day", -1}, std::tuple{"nextDayButton", "+", "Next day", 1}}) {
+    for (const auto& [name, symbol, help, days] : {std::tuple{"previousDayButton", "\u2212", "Previous day", -1},
+                                                   std::tuple{"nextDayButton", "+", "Next day", 1}}) {
         auto* step = new QPushButton(QString::fromUtf8(symbol));
         step->setObjectName(QString::fromLatin1(name));
         step->setToolTip(QString::fromLatin1(help));
@@ -273,9 +274,8 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_split = new QCheckBox(QStringLiteral("Split Transaction"));
     m_split->setObjectName(QStringLiteral("splitToggle"));
     m_categorizationForm->addRow(m_split);
-    m_splitEditor =
-        new SplitEditorView(TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind),
-                            m_state.classifications(), m_expenseReports, m_account.currencyCode);
+    m_splitEditor = new SplitEditorView(TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind),
+                                        m_state.classifications(), m_expenseReports, m_account.currencyCode);
     m_categorizationForm->addRow(m_splitEditor);
 
     m_category = makePicker(QStringLiteral("categoryPicker"), QStringLiteral("Category"));
@@ -345,17 +345,16 @@ void TransactionEditorSheet::connectFields() {
     // Every change of the payee field's text runs the search, whatever made it: typing, a
     // suggestion, or the form being shown.
     connect(m_payee, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_refreshing) changeForm([&](TransactionEditorForm& form) { form.payeeName = text; });
+        if (!m_refreshing)
+            changeForm([&](TransactionEditorForm& form) { form.payeeName = text; });
         updatePayeeSuggestions(text);
     });
     connect(m_amount, &QLineEdit::textChanged, this,
             [this](const QString& text) { changeForm([&](TransactionEditorForm& form) { form.amountText = text; }); });
-    connect(m_split, &QCheckBox::toggled, this, [this](bool on) {
-        changeForm([on](TransactionEditorForm& form) { form.setSplitEnabled(on); });
-    });
-    connect(m_splitEditor, &SplitEditorView::rowsChanged, this, [this] {
-        changeForm([this](TransactionEditorForm& form) { form.splitRows = m_splitEditor->rows(); });
-    });
+    connect(m_split, &QCheckBox::toggled, this,
+            [this](bool on) { changeForm([on](TransactionEditorForm& form) { form.setSplitEnabled(on); }); });
+    connect(m_splitEditor, &SplitEditorView::rowsChanged, this,
+            [this] { changeForm([this](TransactionEditorForm& form) { form.splitRows = m_splitEditor->rows(); }); });
     connect(m_category, &QComboBox::currentIndexChanged, this, [this](int index) {
         const auto id = pickedId(m_category, index);
         changeForm([&](TransactionEditorForm& form) { form.categoryId = id; });
@@ -375,14 +374,16 @@ void TransactionEditorSheet::connectFields() {
     connect(m_memo, &QLineEdit::textChanged, this,
             [this](const QString& text) { changeForm([&](TransactionEditorForm& form) { form.memo = text; }); });
     connect(m_status, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0) return;
+        if (index < 0)
+            return;
         const auto status = static_cast<TransactionStatus>(m_status->itemData(index).toInt());
         changeForm([&](TransactionEditorForm& form) { form.status = status; });
     });
 }
 
 void TransactionEditorSheet::changeForm(const std::function<void(TransactionEditorForm&)>& change) {
-    if (m_refreshing) return;
+    if (m_refreshing)
+        return;
     change(m_form);
     refresh();
 }
@@ -408,13 +409,15 @@ void TransactionEditorSheet::refresh() {
     m_details->setRowVisible(m_payeeBlock, !transfer);
     showText(m_transferDescription, m_form.payeeName);
     // Not held back: a change of the payee text runs the search (while the field is shown).
-    if (m_payee->text() != m_form.payeeName) m_payee->setText(m_form.payeeName);
+    if (m_payee->text() != m_form.payeeName)
+        m_payee->setText(m_form.payeeName);
     showText(m_amount, m_form.amountText);
 
     m_categorization->setVisible(!transfer);
     showChecked(m_split, split);
     m_categorizationForm->setRowVisible(m_splitEditor, split);
-    if (m_splitEditor->rows() != m_form.splitRows) m_splitEditor->setRows(m_form.splitRows);
+    if (m_splitEditor->rows() != m_form.splitRows)
+        m_splitEditor->setRows(m_form.splitRows);
     const auto total = ledra::MoneyAmount::parsing(m_form.amountText);
     m_splitEditor->setTotalMagnitude(total ? total->magnitude() : ledra::MoneyAmount::zero());
     m_categorizationForm->setRowVisible(m_category, !split);
@@ -424,7 +427,8 @@ void TransactionEditorSheet::refresh() {
         // "&" would mark a shortcut letter; the name and the label show it as it is.
         QString label = TransactionEditorForm::vendorRuleLabel(*vendor);
         label.replace(u'&', QStringLiteral("&&"));
-        if (m_vendorRule->text() != label) m_vendorRule->setText(label);
+        if (m_vendorRule->text() != label)
+            m_vendorRule->setText(label);
     }
     showChecked(m_vendorRule, m_form.rememberVendorForAll);
     m_categorizationForm->setRowVisible(m_classification, !split && !m_state.classifications().empty());
@@ -466,14 +470,16 @@ void TransactionEditorSheet::refreshPickers() {
     m_status->clear();
     for (TransactionStatus status : {TransactionStatus::unreconciled, TransactionStatus::cleared,
                                      TransactionStatus::reconciled, TransactionStatus::voided}) {
-        if (status == TransactionStatus::reconciled && m_form.status != TransactionStatus::reconciled) continue;
+        if (status == TransactionStatus::reconciled && m_form.status != TransactionStatus::reconciled)
+            continue;
         m_status->addItem(ledra::displayName(status), static_cast<int>(status));
     }
     m_status->setCurrentIndex(m_status->findData(static_cast<int>(m_form.status)));
 }
 
 void TransactionEditorSheet::updatePayeeSuggestions(const QString& text) {
-    if (m_form.kind == TransactionKind::transfer) return;
+    if (m_form.kind == TransactionKind::transfer)
+        return;
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         m_payeeSuggestions.clear();
@@ -503,7 +509,8 @@ void TransactionEditorSheet::refreshSuggestions() {
     if (m_showSuggestions)
         for (std::size_t i = 0; i < m_payeeSuggestions.size() && i < static_cast<std::size_t>(kSuggestionLimit); ++i)
             shown.push_back(m_payeeSuggestions[i]);
-    if (shown == m_renderedSuggestions) return;
+    if (shown == m_renderedSuggestions)
+        return;
     m_renderedSuggestions = shown;
     // Later: a row's own click may be what brought this change.
     while (auto* item = m_suggestionRows->takeAt(0)) {
@@ -527,9 +534,8 @@ void TransactionEditorSheet::refreshSuggestions() {
         rowLayout->addWidget(name);
         rowLayout->addStretch();
         if (payee.defaultAmount) {
-            QLabel* amount =
-                makePlainLabel(payee.defaultAmount->magnitude().formatted(m_account.currencyCode),
-                               QStringLiteral("suggestionAmount"));
+            QLabel* amount = makePlainLabel(payee.defaultAmount->magnitude().formatted(m_account.currencyCode),
+                                            QStringLiteral("suggestionAmount"));
             amount->setAttribute(Qt::WA_TransparentForMouseEvents);
             amount->setFont(monospacedDigits(amount->font()));
             amount->setForegroundRole(QPalette::PlaceholderText);
@@ -538,14 +544,13 @@ void TransactionEditorSheet::refreshSuggestions() {
         row->setMinimumHeight(rowLayout->sizeHint().height());
         connect(row, &QPushButton::clicked, this, [this, payee] { applyMemorizedPayee(payee); });
         m_suggestionRows->addWidget(row);
-        if (i + 1 < shown.size()) m_suggestionRows->addWidget(makeDivider(m_suggestions));
+        if (i + 1 < shown.size())
+            m_suggestionRows->addWidget(makeDivider(m_suggestions));
     }
     m_suggestions->setVisible(!shown.empty());
 }
 
-std::vector<ledra::Payee> TransactionEditorSheet::shownSuggestions() const {
-    return m_renderedSuggestions;
-}
+std::vector<ledra::Payee> TransactionEditorSheet::shownSuggestions() const { return m_renderedSuggestions; }
 
 void TransactionEditorSheet::applyMemorizedPayee(const ledra::Payee& payee) {
     m_showSuggestions = false;
@@ -558,9 +563,11 @@ void TransactionEditorSheet::stepDate(int days) {
 }
 
 std::optional<QString> TransactionEditorSheet::accountName(const std::optional<QString>& accountId) const {
-    if (!accountId) return std::nullopt;
+    if (!accountId)
+        return std::nullopt;
     for (const ledra::AccountSummary& summary : m_state.accountSummaries())
-        if (summary.account.id == *accountId) return summary.account.name;
+        if (summary.account.id == *accountId)
+            return summary.account.name;
     return std::nullopt;
 }
 
@@ -579,15 +586,18 @@ void TransactionEditorSheet::submit() {
     const std::optional<QString> existingId = m_existing ? std::optional(m_existing->id()) : std::nullopt;
     const ledra::TransactionDraft draft =
         m_form.draft(m_account.id, existingId, *amount, accountName(m_form.transferAccountId));
-    if (!m_onSave || !m_onSave(draft)) return;
-    if (m_form.storesVendorRule()) storeVendorRule();
+    if (!m_onSave || !m_onSave(draft))
+        return;
+    if (m_form.storesVendorRule())
+        storeVendorRule();
     accept();
 }
 
 void TransactionEditorSheet::storeVendorRule() {
     auto* vault = m_state.vault();
     const auto name = m_form.vendorName();
-    if (!vault || !name || !m_form.categoryId) return;
+    if (!vault || !name || !m_form.categoryId)
+        return;
     try {
         const int updated = vault->imports().rememberVendorCategory(m_form.payeeName, *m_form.categoryId, true, true);
         m_state.showToast(TransactionEditorForm::vendorRuleToast(*name, updated), false);

@@ -46,10 +46,9 @@ TEST(TransactionEditorFormTest, ChoicesLeaveOutTheAccountItselfAndClosedOnesAndP
     EXPECT_FALSE(TransactionEditorForm::blank({2024, 5, 1}, {}).transferAccountId);
 
     using ledra::CategoryKind;
-    const std::vector<ledra::CategoryDisplayItem> tree{category("food", CategoryKind::expense),
-                                                       category("pay", CategoryKind::income),
-                                                       category("rent", CategoryKind::expense),
-                                                       category("gift", CategoryKind::income)};
+    const std::vector<ledra::CategoryDisplayItem> tree{
+        category("food", CategoryKind::expense), category("pay", CategoryKind::income),
+        category("rent", CategoryKind::expense), category("gift", CategoryKind::income)};
     const std::vector<QString> expenseFirst{"food", "rent", "pay", "gift"};
     EXPECT_EQ(idsOf(TransactionEditorForm::filteredCategories(tree, TransactionKind::withdrawal)), expenseFirst);
     EXPECT_EQ(idsOf(TransactionEditorForm::filteredCategories(tree, TransactionKind::transfer)), expenseFirst);
@@ -102,7 +101,8 @@ TEST(TransactionEditorFormTest, TheDraftCarriesOnlyWhatTheKindAndSplitModeShow) 
     EXPECT_FALSE(draft.isReimbursable);
     EXPECT_EQ(draft.transferAccountId, QStringLiteral("savings"));
     // An account this screen cannot name is named by the ledger; an unlinked transfer keeps its description.
-    EXPECT_EQ(form.draft(QStringLiteral("acct"), std::nullopt, *form.signedAmount(), std::nullopt).payeeName, QString());
+    EXPECT_EQ(form.draft(QStringLiteral("acct"), std::nullopt, *form.signedAmount(), std::nullopt).payeeName,
+              QString());
     form.transferAccountId.reset();
     EXPECT_EQ(form.draft(QStringLiteral("acct"), std::nullopt, *form.signedAmount(), std::nullopt).payeeName,
               QStringLiteral("Typed Earlier"));
@@ -122,6 +122,42 @@ TEST(TransactionEditorFormTest, TheDraftCarriesOnlyWhatTheKindAndSplitModeShow) 
     EXPECT_EQ(draft.expenseReportId, QStringLiteral("report"));
     form.setReimbursable(false);
     EXPECT_FALSE(form.expenseReportId);
+}
+
+TEST(TransactionEditorFormTest, ASavedEntryFillsTheFormWithMagnitudesAndItsOwnLines) {
+    ledra::RegisterEntry entry;
+    entry.transaction.id = QStringLiteral("t1");
+    entry.transaction.date = ledra::LocalDate(2024, 1, 31);
+    entry.transaction.payeeName = QStringLiteral("Market");
+    entry.transaction.amount = MoneyAmount::cents(-123456);
+    entry.transaction.kind = TransactionKind::withdrawal;
+    entry.transaction.isSplit = true;
+    // Marked split but without lines: opens as a single-category transaction.
+    TransactionEditorForm form = TransactionEditorForm::from(entry);
+    EXPECT_FALSE(form.isSplitEnabled);
+    EXPECT_TRUE(form.splitRows.empty());
+    EXPECT_EQ(form.amountText, QStringLiteral("1234.56"));
+    EXPECT_TRUE(form.transferDirectionOutgoing);
+    EXPECT_EQ(form.date, ledra::LocalDate(2024, 1, 31));
+    EXPECT_EQ(form.number, QString());
+
+    ledra::TransactionSplit split;
+    split.id = QStringLiteral("s1");
+    split.amount = MoneyAmount::cents(-123456);
+    split.taxRelated = true;
+    split.isReimbursable = true;
+    split.expenseReportId = QStringLiteral("report");
+    entry.splits = {split};
+    form = TransactionEditorForm::from(entry);
+    ASSERT_TRUE(form.isSplitEnabled);
+    ASSERT_EQ(form.splitRows.size(), 1u);
+    EXPECT_EQ(form.splitRows[0].id, QStringLiteral("s1"));
+    EXPECT_EQ(form.splitRows[0].amountText, QStringLiteral("1234.56"));
+    // The saved draft never carries the tax flag of a line.
+    const auto draft = form.draft(QStringLiteral("acct"), entry.transaction.id, *form.signedAmount(), std::nullopt);
+    ASSERT_EQ(draft.splits.size(), 1u);
+    EXPECT_FALSE(draft.splits[0].taxRelated);
+    EXPECT_EQ(draft.splits[0].expenseReportId, QStringLiteral("report"));
 }
 
 TEST(TransactionEditorFormTest, AMemorisedPayeeFillsOnlyWhatIsEmpty) {
@@ -177,7 +213,8 @@ TEST(TransactionEditorFormTest, AVendorRuleIsOfferedOnlyForANameThatCanBeRemembe
         SCOPED_TRACE(c.payee);
         TransactionEditorForm form;
         form.payeeName = QString::fromUtf8(c.payee);
-        if (c.withCategory) form.categoryId = QStringLiteral("food");
+        if (c.withCategory)
+            form.categoryId = QStringLiteral("food");
         form.rememberVendorForAll = true;
         EXPECT_EQ(form.offersVendorRule() ? form.vendorName() : std::nullopt, c.offered);
         EXPECT_EQ(form.storesVendorRule(), c.offered.has_value());
@@ -217,21 +254,49 @@ TEST(TransactionEditorFormTest, ValidationSentencesInTheirOrder) {
         {"empty", TransactionKind::withdrawal, "", TransactionStatus::unreconciled, {}, invalid},
         {"unreadable", TransactionKind::withdrawal, "abc", TransactionStatus::unreconciled, {}, invalid},
         {"zero", TransactionKind::deposit, "0", TransactionStatus::cleared, {}, invalid},
-        {"past the range of money", TransactionKind::deposit, "99999999999999999999", TransactionStatus::unreconciled,
-         {}, invalid},
+        {"past the range of money",
+         TransactionKind::deposit,
+         "99999999999999999999",
+         TransactionStatus::unreconciled,
+         {},
+         invalid},
         {"zero on a void line", TransactionKind::withdrawal, "0", TransactionStatus::voided, {}, std::nullopt},
-        {"only blank lines", TransactionKind::withdrawal, "100", TransactionStatus::unreconciled, {"", " "},
+        {"only blank lines",
+         TransactionKind::withdrawal,
+         "100",
+         TransactionStatus::unreconciled,
+         {"", " "},
          QStringLiteral("Add at least one split item or turn off Split Transaction.")},
-        {"short", TransactionKind::withdrawal, "100", TransactionStatus::unreconciled, {"60", "30"},
+        {"short",
+         TransactionKind::withdrawal,
+         "100",
+         TransactionStatus::unreconciled,
+         {"60", "30"},
          QStringLiteral("Split items sum to $90.00, which doesn't match $100.00.")},
-        {"off at the ten-thousandth", TransactionKind::deposit, "100", TransactionStatus::unreconciled,
-         {"60", "39.999"}, QStringLiteral("Split items sum to $100.00, which doesn't match $100.00.")},
-        {"signs ignored", TransactionKind::withdrawal, "100", TransactionStatus::unreconciled, {"60", "-40", "abc"},
+        {"off at the ten-thousandth",
+         TransactionKind::deposit,
+         "100",
+         TransactionStatus::unreconciled,
+         {"60", "39.999"},
+         QStringLiteral("Split items sum to $100.00, which doesn't match $100.00.")},
+        {"signs ignored",
+         TransactionKind::withdrawal,
+         "100",
+         TransactionStatus::unreconciled,
+         {"60", "-40", "abc"},
          std::nullopt},
         // Lines that each fit but add up past the range are refused, never a crash.
-        {"sum past the range", TransactionKind::withdrawal, "100", TransactionStatus::unreconciled,
-         {"922337203685477", "922337203685477"}, QStringLiteral("The amount is too large to calculate with.")},
-        {"a transfer ignores its lines", TransactionKind::transfer, "100", TransactionStatus::unreconciled, {"1"},
+        {"sum past the range",
+         TransactionKind::withdrawal,
+         "100",
+         TransactionStatus::unreconciled,
+         {"922337203685477", "922337203685477"},
+         QStringLiteral("The amount is too large to calculate with.")},
+        {"a transfer ignores its lines",
+         TransactionKind::transfer,
+         "100",
+         TransactionStatus::unreconciled,
+         {"1"},
          std::nullopt},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,8 @@ TEST(AttachmentsSectionViewTest, RowsShowADocumentIconOnlyForPDFsAndAFailedAttac
     EXPECT_EQ(section.findChild<QPushButton*>("attachFileButton")->text(), QStringLiteral("Attach Another File…"));
     std::map<QString, QString> icons;
     for (auto* row : section.findChildren<QWidget*>("attachmentRow")) {
-        if (!row->isVisibleTo(&section)) continue; // rows of an earlier list wait for deletion
+        if (!row->isVisibleTo(&section))
+            continue; // rows of an earlier list wait for deletion
         icons[row->findChild<QLabel*>("attachmentName")->text()] =
             row->findChild<QLabel*>("attachmentIcon")->accessibleName();
         EXPECT_EQ(row->findChild<QToolButton*>("revealAttachmentButton")->toolTip(), QStringLiteral("Reveal in Files"));

@@ -50,7 +50,8 @@ protected:
     }
     QString categoryOf(ledra::CategoryKind kind) {
         for (const auto& item : harness.state().categories())
-            if (item.category.kind == kind) return item.category.id;
+            if (item.category.kind == kind)
+                return item.category.id;
         ADD_FAILURE() << "no category of that kind";
         return {};
     }
@@ -72,11 +73,13 @@ protected:
         RegisterViewModel model(harness.vault(), checking.id);
         EXPECT_TRUE(registertest::waitFor([&] {
             for (const auto& entry : model.entries())
-                if (entry.id() == transaction.id) return true;
+                if (entry.id() == transaction.id)
+                    return true;
             return false;
         }));
         for (const auto& entry : model.entries())
-            if (entry.id() == transaction.id) return entry;
+            if (entry.id() == transaction.id)
+                return entry;
         return {};
     }
     static std::vector<QString> names(const std::vector<ledra::Payee>& payees) {
@@ -113,9 +116,9 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     // No tags in the vault: no tag picker.
     EXPECT_FALSE(shown(*fresh, "classificationPicker"));
 
-    const auto line = registertest::saveLine(harness.vault(), checking.id,
-                                             {MoneyAmount::dollars(-5), QStringLiteral("Old"), {2024, 1, 31},
-                                              ledra::TransactionStatus::reconciled});
+    const auto line = registertest::saveLine(
+        harness.vault(), checking.id,
+        {MoneyAmount::dollars(-5), QStringLiteral("Old"), {2024, 1, 31}, ledra::TransactionStatus::reconciled});
     auto edit = makeSheet(entryOf(line));
     EXPECT_EQ(child<QLabel>(*edit, "titleLabel")->text(), QStringLiteral("Edit Transaction"));
     EXPECT_EQ(child<QPushButton>(*edit, "saveButton")->text(), QStringLiteral("Save Changes"));
@@ -162,8 +165,12 @@ TEST_F(TransactionEditorSheetTest, ATransferStartsAtTheFirstOtherAccountAndNames
     // A saved transfer moved to another account and direction is named after them, and the ledger
     // stores that name.
     const auto line = registertest::saveLine(harness.vault(), checking.id,
-                                             {MoneyAmount::dollars(-50), QString(), {2024, 3, 1},
-                                              ledra::TransactionStatus::unreconciled, std::nullopt, savings.id});
+                                             {MoneyAmount::dollars(-50),
+                                              QString(),
+                                              {2024, 3, 1},
+                                              ledra::TransactionStatus::unreconciled,
+                                              std::nullopt,
+                                              savings.id});
     auto edit = makeSheet(entryOf(line), 3);
     EXPECT_TRUE(child<QPushButton>(*edit, "transferKindButton")->isChecked());
     EXPECT_EQ(child<QComboBox>(*edit, "transferAccountPicker")->currentText(), QStringLiteral("Savings"));
@@ -218,7 +225,8 @@ TEST_F(TransactionEditorSheetTest, PayeeCompletionOffersAtMostFiveAndAppliesTheC
     screentest::type(payee, QStringLiteral("corner"));
     QPushButton* row = nullptr;
     for (auto* button : sheet->findChildren<QPushButton*>("payeeSuggestion"))
-        if (button->isVisibleTo(sheet.get())) row = button;
+        if (button->isVisibleTo(sheet.get()))
+            row = button;
     ASSERT_TRUE(row);
     EXPECT_EQ(row->findChild<QLabel*>("suggestionAmount")->text(), QStringLiteral("$45.00"));
     row->click();
@@ -365,8 +373,10 @@ TEST_F(TransactionEditorSheetTest, AmountFieldsTakeNoNumberPastTheRangeOfMoney) 
 // Every change to a reconciled line asks first; saying no changes nothing and keeps the editor open.
 TEST_F(TransactionEditorSheetTest, ChangesToAReconciledLineAskFirst) {
     const auto line = registertest::saveLine(harness.vault(), checking.id,
-                                             {MoneyAmount::dollars(-7), QStringLiteral("Statement Line"),
-                                              {2024, 1, 5}, ledra::TransactionStatus::reconciled});
+                                             {MoneyAmount::dollars(-7),
+                                              QStringLiteral("Statement Line"),
+                                              {2024, 1, 5},
+                                              ledra::TransactionStatus::reconciled});
     ASSERT_TRUE(harness.waitForAccounts(2));
     harness.state().setSelection(SidebarDestination::account(checking.id));
     RegisterView view(harness.state(), harness.vault(), *harness.state().selectedAccountSummary());
