@@ -78,6 +78,8 @@ void AttachmentsSectionView::rebuild() {
     attach->setObjectName(QStringLiteral("attachFileButton"));
     attach->setIcon(QIcon::fromTheme(QStringLiteral("mail-attachment")));
     attach->setFlat(!m_attachments.empty());
+    // In the transaction editor Return saves; it never opens the file panel.
+    attach->setAutoDefault(false);
     attach->setVisible(hasOwner());
     connect(attach, &QPushButton::clicked, this, &AttachmentsSectionView::addAttachmentFromPanel);
     if (m_attachments.empty()) {
@@ -131,6 +133,7 @@ void AttachmentsSectionView::rebuild() {
         layout->addStretch();
         auto* open = new QPushButton(QStringLiteral("Open in Default Viewer"));
         open->setObjectName(QStringLiteral("openAttachmentButton"));
+        open->setAutoDefault(false);
         connect(open, &QPushButton::clicked, this, [this, attachment] { m_state.openAttachmentInPreview(attachment); });
         layout->addWidget(open);
         auto* reveal = new QToolButton;

@@ -43,6 +43,8 @@ SplitEditorView::SplitEditorView(std::vector<ledra::CategoryDisplayItem> categor
     auto* add = new QPushButton(QStringLiteral("Add Split Line"));
     add->setObjectName(QStringLiteral("addSplitLineButton"));
     add->setFlat(true);
+    // Return belongs to the editor's save button, never to a line action that has the focus.
+    add->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, [this] {
         auto rows = m_rows;
         addSplitLine(rows, m_total);
@@ -50,6 +52,7 @@ SplitEditorView::SplitEditorView(std::vector<ledra::CategoryDisplayItem> categor
     });
     m_assignButton = new QPushButton;
     m_assignButton->setObjectName(QStringLiteral("assignRemainderButton"));
+    m_assignButton->setAutoDefault(false);
     connect(m_assignButton, &QPushButton::clicked, this, [this] {
         auto rows = m_rows;
         assignRemainder(rows, m_total);

@@ -115,6 +115,22 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_EQ(fresh->height(), TransactionEditorSheet::kHeight);
     // No tags in the vault: no tag picker.
     EXPECT_FALSE(shown(*fresh, "classificationPicker"));
+    // Return saves from any field, a split line's own buttons included; Escape cancels.
+    fresh->show();
+    screentest::type(child<QLineEdit>(*fresh, "amountField"), QStringLiteral("5"));
+    child<QCheckBox>(*fresh, "splitToggle")->setChecked(true);
+    child<QPushButton>(*fresh, "addSplitLineButton")->setFocus();
+    QTest::keyClick(child<QPushButton>(*fresh, "addSplitLineButton"), Qt::Key_Return);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].amount, MoneyAmount::dollars(-5));
+    EXPECT_EQ(fresh->result(), QDialog::Accepted);
+    saved.clear();
+    auto cancelled = makeSheet();
+    cancelled->show();
+    screentest::type(child<QLineEdit>(*cancelled, "amountField"), QStringLiteral("5"));
+    QTest::keyClick(child<QLineEdit>(*cancelled, "amountField"), Qt::Key_Escape);
+    EXPECT_EQ(cancelled->result(), QDialog::Rejected);
+    EXPECT_TRUE(saved.empty());
 
     const auto line = registertest::saveLine(
         harness.vault(), checking.id,
