@@ -171,10 +171,14 @@ std::optional<QString> TransactionEditorForm::validationMessage(const QString& c
 
 ledra::TransactionDraft TransactionEditorForm::draft(const QString& accountId, const std::optional<QString>& existingId,
                                                      MoneyAmount amount,
-                                                     const std::optional<QString>& transferAccountName) const {
+                                                     const std::optional<QString>& transferAccountName,
+                                                     const std::optional<ledra::Transaction>& saved) const {
     const bool transfer = kind == TransactionKind::transfer;
+    const bool keepsSavedName = saved && saved->kind == TransactionKind::transfer &&
+                                saved->transferAccountId == transferAccountId &&
+                                saved->amount.isNegative() == amount.isNegative() && saved->payeeName == payeeName;
     QString payee = payeeName;
-    if (transfer && transferAccountId)
+    if (transfer && transferAccountId && !keepsSavedName)
         payee = !transferAccountName  ? QString()
                 : amount.isNegative() ? QStringLiteral("Transfer to ") + *transferAccountName
                                       : QStringLiteral("Transfer from ") + *transferAccountName;

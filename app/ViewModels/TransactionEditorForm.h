@@ -79,9 +79,12 @@ struct TransactionEditorForm {
     // The draft of a form that passed validation. A transfer to a linked account is named after
     // that account and the direction chosen now (`transferAccountName`, none when the account is
     // not known here, and then the ledger names it), never after text typed before the switch.
+    // Only a saved transfer (`saved`) still going to the same account in the same direction, its
+    // name untouched, keeps the name it has.
     [[nodiscard]] ledra::TransactionDraft draft(const QString& accountId, const std::optional<QString>& existingId,
                                                 ledra::MoneyAmount amount,
-                                                const std::optional<QString>& transferAccountName) const;
+                                                const std::optional<QString>& transferAccountName,
+                                                const std::optional<ledra::Transaction>& saved = std::nullopt) const;
 
     // The vendor name a rule would be stored under; none when the payee names no vendor (blank,
     // or only symbols), for then there is nothing to remember.

@@ -585,7 +585,8 @@ void TransactionEditorSheet::submit() {
     const auto amount = m_form.signedAmount();
     const std::optional<QString> existingId = m_existing ? std::optional(m_existing->id()) : std::nullopt;
     const ledra::TransactionDraft draft =
-        m_form.draft(m_account.id, existingId, *amount, accountName(m_form.transferAccountId));
+        m_form.draft(m_account.id, existingId, *amount, accountName(m_form.transferAccountId),
+                     m_existing ? std::optional(m_existing->transaction) : std::nullopt);
     if (!m_onSave || !m_onSave(draft))
         return;
     if (m_form.storesVendorRule())

@@ -160,6 +160,43 @@ TEST(TransactionEditorFormTest, ASavedEntryFillsTheFormWithMagnitudesAndItsOwnLi
     EXPECT_EQ(draft.splits[0].expenseReportId, QStringLiteral("report"));
 }
 
+TEST(TransactionEditorFormTest, ASavedTransferKeepsItsNameOnlyWhileItsAccountAndDirectionStay) {
+    ledra::Transaction saved;
+    saved.id = QStringLiteral("t1");
+    saved.payeeName = QStringLiteral("Online Transfer to SAV 0042");
+    saved.amount = MoneyAmount::dollars(-50);
+    saved.kind = TransactionKind::transfer;
+    saved.transferAccountId = QStringLiteral("savings");
+    ledra::RegisterEntry entry;
+    entry.transaction = saved;
+    struct Case {
+        const char* name;
+        std::optional<QString> account;
+        bool outgoing;
+        const char* payeeText; // none: as loaded
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", QStringLiteral("savings"), true, nullptr, QStringLiteral("Online Transfer to SAV 0042")},
+        {"direction changed", QStringLiteral("savings"), false, nullptr, QStringLiteral("Transfer from Savings")},
+        {"account changed", QStringLiteral("brokerage"), true, nullptr, QStringLiteral("Transfer to Brokerage")},
+        {"text typed while a withdrawal", QStringLiteral("savings"), true, "Typed Earlier",
+         QStringLiteral("Transfer to Savings")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransactionEditorForm form = TransactionEditorForm::from(entry);
+        form.transferAccountId = c.account;
+        form.transferDirectionOutgoing = c.outgoing;
+        if (c.payeeText)
+            form.payeeName = QString::fromUtf8(c.payeeText);
+        const QString other =
+            *c.account == QStringLiteral("savings") ? QStringLiteral("Savings") : QStringLiteral("Brokerage");
+        const auto draft = form.draft(QStringLiteral("acct"), saved.id, *form.signedAmount(), other, saved);
+        EXPECT_EQ(draft.payeeName, c.expected);
+    }
+}
+
 TEST(TransactionEditorFormTest, AMemorisedPayeeFillsOnlyWhatIsEmpty) {
     ledra::Payee payee;
     payee.name = QStringLiteral("Corner Cafe");
