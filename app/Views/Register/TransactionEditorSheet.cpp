@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -213,7 +212,6 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     m_date = new QDateEdit;
     m_date->setObjectName(QStringLiteral("dateField"));
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     dateLayout->addWidget(m_date, 1);
     for (const auto& [name, symbol, help, days] : {std::tuple{"previousDayButton", "\u2212", "Previous day", -1},
                                                    std::tuple{"nextDayButton", "+", "Next day", 1}}) {

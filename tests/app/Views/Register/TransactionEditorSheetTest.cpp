@@ -265,6 +265,15 @@ TEST_F(TransactionEditorSheetTest, DaysStepAcrossMonthsAndYears) {
     date->setDate(QDate(2024, 12, 31));
     child<QPushButton>(*sheet, "nextDayButton")->click();
     EXPECT_EQ(sheet->form().date, ledra::LocalDate(2025, 1, 1));
+
+    // A saved day, however far back, reopens and saves as that same day.
+    const auto old = registertest::saveLine(harness.vault(), checking.id,
+                                            {MoneyAmount::dollars(-1), QStringLiteral("Old"), {1995, 6, 30}});
+    auto edit = makeSheet(entryOf(old));
+    EXPECT_EQ(child<QDateEdit>(*edit, "dateField")->date(), QDate(1995, 6, 30));
+    edit->submit();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].date, ledra::LocalDate(1995, 6, 30));
 }
 
 TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesThePlaceOfTheCategory) {
