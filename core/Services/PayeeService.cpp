@@ -13,8 +13,24 @@ namespace {
 constexpr const char* kAllPayees = "SELECT * FROM payees ORDER BY last_used_at DESC, name ASC, id ASC";
 constexpr const char* kRecentPayees = "SELECT * FROM payees ORDER BY last_used_at DESC, name ASC, id ASC LIMIT ?1";
 constexpr const char* kMatchingPayees =
-    "SELECT * FROM payees WHERE normalized_name LIKE ?1 ORDER BY last_used_at DESC, name ASC, id ASC LIMIT ?2";
+    "SELECT * FROM payees WHERE normalized_name LIKE ?1 ESCAPE '\\' ORDER BY last_used_at DESC, name ASC, id ASC "
+    "LIMIT ?2";
 constexpr const char* kPayeeByKey = "SELECT * FROM payees WHERE normalized_name = ?1";
+
+// A LIKE pattern that finds the key anywhere, with its own "%", "_" and backslash taken literally:
+// typed "100%" must offer "100% Juice", not every payee whose name holds "100".
+QString containsPattern(const QString& key) {
+    QString pattern;
+    pattern.reserve(key.size() + 2);
+    pattern += QLatin1Char('%');
+    for (const QChar c : key) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    return pattern;
+}
 
 std::vector<Payee> payeesOf(const std::vector<SqlRow>& rows) {
     std::vector<Payee> payees;
@@ -44,7 +60,7 @@ std::vector<Payee> PayeeService::searchPayees(const QString& text, int limit) {
 
     std::vector<Payee> candidates = m_writer.read([&](Connection& connection) {
         return payeesOf(
-            connection.fetchAll(kMatchingPayees, {QLatin1Char('%') + key + QLatin1Char('%'), std::int64_t{limit} * 3}));
+            connection.fetchAll(kMatchingPayees, {containsPattern(key), std::int64_t{limit} * 3}));
     });
     std::stable_sort(candidates.begin(), candidates.end(), [&](const Payee& a, const Payee& b) {
         const bool aStarts = a.normalizedName.startsWith(key);

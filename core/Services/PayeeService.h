@@ -21,8 +21,8 @@ public:
     // Most recently used first, never-used payees last; ties by name (byte-wise), then id.
     [[nodiscard]] std::vector<Payee> fetchAllPayees();
     // At most `limit` payees for typed text. Blank text gives the most recently used. Otherwise the
-    // 3 x limit most recently used payees whose key contains the typed key (as a LIKE pattern, so
-    // "%" and "_" keep their meaning) are ranked: keys that start with it first, then the later
+    // 3 x limit most recently used payees whose key contains the typed key (every character
+    // literally, "%" and "_" included) are ranked: keys that start with it first, then the later
     // use first. A limit of zero or less gives an empty list.
     [[nodiscard]] std::vector<Payee> searchPayees(const QString& text, int limit);
     // The payee with the same key, or none; a blank name reads nothing.

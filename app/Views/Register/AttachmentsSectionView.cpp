@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
@@ -75,6 +76,10 @@ void AttachmentsSectionView::rebuild() {
     auto* attach = new QPushButton(m_attachments.empty() ? QStringLiteral("Attach File…")
                                                          : QStringLiteral("Attach Another File…"));
     attach->setObjectName(QStringLiteral("attachFileButton"));
+    attach->setIcon(QIcon::fromTheme(QStringLiteral("mail-attachment")));
+    attach->setFlat(!m_attachments.empty());
+    // In the transaction editor Return saves; it never opens the file panel.
+    attach->setAutoDefault(false);
     attach->setVisible(hasOwner());
     connect(attach, &QPushButton::clicked, this, &AttachmentsSectionView::addAttachmentFromPanel);
     if (m_attachments.empty()) {
@@ -83,6 +88,10 @@ void AttachmentsSectionView::rebuild() {
         layout->setContentsMargins(0, 0, 0, 0);
         auto* label = new QLabel(QStringLiteral("No attached bills or receipts."));
         label->setObjectName(QStringLiteral("noAttachmentsLabel"));
+        QFont caption = label->font();
+        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        label->setFont(caption);
+        label->setForegroundRole(QPalette::PlaceholderText);
         layout->addWidget(label);
         layout->addStretch();
         layout->addWidget(attach);
@@ -96,28 +105,42 @@ void AttachmentsSectionView::rebuild() {
         layout->setContentsMargins(0, 2, 0, 2);
         layout->setSpacing(8);
         auto* icon = new QLabel;
+        icon->setObjectName(QStringLiteral("attachmentIcon"));
+        // A document icon for a PDF, a picture for anything else (an empty extension included).
         const bool pdf = attachment.fileExtension.toLower() == QStringLiteral("pdf");
-        icon->setPixmap(style()->standardIcon(pdf ? QStyle::SP_FileIcon : QStyle::SP_DesktopIcon).pixmap(16, 16));
+        const QIcon symbol = pdf ? QIcon::fromTheme(QStringLiteral("application-pdf"), style()->standardIcon(QStyle::SP_FileIcon))
+                                 : QIcon::fromTheme(QStringLiteral("image-x-generic"),
+                                                    style()->standardIcon(QStyle::SP_DesktopIcon));
+        icon->setPixmap(symbol.pixmap(16, 16));
+        icon->setAccessibleName(pdf ? QStringLiteral("PDF document") : QStringLiteral("Image"));
         layout->addWidget(icon);
         auto* name = new QLabel(attachment.originalFileName);
         name->setObjectName(QStringLiteral("attachmentName"));
         name->setTextFormat(Qt::PlainText);
+        name->setToolTip(attachment.originalFileName);
         auto* size = new QLabel(attachment.formattedFileSize(QLocale()));
+        size->setObjectName(QStringLiteral("attachmentSize"));
+        size->setTextFormat(Qt::PlainText);
+        QFont small = size->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        size->setFont(small);
+        size->setForegroundRole(QPalette::PlaceholderText);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(name);
         texts->addWidget(size);
         layout->addLayout(texts);
         layout->addStretch();
-        auto* open = new QPushButton(QStringLiteral("Open in Preview"));
+        auto* open = new QPushButton(QStringLiteral("Open in Default Viewer"));
         open->setObjectName(QStringLiteral("openAttachmentButton"));
+        open->setAutoDefault(false);
         connect(open, &QPushButton::clicked, this, [this, attachment] { m_state.openAttachmentInPreview(attachment); });
         layout->addWidget(open);
         auto* reveal = new QToolButton;
         reveal->setObjectName(QStringLiteral("revealAttachmentButton"));
         reveal->setAutoRaise(true);
         reveal->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-        reveal->setToolTip(QStringLiteral("Reveal in Finder"));
+        reveal->setToolTip(QStringLiteral("Reveal in Files"));
         connect(reveal, &QToolButton::clicked, this,
                 [this, attachment] { m_state.revealAttachmentInFinder(attachment); });
         layout->addWidget(reveal);

@@ -43,6 +43,8 @@ SplitEditorView::SplitEditorView(std::vector<ledra::CategoryDisplayItem> categor
     auto* add = new QPushButton(QStringLiteral("Add Split Line"));
     add->setObjectName(QStringLiteral("addSplitLineButton"));
     add->setFlat(true);
+    // Return belongs to the editor's save button, never to a line action that has the focus.
+    add->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, [this] {
         auto rows = m_rows;
         addSplitLine(rows, m_total);
@@ -50,6 +52,7 @@ SplitEditorView::SplitEditorView(std::vector<ledra::CategoryDisplayItem> categor
     });
     m_assignButton = new QPushButton;
     m_assignButton->setObjectName(QStringLiteral("assignRemainderButton"));
+    m_assignButton->setAutoDefault(false);
     connect(m_assignButton, &QPushButton::clicked, this, [this] {
         auto rows = m_rows;
         assignRemainder(rows, m_total);
@@ -121,6 +124,12 @@ void SplitEditorView::setTotalMagnitude(MoneyAmount total) {
     refreshSummary();
 }
 
+void SplitEditorView::setCategories(std::vector<ledra::CategoryDisplayItem> categories) {
+    if (categories == m_categories) return;
+    m_categories = std::move(categories);
+    rebuild();
+}
+
 void SplitEditorView::changeRows(std::vector<EditableSplitRow> rows) {
     setRows(std::move(rows));
     Q_EMIT rowsChanged();
@@ -156,6 +165,9 @@ QWidget* SplitEditorView::makeLine(int index) {
     category->setObjectName(QStringLiteral("splitCategoryPicker"));
     category->setAccessibleName(QStringLiteral("Category"));
     category->setMinimumWidth(165);
+    // Long category names must not squeeze the memo, which takes the width left over.
+    category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    category->setMinimumContentsLength(14);
     category->addItem(QStringLiteral("Uncategorized"));
     for (const auto& item : m_categories)
         category->addItem(item.fullName(), item.category.id);
@@ -213,7 +225,10 @@ QWidget* SplitEditorView::makeLine(int index) {
     reimbursable->setAutoRaise(true);
     reimbursable->setCheckable(true);
     reimbursable->setChecked(row.isReimbursable);
-    reimbursable->setText(QStringLiteral("\U0001F4BC"));
+    // A flag glyph every bundled font draws: teal while the line is reimbursable, dimmed otherwise.
+    reimbursable->setText(QStringLiteral("\u2691"));
+    reimbursable->setAccessibleName(QStringLiteral("Reimbursable"));
+    reimbursable->setStyleSheet(row.isReimbursable ? QStringLiteral("color: teal;") : QStringLiteral("color: gray;"));
     reimbursable->setToolTip(row.isReimbursable ? QStringLiteral("Reimbursable work expense (click to unmark)")
                                                 : QStringLiteral("Mark this split line as reimbursable"));
     connect(reimbursable, &QToolButton::clicked, this, [this, id] {
@@ -245,7 +260,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         auto* second = new QHBoxLayout;
         second->setContentsMargins(4, 0, 0, 0);
         second->setSpacing(8);
-        auto* label = new QLabel(QStringLiteral("Reimbursable"));
+        auto* label = new QLabel(QStringLiteral("\u2691 Reimbursable"));
         label->setStyleSheet(QStringLiteral("color: teal; font-weight: 600;"));
         second->addWidget(label);
         auto* report = new QComboBox;

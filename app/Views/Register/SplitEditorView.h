@@ -31,7 +31,11 @@ public:
 
     [[nodiscard]] const std::vector<EditableSplitRow>& rows() const { return m_rows; }
     void setRows(std::vector<EditableSplitRow> rows);
+    // Replaces the lines as an edit does, announcing it through rowsChanged.
+    void changeRows(std::vector<EditableSplitRow> rows);
     void setTotalMagnitude(ledra::MoneyAmount total);
+    // The category choices follow the transaction's kind; the lines are redrawn when they change.
+    void setCategories(std::vector<ledra::CategoryDisplayItem> categories);
 
     // Every line by the magnitude of its amount; unreadable lines count nothing. None when the
     // sum passes the range of money.
@@ -51,7 +55,6 @@ Q_SIGNALS:
 private:
     void rebuild();
     void refreshSummary();
-    void changeRows(std::vector<EditableSplitRow> rows);
     QWidget* makeLine(int index);
 
     std::vector<ledra::CategoryDisplayItem> m_categories;

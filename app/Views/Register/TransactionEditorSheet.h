@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Models/Account.h"
+#include "Models/ExpenseReport.h"
+#include "Models/Payee.h"
 #include "Models/RegisterEntry.h"
 #include "Models/TransactionDraft.h"
-#include "Views/Register/EditableSplitRow.h"
+#include "ViewModels/TransactionEditorForm.h"
 
 #include <QDialog>
 
@@ -11,12 +13,17 @@
 #include <optional>
 #include <vector>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
+class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace quillfen {
 
@@ -25,57 +32,94 @@ class AttachmentsSectionView;
 class RegisterView;
 class SplitEditorView;
 
-// The sheet that enters a new withdrawal, deposit or transfer, or edits a saved one. Amounts are
-// typed as magnitudes; the stored sign comes from the kind and, for a transfer, its direction. The
-// sheet closes only when onSave says the draft was stored; otherwise it stays open as it was.
+// The sheet that enters a new withdrawal, deposit or transfer, or edits a saved one: payee
+// completion from the memorised payees, one category or split lines, a tag, the reimbursable flag
+// with its expense report, and an optional vendor rule. The form is a TransactionEditorForm; the
+// widgets only show it and write the user's changes into it. The sheet closes only when onSave
+// says the draft was stored; otherwise it stays open as it was.
 class TransactionEditorSheet : public QDialog {
     Q_OBJECT
 
 public:
     using SaveHandler = std::function<bool(const ledra::TransactionDraft& draft)>;
 
+    static constexpr int kWidth = 580;
+    static constexpr int kHeight = 540;
+    static constexpr int kSplitHeight = 660;
+    // The completion list never shows more rows than this.
+    static constexpr int kSuggestionLimit = 5;
+
     TransactionEditorSheet(AppState& state, ledra::Account account, std::optional<ledra::RegisterEntry> existingEntry,
                            SaveHandler onSave, QWidget* parent = nullptr);
 
-    // The register's way of opening the sheet: modeless, deleted on close, saving through the view.
+    // The register's way of opening the sheet: window-modal, deleted on close, saving through the view.
     static void present(RegisterView& view, const std::optional<ledra::RegisterEntry>& entry);
 
-    // Validates the form and hands the draft to onSave; the sheet closes when it is stored.
+    // Validates the form and hands the draft to onSave; once it is stored, remembers the vendor's
+    // category when asked to and closes the sheet.
     void submit();
     [[nodiscard]] const std::optional<QString>& validationError() const { return m_validationError; }
-    // The signed amount the form describes; none when the amount does not read.
-    [[nodiscard]] std::optional<ledra::MoneyAmount> signedAmount() const;
-    [[nodiscard]] ledra::TransactionDraft buildDraft(ledra::MoneyAmount amount) const;
-    // Split lines are in use: split mode is on and the kind is not a transfer.
-    [[nodiscard]] bool usesSplits() const;
-    // One draft per line whose amount reads as non-zero, signed by the kind.
-    [[nodiscard]] std::vector<ledra::TransactionSplitDraft> splitDrafts() const;
+    [[nodiscard]] const TransactionEditorForm& form() const { return m_form; }
+    // The completion list as shown: empty while it is hidden.
+    [[nodiscard]] std::vector<ledra::Payee> shownSuggestions() const;
 
 private:
-    void populate();
-    void updateKind();
+    QWidget* makeHeader();
+    QWidget* makeForm();
+    QGroupBox* makeDetails();
+    QGroupBox* makeCategorization();
+    QGroupBox* makeNotes();
+    QWidget* makeButtonRow();
+    void connectFields();
+
+    // Shows the form in the widgets; the widgets' own signals are held back meanwhile, except the
+    // payee field's, whose every change runs the completion search.
+    void refresh();
+    void refreshPickers();
+    void refreshSuggestions();
+    void changeForm(const std::function<void(TransactionEditorForm&)>& change);
+    void updatePayeeSuggestions(const QString& text);
+    void applyMemorizedPayee(const ledra::Payee& payee);
+    void stepDate(int days);
+    void storeVendorRule();
     void setValidationError(const QString& message);
-    void setSplitEnabled(bool enabled);
-    void updateSplitTotal();
+    [[nodiscard]] std::optional<QString> accountName(const std::optional<QString>& accountId) const;
 
     AppState& m_state;
     ledra::Account m_account;
     std::optional<ledra::RegisterEntry> m_existing;
     SaveHandler m_onSave;
+    TransactionEditorForm m_form;
+    std::vector<ledra::ExpenseReport> m_expenseReports;
+    std::vector<ledra::Payee> m_payeeSuggestions;
+    bool m_showSuggestions = false;
+    std::vector<ledra::Payee> m_renderedSuggestions;
     std::optional<QString> m_validationError;
+    bool m_refreshing = false;
 
-    QComboBox* m_kind = nullptr;
+    QButtonGroup* m_kind = nullptr;
     QDateEdit* m_date = nullptr;
     QLineEdit* m_number = nullptr;
-    QLineEdit* m_payee = nullptr;
-    QLineEdit* m_amount = nullptr;
-    QComboBox* m_category = nullptr;
-    QComboBox* m_transferAccount = nullptr;
+    QFormLayout* m_details = nullptr;
     QComboBox* m_direction = nullptr;
-    QLineEdit* m_memo = nullptr;
-    QCheckBox* m_cleared = nullptr;
+    QComboBox* m_transferAccount = nullptr;
+    QLineEdit* m_transferDescription = nullptr;
+    QWidget* m_payeeBlock = nullptr;
+    QLineEdit* m_payee = nullptr;
+    QFrame* m_suggestions = nullptr;
+    QVBoxLayout* m_suggestionRows = nullptr;
+    QLineEdit* m_amount = nullptr;
+    QGroupBox* m_categorization = nullptr;
+    QFormLayout* m_categorizationForm = nullptr;
     QCheckBox* m_split = nullptr;
     SplitEditorView* m_splitEditor = nullptr;
+    QComboBox* m_category = nullptr;
+    QCheckBox* m_vendorRule = nullptr;
+    QComboBox* m_classification = nullptr;
+    QCheckBox* m_reimbursable = nullptr;
+    QComboBox* m_expenseReport = nullptr;
+    QLineEdit* m_memo = nullptr;
+    QComboBox* m_status = nullptr;
     AttachmentsSectionView* m_attachments = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_saveButton = nullptr;

@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 
 #include "App/AppPreferences.h"
+#include "../AccountScreensTestSupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -333,6 +334,21 @@ TEST(AppStateTaxYear, InstalledSchedulesOnlyRaiseTheBuiltInYear) {
     EXPECT_EQ(AppState::maxInstalledTaxYear(std::nullopt), 2026);
     EXPECT_EQ(AppState::maxInstalledTaxYear(2025), 2026);
     EXPECT_EQ(AppState::maxInstalledTaxYear(2028), 2028);
+}
+
+// Ctrl+N is only raised where a register can answer it, so no editor opens later by surprise.
+TEST(AppStateNewTransaction, TheFlagStaysDownWithoutARegisterToAnswerIt) {
+    quillfen::screentest::AppStateHarness harness;
+    AppState& state = harness.state();
+    state.triggerNewTransaction();
+    EXPECT_FALSE(state.showingNewTransactionSheet());
+
+    const auto brokerage = quillfen::screentest::createAccount(
+        harness.vault(), {.name = QStringLiteral("Brokerage"), .type = ledra::AccountType::investment});
+    ASSERT_TRUE(harness.waitForAccounts(1));
+    state.triggerNewTransaction();
+    EXPECT_EQ(state.selection(), SidebarDestination::account(brokerage.id));
+    EXPECT_FALSE(state.showingNewTransactionSheet());
 }
 
 } // namespace

@@ -67,8 +67,34 @@ TEST_F(PayeeServiceTest, PrefixMatchesComeFirstThenTheMostRecent) {
     // Only the 3 x limit most recently used candidates are ranked: here The Cafe Bar, Cafe Roma
     // and Corner Cafe, so the unused prefix matches are left out.
     EXPECT_EQ(search(QStringLiteral("cafe"), 1), (std::vector<QString>{"Cafe Roma"}));
-    // "_" keeps its LIKE meaning of any one character.
-    EXPECT_EQ(search(QStringLiteral("b_okshop"), 5), (std::vector<QString>{"Bookshop"}));
+    // "_" is an underscore, not any one character.
+    EXPECT_TRUE(search(QStringLiteral("b_okshop"), 5).empty());
+}
+
+TEST_F(PayeeServiceTest, WildcardCharactersMatchOnlyThemselves) {
+    addPayee(QStringLiteral("100% Juice"), 1);
+    addPayee(QStringLiteral("1000 Island Deli"), 2);
+    addPayee(QStringLiteral("Shop_Co"), 3);
+    addPayee(QStringLiteral("ShopXCo"), 4);
+    addPayee(QStringLiteral("Back\\Slash Bar"), 5);
+    addPayee(QStringLiteral("Backslash Bar"), 6);
+
+    struct Case {
+        const char* typed;
+        std::vector<QString> expected;
+    };
+    const std::vector<Case> cases{
+        {"100%", {"100% Juice"}},
+        {"%", {"100% Juice"}},
+        {"shop_", {"Shop_Co"}},
+        {"_", {"Shop_Co"}},
+        {"k\\s", {"Back\\Slash Bar"}},
+        {"100", {"1000 Island Deli", "100% Juice"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(search(QString::fromUtf8(c.typed), 5), c.expected);
+    }
 }
 
 TEST_F(PayeeServiceTest, FindsAPayeeByItsKey) {

@@ -158,7 +158,7 @@ TEST_F(TransactionEditorTest, ATransferPayeeFollowsItsAccountAndDirectionNeverSt
     // A payee typed before switching to Transfer is not kept.
     auto fresh = makeSheet();
     fresh->findChild<QLineEdit*>("payeeField")->setText(QStringLiteral("Typed Earlier"));
-    fresh->findChild<QComboBox*>("kindPicker")->setCurrentIndex(static_cast<int>(ledra::TransactionKind::transfer));
+    fresh->findChild<QPushButton*>("transferKindButton")->click();
     fresh->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("5"));
     fresh->submit();
     ASSERT_EQ(saved.size(), 2u);

@@ -42,7 +42,7 @@ protected:
             if (rows[i].id.isEmpty()) rows[i] = EditableSplitRow::blank();
             rows[i].amountText = texts[i];
         }
-        editor->setRows(std::move(rows));
+        editor->changeRows(std::move(rows));
     }
 };
 
