@@ -6,10 +6,16 @@
 #include "Models/TransactionKind.h"
 #include "Models/TransactionStatus.h"
 #include "Persistence/LedraVault.h"
+#include "Services/ExpenseReportService.h"
+#include "ViewModels/ErrorDescription.h"
 #include "ViewModels/RegisterTableModel.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "Views/FormWidgets.h"
+#include "Views/Register/RegisterRowDelegate.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,6 +27,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,9 +52,53 @@ QString plural(qsizetype count, const QString& noun) {
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-void setPill(QLabel* pill, const QString& caption, ledra::MoneyAmount amount, const QString& currency) {
-    pill->setText(caption + QLatin1Char('\n') + amount.formatted(currency));
+QFrame* verticalDivider(int height) {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(height);
+    return line;
+}
+
+// A caption over a balance; returns the amount's label, which carries the pill's object name.
+QLabel* addBalancePill(QHBoxLayout* row, const QString& caption, const char* objectName, bool prominent) {
+    auto* pill = new QWidget;
+    auto* column = new QVBoxLayout(pill);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    QLabel* label = makeCaption(caption, QString::fromLatin1(objectName) + QStringLiteral("Caption"), pill);
+    label->setAlignment(Qt::AlignRight);
+    auto* amount = plainLabel();
+    amount->setObjectName(QString::fromLatin1(objectName));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont font = amount->font();
+    if (prominent) {
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+        font.setBold(true);
+    } else {
+        font.setWeight(QFont::Medium);
+    }
+    amount->setFont(font);
+    column->addWidget(label);
+    column->addWidget(amount);
+    row->addWidget(pill);
+    return amount;
+}
+
+void showPillAmount(QLabel* pill, ledra::MoneyAmount amount, const QString& currency) {
+    pill->setText(amount.formatted(currency));
     pill->setStyleSheet(amount.isNegative() ? QStringLiteral("color: red;") : QString());
+}
+
+// The style's nearest standard icon for the account type's symbol.
+QStyle::StandardPixmap accountTypeIcon(ledra::AccountType type) {
+    switch (ledra::group(type)) {
+    case ledra::AccountGroup::banking: return QStyle::SP_DirHomeIcon;
+    case ledra::AccountGroup::credit: return QStyle::SP_DriveFDIcon;
+    case ledra::AccountGroup::investments: return QStyle::SP_ArrowUp;
+    case ledra::AccountGroup::assetsAndLoans: return QStyle::SP_DirIcon;
+    }
+    return QStyle::SP_DirIcon;
 }
 
 } // namespace
@@ -57,13 +108,19 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     setObjectName(QStringLiteral("registerView"));
     m_viewModel = new RegisterViewModel(vault, m_summary.account.id, this);
     m_model = new RegisterTableModel(*m_viewModel, m_summary.account.currencyCode, this);
+    m_model->setAttachedTransactionIds(m_state.attachedTransactionIds());
+    makeToolbarActions();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeHeader());
+    layout->addWidget(makeBanner());
+    layout->addWidget(makeDivider(nullptr));
     layout->addWidget(makeFilterBar());
+    layout->addWidget(makeDivider(nullptr));
     layout->addWidget(makeTable(), 1);
+    layout->addWidget(makeDivider(nullptr));
     layout->addWidget(makeFooter());
 
     connect(m_viewModel, &RegisterViewModel::entriesChanged, this, [this] {
@@ -83,9 +140,14 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
         });
     connect(m_viewModel, &RegisterViewModel::errorMessageChanged, this, &RegisterView::showError);
     connect(&m_state, &AppState::showingNewTransactionSheetChanged, this, &RegisterView::handleNewTransactionFlag);
-    connect(&m_state, &AppState::attachedTransactionIdsChanged, this, &RegisterView::updateFooter);
+    connect(&m_state, &AppState::attachedTransactionIdsChanged, this,
+            [this] { m_model->setAttachedTransactionIds(m_state.attachedTransactionIds()); });
+    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this, &RegisterView::updateBanner);
+    // The move menus list the other open accounts as they are now.
+    connect(&m_state, &AppState::accountSummariesChanged, this, &RegisterView::updateFooter);
 
     updateHeader();
+    updateBanner();
     updateFilterBar();
     updateEmptyState();
     updateFooter();
@@ -99,6 +161,7 @@ void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
     m_summary = summary;
     m_model->setCurrencyCode(summary.account.currencyCode);
     updateHeader();
+    updateBanner();
     updateEmptyState();
     updateFooter();
 }
@@ -110,12 +173,69 @@ std::vector<ledra::AccountSummary> RegisterView::otherOpenAccounts() const {
     return others;
 }
 
+void RegisterView::makeToolbarActions() {
+    const auto add = [this](const char* name, const QString& text, QStyle::StandardPixmap icon, const QString& help) {
+        auto* action = new QAction(style()->standardIcon(icon), text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!help.isEmpty()) action->setToolTip(help);
+        addAction(action);
+        return action;
+    };
+    // The shortcuts named in the help texts belong to the menu commands; these items carry none.
+    connect(add("reconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
+                QStringLiteral("Reconcile against bank statement (Ctrl+R)")),
+            &QAction::triggered, this, [this] { m_state.setShowingReconciliationSheet(true); });
+    connect(add("newTransactionToolbarAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
+                QStringLiteral("Add a new transaction (Ctrl+N)")),
+            &QAction::triggered, this, &RegisterView::openNewTransaction);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    connect(add("autoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
+                QStringLiteral("Auto-categorize uncategorized transactions in this account (Ctrl+Alt+C)")),
+            &QAction::triggered, this, [this] {
+                m_state.setAutoCategorizeAccountId(m_summary.account.id);
+                m_state.setShowingAutoCategorizeSheet(true);
+            });
+
+    QAction* importExport =
+        add("importExportAction", QStringLiteral("Import / Export"), QStyle::SP_DialogSaveButton, QString());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("importExportMenu"));
+    menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
+            m_state.setShowingImportStatementSheet(true);
+        })->setObjectName(QStringLiteral("importStatementAction"));
+    menu->addSeparator();
+    for (const ledra::StatementFormat format :
+         {ledra::StatementFormat::csv, ledra::StatementFormat::qif, ledra::StatementFormat::ofx}) {
+        QAction* item = menu->addAction(
+            QStringLiteral("Export Register as ") + ledra::displayName(format) + QStringLiteral("\u2026"), this,
+            [this, format] { m_state.exportRegisterPanel(m_summary.account.id, format); });
+        item->setObjectName(QStringLiteral("export") + ledra::displayName(format) + QStringLiteral("Action"));
+    }
+    importExport->setMenu(menu);
+
+    connect(add("accountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
+                QString()),
+            &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
+}
+
 QWidget* RegisterView::makeHeader() {
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("registerHeader"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(18, 12, 18, 12);
     row->setSpacing(16);
+    m_typeIcon = new QLabel;
+    m_typeIcon->setObjectName(QStringLiteral("accountTypeIcon"));
+    m_typeIcon->setFixedSize(36, 36);
+    m_typeIcon->setAlignment(Qt::AlignCenter);
+    QColor tint = palette().color(QPalette::Highlight);
+    tint.setAlphaF(0.12F);
+    m_typeIcon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;")
+                                  .arg(tint.name(QColor::HexArgb)));
+    row->addWidget(m_typeIcon);
+
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
@@ -128,51 +248,101 @@ QWidget* RegisterView::makeHeader() {
     m_title->setFont(titleFont);
     m_closedBadge = plainLabel(QStringLiteral("Closed"));
     m_closedBadge->setObjectName(QStringLiteral("closedBadge"));
+    QFont badgeFont = m_closedBadge->font();
+    badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.85);
+    badgeFont.setWeight(QFont::Medium);
+    m_closedBadge->setFont(badgeFont);
+    m_closedBadge->setStyleSheet(QStringLiteral("background-color: rgba(128, 128, 128, 0.18); border-radius: 8px; "
+                                                "padding: 2px 6px;"));
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_closedBadge);
     titleRow->addStretch();
-    m_description = plainLabel();
-    m_description->setObjectName(QStringLiteral("accountDescription"));
+    auto* descriptionRow = new QHBoxLayout;
+    descriptionRow->setSpacing(6);
+    m_description = makeCaption(QString(), QStringLiteral("accountDescription"), header);
+    m_rateText = makeCaption(QString(), QStringLiteral("accountRateText"), header);
+    descriptionRow->addWidget(m_description);
+    descriptionRow->addWidget(m_rateText);
+    descriptionRow->addStretch();
     column->addLayout(titleRow);
-    column->addWidget(m_description);
+    column->addLayout(descriptionRow);
     row->addLayout(column);
     row->addStretch();
-    m_reconciledPill = plainLabel();
-    m_reconciledPill->setObjectName(QStringLiteral("reconciledPill"));
-    m_clearedPill = plainLabel();
-    m_clearedPill->setObjectName(QStringLiteral("clearedPill"));
-    m_currentPill = plainLabel();
-    m_currentPill->setObjectName(QStringLiteral("currentBalancePill"));
-    QFont prominent = m_currentPill->font();
-    prominent.setBold(true);
-    prominent.setPointSizeF(prominent.pointSizeF() * 1.2);
-    m_currentPill->setFont(prominent);
-    for (QLabel* pill : {m_reconciledPill, m_clearedPill, m_currentPill}) {
-        pill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(pill);
-    }
+
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(24);
+    m_reconciledPill = addBalancePill(pills, QStringLiteral("Reconciled"), "reconciledPill", false);
+    m_clearedPill = addBalancePill(pills, QStringLiteral("Cleared"), "clearedPill", false);
+    m_currentPill = addBalancePill(pills, QStringLiteral("Current Balance"), "currentBalancePill", true);
+    row->addLayout(pills);
     return header;
 }
 
 void RegisterView::updateHeader() {
     const ledra::Account& account = m_summary.account;
+    m_typeIcon->setPixmap(style()->standardIcon(accountTypeIcon(account.type)).pixmap(20, 20));
     m_title->setText(account.name);
     m_closedBadge->setVisible(account.isClosed);
     QStringList parts{ledra::displayName(account.type)};
     if (account.institutionName) parts << QStringLiteral("\u2022 ") + *account.institutionName;
     if (account.accountNumberLast4) parts << QStringLiteral("\u2022\u2022\u2022\u2022 ") + *account.accountNumberLast4;
-    if (account.interestRate && ledra::supportsInterestRate(account.type)) {
+    m_description->setText(parts.join(QStringLiteral("  ")));
+    const bool showsRate = account.interestRate && ledra::supportsInterestRate(account.type);
+    m_rateText->setVisible(showsRate);
+    if (showsRate) {
         // printf-style rate text, produced locale-independently with C rounding.
         std::array<char, 64> buffer{};
         std::snprintf(buffer.data(), buffer.size(), "%.2f", *account.interestRate);
-        parts << QStringLiteral("\u2022 ") + QString::fromLatin1(buffer.data()) + QStringLiteral("% ") +
-                     ledra::interestRateShortSuffix(account.type);
+        m_rateText->setText(QStringLiteral("\u2022 ") + QString::fromLatin1(buffer.data()) + QStringLiteral("% ") +
+                            ledra::interestRateShortSuffix(account.type));
+        // Orange for what the account costs, green for what it earns.
+        m_rateText->setStyleSheet(ledra::isLiability(account.type) ? QStringLiteral("color: #e67e22;")
+                                                                   : QStringLiteral("color: #2e7d32;"));
     }
-    m_description->setText(parts.join(QStringLiteral("  ")));
     const QString& currency = account.currencyCode;
-    setPill(m_reconciledPill, QStringLiteral("Reconciled"), m_summary.reconciledBalance, currency);
-    setPill(m_clearedPill, QStringLiteral("Cleared"), m_summary.clearedBalance, currency);
-    setPill(m_currentPill, QStringLiteral("Current Balance"), m_summary.currentBalance, currency);
+    showPillAmount(m_reconciledPill, m_summary.reconciledBalance, currency);
+    showPillAmount(m_clearedPill, m_summary.clearedBalance, currency);
+    showPillAmount(m_currentPill, m_summary.currentBalance, currency);
+}
+
+QWidget* RegisterView::makeBanner() {
+    m_banner = new QWidget;
+    m_banner->setObjectName(QStringLiteral("pendingImportBanner"));
+    auto* stack = new QVBoxLayout(m_banner);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(makeDivider(m_banner));
+    auto* body = new QFrame;
+    body->setObjectName(QStringLiteral("pendingImportBannerBody"));
+    body->setStyleSheet(QStringLiteral("QFrame#pendingImportBannerBody { background-color: rgba(30, 111, 217, 0.08); }"));
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(10);
+    auto* icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16));
+    m_bannerText = plainLabel();
+    m_bannerText->setObjectName(QStringLiteral("pendingImportText"));
+    auto* review = new QPushButton(QStringLiteral("Review Statements"));
+    review->setObjectName(QStringLiteral("reviewStatementsButton"));
+    review->setDefault(true);
+    connect(review, &QPushButton::clicked, this,
+            [this] { m_state.setSelection(SidebarDestination(SidebarDestination::Kind::statementsToRead)); });
+    row->addWidget(icon);
+    row->addWidget(m_bannerText);
+    row->addStretch();
+    row->addWidget(review);
+    stack->addWidget(body);
+    return m_banner;
+}
+
+void RegisterView::updateBanner() {
+    const qint64 pending = m_state.pendingImportCountsByAccount().value(m_summary.account.id, 0);
+    m_banner->setVisible(pending >= 1);
+    if (pending < 1) return;
+    m_bannerText->setText(QString::number(pending) + QStringLiteral(" downloaded statement item") +
+                          (pending == 1 ? QString() : QStringLiteral("s")) +
+                          QStringLiteral(" waiting to be reviewed for ") + m_summary.account.name +
+                          QLatin1Char('.'));
 }
 
 QWidget* RegisterView::makeFilterBar() {
@@ -184,6 +354,7 @@ QWidget* RegisterView::makeFilterBar() {
     m_search->setObjectName(QStringLiteral("registerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
     m_search->setClearButtonEnabled(true);
+    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
     m_search->setMaximumWidth(360);
     connect(m_search, &QLineEdit::textEdited, m_viewModel, &RegisterViewModel::setSearchText);
     m_statusPicker = new QComboBox;
@@ -232,8 +403,9 @@ void RegisterView::updateFilterBar() {
     const auto kind = m_viewModel->kindFilter();
     m_kindPicker->setCurrentIndex(kind ? static_cast<int>(*kind) + 1 : 0);
     m_resetButton->setVisible(m_viewModel->hasActiveFilter());
-    m_sortButton->setText(m_viewModel->sortDescending() ? QStringLiteral("\u2193 Newest First")
-                                                        : QStringLiteral("\u2191 Oldest First"));
+    const bool newestFirst = m_viewModel->sortDescending();
+    m_sortButton->setText(newestFirst ? QStringLiteral("Newest First") : QStringLiteral("Oldest First"));
+    m_sortButton->setIcon(style()->standardIcon(newestFirst ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
 }
 
 QWidget* RegisterView::makeTable() {
@@ -251,7 +423,13 @@ QWidget* RegisterView::makeTable() {
     m_table->verticalHeader()->hide();
     // Fixed row heights keep scrolling cheap however long the register is.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(26);
+    // Two lines: the payee over its memo, the category over its tag.
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() * 2 + 12);
+    auto* delegate = new RegisterRowDelegate(m_table);
+    m_table->setItemDelegate(delegate);
+    connect(delegate, &RegisterRowDelegate::openAttachmentRequested, this, [this](const QModelIndex& index) {
+        if (const RegisterEntry* entry = m_model->entryAt(index.row())) m_state.openLatestAttachment(entry->id());
+    });
     auto* header = m_table->horizontalHeader();
     header->setSectionsClickable(false);
     const std::array<int, 8> widths = {82, 54, 180, 195, 34, 96, 96, 108};
@@ -319,11 +497,11 @@ void RegisterView::updateEmptyState() {
 
 QWidget* RegisterView::makeFooter() {
     auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("registerFooter"));
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(10);
-    m_countLabel = plainLabel();
-    m_countLabel->setObjectName(QStringLiteral("rowCountLabel"));
+    m_countLabel = makeCaption(QString(), QStringLiteral("rowCountLabel"), footer);
     m_selectAllButton = new QPushButton;
     m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
     m_selectAllButton->setFlat(true);
@@ -333,26 +511,62 @@ QWidget* RegisterView::makeFooter() {
         else
             m_viewModel->selectAllVisible();
     });
+    m_selectionDivider = verticalDivider(14);
     m_selectionSummary = plainLabel();
     m_selectionSummary->setObjectName(QStringLiteral("selectionSummary"));
+    QFont summaryFont = m_selectionSummary->font();
+    summaryFont.setPointSizeF(summaryFont.pointSizeF() * 0.85);
+    summaryFont.setWeight(QFont::DemiBold);
+    m_selectionSummary->setFont(summaryFont);
+    m_selectionSummary->setForegroundRole(QPalette::Highlight);
+    m_helpLine = makeCaption(QStringLiteral("Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit "
+                                            "\u2022 Click C badge to toggle Cleared"),
+                             QStringLiteral("footerHelpLine"), footer);
+
+    m_moveButton = new QPushButton;
+    m_moveButton->setObjectName(QStringLiteral("moveSelectedButton"));
+    m_moveMenu = new QMenu(m_moveButton);
+    m_moveMenu->setObjectName(QStringLiteral("moveSelectedMenu"));
+    m_moveButton->setMenu(m_moveMenu);
     m_editSelectedButton = new QPushButton(QStringLiteral("Edit Selected"));
     m_editSelectedButton->setObjectName(QStringLiteral("editSelectedButton"));
     connect(m_editSelectedButton, &QPushButton::clicked, this, [this] {
         if (const auto entry = m_viewModel->singleSelectedEntry()) editEntry(*entry);
     });
+    m_statusButton = new QPushButton(QStringLiteral("Status"));
+    m_statusButton->setObjectName(QStringLiteral("statusMenuButton"));
+    auto* statusMenu = new QMenu(m_statusButton);
+    statusMenu->setObjectName(QStringLiteral("statusMenu"));
+    for (const auto& [status, word] : {std::pair{TransactionStatus::cleared, QStringLiteral("cleared")},
+                                       std::pair{TransactionStatus::unreconciled, QStringLiteral("unreconciled")}}) {
+        statusMenu->addAction(status == TransactionStatus::cleared ? QStringLiteral("Mark Cleared")
+                                                                   : QStringLiteral("Mark Unreconciled"),
+                              this, [this, status, word] {
+                                  const int changed = m_viewModel->setSelectedStatus(status);
+                                  if (changed > 0)
+                                      m_state.showToast(QStringLiteral("Marked ") + QString::number(changed) +
+                                                        QLatin1Char(' ') + word);
+                              });
+    }
+    m_statusButton->setMenu(statusMenu);
     m_deleteSelectedButton = new QPushButton;
     m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
     connect(m_deleteSelectedButton, &QPushButton::clicked, this, [this] {
-        if (const auto entry = m_viewModel->singleSelectedEntry())
+        const QSet<QString> ids = m_viewModel->selectedEntryIds();
+        if (ids.size() >= 2)
+            requestBatchDelete(ids);
+        else if (const auto entry = m_viewModel->singleSelectedEntry())
             deleteEntry(*entry);
-        else
-            requestBatchDelete(m_viewModel->selectedEntryIds());
     });
     row->addWidget(m_countLabel);
     row->addWidget(m_selectAllButton);
-    row->addStretch();
+    row->addWidget(m_selectionDivider);
     row->addWidget(m_selectionSummary);
+    row->addStretch();
+    row->addWidget(m_helpLine);
+    row->addWidget(m_moveButton);
     row->addWidget(m_editSelectedButton);
+    row->addWidget(m_statusButton);
     row->addWidget(m_deleteSelectedButton);
     return footer;
 }
@@ -363,16 +577,27 @@ void RegisterView::updateFooter() {
     m_countLabel->setText(plural(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
     m_selectAllButton->setVisible(shown >= 1);
     m_selectAllButton->setText(selected == shown ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
-    m_editSelectedButton->setVisible(selected == 1);
-    m_deleteSelectedButton->setVisible(selected >= 1);
-    m_deleteSelectedButton->setText(selected == 1 ? QStringLiteral("Delete")
-                                                  : QStringLiteral("Delete ") + QString::number(selected) +
-                                                        QStringLiteral("\u2026"));
-    if (selected < 2) {
-        m_selectionSummary->setText(QStringLiteral(
-            "Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit \u2022 Click C badge to toggle Cleared"));
-        return;
-    }
+
+    // Several rows, one row that is shown, or neither (nothing selected, or a selected id that the
+    // current filter hides).
+    const bool several = selected >= 2;
+    const std::optional<RegisterEntry> single = several ? std::nullopt : m_viewModel->singleSelectedEntry();
+    const bool others = !otherOpenAccounts().empty();
+    m_helpLine->setVisible(!several && !single);
+    m_selectionDivider->setVisible(several);
+    m_selectionSummary->setVisible(several);
+    m_editSelectedButton->setVisible(single.has_value());
+    m_statusButton->setVisible(several);
+    m_deleteSelectedButton->setVisible(several || single);
+    m_deleteSelectedButton->setText(several ? QStringLiteral("Delete ") + QString::number(selected) +
+                                                  QStringLiteral("\u2026")
+                                            : QStringLiteral("Delete"));
+    const bool canMove =
+        others && (several || (single && single->transaction.kind != ledra::TransactionKind::transfer));
+    m_moveButton->setVisible(canMove);
+    m_moveButton->setText(several ? QStringLiteral("Move to Account\u2026") : QStringLiteral("Move to\u2026"));
+    if (canMove) fillMoveMenu(several);
+    if (!several) return;
     QString net;
     try {
         net = m_viewModel->selectedNetTotal().formatted(m_summary.account.currencyCode, true);
@@ -381,6 +606,20 @@ void RegisterView::updateFooter() {
         net = QString::fromUtf8(error.what());
     }
     m_selectionSummary->setText(QString::number(selected) + QStringLiteral(" selected  \u2022  Net ") + net);
+}
+
+void RegisterView::fillMoveMenu(bool wholeSelection) {
+    m_moveMenu->clear();
+    for (const auto& other : otherOpenAccounts()) {
+        // The rows are taken when the item is chosen, so the menu never acts on a stale selection.
+        m_moveMenu->addAction(other.account.name, this, [this, other, wholeSelection] {
+            if (wholeSelection) {
+                moveEntries(m_viewModel->selectedEntryIds(), other);
+            } else if (const auto entry = m_viewModel->singleSelectedEntry()) {
+                moveEntries({entry->id()}, other);
+            }
+        });
+    }
 }
 
 void RegisterView::syncSelectionToTable() {
@@ -530,6 +769,9 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         const RegisterEntry entry = *found;
         const ledra::Transaction& t = entry.transaction;
         menu->addAction(QStringLiteral("Edit Transaction\u2026"), this, [this, entry] { editEntry(entry); });
+        if (m_state.attachedTransactionIds().contains(t.id))
+            menu->addAction(QStringLiteral("Open Attached Bill in Default Viewer"), this,
+                            [this, id = t.id] { m_state.openLatestAttachment(id); });
         if (t.status == TransactionStatus::unreconciled || t.status == TransactionStatus::cleared)
             menu->addAction(t.status == TransactionStatus::unreconciled ? QStringLiteral("Mark Cleared")
                                                                         : QStringLiteral("Mark Unreconciled"),
@@ -546,6 +788,32 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         menu->addAction(t.status == TransactionStatus::voided ? QStringLiteral("Restore from Void")
                                                               : QStringLiteral("Void Transaction"),
                         this, [this, entry] { toggleVoid(entry); });
+        // Reimbursement is tracked for whole ordinary lines here; a split's lines are flagged in
+        // the editor, and a transfer is no expense.
+        if (t.kind != ledra::TransactionKind::transfer && !t.isSplit) {
+            menu->addSeparator();
+            if (t.isReimbursable)
+                menu->addAction(QStringLiteral("Remove Reimbursable Flag"), this,
+                                [this, id = t.id] { removeReimbursableFlag(id); });
+            else
+                menu->addAction(QStringLiteral("Mark as Reimbursable"), this, [this, id = t.id] {
+                    assignToExpenseReport(id, std::nullopt, QStringLiteral("Marked as reimbursable (Unassigned)"));
+                });
+            const std::vector<ledra::ExpenseReport> reports = m_state.expenseReports();
+            if (!reports.empty()) {
+                QMenu* assign = menu->addMenu(QStringLiteral("Assign to Expense Report"));
+                assign->addAction(QStringLiteral("Unassigned (Pending Report)"), this, [this, id = t.id] {
+                    assignToExpenseReport(id, std::nullopt, QStringLiteral("Moved to Unassigned Reimbursable"));
+                });
+                assign->addSeparator();
+                for (const ledra::ExpenseReport& report : reports)
+                    assign->addAction(report.title, this, [this, id = t.id, report] {
+                        assignToExpenseReport(id, report.id,
+                                              QStringLiteral("Added to \u201C") + report.title +
+                                                  QStringLiteral("\u201D"));
+                    });
+            }
+        }
         menu->addSeparator();
         menu->addAction(QStringLiteral("Delete Transaction"), this, [this, entry] { deleteEntry(entry); });
         return menu;
@@ -572,6 +840,27 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
     menu->addAction(QStringLiteral("Delete ") + count + QStringLiteral(" Selected Transactions\u2026"), this,
                     [this, ids] { requestBatchDelete(ids); });
     return menu;
+}
+
+void RegisterView::assignToExpenseReport(const QString& transactionId, const std::optional<QString>& reportId,
+                                         const QString& toast) {
+    try {
+        m_vault.expenses().assignItem(transactionId, std::nullopt, reportId);
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+        return;
+    }
+    m_state.showToast(toast);
+}
+
+void RegisterView::removeReimbursableFlag(const QString& transactionId) {
+    try {
+        m_vault.expenses().unmarkReimbursable(transactionId, std::nullopt);
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+        return;
+    }
+    m_state.showToast(QStringLiteral("Removed reimbursable flag"));
 }
 
 } // namespace quillfen

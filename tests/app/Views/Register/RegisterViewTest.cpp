@@ -51,8 +51,9 @@ TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
     EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));
     view->resize(1100, 700);
     view->show();
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("register.png"));
-    EXPECT_TRUE(view->grab().save(path));
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("register.png"))));
 }
 
 TEST_F(RegisterViewTest, EmptyStateNamesTheAccountOrTheFilter) {
