@@ -156,7 +156,18 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RegisterTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole) {
+        // Each title sits where its cells do.
+        switch (static_cast<Column>(section)) {
+        case Column::cleared: return QVariant::fromValue(Qt::AlignCenter);
+        case Column::payment:
+        case Column::deposit:
+        case Column::balance: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        default: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    if (role != Qt::DisplayRole) return {};
     switch (static_cast<Column>(section)) {
     case Column::date: return QStringLiteral("Date");
     case Column::ref: return QStringLiteral("Ref");

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
@@ -181,17 +182,18 @@ void RegisterView::makeToolbarActions() {
         addAction(action);
         return action;
     };
-    // The shortcuts named in the help texts belong to the menu commands; these items carry none.
-    connect(add("reconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
+    // The shortcuts named in the help texts belong to the menu commands; these items carry none,
+    // and their names differ from the commands' so that each name finds one action.
+    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
                 QStringLiteral("Reconcile against bank statement (Ctrl+R)")),
             &QAction::triggered, this, [this] { m_state.setShowingReconciliationSheet(true); });
-    connect(add("newTransactionToolbarAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
+    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
                 QStringLiteral("Add a new transaction (Ctrl+N)")),
             &QAction::triggered, this, &RegisterView::openNewTransaction);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addAction(separator);
-    connect(add("autoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
+    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
                 QStringLiteral("Auto-categorize uncategorized transactions in this account (Ctrl+Alt+C)")),
             &QAction::triggered, this, [this] {
                 m_state.setAutoCategorizeAccountId(m_summary.account.id);
@@ -199,23 +201,23 @@ void RegisterView::makeToolbarActions() {
             });
 
     QAction* importExport =
-        add("importExportAction", QStringLiteral("Import / Export"), QStyle::SP_DialogSaveButton, QString());
+        add("registerImportExportAction", QStringLiteral("Import / Export"), QStyle::SP_DialogSaveButton, QString());
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("importExportMenu"));
     menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
             m_state.setShowingImportStatementSheet(true);
-        })->setObjectName(QStringLiteral("importStatementAction"));
+        })->setObjectName(QStringLiteral("registerImportStatementAction"));
     menu->addSeparator();
     for (const ledra::StatementFormat format :
          {ledra::StatementFormat::csv, ledra::StatementFormat::qif, ledra::StatementFormat::ofx}) {
         QAction* item = menu->addAction(
             QStringLiteral("Export Register as ") + ledra::displayName(format) + QStringLiteral("\u2026"), this,
             [this, format] { m_state.exportRegisterPanel(m_summary.account.id, format); });
-        item->setObjectName(QStringLiteral("export") + ledra::displayName(format) + QStringLiteral("Action"));
+        item->setObjectName(QStringLiteral("registerExport") + ledra::displayName(format) + QStringLiteral("Action"));
     }
     importExport->setMenu(menu);
 
-    connect(add("accountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
+    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
                 QString()),
             &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
 }
@@ -354,7 +356,9 @@ QWidget* RegisterView::makeFilterBar() {
     m_search->setObjectName(QStringLiteral("registerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    QIcon magnifier = QIcon::fromTheme(QStringLiteral("edit-find"));
+    if (magnifier.isNull()) magnifier = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    m_search->addAction(magnifier, QLineEdit::LeadingPosition);
     m_search->setMaximumWidth(360);
     connect(m_search, &QLineEdit::textEdited, m_viewModel, &RegisterViewModel::setSearchText);
     m_statusPicker = new QComboBox;
@@ -459,8 +463,15 @@ QWidget* RegisterView::makeTable() {
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
+    auto* emptyIcon = new QLabel;
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyIcon->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(40, 40));
     auto* emptyTitle = plainLabel(QStringLiteral("No Transactions"));
     emptyTitle->setAlignment(Qt::AlignCenter);
+    QFont emptyTitleFont = emptyTitle->font();
+    emptyTitleFont.setPointSizeF(emptyTitleFont.pointSizeF() * 1.3);
+    emptyTitleFont.setBold(true);
+    emptyTitle->setFont(emptyTitleFont);
     m_emptyDescription = plainLabel();
     m_emptyDescription->setObjectName(QStringLiteral("emptyDescription"));
     m_emptyDescription->setAlignment(Qt::AlignCenter);
@@ -472,6 +483,7 @@ QWidget* RegisterView::makeTable() {
         else
             openNewTransaction();
     });
+    emptyLayout->addWidget(emptyIcon);
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(m_emptyDescription);
     emptyLayout->addWidget(m_emptyAction, 0, Qt::AlignCenter);
@@ -628,9 +640,18 @@ void RegisterView::syncSelectionToTable() {
     QItemSelection selection;
     const QSet<QString>& ids = m_viewModel->selectedEntryIds();
     if (!ids.isEmpty()) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            if (ids.contains(m_model->entryAt(row)->id()))
-                selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+        // Runs of adjacent rows become one range each, so selecting all of a long register stays cheap.
+        const int rows = m_model->rowCount();
+        const int lastColumn = m_model->columnCount() - 1;
+        int runStart = -1;
+        for (int row = 0; row <= rows; ++row) {
+            const bool selected = row < rows && ids.contains(m_model->entryAt(row)->id());
+            if (selected && runStart < 0) runStart = row;
+            if (!selected && runStart >= 0) {
+                selection.select(m_model->index(runStart, 0), m_model->index(row - 1, lastColumn));
+                runStart = -1;
+            }
+        }
     }
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_syncingSelection = false;

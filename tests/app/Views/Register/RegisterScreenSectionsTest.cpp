@@ -229,25 +229,25 @@ TEST_F(RegisterScreenSectionsTest, ToolbarItemsRaiseTheirSheetsForThisAccountAnd
     QStringList names;
     for (const QAction* action : view->actions())
         if (!action->isSeparator()) names << action->objectName();
-    EXPECT_EQ(names, (QStringList{"reconcileAction", "newTransactionToolbarAction", "autoCategorizeAction",
-                                  "importExportAction", "accountSettingsAction"}));
+    EXPECT_EQ(names, (QStringList{"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
+                                  "registerImportExportAction", "registerAccountSettingsAction"}));
     // The shortcuts belong to the menu commands; toolbar items carrying them too would clash.
     for (const QAction* action : view->actions()) EXPECT_TRUE(action->shortcut().isEmpty()) << action->objectName().toStdString();
 
     AppState& state = harness.state();
-    find<QAction>(*view, "reconcileAction")->trigger();
+    find<QAction>(*view, "registerReconcileAction")->trigger();
     EXPECT_TRUE(state.showingReconciliationSheet());
-    find<QAction>(*view, "newTransactionToolbarAction")->trigger();
+    find<QAction>(*view, "registerNewTransactionAction")->trigger();
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_FALSE(presented[0]);
-    find<QAction>(*view, "autoCategorizeAction")->trigger();
+    find<QAction>(*view, "registerAutoCategorizeAction")->trigger();
     EXPECT_TRUE(state.showingAutoCategorizeSheet());
     EXPECT_EQ(state.autoCategorizeAccountId(), checking.id);
-    find<QAction>(*view, "accountSettingsAction")->trigger();
+    find<QAction>(*view, "registerAccountSettingsAction")->trigger();
     ASSERT_TRUE(state.editingAccount());
     EXPECT_EQ(state.editingAccount()->id, checking.id);
 
-    QMenu* menu = find<QAction>(*view, "importExportAction")->menu();
+    QMenu* menu = find<QAction>(*view, "registerImportExportAction")->menu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(texts(*menu), (QStringList{"Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026", "-",
                                          "Export Register as CSV\u2026", "Export Register as QIF\u2026",
