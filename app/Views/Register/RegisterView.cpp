@@ -360,7 +360,12 @@ QWidget* RegisterView::makeFilterBar() {
     if (magnifier.isNull()) magnifier = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     m_search->addAction(magnifier, QLineEdit::LeadingPosition);
     m_search->setMaximumWidth(360);
-    connect(m_search, &QLineEdit::textEdited, m_viewModel, &RegisterViewModel::setSearchText);
+    // Every way the field's text changes (typing, its clear button, an undo) reaches the search, so
+    // the rows never follow a text the field no longer shows; the view model's own text coming back
+    // through updateFilterBar is not sent again.
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_viewModel->searchText()) m_viewModel->setSearchText(text);
+    });
     m_statusPicker = new QComboBox;
     m_statusPicker->setObjectName(QStringLiteral("statusPicker"));
     m_statusPicker->addItem(QStringLiteral("All Statuses"));

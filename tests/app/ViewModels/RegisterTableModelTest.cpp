@@ -80,7 +80,7 @@ TEST(RegisterTableModelTest, RowsCarryTheirBadgesAndMarkers) {
         saveLine(*vault, account.id, {MoneyAmount::dollars(-20), QString(), {2024, 3, 1},
                                       ledra::TransactionStatus::unreconciled, std::nullopt, savings.id})
             .id;
-    const QString voidId = saveLine(*vault, account.id, {MoneyAmount::dollars(15), QString()}).id;
+    const QString voidId = saveLine(*vault, account.id, {MoneyAmount::dollars(15), QString(), {2024, 3, 5}}).id;
     (void)vault->ledger().setVoid(voidId, true);
 
     RegisterViewModel viewModel(*vault, account.id);

@@ -1,5 +1,10 @@
 #include "Views/Register/RegisterView.h"
 
+#include "App/AppPreferences.h"
+#include "Services/AttachmentService.h"
+#include "Services/ExternalOpener.h"
+#include "Views/Register/RegisterRowDelegate.h"
+
 #include "../../AccountScreensTestSupport.h"
 #include "../../RegisterTestSupport.h"
 #include "Models/ExpenseReport.h"
@@ -11,6 +16,9 @@
 #include "ViewModels/RegisterViewModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +219,21 @@ TEST_F(RegisterScreenSectionsTest, FilterBarResetsFiltersButKeepsTheSortOrder) {
     kind->setCurrentIndex(3);
     Q_EMIT kind->activated(3);
     EXPECT_EQ(model.kindFilter(), ledra::TransactionKind::transfer);
+
+    // The field's clear button empties only the search.
+    QTest::keyClicks(search, QStringLiteral("groc"));
+    EXPECT_EQ(model.searchText(), QStringLiteral(" groc"));
+    QToolButton* clear = nullptr;
+    for (QToolButton* button : search->findChildren<QToolButton*>())
+        if (button->defaultAction() &&
+            button->defaultAction()->objectName() == QStringLiteral("_q_qlineeditclearaction"))
+            clear = button;
+    ASSERT_TRUE(clear);
+    clear->click();
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_EQ(model.searchText(), QString());
+    EXPECT_EQ(model.statusFilter(), TransactionStatus::voided);
+    EXPECT_TRUE(shown(reset));
 
     reset->click();
     EXPECT_EQ(model.searchText(), QString());
@@ -510,6 +534,55 @@ TEST_F(RegisterScreenSectionsTest, ClickingTheStatusBadgeTogglesClearedAndLeaves
     ASSERT_TRUE(waitFor([&] { return status(open) == TransactionStatus::cleared; }));
     EXPECT_EQ(status(settled), TransactionStatus::reconciled);
     EXPECT_EQ(view->viewModel().errorMessage(), std::nullopt);
+}
+
+// The paperclip opens the line's newest attachment; opening goes through a recording launcher.
+TEST(RegisterPaperclipTest, ClickingThePaperclipOpensTheNewestAttachmentAndItCarriesItsHelp) {
+    QTemporaryDir folder;
+    AppPreferences preferences(folder.filePath(QStringLiteral("prefs.ini")));
+    std::vector<QUrl> launched;
+    AppState state(preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                                      [](int, auto) {}, ExternalOpener([&](const QUrl& url) {
+                                                          launched.push_back(url);
+                                                          return true;
+                                                      })});
+    state.attachVault(ledra::LedraVault::makeInMemory());
+    ledra::LedraVault& vault = *state.vault();
+    const ledra::Account account = registertest::addAccount(vault, QStringLiteral("Checking"));
+    const QString plain = saveLine(vault, account.id, {MoneyAmount::dollars(-5), QStringLiteral("No bill")}).id;
+    const QString billed = saveLine(vault, account.id, {MoneyAmount::dollars(-9), QStringLiteral("Power")}).id;
+    (void)vault.attachments().attachFileData(QByteArray("%PDF-1.4\n"), QStringLiteral("bill.pdf"), billed,
+                                             std::nullopt, std::nullopt, std::nullopt, false);
+    ASSERT_TRUE(waitFor([&] { return state.accountSummaries().size() == 1 && state.attachedTransactionIds().size() == 1; }));
+    RegisterView view(state, vault, state.accountSummaries()[0]);
+    view.resize(1100, 400);
+    view.show();
+    auto* table = view.findChild<QTableView*>(QStringLiteral("registerTable"));
+    ASSERT_TRUE(waitFor([&] { return table->model()->rowCount() == 2; }));
+    const auto payeeCell = [&](const QString& id) {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QModelIndex index =
+                table->model()->index(row, static_cast<int>(RegisterTableModel::Column::payeeMemo));
+            if (index.data(RegisterTableModel::IdRole).toString() == id) return index;
+        }
+        return QModelIndex();
+    };
+    const QModelIndex billedCell = payeeCell(billed);
+    const QRect clip = RegisterRowDelegate::paperclipRect(table->visualRect(billedCell), table->font(), billedCell);
+    ASSERT_FALSE(clip.isEmpty());
+    EXPECT_TRUE(RegisterRowDelegate::paperclipRect(table->visualRect(payeeCell(plain)), table->font(),
+                                                   payeeCell(plain))
+                    .isEmpty());
+
+    QHelpEvent help(QEvent::ToolTip, clip.center(), table->viewport()->mapToGlobal(clip.center()));
+    QApplication::sendEvent(table->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Open attached bill/receipt in the default viewer"));
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, clip.center());
+    const auto attachments = vault.attachments().fetchAttachments(ledra::AttachmentOwner::transaction(billed));
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], QUrl::fromLocalFile(*vault.attachments().fileURL(attachments.front())));
+    EXPECT_EQ(state.errorMessage(), std::nullopt);
 }
 
 } // namespace
