@@ -450,6 +450,10 @@ QWidget* RegisterView::makeTable() {
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        // The status badge is a button: two clicks on it are two toggles, not an edit. The editor
+        // opens for one line only, never while several stay selected (a Ctrl double-click).
+        if (index.column() == static_cast<int>(RegisterTableModel::Column::cleared)) return;
+        if (m_viewModel->selectedEntryIds().size() > 1) return;
         if (const RegisterEntry* entry = m_model->entryAt(index.row())) editEntry(*entry);
     });
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {

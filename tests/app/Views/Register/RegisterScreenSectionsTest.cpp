@@ -536,6 +536,55 @@ TEST_F(RegisterScreenSectionsTest, ClickingTheStatusBadgeTogglesClearedAndLeaves
     EXPECT_EQ(view->viewModel().errorMessage(), std::nullopt);
 }
 
+TEST_F(RegisterScreenSectionsTest, DoubleClickEditsOneLineAndTheDeleteKeyAsksOnlyForSeveral) {
+    const QString a = saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-1), QStringLiteral("A")}).id;
+    const QString b = saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-2), QStringLiteral("B")}).id;
+    const QString c = saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-3), QStringLiteral("C")}).id;
+    auto view = makeView(3);
+    view->resize(1100, 500);
+    view->show();
+    std::vector<ConfirmationRequest> asked;
+    view->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return false;
+    });
+    auto* table = find<QTableView>(*view, "registerTable");
+    const auto cell = [&](const QString& id, RegisterTableModel::Column column) {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QModelIndex index = table->model()->index(row, static_cast<int>(column));
+            if (index.data(RegisterTableModel::IdRole).toString() == id) return index;
+        }
+        return QModelIndex();
+    };
+    using Column = RegisterTableModel::Column;
+    // A double-click arrives as a click followed by the double-click event.
+    const QPoint onB = table->visualRect(cell(b, Column::payeeMemo)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, onB);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, onB);
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented[0]->id(), b);
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+
+    // Several selected: no editor.
+    view->viewModel().setSelectedEntryIds({a, b});
+    Q_EMIT table->doubleClicked(cell(a, Column::payeeMemo));
+    EXPECT_EQ(presented.size(), 1u);
+
+    // The Delete key asks for several lines (answered No here) and deletes one line at once.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Delete Transactions?"));
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), (QSet<QString>{a, b}));
+    view->viewModel().setSelectedEntryIds({c});
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    EXPECT_FALSE(view->viewModel().entry(c));
+}
+
 // The paperclip opens the line's newest attachment; opening goes through a recording launcher.
 TEST(RegisterPaperclipTest, ClickingThePaperclipOpensTheNewestAttachmentAndItCarriesItsHelp) {
     QTemporaryDir folder;
