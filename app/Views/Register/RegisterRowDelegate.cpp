@@ -23,6 +23,8 @@ using ledra::TransactionStatus;
 constexpr int kHorizontalInset = 6;
 constexpr int kBadgeSpacing = 5;
 constexpr int kPaperclipWidth = 10;
+constexpr int kBriefcaseWidth = 9;
+constexpr int kBriefcaseGap = 3;
 
 const QColor kTeal(0x14, 0x8f, 0x96);
 const QColor kBlue(0x1e, 0x6f, 0xd9);
@@ -78,8 +80,9 @@ PayeeLayout layoutPayee(const QRect& cell, const QFont& font, const QModelIndex&
     const bool reimbursable = index.data(RegisterTableModel::ReimbursableRole).isValid();
     const bool isVoid = index.data(RegisterTableModel::IsVoidRole).toBool();
 
-    const QSize reimbursableSize =
+    QSize reimbursableSize =
         badgeSize(badgeFont(font, QFont::DemiBold), QStringLiteral("Reimbursable"), kBadgeSpacing);
+    reimbursableSize.rwidth() += kBriefcaseWidth + kBriefcaseGap;
     const QSize voidSize = badgeSize(badgeFont(font, QFont::Bold), QStringLiteral("VOID"), 4);
     int badgesWidth = 0;
     if (attached) badgesWidth += kBadgeSpacing + kPaperclipWidth;
@@ -118,6 +121,22 @@ void drawPaperclip(QPainter* painter, const QRect& rect, const QColor& colour) {
     painter->drawRoundedRect(outer, outer.width() / 2, outer.width() / 2);
     const qreal centre = outer.center().x();
     painter->drawLine(QPointF(centre, outer.top() + 3), QPointF(centre, outer.bottom() - 4));
+    painter->restore();
+}
+
+// A small case with a handle, the sign of a work expense.
+void drawBriefcase(QPainter* painter, const QRectF& box, const QColor& colour) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF body(box.left(), box.top() + box.height() * 0.3, box.width(), box.height() * 0.7);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawRoundedRect(body, 1.5, 1.5);
+    QPen handle(colour, 1.2);
+    painter->setPen(handle);
+    painter->setBrush(Qt::NoBrush);
+    const qreal inset = box.width() * 0.3;
+    painter->drawRect(QRectF(box.left() + inset, box.top() + 0.6, box.width() - 2 * inset, box.height() * 0.3));
     painter->restore();
 }
 
@@ -180,8 +199,15 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         if (!layout.reimbursable.isEmpty()) {
             drawCapsule(painter, layout.reimbursable, withAlpha(kTeal, 0.14), layout.reimbursable.height() / 2.0);
             painter->setFont(badgeFont(font, QFont::DemiBold));
-            painter->setPen(selected ? primary : kTeal);
-            painter->drawText(layout.reimbursable, Qt::AlignCenter, QStringLiteral("Reimbursable"));
+            const QColor teal = selected ? primary : kTeal;
+            const QRect& badge = layout.reimbursable;
+            drawBriefcase(painter,
+                          QRectF(badge.left() + kBadgeSpacing, badge.center().y() - kBriefcaseWidth / 2.0,
+                                 kBriefcaseWidth, kBriefcaseWidth * 0.85),
+                          teal);
+            painter->setPen(teal);
+            painter->drawText(badge.adjusted(kBadgeSpacing + kBriefcaseWidth + kBriefcaseGap, 0, -kBadgeSpacing, 0),
+                              Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Reimbursable"));
         }
         if (!layout.voidBadge.isEmpty()) {
             drawCapsule(painter, layout.voidBadge, withAlpha(palette.color(QPalette::Mid), 0.35), 3);

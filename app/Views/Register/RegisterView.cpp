@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -89,6 +91,21 @@ QLabel* addBalancePill(QHBoxLayout* row, const QString& caption, const char* obj
 void showPillAmount(QLabel* pill, ledra::MoneyAmount amount, const QString& currency) {
     pill->setText(amount.formatted(currency));
     pill->setStyleSheet(amount.isNegative() ? QStringLiteral("color: red;") : QString());
+}
+
+// A magnifying glass in the given colour, for desktops whose icon theme has none.
+QIcon drawnMagnifier(const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, 3.2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawEllipse(QRectF(5, 5, 16, 16));
+    painter.drawLine(QPointF(19, 19), QPointF(27, 27));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 // The style's nearest standard icon for the account type's symbol.
@@ -357,7 +374,7 @@ QWidget* RegisterView::makeFilterBar() {
     m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
     m_search->setClearButtonEnabled(true);
     QIcon magnifier = QIcon::fromTheme(QStringLiteral("edit-find"));
-    if (magnifier.isNull()) magnifier = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    if (magnifier.isNull()) magnifier = drawnMagnifier(palette().color(QPalette::PlaceholderText));
     m_search->addAction(magnifier, QLineEdit::LeadingPosition);
     m_search->setMaximumWidth(360);
     // Every way the field's text changes (typing, its clear button, an undo) reaches the search, so
