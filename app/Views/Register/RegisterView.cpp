@@ -2,7 +2,6 @@
 
 #include "App/AppState.h"
 #include "Models/Account.h"
-#include "Models/AccountType.h"
 #include "Models/TransactionKind.h"
 #include "Models/TransactionStatus.h"
 #include "Persistence/LedraVault.h"
@@ -11,6 +10,7 @@
 #include "ViewModels/RegisterTableModel.h"
 #include "ViewModels/RegisterViewModel.h"
 #include "Views/FormWidgets.h"
+#include "Views/Register/RegisterAccountHeader.h"
 #include "Views/Register/RegisterRowDelegate.h"
 
 #include <QAction>
@@ -35,7 +35,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <cstdio>
 #include <exception>
 
 namespace quillfen {
@@ -63,36 +62,6 @@ QFrame* verticalDivider(int height) {
     return line;
 }
 
-// A caption over a balance; returns the amount's label, which carries the pill's object name.
-QLabel* addBalancePill(QHBoxLayout* row, const QString& caption, const char* objectName, bool prominent) {
-    auto* pill = new QWidget;
-    auto* column = new QVBoxLayout(pill);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(1);
-    QLabel* label = makeCaption(caption, QString::fromLatin1(objectName) + QStringLiteral("Caption"), pill);
-    label->setAlignment(Qt::AlignRight);
-    auto* amount = plainLabel();
-    amount->setObjectName(QString::fromLatin1(objectName));
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = amount->font();
-    if (prominent) {
-        font.setPointSizeF(font.pointSizeF() * 1.25);
-        font.setBold(true);
-    } else {
-        font.setWeight(QFont::Medium);
-    }
-    amount->setFont(font);
-    column->addWidget(label);
-    column->addWidget(amount);
-    row->addWidget(pill);
-    return amount;
-}
-
-void showPillAmount(QLabel* pill, ledra::MoneyAmount amount, const QString& currency) {
-    pill->setText(amount.formatted(currency));
-    pill->setStyleSheet(amount.isNegative() ? QStringLiteral("color: red;") : QString());
-}
-
 // A magnifying glass in the given colour, for desktops whose icon theme has none.
 QIcon drawnMagnifier(const QColor& colour) {
     QPixmap pixmap(32, 32);
@@ -108,17 +77,6 @@ QIcon drawnMagnifier(const QColor& colour) {
     return QIcon(pixmap);
 }
 
-// The style's nearest standard icon for the account type's symbol.
-QStyle::StandardPixmap accountTypeIcon(ledra::AccountType type) {
-    switch (ledra::group(type)) {
-    case ledra::AccountGroup::banking: return QStyle::SP_DirHomeIcon;
-    case ledra::AccountGroup::credit: return QStyle::SP_DriveFDIcon;
-    case ledra::AccountGroup::investments: return QStyle::SP_ArrowUp;
-    case ledra::AccountGroup::assetsAndLoans: return QStyle::SP_DirIcon;
-    }
-    return QStyle::SP_DirIcon;
-}
-
 } // namespace
 
 RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::AccountSummary summary, QWidget* parent)
@@ -132,7 +90,8 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeHeader());
+    m_header = new RegisterAccountHeader;
+    layout->addWidget(m_header);
     layout->addWidget(makeBanner());
     layout->addWidget(makeDivider(nullptr));
     layout->addWidget(makeFilterBar());
@@ -164,7 +123,7 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     // The move menus list the other open accounts as they are now.
     connect(&m_state, &AppState::accountSummariesChanged, this, &RegisterView::updateFooter);
 
-    updateHeader();
+    m_header->setAccountSummary(m_summary);
     updateBanner();
     updateFilterBar();
     updateEmptyState();
@@ -178,7 +137,7 @@ RegisterView::~RegisterView() = default;
 void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
     m_summary = summary;
     m_model->setCurrencyCode(summary.account.currencyCode);
-    updateHeader();
+    m_header->setAccountSummary(m_summary);
     updateBanner();
     updateEmptyState();
     updateFooter();
@@ -237,91 +196,6 @@ void RegisterView::makeToolbarActions() {
     connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
                 QString()),
             &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
-}
-
-QWidget* RegisterView::makeHeader() {
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("registerHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(18, 12, 18, 12);
-    row->setSpacing(16);
-    m_typeIcon = new QLabel;
-    m_typeIcon->setObjectName(QStringLiteral("accountTypeIcon"));
-    m_typeIcon->setFixedSize(36, 36);
-    m_typeIcon->setAlignment(Qt::AlignCenter);
-    QColor tint = palette().color(QPalette::Highlight);
-    tint.setAlphaF(0.12F);
-    m_typeIcon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;")
-                                  .arg(tint.name(QColor::HexArgb)));
-    row->addWidget(m_typeIcon);
-
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    m_title = plainLabel();
-    m_title->setObjectName(QStringLiteral("accountTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-    m_closedBadge = plainLabel(QStringLiteral("Closed"));
-    m_closedBadge->setObjectName(QStringLiteral("closedBadge"));
-    QFont badgeFont = m_closedBadge->font();
-    badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.85);
-    badgeFont.setWeight(QFont::Medium);
-    m_closedBadge->setFont(badgeFont);
-    m_closedBadge->setStyleSheet(QStringLiteral("background-color: rgba(128, 128, 128, 0.18); border-radius: 8px; "
-                                                "padding: 2px 6px;"));
-    titleRow->addWidget(m_title);
-    titleRow->addWidget(m_closedBadge);
-    titleRow->addStretch();
-    auto* descriptionRow = new QHBoxLayout;
-    descriptionRow->setSpacing(6);
-    m_description = makeCaption(QString(), QStringLiteral("accountDescription"), header);
-    m_rateText = makeCaption(QString(), QStringLiteral("accountRateText"), header);
-    descriptionRow->addWidget(m_description);
-    descriptionRow->addWidget(m_rateText);
-    descriptionRow->addStretch();
-    column->addLayout(titleRow);
-    column->addLayout(descriptionRow);
-    row->addLayout(column);
-    row->addStretch();
-
-    auto* pills = new QHBoxLayout;
-    pills->setSpacing(24);
-    m_reconciledPill = addBalancePill(pills, QStringLiteral("Reconciled"), "reconciledPill", false);
-    m_clearedPill = addBalancePill(pills, QStringLiteral("Cleared"), "clearedPill", false);
-    m_currentPill = addBalancePill(pills, QStringLiteral("Current Balance"), "currentBalancePill", true);
-    row->addLayout(pills);
-    return header;
-}
-
-void RegisterView::updateHeader() {
-    const ledra::Account& account = m_summary.account;
-    m_typeIcon->setPixmap(style()->standardIcon(accountTypeIcon(account.type)).pixmap(20, 20));
-    m_title->setText(account.name);
-    m_closedBadge->setVisible(account.isClosed);
-    QStringList parts{ledra::displayName(account.type)};
-    if (account.institutionName) parts << QStringLiteral("\u2022 ") + *account.institutionName;
-    if (account.accountNumberLast4) parts << QStringLiteral("\u2022\u2022\u2022\u2022 ") + *account.accountNumberLast4;
-    m_description->setText(parts.join(QStringLiteral("  ")));
-    const bool showsRate = account.interestRate && ledra::supportsInterestRate(account.type);
-    m_rateText->setVisible(showsRate);
-    if (showsRate) {
-        // printf-style rate text, produced locale-independently with C rounding.
-        std::array<char, 64> buffer{};
-        std::snprintf(buffer.data(), buffer.size(), "%.2f", *account.interestRate);
-        m_rateText->setText(QStringLiteral("\u2022 ") + QString::fromLatin1(buffer.data()) + QStringLiteral("% ") +
-                            ledra::interestRateShortSuffix(account.type));
-        // Orange for what the account costs, green for what it earns.
-        m_rateText->setStyleSheet(ledra::isLiability(account.type) ? QStringLiteral("color: #e67e22;")
-                                                                   : QStringLiteral("color: #2e7d32;"));
-    }
-    const QString& currency = account.currencyCode;
-    showPillAmount(m_reconciledPill, m_summary.reconciledBalance, currency);
-    showPillAmount(m_clearedPill, m_summary.clearedBalance, currency);
-    showPillAmount(m_currentPill, m_summary.currentBalance, currency);
 }
 
 QWidget* RegisterView::makeBanner() {

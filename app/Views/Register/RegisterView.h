@@ -31,6 +31,7 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
+class RegisterAccountHeader;
 class RegisterTableModel;
 class RegisterViewModel;
 
@@ -85,12 +86,10 @@ public:
 
 private:
     void makeToolbarActions();
-    QWidget* makeHeader();
     QWidget* makeBanner();
     QWidget* makeFilterBar();
     QWidget* makeTable();
     QWidget* makeFooter();
-    void updateHeader();
     void updateBanner();
     void updateFilterBar();
     void updateEmptyState();
@@ -111,16 +110,9 @@ private:
     EditorPresenter m_presentEditor;
     bool m_syncingSelection = false;
 
-    QLabel* m_typeIcon = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_closedBadge = nullptr;
-    QLabel* m_description = nullptr;
-    QLabel* m_rateText = nullptr;
+    RegisterAccountHeader* m_header = nullptr;
     QWidget* m_banner = nullptr;
     QLabel* m_bannerText = nullptr;
-    QLabel* m_reconciledPill = nullptr;
-    QLabel* m_clearedPill = nullptr;
-    QLabel* m_currentPill = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_statusPicker = nullptr;
     QComboBox* m_kindPicker = nullptr;

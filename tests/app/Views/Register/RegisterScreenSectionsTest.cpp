@@ -3,6 +3,7 @@
 #include "App/AppPreferences.h"
 #include "Services/AttachmentService.h"
 #include "Services/ExternalOpener.h"
+#include "Views/Register/BalancePill.h"
 #include "Views/Register/RegisterRowDelegate.h"
 
 #include "../../AccountScreensTestSupport.h"
@@ -103,13 +104,15 @@ TEST_F(RegisterScreenSectionsTest, HeaderDescribesTheAccountAndColoursItsRateAnd
     auto* description = find<QLabel>(*view, "accountDescription");
     auto* rate = find<QLabel>(*view, "accountRateText");
     auto* closed = find<QLabel>(*view, "closedBadge");
-    auto* current = find<QLabel>(*view, "currentBalancePill");
+    auto* current = find<BalancePill>(*view, "currentBalancePill");
     EXPECT_EQ(find<QLabel>(*view, "accountTitle")->text(), QStringLiteral("Checking"));
     EXPECT_EQ(description->text(), ledra::displayName(ledra::AccountType::checking));
     EXPECT_FALSE(shown(rate));
     EXPECT_FALSE(shown(closed));
-    EXPECT_EQ(current->text(), MoneyAmount::dollars(100).formatted(QStringLiteral("USD")));
-    EXPECT_EQ(find<QLabel>(*view, "currentBalancePillCaption")->text(), QStringLiteral("Current Balance"));
+    EXPECT_EQ(current->amountText(), MoneyAmount::dollars(100).formatted(QStringLiteral("USD")));
+    EXPECT_EQ(current->caption(), QStringLiteral("Current Balance"));
+    EXPECT_EQ(find<BalancePill>(*view, "reconciledPill")->caption(), QStringLiteral("Reconciled"));
+    EXPECT_EQ(find<BalancePill>(*view, "clearedPill")->caption(), QStringLiteral("Cleared"));
 
     struct Case {
         const char* name;
@@ -148,9 +151,9 @@ TEST_F(RegisterScreenSectionsTest, HeaderDescribesTheAccountAndColoursItsRateAnd
     EXPECT_EQ(description->text(), ledra::displayName(ledra::AccountType::checking) +
                                        QStringLiteral("  \u2022 First Bank  \u2022\u2022\u2022\u2022 1234"));
     EXPECT_TRUE(shown(closed));
-    EXPECT_EQ(current->text(), MoneyAmount::cents(-501).formatted(QStringLiteral("USD")));
-    EXPECT_TRUE(current->styleSheet().contains(QStringLiteral("red")));
-    EXPECT_FALSE(find<QLabel>(*view, "reconciledPill")->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(current->amountText(), MoneyAmount::cents(-501).formatted(QStringLiteral("USD")));
+    EXPECT_TRUE(current->showsNegative());
+    EXPECT_FALSE(find<BalancePill>(*view, "reconciledPill")->showsNegative());
 }
 
 TEST_F(RegisterScreenSectionsTest, BannerCountsStatementItemsWaitingForThisAccount) {

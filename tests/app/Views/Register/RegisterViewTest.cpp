@@ -8,6 +8,7 @@
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "Views/Register/BalancePill.h"
 #include "Views/Register/TransactionEditorSheet.h"
 
 #include <QCoreApplication>
@@ -139,7 +140,7 @@ TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
     EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));
     // The current balance pill is the newest line's running balance.
     const auto& entries = view->viewModel().entries();
-    EXPECT_EQ(view->findChild<QLabel*>("currentBalancePill")->text(),
+    EXPECT_EQ(view->findChild<BalancePill*>("currentBalancePill")->amountText(),
               entries.front().runningBalance.formatted(QStringLiteral("USD")));
     view->viewModel().setSelectedEntryIds({entries[1].id(), entries[3].id()});
     view->resize(1180, 760);
