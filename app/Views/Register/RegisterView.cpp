@@ -260,24 +260,24 @@ QWidget* RegisterView::makeFilterBar() {
     m_statusPicker = new QComboBox;
     m_statusPicker->setObjectName(QStringLiteral("statusPicker"));
     m_statusPicker->addItem(QStringLiteral("All Statuses"));
-    for (TransactionStatus status : {TransactionStatus::unreconciled, TransactionStatus::cleared,
-                                     TransactionStatus::reconciled, TransactionStatus::voided})
+    for (TransactionStatus status : ledra::allTransactionStatuses())
         m_statusPicker->addItem(ledra::displayName(status), static_cast<int>(status));
     m_statusPicker->setFixedWidth(130);
     connect(m_statusPicker, &QComboBox::activated, this, [this](int index) {
-        m_viewModel->setStatusFilter(index == 0 ? std::nullopt
-                                                : std::optional(static_cast<TransactionStatus>(index - 1)));
+        const QVariant status = m_statusPicker->itemData(index);
+        m_viewModel->setStatusFilter(status.isValid() ? std::optional(static_cast<TransactionStatus>(status.toInt()))
+                                                      : std::nullopt);
     });
     m_kindPicker = new QComboBox;
     m_kindPicker->setObjectName(QStringLiteral("kindPicker"));
     m_kindPicker->addItem(QStringLiteral("All Types"));
-    for (auto kind : {ledra::TransactionKind::withdrawal, ledra::TransactionKind::deposit,
-                      ledra::TransactionKind::transfer})
-        m_kindPicker->addItem(ledra::displayName(kind));
+    for (ledra::TransactionKind kind : ledra::allTransactionKinds())
+        m_kindPicker->addItem(ledra::displayName(kind), static_cast<int>(kind));
     m_kindPicker->setFixedWidth(120);
     connect(m_kindPicker, &QComboBox::activated, this, [this](int index) {
-        m_viewModel->setKindFilter(index == 0 ? std::nullopt
-                                              : std::optional(static_cast<ledra::TransactionKind>(index - 1)));
+        const QVariant kind = m_kindPicker->itemData(index);
+        m_viewModel->setKindFilter(kind.isValid() ? std::optional(static_cast<ledra::TransactionKind>(kind.toInt()))
+                                                  : std::nullopt);
     });
     m_resetButton = new QPushButton(QStringLiteral("Reset"));
     m_resetButton->setObjectName(QStringLiteral("resetFiltersButton"));
@@ -299,9 +299,9 @@ QWidget* RegisterView::makeFilterBar() {
 void RegisterView::updateFilterBar() {
     if (m_search->text() != m_viewModel->searchText()) m_search->setText(m_viewModel->searchText());
     const auto status = m_viewModel->statusFilter();
-    m_statusPicker->setCurrentIndex(status ? static_cast<int>(*status) + 1 : 0);
+    m_statusPicker->setCurrentIndex(status ? m_statusPicker->findData(static_cast<int>(*status)) : 0);
     const auto kind = m_viewModel->kindFilter();
-    m_kindPicker->setCurrentIndex(kind ? static_cast<int>(*kind) + 1 : 0);
+    m_kindPicker->setCurrentIndex(kind ? m_kindPicker->findData(static_cast<int>(*kind)) : 0);
     m_resetButton->setVisible(m_viewModel->hasActiveFilter());
     const bool newestFirst = m_viewModel->sortDescending();
     m_sortButton->setText(newestFirst ? QStringLiteral("Newest First") : QStringLiteral("Oldest First"));

@@ -184,6 +184,12 @@ TEST_F(RegisterScreenSectionsTest, BannerCountsStatementItemsWaitingForThisAccou
     stage(checking.id, 2);
     ASSERT_TRUE(waitFor([&] { return harness.state().pendingImportCountsByAccount().value(checking.id) == 3; }));
     EXPECT_EQ(text->text(), QStringLiteral("3 downloaded statement items waiting to be reviewed for Checking."));
+    // A renamed account is named at once when the refreshed summary comes in.
+    ledra::AccountSummary renamed = view->accountSummary();
+    renamed.account.name = QStringLiteral("Everyday");
+    view->setAccountSummary(renamed);
+    EXPECT_EQ(text->text(), QStringLiteral("3 downloaded statement items waiting to be reviewed for Everyday."));
+    EXPECT_EQ(find<QLabel>(*view, "accountTitle")->text(), QStringLiteral("Everyday"));
 
     find<QPushButton>(*view, "reviewStatementsButton")->click();
     EXPECT_EQ(harness.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
@@ -248,6 +254,11 @@ TEST_F(RegisterScreenSectionsTest, FilterBarResetsFiltersButKeepsTheSortOrder) {
     EXPECT_FALSE(model.sortDescending());
     EXPECT_FALSE(shown(reset));
     ASSERT_TRUE(waitFor([&] { return model.entries().size() == 1; }));
+    // The pickers follow the view model, whoever set it.
+    model.setStatusFilter(TransactionStatus::cleared);
+    model.setKindFilter(ledra::TransactionKind::deposit);
+    EXPECT_EQ(status->currentText(), QStringLiteral("Cleared"));
+    EXPECT_EQ(kind->currentText(), QStringLiteral("Deposit"));
 }
 
 TEST_F(RegisterScreenSectionsTest, ToolbarItemsRaiseTheirSheetsForThisAccountAndExport) {
