@@ -377,15 +377,16 @@ TEST_F(RegisterScreenSectionsTest, RowMenuActionsWriteAndConfirmWithToasts) {
     ASSERT_TRUE(waitFor([&] { return !entry().transaction.isReimbursable; }));
 
     ledra::ExpenseReport report;
-    report.title = QStringLiteral("Spring Trip");
+    report.title = QStringLiteral("Spring Trip & Expo");
     (void)harness.vault().expenses().saveReport(report);
     ASSERT_TRUE(waitFor([&] { return state.expenseReports().size() == 1; }));
     auto menu = menuFor(*view, {line});
     QMenu* assign = item(*menu, QStringLiteral("Assign to Expense Report"))->menu();
     ASSERT_TRUE(assign);
-    EXPECT_EQ(texts(*assign), (QStringList{"Unassigned (Pending Report)", "-", "Spring Trip"}));
-    item(*assign, QStringLiteral("Spring Trip"))->trigger();
-    EXPECT_EQ(state.toastMessage(), QStringLiteral("Added to \u201CSpring Trip\u201D"));
+    // The "&" of a title is shown as it is, not taken as a shortcut mark.
+    EXPECT_EQ(texts(*assign), (QStringList{"Unassigned (Pending Report)", "-", "Spring Trip && Expo"}));
+    item(*assign, QStringLiteral("Spring Trip && Expo"))->trigger();
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("Added to \u201CSpring Trip & Expo\u201D"));
     ASSERT_TRUE(waitFor([&] { return entry().transaction.expenseReportId == state.expenseReports()[0].id; }));
     item(*assign, QStringLiteral("Unassigned (Pending Report)"))->trigger();
     EXPECT_EQ(state.toastMessage(), QStringLiteral("Moved to Unassigned Reimbursable"));
