@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 
 #include "App/AppPreferences.h"
+#include "App/ExportFilePanel.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -10,9 +11,12 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/ImportService.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
 
@@ -29,6 +33,22 @@ QString describe(const std::exception& error) {
     if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
         return databaseError->description();
     return QString::fromUtf8(error.what());
+}
+
+// Writes the text as UTF-8 through a temporary file that replaces the target only when complete,
+// so a failed export never leaves half a file in place of an earlier one. None on success, else
+// the file system's description.
+std::optional<QString> writeUtf8File(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
 }
 
 std::optional<QDateTime> fileModificationDate(const QString& path) {
@@ -52,6 +72,11 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
     if (!m_schedule) {
         m_schedule = [this](std::chrono::milliseconds delay, std::function<void()> action) {
             QTimer::singleShot(delay, this, std::move(action));
+        };
+    }
+    if (!m_savePanel) {
+        m_savePanel = [](const QString& title, const QString& proposedFileName) {
+            return ExportFilePanel::chooseLocation(QApplication::activeWindow(), title, proposedFileName);
         };
     }
     if (!m_runUpdateCheck) {
@@ -245,6 +270,49 @@ void AppState::openAttachmentInPreview(const ledra::DocumentAttachment& attachme
 
 void AppState::revealAttachmentInFinder(const ledra::DocumentAttachment& attachment) {
     openAttachment(attachment, true);
+}
+
+void AppState::openLatestAttachment(const QString& transactionId) {
+    if (!m_vault) return;
+    std::vector<ledra::DocumentAttachment> attachments;
+    try {
+        attachments = m_vault->attachments().fetchAttachments(ledra::AttachmentOwner::transaction(transactionId));
+    } catch (const std::exception& error) {
+        // A click that does nothing would look like a missing document; the reason is said.
+        setErrorMessage(describe(error));
+        return;
+    }
+    if (attachments.empty()) return;
+    openAttachmentInPreview(attachments.front());
+}
+
+void AppState::exportRegisterPanel(const QString& accountId, ledra::StatementFormat format) {
+    if (!m_vault) return;
+    const auto summary = std::find_if(m_accountSummaries.begin(), m_accountSummaries.end(),
+                                      [&](const ledra::AccountSummary& s) { return s.id() == accountId; });
+    if (summary == m_accountSummaries.end()) return;
+    const QString name = summary->account.name;
+    QString proposed = name;
+    proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
+    proposed += QLatin1Char('.') + ledra::caseName(format);
+    const auto path = m_savePanel(QStringLiteral("Export ") + name + QStringLiteral(" as ") + ledra::displayName(format),
+                                  proposed);
+    if (!path || path->isEmpty()) return;
+    std::optional<QString> failure;
+    try {
+        failure = writeUtf8File(*path, m_vault->imports().exportRegister(accountId, format));
+    } catch (const std::exception& error) {
+        failure = describe(error);
+    }
+    if (failure) {
+        setErrorMessage(QStringLiteral("Export failed: ") + *failure);
+        return;
+    }
+    showToast(QStringLiteral("Exported ") + QFileInfo(*path).fileName());
+}
+
+void AppState::setSavePanel(SavePanel panel) {
+    if (panel) m_savePanel = std::move(panel);
 }
 
 void AppState::openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly) {

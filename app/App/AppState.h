@@ -9,6 +9,7 @@
 #include "Models/DocumentAttachment.h"
 #include "Models/ExpenseDashboardSnapshot.h"
 #include "Models/ExpenseReport.h"
+#include "Models/StatementFormat.h"
 #include "Persistence/ObservationToken.h"
 
 #include <QHash>
@@ -102,6 +103,10 @@ public:
     using UpdateCheckRunner =
         std::function<void(int maxInstalledTaxYear, std::function<void(const UpdateCheckOutcome&)> finished)>;
 
+    // Asks where a file should be saved, given the panel's title and the proposed file name: the
+    // chosen path, or none when the user cancelled.
+    using SavePanel = std::function<std::optional<QString>(const QString& title, const QString& proposedFileName)>;
+
     // What the state reaches outside itself. Members left empty get the real thing: QTimer, an
     // UpdateChecker against the preferred host, and the desktop's opener.
     struct Environment {
@@ -173,6 +178,18 @@ public:
     // (a program, a script), is said in errorMessage.
     void openAttachmentInPreview(const ledra::DocumentAttachment& attachment);
     void revealAttachmentInFinder(const ledra::DocumentAttachment& attachment);
+    // Opens the transaction's newest attachment as openAttachmentInPreview does. Without a vault or
+    // without an attachment nothing happens; a database failure is said in errorMessage.
+    void openLatestAttachment(const QString& transactionId);
+
+    // Exports the register of an account in accountSummaries (any other id: nothing) as a statement
+    // file: asks where, titled "Export <name> as <format>" and proposing the account's name ("/"
+    // made "-") with the format's extension, writes the text as UTF-8 and shows "Exported <file
+    // name>". An existing file is replaced only once the whole text is written. A failure sets
+    // errorMessage to "Export failed: " and the reason.
+    void exportRegisterPanel(const QString& accountId, ledra::StatementFormat format);
+    // The desktop's save panel unless replaced (tests answer it themselves).
+    void setSavePanel(SavePanel panel);
     // Hands a web address to the browser; one that may not be opened, or that the desktop does not
     // take, is said in errorMessage.
     void openWebAddress(const QUrl& address);
@@ -367,6 +384,7 @@ private:
     Scheduler m_schedule;
     UpdateCheckRunner m_runUpdateCheck;
     ExternalOpener m_opener;
+    SavePanel m_savePanel;
 
     bool m_bootstrapped = false;
     std::unique_ptr<ledra::LedraVault> m_vault;

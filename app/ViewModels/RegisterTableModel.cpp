@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 namespace quillfen {
 
 using ledra::TransactionStatus;
@@ -20,6 +22,12 @@ void RegisterTableModel::setCurrencyCode(const QString& currencyCode) {
     if (currencyCode == m_currencyCode) return;
     m_currencyCode = currencyCode;
     if (!m_rows.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void RegisterTableModel::setAttachedTransactionIds(const QSet<QString>& ids) {
+    if (ids == m_attachedTransactionIds) return;
+    m_attachedTransactionIds = ids;
+    if (!m_rows.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {HasAttachmentRole});
 }
 
 void RegisterTableModel::reload() {
@@ -52,6 +60,12 @@ QString RegisterTableModel::statusLetter(TransactionStatus status) {
     return QString();
 }
 
+bool RegisterTableModel::isReimbursable(const ledra::RegisterEntry& entry) {
+    if (entry.transaction.isReimbursable) return true;
+    return std::any_of(entry.splits.begin(), entry.splits.end(),
+                       [](const ledra::TransactionSplit& split) { return split.isReimbursable; });
+}
+
 QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
     const ledra::RegisterEntry* row = entryAt(index.row());
     if (!row || index.column() < 0 || index.column() >= columnCount()) return {};
@@ -59,7 +73,27 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<Column>(index.column());
     const bool isVoid = t.status == TransactionStatus::voided;
 
-    if (role == IdRole) return t.id;
+    switch (role) {
+    case IdRole: return t.id;
+    case PayeeRole: return t.payeeName.isEmpty() ? QStringLiteral("Untitled") : t.payeeName;
+    case MemoRole: return t.memo.value_or(QString());
+    case HasAttachmentRole: return m_attachedTransactionIds.contains(t.id);
+    case ReimbursableRole:
+        if (!isReimbursable(*row)) return {};
+        // The wording follows whether the line is split, not where the flag was found.
+        return t.isSplit ? QStringLiteral("Contains reimbursable work split item(s)")
+                         : QStringLiteral("Marked as reimbursable work expense");
+    case IsVoidRole: return isVoid;
+    case KindMarkerRole:
+        return static_cast<int>(t.kind == ledra::TransactionKind::transfer ? KindMarker::transfer
+                                : t.isSplit                                ? KindMarker::split
+                                                                           : KindMarker::none);
+    case ClassificationRole:
+        if (!row->classificationLabel) return {};
+        return *row->classificationLabel;
+    case StatusRole: return static_cast<int>(t.status);
+    default: break;
+    }
     if (role == Qt::TextAlignmentRole) {
         switch (column) {
         case Column::cleared: return QVariant::fromValue(Qt::AlignCenter);
@@ -70,12 +104,18 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::ForegroundRole) {
-        if (isVoid && column == Column::payeeMemo) return QBrush(QColor(Qt::gray));
-        if (column == Column::deposit) return QBrush(QColor(0x2e, 0x7d, 0x32));
-        if (column == Column::balance && row->runningBalance.isNegative()) return QBrush(QColor(Qt::red));
-        return {};
+        const QBrush secondary(QColor(Qt::gray));
+        switch (column) {
+        case Column::ref: return secondary;
+        case Column::deposit: return isVoid ? secondary : QBrush(QColor(0x2e, 0x7d, 0x32));
+        case Column::balance:
+            // The balance is the account's, not the line's: a void line does not grey it.
+            return row->runningBalance.isNegative() ? QVariant(QBrush(QColor(Qt::red))) : QVariant();
+        default: return isVoid ? QVariant(secondary) : QVariant();
+        }
     }
-    if (role == Qt::FontRole && isVoid && column == Column::payeeMemo) {
+    if (role == Qt::FontRole && isVoid &&
+        (column == Column::payeeMemo || column == Column::payment || column == Column::deposit)) {
         QFont font;
         font.setStrikeOut(true);
         return font;
@@ -116,7 +156,18 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RegisterTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole) {
+        // Each title sits where its cells do.
+        switch (static_cast<Column>(section)) {
+        case Column::cleared: return QVariant::fromValue(Qt::AlignCenter);
+        case Column::payment:
+        case Column::deposit:
+        case Column::balance: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        default: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    if (role != Qt::DisplayRole) return {};
     switch (static_cast<Column>(section)) {
     case Column::date: return QStringLiteral("Date");
     case Column::ref: return QStringLiteral("Ref");

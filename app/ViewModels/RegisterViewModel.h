@@ -72,7 +72,7 @@ public:
     [[nodiscard]] std::optional<ledra::RegisterEntry> singleSelectedEntry() const;
     [[nodiscard]] std::vector<ledra::RegisterEntry> selectedEntries() const;
     // The net effect of the selected rows, void lines counting zero. Throws std::overflow_error
-    // when the sum leaves the range of money; selectedNetTotalText never throws.
+    // when the sum leaves the range of money (the screen then shows that sentence).
     [[nodiscard]] ledra::MoneyAmount selectedNetTotal() const;
     [[nodiscard]] const ledra::RegisterEntry* entry(const QString& id) const;
 

@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -152,6 +153,25 @@ void MainWindow::buildToolBar() {
     m_forwardAction->setObjectName(QStringLiteral("toolbarForwardAction"));
     connect(m_backAction, &QAction::triggered, &m_state, &AppState::goBack);
     connect(m_forwardAction, &QAction::triggered, &m_state, &AppState::goForward);
+
+    m_screenToolBar = addToolBar(QStringLiteral("Screen"));
+    m_screenToolBar->setObjectName(QStringLiteral("screenToolBar"));
+    m_screenToolBar->setMovable(false);
+    m_screenToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_screenToolBar->hide();
+}
+
+void MainWindow::showScreenActions() {
+    m_screenToolBar->clear();
+    const QList<QAction*> actions = m_detailScreen ? m_detailScreen->actions() : QList<QAction*>();
+    m_screenToolBar->addActions(actions);
+    for (QAction* action : actions) {
+        // A menu item opens its menu at the first click, as a toolbar menu does.
+        if (!action->menu()) continue;
+        if (auto* button = qobject_cast<QToolButton*>(m_screenToolBar->widgetForAction(action)))
+            button->setPopupMode(QToolButton::InstantPopup);
+    }
+    m_screenToolBar->setVisible(!actions.isEmpty());
 }
 
 void MainWindow::updateHistoryActions() {
@@ -224,9 +244,11 @@ void MainWindow::updateDetail() {
         m_detailScreen->deleteLater();
     }
     m_detailScreen = nullptr;
-    if (!m_state.hasVault()) return;
-    m_detailScreen = makeDetailScreen();
-    m_detailArea->layout()->addWidget(m_detailScreen);
+    if (m_state.hasVault()) {
+        m_detailScreen = makeDetailScreen();
+        m_detailArea->layout()->addWidget(m_detailScreen);
+    }
+    showScreenActions();
 }
 
 void MainWindow::updateTitle() {

@@ -10,6 +10,7 @@ class QDialog;
 class QMessageBox;
 class QSplitter;
 class QStackedWidget;
+class QToolBar;
 
 namespace quillfen {
 
@@ -56,6 +57,9 @@ private:
     void updateDetail();
     void updateTitle();
     void updateHistoryActions();
+    // The detail screen's own actions (QWidget::actions()) become the window toolbar's items while
+    // it is shown, as a register's Reconcile and Import / Export do.
+    void showScreenActions();
     [[nodiscard]] QString detailKey() const;
     [[nodiscard]] QWidget* makeDetailScreen() const;
 
@@ -82,6 +86,7 @@ private:
     MainMenus* m_menus = nullptr;
     QAction* m_backAction = nullptr;
     QAction* m_forwardAction = nullptr;
+    QToolBar* m_screenToolBar = nullptr;
     QStackedWidget* m_content = nullptr;
     NoVaultView* m_noVaultView = nullptr;
     QSplitter* m_splitter = nullptr;

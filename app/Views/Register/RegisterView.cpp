@@ -2,30 +2,39 @@
 
 #include "App/AppState.h"
 #include "Models/Account.h"
-#include "Models/AccountType.h"
 #include "Models/TransactionKind.h"
 #include "Models/TransactionStatus.h"
 #include "Persistence/LedraVault.h"
+#include "Services/ExpenseReportService.h"
+#include "ViewModels/ErrorDescription.h"
 #include "ViewModels/RegisterTableModel.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "Views/FormWidgets.h"
+#include "Views/Register/RegisterAccountHeader.h"
+#include "Views/Register/RegisterRowDelegate.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <array>
-#include <cstdio>
 #include <exception>
 
 namespace quillfen {
@@ -45,9 +54,30 @@ QString plural(qsizetype count, const QString& noun) {
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-void setPill(QLabel* pill, const QString& caption, ledra::MoneyAmount amount, const QString& currency) {
-    pill->setText(caption + QLatin1Char('\n') + amount.formatted(currency));
-    pill->setStyleSheet(amount.isNegative() ? QStringLiteral("color: red;") : QString());
+// A name from the vault as a menu item's title: an "&" is shown, never taken as a shortcut mark.
+QString menuItemText(QString name) { return name.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+QFrame* verticalDivider(int height) {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(height);
+    return line;
+}
+
+// A magnifying glass in the given colour, for desktops whose icon theme has none.
+QIcon drawnMagnifier(const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, 3.2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawEllipse(QRectF(5, 5, 16, 16));
+    painter.drawLine(QPointF(19, 19), QPointF(27, 27));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -57,13 +87,20 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     setObjectName(QStringLiteral("registerView"));
     m_viewModel = new RegisterViewModel(vault, m_summary.account.id, this);
     m_model = new RegisterTableModel(*m_viewModel, m_summary.account.currencyCode, this);
+    m_model->setAttachedTransactionIds(m_state.attachedTransactionIds());
+    makeToolbarActions();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeHeader());
+    m_header = new RegisterAccountHeader;
+    layout->addWidget(m_header);
+    layout->addWidget(makeBanner());
+    layout->addWidget(makeDivider(nullptr));
     layout->addWidget(makeFilterBar());
+    layout->addWidget(makeDivider(nullptr));
     layout->addWidget(makeTable(), 1);
+    layout->addWidget(makeDivider(nullptr));
     layout->addWidget(makeFooter());
 
     connect(m_viewModel, &RegisterViewModel::entriesChanged, this, [this] {
@@ -83,9 +120,14 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
         });
     connect(m_viewModel, &RegisterViewModel::errorMessageChanged, this, &RegisterView::showError);
     connect(&m_state, &AppState::showingNewTransactionSheetChanged, this, &RegisterView::handleNewTransactionFlag);
-    connect(&m_state, &AppState::attachedTransactionIdsChanged, this, &RegisterView::updateFooter);
+    connect(&m_state, &AppState::attachedTransactionIdsChanged, this,
+            [this] { m_model->setAttachedTransactionIds(m_state.attachedTransactionIds()); });
+    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this, &RegisterView::updateBanner);
+    // The move menus list the other open accounts as they are now.
+    connect(&m_state, &AppState::accountSummariesChanged, this, &RegisterView::updateFooter);
 
-    updateHeader();
+    m_header->setAccountSummary(m_summary);
+    updateBanner();
     updateFilterBar();
     updateEmptyState();
     updateFooter();
@@ -98,7 +140,8 @@ RegisterView::~RegisterView() = default;
 void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
     m_summary = summary;
     m_model->setCurrencyCode(summary.account.currencyCode);
-    updateHeader();
+    m_header->setAccountSummary(m_summary);
+    updateBanner();
     updateEmptyState();
     updateFooter();
 }
@@ -110,69 +153,92 @@ std::vector<ledra::AccountSummary> RegisterView::otherOpenAccounts() const {
     return others;
 }
 
-QWidget* RegisterView::makeHeader() {
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("registerHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(18, 12, 18, 12);
-    row->setSpacing(16);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    m_title = plainLabel();
-    m_title->setObjectName(QStringLiteral("accountTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-    m_closedBadge = plainLabel(QStringLiteral("Closed"));
-    m_closedBadge->setObjectName(QStringLiteral("closedBadge"));
-    titleRow->addWidget(m_title);
-    titleRow->addWidget(m_closedBadge);
-    titleRow->addStretch();
-    m_description = plainLabel();
-    m_description->setObjectName(QStringLiteral("accountDescription"));
-    column->addLayout(titleRow);
-    column->addWidget(m_description);
-    row->addLayout(column);
-    row->addStretch();
-    m_reconciledPill = plainLabel();
-    m_reconciledPill->setObjectName(QStringLiteral("reconciledPill"));
-    m_clearedPill = plainLabel();
-    m_clearedPill->setObjectName(QStringLiteral("clearedPill"));
-    m_currentPill = plainLabel();
-    m_currentPill->setObjectName(QStringLiteral("currentBalancePill"));
-    QFont prominent = m_currentPill->font();
-    prominent.setBold(true);
-    prominent.setPointSizeF(prominent.pointSizeF() * 1.2);
-    m_currentPill->setFont(prominent);
-    for (QLabel* pill : {m_reconciledPill, m_clearedPill, m_currentPill}) {
-        pill->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(pill);
+void RegisterView::makeToolbarActions() {
+    const auto add = [this](const char* name, const QString& text, QStyle::StandardPixmap icon, const QString& help) {
+        auto* action = new QAction(style()->standardIcon(icon), text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!help.isEmpty()) action->setToolTip(help);
+        addAction(action);
+        return action;
+    };
+    // The shortcuts named in the help texts belong to the menu commands; these items carry none,
+    // and their names differ from the commands' so that each name finds one action.
+    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
+                QStringLiteral("Reconcile against bank statement (Ctrl+R)")),
+            &QAction::triggered, this, [this] { m_state.setShowingReconciliationSheet(true); });
+    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
+                QStringLiteral("Add a new transaction (Ctrl+N)")),
+            &QAction::triggered, this, &RegisterView::openNewTransaction);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
+                QStringLiteral("Auto-categorize uncategorized transactions in this account (Ctrl+Alt+C)")),
+            &QAction::triggered, this, [this] {
+                m_state.setAutoCategorizeAccountId(m_summary.account.id);
+                m_state.setShowingAutoCategorizeSheet(true);
+            });
+
+    QAction* importExport =
+        add("registerImportExportAction", QStringLiteral("Import / Export"), QStyle::SP_DialogSaveButton, QString());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("importExportMenu"));
+    menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
+            m_state.setShowingImportStatementSheet(true);
+        })->setObjectName(QStringLiteral("registerImportStatementAction"));
+    menu->addSeparator();
+    for (const ledra::StatementFormat format :
+         {ledra::StatementFormat::csv, ledra::StatementFormat::qif, ledra::StatementFormat::ofx}) {
+        QAction* item = menu->addAction(
+            QStringLiteral("Export Register as ") + ledra::displayName(format) + QStringLiteral("\u2026"), this,
+            [this, format] { m_state.exportRegisterPanel(m_summary.account.id, format); });
+        item->setObjectName(QStringLiteral("registerExport") + ledra::displayName(format) + QStringLiteral("Action"));
     }
-    return header;
+    importExport->setMenu(menu);
+
+    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
+                QString()),
+            &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
 }
 
-void RegisterView::updateHeader() {
-    const ledra::Account& account = m_summary.account;
-    m_title->setText(account.name);
-    m_closedBadge->setVisible(account.isClosed);
-    QStringList parts{ledra::displayName(account.type)};
-    if (account.institutionName) parts << QStringLiteral("\u2022 ") + *account.institutionName;
-    if (account.accountNumberLast4) parts << QStringLiteral("\u2022\u2022\u2022\u2022 ") + *account.accountNumberLast4;
-    if (account.interestRate && ledra::supportsInterestRate(account.type)) {
-        // printf-style rate text, produced locale-independently with C rounding.
-        std::array<char, 64> buffer{};
-        std::snprintf(buffer.data(), buffer.size(), "%.2f", *account.interestRate);
-        parts << QStringLiteral("\u2022 ") + QString::fromLatin1(buffer.data()) + QStringLiteral("% ") +
-                     ledra::interestRateShortSuffix(account.type);
-    }
-    m_description->setText(parts.join(QStringLiteral("  ")));
-    const QString& currency = account.currencyCode;
-    setPill(m_reconciledPill, QStringLiteral("Reconciled"), m_summary.reconciledBalance, currency);
-    setPill(m_clearedPill, QStringLiteral("Cleared"), m_summary.clearedBalance, currency);
-    setPill(m_currentPill, QStringLiteral("Current Balance"), m_summary.currentBalance, currency);
+QWidget* RegisterView::makeBanner() {
+    m_banner = new QWidget;
+    m_banner->setObjectName(QStringLiteral("pendingImportBanner"));
+    auto* stack = new QVBoxLayout(m_banner);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(makeDivider(m_banner));
+    auto* body = new QFrame;
+    body->setObjectName(QStringLiteral("pendingImportBannerBody"));
+    body->setStyleSheet(QStringLiteral("QFrame#pendingImportBannerBody { background-color: rgba(30, 111, 217, 0.08); }"));
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(10);
+    auto* icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16));
+    m_bannerText = plainLabel();
+    m_bannerText->setObjectName(QStringLiteral("pendingImportText"));
+    auto* review = new QPushButton(QStringLiteral("Review Statements"));
+    review->setObjectName(QStringLiteral("reviewStatementsButton"));
+    review->setDefault(true);
+    connect(review, &QPushButton::clicked, this,
+            [this] { m_state.setSelection(SidebarDestination(SidebarDestination::Kind::statementsToRead)); });
+    row->addWidget(icon);
+    row->addWidget(m_bannerText);
+    row->addStretch();
+    row->addWidget(review);
+    stack->addWidget(body);
+    return m_banner;
+}
+
+void RegisterView::updateBanner() {
+    const qint64 pending = m_state.pendingImportCountsByAccount().value(m_summary.account.id, 0);
+    m_banner->setVisible(pending >= 1);
+    if (pending < 1) return;
+    m_bannerText->setText(QString::number(pending) + QStringLiteral(" downloaded statement item") +
+                          (pending == 1 ? QString() : QStringLiteral("s")) +
+                          QStringLiteral(" waiting to be reviewed for ") + m_summary.account.name +
+                          QLatin1Char('.'));
 }
 
 QWidget* RegisterView::makeFilterBar() {
@@ -184,29 +250,37 @@ QWidget* RegisterView::makeFilterBar() {
     m_search->setObjectName(QStringLiteral("registerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
     m_search->setClearButtonEnabled(true);
+    QIcon magnifier = QIcon::fromTheme(QStringLiteral("edit-find"));
+    if (magnifier.isNull()) magnifier = drawnMagnifier(palette().color(QPalette::PlaceholderText));
+    m_search->addAction(magnifier, QLineEdit::LeadingPosition);
     m_search->setMaximumWidth(360);
-    connect(m_search, &QLineEdit::textEdited, m_viewModel, &RegisterViewModel::setSearchText);
+    // Every way the field's text changes (typing, its clear button, an undo) reaches the search, so
+    // the rows never follow a text the field no longer shows; the view model's own text coming back
+    // through updateFilterBar is not sent again.
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_viewModel->searchText()) m_viewModel->setSearchText(text);
+    });
     m_statusPicker = new QComboBox;
     m_statusPicker->setObjectName(QStringLiteral("statusPicker"));
     m_statusPicker->addItem(QStringLiteral("All Statuses"));
-    for (TransactionStatus status : {TransactionStatus::unreconciled, TransactionStatus::cleared,
-                                     TransactionStatus::reconciled, TransactionStatus::voided})
+    for (TransactionStatus status : ledra::allTransactionStatuses())
         m_statusPicker->addItem(ledra::displayName(status), static_cast<int>(status));
     m_statusPicker->setFixedWidth(130);
     connect(m_statusPicker, &QComboBox::activated, this, [this](int index) {
-        m_viewModel->setStatusFilter(index == 0 ? std::nullopt
-                                                : std::optional(static_cast<TransactionStatus>(index - 1)));
+        const QVariant status = m_statusPicker->itemData(index);
+        m_viewModel->setStatusFilter(status.isValid() ? std::optional(static_cast<TransactionStatus>(status.toInt()))
+                                                      : std::nullopt);
     });
     m_kindPicker = new QComboBox;
     m_kindPicker->setObjectName(QStringLiteral("kindPicker"));
     m_kindPicker->addItem(QStringLiteral("All Types"));
-    for (auto kind : {ledra::TransactionKind::withdrawal, ledra::TransactionKind::deposit,
-                      ledra::TransactionKind::transfer})
-        m_kindPicker->addItem(ledra::displayName(kind));
+    for (ledra::TransactionKind kind : ledra::allTransactionKinds())
+        m_kindPicker->addItem(ledra::displayName(kind), static_cast<int>(kind));
     m_kindPicker->setFixedWidth(120);
     connect(m_kindPicker, &QComboBox::activated, this, [this](int index) {
-        m_viewModel->setKindFilter(index == 0 ? std::nullopt
-                                              : std::optional(static_cast<ledra::TransactionKind>(index - 1)));
+        const QVariant kind = m_kindPicker->itemData(index);
+        m_viewModel->setKindFilter(kind.isValid() ? std::optional(static_cast<ledra::TransactionKind>(kind.toInt()))
+                                                  : std::nullopt);
     });
     m_resetButton = new QPushButton(QStringLiteral("Reset"));
     m_resetButton->setObjectName(QStringLiteral("resetFiltersButton"));
@@ -228,12 +302,13 @@ QWidget* RegisterView::makeFilterBar() {
 void RegisterView::updateFilterBar() {
     if (m_search->text() != m_viewModel->searchText()) m_search->setText(m_viewModel->searchText());
     const auto status = m_viewModel->statusFilter();
-    m_statusPicker->setCurrentIndex(status ? static_cast<int>(*status) + 1 : 0);
+    m_statusPicker->setCurrentIndex(status ? m_statusPicker->findData(static_cast<int>(*status)) : 0);
     const auto kind = m_viewModel->kindFilter();
-    m_kindPicker->setCurrentIndex(kind ? static_cast<int>(*kind) + 1 : 0);
+    m_kindPicker->setCurrentIndex(kind ? m_kindPicker->findData(static_cast<int>(*kind)) : 0);
     m_resetButton->setVisible(m_viewModel->hasActiveFilter());
-    m_sortButton->setText(m_viewModel->sortDescending() ? QStringLiteral("\u2193 Newest First")
-                                                        : QStringLiteral("\u2191 Oldest First"));
+    const bool newestFirst = m_viewModel->sortDescending();
+    m_sortButton->setText(newestFirst ? QStringLiteral("Newest First") : QStringLiteral("Oldest First"));
+    m_sortButton->setIcon(style()->standardIcon(newestFirst ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
 }
 
 QWidget* RegisterView::makeTable() {
@@ -251,7 +326,13 @@ QWidget* RegisterView::makeTable() {
     m_table->verticalHeader()->hide();
     // Fixed row heights keep scrolling cheap however long the register is.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(26);
+    // Two lines: the payee over its memo, the category over its tag.
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() * 2 + 12);
+    auto* delegate = new RegisterRowDelegate(m_table);
+    m_table->setItemDelegate(delegate);
+    connect(delegate, &RegisterRowDelegate::openAttachmentRequested, this, [this](const QModelIndex& index) {
+        if (const RegisterEntry* entry = m_model->entryAt(index.row())) m_state.openLatestAttachment(entry->id());
+    });
     auto* header = m_table->horizontalHeader();
     header->setSectionsClickable(false);
     const std::array<int, 8> widths = {82, 54, 180, 195, 34, 96, 96, 108};
@@ -263,6 +344,10 @@ QWidget* RegisterView::makeTable() {
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        // The status badge is a button: two clicks on it are two toggles, not an edit. The editor
+        // opens for one line only, never while several stay selected (a Ctrl double-click).
+        if (index.column() == static_cast<int>(RegisterTableModel::Column::cleared)) return;
+        if (m_viewModel->selectedEntryIds().size() > 1) return;
         if (const RegisterEntry* entry = m_model->entryAt(index.row())) editEntry(*entry);
     });
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
@@ -281,8 +366,15 @@ QWidget* RegisterView::makeTable() {
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
+    auto* emptyIcon = new QLabel;
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyIcon->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(40, 40));
     auto* emptyTitle = plainLabel(QStringLiteral("No Transactions"));
     emptyTitle->setAlignment(Qt::AlignCenter);
+    QFont emptyTitleFont = emptyTitle->font();
+    emptyTitleFont.setPointSizeF(emptyTitleFont.pointSizeF() * 1.3);
+    emptyTitleFont.setBold(true);
+    emptyTitle->setFont(emptyTitleFont);
     m_emptyDescription = plainLabel();
     m_emptyDescription->setObjectName(QStringLiteral("emptyDescription"));
     m_emptyDescription->setAlignment(Qt::AlignCenter);
@@ -294,6 +386,7 @@ QWidget* RegisterView::makeTable() {
         else
             openNewTransaction();
     });
+    emptyLayout->addWidget(emptyIcon);
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(m_emptyDescription);
     emptyLayout->addWidget(m_emptyAction, 0, Qt::AlignCenter);
@@ -319,11 +412,11 @@ void RegisterView::updateEmptyState() {
 
 QWidget* RegisterView::makeFooter() {
     auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("registerFooter"));
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(10);
-    m_countLabel = plainLabel();
-    m_countLabel->setObjectName(QStringLiteral("rowCountLabel"));
+    m_countLabel = makeCaption(QString(), QStringLiteral("rowCountLabel"), footer);
     m_selectAllButton = new QPushButton;
     m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
     m_selectAllButton->setFlat(true);
@@ -333,26 +426,62 @@ QWidget* RegisterView::makeFooter() {
         else
             m_viewModel->selectAllVisible();
     });
+    m_selectionDivider = verticalDivider(14);
     m_selectionSummary = plainLabel();
     m_selectionSummary->setObjectName(QStringLiteral("selectionSummary"));
+    QFont summaryFont = m_selectionSummary->font();
+    summaryFont.setPointSizeF(summaryFont.pointSizeF() * 0.85);
+    summaryFont.setWeight(QFont::DemiBold);
+    m_selectionSummary->setFont(summaryFont);
+    m_selectionSummary->setForegroundRole(QPalette::Highlight);
+    m_helpLine = makeCaption(QStringLiteral("Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit "
+                                            "\u2022 Click C badge to toggle Cleared"),
+                             QStringLiteral("footerHelpLine"), footer);
+
+    m_moveButton = new QPushButton;
+    m_moveButton->setObjectName(QStringLiteral("moveSelectedButton"));
+    m_moveMenu = new QMenu(m_moveButton);
+    m_moveMenu->setObjectName(QStringLiteral("moveSelectedMenu"));
+    m_moveButton->setMenu(m_moveMenu);
     m_editSelectedButton = new QPushButton(QStringLiteral("Edit Selected"));
     m_editSelectedButton->setObjectName(QStringLiteral("editSelectedButton"));
     connect(m_editSelectedButton, &QPushButton::clicked, this, [this] {
         if (const auto entry = m_viewModel->singleSelectedEntry()) editEntry(*entry);
     });
+    m_statusButton = new QPushButton(QStringLiteral("Status"));
+    m_statusButton->setObjectName(QStringLiteral("statusMenuButton"));
+    auto* statusMenu = new QMenu(m_statusButton);
+    statusMenu->setObjectName(QStringLiteral("statusMenu"));
+    for (const auto& [status, word] : {std::pair{TransactionStatus::cleared, QStringLiteral("cleared")},
+                                       std::pair{TransactionStatus::unreconciled, QStringLiteral("unreconciled")}}) {
+        statusMenu->addAction(status == TransactionStatus::cleared ? QStringLiteral("Mark Cleared")
+                                                                   : QStringLiteral("Mark Unreconciled"),
+                              this, [this, status, word] {
+                                  const int changed = m_viewModel->setSelectedStatus(status);
+                                  if (changed > 0)
+                                      m_state.showToast(QStringLiteral("Marked ") + QString::number(changed) +
+                                                        QLatin1Char(' ') + word);
+                              });
+    }
+    m_statusButton->setMenu(statusMenu);
     m_deleteSelectedButton = new QPushButton;
     m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
     connect(m_deleteSelectedButton, &QPushButton::clicked, this, [this] {
-        if (const auto entry = m_viewModel->singleSelectedEntry())
+        const QSet<QString> ids = m_viewModel->selectedEntryIds();
+        if (ids.size() >= 2)
+            requestBatchDelete(ids);
+        else if (const auto entry = m_viewModel->singleSelectedEntry())
             deleteEntry(*entry);
-        else
-            requestBatchDelete(m_viewModel->selectedEntryIds());
     });
     row->addWidget(m_countLabel);
     row->addWidget(m_selectAllButton);
-    row->addStretch();
+    row->addWidget(m_selectionDivider);
     row->addWidget(m_selectionSummary);
+    row->addStretch();
+    row->addWidget(m_helpLine);
+    row->addWidget(m_moveButton);
     row->addWidget(m_editSelectedButton);
+    row->addWidget(m_statusButton);
     row->addWidget(m_deleteSelectedButton);
     return footer;
 }
@@ -363,16 +492,27 @@ void RegisterView::updateFooter() {
     m_countLabel->setText(plural(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
     m_selectAllButton->setVisible(shown >= 1);
     m_selectAllButton->setText(selected == shown ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
-    m_editSelectedButton->setVisible(selected == 1);
-    m_deleteSelectedButton->setVisible(selected >= 1);
-    m_deleteSelectedButton->setText(selected == 1 ? QStringLiteral("Delete")
-                                                  : QStringLiteral("Delete ") + QString::number(selected) +
-                                                        QStringLiteral("\u2026"));
-    if (selected < 2) {
-        m_selectionSummary->setText(QStringLiteral(
-            "Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit \u2022 Click C badge to toggle Cleared"));
-        return;
-    }
+
+    // Several rows, one row that is shown, or neither (nothing selected, or a selected id that the
+    // current filter hides).
+    const bool several = selected >= 2;
+    const std::optional<RegisterEntry> single = several ? std::nullopt : m_viewModel->singleSelectedEntry();
+    const bool others = !otherOpenAccounts().empty();
+    m_helpLine->setVisible(!several && !single);
+    m_selectionDivider->setVisible(several);
+    m_selectionSummary->setVisible(several);
+    m_editSelectedButton->setVisible(single.has_value());
+    m_statusButton->setVisible(several);
+    m_deleteSelectedButton->setVisible(several || single);
+    m_deleteSelectedButton->setText(several ? QStringLiteral("Delete ") + QString::number(selected) +
+                                                  QStringLiteral("\u2026")
+                                            : QStringLiteral("Delete"));
+    const bool canMove =
+        others && (several || (single && single->transaction.kind != ledra::TransactionKind::transfer));
+    m_moveButton->setVisible(canMove);
+    m_moveButton->setText(several ? QStringLiteral("Move to Account\u2026") : QStringLiteral("Move to\u2026"));
+    if (canMove) fillMoveMenu(several);
+    if (!several) return;
     QString net;
     try {
         net = m_viewModel->selectedNetTotal().formatted(m_summary.account.currencyCode, true);
@@ -383,15 +523,38 @@ void RegisterView::updateFooter() {
     m_selectionSummary->setText(QString::number(selected) + QStringLiteral(" selected  \u2022  Net ") + net);
 }
 
+void RegisterView::fillMoveMenu(bool wholeSelection) {
+    m_moveMenu->clear();
+    for (const auto& other : otherOpenAccounts()) {
+        // The rows are taken when the item is chosen, so the menu never acts on a stale selection.
+        m_moveMenu->addAction(menuItemText(other.account.name), this, [this, other, wholeSelection] {
+            if (wholeSelection) {
+                moveEntries(m_viewModel->selectedEntryIds(), other);
+            } else if (const auto entry = m_viewModel->singleSelectedEntry()) {
+                moveEntries({entry->id()}, other);
+            }
+        });
+    }
+}
+
 void RegisterView::syncSelectionToTable() {
     if (m_syncingSelection) return;
     m_syncingSelection = true;
     QItemSelection selection;
     const QSet<QString>& ids = m_viewModel->selectedEntryIds();
     if (!ids.isEmpty()) {
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            if (ids.contains(m_model->entryAt(row)->id()))
-                selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+        // Runs of adjacent rows become one range each, so selecting all of a long register stays cheap.
+        const int rows = m_model->rowCount();
+        const int lastColumn = m_model->columnCount() - 1;
+        int runStart = -1;
+        for (int row = 0; row <= rows; ++row) {
+            const bool selected = row < rows && ids.contains(m_model->entryAt(row)->id());
+            if (selected && runStart < 0) runStart = row;
+            if (!selected && runStart >= 0) {
+                selection.select(m_model->index(runStart, 0), m_model->index(row - 1, lastColumn));
+                runStart = -1;
+            }
+        }
     }
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_syncingSelection = false;
@@ -530,6 +693,9 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         const RegisterEntry entry = *found;
         const ledra::Transaction& t = entry.transaction;
         menu->addAction(QStringLiteral("Edit Transaction\u2026"), this, [this, entry] { editEntry(entry); });
+        if (m_state.attachedTransactionIds().contains(t.id))
+            menu->addAction(QStringLiteral("Open Attached Bill in Default Viewer"), this,
+                            [this, id = t.id] { m_state.openLatestAttachment(id); });
         if (t.status == TransactionStatus::unreconciled || t.status == TransactionStatus::cleared)
             menu->addAction(t.status == TransactionStatus::unreconciled ? QStringLiteral("Mark Cleared")
                                                                         : QStringLiteral("Mark Unreconciled"),
@@ -537,7 +703,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         if (!others.empty() && t.kind != ledra::TransactionKind::transfer) {
             QMenu* move = menu->addMenu(QStringLiteral("Move to Account"));
             for (const auto& other : others)
-                move->addAction(other.account.name, this, [this, other, id = t.id] { moveEntries({id}, other); });
+                move->addAction(menuItemText(other.account.name), this, [this, other, id = t.id] { moveEntries({id}, other); });
         }
         if (t.kind == ledra::TransactionKind::transfer && t.transferAccountId)
             menu->addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *t.transferAccountId] {
@@ -546,6 +712,32 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         menu->addAction(t.status == TransactionStatus::voided ? QStringLiteral("Restore from Void")
                                                               : QStringLiteral("Void Transaction"),
                         this, [this, entry] { toggleVoid(entry); });
+        // Reimbursement is tracked for whole ordinary lines here; a split's lines are flagged in
+        // the editor, and a transfer is no expense.
+        if (t.kind != ledra::TransactionKind::transfer && !t.isSplit) {
+            menu->addSeparator();
+            if (t.isReimbursable)
+                menu->addAction(QStringLiteral("Remove Reimbursable Flag"), this,
+                                [this, id = t.id] { removeReimbursableFlag(id); });
+            else
+                menu->addAction(QStringLiteral("Mark as Reimbursable"), this, [this, id = t.id] {
+                    assignToExpenseReport(id, std::nullopt, QStringLiteral("Marked as reimbursable (Unassigned)"));
+                });
+            const std::vector<ledra::ExpenseReport> reports = m_state.expenseReports();
+            if (!reports.empty()) {
+                QMenu* assign = menu->addMenu(QStringLiteral("Assign to Expense Report"));
+                assign->addAction(QStringLiteral("Unassigned (Pending Report)"), this, [this, id = t.id] {
+                    assignToExpenseReport(id, std::nullopt, QStringLiteral("Moved to Unassigned Reimbursable"));
+                });
+                assign->addSeparator();
+                for (const ledra::ExpenseReport& report : reports)
+                    assign->addAction(menuItemText(report.title), this, [this, id = t.id, report] {
+                        assignToExpenseReport(id, report.id,
+                                              QStringLiteral("Added to \u201C") + report.title +
+                                                  QStringLiteral("\u201D"));
+                    });
+            }
+        }
         menu->addSeparator();
         menu->addAction(QStringLiteral("Delete Transaction"), this, [this, entry] { deleteEntry(entry); });
         return menu;
@@ -556,7 +748,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
     if (!others.empty()) {
         QMenu* move = menu->addMenu(QStringLiteral("Move ") + count + QStringLiteral(" Selected to Account"));
         for (const auto& other : others)
-            move->addAction(other.account.name, this, [this, other, ids] { moveEntries(ids, other); });
+            move->addAction(menuItemText(other.account.name), this, [this, other, ids] { moveEntries(ids, other); });
     }
     for (const auto& [status, word] : {std::pair{TransactionStatus::cleared, QStringLiteral("Cleared")},
                                        std::pair{TransactionStatus::unreconciled, QStringLiteral("Unreconciled")}}) {
@@ -572,6 +764,27 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
     menu->addAction(QStringLiteral("Delete ") + count + QStringLiteral(" Selected Transactions\u2026"), this,
                     [this, ids] { requestBatchDelete(ids); });
     return menu;
+}
+
+void RegisterView::assignToExpenseReport(const QString& transactionId, const std::optional<QString>& reportId,
+                                         const QString& toast) {
+    try {
+        m_vault.expenses().assignItem(transactionId, std::nullopt, reportId);
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+        return;
+    }
+    m_state.showToast(toast);
+}
+
+void RegisterView::removeReimbursableFlag(const QString& transactionId) {
+    try {
+        m_vault.expenses().unmarkReimbursable(transactionId, std::nullopt);
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+        return;
+    }
+    m_state.showToast(QStringLiteral("Removed reimbursable flag"));
 }
 
 } // namespace quillfen

@@ -2,6 +2,7 @@
 
 #include "Models/AccountSummary.h"
 #include "Models/RegisterEntry.h"
+#include "Models/StatementFormat.h"
 #include "Models/TransactionDraft.h"
 #include "Views/ConfirmationPrompt.h"
 
@@ -12,7 +13,9 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -28,13 +31,18 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
+class RegisterAccountHeader;
 class RegisterTableModel;
 class RegisterViewModel;
 
-// The check register of one account: the header with its three balances, the filter bar, the table (a model/view table, no widget per row, so 50,000 lines scroll
-// freely), the footer with the selection's net total, the row menus, the batch-delete question and
-// the "Register Error" alert. It owns the account's RegisterViewModel; the main window makes a new
-// screen for every account. A change to a reconciled line is asked about first.
+// The check register of one account: the header with its three balances, the banner of statement
+// lines waiting for review, the filter bar, the table (a model/view table, no widget per row, so
+// 50,000 lines scroll freely), the footer with the selection's net total and bulk actions, the row
+// menus, the batch-delete question and the "Register Error" alert. Its toolbar items (Reconcile,
+// New Transaction, Auto-Categorize, Import / Export, Account Settings) are the widget's actions(),
+// which the main window shows in its toolbar while the register is on screen. It owns the account's
+// RegisterViewModel; the main window makes a new screen for every account. A change to a
+// reconciled line is asked about first.
 class RegisterView : public QWidget {
     Q_OBJECT
 
@@ -70,16 +78,23 @@ public:
     [[nodiscard]] QMenu* makeContextMenu(const QSet<QString>& ids, QWidget* parent);
     // The editor's save: through the view model, asking first when a reconciled line is replaced.
     bool saveDraft(const ledra::TransactionDraft& draft);
+    // Puts the whole transaction on the report (none: reimbursable, on no report yet) and confirms
+    // with the toast; a failure goes to the "Notice" alert.
+    void assignToExpenseReport(const QString& transactionId, const std::optional<QString>& reportId,
+                               const QString& toast);
+    void removeReimbursableFlag(const QString& transactionId);
 
 private:
-    QWidget* makeHeader();
+    void makeToolbarActions();
+    QWidget* makeBanner();
     QWidget* makeFilterBar();
     QWidget* makeTable();
     QWidget* makeFooter();
-    void updateHeader();
+    void updateBanner();
     void updateFilterBar();
     void updateEmptyState();
     void updateFooter();
+    void fillMoveMenu(bool wholeSelection);
     void syncSelectionToTable();
     void syncSelectionFromTable();
     void showError();
@@ -95,12 +110,9 @@ private:
     EditorPresenter m_presentEditor;
     bool m_syncingSelection = false;
 
-    QLabel* m_title = nullptr;
-    QLabel* m_closedBadge = nullptr;
-    QLabel* m_description = nullptr;
-    QLabel* m_reconciledPill = nullptr;
-    QLabel* m_clearedPill = nullptr;
-    QLabel* m_currentPill = nullptr;
+    RegisterAccountHeader* m_header = nullptr;
+    QWidget* m_banner = nullptr;
+    QLabel* m_bannerText = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_statusPicker = nullptr;
     QComboBox* m_kindPicker = nullptr;
@@ -112,8 +124,13 @@ private:
     QPushButton* m_emptyAction = nullptr;
     QLabel* m_countLabel = nullptr;
     QPushButton* m_selectAllButton = nullptr;
+    QFrame* m_selectionDivider = nullptr;
     QLabel* m_selectionSummary = nullptr;
+    QLabel* m_helpLine = nullptr;
+    QPushButton* m_moveButton = nullptr;
+    QMenu* m_moveMenu = nullptr;
     QPushButton* m_editSelectedButton = nullptr;
+    QPushButton* m_statusButton = nullptr;
     QPushButton* m_deleteSelectedButton = nullptr;
     QPointer<QMessageBox> m_errorAlert;
 };

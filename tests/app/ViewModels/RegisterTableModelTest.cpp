@@ -3,7 +3,11 @@
 #include "../RegisterTestSupport.h"
 #include "ViewModels/RegisterViewModel.h"
 
+#include "Services/CategoryService.h"
+
 #include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,92 @@ TEST(RegisterTableModelTest, CellsShowPaymentsDepositsAndBalancesAndFollowDelive
 
     viewModel.setSearchText(QStringLiteral("refund"));
     ASSERT_TRUE(waitFor([&] { return model.rowCount() == 1; }));
+}
+
+// The markers and badges a line carries, as the row delegate draws them.
+TEST(RegisterTableModelTest, RowsCarryTheirBadgesAndMarkers) {
+    auto vault = ledra::LedraVault::makeInMemory();
+    const auto account = addAccount(*vault, QStringLiteral("Checking"));
+    const auto savings = addAccount(*vault, QStringLiteral("Savings"), ledra::AccountType::savings);
+    const auto tag = vault->categories().createClassification(QStringLiteral("Work"), std::nullopt);
+
+    ledra::TransactionDraft flagged;
+    flagged.accountId = account.id;
+    flagged.date = {2024, 3, 1};
+    flagged.payeeName = QStringLiteral("Airline");
+    flagged.amount = MoneyAmount::dollars(-300);
+    flagged.isReimbursable = true;
+    flagged.classificationId = tag.id;
+    const QString flaggedId = vault->ledger().saveTransaction(flagged).id;
+
+    // Only one split line is reimbursable; the badge still shows, worded for a split.
+    ledra::TransactionDraft split = flagged;
+    split.payeeName = QStringLiteral("Hotel");
+    split.isReimbursable = false;
+    split.classificationId = std::nullopt;
+    split.amount = MoneyAmount::dollars(-100);
+    split.splits = {ledra::TransactionSplitDraft(QStringLiteral("a"), std::nullopt, std::nullopt, std::nullopt,
+                                                 MoneyAmount::dollars(-60), false, true, std::nullopt),
+                    ledra::TransactionSplitDraft(QStringLiteral("b"), std::nullopt, std::nullopt, std::nullopt,
+                                                 MoneyAmount::dollars(-40), false, false, std::nullopt)};
+    const QString splitId = vault->ledger().saveTransaction(split).id;
+    const QString transferId =
+        saveLine(*vault, account.id, {MoneyAmount::dollars(-20), QString(), {2024, 3, 1},
+                                      ledra::TransactionStatus::unreconciled, std::nullopt, savings.id})
+            .id;
+    const QString voidId = saveLine(*vault, account.id, {MoneyAmount::dollars(15), QString(), {2024, 3, 5}}).id;
+    (void)vault->ledger().setVoid(voidId, true);
+
+    RegisterViewModel viewModel(*vault, account.id);
+    RegisterTableModel model(viewModel, QStringLiteral("USD"));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_TRUE(waitFor([&] { return model.rowCount() == 4; }));
+    model.setAttachedTransactionIds({flaggedId});
+    auto rowOf = [&](const QString& id) {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.entryAt(row)->id() == id) return row;
+        return -1;
+    };
+    auto cell = [&](const QString& id, int role, Column column = Column::payeeMemo) {
+        return model.data(model.index(rowOf(id), static_cast<int>(column)), role);
+    };
+    using Marker = RegisterTableModel::KindMarker;
+    struct Case {
+        const char* name;
+        QString id;
+        bool attached;
+        QVariant reimbursable;
+        Marker marker;
+        QVariant tag;
+        bool isVoid;
+    };
+    const std::vector<Case> cases = {
+        {"flagged line", flaggedId, true, QStringLiteral("Marked as reimbursable work expense"), Marker::none,
+         QStringLiteral("Work"), false},
+        {"split", splitId, false, QStringLiteral("Contains reimbursable work split item(s)"), Marker::split, {}, false},
+        {"transfer", transferId, false, {}, Marker::transfer, {}, false},
+        {"void", voidId, false, {}, Marker::none, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(rowOf(c.id), 0);
+        EXPECT_EQ(cell(c.id, RegisterTableModel::HasAttachmentRole).toBool(), c.attached);
+        EXPECT_EQ(cell(c.id, RegisterTableModel::ReimbursableRole), c.reimbursable);
+        EXPECT_EQ(cell(c.id, RegisterTableModel::KindMarkerRole).toInt(), static_cast<int>(c.marker));
+        EXPECT_EQ(cell(c.id, RegisterTableModel::ClassificationRole), c.tag);
+        EXPECT_EQ(cell(c.id, RegisterTableModel::IsVoidRole).toBool(), c.isVoid);
+    }
+    // A void deposit is struck through and greyed, never green; the balance is not the line's.
+    EXPECT_TRUE(cell(voidId, Qt::FontRole, Column::deposit).value<QFont>().strikeOut());
+    EXPECT_EQ(cell(voidId, Qt::ForegroundRole, Column::deposit).value<QBrush>().color(), QColor(Qt::gray));
+    // The running balance after the void line is below zero: red, never greyed.
+    EXPECT_EQ(cell(voidId, Qt::ForegroundRole, Column::balance).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(cell(voidId, Qt::FontRole, Column::balance).value<QFont>().strikeOut());
+    EXPECT_EQ(cell(voidId, RegisterTableModel::PayeeRole).toString(), QStringLiteral("Untitled"));
+
+    // The paperclip follows the attachments as the central state reports them.
+    model.setAttachedTransactionIds({});
+    EXPECT_FALSE(cell(flaggedId, RegisterTableModel::HasAttachmentRole).toBool());
 }
 
 } // namespace

@@ -156,6 +156,56 @@ TEST_F(RegisterViewModelTest, BulkActionsCountWhatChangedAndLeaveOtherSelectedId
     EXPECT_EQ(model->errorMessage(), ledra::LedraError::transactionNotFound("nope").message());
 }
 
+// The search looks at every field the user sees (and the split lines), and a filtered row still
+// shows the balance of the whole account after it.
+TEST_F(RegisterViewModelTest, SearchFindsEveryShownFieldAndKeepsAccountWideBalances) {
+    addThree();
+    ledra::TransactionDraft cheque;
+    cheque.accountId = checking.id;
+    cheque.date = ledra::LocalDate(2024, 3, 4);
+    cheque.number = QStringLiteral("1042");
+    cheque.payeeName = QStringLiteral("Hardware Depot");
+    cheque.memo = QStringLiteral("Garden hose");
+    cheque.amount = MoneyAmount::cents(-123456);
+    cheque.splits = {ledra::TransactionSplitDraft(QStringLiteral("a"), std::nullopt, std::nullopt,
+                                                  QStringLiteral("Sprinkler parts"), MoneyAmount::cents(-100000),
+                                                  false, false, std::nullopt),
+                     ledra::TransactionSplitDraft(QStringLiteral("b"), std::nullopt, std::nullopt, std::nullopt,
+                                                  MoneyAmount::cents(-23456), false, false, std::nullopt)};
+    const QString chequeId = vault->ledger().saveTransaction(cheque).id;
+    auto model = makeModel(4);
+    const MoneyAmount balanceAfterCheque = model->entry(chequeId)->runningBalance;
+    EXPECT_EQ(balanceAfterCheque, MoneyAmount::cents(30450 - 123456));
+
+    struct Case {
+        const char* search;
+        QStringList payees;
+    };
+    const std::vector<Case> cases = {
+        {"hardware", {"Hardware Depot"}},         // payee, any case
+        {"  Garden HOSE ", {"Hardware Depot"}},  // memo, trimmed by the query
+        {"1042", {"Hardware Depot"}},             // cheque number
+        {"$1,234.56", {"Hardware Depot"}},        // amount as shown
+        {"1234.56", {"Hardware Depot"}},          // amount as typed in the editor
+        {"sprinkler", {"Hardware Depot"}},        // a split line's memo
+        {"split", {"Hardware Depot"}},            // the category label of a split
+        {"5.50", {"Coffee 100%"}},
+        {"no such text", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search);
+        model->setSearchText(QString::fromUtf8(c.search));
+        ASSERT_TRUE(waitFor([&] { return payees(*model) == c.payees; })) << payees(*model).join(',').toStdString();
+    }
+    model->setSearchText(QStringLiteral("hardware"));
+    ASSERT_TRUE(waitFor([&] { return model->entries().size() == 1; }));
+    EXPECT_EQ(model->entries()[0].runningBalance, balanceAfterCheque);
+    model->setSearchText(QString());
+    model->setStatusFilter(TransactionStatus::cleared);
+    ASSERT_TRUE(waitFor([&] { return payees(*model) == QStringList{"Coffee 100%"}; }));
+    EXPECT_EQ(model->entries()[0].runningBalance, MoneyAmount::cents(30450));
+}
+
 // A reconciled line belongs to a balanced statement: every change to it needs the user's word.
 TEST_F(RegisterViewModelTest, ReconciledLinesChangeOnlyWhenConfirmed) {
     addThree();

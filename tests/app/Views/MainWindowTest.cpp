@@ -29,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -294,4 +295,32 @@ TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags)
     ASSERT_NE(wizard, nullptr);
     wizard->reject();
     EXPECT_FALSE(state().showingReconciliationSheet());
+}
+
+// The register's own items join the window toolbar while it is on screen, and leave with it.
+TEST_F(MainWindowTest, TheRegisterToolbarItemsShowOnlyWithTheRegister) {
+    showWithInMemoryVault();
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 80_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    auto* bar = m_window.findChild<QToolBar*>(QStringLiteral("screenToolBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isHidden());
+
+    clickSidebar(SidebarDestination::account(checking));
+    auto* reg = qobject_cast<quillfen::RegisterView*>(m_window.detailScreen());
+    ASSERT_NE(reg, nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->actions(), reg->actions());
+    QAction* settings = reg->findChild<QAction*>(QStringLiteral("registerAccountSettingsAction"));
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    ASSERT_TRUE(state().editingAccount());
+    EXPECT_EQ(state().editingAccount()->id, checking);
+    auto* editor = m_window.findChild<AccountEditorSheet*>();
+    ASSERT_NE(editor, nullptr);
+    editor->reject();
+
+    clickSidebar(SidebarDestination(Kind::home));
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(bar->actions().isEmpty());
 }

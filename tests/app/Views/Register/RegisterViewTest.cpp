@@ -2,7 +2,13 @@
 
 #include "../../AccountScreensTestSupport.h"
 #include "../../RegisterTestSupport.h"
+#include "Models/ImportedTransaction.h"
+#include "Models/ParsedStatement.h"
+#include "Services/AttachmentService.h"
+#include "Services/CategoryService.h"
+#include "Services/ImportService.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "Views/Register/BalancePill.h"
 #include "Views/Register/TransactionEditorSheet.h"
 
 #include <QCoreApplication>
@@ -40,19 +46,108 @@ protected:
 };
 
 TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
-    for (int i = 0; i < 300; ++i)
-        registertest::saveLine(harness.vault(), checking.id,
-                               {MoneyAmount::cents(i % 2 ? 1250 + i : -(4000 + i)),
-                                QStringLiteral("Payee %1").arg(i), ledra::LocalDate(2024, 1 + i % 12, 1 + i % 28)});
+    ledra::LedraVault& vault = harness.vault();
+    // A year of everyday lines: cheques, memos, categories, a tag, cleared and reconciled history,
+    // transfers, a split, a void line, a reimbursable expense and an attached bill.
+    const auto category = [&](const QString& fullName) -> std::optional<QString> {
+        for (const auto& item : harness.state().categories())
+            if (item.fullName() == fullName) return item.id();
+        return std::nullopt;
+    };
+    const QStringList payees = {"Corner Grocer", "City Power & Light", "Metro Transit", "Blue Door Cafe",
+                                "Hardware Depot", "Northside Pharmacy", "Streamly", "Green Valley Water",
+                                "Fuel Stop", "Book Nook", "Gym Plus", "Pet Supplies Co"};
+    const QStringList categories = {"Food : Groceries",
+                                    "Bills & Utilities : Electricity",
+                                    "Automobile : Parking & Tolls",
+                                    "Dining & Entertainment : Coffee Shops",
+                                    "Home & Housing : Home Improvement",
+                                    "Healthcare : Prescriptions",
+                                    "Bills & Utilities : Streaming & Cable",
+                                    "Bills & Utilities : Water & Sewer",
+                                    "Automobile : Fuel & Charging",
+                                    "Shopping : Books & Media",
+                                    "Personal Care : Fitness & Gym",
+                                    "Pets : Pet Food & Supplies"};
+    const auto tag = vault.categories().createClassification(QStringLiteral("Household"), std::nullopt);
+    QString attached;
+    for (int i = 0; i < 300; ++i) {
+        ledra::TransactionDraft draft;
+        draft.accountId = checking.id;
+        draft.date = ledra::LocalDate(2024, 1 + i * 12 / 300, 1 + (i * 7) % 28);
+        const bool payday = i % 10 == 0;
+        if (i % 37 == 5) {
+            draft.kind = ledra::TransactionKind::transfer;
+            draft.transferAccountId = savings.id;
+            draft.amount = MoneyAmount::dollars(-250);
+        } else if (payday) {
+            draft.kind = ledra::TransactionKind::deposit;
+            draft.payeeName = QStringLiteral("Acme Corp Payroll");
+            draft.memo = QStringLiteral("Direct deposit");
+            draft.categoryId = category(QStringLiteral("Wages & Salary : Net Pay"));
+            draft.amount = MoneyAmount::cents(241'500);
+        } else {
+            const auto which = static_cast<qsizetype>(i % payees.size());
+            draft.kind = ledra::TransactionKind::withdrawal;
+            draft.payeeName = payees[which];
+            draft.categoryId = category(categories[which]);
+            draft.amount = MoneyAmount::cents(-(850 + (i * 1373) % 14'000));
+            if (i % 3 == 0) draft.memo = QStringLiteral("Receipt %1").arg(1000 + i);
+            if (i % 11 == 0) draft.number = QString::number(1200 + i);
+            if (i % 13 == 0) draft.classificationId = tag.id;
+            draft.isReimbursable = i == 298;
+        }
+        if (i == 297) {
+            draft.payeeName = QStringLiteral("Warehouse Club");
+            draft.categoryId = std::nullopt;
+            draft.amount = MoneyAmount::dollars(-180);
+            draft.splits = {ledra::TransactionSplitDraft(QStringLiteral("a"), category(QStringLiteral("Food : Groceries")),
+                                                         std::nullopt, QStringLiteral("Food"),
+                                                         MoneyAmount::dollars(-120), false, false, std::nullopt),
+                            ledra::TransactionSplitDraft(QStringLiteral("b"), category(QStringLiteral("Home & Housing : Furnishings")), std::nullopt,
+                                                         QStringLiteral("Supplies"), MoneyAmount::dollars(-60), false,
+                                                         false, std::nullopt)};
+        }
+        draft.status = i < 200 ? ledra::TransactionStatus::reconciled
+                       : i < 280 ? ledra::TransactionStatus::cleared
+                                 : ledra::TransactionStatus::unreconciled;
+        const QString id = vault.ledger().saveTransaction(draft).id;
+        if (i == 296) (void)vault.ledger().setVoid(id, true);
+        if (i == 299) attached = id;
+    }
+    (void)vault.attachments().attachFileData(QByteArray("%PDF-1.4\n"), QStringLiteral("bill.pdf"), attached,
+                                             std::nullopt, std::nullopt, std::nullopt, false);
+    ledra::ParsedStatement statement;
+    for (int day = 1; day <= 2; ++day) {
+        ledra::ImportedTransaction line;
+        line.date = ledra::LocalDate(2025, 1, day);
+        line.payee = QStringLiteral("Downloaded %1").arg(day);
+        line.amount = MoneyAmount::cents(-999 * day);
+        statement.transactions.push_back(line);
+    }
+    (void)vault.imports().stageStatement(statement, checking.id, QStringLiteral("january.ofx"));
+
     auto view = makeView();
     auto* table = view->findChild<QTableView*>("registerTable");
     ASSERT_TRUE(table);
-    ASSERT_TRUE(registertest::waitFor([&] { return table->model()->rowCount() == 300; }));
+    ASSERT_TRUE(registertest::waitFor([&] {
+        const auto summary = harness.state().selectedAccountSummary();
+        return table->model()->rowCount() == 300 && summary && summary->transactionCount == 300 &&
+               harness.state().attachedTransactionIds().contains(attached) &&
+               harness.state().pendingImportCountsByAccount().value(checking.id) == 2;
+    }));
+    view->setAccountSummary(*harness.state().selectedAccountSummary());
     EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));
-    view->resize(1100, 700);
+    // The current balance pill is the newest line's running balance.
+    const auto& entries = view->viewModel().entries();
+    EXPECT_EQ(view->findChild<BalancePill*>("currentBalancePill")->amountText(),
+              entries.front().runningBalance.formatted(QStringLiteral("USD")));
+    view->viewModel().setSelectedEntryIds({entries[1].id(), entries[3].id()});
+    view->resize(1180, 760);
     view->show();
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("register.png"));
-    EXPECT_TRUE(view->grab().save(path));
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("register.png"))));
 }
 
 TEST_F(RegisterViewTest, EmptyStateNamesTheAccountOrTheFilter) {

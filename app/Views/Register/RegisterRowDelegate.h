@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace quillfen {
+
+// Paints the register's composite cells from RegisterTableModel's roles: the payee with its
+// paperclip, "Reimbursable" and "VOID" badges above the memo; the category after its transfer or
+// split sign, above the tag; and the status badge (an empty ring, or "C", "R" or "V" on a disc).
+// The other cells are drawn as usual. A click on the paperclip asks for the line's newest
+// attachment; the paperclip and the reimbursable badge carry their own help texts. All texts are
+// drawn as plain text.
+class RegisterRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // Where the paperclip of the payee cell at cellRect sits; empty when the line has none.
+    [[nodiscard]] static QRect paperclipRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);
+    // Where the "Reimbursable" badge of the payee cell sits; empty when the line has none.
+    [[nodiscard]] static QRect reimbursableRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);
+
+    static constexpr const char* kPaperclipHelp = "Open attached bill/receipt in the default viewer";
+
+Q_SIGNALS:
+    void openAttachmentRequested(const QModelIndex& index);
+};
+
+} // namespace quillfen
