@@ -4,6 +4,8 @@
 // the import service, as an import would stage them, reading queue rows back, and making chosen
 // writes fail.
 
+#include "AppTestSupport.h"
+#include "ToolsTestSupport.h"
 #include "Models/ImportQueueItem.h"
 #include "Models/ImportedTransaction.h"
 #include "Models/LocalDate.h"
@@ -12,8 +14,12 @@
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "Services/ImportService.h"
+#include "Services/LedgerService.h"
 
 #include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
@@ -85,5 +91,53 @@ inline void failWrites(ledra::LedraVault& vault, const QString& when, const QStr
 }
 
 [[nodiscard]] inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+
+// The central state on an in-memory vault, a manual executor, and the look-ups and register writes
+// the review queue and payee rules tests share. Tests that need accounts call addAccounts().
+class ReviewQueueTest : public ::testing::Test {
+protected:
+    void addAccounts(const QString& checkingName, const QString& savingsName) {
+        m_checking = m_fixture.addAccount(checkingName, ledra::AccountType::checking, {});
+        m_savings = m_fixture.addAccount(savingsName, ledra::AccountType::savings, {});
+        ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    }
+    template <typename T> static T* child(const QWidget& parent, const char* name) {
+        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString categoryId(const QString& fullName) {
+        for (const auto& item : state().categories())
+            if (item.fullName() == fullName)
+                return item.id();
+        ADD_FAILURE() << "no category " << fullName.toStdString();
+        return {};
+    }
+    // A checking register line that the statement line of the same payee, amount and day will match.
+    ledra::Transaction typedLine(const QString& payee, ledra::MoneyAmount amount) {
+        ledra::TransactionDraft draft;
+        draft.accountId = m_checking;
+        draft.date = ledra::LocalDate(2024, 3, 10);
+        draft.payeeName = payee;
+        draft.amount = amount;
+        draft.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
+        return vault().ledger().saveTransaction(draft);
+    }
+    std::optional<ledra::Transaction> transaction(const QString& id) {
+        const auto stored = vault().ledger().fetchTransaction(id);
+        return stored ? std::optional<ledra::Transaction>(stored->transaction) : std::nullopt;
+    }
+    std::int64_t transactionCount() { return count(vault(), "SELECT COUNT(*) FROM transactions"); }
+    ledra::ImportQueueStatus status(const QString& itemId) { return queueItem(vault(), itemId)->status; }
+    QString errorText() { return state().errorMessage().value_or(QString()); }
+
+    AppState& state() { return m_fixture.state(); }
+    ledra::LedraVault& vault() { return m_fixture.vault(); }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    quillfen::testing::ManualExecutor m_executor;
+    QString m_checking;
+    QString m_savings;
+};
 
 } // namespace quillfen::reviewtest

@@ -18,12 +18,10 @@ using ::testing::StartsWith;
 
 namespace {
 
-class StatementReviewViewModelTest : public ::testing::Test {
+class StatementReviewViewModelTest : public ReviewQueueTest {
 protected:
     void SetUp() override {
-        m_checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, {});
-        m_savings = m_fixture.addAccount(QStringLiteral("Savings"), ledra::AccountType::savings, {});
-        ASSERT_TRUE(m_fixture.waitForAccounts(2));
+        addAccounts(QStringLiteral("Checking"), QStringLiteral("Savings"));
     }
 
     // The view model, observing, once its first list (of `expected` items) has arrived.
@@ -44,37 +42,6 @@ protected:
         ADD_FAILURE() << "no item " << id.toStdString();
         return {};
     }
-    QString categoryId(const QString& fullName) {
-        for (const auto& item : state().categories())
-            if (item.fullName() == fullName)
-                return item.id();
-        ADD_FAILURE() << "no category " << fullName.toStdString();
-        return {};
-    }
-    // A register line the statement line of the same payee, amount and day will match.
-    ledra::Transaction typedLine(const QString& payee, MoneyAmount amount) {
-        ledra::TransactionDraft draft;
-        draft.accountId = m_checking;
-        draft.date = ledra::LocalDate(2024, 3, 10);
-        draft.payeeName = payee;
-        draft.amount = amount;
-        draft.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
-        return vault().ledger().saveTransaction(draft);
-    }
-    std::optional<ledra::Transaction> transaction(const QString& id) {
-        const auto stored = vault().ledger().fetchTransaction(id);
-        return stored ? std::optional<ledra::Transaction>(stored->transaction) : std::nullopt;
-    }
-    std::int64_t transactionCount() { return count(vault(), "SELECT COUNT(*) FROM transactions"); }
-    ledra::ImportQueueStatus status(const QString& itemId) { return queueItem(vault(), itemId)->status; }
-
-    AppState& state() { return m_fixture.state(); }
-    ledra::LedraVault& vault() { return m_fixture.vault(); }
-
-    quillfen::testing::AppStateFixture m_fixture;
-    quillfen::testing::ManualExecutor m_executor;
-    QString m_checking;
-    QString m_savings;
 };
 
 TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndFiltersItOnScreen) {

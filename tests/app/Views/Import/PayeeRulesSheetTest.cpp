@@ -29,24 +29,12 @@ using ::testing::StartsWith;
 
 namespace {
 
-class PayeeRulesSheetTest : public ::testing::Test {
+class PayeeRulesSheetTest : public ReviewQueueTest {
 protected:
     // A new vault comes with a few rules; these tests start from none.
     void SetUp() override {
         for (const ledra::PayeeCleanupRule& rule : vault().imports().fetchPayeeRules())
             vault().imports().deletePayeeRule(rule.id);
-    }
-    template <typename T> static T* child(const QWidget& parent, const char* name) {
-        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QString categoryId(const QString& fullName) {
-        for (const auto& item : state().categories())
-            if (item.fullName() == fullName)
-                return item.id();
-        ADD_FAILURE() << "no category " << fullName.toStdString();
-        return {};
     }
     ledra::PayeeCleanupRule storedRule(const QString& pattern, const QString& replacement,
                                        std::optional<QString> categoryId = std::nullopt,
@@ -71,10 +59,6 @@ protected:
     }
     std::int64_t ruleCount() { return count(vault(), "SELECT COUNT(*) FROM payee_cleanup_rules"); }
 
-    AppState& state() { return m_fixture.state(); }
-    ledra::LedraVault& vault() { return m_fixture.vault(); }
-
-    quillfen::testing::AppStateFixture m_fixture;
 };
 
 TEST_F(PayeeRulesSheetTest, ListsTheStoredRulesInTheirOrder) {

@@ -32,12 +32,10 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class StatementReviewViewTest : public ::testing::Test {
+class StatementReviewViewTest : public ReviewQueueTest {
 protected:
     void SetUp() override {
-        m_checking = m_fixture.addAccount(QStringLiteral("Everyday Checking"), ledra::AccountType::checking, {});
-        m_savings = m_fixture.addAccount(QStringLiteral("Rainy Day Savings"), ledra::AccountType::savings, {});
-        ASSERT_TRUE(m_fixture.waitForAccounts(2));
+        addAccounts(QStringLiteral("Everyday Checking"), QStringLiteral("Rainy Day Savings"));
     }
 
     // The screen, shown and holding one card per item once the first delivery (of `expected`
@@ -57,42 +55,6 @@ protected:
         ADD_FAILURE() << "no card for " << itemId.toStdString();
         return nullptr;
     }
-    template <typename T> static T* child(const QWidget& parent, const char* name) {
-        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QString categoryId(const QString& fullName) {
-        for (const auto& item : state().categories())
-            if (item.fullName() == fullName)
-                return item.id();
-        ADD_FAILURE() << "no category " << fullName.toStdString();
-        return {};
-    }
-    ledra::Transaction typedLine(const QString& payee, MoneyAmount amount) {
-        ledra::TransactionDraft draft;
-        draft.accountId = m_checking;
-        draft.date = ledra::LocalDate(2024, 3, 10);
-        draft.payeeName = payee;
-        draft.amount = amount;
-        draft.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
-        return vault().ledger().saveTransaction(draft);
-    }
-    std::optional<ledra::Transaction> transaction(const QString& id) {
-        const auto stored = vault().ledger().fetchTransaction(id);
-        return stored ? std::optional<ledra::Transaction>(stored->transaction) : std::nullopt;
-    }
-    std::int64_t transactionCount() { return count(vault(), "SELECT COUNT(*) FROM transactions"); }
-    ledra::ImportQueueStatus status(const QString& itemId) { return queueItem(vault(), itemId)->status; }
-    QString errorText() { return state().errorMessage().value_or(QString()); }
-
-    AppState& state() { return m_fixture.state(); }
-    ledra::LedraVault& vault() { return m_fixture.vault(); }
-
-    quillfen::testing::AppStateFixture m_fixture;
-    quillfen::testing::ManualExecutor m_executor;
-    QString m_checking;
-    QString m_savings;
 };
 
 TEST_F(StatementReviewViewTest, AnEmptyQueueOffersTheWaysIn) {
