@@ -58,7 +58,6 @@ protected:
         return model ? model->rows() : std::vector<PayeeRuleRow>{};
     }
     std::int64_t ruleCount() { return count(vault(), "SELECT COUNT(*) FROM payee_cleanup_rules"); }
-
 };
 
 TEST_F(PayeeRulesSheetTest, ListsTheStoredRulesInTheirOrder) {
