@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -91,5 +92,20 @@ private:
                                            [](int, std::function<void(const UpdateCheckOutcome&)>) {},
                                            std::nullopt}};
 };
+
+// The window's sheet of that type that is on screen, once posted presentations have run.
+template <typename Sheet> Sheet* visibleSheet(const QWidget& window) {
+    QCoreApplication::sendPostedEvents();
+    for (Sheet* sheet : window.findChildren<Sheet*>())
+        if (sheet->isVisible())
+            return sheet;
+    return nullptr;
+}
+
+// Lets closed sheets go (they delete themselves later).
+inline void settleClosedSheets() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 } // namespace quillfen::testing

@@ -19,17 +19,8 @@ class ImportStatementPresentationTest : public testing::Test {
 protected:
     explicit ImportStatementPresentationTest(bool withVault = true) : m_fixture(withVault) {}
 
-    ImportStatementSheet* openSheet() {
-        QCoreApplication::sendPostedEvents();
-        for (ImportStatementSheet* sheet : m_window.findChildren<ImportStatementSheet*>())
-            if (sheet->isVisible())
-                return sheet;
-        return nullptr;
-    }
-    void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    ImportStatementSheet* openSheet() { return quillfen::testing::visibleSheet<ImportStatementSheet>(m_window); }
+    static void settle() { quillfen::testing::settleClosedSheets(); }
     QAction* importCommand() { return m_window.findChild<QAction*>(QStringLiteral("importStatementAction")); }
 
     quillfen::testing::AppStateFixture m_fixture;

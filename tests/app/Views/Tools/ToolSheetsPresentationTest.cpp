@@ -23,18 +23,8 @@ protected:
     explicit ToolSheetsPresentationTest(bool withVault = true) : m_fixture(withVault) {}
 
     QAction* action(const char* name) { return m_window.findChild<QAction*>(QString::fromLatin1(name)); }
-    template <typename Sheet> Sheet* openSheet() {
-        QCoreApplication::sendPostedEvents();
-        for (Sheet* sheet : m_window.findChildren<Sheet*>())
-            if (sheet->isVisible())
-                return sheet;
-        return nullptr;
-    }
-    // Lets closed sheets go (they delete themselves later).
-    void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    template <typename Sheet> Sheet* openSheet() { return quillfen::testing::visibleSheet<Sheet>(m_window); }
+    static void settle() { quillfen::testing::settleClosedSheets(); }
 
     quillfen::testing::AppStateFixture m_fixture;
     MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
