@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace quillfen {
+
+// Draws one workbench sidebar row: the include checkbox where the style puts an item's check, then
+// the file name (accent and semibold when active, cut in the middle) over the row count and the
+// status (error, check mark, difference, "No bal", "0 rows"). A statement left out is drawn at
+// 45 % opacity. Clicks on the checkbox are the base delegate's, so they toggle the check state.
+class BatchSidebarDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace quillfen
