@@ -3,6 +3,7 @@
 #include "Models/Account.h"
 #include "Models/ExtractedStatementRow.h"
 #include "Models/LocalDate.h"
+#include "Models/ParsedStatement.h"
 #include "Models/PDFStatementProfile.h"
 #include "Models/StatementAccountStyle.h"
 #include "Services/BackgroundTasks.h"
@@ -393,6 +394,10 @@ public:
     // The statement style an account of that type is read with: card for credit cards and lines of
     // credit, bank for every other type.
     [[nodiscard]] static ledra::StatementAccountStyle impliedStyle(ledra::AccountType type);
+    // What staging hands the import service for one entry: its included rows, signed for the style,
+    // in the target account's currency.
+    [[nodiscard]] static ledra::ParsedStatement stagingStatement(const BatchStatementEntry& entry, bool isCreditCard,
+                                                                 const ledra::Account& account);
 
 Q_SIGNALS:
     // The batch was replaced or re-read as a whole.
@@ -451,6 +456,8 @@ private:
     void notifyRow(const QString& entryId, const QString& rowId);
     void notifyRows(const QString& entryId);
     void discardRun();
+    void cutLooseJob();
+    void setStagingProgress(quint64 generation, int completed);
     void readNextFile();
     void fileFinished();
     void finishRun();
