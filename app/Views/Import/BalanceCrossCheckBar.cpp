@@ -113,6 +113,9 @@ void BalanceCrossCheckBar::refresh() {
     if (shown.status == Status::balanced) showText(m_balancedBadge, shown.statusText);
     if (shown.status == Status::offBalance) showText(m_diffLabel, shown.statusText);
     showText(m_hintLabel, shown.hintText);
+    // The box's size follows its labels' texts, but the bar's layout keeps the size it asked
+    // for before unless the box says it changed.
+    m_offBalanceBox->updateGeometry();
 }
 
 } // namespace quillfen

@@ -32,17 +32,32 @@ private:
 
 } // namespace
 
-NativePDFViewer::NativePDFViewer(QWidget* parent) : QWidget(parent), m_view(new QPdfView(this)) {
+NativePDFViewer::NativePDFViewer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("nativePDFViewer"));
-    m_view->setObjectName(QStringLiteral("pdfView"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    // QPdfView paints around the pages with the Dark role: the under-page grey of a viewer.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+    replaceView();
+}
+
+void NativePDFViewer::replaceView() {
+    // QPdfView draws pages on a worker thread and files each finished picture under its page
+    // number, whatever document it came from: a picture of the previous document that arrives
+    // after the switch would be shown as the new document's page. A view of its own for each
+    // document leaves late pictures with the view that asked for them.
+    auto* view = new QPdfView(this);
+    view->setObjectName(QStringLiteral("pdfView"));
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    // QPdfView paints around the pages with the Dark role: the under-page grey of a viewer.
+    connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             &NativePDFViewer::pageOnScreenChanged);
+    if (m_view) {
+        layout()->replaceWidget(m_view, view);
+        delete m_view;
+    } else {
+        layout()->addWidget(view);
+    }
+    m_view = view;
 }
 
 void NativePDFViewer::setDocument(QPdfDocument* document) {
@@ -50,13 +65,11 @@ void NativePDFViewer::setDocument(QPdfDocument* document) {
     m_document = document;
     {
         const FlagGuard jumping(m_isProgrammaticJump);
+        // No new view for no document: that is also how the owner lets go while being destroyed.
+        if (document) replaceView();
         m_view->setDocument(document);
         m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        // The navigator keeps the previous document's page, and the scroll bars keep their value
-        // when it fits the new range: start the new document at its top, as a fresh view would.
         m_view->pageNavigator()->jump(0, {}, 0);
-        m_view->verticalScrollBar()->setValue(0);
-        m_view->horizontalScrollBar()->setValue(0);
     }
     goToPageIndex();
 }

@@ -59,6 +59,7 @@ Q_SIGNALS:
     void pageIndexChanged(int index);
 
 private:
+    void replaceView();
     void goToPageIndex();
     void pageOnScreenChanged(int page);
     void applyZoom();

@@ -79,7 +79,7 @@ QLabel* coloredLabel(const QString& text, const char* objectName, const QColor& 
 }
 
 QIcon symbol(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::pair<const char*, QStyle::StandardPixmap>, 14> kIcons{{
+    static constexpr std::array<std::pair<const char*, QStyle::StandardPixmap>, 12> kIcons{{
         {"doc.viewfinder", QStyle::SP_FileIcon},
         {"doc.questionmark", QStyle::SP_MessageBoxQuestion},
         {"doc.plaintext", QStyle::SP_FileDialogDetailedView},
@@ -92,8 +92,6 @@ QIcon symbol(const QString& name, const QStyle& style) {
         {"trash", QStyle::SP_TrashIcon},
         {"plus", QStyle::SP_FileDialogNewFolder},
         {"xmark.circle", QStyle::SP_DialogCancelButton},
-        {"minus.magnifyingglass", QStyle::SP_ArrowDown},
-        {"plus.magnifyingglass", QStyle::SP_ArrowUp},
     }};
     for (const auto& [symbolName, pixmap] : kIcons)
         if (name == QLatin1String(symbolName)) return style.standardIcon(pixmap);

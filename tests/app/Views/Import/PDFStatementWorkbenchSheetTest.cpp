@@ -121,8 +121,9 @@ protected:
         QTest::keyClicks(field, text);
     }
 
+    // The PDF view draws its pages on a worker thread; the picture waits for them.
     void saveScreenshot(QWidget& widget, const QString& name) {
-        QCoreApplication::processEvents();
+        QTest::qWait(300);
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name));
@@ -202,6 +203,9 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     // The scanned statement was read by OCR and does not balance: 50.00 off, flagged.
     clickSidebarRow(*sheet, 2);
     EXPECT_EQ(text(*sheet, "workbenchSubtitle"), QStringLiteral("Statement 10.pdf"));
+    auto* pane = find<DocumentPreviewPane>(*sheet, "documentPreviewPane");
+    ASSERT_NE(pane->document(), nullptr);
+    EXPECT_TRUE(pane->document()->getAllText(0).text().isEmpty()) << "the scanned file is shown";
     EXPECT_TRUE(shows(*sheet, "ocrBadge"));
     EXPECT_TRUE(shows(*sheet, "offBalanceBox"));
     EXPECT_FALSE(shows(*sheet, "balancedBadge"));
@@ -212,6 +216,7 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     EXPECT_EQ(text(*sheet, "balancedCount"), QStringLiteral("1 Balanced"));
     EXPECT_EQ(text(*sheet, "flaggedCount"), QStringLiteral("2 Flagged"));
     saveScreenshot(*sheet, QStringLiteral("pdf-workbench.png"));
+    EXPECT_GE(find<QWidget>(*sheet, "offBalanceBox")->width(), find<QWidget>(*sheet, "offBalanceBox")->sizeHint().width());
 
     // "Flagged Only" leaves the two flagged statements; the include checkbox of a filtered row
     // reaches its own statement.
