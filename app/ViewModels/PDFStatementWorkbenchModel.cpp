@@ -89,6 +89,21 @@ struct PDFStatementWorkbenchModel::StagingPayload {
     QString extractedText;
 };
 
+// One staging run's job, kept by the state so that it outlives the sheet. When the vault is about
+// to go it waits for a job already running and drops one not yet started; it goes itself once its
+// result is delivered.
+class StagingRun : public QObject {
+public:
+    StagingRun(AppState& state, BackgroundTasks::Executor executor)
+        : QObject(&state), m_tasks(*this, std::move(executor)) {
+        connect(&state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
+    }
+    BackgroundTasks& tasks() { return m_tasks; }
+
+private:
+    BackgroundTasks m_tasks;
+};
+
 struct PDFStatementWorkbenchModel::StagingOutcome {
     quint64 generation = 0;
     // The entries whose statement reached the review queue, in batch order.
@@ -108,15 +123,13 @@ PDFStatementWorkbenchModel::PDFStatementWorkbenchModel(AppState& state, ledra::L
                                                        QObject* parent)
     : QObject(parent), m_state(state), m_vault(&vault), m_preselectedAccountId(std::move(preselectedAccountId)),
       m_initialFileURLs(std::move(initialFileURLs)), m_onStaged(std::move(onStaged)),
-      m_today(std::move(environment.today)), m_stagingTasks(*this, std::move(environment.stagingExecutor)) {
+      m_today(std::move(environment.today)), m_stagingExecutor(std::move(environment.stagingExecutor)) {
     connect(&m_state, &AppState::accountSummariesChanged, this, [this] {
         Q_EMIT openAccountsChanged();
         Q_EMIT batchViewChanged();
     });
-    // The vault this model reads and writes is going: wait for a staging job that uses it and
-    // start nothing more on it.
+    // The vault this model reads and writes is going (a staging run waits for its job itself).
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] {
-        m_stagingTasks.shutdown();
         cancelExtraction();
         m_vault = nullptr;
         Q_EMIT batchViewChanged();
@@ -365,7 +378,7 @@ QString PDFStatementWorkbenchModel::stageButtonTitle() const {
 }
 
 bool PDFStatementWorkbenchModel::canStage() const {
-    if (m_entries.empty() || !m_vault || m_isExtracting || m_isStaging || m_stagingTasks.isShutDown()) return false;
+    if (m_entries.empty() || !m_vault || m_isExtracting || m_isStaging) return false;
     // Only an open account takes new statement lines.
     if (!selectedAccount() || totalIncludedTransactions() == 0) return false;
     return std::any_of(m_entries.begin(), m_entries.end(),
@@ -922,8 +935,10 @@ void PDFStatementWorkbenchModel::stageAllIncludedStatements() {
     };
 
     const std::function<void()> onStaged = m_onStaged;
+    auto* run = new StagingRun(m_state, m_stagingExecutor);
     std::function<void(BackgroundResult<StagingOutcome>)> deliver =
-        [guard, state, onStaged, generation](BackgroundResult<StagingOutcome> result) {
+        [guard, state, onStaged, generation, run](BackgroundResult<StagingOutcome> result) {
+            run->deleteLater();
             StagingOutcome outcome;
             if (result.value) {
                 outcome = std::move(*result.value);
@@ -945,7 +960,7 @@ void PDFStatementWorkbenchModel::stageAllIncludedStatements() {
             if (onStaged) onStaged();
             if (guard) Q_EMIT guard->closeRequested();
         };
-    m_stagingTasks.run<StagingOutcome>(std::move(work), std::move(deliver), state);
+    run->tasks().run<StagingOutcome>(std::move(work), std::move(deliver));
 }
 
 void PDFStatementWorkbenchModel::setStagingProgress(quint64 generation, int completed) {

@@ -136,7 +136,7 @@ public:
     PDFStatementWorkbenchModel(AppState& state, ledra::LedraVault& vault, std::optional<QString> preselectedAccountId,
                                std::vector<QUrl> initialFileURLs, std::function<void()> onStaged = {},
                                Environment environment = {}, QObject* parent = nullptr);
-    // Cancels a running extraction; a running staging finishes first and still reports.
+    // Cancels a running extraction; a running staging goes on and still reports.
     ~PDFStatementWorkbenchModel() override;
 
     // MARK: Lifecycle
@@ -516,8 +516,9 @@ private:
     int m_duplicateCount = 0;
     std::vector<QString> m_unarchivedFileNames;
 
-    // Last, so it is the first to go: its destruction waits for a running staging job.
-    BackgroundTasks m_stagingTasks;
+    // Each staging run's job lives with the state, not with this model: closing the sheet lets it
+    // finish and report, and only a change of vault waits for it and starts no more.
+    BackgroundTasks::Executor m_stagingExecutor;
 };
 
 void PrintTo(const PDFStatementWorkbenchModel::SidebarStatus& status, std::ostream* out);
