@@ -7,11 +7,13 @@
 #include "Views/Import/BatchSidebarPane.h"
 #include "Views/Import/DocumentPreviewPane.h"
 #include "Views/Import/NativePDFViewer.h"
+#include "Views/Import/SaveProfilePopover.h"
 #include "Views/Import/StatementPane.h"
 #include "Views/Tools/EmptyStateView.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -388,6 +390,100 @@ TEST_F(PDFStatementWorkbenchSheetTest, DocumentPaneFollowsPagesZoomAndPhotosAndR
     find<QToolButton>(*sheet, "openOriginalButton")->click();
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened.front().toLocalFile(), paths[1]);
+}
+
+TEST_F(PDFStatementWorkbenchSheetTest, StatementPaneSettingsRowsAndProfilesDriveTheBatch) {
+    (void)addChecking();
+    const QString card = m_fixture.vault()
+                             .accounts()
+                             .createAccount(QStringLiteral("Platinum Card"), ledra::AccountType::creditCard,
+                                            QStringLiteral("USD"), std::nullopt, QStringLiteral("9876"),
+                                            ledra::MoneyAmount(), ledra::LocalDate(2024, 1, 1), std::nullopt,
+                                            std::nullopt, false, std::nullopt)
+                             .id;
+    ASSERT_TRUE(m_fixture.waitForAccounts(++m_accounts));
+    auto sheet = openSheet({write(QStringLiteral("card.pdf"), fixtures::statementPdf(fixtures::cardStatement()))});
+    ASSERT_TRUE(waitForBatch(*sheet, 1));
+    QCoreApplication::processEvents();
+    PDFStatementWorkbenchModel& model = sheet->model();
+
+    // The card's last four digits chose the card account and the card style.
+    auto* accountPicker = find<QComboBox>(*sheet, "accountPicker");
+    EXPECT_EQ(model.selectedAccountId(), card);
+    EXPECT_EQ(accountPicker->currentText(), QStringLiteral("Platinum Card \u2022\u2022\u2022\u20229876"));
+    EXPECT_EQ(accountPicker->itemText(0), QStringLiteral("Select Account\u2026"));
+    EXPECT_TRUE(find<QPushButton>(*sheet, "cardStyleButton")->isChecked());
+    EXPECT_FALSE(find<QPushButton>(*sheet, "bankStyleButton")->isChecked());
+    EXPECT_FALSE(shows(*sheet, "runningBalanceToggle"));
+    EXPECT_EQ(text(*sheet, "openingBalanceLabel"), QStringLiteral("Prev Balance (Owed)"));
+    EXPECT_EQ(text(*sheet, "endingBalanceLabel"), QStringLiteral("New Balance (Owed)"));
+    EXPECT_TRUE(shows(*sheet, "balancedBadge"));
+    EXPECT_FALSE(shows(*sheet, "profilePicker")) << "no profile is stored yet";
+
+    // The bank segment re-reads the batch as a bank statement.
+    find<QPushButton>(*sheet, "bankStyleButton")->click();
+    EXPECT_EQ(model.accountStyle(), ledra::StatementAccountStyle::checkingOrSavings);
+    EXPECT_TRUE(shows(*sheet, "runningBalanceToggle"));
+    EXPECT_EQ(text(*sheet, "openingBalanceLabel"), QStringLiteral("Opening Balance"));
+    find<QPushButton>(*sheet, "cardStyleButton")->click();
+    EXPECT_EQ(model.accountStyle(), ledra::StatementAccountStyle::creditCard);
+
+    // Row edits go through the table's fields and buttons.
+    auto* table = find<QTableView>(*sheet, "statementRows");
+    QAbstractItemModel* rows = table->model();
+    const int rowCount = rows->rowCount();
+    ASSERT_EQ(rowCount, 3);
+    const auto cell = [&](int row, StatementRowsTableModel::Column column) {
+        return rows->index(row, static_cast<int>(column));
+    };
+    using Column = StatementRowsTableModel::Column;
+    table->edit(cell(0, Column::amount));
+    auto* amountField = table->findChild<QLineEdit*>(QStringLiteral("rowAmountField"));
+    ASSERT_NE(amountField, nullptr);
+    amountField->setText(QStringLiteral("(12.50)"));
+    QTest::keyClick(amountField, Qt::Key_Return);
+    // The delegate commits a Return on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("-12.50"));
+    EXPECT_FALSE(rows->setData(cell(0, Column::amount), QStringLiteral("12.5.0")));
+    EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("-12.50"));
+    EXPECT_TRUE(rows->setData(cell(0, Column::date), QStringLiteral("2024-02-3")));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2024-02-03"));
+    EXPECT_FALSE(rows->setData(cell(0, Column::date), QStringLiteral("2024-13-01")));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2024-02-03"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell(0, Column::flip)).center());
+    EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("12.50"));
+    EXPECT_TRUE(cell(0, Column::amount).data(StatementRowsTableModel::IsPositiveRole).toBool());
+
+    find<QPushButton>(*sheet, "addRowButton")->click();
+    ASSERT_EQ(rows->rowCount(), rowCount + 1);
+    EXPECT_EQ(cell(0, Column::payee).data().toString(), QStringLiteral("New Transaction"));
+    EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("-10.00"));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell(0, Column::remove)).center());
+    EXPECT_EQ(rows->rowCount(), rowCount);
+    find<QPushButton>(*sheet, "selectNoRowsButton")->click();
+    EXPECT_EQ(text(*sheet, "netActivityLabel"), QStringLiteral("Extracted Net (0)"));
+    EXPECT_FALSE(find<QPushButton>(*sheet, "stageButton")->isEnabled());
+    find<QPushButton>(*sheet, "selectAllRowsButton")->click();
+    EXPECT_EQ(text(*sheet, "netActivityLabel"), QStringLiteral("Extracted Net (3)"));
+
+    // "Save Profile" proposes a name, stores the settings and selects the stored profile.
+    find<QPushButton>(*sheet, "saveProfileOpenButton")->click();
+    auto* popover = find<SaveProfilePopover>(*sheet, "saveProfilePopover");
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_FALSE(popover->nameField()->text().isEmpty());
+    retype(popover->nameField(), QStringLiteral("  "));
+    EXPECT_FALSE(popover->saveButton()->isEnabled());
+    retype(popover->nameField(), QStringLiteral("Capital One Card"));
+    ASSERT_TRUE(popover->saveButton()->isEnabled());
+    popover->saveButton()->click();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_FALSE(model.showingSaveProfilePopover());
+    ASSERT_EQ(model.savedProfiles().size(), 1u);
+    EXPECT_TRUE(shows(*sheet, "profilePicker"));
+    EXPECT_EQ(find<QComboBox>(*sheet, "profilePicker")->currentText(), QStringLiteral("Capital One Card"));
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved PDF profile \u201CCapital One Card\u201D"));
 }
 
 } // namespace
