@@ -42,9 +42,19 @@ BatchSidebarPane::BatchSidebarPane(PDFStatementWorkbenchModel& workbench, QWidge
         label->setFont(font);
         return label;
     };
+    const auto symbolLabel = [this](const char* name) {
+        auto* icon = new QLabel;
+        const int side = QFontMetrics(smallCaption(font())).height();
+        icon->setPixmap(symbol(QString::fromLatin1(name), *style()).pixmap(side, side));
+        return icon;
+    };
     m_balanced = semibold(coloredLabel(QString(), "balancedCount", kPositiveColor));
     m_flagged = semibold(coloredLabel(QString(), "flaggedCount", kWarningColor));
+    m_flaggedIcon = symbolLabel("exclamationmark.triangle.fill");
+    counts->addWidget(symbolLabel("checkmark.seal.fill"));
     counts->addWidget(m_balanced);
+    counts->addSpacing(4);
+    counts->addWidget(m_flaggedIcon);
     counts->addWidget(m_flagged);
     counts->addStretch();
     summaryLayout->addLayout(counts);
@@ -90,6 +100,7 @@ void BatchSidebarPane::refreshSummary() {
     showText(m_balanced, m_workbench.balancedCountText());
     const std::optional<QString> flagged = m_workbench.flaggedCountText();
     m_flagged->setVisible(flagged.has_value());
+    m_flaggedIcon->setVisible(flagged.has_value());
     showText(m_flagged, flagged.value_or(QString()));
     showChecked(m_flaggedOnly, m_workbench.showFlaggedOnly());
     showText(m_total, m_workbench.totalTransactionsText());

@@ -32,6 +32,7 @@ private:
     BatchSidebarListModel* m_listModel = nullptr;
     QLabel* m_balanced = nullptr;
     QLabel* m_flagged = nullptr;
+    QLabel* m_flaggedIcon = nullptr;
     QCheckBox* m_flaggedOnly = nullptr;
     QLabel* m_total = nullptr;
     QListView* m_list = nullptr;
