@@ -128,6 +128,11 @@ PDFStatementWorkbenchSheet::PDFStatementWorkbenchSheet(AppState& state, ledra::L
 
 PDFStatementWorkbenchSheet::~PDFStatementWorkbenchSheet() {
     m_model->stop();
+    // The model was made first, so QObject would delete it before the widgets that hold it by
+    // reference; a widget hidden on its way out (the profile popover) still tells it. The widgets
+    // go first.
+    const QList<QWidget*> widgets = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(widgets);
 }
 
 QWidget* PDFStatementWorkbenchSheet::buildHeader() {

@@ -484,6 +484,25 @@ TEST_F(PDFStatementWorkbenchSheetTest, StatementPaneSettingsRowsAndProfilesDrive
     EXPECT_TRUE(shows(*sheet, "profilePicker"));
     EXPECT_EQ(find<QComboBox>(*sheet, "profilePicker")->currentText(), QStringLiteral("Capital One Card"));
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved PDF profile \u201CCapital One Card\u201D"));
+
+    // The sheet can go while the popover shows.
+    find<QPushButton>(*sheet, "saveProfileOpenButton")->click();
+    ASSERT_TRUE(popover->isVisible());
+    sheet.reset();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PDFStatementWorkbenchSheetTest, ClosingTheSheetWhileReadingStopsTheRun) {
+    auto sheet = openSheet({write(QStringLiteral("scan.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement())),
+                            write(QStringLiteral("scan 2.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement()))});
+    ASSERT_TRUE(sheet->model().isExtracting());
+    sheet->close();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_FALSE(sheet->model().isExtracting());
+    sheet.reset();
+    // The file that was being read finishes with nobody left to tell.
+    QTest::qWait(200);
 }
 
 } // namespace
