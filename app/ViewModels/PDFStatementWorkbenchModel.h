@@ -22,8 +22,9 @@
 #include <vector>
 
 namespace ledra {
+class AttachmentService;
 class LedraVault;
-}
+} // namespace ledra
 
 namespace quillfen {
 
@@ -462,6 +463,7 @@ private:
     void fileFinished();
     void finishRun();
     void recordStaging(const StagingOutcome& outcome);
+    [[nodiscard]] static bool archiveStatementFile(ledra::AttachmentService& attachments, const StagingPayload& payload);
     [[nodiscard]] QString stagingToast() const;
     [[nodiscard]] static QString stagingToastText(int stagedItems, int statements, int matched, int duplicates,
                                                   const std::vector<QString>& unarchivedFileNames);

@@ -186,6 +186,14 @@ TEST_F(PDFStatementWorkbenchModelTest, ReadsTextAndScannedStatementsInNameOrderA
     EXPECT_EQ(fileNames(model->displayedBatchEntries()),
               (std::vector<QString>{QStringLiteral("broken.pdf"), QStringLiteral("statement 3.pdf")}));
 
+    // The include checkbox of a filtered list reaches its own entry.
+    model->setEntryIncluded(model->displayedBatchEntries()[1].id, false);
+    EXPECT_FALSE(model->entry(off.id)->isIncluded);
+    EXPECT_TRUE(model->entry(text.id)->isIncluded);
+    EXPECT_EQ(model->totalIncludedTransactions(), 4);
+    EXPECT_EQ(model->totalIncludedStatements(), 2);
+    model->setEntryIncluded(off.id, true);
+
     // Typing the ending balance the rows explain settles the third statement.
     model->setEndingBalanceText(off.id, QStringLiteral("1,300.00"));
     EXPECT_EQ(model->sidebarStatus(*model->entry(off.id)).kind, Kind::balanced);
@@ -627,8 +635,13 @@ TEST_F(PDFStatementWorkbenchModelTest, SavingUnderTheNameOfAnotherProfileAsksBef
     EXPECT_FALSE(model->canSaveProfile());
     EXPECT_FALSE(model->saveProfile());
 
+    const QString entryId = model->entries().front().id;
+    const QString rowId = model->entries().front().extracted.rows[0].id;
+    model->setRowPayee(entryId, rowId, QStringLiteral("Corrected"));
     model->setProfileNameToSave(QStringLiteral(" Wells "));
     ASSERT_TRUE(model->saveProfile());
+    // The saved profile holds the settings in force: choosing it keeps the corrections.
+    EXPECT_EQ(model->row(entryId, rowId)->payee, QStringLiteral("Corrected"));
     EXPECT_FALSE(model->showingSaveProfilePopover());
     ASSERT_EQ(model->savedProfiles().size(), 1U);
     const ledra::PDFStatementProfile wells = model->savedProfiles().front();
