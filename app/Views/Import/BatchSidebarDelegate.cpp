@@ -5,6 +5,7 @@
 #include "Views/Import/WorkbenchStyle.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace quillfen {
@@ -41,7 +42,7 @@ void BatchSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     QStyleOptionViewItem checkOnly = opt;
     checkOnly.text.clear();
     checkOnly.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    checkOnly.rect = opt.rect.adjusted(kHorizontalInset - 4, 0, 0, 0);
+    // Where the style puts the check is also where the base delegate takes clicks on it.
     checkOnly.backgroundBrush = Qt::NoBrush;
     style->drawControl(QStyle::CE_ItemViewItem, &checkOnly, painter, widget);
 
@@ -95,6 +96,23 @@ void BatchSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawText(detailRect, Qt::AlignRight | Qt::AlignVCenter, statusText);
     }
     painter->restore();
+}
+
+bool BatchSidebarDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+    if (check.contains(mouse->position().toPoint()))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    Q_EMIT rowPicked(index);
+    return true;
 }
 
 QSize BatchSidebarDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

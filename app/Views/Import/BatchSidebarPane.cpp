@@ -73,7 +73,8 @@ BatchSidebarPane::BatchSidebarPane(PDFStatementWorkbenchModel& workbench, QWidge
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("batchList"));
     m_list->setModel(m_listModel);
-    m_list->setItemDelegate(new BatchSidebarDelegate(m_list));
+    auto* delegate = new BatchSidebarDelegate(m_list);
+    m_list->setItemDelegate(delegate);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
@@ -82,7 +83,7 @@ BatchSidebarPane::BatchSidebarPane(PDFStatementWorkbenchModel& workbench, QWidge
     layout->addWidget(m_list, 1);
 
     connect(m_flaggedOnly, &QCheckBox::toggled, &m_workbench, &PDFStatementWorkbenchModel::setShowFlaggedOnly);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+    connect(delegate, &BatchSidebarDelegate::rowPicked, this, [this](const QModelIndex& index) {
         const QString entryId = index.data(BatchSidebarListModel::EntryIdRole).toString();
         if (!entryId.isEmpty()) m_workbench.setSelectedEntryId(entryId);
     });

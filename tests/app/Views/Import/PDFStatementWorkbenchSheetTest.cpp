@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -227,6 +228,24 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     EXPECT_EQ(rows.index(1).data().toString(), QStringLiteral("Statement 10.pdf"));
     find<QCheckBox>(*sheet, "flaggedOnlyToggle")->click();
     ASSERT_EQ(rows.rowCount(), 3);
+
+    // A row's checkbox leaves its statement out without making it the active one.
+    const auto clickSidebarCheck = [&](int row) {
+        QListView* list = find<QListView>(*sheet, "batchList");
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualRect(list->model()->index(row, 0));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect check = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, check.center());
+    };
+    clickSidebarCheck(0);
+    EXPECT_EQ(rows.index(0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(text(*sheet, "workbenchSubtitle"), QStringLiteral("Statement 10.pdf"));
+    EXPECT_EQ(text(*sheet, "includedTransactionTotal"), QStringLiteral("2 tx"));
+    clickSidebarCheck(0);
+    EXPECT_EQ(rows.index(0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(text(*sheet, "includedTransactionTotal"), QStringLiteral("4 tx"));
 
     // Typing the ending balance the lines give makes it balance, at once.
     retype(find<QLineEdit>(*sheet, "endingBalanceField"), QStringLiteral("1,400.00"));
