@@ -23,7 +23,8 @@ int BatchSidebarListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant BatchSidebarListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
     const Row& row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
@@ -59,7 +60,8 @@ bool BatchSidebarListModel::setData(const QModelIndex& index, const QVariant& va
 }
 
 Qt::ItemFlags BatchSidebarListModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
 }
 
@@ -86,7 +88,8 @@ void BatchSidebarListModel::refresh() {
         return;
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i]) continue;
+        if (rows[i] == m_rows[i])
+            continue;
         m_rows[i] = std::move(rows[i]);
         const QModelIndex changed = index(static_cast<int>(i));
         Q_EMIT dataChanged(changed, changed);

@@ -14,9 +14,7 @@ using Column = StatementRowsTableModel::Column;
 
 const QColor kPositiveColor(0x2e, 0x9d, 0x4f);
 
-Column columnOf(const QModelIndex& index) {
-    return static_cast<Column>(index.column());
-}
+Column columnOf(const QModelIndex& index) { return static_cast<Column>(index.column()); }
 
 } // namespace
 
@@ -43,7 +41,8 @@ void StatementRowsTableModel::setEntryId(std::optional<QString> entryId) {
 }
 
 const ledra::ExtractedStatementRow* StatementRowsTableModel::rowAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return nullptr;
     return &m_rows[static_cast<size_t>(row)];
 }
 
@@ -56,7 +55,8 @@ int StatementRowsTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StatementRowsTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
     const ledra::ExtractedStatementRow& row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case RowIdRole:
@@ -71,11 +71,15 @@ QVariant StatementRowsTableModel::data(const QModelIndex& index, int role) const
         break;
     }
     const Column column = columnOf(index);
-    if (role == Qt::CheckStateRole && column == Column::include) return row.isIncluded ? Qt::Checked : Qt::Unchecked;
-    if (role == Qt::ForegroundRole && column == Column::amount && row.amount.isPositive()) return kPositiveColor;
+    if (role == Qt::CheckStateRole && column == Column::include)
+        return row.isIncluded ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ForegroundRole && column == Column::amount && row.amount.isPositive())
+        return kPositiveColor;
     if (role == Qt::TextAlignmentRole) {
-        if (column == Column::amount) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        if (column == Column::flip || column == Column::remove) return Qt::AlignCenter;
+        if (column == Column::amount)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (column == Column::flip || column == Column::remove)
+            return Qt::AlignCenter;
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     }
     if (role == Qt::ToolTipRole) {
@@ -92,7 +96,8 @@ QVariant StatementRowsTableModel::data(const QModelIndex& index, int role) const
             return {};
         }
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
     switch (column) {
     case Column::page:
         return PDFStatementWorkbenchModel::pageButtonText(row);
@@ -118,7 +123,8 @@ bool StatementRowsTableModel::setData(const QModelIndex& index, const QVariant& 
         m_workbench.setRowIncluded(entryId, rowId, value.toInt() == Qt::Checked);
         return true;
     }
-    if (role != Qt::EditRole) return false;
+    if (role != Qt::EditRole)
+        return false;
     bool stored = false;
     switch (column) {
     case Column::date:
@@ -135,12 +141,14 @@ bool StatementRowsTableModel::setData(const QModelIndex& index, const QVariant& 
         return false;
     }
     // A text that did not read leaves the row as it was; the cell shows the stored value again.
-    if (!stored) Q_EMIT dataChanged(index, index);
+    if (!stored)
+        Q_EMIT dataChanged(index, index);
     return stored;
 }
 
 Qt::ItemFlags StatementRowsTableModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled;
     switch (columnOf(index)) {
     case Column::include:
@@ -158,12 +166,14 @@ Qt::ItemFlags StatementRowsTableModel::flags(const QModelIndex& index) const {
 }
 
 QVariant StatementRowsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal) return {};
+    if (orientation != Qt::Horizontal)
+        return {};
     const auto column = static_cast<Column>(section);
     if (role == Qt::TextAlignmentRole)
         return column == Column::amount ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                         : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole)
+        return {};
     switch (column) {
     case Column::page:
         return QStringLiteral("Pg");
@@ -179,7 +189,8 @@ QVariant StatementRowsTableModel::headerData(int section, Qt::Orientation orient
 }
 
 void StatementRowsTableModel::activate(const QModelIndex& index) {
-    if (!m_entryId || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return;
+    if (!m_entryId || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return;
     const QString entryId = *m_entryId;
     const QString rowId = m_rows[static_cast<size_t>(index.row())].id;
     switch (columnOf(index)) {
@@ -198,13 +209,14 @@ void StatementRowsTableModel::activate(const QModelIndex& index) {
 }
 
 void StatementRowsTableModel::entryRowsChanged(const QString& entryId) {
-    if (m_entryId == entryId) refresh();
+    if (m_entryId == entryId)
+        refresh();
 }
 
 void StatementRowsTableModel::refresh() {
     const BatchStatementEntry* entry = m_entryId ? m_workbench.entry(*m_entryId) : nullptr;
-    std::vector<ledra::ExtractedStatementRow> rows = entry ? entry->extracted.rows
-                                                           : std::vector<ledra::ExtractedStatementRow>{};
+    std::vector<ledra::ExtractedStatementRow> rows =
+        entry ? entry->extracted.rows : std::vector<ledra::ExtractedStatementRow>{};
     const bool sameIds = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
                                     [](const auto& a, const auto& b) { return a.id == b.id; });
     if (!sameIds) {
@@ -214,7 +226,8 @@ void StatementRowsTableModel::refresh() {
         return;
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i]) continue;
+        if (rows[i] == m_rows[i])
+            continue;
         m_rows[i] = std::move(rows[i]);
         const int row = static_cast<int>(i);
         Q_EMIT dataChanged(index(row, 0), index(row, static_cast<int>(Column::ColumnCount) - 1));

@@ -62,8 +62,8 @@ BalanceCrossCheckBar::BalanceCrossCheckBar(PDFStatementWorkbenchModel& workbench
 
     m_offBalanceBox = new QFrame;
     m_offBalanceBox->setObjectName(QStringLiteral("offBalanceBox"));
-    m_offBalanceBox->setStyleSheet(QStringLiteral("#offBalanceBox { background: %1; border-radius: 8px; }")
-                                       .arg(tint(kWarningColor, 0.12)));
+    m_offBalanceBox->setStyleSheet(
+        QStringLiteral("#offBalanceBox { background: %1; border-radius: 8px; }").arg(tint(kWarningColor, 0.12)));
     auto* offLayout = new QVBoxLayout(m_offBalanceBox);
     offLayout->setContentsMargins(10, 4, 10, 4);
     offLayout->setSpacing(1);
@@ -78,10 +78,12 @@ BalanceCrossCheckBar::BalanceCrossCheckBar(PDFStatementWorkbenchModel& workbench
     row->addWidget(m_offBalanceBox);
 
     connect(m_openingField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_entryId) m_workbench.setOpeningBalanceText(*m_entryId, text);
+        if (m_entryId)
+            m_workbench.setOpeningBalanceText(*m_entryId, text);
     });
     connect(m_endingField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_entryId) m_workbench.setEndingBalanceText(*m_entryId, text);
+        if (m_entryId)
+            m_workbench.setEndingBalanceText(*m_entryId, text);
     });
     refresh();
 }
@@ -103,15 +105,17 @@ void BalanceCrossCheckBar::refresh() {
     showText(m_endingField, shown.endingText);
     showText(m_netLabel, shown.netLabel);
     showText(m_netValue, shown.netText);
-    m_netValue->setStyleSheet(shown.netIsPositive
-                                  ? QStringLiteral("color: %1;").arg(workbench_style::kPositiveColor.name())
-                                  : QString());
+    m_netValue->setStyleSheet(
+        shown.netIsPositive ? QStringLiteral("color: %1;").arg(workbench_style::kPositiveColor.name()) : QString());
     m_prompt->setVisible(bar && shown.status == Status::missingBalances);
     m_balancedBadge->setVisible(bar && shown.status == Status::balanced);
     m_offBalanceBox->setVisible(bar && shown.status == Status::offBalance);
-    if (shown.status == Status::missingBalances) showText(m_prompt, shown.statusText);
-    if (shown.status == Status::balanced) showText(m_balancedBadge, shown.statusText);
-    if (shown.status == Status::offBalance) showText(m_diffLabel, shown.statusText);
+    if (shown.status == Status::missingBalances)
+        showText(m_prompt, shown.statusText);
+    if (shown.status == Status::balanced)
+        showText(m_balancedBadge, shown.statusText);
+    if (shown.status == Status::offBalance)
+        showText(m_diffLabel, shown.statusText);
     showText(m_hintLabel, shown.hintText);
     // The box's size follows its labels' texts, but the bar's layout keeps the size it asked
     // for before unless the box says it changed.

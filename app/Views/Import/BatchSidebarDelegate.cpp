@@ -54,8 +54,9 @@ void BatchSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRect nameRect(textArea.left(), textArea.top(), textArea.width(), nameMetrics.height());
     painter->setFont(nameFont);
     painter->setPen(active ? accent : opt.palette.color(QPalette::Text));
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, nameRect.width()));
+    painter->drawText(
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, nameRect.width()));
 
     const QFont small = smallCaption(opt.font);
     const QFontMetrics smallMetrics(small);
@@ -103,7 +104,8 @@ bool BatchSidebarDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (event->type() != QEvent::MouseButtonRelease)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton) return false;
+    if (mouse->button() != Qt::LeftButton)
+        return false;
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QWidget* widget = opt.widget;

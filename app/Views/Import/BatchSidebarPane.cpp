@@ -85,7 +85,8 @@ BatchSidebarPane::BatchSidebarPane(PDFStatementWorkbenchModel& workbench, QWidge
     connect(m_flaggedOnly, &QCheckBox::toggled, &m_workbench, &PDFStatementWorkbenchModel::setShowFlaggedOnly);
     connect(delegate, &BatchSidebarDelegate::rowPicked, this, [this](const QModelIndex& index) {
         const QString entryId = index.data(BatchSidebarListModel::EntryIdRole).toString();
-        if (!entryId.isEmpty()) m_workbench.setSelectedEntryId(entryId);
+        if (!entryId.isEmpty())
+            m_workbench.setSelectedEntryId(entryId);
     });
     using Model = PDFStatementWorkbenchModel;
     for (auto signal : {&Model::entriesChanged, &Model::batchViewChanged, &Model::showFlaggedOnlyChanged,

@@ -111,7 +111,8 @@ DocumentPreviewPane::DocumentPreviewPane(PDFStatementWorkbenchModel& workbench, 
     connect(fit, &QToolButton::clicked, this, [this] { m_workbench.requestZoom(0); });
     connect(zoomIn, &QToolButton::clicked, this, [this] { m_workbench.requestZoom(1); });
     connect(m_openButton, &QToolButton::clicked, this, [this] {
-        if (const std::optional<QUrl> file = m_workbench.activeFileURL()) Q_EMIT openRequested(*file);
+        if (const std::optional<QUrl> file = m_workbench.activeFileURL())
+            Q_EMIT openRequested(*file);
     });
 
     // The page index is bound both ways: the workbench moves the viewer, and the page the user
@@ -154,7 +155,8 @@ void DocumentPreviewPane::loadPreview() {
         }
     } else if (file) {
         QFile input(file->toLocalFile());
-        if (input.open(QIODevice::ReadOnly)) m_image = DocumentImageDecoder::decode(input.readAll());
+        if (input.open(QIODevice::ReadOnly))
+            m_image = DocumentImageDecoder::decode(input.readAll());
     }
     if (m_document)
         m_previewStack->setCurrentWidget(m_viewer);
@@ -179,16 +181,19 @@ void DocumentPreviewPane::refreshPageBar() {
 }
 
 void DocumentPreviewPane::fitImage() {
-    if (!m_image || m_image->isNull()) return;
+    if (!m_image || m_image->isNull())
+        return;
     const QSize room = m_imageArea->viewport()->size() - QSize(2 * kImageInset, 2 * kImageInset);
-    if (room.width() <= 0 || room.height() <= 0) return;
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
     const QImage scaled = m_image->scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_imageLabel->setPixmap(QPixmap::fromImage(scaled));
     m_imageLabel->resize(scaled.size() + QSize(2 * kImageInset, 2 * kImageInset));
 }
 
 bool DocumentPreviewPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_imageArea->viewport() && event->type() == QEvent::Resize) fitImage();
+    if (watched == m_imageArea->viewport() && event->type() == QEvent::Resize)
+        fitImage();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -49,8 +49,7 @@ void NativePDFViewer::replaceView() {
     view->setPageMode(QPdfView::PageMode::MultiPage);
     view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     // QPdfView paints around the pages with the Dark role: the under-page grey of a viewer.
-    connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
-            &NativePDFViewer::pageOnScreenChanged);
+    connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, &NativePDFViewer::pageOnScreenChanged);
     if (m_view) {
         layout()->replaceWidget(m_view, view);
         delete m_view;
@@ -61,12 +60,14 @@ void NativePDFViewer::replaceView() {
 }
 
 void NativePDFViewer::setDocument(QPdfDocument* document) {
-    if (document == m_document && m_view->document() == document) return;
+    if (document == m_document && m_view->document() == document)
+        return;
     m_document = document;
     {
         const FlagGuard jumping(m_isProgrammaticJump);
         // No new view for no document: that is also how the owner lets go while being destroyed.
-        if (document) replaceView();
+        if (document)
+            replaceView();
         m_view->setDocument(document);
         m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
         m_view->pageNavigator()->jump(0, {}, 0);
@@ -74,9 +75,7 @@ void NativePDFViewer::setDocument(QPdfDocument* document) {
     goToPageIndex();
 }
 
-QPdfDocument* NativePDFViewer::document() const {
-    return m_document;
-}
+QPdfDocument* NativePDFViewer::document() const { return m_document; }
 
 void NativePDFViewer::setPageIndex(int index) {
     m_pageIndex = index;
@@ -84,40 +83,45 @@ void NativePDFViewer::setPageIndex(int index) {
 }
 
 int NativePDFViewer::pageOnScreen() const {
-    if (!m_document || m_document->pageCount() == 0) return -1;
+    if (!m_document || m_document->pageCount() == 0)
+        return -1;
     return m_view->pageNavigator()->currentPage();
 }
 
 void NativePDFViewer::goToPageIndex() {
-    if (!m_document || m_pageIndex < 0 || m_pageIndex >= m_document->pageCount()) return;
-    if (pageOnScreen() == m_pageIndex) return;
+    if (!m_document || m_pageIndex < 0 || m_pageIndex >= m_document->pageCount())
+        return;
+    if (pageOnScreen() == m_pageIndex)
+        return;
     // The view announces the page change while it moves; that announcement is ours, not the user's.
     const FlagGuard jumping(m_isProgrammaticJump);
     m_view->pageNavigator()->jump(m_pageIndex, {}, 0);
 }
 
 void NativePDFViewer::pageOnScreenChanged(int page) {
-    if (m_isProgrammaticJump || !m_document || page < 0 || page >= m_document->pageCount()) return;
+    if (m_isProgrammaticJump || !m_document || page < 0 || page >= m_document->pageCount())
+        return;
     // The view reports the page from inside its own scrolling; the screen hears of it once that is
     // over, and only of the page the scrolling ended on.
     m_scrolledPage = page;
-    if (m_writeBackPending) return;
+    if (m_writeBackPending)
+        return;
     m_writeBackPending = true;
     QTimer::singleShot(0, this, [this] {
         m_writeBackPending = false;
         const std::optional<int> page = std::exchange(m_scrolledPage, std::nullopt);
-        if (!page || *page == m_pageIndex) return;
+        if (!page || *page == m_pageIndex)
+            return;
         m_pageIndex = *page;
         Q_EMIT pageIndexChanged(*page);
     });
 }
 
-void NativePDFViewer::setZoomDirection(int direction) {
-    m_zoomDirection = direction;
-}
+void NativePDFViewer::setZoomDirection(int direction) { m_zoomDirection = direction; }
 
 void NativePDFViewer::setZoomTrigger(int trigger) {
-    if (trigger == m_lastZoomTrigger) return;
+    if (trigger == m_lastZoomTrigger)
+        return;
     m_lastZoomTrigger = trigger;
     applyZoom();
 }
@@ -127,25 +131,27 @@ void NativePDFViewer::requestZoom(int trigger, int direction) {
     setZoomTrigger(trigger);
 }
 
-bool NativePDFViewer::isFitted() const {
-    return m_view->zoomMode() != QPdfView::ZoomMode::Custom;
-}
+bool NativePDFViewer::isFitted() const { return m_view->zoomMode() != QPdfView::ZoomMode::Custom; }
 
 double NativePDFViewer::effectiveZoom() const {
-    if (!isFitted()) return m_view->zoomFactor();
-    if (!m_document || m_document->pageCount() == 0) return 1.0;
+    if (!isFitted())
+        return m_view->zoomFactor();
+    if (!m_document || m_document->pageCount() == 0)
+        return 1.0;
     const int page = std::max(0, m_view->pageNavigator()->currentPage());
     const double pointWidth = m_document->pagePointSize(std::min(page, m_document->pageCount() - 1)).width();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double pixelsPerPoint = (screen ? screen->logicalDotsPerInch() : 72.0) / 72.0;
-    if (pointWidth <= 0) return 1.0;
+    if (pointWidth <= 0)
+        return 1.0;
     const QMargins margins = m_view->documentMargins();
     const double available = m_view->viewport()->width() - margins.left() - margins.right();
     return std::max(kMinZoom, available / (pointWidth * pixelsPerPoint));
 }
 
 void NativePDFViewer::applyZoom() {
-    if (!m_document) return;
+    if (!m_document)
+        return;
     QScrollBar* bar = m_view->verticalScrollBar();
     // Zooming keeps the middle of the view where it was, as far as the new size allows.
     const double total = bar->maximum() + bar->pageStep();

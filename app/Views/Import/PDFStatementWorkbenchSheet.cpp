@@ -61,16 +61,20 @@ PDFStatementWorkbenchSheet::PDFStatementWorkbenchSheet(AppState& state, ledra::L
     setObjectName(QStringLiteral("pdfStatementWorkbenchSheet"));
     setWindowTitle(QStringLiteral("PDF / OCR Statement Workbench"));
     setModal(true);
-    if (!m_options.chooseFiles) m_options.chooseFiles = chooseStatementFiles;
-    if (!m_options.opener) m_options.opener.emplace();
-    if (!m_options.confirm) m_options.confirm = confirmInMessageBox;
+    if (!m_options.chooseFiles)
+        m_options.chooseFiles = chooseStatementFiles;
+    if (!m_options.opener)
+        m_options.opener.emplace();
+    if (!m_options.confirm)
+        m_options.confirm = confirmInMessageBox;
 
     // The model may report staging after this sheet is gone; the guard keeps that report here.
     QPointer<PDFStatementWorkbenchSheet> self(this);
     m_model = new PDFStatementWorkbenchModel(
         state, vault, std::move(preselectedAccountId), fileURLs(paths),
         [self] {
-            if (!self) return;
+            if (!self)
+                return;
             self->m_didStage = true;
             Q_EMIT self->staged();
         },
@@ -100,7 +104,8 @@ PDFStatementWorkbenchSheet::PDFStatementWorkbenchSheet(AppState& state, ledra::L
             refreshHeader();
             refreshContent();
             refreshFooter();
-            if (m_rawTextSheet) m_rawTextSheet->refresh();
+            if (m_rawTextSheet)
+                m_rawTextSheet->refresh();
         });
     connect(m_model, &Model::entryChanged, this, [this] {
         refreshHeader();
@@ -359,7 +364,8 @@ void PDFStatementWorkbenchSheet::refreshProgress() {
 void PDFStatementWorkbenchSheet::refreshFooter() {
     const bool hasEntries = !m_model->entries().empty();
     m_archiveToggle->setVisible(hasEntries);
-    if (m_archiveToggle->text() != m_model->archiveOptionLabel()) m_archiveToggle->setText(m_model->archiveOptionLabel());
+    if (m_archiveToggle->text() != m_model->archiveOptionLabel())
+        m_archiveToggle->setText(m_model->archiveOptionLabel());
     showChecked(m_archiveToggle, m_model->archivePDFInVault());
     const bool staging = m_model->isStaging();
     m_stagingSpinner->setVisible(staging);
@@ -370,7 +376,8 @@ void PDFStatementWorkbenchSheet::refreshFooter() {
 void PDFStatementWorkbenchSheet::refreshSize() {
     const int entries = static_cast<int>(m_model->entries().size());
     const bool batch = entries >= 2;
-    if (m_sizedForEntries >= 0 && (m_sizedForEntries >= 2) == batch) return;
+    if (m_sizedForEntries >= 0 && (m_sizedForEntries >= 2) == batch)
+        return;
     m_sizedForEntries = entries;
     const QSize minimum = batch ? kBatchMinimumSize : kSingleMinimumSize;
     const QSize ideal = batch ? kBatchIdealSize : kSingleIdealSize;
@@ -384,10 +391,12 @@ void PDFStatementWorkbenchSheet::refreshSize() {
 
 void PDFStatementWorkbenchSheet::followRawTextSheet() {
     if (!m_model->showingRawTextSheet()) {
-        if (m_rawTextSheet && m_rawTextSheet->isVisible()) m_rawTextSheet->hide();
+        if (m_rawTextSheet && m_rawTextSheet->isVisible())
+            m_rawTextSheet->hide();
         return;
     }
-    if (!m_rawTextSheet) m_rawTextSheet = new RawExtractedTextSheet(*m_model, this);
+    if (!m_rawTextSheet)
+        m_rawTextSheet = new RawExtractedTextSheet(*m_model, this);
     m_rawTextSheet->refresh();
     m_rawTextSheet->setModal(true);
     m_rawTextSheet->show();
@@ -395,7 +404,8 @@ void PDFStatementWorkbenchSheet::followRawTextSheet() {
 
 void PDFStatementWorkbenchSheet::choosePDFsOrImages() {
     const QStringList paths = m_options.chooseFiles(this);
-    if (paths.isEmpty()) return;
+    if (paths.isEmpty())
+        return;
     m_model->loadDocuments(fileURLs(paths));
 }
 
@@ -405,24 +415,28 @@ void PDFStatementWorkbenchSheet::openFile(const QUrl& fileURL) {
 }
 
 void PDFStatementWorkbenchSheet::reject() {
-    if (m_finishing) return;
+    if (m_finishing)
+        return;
     // "Cancel" stops a run under way and closes; the model asks for the close itself.
     m_model->cancel();
     finish();
 }
 
 void PDFStatementWorkbenchSheet::finish() {
-    if (m_finishing) return;
+    if (m_finishing)
+        return;
     m_finishing = true;
     m_model->stop();
-    if (m_rawTextSheet) m_rawTextSheet->hide();
+    if (m_rawTextSheet)
+        m_rawTextSheet->hide();
     done(m_didStage ? QDialog::Accepted : QDialog::Rejected);
     m_finishing = false;
 }
 
 void PDFStatementWorkbenchSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (std::exchange(m_started, true)) return;
+    if (std::exchange(m_started, true))
+        return;
     m_model->start();
 }
 

@@ -12,8 +12,7 @@
 
 namespace quillfen {
 
-SaveProfilePopover::SaveProfilePopover(PDFStatementWorkbenchModel& workbench, ConfirmHandler confirm,
-                                       QWidget* parent)
+SaveProfilePopover::SaveProfilePopover(PDFStatementWorkbenchModel& workbench, ConfirmHandler confirm, QWidget* parent)
     : QFrame(parent, Qt::Popup), m_workbench(workbench), m_confirm(std::move(confirm)) {
     using namespace workbench_style;
     setObjectName(QStringLiteral("saveProfilePopover"));
@@ -59,7 +58,8 @@ void SaveProfilePopover::follow(QWidget& anchor) {
         return;
     }
     refresh();
-    if (isVisible()) return;
+    if (isVisible())
+        return;
     adjustSize();
     const QPoint below = anchor.mapToGlobal(QPoint(anchor.width() - kWidth, anchor.height() + 4));
     move(below);
@@ -68,10 +68,12 @@ void SaveProfilePopover::follow(QWidget& anchor) {
 }
 
 void SaveProfilePopover::save() {
-    if (!m_workbench.canSaveProfile()) return;
+    if (!m_workbench.canSaveProfile())
+        return;
     bool replace = false;
     if (const std::optional<ConfirmationRequest> request = m_workbench.profileReplaceConfirmation()) {
-        if (!m_confirm(this, *request)) return;
+        if (!m_confirm(this, *request))
+            return;
         replace = true;
     }
     m_workbench.saveProfile(replace);

@@ -53,8 +53,8 @@ StatementPane::StatementPane(PDFStatementWorkbenchModel& workbench, ConfirmHandl
     buildSettings(*settings);
     layout->addWidget(settings);
     layout->addWidget(makeDivider(this));
-    m_popover = new SaveProfilePopover(workbench, confirm ? std::move(confirm) : ConfirmHandler(confirmInMessageBox),
-                                       this);
+    m_popover =
+        new SaveProfilePopover(workbench, confirm ? std::move(confirm) : ConfirmHandler(confirmInMessageBox), this);
 
     m_rowsStack = new QStackedWidget;
     m_rowsStack->setObjectName(QStringLiteral("rowsStack"));
@@ -203,7 +203,8 @@ void StatementPane::buildSettings(QWidget& block) {
     m_runningBalanceToggle->setObjectName(QStringLiteral("runningBalanceToggle"));
     m_runningBalanceToggle->setFont(caption(m_runningBalanceToggle->font()));
     tools->addWidget(m_runningBalanceToggle);
-    QPushButton* flip = smallButton(QStringLiteral("Flip Signs"), "flipSignsButton", QStringLiteral("plus.forwardslash.minus"));
+    QPushButton* flip =
+        smallButton(QStringLiteral("Flip Signs"), "flipSignsButton", QStringLiteral("plus.forwardslash.minus"));
     QPushButton* addRow = smallButton(QStringLiteral("Add Row"), "addRowButton", QStringLiteral("plus"));
     tools->addWidget(flip);
     tools->addWidget(addRow);
@@ -220,34 +221,45 @@ void StatementPane::buildSettings(QWidget& block) {
     layout->addWidget(m_balanceBar);
 
     connect(m_accountPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_filling || index < 0) return;
+        if (m_filling || index < 0)
+            return;
         const QVariant id = m_accountPicker->itemData(index);
         m_workbench.setSelectedAccountId(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
     });
-    connect(m_bankStyleButton, &QPushButton::clicked, this,
-            [this] { m_workbench.setAccountStyle(StatementAccountStyle::checkingOrSavings); refreshSettings(); });
-    connect(m_cardStyleButton, &QPushButton::clicked, this,
-            [this] { m_workbench.setAccountStyle(StatementAccountStyle::creditCard); refreshSettings(); });
+    connect(m_bankStyleButton, &QPushButton::clicked, this, [this] {
+        m_workbench.setAccountStyle(StatementAccountStyle::checkingOrSavings);
+        refreshSettings();
+    });
+    connect(m_cardStyleButton, &QPushButton::clicked, this, [this] {
+        m_workbench.setAccountStyle(StatementAccountStyle::creditCard);
+        refreshSettings();
+    });
     connect(m_profilePicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_filling || index < 0) return;
+        if (m_filling || index < 0)
+            return;
         const QVariant id = m_profilePicker->itemData(index);
         m_workbench.setSelectedProfileId(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
     });
     connect(m_saveProfileButton, &QPushButton::clicked, &m_workbench, &PDFStatementWorkbenchModel::beginSaveProfile);
     connect(m_runningBalanceToggle, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_filling) m_workbench.setHasRunningBalanceCol(on);
+        if (!m_filling)
+            m_workbench.setHasRunningBalanceCol(on);
     });
     connect(flip, &QPushButton::clicked, this, [this] {
-        if (const auto id = activeEntryId()) m_workbench.flipEntrySigns(*id);
+        if (const auto id = activeEntryId())
+            m_workbench.flipEntrySigns(*id);
     });
     connect(addRow, &QPushButton::clicked, this, [this] {
-        if (const auto id = activeEntryId()) m_workbench.addBlankRow(*id);
+        if (const auto id = activeEntryId())
+            m_workbench.addBlankRow(*id);
     });
     connect(selectAll, &QPushButton::clicked, this, [this] {
-        if (const auto id = activeEntryId()) m_workbench.setAllRowsIncluded(*id, true);
+        if (const auto id = activeEntryId())
+            m_workbench.setAllRowsIncluded(*id, true);
     });
     connect(selectNone, &QPushButton::clicked, this, [this] {
-        if (const auto id = activeEntryId()) m_workbench.setAllRowsIncluded(*id, false);
+        if (const auto id = activeEntryId())
+            m_workbench.setAllRowsIncluded(*id, false);
     });
 }
 
@@ -314,7 +326,8 @@ std::optional<QString> StatementPane::activeEntryId() const {
 void StatementPane::refreshEntry() {
     const BatchStatementEntry* entry = m_workbench.activeEntry();
     const std::optional<QString> entryId = entry ? std::optional<QString>(entry->id) : std::nullopt;
-    if (m_rowsModel->entryId() != entryId) m_rowsModel->setEntryId(entryId);
+    if (m_rowsModel->entryId() != entryId)
+        m_rowsModel->setEntryId(entryId);
     m_balanceBar->setEntryId(entryId);
     if (!entry) {
         m_rowsStack->setCurrentWidget(m_noRows);

@@ -23,9 +23,7 @@ QString tint(const QColor& color, double opacity) {
         .arg(QString::number(opacity, 'f', 3));
 }
 
-QColor accentColor(const QWidget& widget) {
-    return widget.palette().color(QPalette::Highlight);
-}
+QColor accentColor(const QWidget& widget) { return widget.palette().color(QPalette::Highlight); }
 
 QFont caption(QFont font) {
     font.setPointSizeF(font.pointSizeF() * 0.9);
@@ -46,7 +44,8 @@ QFont monospacedCaption(const QFont& font) {
 QLabel* plainLabel(const QString& text, const char* objectName) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    if (objectName) label->setObjectName(QString::fromLatin1(objectName));
+    if (objectName)
+        label->setObjectName(QString::fromLatin1(objectName));
     return label;
 }
 
@@ -64,11 +63,12 @@ QLabel* capsule(const QString& text, const char* objectName, const QColor& fill,
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
     const int radius = (label->fontMetrics().height() + 2 * verticalInset) / 2;
-    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; padding: %4px %5px; }")
-                             .arg(tint(fill, opacity), textColor.name())
-                             .arg(radius)
-                             .arg(verticalInset)
-                             .arg(horizontalInset));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px; padding: %4px %5px; }")
+            .arg(tint(fill, opacity), textColor.name())
+            .arg(radius)
+            .arg(verticalInset)
+            .arg(horizontalInset));
     return label;
 }
 
@@ -94,7 +94,8 @@ QIcon symbol(const QString& name, const QStyle& style) {
         {"xmark.circle", QStyle::SP_DialogCancelButton},
     }};
     for (const auto& [symbolName, pixmap] : kIcons)
-        if (name == QLatin1String(symbolName)) return style.standardIcon(pixmap);
+        if (name == QLatin1String(symbolName))
+            return style.standardIcon(pixmap);
     return symbolIcon(name, style);
 }
 
@@ -103,7 +104,8 @@ QPushButton* smallButton(const QString& text, const char* objectName, const QStr
     button->setObjectName(QString::fromLatin1(objectName));
     button->setFont(caption(button->font()));
     button->setAutoDefault(false);
-    if (!symbolName.isEmpty()) button->setIcon(symbol(symbolName, *QApplication::style()));
+    if (!symbolName.isEmpty())
+        button->setIcon(symbol(symbolName, *QApplication::style()));
     return button;
 }
 

@@ -47,8 +47,8 @@ inline const QColor kOcrColor{0x8e, 0x44, 0xad};
 [[nodiscard]] QIcon symbol(const QString& name, const QStyle& style);
 // A small push button with an optional symbol, and a borderless tool button with a symbol.
 [[nodiscard]] QPushButton* smallButton(const QString& text, const char* objectName, const QString& symbolName = {});
-[[nodiscard]] QToolButton* symbolButton(const QString& symbolName, const QString& fallbackText,
-                                        const char* objectName, const QString& help);
+[[nodiscard]] QToolButton* symbolButton(const QString& symbolName, const QString& fallbackText, const char* objectName,
+                                        const QString& help);
 // Paints the widget with the bar colour of header and footer rows.
 void makeBar(QWidget& widget);
 

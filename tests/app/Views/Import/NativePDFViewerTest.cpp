@@ -30,9 +30,10 @@ protected:
     }
 
     std::unique_ptr<QPdfDocument> openPdf(const QString& name, int pages) {
-        const QString path = fixtures::writeFile(m_dir.filePath(name), fixtures::makePdf(pages, [](QPainter& p, int page) {
-            fixtures::drawTexts(p, {{72, 100, QStringLiteral("Statement page %1").arg(page + 1)}}, 18);
-        }));
+        const QString path = fixtures::writeFile(
+            m_dir.filePath(name), fixtures::makePdf(pages, [](QPainter& p, int page) {
+                fixtures::drawTexts(p, {{72, 100, QStringLiteral("Statement page %1").arg(page + 1)}}, 18);
+            }));
         auto document = std::make_unique<QPdfDocument>();
         document->load(path);
         EXPECT_EQ(document->status(), QPdfDocument::Status::Ready);

@@ -23,8 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStyleOptionViewItem>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,7 +79,7 @@ protected:
     }
 
     std::unique_ptr<PDFStatementWorkbenchSheet> openSheet(const QStringList& paths,
-                                                         std::optional<QString> accountId = std::nullopt) {
+                                                          std::optional<QString> accountId = std::nullopt) {
         auto sheet = std::make_unique<PDFStatementWorkbenchSheet>(m_fixture.state(), m_fixture.vault(), paths,
                                                                   std::move(accountId), nullptr, options());
         sheet->show();
@@ -87,9 +87,8 @@ protected:
     }
 
     static bool waitForBatch(PDFStatementWorkbenchSheet& sheet, size_t count) {
-        return QTest::qWaitFor(
-            [&] { return !sheet.model().isExtracting() && sheet.model().entries().size() == count; },
-            kExtractionWait);
+        return QTest::qWaitFor([&] { return !sheet.model().isExtracting() && sheet.model().entries().size() == count; },
+                               kExtractionWait);
     }
 
     template <typename T> static T* find(QWidget& root, const char* name) {
@@ -161,7 +160,8 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     auto* statementPane = find<StatementPane>(*sheet, "statementPane");
     ASSERT_NE(sidebar, nullptr);
     ASSERT_NE(statementPane, nullptr);
-    QAbstractItemModelTester sidebarTester(&sidebar->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester sidebarTester(&sidebar->listModel(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester rowsTester(&statementPane->rowsModel(),
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
 
@@ -214,12 +214,12 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     EXPECT_FALSE(shows(*sheet, "balancedBadge"));
     EXPECT_EQ(text(*sheet, "balanceDiffLabel"), QStringLiteral("Diff: +$50.00"));
     EXPECT_EQ(text(*sheet, "balanceHintLabel"), QStringLiteral("Check signs or add missing row"));
-    EXPECT_EQ(rows.index(2).data(BatchSidebarListModel::StatusTextRole).toString(),
-              QStringLiteral("\u0394 $50.00"));
+    EXPECT_EQ(rows.index(2).data(BatchSidebarListModel::StatusTextRole).toString(), QStringLiteral("\u0394 $50.00"));
     EXPECT_EQ(text(*sheet, "balancedCount"), QStringLiteral("1 Balanced"));
     EXPECT_EQ(text(*sheet, "flaggedCount"), QStringLiteral("2 Flagged"));
     saveScreenshot(*sheet, QStringLiteral("pdf-workbench.png"));
-    EXPECT_GE(find<QWidget>(*sheet, "offBalanceBox")->width(), find<QWidget>(*sheet, "offBalanceBox")->sizeHint().width());
+    EXPECT_GE(find<QWidget>(*sheet, "offBalanceBox")->width(),
+              find<QWidget>(*sheet, "offBalanceBox")->sizeHint().width());
 
     // "Flagged Only" leaves the two flagged statements; the include checkbox of a filtered row
     // reaches its own statement.
@@ -258,14 +258,16 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     // Leaving a row out changes the net, the count and the status together; the stage button
     // counts what is left.
     auto* table = find<QTableView>(*sheet, "statementRows");
-    const QModelIndex firstInclude = table->model()->index(0, static_cast<int>(StatementRowsTableModel::Column::include));
+    const QModelIndex firstInclude =
+        table->model()->index(0, static_cast<int>(StatementRowsTableModel::Column::include));
     ASSERT_TRUE(table->model()->setData(firstInclude, Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(text(*sheet, "netActivityLabel"), QStringLiteral("Extracted Net (1)"));
     EXPECT_TRUE(shows(*sheet, "offBalanceBox"));
     EXPECT_EQ(find<QPushButton>(*sheet, "stageButton")->text(), QStringLiteral("Stage 3 Transactions (2 Statements)"));
     ASSERT_TRUE(table->model()->setData(firstInclude, Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(find<QPushButton>(*sheet, "stageButton")->text(), QStringLiteral("Stage 4 Transactions (2 Statements)"));
-    EXPECT_EQ(find<QCheckBox>(*sheet, "archiveToggle")->text(), QStringLiteral("Archive all 2 PDFs in Vault Attachments"));
+    EXPECT_EQ(find<QCheckBox>(*sheet, "archiveToggle")->text(),
+              QStringLiteral("Archive all 2 PDFs in Vault Attachments"));
 
     // Staging runs off the main thread; the button waits for it and the sheet closes after.
     QSignalSpy staged(sheet.get(), &PDFStatementWorkbenchSheet::staged);
@@ -327,7 +329,8 @@ TEST_F(PDFStatementWorkbenchSheetTest, ShowsProgressWhileReadingAndCancelLeavesT
     EXPECT_EQ(shownContent(*sheet)->objectName(), QStringLiteral("loadedBatchView"));
     EXPECT_FALSE(shows(*sheet, "batchSidebarPane"));
     EXPECT_FALSE(shows(*sheet, "statementCountBadge"));
-    EXPECT_EQ(find<QPushButton>(*sheet, "stageButton")->text(), QStringLiteral("Stage 2 Transactions to Statements to Read"));
+    EXPECT_EQ(find<QPushButton>(*sheet, "stageButton")->text(),
+              QStringLiteral("Stage 2 Transactions to Statements to Read"));
 
     // Cancel closes without staging.
     QSignalSpy staged(sheet.get(), &PDFStatementWorkbenchSheet::staged);
@@ -413,13 +416,13 @@ TEST_F(PDFStatementWorkbenchSheetTest, DocumentPaneFollowsPagesZoomAndPhotosAndR
 
 TEST_F(PDFStatementWorkbenchSheetTest, StatementPaneSettingsRowsAndProfilesDriveTheBatch) {
     (void)addChecking();
-    const QString card = m_fixture.vault()
-                             .accounts()
-                             .createAccount(QStringLiteral("Platinum Card"), ledra::AccountType::creditCard,
-                                            QStringLiteral("USD"), std::nullopt, QStringLiteral("9876"),
-                                            ledra::MoneyAmount(), ledra::LocalDate(2024, 1, 1), std::nullopt,
-                                            std::nullopt, false, std::nullopt)
-                             .id;
+    const QString card =
+        m_fixture.vault()
+            .accounts()
+            .createAccount(QStringLiteral("Platinum Card"), ledra::AccountType::creditCard, QStringLiteral("USD"),
+                           std::nullopt, QStringLiteral("9876"), ledra::MoneyAmount(), ledra::LocalDate(2024, 1, 1),
+                           std::nullopt, std::nullopt, false, std::nullopt)
+            .id;
     ASSERT_TRUE(m_fixture.waitForAccounts(++m_accounts));
     auto sheet = openSheet({write(QStringLiteral("card.pdf"), fixtures::statementPdf(fixtures::cardStatement()))});
     ASSERT_TRUE(waitForBatch(*sheet, 1));
@@ -512,8 +515,9 @@ TEST_F(PDFStatementWorkbenchSheetTest, StatementPaneSettingsRowsAndProfilesDrive
 }
 
 TEST_F(PDFStatementWorkbenchSheetTest, ClosingTheSheetWhileReadingStopsTheRun) {
-    auto sheet = openSheet({write(QStringLiteral("scan.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement())),
-                            write(QStringLiteral("scan 2.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement()))});
+    auto sheet =
+        openSheet({write(QStringLiteral("scan.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement())),
+                   write(QStringLiteral("scan 2.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement()))});
     ASSERT_TRUE(sheet->model().isExtracting());
     sheet->close();
     EXPECT_FALSE(sheet->isVisible());
