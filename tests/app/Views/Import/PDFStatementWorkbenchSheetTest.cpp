@@ -318,6 +318,7 @@ TEST_F(PDFStatementWorkbenchSheetTest, ShowsProgressWhileReadingAndCancelLeavesT
     QTest::qWait(200);
     EXPECT_TRUE(sheet->model().entries().empty());
     EXPECT_EQ(shownContent(*sheet)->objectName(), QStringLiteral("emptyPickerState"));
+    saveScreenshot(*sheet, QStringLiteral("pdf-workbench-empty.png"));
 
     // A single file shows the spinner without counts; choosing again replaces the batch.
     m_chosen = {write(QStringLiteral("Only.pdf"), fixtures::statementPdf(fixtures::checkingStatement()))};
