@@ -12,6 +12,7 @@
 #include "Views/Help/UserGuideWindow.h"
 #include "Views/Import/ImportStatementSheet.h"
 #include "Views/Home/HomeOverviewView.h"
+#include "Views/Import/PDFStatementWorkbenchSheet.h"
 #include "Views/Import/StatementReviewView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
@@ -204,8 +205,15 @@ QWidget* MainWindow::makeDetailScreen() const {
         return new AccountsOverviewView(m_state, *m_state.vault());
     if (selection->kind() == SidebarDestination::Kind::categories)
         return new CategoryManagerView(m_state, *m_state.vault());
-    if (selection->kind() == SidebarDestination::Kind::statementsToRead)
-        return new StatementReviewView(m_state, *m_state.vault());
+    if (selection->kind() == SidebarDestination::Kind::statementsToRead) {
+        auto* review = new StatementReviewView(m_state, *m_state.vault());
+        // The queue's workbench starts with no files, for the account its filter shows.
+        review->setPDFWorkbenchFactory([](AppState& state, ledra::LedraVault& vault,
+                                          const std::optional<QString>& accountId, QWidget* parent) -> QDialog* {
+            return new PDFStatementWorkbenchSheet(state, vault, {}, accountId, parent);
+        });
+        return review;
+    }
     if (!selection->isAccount()) {
         const QString label = selection->label().value_or(QString());
         return new PlaceholderView(label, PlaceholderView::notAvailableMessage(label));
@@ -465,6 +473,17 @@ void MainWindow::presentImportStatementSheet() {
     auto* sheet = new ImportStatementSheet(m_state, *m_state.vault(), preselected, sheetParent());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingImportStatementSheet(false); });
+    // PDFs and photos go on to the workbench, above the import sheet; once it has staged, both close.
+    connect(sheet, &ImportStatementSheet::pdfStatementsChosen, sheet,
+            [this, sheet](const QStringList& paths, const std::optional<QString>& accountId) {
+                if (!m_state.hasVault() || m_pdfWorkbenchSheet) return;
+                auto* workbench = new PDFStatementWorkbenchSheet(m_state, *m_state.vault(), paths, accountId, sheet);
+                workbench->setAttribute(Qt::WA_DeleteOnClose);
+                connect(workbench, &PDFStatementWorkbenchSheet::staged, sheet,
+                        &ImportStatementSheet::closeAfterWorkbenchStaged);
+                m_pdfWorkbenchSheet = workbench;
+                openSheet(workbench);
+            });
     m_importStatementSheet = sheet;
     openSheet(sheet);
 }

@@ -104,6 +104,7 @@ private:
     QPointer<QDialog> m_reconciliationSheet;
     QPointer<QDialog> m_autoCategorizeSheet;
     QPointer<QDialog> m_importStatementSheet;
+    QPointer<QDialog> m_pdfWorkbenchSheet;
     std::vector<QPointer<QDialog>> m_sheets;
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;

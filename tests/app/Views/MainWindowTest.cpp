@@ -12,6 +12,7 @@
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Home/HomeOverviewView.h"
 #include "Views/NoVaultView.h"
+#include "Views/Import/PDFStatementWorkbenchSheet.h"
 #include "Views/Import/StatementReviewView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
@@ -274,7 +275,18 @@ TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags)
     clickSidebar(SidebarDestination(Kind::categories));
     EXPECT_NE(qobject_cast<CategoryManagerView*>(m_window.detailScreen()), nullptr);
     clickSidebar(SidebarDestination(Kind::statementsToRead));
-    EXPECT_NE(qobject_cast<quillfen::StatementReviewView*>(m_window.detailScreen()), nullptr);
+    auto* review = qobject_cast<quillfen::StatementReviewView*>(m_window.detailScreen());
+    ASSERT_NE(review, nullptr);
+    // The empty queue's "Import PDF Statement…" opens the workbench with no files.
+    auto* importPDF = review->findChild<QPushButton*>(QStringLiteral("importPDFButton"));
+    ASSERT_NE(importPDF, nullptr);
+    EXPECT_TRUE(importPDF->isEnabled());
+    importPDF->click();
+    EXPECT_TRUE(review->showingPDFWorkbench());
+    auto* workbench = review->findChild<quillfen::PDFStatementWorkbenchSheet*>();
+    ASSERT_NE(workbench, nullptr);
+    EXPECT_TRUE(workbench->model().entries().empty());
+    workbench->reject();
 
     // The account editor comes up from its flag and lowers the flag when it closes.
     state().setShowingNewAccount(true);

@@ -2,6 +2,7 @@
 
 #include "../../AppTestSupport.h"
 #include "Views/Import/ImportStatementSheet.h"
+#include "Views/Import/PDFStatementWorkbenchSheet.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -57,6 +58,29 @@ TEST_F(ImportStatementPresentationTest, TheCommandOpensTheSheetForTheAccountWhos
         settle();
         EXPECT_EQ(openSheet(), nullptr);
     }
+}
+
+TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndItsStagingClosesBoth) {
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 0_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    m_fixture.state().setSelection(SidebarDestination::account(checking));
+    m_fixture.state().setShowingImportStatementSheet(true);
+    ImportStatementSheet* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+
+    sheet->findChild<QPushButton*>(QStringLiteral("pdfWorkbenchButton"))->click();
+    auto* workbench = quillfen::testing::visibleSheet<quillfen::PDFStatementWorkbenchSheet>(*sheet);
+    ASSERT_NE(workbench, nullptr);
+    EXPECT_EQ(workbench->parentWidget(), sheet);
+    EXPECT_EQ(workbench->model().preselectedAccountId(), checking);
+    // A second request while it is open opens no other.
+    Q_EMIT sheet->pdfStatementsChosen({}, std::nullopt);
+    EXPECT_EQ(sheet->findChildren<quillfen::PDFStatementWorkbenchSheet*>().size(), 1);
+
+    Q_EMIT workbench->staged();
+    EXPECT_FALSE(m_fixture.state().showingImportStatementSheet());
+    settle();
+    EXPECT_EQ(openSheet(), nullptr);
 }
 
 TEST_F(ImportStatementPresentationTest, TheSheetClosesWhenItsVaultIsReplaced) {
