@@ -95,6 +95,46 @@ std::shared_ptr<QPdfDocument> PdfPageReader::open(const QByteArray& bytes) {
 
 namespace {
 
+struct Piece {
+    QString text;
+    QRectF box;
+};
+
+// Whether the next box carries on the same word: on the same line and closer than any word space
+// (a word space is close to half the height of capital letters, the gap between two letters of a word
+// well under a third).
+bool touches(const QRectF& previous, const QRectF& next) {
+    const double height = std::max(previous.height(), next.height());
+    const double overlap = std::min(previous.bottom(), next.bottom()) - std::max(previous.top(), next.top());
+    const double gap = next.left() - previous.right();
+    return overlap > 0.5 * std::min(previous.height(), next.height()) && gap > -0.5 && gap < 0.4 * height;
+}
+
+// On some pages Qt PDF puts a line break after every glyph, or every few glyphs, that the PDF draws
+// one by one ("D\na\nt\ne" for "Date"). Words it parted by a line break that sit side by side on one
+// line, touching, are joined again; a space or a real gap between them still parts them.
+std::vector<Piece> joinedPieces(const QString& text, const std::vector<Word>& words) {
+    std::vector<Piece> pieces;
+    pieces.reserve(words.size());
+    qsizetype previousEnd = 0;
+    for (const Word& word : words) {
+        if (!word.box) continue;
+        const QStringView separator = QStringView(text).mid(previousEnd, word.start - previousEnd);
+        previousEnd = word.start + word.length;
+        const bool brokenLine = separator.contains(u'\n') || separator.contains(u'\r');
+        const bool onlyLineBreaks = std::all_of(separator.begin(), separator.end(), [](QChar c) {
+            return c == u'\n' || c == u'\r' || c.category() == QChar::Other_Control;
+        });
+        if (!pieces.empty() && brokenLine && onlyLineBreaks && touches(pieces.back().box, *word.box)) {
+            pieces.back().text += text.mid(word.start, word.length);
+            pieces.back().box = pieces.back().box.united(*word.box);
+        } else {
+            pieces.push_back({text.mid(word.start, word.length), *word.box});
+        }
+    }
+    return pieces;
+}
+
 std::vector<PositionedFragment> wordsOf(QPdfDocument& document, int page, const QPdfSelection& all) {
     const QString text = all.text();
     std::vector<Word> words = splitWords(text);
@@ -109,10 +149,8 @@ std::vector<PositionedFragment> wordsOf(QPdfDocument& document, int page, const 
     const double pageHeight = document.pagePointSize(page).height();
     std::vector<PositionedFragment> fragments;
     fragments.reserve(words.size());
-    for (const Word& word : words)
-        if (word.box)
-            fragments.push_back({text.mid(word.start, word.length), word.box->left(), word.box->right(),
-                                 pageHeight - word.box->center().y()});
+    for (const Piece& piece : joinedPieces(text, words))
+        fragments.push_back({piece.text, piece.box.left(), piece.box.right(), pageHeight - piece.box.center().y()});
     return fragments;
 }
 

@@ -1,5 +1,6 @@
 #include "Services/PDFStatementExtractor.h"
 
+#include "../StatementPdfFixtures.h"
 #include "DocumentFixtures.h"
 #include "Services/ExtractionCancelled.h"
 #include "Services/PDFStatementExtractorError.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 using fixtures::PlacedText;
@@ -86,6 +88,31 @@ TEST_F(PDFStatementExtractorTest, TextPagesKeepReadingOrderAndColumns) {
     EXPECT_EQ(document.fullExtractedText(),
               QStringLiteral("--- Page 1 ---\nFirst Bank Statement\n01/05\tCOFFEE SHOP\t-4.50\n01/06\tPAYROLL "
                              "DEPOSIT\t1,250.00\n\n--- Page 2 ---\nClosing balance on 01/31\t1,245.50"));
+}
+
+// On some pages Qt PDF reads the glyphs that Qt's own writer places one by one as one line each;
+// every page of a long statement still reads as whole words in their columns.
+TEST_F(PDFStatementExtractorTest, EveryPageOfALongStatementReadsAsWholeWords) {
+    fixtures::StatementDocument statement;
+    for (int i = 0; i < 40; ++i)
+        statement.activity.push_back({QStringLiteral("01/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                      QStringLiteral("STORE NUMBER %1").arg(i), -1000 - i});
+    const ExtractedPDFDocument document =
+        PDFStatementExtractor::extract(file(QStringLiteral("long.pdf"), fixtures::statementPdf(statement)));
+
+    ASSERT_EQ(document.pages.size(), 3U);
+    std::vector<QString> lines;
+    for (const StatementDocumentPage& page : document.pages) {
+        EXPECT_EQ(page.lines.at(page.pageIndex == 0 ? 5 : 0), QStringLiteral("Date\tDescription\tAmount\tBalance"));
+        lines.insert(lines.end(), page.lines.begin(), page.lines.end());
+    }
+    std::int64_t balance = statement.openingCents;
+    for (const fixtures::StatementActivity& line : statement.activity) {
+        balance += line.cents;
+        const QString expected = line.date + u'\t' + line.description + u'\t' + fixtures::moneyText(-line.cents) +
+                                 u'\t' + fixtures::moneyText(balance);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected.toStdString();
+    }
 }
 
 // Most statement generators show a string at a time; one box then covers several words, and each
