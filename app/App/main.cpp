@@ -1,5 +1,6 @@
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "Models/LocaleFormat.h"
 #include "Views/MainWindow.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillfen"));
     QApplication::setOrganizationName(QStringLiteral("DezaduzuVizEV"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
+    ledra::LocaleFormat::applyUserLocaleToQt();
 
     quillfen::AppPreferences preferences;
     quillfen::AppState state(preferences);

@@ -2,7 +2,10 @@
 
 #include "Views/WidgetSync.h"
 
+#include <QDateEdit>
 #include <QFont>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -23,6 +26,18 @@ QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* par
     label->setFont(font);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
+}
+
+QDateEdit* makeDateField(const QString& objectName, QWidget* parent) {
+    auto* field = new QDateEdit(parent);
+    field->setObjectName(objectName);
+    field->setCalendarPopup(true);
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    // "yy" alone becomes "yyyy"; a format that already has four (or more) y's keeps them.
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    field->setDisplayFormat(format);
+    return field;
 }
 
 } // namespace quillfen

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDateEdit;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -14,5 +15,8 @@ namespace quillfen {
 [[nodiscard]] QFrame* makeDivider(QWidget* parent);
 // Smaller, dimmed plain text under or beside a field or heading.
 [[nodiscard]] QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent);
+// A date field with a calendar pop-up in the locale's short date order, always with all four digits
+// of the year, so that a typed year never lands in the wrong century.
+[[nodiscard]] QDateEdit* makeDateField(const QString& objectName, QWidget* parent = nullptr);
 
 } // namespace quillfen

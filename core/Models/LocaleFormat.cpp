@@ -82,6 +82,11 @@ std::optional<QString> formatNumber(UNumberFormatStyle style, const Decimal& val
 
 QString LocaleFormat::userLocaleName() { return QString::fromUtf8(icuLocale(QLocale::system().name())); }
 
+void LocaleFormat::applyUserLocaleToQt() {
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
 std::optional<QString> LocaleFormat::formatCurrency(const Decimal& value, const QString& currencyCode,
                                                     int minFractionDigits, int maxFractionDigits,
                                                     const QString& localeName) {

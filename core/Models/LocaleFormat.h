@@ -25,6 +25,9 @@ public:
     // The user's locale as an ICU name such as "en_US" or "de_DE", read at the time of the call.
     // The C and POSIX locales (a bare build or CI machine) count as "en_US".
     [[nodiscard]] static QString userLocaleName();
+    // Makes Qt's default locale, which date and number fields follow, the one userLocaleName()
+    // names, so those fields agree with the rest of the text (US English under C or POSIX).
+    static void applyUserLocaleToQt();
 
     // Currency style for `currencyCode` ("USD"): the locale decides symbol, placement, grouping,
     // separators and negative form. None when ICU cannot format it.

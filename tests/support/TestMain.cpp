@@ -1,3 +1,5 @@
+#include "Models/LocaleFormat.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
+    // As the application does: date and number fields speak the same locale as the texts.
+    ledra::LocaleFormat::applyUserLocaleToQt();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -135,9 +135,7 @@ QWidget* ReconciliationWizardSheet::makeStatementStep() {
 
     auto* details = new QGroupBox(QStringLiteral("Statement Details"), page);
     auto* detailsForm = new QFormLayout(details);
-    m_statementDate = new QDateEdit(details);
-    m_statementDate->setObjectName(QStringLiteral("statementDateEdit"));
-    m_statementDate->setCalendarPopup(true);
+    m_statementDate = makeDateField(QStringLiteral("statementDateEdit"), details);
     m_endingBalance = makeAmountField(QStringLiteral("endingBalanceField"), details);
     detailsForm->addRow(QStringLiteral("Statement Date"), m_statementDate);
     detailsForm->addRow(QStringLiteral("Ending Balance"), m_endingBalance);

@@ -209,9 +209,7 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     auto* dateRow = new QWidget;
     auto* dateLayout = new QHBoxLayout(dateRow);
     dateLayout->setContentsMargins(0, 0, 0, 0);
-    m_date = new QDateEdit;
-    m_date->setObjectName(QStringLiteral("dateField"));
-    m_date->setCalendarPopup(true);
+    m_date = makeDateField(QStringLiteral("dateField"));
     dateLayout->addWidget(m_date, 1);
     for (const auto& [name, symbol, help, days] : {std::tuple{"previousDayButton", "\u2212", "Previous day", -1},
                                                    std::tuple{"nextDayButton", "+", "Next day", 1}}) {
