@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using ledra::AccountType;
@@ -419,6 +420,31 @@ TEST_F(PDFStatementWorkbenchModelTest, RowControlsReachTheRowTheyNameWhateverMov
     model->loadPreviewForSelectedEntry();
     EXPECT_EQ(model->currentPageIndex(), 0);
     EXPECT_EQ(model->pageLabel(), QStringLiteral("Page 1 of 1"));
+}
+
+// The smallest amount a row's field reads has no positive twin: flipping it, alone or with its
+// statement, leaves that row as typed instead of throwing out of the button's click.
+TEST_F(PDFStatementWorkbenchModelTest, AnAmountWithoutANegationKeepsItsSignWhenFlipped) {
+    const QString account = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
+    auto model = makeModel(account, {writeStatement(QStringLiteral("a.pdf"),
+                                                    fixtures::statementPdf(fixtures::checkingStatement()))});
+    startAndWait(*model);
+    const QString entryId = model->entries().front().id;
+    const auto rowsOf = [&] { return model->entries().front().extracted.rows; };
+    ASSERT_EQ(rowsOf().size(), 2U);
+    const QString extreme = rowsOf()[0].id;
+    const MoneyAmount smallest = MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::min());
+    ASSERT_TRUE(model->setRowAmountText(entryId, extreme, QStringLiteral("-922337203685477.5808")));
+    ASSERT_EQ(rowsOf()[0].amount, smallest);
+
+    QSignalSpy rowChanges(model.get(), &PDFStatementWorkbenchModel::rowChanged);
+    EXPECT_NO_THROW(model->flipRowSign(entryId, extreme));
+    EXPECT_EQ(rowsOf()[0].amount, smallest);
+    EXPECT_EQ(rowChanges.count(), 0);
+
+    EXPECT_NO_THROW(model->flipEntrySigns(entryId));
+    EXPECT_EQ(rowsOf()[0].amount, smallest);
+    EXPECT_EQ(rowsOf()[1].amount, MoneyAmount::cents(20000)) << "the other rows still turn round";
 }
 
 TEST_F(PDFStatementWorkbenchModelTest, SettingsThatChangeTheReadingDiscardEditsAndTheOthersKeepThem) {
