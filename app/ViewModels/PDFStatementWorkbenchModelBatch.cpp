@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace quillfen {
@@ -28,6 +30,14 @@ bool suitsStyle(ledra::AccountType type, ledra::StatementAccountStyle style) {
 
 QString editText(const std::optional<ledra::MoneyAmount>& amount) {
     return amount ? amount->plainEditString() : QString();
+}
+
+// The amount with the other sign; none for the smallest amount, which has no positive twin (it
+// can be typed into a row's amount field).
+std::optional<ledra::MoneyAmount> turnedRound(ledra::MoneyAmount amount) {
+    if (amount.rawValue() == std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return amount.negated();
 }
 
 } // namespace
@@ -276,8 +286,10 @@ void PDFStatementWorkbenchModel::setEndingBalanceText(const QString& entryId, co
 void PDFStatementWorkbenchModel::flipEntrySigns(const QString& entryId) {
     BatchStatementEntry* target = mutableEntry(entryId);
     if (!target || target->extracted.rows.empty()) return;
+    // A row that cannot be turned round keeps its amount; the others are flipped.
     for (ledra::ExtractedStatementRow& statementRow : target->extracted.rows)
-        statementRow.amount = statementRow.amount.negated();
+        if (const std::optional<ledra::MoneyAmount> flipped = turnedRound(statementRow.amount))
+            statementRow.amount = *flipped;
     notifyRows(entryId);
 }
 
@@ -360,8 +372,9 @@ bool PDFStatementWorkbenchModel::commitRowDateText(const QString& entryId, const
 
 void PDFStatementWorkbenchModel::flipRowSign(const QString& entryId, const QString& rowId) {
     ledra::ExtractedStatementRow* target = mutableRow(entryId, rowId);
-    if (!target) return;
-    target->amount = target->amount.negated();
+    const std::optional<ledra::MoneyAmount> flipped = target ? turnedRound(target->amount) : std::nullopt;
+    if (!flipped) return;
+    target->amount = *flipped;
     notifyRow(entryId, rowId);
 }
 

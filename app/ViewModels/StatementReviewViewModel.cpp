@@ -13,6 +13,25 @@
 
 namespace quillfen {
 
+namespace {
+
+// One accept-all's job, kept by the state so that it outlives the screen. When the vault is about
+// to go it waits for a job already running and drops one not yet started; it goes itself once its
+// result is delivered.
+class AcceptAllRun : public QObject {
+public:
+    AcceptAllRun(AppState& state, BackgroundTasks::Executor executor)
+        : QObject(&state), m_tasks(*this, std::move(executor)) {
+        connect(&state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
+    }
+    BackgroundTasks& tasks() { return m_tasks; }
+
+private:
+    BackgroundTasks m_tasks;
+};
+
+} // namespace
+
 void PrintTo(const ReviewAccountChoice& choice, std::ostream* out) {
     *out << "{" << choice.label.toStdString() << " -> "
          << (choice.accountId ? choice.accountId->toStdString() : std::string("all")) << "}";
@@ -20,11 +39,10 @@ void PrintTo(const ReviewAccountChoice& choice, std::ostream* out) {
 
 StatementReviewViewModel::StatementReviewViewModel(AppState& state, ledra::LedraVault& vault,
                                                    BackgroundTasks::Executor executor, QObject* parent)
-    : QObject(parent), m_state(state), m_vault(vault), m_tasks(*this, std::move(executor)) {
+    : QObject(parent), m_state(state), m_vault(vault), m_executor(std::move(executor)) {
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] {
         *m_vaultGone = true;
         m_observation.cancel();
-        m_tasks.shutdown();
     });
     connect(&m_state, &AppState::accountSummariesChanged, this, &StatementReviewViewModel::accountChoicesChanged);
     connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this,
@@ -118,10 +136,12 @@ void StatementReviewViewModel::acceptAll() {
     ledra::ImportService* imports = &m_vault.imports();
     // The filter as it was at the click: choosing another account meanwhile must not widen the write.
     const std::optional<QString> accountId = m_filterAccountId;
-    m_tasks.run<ledra::AcceptAllPendingResult>(
+    auto* run = new AcceptAllRun(m_state, m_executor);
+    run->tasks().run<ledra::AcceptAllPendingResult>(
         [imports, accountId] { return imports->acceptAllPending(accountId); },
-        [self = QPointer<StatementReviewViewModel>(this), state = QPointer<AppState>(&m_state),
+        [run, self = QPointer<StatementReviewViewModel>(this), state = QPointer<AppState>(&m_state),
          vaultGone = m_vaultGone](BackgroundResult<ledra::AcceptAllPendingResult> result) {
+            run->deleteLater();
             if (self)
                 self->setAcceptingAll(false);
             if (!state || *vaultGone)
@@ -130,8 +150,7 @@ void StatementReviewViewModel::acceptAll() {
                 state->showToast(acceptAllToast(*result.value), false);
             else
                 state->setErrorMessage(result.errorMessage);
-        },
-        &m_state);
+        });
 }
 
 void StatementReviewViewModel::requestAutoCategorize() {

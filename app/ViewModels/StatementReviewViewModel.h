@@ -126,8 +126,9 @@ private:
     // Set when the vault is about to go: an accept-all result that arrives later answers a vault
     // that is no longer open and is dropped.
     std::shared_ptr<bool> m_vaultGone = std::make_shared<bool>(false);
-    // Last, so it is the first to go: running work ends before anything else of this object does.
-    BackgroundTasks m_tasks;
+    // Runs each accept-all. The run belongs to the state, not to this screen: leaving the screen
+    // neither waits for the write nor drops it, and only a change of vault waits for it.
+    BackgroundTasks::Executor m_executor;
 };
 
 } // namespace quillfen

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using ledra::AccountType;
@@ -421,6 +422,31 @@ TEST_F(PDFStatementWorkbenchModelTest, RowControlsReachTheRowTheyNameWhateverMov
     EXPECT_EQ(model->pageLabel(), QStringLiteral("Page 1 of 1"));
 }
 
+// The smallest amount a row's field reads has no positive twin: flipping it, alone or with its
+// statement, leaves that row as typed instead of throwing out of the button's click.
+TEST_F(PDFStatementWorkbenchModelTest, AnAmountWithoutANegationKeepsItsSignWhenFlipped) {
+    const QString account = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
+    auto model = makeModel(account, {writeStatement(QStringLiteral("a.pdf"),
+                                                    fixtures::statementPdf(fixtures::checkingStatement()))});
+    startAndWait(*model);
+    const QString entryId = model->entries().front().id;
+    const auto rowsOf = [&] { return model->entries().front().extracted.rows; };
+    ASSERT_EQ(rowsOf().size(), 2U);
+    const QString extreme = rowsOf()[0].id;
+    const MoneyAmount smallest = MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::min());
+    ASSERT_TRUE(model->setRowAmountText(entryId, extreme, QStringLiteral("-922337203685477.5808")));
+    ASSERT_EQ(rowsOf()[0].amount, smallest);
+
+    QSignalSpy rowChanges(model.get(), &PDFStatementWorkbenchModel::rowChanged);
+    EXPECT_NO_THROW(model->flipRowSign(entryId, extreme));
+    EXPECT_EQ(rowsOf()[0].amount, smallest);
+    EXPECT_EQ(rowChanges.count(), 0);
+
+    EXPECT_NO_THROW(model->flipEntrySigns(entryId));
+    EXPECT_EQ(rowsOf()[0].amount, smallest);
+    EXPECT_EQ(rowsOf()[1].amount, MoneyAmount::cents(20000)) << "the other rows still turn round";
+}
+
 TEST_F(PDFStatementWorkbenchModelTest, SettingsThatChangeTheReadingDiscardEditsAndTheOthersKeepThem) {
     const QString checking = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
     const QString savings = addAccount(QStringLiteral("Rainy Day"), AccountType::savings, std::nullopt);
@@ -511,6 +537,32 @@ TEST_F(PDFStatementWorkbenchModelTest, StagesIntoTheReviewQueueInTheAccountsCurr
     ASSERT_EQ(archived.size(), 1U);
     EXPECT_EQ(archived[0].first, QStringLiteral("january.pdf"));
     EXPECT_EQ(archived[0].second, statement.fullExtractedText());
+}
+
+// Files chosen while a staging run is under way start a new batch; the run still says what it
+// stored, and the sheet stays open with the batch it now shows.
+TEST_F(PDFStatementWorkbenchModelTest, AStagingRunOfAReplacedBatchReportsItsOwnCountsAndLeavesTheSheetOpen) {
+    const QString account = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
+    auto model = makeModel(account, {writeStatement(QStringLiteral("january.pdf"),
+                                                    fixtures::statementPdf(fixtures::checkingStatement()))});
+    startAndWait(*model);
+    model->setArchivePDFInVault(false);
+    model->stageAllIncludedStatements();
+    ASSERT_EQ(m_jobs.pendingCount(), 1U);
+
+    model->loadDocuments({writeStatement(QStringLiteral("february.pdf"),
+                                         fixtures::statementPdf(fixtures::checkingStatement()))});
+    waitForExtraction(*model);
+    QSignalSpy closing(model.get(), &PDFStatementWorkbenchModel::closeRequested);
+    m_jobs.runAll();
+
+    EXPECT_EQ(pending(account).size(), 2U);
+    EXPECT_EQ(m_app.state().toastMessage(), QStringLiteral("Staged 2 items from 1 statement"));
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_EQ(m_stagedCalls, 0);
+    ASSERT_EQ(fileNames(model->entries()), std::vector<QString>{QStringLiteral("february.pdf")});
+    EXPECT_FALSE(model->entries().front().isStaged);
+    EXPECT_TRUE(model->canStage());
 }
 
 TEST_F(PDFStatementWorkbenchModelTest, ARetryAfterAFailedStatementGoesOnFromItAndAttachesNothingTwice) {

@@ -165,6 +165,20 @@ TEST_F(StatementReviewViewModelTest, AnAcceptAllOutlivingItsScreenStillReports) 
     EXPECT_EQ(state().toastMessage(), QStringLiteral("Posted 1 new & matched 0 existing transactions"));
 }
 
+// Leaving the screen before the worker has even started the write neither waits for it nor
+// drops it: the items are posted and the toast says so.
+TEST_F(StatementReviewViewModelTest, AnAcceptAllNotYetStartedWhenItsScreenGoesStillPosts) {
+    (void)stage(vault(), m_checking, {{QStringLiteral("Cafe"), MoneyAmount::dollars(-4)}});
+    auto model = observing(1);
+    model->acceptAll();
+    model.reset();
+    ASSERT_EQ(m_executor.pendingCount(), 1U);
+    m_executor.run(0);
+    EXPECT_EQ(state().toastMessage(), QStringLiteral("Posted 1 new & matched 0 existing transactions"));
+    EXPECT_EQ(transactionCount(), 1);
+    EXPECT_EQ(count(vault(), "SELECT COUNT(*) FROM import_queue_items WHERE status = 'pending'"), 0);
+}
+
 TEST_F(StatementReviewViewModelTest, EachDecisionPostsTheItemOnceWithTheCardsEdits) {
     const QString groceries = categoryId(QStringLiteral("Food : Groceries"));
     const ledra::Transaction typed = typedLine(QStringLiteral("Corner Shop"), MoneyAmount::dollars(-8));
