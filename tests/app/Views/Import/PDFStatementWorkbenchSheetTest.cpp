@@ -278,6 +278,7 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     EXPECT_TRUE(model.isStaging());
     EXPECT_FALSE(stage->isEnabled());
     EXPECT_TRUE(shows(*sheet, "stagingSpinner"));
+    EXPECT_FALSE(find<QPushButton>(*sheet, "chooseFilesButton")->isEnabled()) << "no new batch over the one written";
     ASSERT_FALSE(m_jobs.empty());
     while (!m_jobs.empty()) {
         auto job = std::move(m_jobs.front());
