@@ -403,9 +403,19 @@ TEST_F(PDFStatementWorkbenchSheetTest, DocumentPaneFollowsPagesZoomAndPhotosAndR
     EXPECT_FALSE(raw->isVisible());
     EXPECT_FALSE(model.showingRawTextSheet());
 
+    // A photo decodes away from the GUI thread; one left for another statement before it arrives
+    // is never shown over that statement's PDF.
+    clickSidebarRow(*sheet, 1);
+    EXPECT_TRUE(pane->isLoadingImage());
+    clickSidebarRow(*sheet, 0);
+    QTest::qWait(300);
+    EXPECT_FALSE(pane->showsImage());
+    EXPECT_EQ(find<QStackedWidget>(*sheet, "previewStack")->currentWidget()->objectName(),
+              QStringLiteral("nativePDFViewer"));
+
     // The photo: an image, "Page 1 of 1", no zoom, and the open button hands over its file.
     clickSidebarRow(*sheet, 1);
-    EXPECT_TRUE(pane->showsImage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->showsImage(); }, 10000));
     EXPECT_EQ(find<QStackedWidget>(*sheet, "previewStack")->currentWidget()->objectName(),
               QStringLiteral("imagePreview"));
     EXPECT_EQ(text(*sheet, "pageLabel"), QStringLiteral("Page 1 of 1"));
