@@ -28,8 +28,10 @@ QVariant BatchSidebarListModel::data(const QModelIndex& index, int role) const {
     const Row& row = m_rows[static_cast<size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return row.fileName;
+    case Qt::ToolTipRole:
+        // Tool tips take text that looks like markup as rich text; a file name is shown as it is.
+        return QStringLiteral("<p style='white-space:pre'>") + row.fileName.toHtmlEscaped() + QStringLiteral("</p>");
     case Qt::CheckStateRole:
         return row.isIncluded ? Qt::Checked : Qt::Unchecked;
     case EntryIdRole:

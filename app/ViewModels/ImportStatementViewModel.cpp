@@ -245,6 +245,10 @@ void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
         [this, generation](BackgroundResult<LoadOutcome> result) {
             if (generation != m_loadGeneration)
                 return;
+            // A re-parse of the previous file's mapping, started while this one was read, would
+            // otherwise land on top of this file's preview.
+            ++m_parseGeneration;
+            setBusy(m_isParsing, false);
             setBusy(m_isReading, false);
             if (!result.value) {
                 setParsedStatement(std::nullopt);

@@ -272,7 +272,7 @@ private:
     bool m_isStaging = false;
     // Raised by every file read; a read or parse result of an older file is dropped.
     std::uint64_t m_loadGeneration = 0;
-    // Raised by every parse; a parse result overtaken by a newer one is dropped.
+    // Raised by every parse and by every file read that lands; a parse result overtaken by either is dropped.
     std::uint64_t m_parseGeneration = 0;
     // Last, so it is the first to go: running work ends before anything else of this object does.
     BackgroundTasks m_tasks;

@@ -314,6 +314,7 @@ public:
     // Starts a new batch from the files (sorted by name as a file browser sorts them), replacing
     // whatever was there and cancelling a run under way. Returns at once; the files are read one
     // after another away from the main thread, and the batch appears when the last is done.
+    // Nothing happens while a staging run writes.
     void loadDocuments(const std::vector<QUrl>& fileURLs);
     // "Cancel Extraction": the run stops and publishes nothing; the empty state shows.
     void cancelExtraction();

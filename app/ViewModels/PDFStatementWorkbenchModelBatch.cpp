@@ -45,6 +45,9 @@ std::optional<ledra::MoneyAmount> turnedRound(ledra::MoneyAmount amount) {
 // MARK: Batch
 
 void PDFStatementWorkbenchModel::loadDocuments(const std::vector<QUrl>& fileURLs) {
+    // The batch being written stays on screen until its staging run reports: a new batch would
+    // take over its toast (counting nothing) and be closed by it.
+    if (m_isStaging) return;
     cutLooseJob();
     std::vector<QUrl> sorted = fileURLs;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QUrl& a, const QUrl& b) {

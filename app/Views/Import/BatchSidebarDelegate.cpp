@@ -97,6 +97,11 @@ void BatchSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawText(detailRect, Qt::AlignRight | Qt::AlignVCenter, statusText);
     }
     painter->restore();
+    // A divider under every row, at full strength whether the statement is included or not.
+    painter->save();
+    painter->setPen(opt.palette.color(QPalette::Mid));
+    painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+    painter->restore();
 }
 
 bool BatchSidebarDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

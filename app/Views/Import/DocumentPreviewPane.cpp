@@ -33,10 +33,23 @@ QToolButton* borderedSymbolButton(const QString& symbolName, const QString& text
     return button;
 }
 
+// The photo at the path, decoded and brought down to the preview's size; none when it does not read.
+std::optional<QImage> previewImage(const QString& path) {
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<QImage> image = DocumentImageDecoder::decode(input.readAll());
+    if (image && (image->width() > DocumentPreviewPane::kPreviewMaxSide ||
+                  image->height() > DocumentPreviewPane::kPreviewMaxSide))
+        image = image->scaled(DocumentPreviewPane::kPreviewMaxSide, DocumentPreviewPane::kPreviewMaxSide,
+                              Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 } // namespace
 
 DocumentPreviewPane::DocumentPreviewPane(PDFStatementWorkbenchModel& workbench, QWidget* parent)
-    : QWidget(parent), m_workbench(workbench) {
+    : QWidget(parent), m_workbench(workbench), m_tasks(*this) {
     using namespace workbench_style;
     setObjectName(QStringLiteral("documentPreviewPane"));
     setMinimumWidth(kMinimumWidth);
@@ -137,11 +150,13 @@ DocumentPreviewPane::~DocumentPreviewPane() {
 }
 
 void DocumentPreviewPane::loadPreview() {
+    const quint64 generation = ++m_previewGeneration;
     // A fresh document object for every statement: the viewer keeps zoom and scroll for the same
     // object and starts fitted on the first page for another one.
     m_viewer->setDocument(nullptr);
     m_document.reset();
     m_image.reset();
+    m_loadingImage = false;
     m_imageLabel->clear();
     const std::optional<QUrl> file = m_workbench.activeFileURL();
     int pageCount = 0;
@@ -154,17 +169,28 @@ void DocumentPreviewPane::loadPreview() {
             m_viewer->setPageIndex(m_workbench.currentPageIndex());
         }
     } else if (file) {
-        QFile input(file->toLocalFile());
-        if (input.open(QIODevice::ReadOnly))
-            m_image = DocumentImageDecoder::decode(input.readAll());
+        m_loadingImage = true;
+        m_tasks.run<std::optional<QImage>>([path = file->toLocalFile()] { return previewImage(path); },
+                                           [this, generation](BackgroundResult<std::optional<QImage>> result) {
+                                               if (generation != m_previewGeneration)
+                                                   return;
+                                               m_loadingImage = false;
+                                               if (result.value)
+                                                   m_image = std::move(*result.value);
+                                               showPreview();
+                                           });
     }
+    m_workbench.setActiveDocumentPageCount(pageCount);
+    showPreview();
+}
+
+void DocumentPreviewPane::showPreview() {
     if (m_document)
         m_previewStack->setCurrentWidget(m_viewer);
-    else if (m_image)
+    else if (m_image || m_loadingImage)
         m_previewStack->setCurrentWidget(m_imageArea);
     else
         m_previewStack->setCurrentWidget(m_unavailable);
-    m_workbench.setActiveDocumentPageCount(pageCount);
     fitImage();
     refreshPageBar();
 }

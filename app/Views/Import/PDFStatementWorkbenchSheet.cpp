@@ -178,12 +178,12 @@ QWidget* PDFStatementWorkbenchSheet::buildHeader() {
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
 
-    QPushButton* choose = smallButton(QStringLiteral("Choose Statement PDFs\u2026"), "chooseFilesButton");
-    row->addWidget(choose);
+    m_chooseButton = smallButton(QStringLiteral("Choose Statement PDFs\u2026"), "chooseFilesButton");
+    row->addWidget(m_chooseButton);
     m_rawTextButton = smallButton(QStringLiteral("Raw Text"), "rawTextButton", QStringLiteral("doc.plaintext"));
     m_rawTextButton->setToolTip(QStringLiteral("Inspect spatially extracted lines from the current PDF"));
     row->addWidget(m_rawTextButton);
-    connect(choose, &QPushButton::clicked, this, &PDFStatementWorkbenchSheet::choosePDFsOrImages);
+    connect(m_chooseButton, &QPushButton::clicked, this, &PDFStatementWorkbenchSheet::choosePDFsOrImages);
     connect(m_rawTextButton, &QPushButton::clicked, this, [this] { m_model->setShowingRawTextSheet(true); });
     return header;
 }
@@ -371,6 +371,8 @@ void PDFStatementWorkbenchSheet::refreshFooter() {
     m_stagingSpinner->setVisible(staging);
     m_stageButton->setText(staging ? QString() : m_model->stageButtonTitle());
     m_stageButton->setEnabled(m_model->canStage());
+    // A new batch waits until the one being staged has reported.
+    m_chooseButton->setEnabled(!staging);
 }
 
 void PDFStatementWorkbenchSheet::refreshSize() {

@@ -105,6 +105,7 @@ private:
     QLabel* m_last4 = nullptr;
     QLabel* m_ocrBadge = nullptr;
     QLabel* m_subtitle = nullptr;
+    QPushButton* m_chooseButton = nullptr;
     QPushButton* m_rawTextButton = nullptr;
 
     QStackedWidget* m_content = nullptr;

@@ -644,6 +644,27 @@ TEST_F(PDFStatementWorkbenchModelTest, AStagingRunOutlivesTheClosedSheetAndStill
     EXPECT_EQ(m_stagedCalls, 1);
 }
 
+TEST_F(PDFStatementWorkbenchModelTest, NoNewBatchStartsWhileAStagingRunWrites) {
+    const QString account = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
+    auto model = makeModel(account, {writeStatement(QStringLiteral("a.pdf"),
+                                                    fixtures::statementPdf(fixtures::checkingStatement()))});
+    startAndWait(*model);
+    QSignalSpy closing(model.get(), &PDFStatementWorkbenchModel::closeRequested);
+    model->stageAllIncludedStatements();
+    ASSERT_TRUE(model->isStaging());
+
+    model->loadDocuments(
+        {writeStatement(QStringLiteral("b.pdf"), fixtures::statementPdf(fixtures::cardStatement()))});
+    EXPECT_FALSE(model->isExtracting());
+    EXPECT_EQ(fileNames(model->entries()), std::vector<QString>{QStringLiteral("a.pdf")});
+    m_jobs.runAll();
+
+    // The toast claims what was written, and the sheet closes over the batch it staged.
+    EXPECT_EQ(pending(account).size(), 2U);
+    EXPECT_EQ(m_app.state().toastMessage(), QStringLiteral("Staged 2 items from 1 statement"));
+    EXPECT_EQ(closing.count(), 1);
+}
+
 TEST_F(PDFStatementWorkbenchModelTest, StagingNeedsAnOpenTargetAccount) {
     const QString closed = addAccount(QStringLiteral("Old"), AccountType::checking, QStringLiteral("4321"));
     m_app.vault().accounts().setClosed(closed, true);

@@ -483,6 +483,30 @@ TEST_F(ImportStatementSheetTest, AFileReadBeforeTheLastOneIsNotShownWhenItArrive
     EXPECT_FALSE(child<QWidget>(sheet, "busyRow")->isVisible());
 }
 
+TEST_F(ImportStatementSheetTest, AMappingChangeMadeWhileTheNextFileIsReadIsNotShownForIt) {
+    quillfen::testing::ManualExecutor work;
+    ImportStatementSheet sheet(m_fixture.state(), m_fixture.vault(), m_checking, nullptr, work.executor());
+    sheet.show();
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("first.csv"), quillfen::importtest::kCsv)});
+    work.runAll();
+    ASSERT_TRUE(child<QGroupBox>(sheet, "csvMappingBox")->isVisible());
+
+    sheet.viewModel().openFiles({m_files.write(QStringLiteral("second.qif"), quillfen::importtest::kQif)});
+    // The first file's mapping is still on screen while the second is read.
+    child<QCheckBox>(sheet, "invertAmountsCheck")->click();
+    ASSERT_EQ(work.pendingCount(), 2U) << "the read and the re-parse of the first file";
+    work.run(0);
+    work.run(0);
+
+    EXPECT_EQ(text(sheet, "fileNameLabel"), QStringLiteral("second.qif"));
+    EXPECT_EQ(previewPayees(sheet), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
+    EXPECT_FALSE(child<QWidget>(sheet, "busyRow")->isVisible());
+    ASSERT_TRUE(child<QPushButton>(sheet, "importButton")->isEnabled());
+    child<QPushButton>(sheet, "importButton")->click();
+    work.runAll();
+    EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
+}
+
 TEST_F(ImportStatementSheetTest, Screenshot) {
     auto sheet = makeSheet(m_checking);
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});

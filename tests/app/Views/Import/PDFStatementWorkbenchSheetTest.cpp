@@ -278,6 +278,7 @@ TEST_F(PDFStatementWorkbenchSheetTest, ReadsTextAndScannedStatementsChecksEachBa
     EXPECT_TRUE(model.isStaging());
     EXPECT_FALSE(stage->isEnabled());
     EXPECT_TRUE(shows(*sheet, "stagingSpinner"));
+    EXPECT_FALSE(find<QPushButton>(*sheet, "chooseFilesButton")->isEnabled()) << "no new batch over the one written";
     ASSERT_FALSE(m_jobs.empty());
     while (!m_jobs.empty()) {
         auto job = std::move(m_jobs.front());
@@ -402,9 +403,19 @@ TEST_F(PDFStatementWorkbenchSheetTest, DocumentPaneFollowsPagesZoomAndPhotosAndR
     EXPECT_FALSE(raw->isVisible());
     EXPECT_FALSE(model.showingRawTextSheet());
 
+    // A photo decodes away from the GUI thread; one left for another statement before it arrives
+    // is never shown over that statement's PDF.
+    clickSidebarRow(*sheet, 1);
+    EXPECT_TRUE(pane->isLoadingImage());
+    clickSidebarRow(*sheet, 0);
+    QTest::qWait(300);
+    EXPECT_FALSE(pane->showsImage());
+    EXPECT_EQ(find<QStackedWidget>(*sheet, "previewStack")->currentWidget()->objectName(),
+              QStringLiteral("nativePDFViewer"));
+
     // The photo: an image, "Page 1 of 1", no zoom, and the open button hands over its file.
     clickSidebarRow(*sheet, 1);
-    EXPECT_TRUE(pane->showsImage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->showsImage(); }, 10000));
     EXPECT_EQ(find<QStackedWidget>(*sheet, "previewStack")->currentWidget()->objectName(),
               QStringLiteral("imagePreview"));
     EXPECT_EQ(text(*sheet, "pageLabel"), QStringLiteral("Page 1 of 1"));
