@@ -364,10 +364,9 @@ public:
     // Stages every included statement with included rows that this batch has not staged yet into
     // the review queue of the open target account, in that account's currency, archiving each
     // file when archivePDFInVault. Runs away from the main thread with progress. On success: the
-    // toast, "Statements to Read", onStaged, closeRequested; a run whose batch was replaced while
-    // it ran toasts its own counts and leaves the sheet open on the new batch. On failure the
-    // statements before the failing one stay staged (and are skipped by the next run), the error
-    // line says why and the sheet stays open. Does nothing unless canStage().
+    // toast, "Statements to Read", onStaged, closeRequested. On failure the statements before the
+    // failing one stay staged (and are skipped by the next run), the error line says why and the
+    // sheet stays open. Does nothing unless canStage().
     void stageAllIncludedStatements();
 
     // MARK: Profiles

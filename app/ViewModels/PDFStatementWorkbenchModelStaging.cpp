@@ -158,22 +158,17 @@ void PDFStatementWorkbenchModel::stageAllIncludedStatements() {
                 outcome.generation = generation;
                 outcome.failure = result.errorMessage;
             }
-            // The sheet may hold another batch by now, chosen while this one was being staged.
-            const bool sameBatch = guard && guard->m_batchGeneration == outcome.generation;
             if (guard) guard->recordStaging(outcome);
             if (outcome.failure) {
                 // The sheet shows the failure itself; once it has closed, the main window does.
                 if (!guard) state->setErrorMessage(*outcome.failure);
                 return;
             }
-            state->showToast(sameBatch ? guard->stagingToast()
-                                       : stagingToastText(outcome.stagedItems,
-                                                          static_cast<int>(outcome.stagedEntryIds.size()),
-                                                          outcome.matched, outcome.duplicates,
-                                                          outcome.unarchivedFileNames));
+            state->showToast(guard ? guard->stagingToast()
+                                   : stagingToastText(outcome.stagedItems,
+                                                      static_cast<int>(outcome.stagedEntryIds.size()), outcome.matched,
+                                                      outcome.duplicates, outcome.unarchivedFileNames));
             state->setSelection(SidebarDestination(SidebarDestination::Kind::statementsToRead));
-            // A sheet showing a newer batch stays open with it.
-            if (guard && !sameBatch) return;
             if (onStaged) onStaged();
             if (guard) Q_EMIT guard->closeRequested();
         };

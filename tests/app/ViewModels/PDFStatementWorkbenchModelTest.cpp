@@ -539,32 +539,6 @@ TEST_F(PDFStatementWorkbenchModelTest, StagesIntoTheReviewQueueInTheAccountsCurr
     EXPECT_EQ(archived[0].second, statement.fullExtractedText());
 }
 
-// Files chosen while a staging run is under way start a new batch; the run still says what it
-// stored, and the sheet stays open with the batch it now shows.
-TEST_F(PDFStatementWorkbenchModelTest, AStagingRunOfAReplacedBatchReportsItsOwnCountsAndLeavesTheSheetOpen) {
-    const QString account = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
-    auto model = makeModel(account, {writeStatement(QStringLiteral("january.pdf"),
-                                                    fixtures::statementPdf(fixtures::checkingStatement()))});
-    startAndWait(*model);
-    model->setArchivePDFInVault(false);
-    model->stageAllIncludedStatements();
-    ASSERT_EQ(m_jobs.pendingCount(), 1U);
-
-    model->loadDocuments({writeStatement(QStringLiteral("february.pdf"),
-                                         fixtures::statementPdf(fixtures::checkingStatement()))});
-    waitForExtraction(*model);
-    QSignalSpy closing(model.get(), &PDFStatementWorkbenchModel::closeRequested);
-    m_jobs.runAll();
-
-    EXPECT_EQ(pending(account).size(), 2U);
-    EXPECT_EQ(m_app.state().toastMessage(), QStringLiteral("Staged 2 items from 1 statement"));
-    EXPECT_EQ(closing.count(), 0);
-    EXPECT_EQ(m_stagedCalls, 0);
-    ASSERT_EQ(fileNames(model->entries()), std::vector<QString>{QStringLiteral("february.pdf")});
-    EXPECT_FALSE(model->entries().front().isStaged);
-    EXPECT_TRUE(model->canStage());
-}
-
 TEST_F(PDFStatementWorkbenchModelTest, ARetryAfterAFailedStatementGoesOnFromItAndAttachesNothingTwice) {
     const QString account = addAccount(QStringLiteral("Everyday"), AccountType::checking, QStringLiteral("4321"));
     fixtures::StatementDocument february = fixtures::checkingStatement();
