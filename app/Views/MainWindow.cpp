@@ -477,10 +477,14 @@ void MainWindow::presentImportStatementSheet() {
     connect(sheet, &ImportStatementSheet::pdfStatementsChosen, sheet,
             [this, sheet](const QStringList& paths, const std::optional<QString>& accountId) {
                 if (!m_state.hasVault() || m_pdfWorkbenchSheet) return;
-                auto* workbench = new PDFStatementWorkbenchSheet(m_state, *m_state.vault(), paths, accountId, sheet);
+                // A staging run outlives a workbench closed meanwhile; the import sheet still goes then.
+                PDFStatementWorkbenchSheet::Options options;
+                options.onStaged = [importSheet = QPointer<ImportStatementSheet>(sheet)] {
+                    if (importSheet) importSheet->closeAfterWorkbenchStaged();
+                };
+                auto* workbench = new PDFStatementWorkbenchSheet(m_state, *m_state.vault(), paths, accountId, sheet,
+                                                                 std::move(options));
                 workbench->setAttribute(Qt::WA_DeleteOnClose);
-                connect(workbench, &PDFStatementWorkbenchSheet::staged, sheet,
-                        &ImportStatementSheet::closeAfterWorkbenchStaged);
                 m_pdfWorkbenchSheet = workbench;
                 openSheet(workbench);
             });

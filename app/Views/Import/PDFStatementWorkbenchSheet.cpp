@@ -72,11 +72,13 @@ PDFStatementWorkbenchSheet::PDFStatementWorkbenchSheet(AppState& state, ledra::L
     QPointer<PDFStatementWorkbenchSheet> self(this);
     m_model = new PDFStatementWorkbenchModel(
         state, vault, std::move(preselectedAccountId), fileURLs(paths),
-        [self] {
-            if (!self)
-                return;
-            self->m_didStage = true;
-            Q_EMIT self->staged();
+        [self, onStaged = m_options.onStaged] {
+            if (self) {
+                self->m_didStage = true;
+                Q_EMIT self->staged();
+            }
+            if (onStaged)
+                onStaged();
         },
         m_options.environment, this);
 

@@ -55,6 +55,8 @@ public:
         std::function<QStringList(QWidget* parent)> chooseFiles;
         // Opens the original file in its default application.
         std::optional<ExternalOpener> opener;
+        // Runs once statements are staged, also when the sheet was closed while they were staged.
+        std::function<void()> onStaged;
     };
 
     // Starts reading `paths` as soon as the sheet is shown; targets `preselectedAccountId` unless a

@@ -3,6 +3,9 @@
 #include "../../AppTestSupport.h"
 #include "Views/Import/ImportStatementSheet.h"
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
+#include "../../StatementPdfFixtures.h"
+
+#include <QTemporaryDir>
 
 #include <QAction>
 #include <QPushButton>
@@ -68,17 +71,35 @@ TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndIt
     ImportStatementSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
 
+    // "PDF / Scan Workbench…" opens it empty, for the sheet's account; a second request opens no other.
     sheet->findChild<QPushButton*>(QStringLiteral("pdfWorkbenchButton"))->click();
-    auto* workbench = quillfen::testing::visibleSheet<quillfen::PDFStatementWorkbenchSheet>(*sheet);
-    ASSERT_NE(workbench, nullptr);
-    EXPECT_EQ(workbench->parentWidget(), sheet);
-    EXPECT_EQ(workbench->model().preselectedAccountId(), checking);
-    // A second request while it is open opens no other.
+    auto* empty = quillfen::testing::visibleSheet<quillfen::PDFStatementWorkbenchSheet>(*sheet);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->parentWidget(), sheet);
+    EXPECT_EQ(empty->model().preselectedAccountId(), checking);
+    EXPECT_TRUE(empty->model().entries().empty());
     Q_EMIT sheet->pdfStatementsChosen({}, std::nullopt);
     EXPECT_EQ(sheet->findChildren<quillfen::PDFStatementWorkbenchSheet*>().size(), 1);
+    empty->reject();
+    settle();
+    ASSERT_EQ(openSheet(), sheet) << "closing the workbench returns to the import sheet";
 
-    Q_EMIT workbench->staged();
-    EXPECT_FALSE(m_fixture.state().showingImportStatementSheet());
+    // A statement read and staged; the workbench is closed while the staging runs, and the import
+    // sheet still goes once the lines are in the queue.
+    QTemporaryDir dir;
+    const QString pdf = fixtures::writeFile(dir.filePath(QStringLiteral("January.pdf")),
+                                            fixtures::statementPdf(fixtures::checkingStatement()));
+    Q_EMIT sheet->pdfStatementsChosen({pdf}, checking);
+    auto* workbench = quillfen::testing::visibleSheet<quillfen::PDFStatementWorkbenchSheet>(*sheet);
+    ASSERT_NE(workbench, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !workbench->model().isExtracting() && workbench->model().entries().size() == 1; }, 20000));
+    workbench->model().stageAllIncludedStatements();
+    ASSERT_TRUE(workbench->model().isStaging());
+    workbench->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().showingImportStatementSheet(); }, 10000));
+    EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
+    EXPECT_EQ(m_fixture.state().pendingImportCountsByAccount().value(checking), 2);
     settle();
     EXPECT_EQ(openSheet(), nullptr);
 }
