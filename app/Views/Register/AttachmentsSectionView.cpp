@@ -30,6 +30,12 @@ QString chooseWithPanel(QWidget* parent) {
         QStringLiteral("PDF or Image (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.gif *.tif *.tiff *.bmp *.webp)"));
 }
 
+// Tool tips take text that looks like markup as rich text; a file's name is shown as it is.
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty()) return {};
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 QStringList localFiles(const QMimeData* mime) {
     QStringList paths;
     if (!mime) return paths;
@@ -117,7 +123,7 @@ void AttachmentsSectionView::rebuild() {
         auto* name = new QLabel(attachment.originalFileName);
         name->setObjectName(QStringLiteral("attachmentName"));
         name->setTextFormat(Qt::PlainText);
-        name->setToolTip(attachment.originalFileName);
+        name->setToolTip(plainToolTip(attachment.originalFileName));
         auto* size = new QLabel(attachment.formattedFileSize(QLocale()));
         size->setObjectName(QStringLiteral("attachmentSize"));
         size->setTextFormat(Qt::PlainText);

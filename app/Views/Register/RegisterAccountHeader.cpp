@@ -2,6 +2,7 @@
 
 #include "Models/Account.h"
 #include "Models/AccountType.h"
+#include "ViewModels/FixedDecimalText.h"
 #include "Views/FormWidgets.h"
 #include "Views/Register/BalancePill.h"
 #include "Views/WidgetSync.h"
@@ -11,8 +12,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <array>
-#include <cstdio>
 
 namespace quillfen {
 
@@ -92,9 +91,8 @@ RegisterAccountHeader::RegisterAccountHeader(QWidget* parent) : QWidget(parent) 
 
 std::optional<QString> RegisterAccountHeader::rateText(const ledra::Account& account) {
     if (!account.interestRate || !ledra::supportsInterestRate(account.type)) return std::nullopt;
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.2f", *account.interestRate);
-    return QString::fromLatin1(buffer.data()) + QStringLiteral("% ") + ledra::interestRateShortSuffix(account.type);
+    return fixedDecimalText(*account.interestRate, 2) + QStringLiteral("% ") +
+           ledra::interestRateShortSuffix(account.type);
 }
 
 void RegisterAccountHeader::setAccountSummary(const ledra::AccountSummary& summary) {

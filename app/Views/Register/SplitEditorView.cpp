@@ -171,7 +171,8 @@ QWidget* SplitEditorView::makeLine(int index) {
     category->addItem(QStringLiteral("Uncategorized"));
     for (const auto& item : m_categories)
         category->addItem(item.fullName(), item.category.id);
-    if (row.categoryId) category->setCurrentIndex(std::max(0, category->findData(*row.categoryId)));
+    // An id the choices do not hold (a hidden category) shows no choice and stays on the line.
+    if (row.categoryId) category->setCurrentIndex(category->findData(*row.categoryId));
     connect(category, &QComboBox::currentIndexChanged, this, [this, edit, category](int i) {
         edit([&](EditableSplitRow& r) {
             r.categoryId = i > 0 ? std::optional(category->itemData(i).toString()) : std::nullopt;
@@ -188,7 +189,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         tag->addItem(QStringLiteral("No Tag"));
         for (const auto& c : m_classifications)
             tag->addItem(c.name, c.id);
-        if (row.classificationId) tag->setCurrentIndex(std::max(0, tag->findData(*row.classificationId)));
+        if (row.classificationId) tag->setCurrentIndex(tag->findData(*row.classificationId));
         connect(tag, &QComboBox::currentIndexChanged, this, [this, edit, tag](int i) {
             edit([&](EditableSplitRow& r) {
                 r.classificationId = i > 0 ? std::optional(tag->itemData(i).toString()) : std::nullopt;
@@ -270,7 +271,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         report->addItem(QStringLiteral("Unassigned (Pending Report)"));
         for (const auto& r : m_expenseReports)
             report->addItem(r.title, r.id);
-        if (row.expenseReportId) report->setCurrentIndex(std::max(0, report->findData(*row.expenseReportId)));
+        if (row.expenseReportId) report->setCurrentIndex(report->findData(*row.expenseReportId));
         connect(report, &QComboBox::currentIndexChanged, this, [this, edit, report](int i) {
             edit([&](EditableSplitRow& r) {
                 r.expenseReportId = i > 0 ? std::optional(report->itemData(i).toString()) : std::nullopt;

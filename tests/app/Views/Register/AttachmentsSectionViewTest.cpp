@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,34 @@ TEST(AttachmentsSectionViewTest, RowsShowADocumentIconOnlyForPDFsAndAFailedAttac
     EXPECT_FALSE(section.attachFile(dir.filePath(QStringLiteral("missing.pdf"))));
     EXPECT_TRUE(harness.state().errorMessage());
     EXPECT_EQ(section.attachments().size(), 4u);
+}
+
+// A file's name is data: its tool tip shows it as it is, never as markup.
+TEST(AttachmentsSectionViewTest, AFileNameThatLooksLikeMarkupIsShownAsItIs) {
+    screentest::AppStateHarness harness;
+    const auto account = registertest::addAccount(harness.vault(), QStringLiteral("Checking"));
+    const auto line = registertest::saveLine(harness.vault(), account.id, {MoneyAmount::dollars(-3)});
+    AttachmentsSectionView section(harness.state(), harness.vault(), line.id, std::nullopt);
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("<b>Power & Light<br>.pdf");
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    ASSERT_TRUE(section.attachFile(file.fileName()));
+    QLabel* label = nullptr;
+    for (auto* row : section.findChildren<QWidget*>("attachmentRow"))
+        if (row->isVisibleTo(&section)) label = row->findChild<QLabel*>("attachmentName");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), name);
+    // What a tool tip shows: rich text when it looks like markup, else the text itself.
+    const QString tip = label->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), name);
 }
 
 } // namespace

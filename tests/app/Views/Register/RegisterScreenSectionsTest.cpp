@@ -4,6 +4,7 @@
 #include "Services/AttachmentService.h"
 #include "Services/ExternalOpener.h"
 #include "Views/Register/BalancePill.h"
+#include "Views/Register/RegisterAccountHeader.h"
 #include "Views/Register/RegisterRowDelegate.h"
 
 #include "../../AccountScreensTestSupport.h"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 namespace quillfen {
 namespace {
@@ -647,6 +650,25 @@ TEST(RegisterPaperclipTest, ClickingThePaperclipOpensTheNewestAttachmentAndItCar
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0], QUrl::fromLocalFile(*vault.attachments().fileURL(attachments.front())));
     EXPECT_EQ(state.errorMessage(), std::nullopt);
+}
+
+// The rate reads with a point under every process locale. A Qt application takes the user's locale
+// for the C library too, where printf writes "4,25" for a German user.
+TEST(RegisterHeaderRateTest, RateTextIgnoresTheProcessNumericLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* german = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            german = name;
+            break;
+        }
+    if (!german) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ledra::Account savings;
+    savings.type = ledra::AccountType::savings;
+    savings.interestRate = 4.25;
+    const auto text = RegisterAccountHeader::rateText(savings);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(text, QStringLiteral("4.25% APY")) << german;
 }
 
 } // namespace

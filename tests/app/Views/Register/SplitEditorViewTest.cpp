@@ -2,9 +2,11 @@
 
 #include "Views/Register/AmountFieldValidator.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,50 @@ TEST(SplitEditorViewTest, AmountFieldsRefuseTextPastTheRangeOfMoney) {
     const auto before = rows;
     SplitEditorView::assignRemainder(rows, MoneyAmount::dollars(1));
     EXPECT_EQ(rows, before);
+}
+
+// A line may name a category, tag or report the pickers do not offer (a hidden category, a report
+// gone from the list): its picker shows no choice rather than "Uncategorized", "No Tag" or
+// "Unassigned", and the line keeps what it names.
+TEST(SplitEditorViewTest, ALineNamingAChoiceNotOfferedShowsNoneAndKeepsIt) {
+    ledra::CategoryDisplayItem food;
+    food.category.id = QStringLiteral("food");
+    food.category.name = QStringLiteral("Food");
+    ledra::Classification work;
+    work.id = QStringLiteral("work");
+    work.name = QStringLiteral("Work");
+    ledra::ExpenseReport trip;
+    trip.id = QStringLiteral("trip");
+    trip.title = QStringLiteral("Trip");
+    SplitEditorView editor({food}, {work}, {trip}, QStringLiteral("USD"));
+    EditableSplitRow offered = EditableSplitRow::blank(QStringLiteral("10"));
+    offered.categoryId = food.category.id;
+    offered.classificationId = work.id;
+    offered.isReimbursable = true;
+    offered.expenseReportId = trip.id;
+    EditableSplitRow unknown = offered;
+    unknown.id = EditableSplitRow::blank().id;
+    unknown.categoryId = QStringLiteral("hidden");
+    unknown.classificationId = QStringLiteral("gone-tag");
+    unknown.expenseReportId = QStringLiteral("gone-report");
+    editor.setRows({offered, unknown});
+
+    struct Case {
+        const char* picker;
+        int offered; // the index shown on the first line; the second shows none (-1)
+    };
+    for (const Case& c : {Case{"splitCategoryPicker", 1}, Case{"splitTagPicker", 1}, Case{"splitExpenseReportPicker", 1}}) {
+        SCOPED_TRACE(c.picker);
+        const auto pickers = editor.findChildren<QComboBox*>(QString::fromLatin1(c.picker));
+        ASSERT_EQ(pickers.size(), 2);
+        EXPECT_EQ(pickers[0]->currentIndex(), c.offered);
+        EXPECT_EQ(pickers[1]->currentIndex(), -1);
+    }
+    QTest::keyClicks(editor.findChildren<QLineEdit*>(QStringLiteral("splitMemoField"))[1], QStringLiteral("kept"));
+    EXPECT_EQ(editor.rows()[1].memo, QStringLiteral("kept"));
+    EXPECT_EQ(editor.rows()[1].categoryId, unknown.categoryId);
+    EXPECT_EQ(editor.rows()[1].classificationId, unknown.classificationId);
+    EXPECT_EQ(editor.rows()[1].expenseReportId, unknown.expenseReportId);
 }
 
 } // namespace
