@@ -68,6 +68,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                                 selection ? selection->accountId() : std::nullopt);
                                             m_state.setShowingAutoCategorizeSheet(true);
                                         });
+    // No shortcut of its own: the Delete key belongs to the focused list, which acts on it itself.
+    addCommand(*edit, "deleteAction", QStringLiteral("Delete"), {}, commands.deleteSelection);
     edit->addSeparator();
     m_globalSearchAction = addCommand(*edit, "globalSearchAction", QStringLiteral("Global Search"),
                                       QKeySequence(Qt::CTRL | Qt::Key_F), [this] {

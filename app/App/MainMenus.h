@@ -30,6 +30,8 @@ public:
         std::function<void()> openUserGuide;
         std::function<void()> showAgreement;
         std::function<void()> quit;
+        // Edit > Delete: deletes what the focused list has selected (the Delete key is the list's own).
+        std::function<void()> deleteSelection;
     };
 
     // Fills the menu bar; the menus live as long as it does.

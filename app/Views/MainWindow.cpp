@@ -66,6 +66,14 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     commands.openUserGuide = [this] { openUserGuide(); };
     commands.showAgreement = [this] { showAgreementForReview(); };
     commands.quit = [] { QApplication::quit(); };
+    commands.deleteSelection = [this] {
+        // Acts only while the register's list has focus, as its Delete key does.
+        auto* registerView = qobject_cast<RegisterView*>(detailScreen());
+        QWidget* focus = QApplication::focusWidget();
+        if (registerView && focus && focus->objectName() == QStringLiteral("registerTable") &&
+            registerView->isAncestorOf(focus))
+            registerView->deleteSelection();
+    };
     m_menus = new MainMenus(*menuBar(), m_state, commands);
     buildToolBar();
 

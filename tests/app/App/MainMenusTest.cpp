@@ -64,6 +64,7 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
         {"moveVaultToLocalAction", "Move Vault to This Device", {}},
         {"settingsAction", "Settings\u2026", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {"quitAction", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"deleteAction", "Delete", {}},
         {"backAction", "Back", QKeySequence(Qt::CTRL | Qt::Key_BracketLeft)},
         {"forwardAction", "Forward", QKeySequence(Qt::CTRL | Qt::Key_BracketRight)},
         {"userGuideAction", "Quillfen User Guide", QKeySequence(Qt::Key_F1)},

@@ -15,11 +15,15 @@
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 #include "Views/Import/StatementReviewView.h"
 #include "Views/PlaceholderView.h"
+#include "ViewModels/RegisterViewModel.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/SidebarView.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -335,4 +339,34 @@ TEST_F(MainWindowTest, TheRegisterToolbarItemsShowOnlyWithTheRegister) {
     clickSidebar(SidebarDestination(Kind::home));
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(bar->actions().isEmpty());
+}
+
+TEST_F(MainWindowTest, EditDeleteDeletesTheRegistersSelectionOnlyWhileTheListHasFocus) {
+    showWithInMemoryVault();
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 80_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    m_fixture.addTransaction(checking, -5_dollars, QStringLiteral("Cafe"));
+    m_fixture.addTransaction(checking, -7_dollars, QStringLiteral("Grocer"));
+    clickSidebar(SidebarDestination::account(checking));
+    auto* reg = qobject_cast<quillfen::RegisterView*>(m_window.detailScreen());
+    ASSERT_NE(reg, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reg->viewModel().entries().size() == 2; }, 10000));
+    auto* table = reg->findChild<QTableView*>(QStringLiteral("registerTable"));
+    auto* search = reg->findChild<QLineEdit*>(QStringLiteral("registerSearch"));
+    QAction* deleteCommand = m_window.findChild<QAction*>(QStringLiteral("deleteAction"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(deleteCommand, nullptr);
+    table->selectRow(0);
+
+    // In the search field the command is the field's business, not the register's.
+    QApplication::setActiveWindow(&m_window);
+    search->setFocus();
+    deleteCommand->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reg->viewModel().entries().size(), 2U);
+
+    table->setFocus();
+    deleteCommand->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reg->viewModel().entries().size() == 1; }, 10000));
 }
