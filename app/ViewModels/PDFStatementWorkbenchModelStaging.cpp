@@ -3,6 +3,7 @@
 #include "ViewModels/PDFStatementWorkbenchModel.h"
 
 #include "App/AppState.h"
+#include "App/StateOwnedTasks.h"
 #include "App/SidebarDestination.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AttachmentService.h"
@@ -24,21 +25,6 @@ namespace {
 QString plural(qint64 count, const char* singular) {
     return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(singular), count == 1 ? "" : "s");
 }
-
-// One staging run's job, kept by the state so that it outlives the sheet. When the vault is about
-// to go it waits for a job already running and drops one not yet started; it goes itself once its
-// result is delivered.
-class StagingRun : public QObject {
-public:
-    StagingRun(AppState& state, BackgroundTasks::Executor executor)
-        : QObject(&state), m_tasks(*this, std::move(executor)) {
-        connect(&state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
-    }
-    BackgroundTasks& tasks() { return m_tasks; }
-
-private:
-    BackgroundTasks m_tasks;
-};
 
 } // namespace
 
@@ -147,7 +133,7 @@ void PDFStatementWorkbenchModel::stageAllIncludedStatements() {
     };
 
     const std::function<void()> onStaged = m_onStaged;
-    auto* run = new StagingRun(m_state, m_stagingExecutor);
+    auto* run = new StateOwnedTasks(m_state, m_stagingExecutor);
     std::function<void(BackgroundResult<StagingOutcome>)> deliver =
         [guard, state, onStaged, generation, run](BackgroundResult<StagingOutcome> result) {
             run->deleteLater();

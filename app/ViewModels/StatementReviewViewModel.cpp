@@ -1,6 +1,7 @@
 #include "ViewModels/StatementReviewViewModel.h"
 
 #include "App/AppState.h"
+#include "App/StateOwnedTasks.h"
 #include "Persistence/LedraVault.h"
 #include "Services/ImportService.h"
 #include "ViewModels/ErrorDescription.h"
@@ -12,25 +13,6 @@
 #include <utility>
 
 namespace quillfen {
-
-namespace {
-
-// One accept-all's job, kept by the state so that it outlives the screen. When the vault is about
-// to go it waits for a job already running and drops one not yet started; it goes itself once its
-// result is delivered.
-class AcceptAllRun : public QObject {
-public:
-    AcceptAllRun(AppState& state, BackgroundTasks::Executor executor)
-        : QObject(&state), m_tasks(*this, std::move(executor)) {
-        connect(&state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
-    }
-    BackgroundTasks& tasks() { return m_tasks; }
-
-private:
-    BackgroundTasks m_tasks;
-};
-
-} // namespace
 
 void PrintTo(const ReviewAccountChoice& choice, std::ostream* out) {
     *out << "{" << choice.label.toStdString() << " -> "
@@ -136,7 +118,7 @@ void StatementReviewViewModel::acceptAll() {
     ledra::ImportService* imports = &m_vault.imports();
     // The filter as it was at the click: choosing another account meanwhile must not widen the write.
     const std::optional<QString> accountId = m_filterAccountId;
-    auto* run = new AcceptAllRun(m_state, m_executor);
+    auto* run = new StateOwnedTasks(m_state, m_executor);
     run->tasks().run<ledra::AcceptAllPendingResult>(
         [imports, accountId] { return imports->acceptAllPending(accountId); },
         [run, self = QPointer<StatementReviewViewModel>(this), state = QPointer<AppState>(&m_state),
