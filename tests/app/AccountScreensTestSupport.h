@@ -1,9 +1,10 @@
 #pragma once
 
-// What the account, category and reconciliation screen tests share: an AppState on a private
-// in-memory vault with the toast timers held back, and register lines written the way the ledger
+// What the account, category and reconciliation screen tests share: the central state on a private
+// in-memory vault (AppTestSupport's fixture), and register lines written the way the ledger
 // stores them (the ledger service is not part of these screens).
 
+#include "AppTestSupport.h"
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "Models/Account.h"
@@ -26,10 +27,6 @@
 #include <optional>
 #include <ostream>
 #include <vector>
-
-static inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace quillfen::screentest {
 
@@ -91,35 +88,7 @@ inline QString insertLine(ledra::LedraVault& vault, const QString& accountId, co
     return t.id;
 }
 
-// An AppState with a fresh in-memory vault whose first lists have arrived.
-class AppStateHarness {
-public:
-    AppStateHarness() {
-        m_state.attachVault(ledra::LedraVault::makeInMemory());
-        (void)QTest::qWaitFor([&] { return !m_state.categories().empty(); }, 10000);
-    }
-
-    AppState& state() { return m_state; }
-    ledra::LedraVault& vault() { return *m_state.vault(); }
-
-    // Observations deliver through the event loop; this waits for a condition without a fixed delay.
-    [[nodiscard]] static bool waitFor(const std::function<bool()>& condition) {
-        return QTest::qWaitFor(condition, 10000);
-    }
-    [[nodiscard]] bool waitForAccounts(size_t count) {
-        return waitFor([&] { return m_state.accountSummaries().size() == count; });
-    }
-
-private:
-    QTemporaryDir m_dir;
-    AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
-    std::vector<std::function<void()>> m_scheduled;
-    AppState m_state{m_preferences,
-                     AppState::Environment{[this](std::chrono::milliseconds, std::function<void()> action) {
-                                               m_scheduled.push_back(std::move(action));
-                                           },
-                                           [](int, std::function<void(const UpdateCheckOutcome&)>) {},
-                                           std::nullopt}};
-};
+// The screen tests' central state on a fresh in-memory vault whose first lists have arrived.
+using AppStateHarness = quillfen::testing::AppStateFixture;
 
 } // namespace quillfen::screentest

@@ -68,8 +68,12 @@ public:
         (void)vault().ledger().saveTransaction(draft);
     }
 
+    // Observations deliver through the event loop; this waits for a condition without a fixed delay.
+    [[nodiscard]] static bool waitFor(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, 10000);
+    }
     [[nodiscard]] bool waitForAccounts(size_t count) {
-        return QTest::qWaitFor([&] { return m_state.accountSummaries().size() == count; }, 10000);
+        return waitFor([&] { return m_state.accountSummaries().size() == count; });
     }
 
     // Runs the toast timeouts that are due, as if their time had come.

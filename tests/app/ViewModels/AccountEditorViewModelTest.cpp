@@ -22,7 +22,7 @@ namespace {
 
 MoneyAmount dollars(std::int64_t units) { return MoneyAmount::dollars(units); }
 
-class AccountEditorViewModelTest : public testing::Test {
+class AccountEditorViewModelTest : public ::testing::Test {
 protected:
     std::unique_ptr<AccountEditorViewModel> editor(std::optional<ledra::Account> account = std::nullopt) {
         auto vm = std::make_unique<AccountEditorViewModel>(*m_vault, std::move(account));

@@ -17,7 +17,7 @@ namespace {
 
 MoneyAmount dollars(std::int64_t units) { return MoneyAmount::dollars(units); }
 
-class AccountsOverviewModelTest : public testing::Test {
+class AccountsOverviewModelTest : public ::testing::Test {
 protected:
     QString text(const QModelIndex& row, Column column) const {
         return m_model.index(row.row(), static_cast<int>(column), row.parent()).data().toString();

@@ -13,7 +13,7 @@ using ledra::CategoryKind;
 
 namespace {
 
-class CategoryManagerViewModelTest : public testing::Test {
+class CategoryManagerViewModelTest : public ::testing::Test {
 protected:
     ledra::Category addCategory(const QString& name, const std::optional<QString>& parentId = std::nullopt,
                                 CategoryKind kind = CategoryKind::expense, bool taxRelated = false,

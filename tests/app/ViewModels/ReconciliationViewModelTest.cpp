@@ -22,7 +22,7 @@ MoneyAmount dollars(std::int64_t units) { return MoneyAmount::dollars(units); }
 
 const ledra::LocalDate kStatementDate(2024, 4, 30);
 
-class ReconciliationViewModelTest : public testing::Test {
+class ReconciliationViewModelTest : public ::testing::Test {
 protected:
     void SetUp() override { m_accountId = createAccount(*m_vault, {.openingBalance = dollars(1000)}).id; }
 

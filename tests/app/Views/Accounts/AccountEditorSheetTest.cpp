@@ -18,7 +18,7 @@ using ledra::AccountType;
 
 namespace {
 
-class AccountEditorSheetTest : public testing::Test {
+class AccountEditorSheetTest : public ::testing::Test {
 protected:
     std::unique_ptr<AccountEditorSheet> makeSheet(std::optional<ledra::Account> account = std::nullopt) {
         auto sheet = std::make_unique<AccountEditorSheet>(

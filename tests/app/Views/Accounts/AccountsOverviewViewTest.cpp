@@ -17,7 +17,7 @@ using Column = AccountsOverviewModel::Column;
 
 namespace {
 
-class AccountsOverviewViewTest : public testing::Test {
+class AccountsOverviewViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_view.resize(900, 500);

@@ -20,7 +20,7 @@ using namespace quillfen::screentest;
 
 namespace {
 
-class CategoryManagerViewTest : public testing::Test {
+class CategoryManagerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_view.setConfirmHandler([this](QWidget*, const ConfirmationRequest& request) {

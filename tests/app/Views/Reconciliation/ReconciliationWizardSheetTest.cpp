@@ -19,7 +19,7 @@ using ledra::TransactionStatus;
 
 namespace {
 
-class ReconciliationWizardSheetTest : public testing::Test {
+class ReconciliationWizardSheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_account = createAccount(*m_vault, {.name = QStringLiteral("Everyday Checking"),
