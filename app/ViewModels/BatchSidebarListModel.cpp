@@ -1,5 +1,7 @@
 #include "ViewModels/BatchSidebarListModel.h"
 
+#include "ViewModels/RowsById.h"
+
 #include <algorithm>
 
 namespace quillfen {
@@ -81,21 +83,17 @@ void BatchSidebarListModel::refresh() {
                            PDFStatementWorkbenchModel::rowCountText(entry.includedRowCount()),
                            m_workbench.sidebarStatus(entry)});
     }
-    const bool sameIds = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
-                                    [](const Row& a, const Row& b) { return a.id == b.id; });
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        const QModelIndex changed = index(static_cast<int>(i));
-        Q_EMIT dataChanged(changed, changed);
-    }
+    updateRowsById(
+        m_rows, std::move(rows),
+        [this](std::vector<Row> next) {
+            beginResetModel();
+            m_rows = std::move(next);
+            endResetModel();
+        },
+        [this](int row) {
+            const QModelIndex changed = index(row);
+            Q_EMIT dataChanged(changed, changed);
+        });
 }
 
 } // namespace quillfen

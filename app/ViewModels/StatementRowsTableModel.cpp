@@ -1,6 +1,7 @@
 #include "ViewModels/StatementRowsTableModel.h"
 
 #include "ViewModels/PDFStatementWorkbenchModel.h"
+#include "ViewModels/RowsById.h"
 
 #include <QColor>
 
@@ -217,21 +218,14 @@ void StatementRowsTableModel::refresh() {
     const BatchStatementEntry* entry = m_entryId ? m_workbench.entry(*m_entryId) : nullptr;
     std::vector<ledra::ExtractedStatementRow> rows =
         entry ? entry->extracted.rows : std::vector<ledra::ExtractedStatementRow>{};
-    const bool sameIds = std::equal(rows.begin(), rows.end(), m_rows.begin(), m_rows.end(),
-                                    [](const auto& a, const auto& b) { return a.id == b.id; });
-    if (!sameIds) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        const int row = static_cast<int>(i);
-        Q_EMIT dataChanged(index(row, 0), index(row, static_cast<int>(Column::ColumnCount) - 1));
-    }
+    updateRowsById(
+        m_rows, std::move(rows),
+        [this](std::vector<ledra::ExtractedStatementRow> next) {
+            beginResetModel();
+            m_rows = std::move(next);
+            endResetModel();
+        },
+        [this](int row) { Q_EMIT dataChanged(index(row, 0), index(row, static_cast<int>(Column::ColumnCount) - 1)); });
 }
 
 } // namespace quillfen
