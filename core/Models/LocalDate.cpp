@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <ostream>
@@ -124,6 +125,39 @@ QDateTime LocalDate::toDate(const QTimeZone& zone) const {
 LocalDate LocalDate::today() { return fromDate(QDateTime::currentDateTime(), QTimeZone::systemTimeZone()); }
 
 LocalDate LocalDate::addingDays(std::int64_t days) const { return civilFromDays(daysFromCivil(*this) + days); }
+
+std::int64_t LocalDate::daysUntil(const LocalDate& other) const {
+    const I128 difference = daysFromCivil(other) - daysFromCivil(*this);
+    if (difference > std::numeric_limits<std::int64_t>::max() || difference < std::numeric_limits<std::int64_t>::min())
+        outOfRange();
+    return static_cast<std::int64_t>(difference);
+}
+
+namespace {
+
+bool isLeapYear(I128 year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+I128 daysInMonth(I128 year, I128 month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+} // namespace
+
+LocalDate LocalDate::addingMonthsClamped(std::int64_t months) const {
+    const I128 count = I128{year} * 12 + (I128{month} - 1) + months;
+    const I128 newYear = floorDiv(count, 12);
+    const I128 newMonth = count - newYear * 12 + 1;
+    if (newYear > std::numeric_limits<std::int64_t>::max() || newYear < std::numeric_limits<std::int64_t>::min())
+        outOfRange();
+    const I128 newDay = std::min<I128>(day, daysInMonth(newYear, newMonth));
+    return LocalDate(static_cast<std::int64_t>(newYear), static_cast<std::int64_t>(newMonth),
+                     static_cast<std::int64_t>(newDay));
+}
+
+bool LocalDate::isValidDay() const {
+    return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+}
 
 QString LocalDate::formattedShort() const { return formattedShort(LocaleFormat::userLocaleName()); }
 
