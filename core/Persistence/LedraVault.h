@@ -6,6 +6,7 @@
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
+#include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
 #include "Services/LoanService.h"
 #include "Services/MaintenanceService.h"
@@ -80,6 +81,7 @@ public:
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
     [[nodiscard]] ImportService& imports() { return m_imports; }
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
+    [[nodiscard]] InvestmentService& investments() { return m_investments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
@@ -116,6 +118,7 @@ private:
     ReconciliationService m_reconciliations;
     ImportService m_imports;
     AttachmentService m_attachments;
+    InvestmentService m_investments;
     LoanService m_loans;
     ExpenseReportService m_expenses;
     MaintenanceService m_maintenance;
