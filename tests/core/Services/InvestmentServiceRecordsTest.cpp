@@ -2,6 +2,9 @@
 
 #include "Persistence/DatabaseError.h"
 
+#include <QObject>
+#include <QTest>
+
 using namespace ledra;
 using ledra::testing::InvestmentFixture;
 
@@ -224,4 +227,27 @@ TEST_F(InvestmentServiceRecords, SnapshotsCountTheRightAccountsAndDays) {
     });
     ASSERT_EQ(recent.value(acme.id).size(), 1U);
     EXPECT_EQ(recent.value(acme.id)[0].price, units(12));
+}
+
+TEST_F(InvestmentServiceRecords, BothObservationsRedeliverAfterACommit) {
+    const QString account = newAccount();
+    const Security acme = newSecurity(QStringLiteral("ACME"), AssetClass::usEquity, true);
+    QObject context;
+    std::vector<PortfolioSnapshot> snapshots;
+    std::vector<std::vector<WatchlistWithEntries>> lists;
+    std::vector<QString> errors;
+    const auto onError = [&](const QString& e) { errors.push_back(e); };
+    ObservationToken snapshotToken = investments().observePortfolioSnapshot(
+        account, &context, [&](const PortfolioSnapshot& s) { snapshots.push_back(s); }, onError);
+    ObservationToken listToken = investments().observeWatchlistsWithEntries(
+        &context, [&](const std::vector<WatchlistWithEntries>& l) { lists.push_back(l); }, onError);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshots.size() == 1 && lists.size() == 1; }));
+    EXPECT_TRUE(snapshots[0].holdings.empty());
+    EXPECT_EQ(lists[0][0].entries[0].latestPrice, std::nullopt);
+
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), shares(2), {}, units(10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshots.size() == 2 && lists.size() == 2; }));
+    EXPECT_EQ(snapshots[1].totalMarketValue, units(20));
+    EXPECT_EQ(lists[1][0].entries[0].latestPrice, units(10)); // the trade price of the day
+    EXPECT_TRUE(errors.empty());
 }
