@@ -18,56 +18,63 @@ namespace {
 const LocalDate kHistoryStart(2010, 1, 1);
 const LocalDate kHistoryEnd(2024, 12, 31);
 
+// Steps through a query's rows and takes every column's value, the least any reader of them does.
+std::size_t stepRows(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
+    Statement statement = c.prepare(sql);
+    statement.bindAll(args);
+    std::size_t rows = 0;
+    while (statement.step()) {
+        for (int i = 0; i < statement.columnCount(); ++i)
+            benchmark::DoNotOptimize(statement.column(i));
+        ++rows;
+    }
+    return rows;
+}
+
+std::vector<QString> securityIds(Connection& c) {
+    std::vector<QString> ids;
+    for (const SqlRow& row : c.fetchAll("SELECT id FROM securities"))
+        ids.push_back(*row.text(u"id"));
+    return ids;
+}
+
 // Every row the snapshot reads, read and nothing else: accounts, securities, the two newest prices
 // of each security by one index seek each, the accounts' transactions and their register sums.
 std::size_t bareSnapshotRead(LargeVaultGenerator& generated) {
     const QString today = LocalDate::today().isoString();
     return generated.vault().dbWriter().read([&](Connection& c) {
-        std::size_t rows = c.fetchAll("SELECT * FROM accounts").size();
-        const auto securities = c.fetchAll("SELECT * FROM securities ORDER BY symbol");
-        rows += securities.size();
-        for (const SqlRow& security : securities)
-            rows += c.fetchAll("SELECT * FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
-                               "ORDER BY date DESC LIMIT ?3",
-                               {*security.text(u"id"), today, std::int64_t{2}})
-                        .size();
+        std::size_t rows = stepRows(c, "SELECT * FROM accounts") + stepRows(c, "SELECT * FROM securities ORDER BY symbol");
+        for (const QString& security : securityIds(c))
+            rows += stepRows(c, "SELECT * FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
+                                "ORDER BY date DESC LIMIT ?3",
+                             {security, today, std::int64_t{2}});
         for (const QString& account : generated.investmentAccountIds()) {
-            rows += c.fetchAll("SELECT * FROM investment_transactions WHERE account_id = ?1", {account}).size();
-            rows += c.fetchAll("SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) "
-                               "FROM transactions WHERE account_id = ?1",
-                               {account})
-                        .size();
+            rows += stepRows(c, "SELECT * FROM investment_transactions WHERE account_id = ?1", {account});
+            rows += stepRows(c, "SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) "
+                                "FROM transactions WHERE account_id = ?1",
+                             {account});
         }
         return rows;
     });
 }
 
-// Every row the history reads, stepped through: the transactions, the register by day and each
-// held security's prices in date order.
+// Every row the history reads, read and nothing else: the transactions, the register by day and
+// each held security's prices in date order.
 std::size_t bareHistoryRead(LargeVaultGenerator& generated) {
     const QString end = kHistoryEnd.isoString();
     return generated.vault().dbWriter().read([&](Connection& c) {
-        std::size_t rows = c.fetchAll("SELECT * FROM accounts").size();
+        std::size_t rows = stepRows(c, "SELECT * FROM accounts");
         for (const QString& account : generated.investmentAccountIds()) {
-            rows += c.fetchAll("SELECT * FROM investment_transactions WHERE account_id = ?1 AND date <= ?2",
-                               {account, end})
-                        .size();
-            Statement lines = c.prepare("SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND "
-                                        "status != 'void' AND date <= ?2 GROUP BY date");
-            lines.bindAll({account, end});
-            while (lines.step())
-                ++rows;
+            rows += stepRows(c, "SELECT * FROM investment_transactions WHERE account_id = ?1 AND date <= ?2",
+                             {account, end});
+            rows += stepRows(c, "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND "
+                                "status != 'void' AND date <= ?2 GROUP BY date",
+                             {account, end});
         }
-        for (const SqlRow& security : c.fetchAll("SELECT id FROM securities")) {
-            Statement prices = c.prepare(
-                "SELECT CAST(substr(date, 1, 4) || substr(date, 6, 2) || substr(date, 9, 2) AS INTEGER), price "
-                "FROM security_prices WHERE security_id = ?1 AND date <= ?2 ORDER BY date ASC");
-            prices.bindAll({*security.text(u"id"), end});
-            while (prices.step()) {
-                benchmark::DoNotOptimize(prices.columnInt64(0) + prices.columnInt64(1));
-                ++rows;
-            }
-        }
+        for (const QString& security : securityIds(c))
+            rows += stepRows(c, "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
+                                "ORDER BY date ASC",
+                             {security, end});
         return rows;
     });
 }

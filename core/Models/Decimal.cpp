@@ -403,6 +403,18 @@ std::int64_t multiplyDivideRounded(std::int64_t a, std::int64_t b, std::int64_t 
     if (divisor == 0)
         throw std::domain_error("Cannot divide by zero.");
     const bool negative = a != 0 && b != 0 && (((a < 0) != (b < 0)) != (divisor < 0));
+    // Most products (shares x price of a holding) fit in 64 bits, where the division is much cheaper.
+    std::int64_t product = 0;
+    if (!__builtin_mul_overflow(a, b, &product) && product != std::numeric_limits<std::int64_t>::min() &&
+        divisor != std::numeric_limits<std::int64_t>::min()) {
+        const std::uint64_t n = static_cast<std::uint64_t>(product < 0 ? -product : product);
+        const std::uint64_t d = static_cast<std::uint64_t>(divisor < 0 ? -divisor : divisor);
+        std::uint64_t q = n / d;
+        const std::uint64_t r = n % d;
+        if (roundsAway(r <=> d - r, q & 1U, RoundingMode::halfEven))
+            ++q; // q <= 2^63 - 1 here, as n is
+        return negative ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
+    }
     const U128 n = magnitudeOf(I128{a}) * magnitudeOf(I128{b}); // below 2^126
     const U128 d = magnitudeOf(I128{divisor});
     U128 q = n / d;

@@ -85,6 +85,25 @@ QString formattedDay(const LocalDate& date, DateStyle style, const QString& loca
 } // namespace
 
 std::optional<LocalDate> LocalDate::fromIsoString(QStringView text) {
+    // The stored form itself, read without splitting: it is by far the most common text here.
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        std::int64_t fields[3] = {0, 0, 0};
+        bool digits = true;
+        for (qsizetype i = 0, field = 0; i < 10 && digits; ++i) {
+            if (i == 4 || i == 7) {
+                ++field;
+                continue;
+            }
+            const char16_t c = text[i].unicode();
+            digits = c >= u'0' && c <= u'9';
+            fields[field] = fields[field] * 10 + (c - u'0');
+        }
+        if (digits) {
+            if (fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31)
+                return std::nullopt;
+            return LocalDate(fields[0], fields[1], fields[2]);
+        }
+    }
     const auto pieces = text.split(u'-', Qt::SkipEmptyParts);
     if (pieces.size() != 3)
         return std::nullopt;

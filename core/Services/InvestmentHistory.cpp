@@ -11,25 +11,39 @@
 #include <QSet>
 
 #include <algorithm>
-#include <map>
+#include <deque>
 #include <utility>
 
 namespace ledra {
 
 namespace {
 
-constexpr const char* kTransactionsThrough =
-    "SELECT * FROM investment_transactions WHERE account_id = ?1 AND date <= ?2";
 // The register only matters as a running sum per account and day.
 constexpr const char* kRegisterThrough =
     "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND status != 'void' AND date <= ?2 "
     "GROUP BY date";
-// In date order through the (security_id, date) index; the day comes back as yyyymmdd.
+// In date order through the (security_id, date) index.
 constexpr const char* kPricesThrough =
-    "SELECT CAST(substr(date, 1, 4) || substr(date, 6, 2) || substr(date, 9, 2) AS INTEGER), price "
-    "FROM security_prices WHERE security_id = ?1 AND date <= ?2 ORDER BY date ASC";
+    "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date <= ?2 ORDER BY date ASC";
 
 std::int64_t dayKey(const LocalDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
+
+// "YYYY-MM-DD" as yyyymmdd, read digit by digit: the history reads hundreds of thousands of prices,
+// and their text compares like the key. Anything else gives none, and the price is left out.
+std::optional<std::int64_t> dayKeyOfText(const QString& text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    std::int64_t key = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7)
+            continue;
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        key = key * 10 + (c - u'0');
+    }
+    return key;
+}
 
 struct DatedAmount {
     LocalDate date;
@@ -51,6 +65,7 @@ struct PriceSeries {
 struct Pair {
     QString accountId{};
     QString securityId{};
+    PriceSeries* prices = nullptr; // none without stored prices
     std::vector<PortfolioEngine::MutableLot> lots{};
     // The lots' totals, summed again only after a transaction changed the lots.
     ShareQuantity shares{};
@@ -78,13 +93,13 @@ std::vector<LocalDate> evaluationDates(const LocalDate& start, const LocalDate& 
 
 class HistoryReplay {
 public:
+    explicit HistoryReplay(QHash<QString, PriceSeries>& prices) : m_prices(prices) {}
+
     void apply(const InvestmentTransaction& t) {
-        MoneyAmount& cash = m_cash[t.accountId];
-        cash += t.cashEffect();
+        m_cash += t.cashEffect();
         if (!t.securityId)
             return;
-        Pair& pair = m_pairs.try_emplace(t.accountId + u'_' + *t.securityId, Pair{.accountId = t.accountId, .securityId = *t.securityId})
-                         .first->second;
+        Pair& pair = pairOf(t.accountId, *t.securityId);
         pair.changed = true;
         switch (t.action) {
         case InvestmentAction::buy:
@@ -117,12 +132,13 @@ public:
         }
     }
 
-    void addCash(const QString& accountId, MoneyAmount amount) { m_cash[accountId] += amount; }
+    // Only the accounts' total shows, so cash is one running sum.
+    void addCash(MoneyAmount amount) { m_cash += amount; }
 
-    PortfolioHistoryPoint value(const LocalDate& date, QHash<QString, PriceSeries>& prices) {
+    PortfolioHistoryPoint value(const LocalDate& date) {
         PortfolioHistoryPoint point{.date = date};
         const std::int64_t day = dayKey(date);
-        for (auto& [key, pair] : m_pairs) {
+        for (Pair& pair : m_pairs) {
             if (std::exchange(pair.changed, false)) {
                 pair.shares = ShareQuantity();
                 pair.basis = MoneyAmount();
@@ -136,23 +152,36 @@ public:
             if (!shares.isPositive())
                 continue;
             point.costBasis += basis;
-            auto series = prices.find(pair.securityId);
             std::optional<MoneyAmount> price;
-            if (series != prices.end()) {
-                series->advanceTo(day);
-                price = series->known;
+            if (pair.prices) {
+                pair.prices->advanceTo(day);
+                price = pair.prices->known;
             }
             point.marketValue += price ? shares.marketValue(*price) : basis;
         }
-        for (auto it = m_cash.cbegin(); it != m_cash.cend(); ++it)
-            point.cashBalance += it.value();
+        point.cashBalance = m_cash;
         point.totalValue = point.marketValue + point.cashBalance;
         return point;
     }
 
 private:
-    QHash<QString, MoneyAmount> m_cash;
-    std::map<QString, Pair> m_pairs;
+    Pair& pairOf(const QString& accountId, const QString& securityId) {
+        const QString key = accountId + u'_' + securityId;
+        auto found = m_index.constFind(key);
+        if (found != m_index.constEnd())
+            return m_pairs[*found];
+        m_index.insert(key, m_pairs.size());
+        const auto series = m_prices.find(securityId);
+        m_pairs.push_back(Pair{.accountId = accountId,
+                               .securityId = securityId,
+                               .prices = series == m_prices.end() ? nullptr : &*series});
+        return m_pairs.back();
+    }
+
+    QHash<QString, PriceSeries>& m_prices;
+    MoneyAmount m_cash;
+    std::deque<Pair> m_pairs; // stable addresses; in the order the pairs first traded
+    QHash<QString, std::size_t> m_index;
 };
 
 } // namespace
@@ -176,10 +205,10 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
         std::vector<DatedAmount> register_;
         QSet<QString> named;
         for (const Account& account : accounts) {
-            for (const SqlRow& row : c.fetchAll(kTransactionsThrough, {account.id, end})) {
-                transactions.push_back(InvestmentTransaction::fromRow(row));
-                if (transactions.back().securityId)
-                    named.insert(*transactions.back().securityId);
+            for (InvestmentTransaction& t : transactionsOf(c, account.id, endDate)) {
+                if (t.securityId)
+                    named.insert(*t.securityId);
+                transactions.push_back(std::move(t));
             }
             Statement lines = c.prepare(kRegisterThrough);
             lines.bindAll({account.id, end});
@@ -204,11 +233,12 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
             statement.bindAll({securityId, end});
             PriceSeries series;
             while (statement.step())
-                series.points.emplace_back(statement.columnInt64(0), MoneyAmount::fromRaw(statement.columnInt64(1)));
+                if (const auto day = dayKeyOfText(statement.columnText(0)))
+                    series.points.emplace_back(*day, MoneyAmount::fromRaw(statement.columnInt64(1)));
             prices.insert(securityId, std::move(series));
         }
 
-        HistoryReplay replay;
+        HistoryReplay replay(prices);
         std::vector<bool> openingCounted(accounts.size(), false);
         std::size_t nextLine = 0;
         std::size_t nextTransaction = 0;
@@ -216,15 +246,15 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
         for (const LocalDate& date : evaluationDates(startDate, endDate, maxPoints, transactions)) {
             for (std::size_t i = 0; i < accounts.size(); ++i) {
                 if (!openingCounted[i] && accounts[i].openingDate <= date) {
-                    replay.addCash(accounts[i].id, accounts[i].openingBalance);
+                    replay.addCash(accounts[i].openingBalance);
                     openingCounted[i] = true;
                 }
             }
             for (; nextLine < register_.size() && register_[nextLine].date <= date; ++nextLine)
-                replay.addCash(register_[nextLine].accountId, register_[nextLine].amount);
+                replay.addCash(register_[nextLine].amount);
             for (; nextTransaction < transactions.size() && transactions[nextTransaction].date <= date; ++nextTransaction)
                 replay.apply(transactions[nextTransaction]);
-            points.push_back(replay.value(date, prices));
+            points.push_back(replay.value(date));
         }
         return points;
     });

@@ -136,6 +136,12 @@ public:
     static void linkSecurity(Connection& connection, const QString& securityId, const QString& watchlistId);
 
 private:
+    // The account's investment transactions (those dated by `through` when given), decoded by
+    // column position with the rules of InvestmentTransaction::fromRow: the snapshot, the cash and
+    // the value history read tens of thousands of them.
+    [[nodiscard]] static std::vector<InvestmentTransaction>
+    transactionsOf(Connection& connection, const QString& accountId, const std::optional<LocalDate>& through);
+
     DbWriter& m_writer;
 };
 

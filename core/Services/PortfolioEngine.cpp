@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <iterator>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <limits>
+#include <utility>
 
 namespace ledra::PortfolioEngine {
 
@@ -12,7 +17,17 @@ namespace {
 
 const QString kUnknownAccountName = QStringLiteral("Investment Account");
 
-QString holdingKey(const QString& accountId, const QString& securityId) { return accountId + u'_' + securityId; }
+// Ids are hashed often (every transaction looks up its account, security and holding), so by a
+// plain byte hash of their UTF-16 text.
+struct IdHash {
+    std::size_t operator()(const QString& id) const noexcept {
+        return std::hash<std::u16string_view>()(
+            std::u16string_view(reinterpret_cast<const char16_t*>(id.utf16()), static_cast<std::size_t>(id.size())));
+    }
+    std::size_t operator()(const std::pair<QString, QString>& key) const noexcept {
+        return (*this)(key.first) * 31 + (*this)(key.second);
+    }
+};
 
 double units(MoneyAmount amount) { return static_cast<double>(amount.rawValue()) / MoneyAmount::kScale; }
 
@@ -41,43 +56,52 @@ class Replay {
 public:
     explicit Replay(const EvaluationInput& input) : m_input(input) {
         for (const Account& account : input.accounts)
-            m_accounts.insert(account.id, &account);
+            m_accounts.emplace(account.id, &account);
         for (const Security& security : input.securities)
-            m_securities.insert(security.id, &security);
+            m_securities.emplace(security.id, &security);
     }
 
     void run() {
-        std::vector<const InvestmentTransaction*> order;
+        // Transactions of one day apply in the order they were entered (then by id). The keys are
+        // taken once: comparing dates and instants field by field in the sort costs more.
+        struct Keyed {
+            std::int64_t day;
+            qint64 entered;
+            const InvestmentTransaction* transaction;
+        };
+        std::vector<Keyed> order;
         order.reserve(m_input.transactions.size());
         for (const InvestmentTransaction& t : m_input.transactions)
-            order.push_back(&t);
-        // Transactions of one day apply in the order they were entered.
-        std::sort(order.begin(), order.end(), [](const InvestmentTransaction* a, const InvestmentTransaction* b) {
-            if (a->date != b->date)
-                return a->date < b->date;
-            if (a->createdAt != b->createdAt)
-                return a->createdAt < b->createdAt;
-            return a->id < b->id;
+            order.push_back(Keyed{LocalDate(1970, 1, 1).daysUntil(t.date),
+                                  t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch()
+                                                        : std::numeric_limits<qint64>::min(),
+                                  &t});
+        std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.day != b.day)
+                return a.day < b.day;
+            if (a.entered != b.entered)
+                return a.entered < b.entered;
+            return a.transaction->id < b.transaction->id;
         });
-        for (const InvestmentTransaction* t : order)
-            apply(*t);
+        for (const Keyed& k : order)
+            apply(*k.transaction);
     }
 
     PortfolioSnapshot snapshot();
 
 private:
     QString accountName(const QString& accountId) const {
-        const Account* account = m_accounts.value(accountId);
+        const Account* account = find(m_accounts, accountId);
         return account ? account->name : kUnknownAccountName;
     }
 
     void flow(const LocalDate& date, MoneyAmount amount) { m_flows.push_back(CashFlow{date, units(amount)}); }
 
     Holding& holding(const InvestmentTransaction& t) {
-        const QString key = holdingKey(t.accountId, *t.securityId);
+        auto key = std::make_pair(t.accountId, *t.securityId);
         auto it = m_holdings.find(key);
         if (it == m_holdings.end())
-            it = m_holdings.emplace(key, Holding{t.accountId, *t.securityId, {}, {}}).first;
+            it = m_holdings.emplace(std::move(key), Holding{t.accountId, *t.securityId, {}, {}}).first;
         return it->second;
     }
 
@@ -130,7 +154,7 @@ private:
     }
 
     void apply(const InvestmentTransaction& t) {
-        const Security* security = t.securityId ? m_securities.value(*t.securityId) : nullptr;
+        const Security* security = t.securityId ? find(m_securities, *t.securityId) : nullptr;
         switch (t.action) {
         case InvestmentAction::buy: {
             const MoneyAmount cost = t.derivedCost();
@@ -219,10 +243,15 @@ private:
         }
     }
 
+    template <typename T> static const T* find(const std::unordered_map<QString, const T*, IdHash>& map, const QString& id) {
+        const auto it = map.find(id);
+        return it == map.end() ? nullptr : it->second;
+    }
+
     const EvaluationInput& m_input;
-    QHash<QString, const Account*> m_accounts;
-    QHash<QString, const Security*> m_securities;
-    std::map<QString, Holding> m_holdings;
+    std::unordered_map<QString, const Account*, IdHash> m_accounts;
+    std::unordered_map<QString, const Security*, IdHash> m_securities;
+    std::unordered_map<std::pair<QString, QString>, Holding, IdHash> m_holdings; // by account id and security id
     std::vector<RealizedGainEvent> m_gains;
     std::vector<CashFlow> m_flows;
     MoneyAmount m_totalIncome;
@@ -255,6 +284,29 @@ OpenTaxLot openLotOf(const MutableLot& lot, const Account& account, const Securi
         open.esppIsQualifying = *open.esppQualifyingDate < asOf;
     }
     return open;
+}
+
+// The events by sale date descending, those of one date in the order they were created. The
+// replay creates them in date order, so reversing the runs of equal dates is enough.
+std::vector<RealizedGainEvent> newestFirst(std::vector<RealizedGainEvent> events) {
+    const auto byDate = [](const RealizedGainEvent& a, const RealizedGainEvent& b) { return a.soldDate < b.soldDate; };
+    if (!std::is_sorted(events.begin(), events.end(), byDate)) {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const RealizedGainEvent& a, const RealizedGainEvent& b) { return a.soldDate > b.soldDate; });
+        return events;
+    }
+    std::vector<RealizedGainEvent> ordered;
+    ordered.reserve(events.size());
+    std::size_t end = events.size();
+    while (end > 0) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && events[begin - 1].soldDate == events[end - 1].soldDate)
+            --begin;
+        std::move(events.begin() + static_cast<std::ptrdiff_t>(begin), events.begin() + static_cast<std::ptrdiff_t>(end),
+                  std::back_inserter(ordered));
+        end = begin;
+    }
+    return ordered;
 }
 
 WatchlistEntry entryOf(const Security& security, const std::vector<SecurityPrice>& prices) {
@@ -291,15 +343,15 @@ void addMeasures(PortfolioSnapshot& s, std::vector<CashFlow> flows, const LocalD
 PortfolioSnapshot Replay::snapshot() {
     PortfolioSnapshot s;
     std::array<MoneyAmount, allAssetClasses().size()> byClass{};
-    for (auto& [key, h] : m_holdings) {
+    for (const auto& [key, h] : m_holdings) {
         std::vector<const MutableLot*> open;
         for (const MutableLot& lot : h.lots)
             if (lot.remainingShares.isPositive())
                 open.push_back(&lot);
         if (open.empty())
             continue;
-        const Account* account = m_accounts.value(h.accountId);
-        const Security* security = m_securities.value(h.securityId);
+        const Account* account = find(m_accounts, h.accountId);
+        const Security* security = find(m_securities, h.securityId);
         if (!account || !security)
             continue;
         const std::vector<SecurityPrice> prices = sortedPrices(m_input, h.securityId);
@@ -337,16 +389,24 @@ PortfolioSnapshot Replay::snapshot() {
             return a.security.symbol < b.security.symbol;
         return a.accountId < b.accountId;
     });
-    std::stable_sort(s.openLots.begin(), s.openLots.end(), [](const OpenTaxLot& a, const OpenTaxLot& b) {
+    // Sorted by position, then moved once: the lots are large values.
+    std::vector<std::size_t> lotOrder(s.openLots.size());
+    std::iota(lotOrder.begin(), lotOrder.end(), std::size_t{0});
+    std::stable_sort(lotOrder.begin(), lotOrder.end(), [&](std::size_t x, std::size_t y) {
+        const OpenTaxLot& a = s.openLots[x];
+        const OpenTaxLot& b = s.openLots[y];
         if (a.acquiredDate != b.acquiredDate)
             return a.acquiredDate < b.acquiredDate;
         if (a.security.symbol != b.security.symbol)
             return a.security.symbol < b.security.symbol;
         return a.accountId < b.accountId;
     });
-    s.realizedGains = std::move(m_gains);
-    std::stable_sort(s.realizedGains.begin(), s.realizedGains.end(),
-                     [](const RealizedGainEvent& a, const RealizedGainEvent& b) { return a.soldDate > b.soldDate; });
+    std::vector<OpenTaxLot> sortedLots;
+    sortedLots.reserve(s.openLots.size());
+    for (std::size_t i : lotOrder)
+        sortedLots.push_back(std::move(s.openLots[i]));
+    s.openLots = std::move(sortedLots);
+    s.realizedGains = newestFirst(std::move(m_gains));
 
     for (const HoldingPosition& p : s.holdings) {
         s.totalMarketValue += p.marketValue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ledra::PortfolioEngine {
 
@@ -12,35 +13,60 @@ namespace {
 constexpr double kNegligible = 0.000001;
 
 struct TimedFlow {
-    double years;
+    std::int64_t days; // from the first flow; ascending
+    double years;      // days / 365
     double amount;
+};
+
+// The discount factors (1 + r)^-(days / 365) of flows in ascending days, walked as powers of one
+// daily factor: a flow a day later is one multiplication away, so a pass costs no power per flow.
+class Discount {
+public:
+    explicit Discount(double base) : m_daily(std::exp(-std::log(base) / 365.0)) {}
+    double at(std::int64_t days) {
+        const std::int64_t gap = days - m_day;
+        m_factor *= gap == 1 ? m_daily : std::pow(m_daily, static_cast<double>(gap));
+        m_day = days;
+        return m_factor;
+    }
+
+private:
+    double m_daily;
+    double m_factor = 1.0;
+    std::int64_t m_day = 0;
 };
 
 double presentValue(const std::vector<TimedFlow>& flows, double rate) {
     const double base = 1.0 + rate;
     if (!(base > 0))
         return std::numeric_limits<double>::quiet_NaN();
+    Discount discount(base);
     double sum = 0;
     for (const TimedFlow& f : flows)
-        sum += f.amount / std::pow(base, f.years);
+        sum += f.amount * discount.at(f.days);
     return sum;
 }
 
-double slope(const std::vector<TimedFlow>& flows, double rate) {
+// The value and its slope in one pass, one power per flow.
+std::pair<double, double> valueAndSlope(const std::vector<TimedFlow>& flows, double rate) {
     const double base = 1.0 + rate;
     if (!(base > 0))
-        return std::numeric_limits<double>::quiet_NaN();
-    double sum = 0;
-    for (const TimedFlow& f : flows)
-        sum += -f.years * f.amount / std::pow(base, f.years + 1.0);
-    return sum;
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    Discount discount(base);
+    double value = 0;
+    double slope = 0;
+    for (const TimedFlow& f : flows) {
+        const double discounted = f.amount * discount.at(f.days);
+        value += discounted;
+        slope += -f.years * discounted / base;
+    }
+    return {value, slope};
 }
 
 std::optional<double> newton(const std::vector<TimedFlow>& flows) {
     double rate = 0.1;
     for (int step = 0; step < 50; ++step) {
-        const double value = presentValue(flows, rate);
-        const double derivative = slope(flows, rate);
+        const auto [value, derivative] = valueAndSlope(flows, rate);
         if (!std::isfinite(value) || !std::isfinite(derivative) || std::fabs(derivative) < 1e-12)
             return std::nullopt;
         const double next = rate - value / derivative;
@@ -95,13 +121,21 @@ std::optional<double> computeXIRR(const std::vector<CashFlow>& cashFlows) {
     const LocalDate dayZero =
         std::min_element(kept.begin(), kept.end(), [](const CashFlow& a, const CashFlow& b) { return a.date < b.date; })
             ->date;
+    // Flows of one day share their discount factor, so they are summed first: a long history
+    // has thousands of flows but at most one a day.
+    std::stable_sort(kept.begin(), kept.end(), [](const CashFlow& a, const CashFlow& b) { return a.date < b.date; });
     std::vector<TimedFlow> flows;
-    flows.reserve(kept.size());
     bool spansTime = false;
-    for (const CashFlow& flow : kept) {
-        const double years = static_cast<double>(dayZero.daysUntil(flow.date)) / 365.0;
+    for (std::size_t i = 0; i < kept.size();) {
+        double amount = 0;
+        std::size_t j = i;
+        for (; j < kept.size() && kept[j].date == kept[i].date; ++j)
+            amount += kept[j].amount;
+        const std::int64_t days = dayZero.daysUntil(kept[i].date);
+        const double years = static_cast<double>(days) / 365.0;
         spansTime = spansTime || years > 0.01;
-        flows.push_back(TimedFlow{years, flow.amount});
+        flows.push_back(TimedFlow{days, years, amount});
+        i = j;
     }
     if (!spansTime)
         return std::nullopt;
