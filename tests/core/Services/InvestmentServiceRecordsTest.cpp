@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QTest>
 
+#include <limits>
+#include <stdexcept>
+
 using namespace ledra;
 using ledra::testing::InvestmentFixture;
 
@@ -250,4 +253,30 @@ TEST_F(InvestmentServiceRecords, BothObservationsRedeliverAfterACommit) {
     EXPECT_EQ(snapshots[1].totalMarketValue, units(20));
     EXPECT_EQ(lists[1][0].entries[0].latestPrice, units(10)); // the trade price of the day
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(InvestmentServiceRecords, ACraftedVaultGivesASentenceInsteadOfAWrappedTotal) {
+    const QString account = newAccount();
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    // Written past the service's checks, as another program might.
+    for (int i = 0; i < 2; ++i) {
+        ledra::testing::InvestmentRow row =
+            ledra::testing::investmentRow(QStringLiteral("dividend"), acme.id, 0, kMax);
+        (void)ledra::testing::insertInvestment(writer(), account, row);
+    }
+    const auto sentence = [](auto&& call) -> std::string {
+        try {
+            call();
+        } catch (const std::overflow_error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(sentence([&] { (void)investments().fetchPortfolioSnapshot(account, LocalDate::today()); }),
+              "The amount is too large to calculate with.");
+    EXPECT_EQ(sentence([&] {
+                  (void)investments().fetchPortfolioHistory(account, LocalDate(2024, 1, 1), LocalDate(2024, 2, 1), 10);
+              }),
+              "The amount is too large to calculate with.");
 }
