@@ -6,6 +6,7 @@
 #include "Models/SecurityPrice.h"
 #include "Persistence/Connection.h"
 
+#include <QStringList>
 #include <QTimeZone>
 
 #include <array>
@@ -20,16 +21,18 @@ constexpr std::uint32_t kSeed = 20'241'231;
 constexpr LocalDate kFirstDay(2010, 1, 1);
 constexpr std::int64_t kDaySpan = 5479; // to 2024-12-31, as the register
 
-constexpr const char* kInsertSecurity =
-    "INSERT INTO securities (id, symbol, name, security_type, asset_class, currency_code, is_watchlist, notes, "
-    "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
-constexpr const char* kInsertPrice =
-    "INSERT INTO security_prices (id, security_id, date, price, source) VALUES (?1, ?2, ?3, ?4, ?5)";
-constexpr const char* kInsertTransaction =
-    "INSERT INTO investment_transactions (id, account_id, security_id, date, action, shares, price_per_share, "
-    "commission, total_amount, cost_basis_method, specific_lot_id, memo, is_espp, espp_plan_id, "
-    "espp_offering_date, espp_offering_fmv, espp_purchase_fmv, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)";
+// An INSERT of every column of the record, in the order of its column list.
+template <typename Record> Statement insertStatement(Connection& connection) {
+    QStringList names;
+    QStringList places;
+    for (const char* column : Record::Columns::all) {
+        names << QString::fromLatin1(column);
+        places << QStringLiteral("?%1").arg(places.size() + 1);
+    }
+    return connection.prepareUncached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(QString::fromLatin1(Record::kTableName), names.join(u", "),
+                                               places.join(u", ")));
+}
 
 template <typename Record> void insert(Statement& statement, const Record& record) {
     const SqlRow row = record.toRow();
@@ -66,7 +69,7 @@ void LargeInvestmentData::populate(Connection& connection, const std::vector<QSt
     const QDateTime created(QDate(2010, 1, 1), QTime(9, 0), QTimeZone::utc());
 
     std::vector<Security> securities;
-    Statement securityRows = connection.prepareUncached(QString::fromLatin1(kInsertSecurity));
+    Statement securityRows = insertStatement<Security>(connection);
     for (int i = 0; i < kSecurityCount; ++i) {
         const auto type = static_cast<SecurityType>(i % 4);
         const auto assetClass = static_cast<AssetClass>(i % 6);
@@ -78,7 +81,7 @@ void LargeInvestmentData::populate(Connection& connection, const std::vector<QSt
 
     // A weekday close for every security over the whole span, as a random walk from 20 to 200.
     std::vector<std::vector<std::int64_t>> closes(securities.size(), std::vector<std::int64_t>(kDaySpan, 0));
-    Statement priceRows = connection.prepareUncached(QString::fromLatin1(kInsertPrice));
+    Statement priceRows = insertStatement<SecurityPrice>(connection);
     for (std::size_t s = 0; s < securities.size(); ++s) {
         double price = static_cast<double>(between(20, 200));
         std::normal_distribution<double> step(0.0003, 0.015);
@@ -102,7 +105,7 @@ void LargeInvestmentData::populate(Connection& connection, const std::vector<QSt
     for (const ActionWeight& a : kActions)
         weights.push_back(a.weight);
     std::discrete_distribution<std::size_t> pickAction(weights.begin(), weights.end());
-    Statement transactionRows = connection.prepareUncached(QString::fromLatin1(kInsertTransaction));
+    Statement transactionRows = insertStatement<InvestmentTransaction>(connection);
     std::vector<QString> lotIds;
     for (int i = 0; i < kTransactionCount; ++i) {
         const std::int64_t day = std::min<std::int64_t>(kDaySpan - 1, i * kDaySpan / kTransactionCount + between(0, 3));

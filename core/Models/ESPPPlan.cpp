@@ -64,20 +64,6 @@ template <typename Reader> ESPPPlan readFields(Reader& in) {
     };
 }
 
-// A percent from a screen held within its bounds; a non-finite value counts as the lower bound
-// rather than reaching the vault.
-double clampedPercent(double value, double low, double high) {
-    if (!std::isfinite(value))
-        return value > 0 ? high : low;
-    return std::clamp(value, low, high);
-}
-
-std::optional<MoneyAmount> magnitudeOf(const std::optional<MoneyAmount>& amount) {
-    if (!amount)
-        return std::nullopt;
-    return amount->magnitude();
-}
-
 } // namespace
 
 ESPPPlan ESPPPlan::make(QString id, QString name, QString employerName, QString symbol,

@@ -5,6 +5,7 @@
 #include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
+#include "Models/RecordSupport.h"
 
 #include <algorithm>
 
@@ -58,12 +59,6 @@ template <typename Reader> InvestmentTransaction readFields(Reader& in) {
         .createdAt = in.timestamp(C::createdAt),
         .updatedAt = in.timestamp(C::updatedAt),
     };
-}
-
-std::optional<MoneyAmount> magnitudeOf(const std::optional<MoneyAmount>& amount) {
-    if (!amount)
-        return std::nullopt;
-    return amount->magnitude();
 }
 
 } // namespace

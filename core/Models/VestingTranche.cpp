@@ -46,12 +46,6 @@ template <typename Reader> VestingTranche readFields(Reader& in) {
     };
 }
 
-std::optional<MoneyAmount> magnitudeOf(const std::optional<MoneyAmount>& amount) {
-    if (!amount)
-        return std::nullopt;
-    return amount->magnitude();
-}
-
 } // namespace
 
 VestingTranche VestingTranche::make(QString id, QString grantId, std::int64_t trancheNumber, LocalDate vestDate,

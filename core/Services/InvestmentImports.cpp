@@ -17,24 +17,6 @@ namespace {
 constexpr const char* kAllSecurities = "SELECT * FROM securities";
 constexpr const char* kWatchlistExists = "SELECT COUNT(*) FROM watchlists WHERE id = ?1";
 constexpr const char* kSetWatchlistFlag = "UPDATE securities SET is_watchlist = 1 WHERE id = ?1";
-constexpr const char* kInsertSecurity =
-    "INSERT INTO securities (id, symbol, name, security_type, asset_class, currency_code, is_watchlist, notes, "
-    "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
-constexpr const char* kInsertTransaction =
-    "INSERT INTO investment_transactions (id, account_id, security_id, date, action, shares, price_per_share, "
-    "commission, total_amount, cost_basis_method, specific_lot_id, memo, is_espp, espp_plan_id, "
-    "espp_offering_date, espp_offering_fmv, espp_purchase_fmv, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)";
-
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 struct QuotesLayout {
     std::optional<int> symbol;
     int date = 0;
@@ -151,7 +133,7 @@ HoldingsImportResult InvestmentService::importHoldingsSnapshot(const QString& ac
                                                         holding.securityType, holding.assetClass,
                                                         QStringLiteral("USD"), addToWatchlist, std::nullopt,
                                                         currentTimestamp());
-                c.execute(kInsertSecurity, columnValues(created));
+                insertSecurity(c, created);
                 found = bySymbol.insert(symbol, created);
                 ++result.securitiesCreated;
             }
@@ -179,7 +161,7 @@ HoldingsImportResult InvestmentService::importHoldingsSnapshot(const QString& ac
                 .createdAt = now,
                 .updatedAt = now,
             };
-            c.execute(kInsertTransaction, columnValues(written));
+            insertTransaction(c, written);
             ++result.holdingsImported;
         }
         if (!buying && cashBalanceToDeposit && cashBalanceToDeposit->isPositive()) {

@@ -122,6 +122,14 @@ QString trimmedName(const QString& name) {
 
 InvestmentService::InvestmentService(DbWriter& writer) : m_writer(writer) {}
 
+void InvestmentService::insertSecurity(Connection& connection, const Security& security) {
+    connection.execute(kInsertSecurity, columnValues(security));
+}
+
+void InvestmentService::insertTransaction(Connection& connection, const InvestmentTransaction& transaction) {
+    connection.execute(kInsertTransaction, columnValues(transaction));
+}
+
 Security InvestmentService::saveSecurity(const Security& security) {
     const QString symbol = security.symbol.trimmed().toUpper();
     if (symbol.isEmpty())
@@ -154,7 +162,10 @@ Security InvestmentService::saveSecurity(const Security& security) {
         if (!saved.isWatchlist && isOnAnyWatchlist(c, saved.id))
             saved.isWatchlist = true;
         const bool exists = saved.id != given.id || isStored;
-        c.execute(exists ? kUpdateSecurity : kInsertSecurity, columnValues(saved));
+        if (exists)
+            c.execute(kUpdateSecurity, columnValues(saved));
+        else
+            insertSecurity(c, saved);
         if (given.isWatchlist)
             ensureSecurityInDefaultWatchlist(c, saved.id);
         return saved;
@@ -222,7 +233,10 @@ InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransac
             }
         }
         const bool exists = c.fetchInt(kTransactionExists, {stored.id}).value_or(0) > 0;
-        c.execute(exists ? kUpdateTransaction : kInsertTransaction, columnValues(stored));
+        if (exists)
+            c.execute(kUpdateTransaction, columnValues(stored));
+        else
+            insertTransaction(c, stored);
 
         const bool isTrade = stored.action == InvestmentAction::buy || stored.action == InvestmentAction::sell ||
                              stored.action == InvestmentAction::reinvestDividend;

@@ -136,6 +136,9 @@ public:
     static void linkSecurity(Connection& connection, const QString& securityId, const QString& watchlistId);
 
 private:
+    static void insertSecurity(Connection& connection, const Security& security);
+    static void insertTransaction(Connection& connection, const InvestmentTransaction& transaction);
+
     // The account's investment transactions (those dated by `through` when given), decoded by
     // column position with the rules of InvestmentTransaction::fromRow: the snapshot, the cash and
     // the value history read tens of thousands of them.
