@@ -43,15 +43,18 @@ std::vector<QString> securityIds(Connection& c) {
 std::size_t bareSnapshotRead(LargeVaultGenerator& generated) {
     const QString today = LocalDate::today().isoString();
     return generated.vault().dbWriter().read([&](Connection& c) {
-        std::size_t rows = stepRows(c, "SELECT * FROM accounts") + stepRows(c, "SELECT * FROM securities ORDER BY symbol");
+        std::size_t rows =
+            stepRows(c, "SELECT * FROM accounts") + stepRows(c, "SELECT * FROM securities ORDER BY symbol");
         for (const QString& security : securityIds(c))
-            rows += stepRows(c, "SELECT * FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
-                                "ORDER BY date DESC LIMIT ?3",
+            rows += stepRows(c,
+                             "SELECT * FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
+                             "ORDER BY date DESC LIMIT ?3",
                              {security, today, std::int64_t{2}});
         for (const QString& account : generated.investmentAccountIds()) {
             rows += stepRows(c, "SELECT * FROM investment_transactions WHERE account_id = ?1", {account});
-            rows += stepRows(c, "SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) "
-                                "FROM transactions WHERE account_id = ?1",
+            rows += stepRows(c,
+                             "SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) "
+                             "FROM transactions WHERE account_id = ?1",
                              {account});
         }
         return rows;
@@ -67,13 +70,15 @@ std::size_t bareHistoryRead(LargeVaultGenerator& generated) {
         for (const QString& account : generated.investmentAccountIds()) {
             rows += stepRows(c, "SELECT * FROM investment_transactions WHERE account_id = ?1 AND date <= ?2",
                              {account, end});
-            rows += stepRows(c, "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND "
-                                "status != 'void' AND date <= ?2 GROUP BY date",
+            rows += stepRows(c,
+                             "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND "
+                             "status != 'void' AND date <= ?2 GROUP BY date",
                              {account, end});
         }
         for (const QString& security : securityIds(c))
-            rows += stepRows(c, "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
-                                "ORDER BY date ASC",
+            rows += stepRows(c,
+                             "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
+                             "ORDER BY date ASC",
                              {security, end});
         return rows;
     });

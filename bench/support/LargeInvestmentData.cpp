@@ -29,9 +29,9 @@ template <typename Record> Statement insertStatement(Connection& connection) {
         names << QString::fromLatin1(column);
         places << QStringLiteral("?%1").arg(places.size() + 1);
     }
-    return connection.prepareUncached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(QString::fromLatin1(Record::kTableName), names.join(u", "),
-                                               places.join(u", ")));
+    return connection.prepareUncached(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QString::fromLatin1(Record::kTableName), names.join(u", "), places.join(u", ")));
 }
 
 template <typename Record> void insert(Statement& statement, const Record& record) {
@@ -50,13 +50,20 @@ struct ActionWeight {
 
 // Every action, weighted roughly as a long-lived brokerage account sees them.
 constexpr std::array<ActionWeight, 14> kActions = {{
-    {InvestmentAction::buy, 340},         {InvestmentAction::sell, 120},
-    {InvestmentAction::dividend, 150},    {InvestmentAction::reinvestDividend, 100},
-    {InvestmentAction::interest, 40},     {InvestmentAction::capGainShort, 20},
-    {InvestmentAction::capGainLong, 30},  {InvestmentAction::returnOfCapital, 20},
-    {InvestmentAction::stockSplit, 2},    {InvestmentAction::addShares, 30},
-    {InvestmentAction::removeShares, 20}, {InvestmentAction::cashIn, 50},
-    {InvestmentAction::cashOut, 30},      {InvestmentAction::fee, 48},
+    {InvestmentAction::buy, 340},
+    {InvestmentAction::sell, 120},
+    {InvestmentAction::dividend, 150},
+    {InvestmentAction::reinvestDividend, 100},
+    {InvestmentAction::interest, 40},
+    {InvestmentAction::capGainShort, 20},
+    {InvestmentAction::capGainLong, 30},
+    {InvestmentAction::returnOfCapital, 20},
+    {InvestmentAction::stockSplit, 2},
+    {InvestmentAction::addShares, 30},
+    {InvestmentAction::removeShares, 20},
+    {InvestmentAction::cashIn, 50},
+    {InvestmentAction::cashOut, 30},
+    {InvestmentAction::fee, 48},
 }};
 
 } // namespace
@@ -89,8 +96,9 @@ void LargeInvestmentData::populate(Connection& connection, const std::vector<QSt
             const LocalDate date = kFirstDay.addingDays(d);
             price = std::max(1.0, price * (1.0 + step(random)));
             closes[s][static_cast<std::size_t>(d)] = static_cast<std::int64_t>(std::llround(price * 10'000));
-            const int weekday = QDate(static_cast<int>(date.year), static_cast<int>(date.month),
-                                      static_cast<int>(date.day)).dayOfWeek();
+            const int weekday =
+                QDate(static_cast<int>(date.year), static_cast<int>(date.month), static_cast<int>(date.day))
+                    .dayOfWeek();
             if (weekday >= 6)
                 continue;
             insert(priceRows, SecurityPrice{.id = newRecordId(),
@@ -138,7 +146,8 @@ void LargeInvestmentData::populate(Connection& connection, const std::vector<QSt
                 t.totalAmount = MoneyAmount::fromRaw(t.grossValue().rawValue() * 85 / 100);
             }
             if (action == InvestmentAction::sell && t.costBasisMethod == CostBasisMethod::specificId && !lotIds.empty())
-                t.specificLotId = lotIds[static_cast<std::size_t>(between(0, static_cast<std::int64_t>(lotIds.size()) - 1))];
+                t.specificLotId =
+                    lotIds[static_cast<std::size_t>(between(0, static_cast<std::int64_t>(lotIds.size()) - 1))];
         } else {
             t.totalAmount = MoneyAmount::cents(between(100, 250'000));
         }

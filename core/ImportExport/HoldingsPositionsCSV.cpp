@@ -70,7 +70,9 @@ Columns findColumns(const QStringList& header) {
         c.date = firstCell(header, [](const QString& h) { return has(h, {u"settlement date", u"settle date"}); });
         c.dateIsSettlement = c.date.has_value();
     }
-    c.gain = firstCell(header, [](const QString& h) { return has(h, {u"unrealized gain", u"total gain", u"gain/loss"}); });
+    c.gain = firstCell(header, [](const QString& h) {
+        return has(h, {u"unrealized gain", u"total gain", u"gain/loss"});
+    });
     c.costTotal = firstCell(header, [](const QString& h) {
         return (has(h, {u"cost basis total", u"total cost"}) || h == u"cost basis") &&
                !has(h, {u"per share", u"average"});
@@ -103,8 +105,8 @@ QStringList normalised(const QStringList& row) {
 QString cleanBrokerageTradeDescription(const QString& text) {
     static const QRegularExpression lead(
         QStringLiteral("(?i)^(?:pending\\s+)?(?:purchase|buy|bought|reinvestment)\\s+"));
-    static const QRegularExpression tail(QStringLiteral(
-        "(?i)\\s+(?:executed\\s+100%|actual\\s+prices,\\s*remuneration|per\\s+advisory\\s+agreement|ml\\s+acted\\s+as\\s+agent).*$"));
+    static const QRegularExpression tail(QStringLiteral("(?i)\\s+(?:executed\\s+100%|actual\\s+prices,\\s*remuneration|"
+                                                        "per\\s+advisory\\s+agreement|ml\\s+acted\\s+as\\s+agent).*$"));
     QString cleaned = text.trimmed();
     cleaned.remove(lead);
     const QRegularExpressionMatch match = tail.match(cleaned);
@@ -258,10 +260,11 @@ ParsedHoldingsStatement parseCSV(const QString& text) {
         const ShareQuantity typedShares =
             sharesCell ? ShareQuantity::parsing(QString(*sharesCell).remove(u',').trimmed()).value_or(ShareQuantity())
                        : ShareQuantity();
-        const bool isSale = tradeHistory && (lowerDescription.startsWith(QStringLiteral("sold")) ||
-                                             lowerDescription.startsWith(QStringLiteral("sell")) ||
-                                             (cell(columns.name) && cell(columns.name)->trimmed().toLower().startsWith(
-                                                                        QStringLiteral("sold"))));
+        const bool isSale =
+            tradeHistory &&
+            (lowerDescription.startsWith(QStringLiteral("sold")) ||
+             lowerDescription.startsWith(QStringLiteral("sell")) ||
+             (cell(columns.name) && cell(columns.name)->trimmed().toLower().startsWith(QStringLiteral("sold"))));
         if (isSale) {
             result.warnings.push_back(QStringLiteral("Row %1: the sale of %2 was skipped; only purchases are imported.")
                                           .arg(r + 1)
@@ -279,7 +282,8 @@ ParsedHoldingsStatement parseCSV(const QString& text) {
         if (typedShares.isPositive())
             shares = typedShares;
         else if (value && price && price->isPositive())
-            shares = ShareQuantity::fromRaw(multiplyDivideRounded(value->rawValue(), ShareQuantity::kScale, price->rawValue()));
+            shares = ShareQuantity::fromRaw(
+                multiplyDivideRounded(value->rawValue(), ShareQuantity::kScale, price->rawValue()));
         if (!shares.isPositive())
             continue;
 

@@ -33,13 +33,13 @@ const QSet<QString>& csvNonTickerWords() {
 
 const QSet<QString>& nonTickerWords() {
     static const QSet<QString> words = wordSet(
-        {"TOTAL", "CASH",   "PAGE",   "DATE",   "RATE",   "FUND",   "BOND",   "CORE",   "ROTH",   "ACCT",  "NET",
-         "TAX",   "YTD",    "APR",    "APY",    "USD",    "NYSE",   "NONE",   "HOLD",   "COST",   "GAIN",  "LOSS",
-         "QTY",   "AVG",    "NAV",    "DIV",    "INT",    "FEE",    "IRA",    "FROM",   "WITH",   "THIS",  "YOUR",
-         "NAME",  "TYPE",   "PLAN",   "BANK",   "PAY",    "DUE",    "END",    "MIN",    "MAX",    "INC",   "LLC",
-         "CORP",  "LTD",    "EST",    "REF",    "BUY",    "SELL",   "SHRS",   "PRICE",  "VALUE",  "BASIS", "SHARE",
-         "STOCK", "ETF",    "MUTUAL", "EQUITY", "INCOME", "ASSET",  "INDEX",  "GROWTH", "MARKET", "OTHER", "CHECK",
-         "SAVING", "LOAN",  "DEBIT",  "CREDIT", "SUMMARY", "ACCOUNT", "BALANCE"});
+        {"TOTAL",  "CASH", "PAGE",   "DATE",   "RATE",    "FUND",    "BOND",   "CORE",   "ROTH",   "ACCT",  "NET",
+         "TAX",    "YTD",  "APR",    "APY",    "USD",     "NYSE",    "NONE",   "HOLD",   "COST",   "GAIN",  "LOSS",
+         "QTY",    "AVG",  "NAV",    "DIV",    "INT",     "FEE",     "IRA",    "FROM",   "WITH",   "THIS",  "YOUR",
+         "NAME",   "TYPE", "PLAN",   "BANK",   "PAY",     "DUE",     "END",    "MIN",    "MAX",    "INC",   "LLC",
+         "CORP",   "LTD",  "EST",    "REF",    "BUY",     "SELL",    "SHRS",   "PRICE",  "VALUE",  "BASIS", "SHARE",
+         "STOCK",  "ETF",  "MUTUAL", "EQUITY", "INCOME",  "ASSET",   "INDEX",  "GROWTH", "MARKET", "OTHER", "CHECK",
+         "SAVING", "LOAN", "DEBIT",  "CREDIT", "SUMMARY", "ACCOUNT", "BALANCE"});
     return words;
 }
 
@@ -129,7 +129,8 @@ std::pair<SecurityType, AssetClass> inferTypeAndClass(const QString& symbol, con
     AssetClass assetClass = AssetClass::usEquity;
     if (containsAny(lower, {u"bond", u"treasury", u"fixed income", u"aggregate"}))
         assetClass = AssetClass::fixedIncome;
-    else if (containsAny(lower, {u"international", u"intl", u"emerging", u"world", u"global", u"foreign", u"developed"}))
+    else if (containsAny(lower,
+                         {u"international", u"intl", u"emerging", u"world", u"global", u"foreign", u"developed"}))
         assetClass = AssetClass::intlEquity;
     else if (containsAny(lower, {u"real estate", u"reit"}))
         assetClass = AssetClass::realEstate;

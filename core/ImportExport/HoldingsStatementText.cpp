@@ -80,8 +80,8 @@ std::optional<Resolved> resolveSharesPriceValueCost(const std::vector<NumericTok
 
 bool acceptedTicker(const QString& t, qsizetype minLength, qsizetype maxLength) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Z]{1,5}(?:\\.[A-Z])?$"));
-    return t.size() >= minLength && t.size() <= maxLength && isPlausibleTicker(t, true) && pattern.match(t).hasMatch() &&
-           !isCashSweepSymbol(t);
+    return t.size() >= minLength && t.size() <= maxLength && isPlausibleTicker(t, true) &&
+           pattern.match(t).hasMatch() && !isCashSweepSymbol(t);
 }
 
 struct Found {
@@ -173,8 +173,9 @@ ParsedHoldingsStatement parsePDFText(const QString& text) {
             tokens.insert(tokens.end(), next.begin(), next.end());
         }
         if (!tokens.empty() && tokens.front().value < 0 && !tokens.front().hasDollar && !tokens.front().isPercent) {
-            result.warnings.push_back(
-                QStringLiteral("Line %1: %2 shows a negative quantity and was skipped.").arg(index + 1).arg(found->ticker));
+            result.warnings.push_back(QStringLiteral("Line %1: %2 shows a negative quantity and was skipped.")
+                                          .arg(index + 1)
+                                          .arg(found->ticker));
             continue;
         }
         std::erase_if(tokens, [](const NumericToken& t) { return !(t.value > 0) || t.isPercent; });

@@ -74,8 +74,8 @@ ESPPPlan ESPPPlan::make(QString id, QString name, QString employerName, QString 
                         std::int64_t paychecksPerYear, MoneyAmount accumulatedCash, MoneyAmount annualFMVLimit,
                         bool isActive, std::optional<QString> notes, QDateTime createdAt, QDateTime updatedAt) {
     // A requested period beyond the stored maximum still moves the first purchase by what was asked.
-    const LocalDate purchase =
-        nextPurchaseDate.value_or(currentOfferingStart.addingMonthsClamped(std::max<std::int64_t>(offeringPeriodMonths, 1)));
+    const LocalDate purchase = nextPurchaseDate.value_or(
+        currentOfferingStart.addingMonthsClamped(std::max<std::int64_t>(offeringPeriodMonths, 1)));
     return ESPPPlan{.id = std::move(id),
                     .name = name.trimmed(),
                     .employerName = employerName.trimmed(),

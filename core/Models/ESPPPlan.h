@@ -44,7 +44,26 @@ struct ESPPPlan {
         static constexpr const char* notes = "notes";
         static constexpr const char* createdAt = "created_at";
         static constexpr const char* updatedAt = "updated_at";
-        static constexpr std::array<const char*, 20> all = {id, name, employerName, symbol, securityId, destinationAccountId, discountPct, hasLookback, offeringPeriodMonths, currentOfferingStart, currentOfferingFMV, nextPurchaseDate, contributionPerPaycheck, paychecksPerYear, accumulatedCash, annualFMVLimit, isActive, notes, createdAt, updatedAt};
+        static constexpr std::array<const char*, 20> all = {id,
+                                                            name,
+                                                            employerName,
+                                                            symbol,
+                                                            securityId,
+                                                            destinationAccountId,
+                                                            discountPct,
+                                                            hasLookback,
+                                                            offeringPeriodMonths,
+                                                            currentOfferingStart,
+                                                            currentOfferingFMV,
+                                                            nextPurchaseDate,
+                                                            contributionPerPaycheck,
+                                                            paychecksPerYear,
+                                                            accumulatedCash,
+                                                            annualFMVLimit,
+                                                            isActive,
+                                                            notes,
+                                                            createdAt,
+                                                            updatedAt};
     };
 
     QString id{};
@@ -81,7 +100,14 @@ struct ESPPPlan {
     // paychecks within 1 and 52, amounts made non-negative (saturating), a limit below one raw unit
     // replaced by the statutory one, blank notes as none. Without a next purchase date the
     // offering start moved by the requested period (at least one month) takes its place.
-    [[nodiscard]] static ESPPPlan make(QString id, QString name, QString employerName, QString symbol, std::optional<QString> securityId, std::optional<QString> destinationAccountId, double discountPct, bool hasLookback, std::int64_t offeringPeriodMonths, LocalDate currentOfferingStart, std::optional<MoneyAmount> currentOfferingFMV, std::optional<LocalDate> nextPurchaseDate, MoneyAmount contributionPerPaycheck, std::int64_t paychecksPerYear, MoneyAmount accumulatedCash, MoneyAmount annualFMVLimit, bool isActive, std::optional<QString> notes, QDateTime createdAt, QDateTime updatedAt);
+    [[nodiscard]] static ESPPPlan make(QString id, QString name, QString employerName, QString symbol,
+                                       std::optional<QString> securityId, std::optional<QString> destinationAccountId,
+                                       double discountPct, bool hasLookback, std::int64_t offeringPeriodMonths,
+                                       LocalDate currentOfferingStart, std::optional<MoneyAmount> currentOfferingFMV,
+                                       std::optional<LocalDate> nextPurchaseDate, MoneyAmount contributionPerPaycheck,
+                                       std::int64_t paychecksPerYear, MoneyAmount accumulatedCash,
+                                       MoneyAmount annualFMVLimit, bool isActive, std::optional<QString> notes,
+                                       QDateTime createdAt, QDateTime updatedAt);
 
     [[nodiscard]] SqlRow toRow() const;
     // Reads every column as stored, normalising nothing. Throws DatabaseError "A stored ESPP plan could not be read."

@@ -29,9 +29,10 @@ enum class InvestmentAction {
 
 [[nodiscard]] constexpr std::array<InvestmentAction, 14> allInvestmentActions() {
     using A = InvestmentAction;
-    return {A::buy,         A::sell,          A::dividend,  A::reinvestDividend, A::interest,
-            A::capGainShort, A::capGainLong,  A::returnOfCapital, A::stockSplit, A::addShares,
-            A::removeShares, A::cashIn,       A::cashOut,   A::fee};
+    return {A::buy,        A::sell,         A::dividend,     A::reinvestDividend,
+            A::interest,   A::capGainShort, A::capGainLong,  A::returnOfCapital,
+            A::stockSplit, A::addShares,    A::removeShares, A::cashIn,
+            A::cashOut,    A::fee};
 }
 
 [[nodiscard]] QString caseName(InvestmentAction value);

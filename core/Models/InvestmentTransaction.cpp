@@ -63,13 +63,14 @@ template <typename Reader> InvestmentTransaction readFields(Reader& in) {
 
 } // namespace
 
-InvestmentTransaction InvestmentTransaction::make(
-    QString id, QString accountId, std::optional<QString> securityId, LocalDate date, InvestmentAction action,
-    ShareQuantity shares, MoneyAmount pricePerShare, MoneyAmount commission, MoneyAmount totalAmount,
-    CostBasisMethod costBasisMethod, std::optional<QString> specificLotId, std::optional<QString> memo, bool isESPP,
-    std::optional<QString> esppPlanId, std::optional<LocalDate> esppOfferingDate,
-    std::optional<MoneyAmount> esppOfferingFMV, std::optional<MoneyAmount> esppPurchaseFMV, QDateTime createdAt,
-    QDateTime updatedAt) {
+InvestmentTransaction
+InvestmentTransaction::make(QString id, QString accountId, std::optional<QString> securityId, LocalDate date,
+                            InvestmentAction action, ShareQuantity shares, MoneyAmount pricePerShare,
+                            MoneyAmount commission, MoneyAmount totalAmount, CostBasisMethod costBasisMethod,
+                            std::optional<QString> specificLotId, std::optional<QString> memo, bool isESPP,
+                            std::optional<QString> esppPlanId, std::optional<LocalDate> esppOfferingDate,
+                            std::optional<MoneyAmount> esppOfferingFMV, std::optional<MoneyAmount> esppPurchaseFMV,
+                            QDateTime createdAt, QDateTime updatedAt) {
     return InvestmentTransaction{.id = std::move(id),
                                  .accountId = std::move(accountId),
                                  .securityId = std::move(securityId),

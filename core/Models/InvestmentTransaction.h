@@ -44,10 +44,25 @@ struct InvestmentTransaction {
         static constexpr const char* esppPurchaseFMV = "espp_purchase_fmv";
         static constexpr const char* createdAt = "created_at";
         static constexpr const char* updatedAt = "updated_at";
-        static constexpr std::array<const char*, 19> all = {
-            id,         accountId,       securityId,    date,   action, shares,     pricePerShare,
-            commission, totalAmount,     costBasisMethod, specificLotId, memo, isESPP, esppPlanId,
-            esppOfferingDate, esppOfferingFMV, esppPurchaseFMV, createdAt, updatedAt};
+        static constexpr std::array<const char*, 19> all = {id,
+                                                            accountId,
+                                                            securityId,
+                                                            date,
+                                                            action,
+                                                            shares,
+                                                            pricePerShare,
+                                                            commission,
+                                                            totalAmount,
+                                                            costBasisMethod,
+                                                            specificLotId,
+                                                            memo,
+                                                            isESPP,
+                                                            esppPlanId,
+                                                            esppOfferingDate,
+                                                            esppOfferingFMV,
+                                                            esppPurchaseFMV,
+                                                            createdAt,
+                                                            updatedAt};
     };
 
     QString id{};

@@ -17,8 +17,8 @@ namespace ledra {
 // The evaluated portfolio of one account or of every open investment account as of one day; built
 // in one piece by the portfolio engine, not stored. Percentages are unrounded doubles.
 struct PortfolioSnapshot {
-    std::vector<HoldingPosition> holdings{};       // market value descending
-    std::vector<OpenTaxLot> openLots{};            // acquisition date ascending
+    std::vector<HoldingPosition> holdings{};        // market value descending
+    std::vector<OpenTaxLot> openLots{};             // acquisition date ascending
     std::vector<RealizedGainEvent> realizedGains{}; // sale date descending
     std::vector<AssetAllocationSlice> allocation{}; // market value descending
     std::vector<WatchlistEntry> watchlist{};        // by symbol

@@ -18,7 +18,8 @@ enum class StockAwardType {
 };
 
 [[nodiscard]] constexpr std::array<StockAwardType, 5> allStockAwardTypes() {
-    return {StockAwardType::rsu, StockAwardType::restrictedStock, StockAwardType::iso, StockAwardType::nso, StockAwardType::espp};
+    return {StockAwardType::rsu, StockAwardType::restrictedStock, StockAwardType::iso, StockAwardType::nso,
+            StockAwardType::espp};
 }
 
 [[nodiscard]] QString caseName(StockAwardType value);

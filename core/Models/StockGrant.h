@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/StockAwardType.h"
-#include "Models/VestingSchedulePreset.h"
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
 #include "Models/ShareQuantity.h"
+#include "Models/StockAwardType.h"
+#include "Models/VestingSchedulePreset.h"
 #include "Persistence/SqlValue.h"
 
 #include <QDateTime>
@@ -47,7 +47,27 @@ struct StockGrant {
         static constexpr const char* notes = "notes";
         static constexpr const char* createdAt = "created_at";
         static constexpr const char* updatedAt = "updated_at";
-        static constexpr std::array<const char*, 21> all = {id, name, employerName, awardType, symbol, securityId, isPrivateCompany, manualSharePrice, manualPriceDate, strikePrice, grantDate, totalShares, vestingMonths, cliffMonths, schedulePreset, defaultWithholdingPct, filed83bElection, destinationAccountId, notes, createdAt, updatedAt};
+        static constexpr std::array<const char*, 21> all = {id,
+                                                            name,
+                                                            employerName,
+                                                            awardType,
+                                                            symbol,
+                                                            securityId,
+                                                            isPrivateCompany,
+                                                            manualSharePrice,
+                                                            manualPriceDate,
+                                                            strikePrice,
+                                                            grantDate,
+                                                            totalShares,
+                                                            vestingMonths,
+                                                            cliffMonths,
+                                                            schedulePreset,
+                                                            defaultWithholdingPct,
+                                                            filed83bElection,
+                                                            destinationAccountId,
+                                                            notes,
+                                                            createdAt,
+                                                            updatedAt};
     };
 
     QString id{};
@@ -76,7 +96,15 @@ struct StockGrant {
     // share count made non-negative (saturating), vesting months at least 1, the cliff within 0 and
     // the vesting months, the withholding within 0 and 60 percent (a non-finite one counts as 0),
     // blank notes as none; ids, dates, flags, preset and timestamps as given.
-    [[nodiscard]] static StockGrant make(QString id, QString name, QString employerName, StockAwardType awardType, QString symbol, std::optional<QString> securityId, bool isPrivateCompany, std::optional<MoneyAmount> manualSharePrice, std::optional<LocalDate> manualPriceDate, MoneyAmount strikePrice, LocalDate grantDate, ShareQuantity totalShares, std::int64_t vestingMonths, std::int64_t cliffMonths, VestingSchedulePreset schedulePreset, double defaultWithholdingPct, bool filed83bElection, std::optional<QString> destinationAccountId, std::optional<QString> notes, QDateTime createdAt, QDateTime updatedAt);
+    [[nodiscard]] static StockGrant make(QString id, QString name, QString employerName, StockAwardType awardType,
+                                         QString symbol, std::optional<QString> securityId, bool isPrivateCompany,
+                                         std::optional<MoneyAmount> manualSharePrice,
+                                         std::optional<LocalDate> manualPriceDate, MoneyAmount strikePrice,
+                                         LocalDate grantDate, ShareQuantity totalShares, std::int64_t vestingMonths,
+                                         std::int64_t cliffMonths, VestingSchedulePreset schedulePreset,
+                                         double defaultWithholdingPct, bool filed83bElection,
+                                         std::optional<QString> destinationAccountId, std::optional<QString> notes,
+                                         QDateTime createdAt, QDateTime updatedAt);
 
     [[nodiscard]] SqlRow toRow() const;
     // Reads every column as stored, normalising nothing. Throws DatabaseError "A stored stock grant could not be read."

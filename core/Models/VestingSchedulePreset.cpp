@@ -25,7 +25,9 @@ constexpr Case kCases[] = {
 
 QString caseName(VestingSchedulePreset value) { return QString::fromLatin1(rowOf(kCases, value).caseName); }
 
-std::optional<VestingSchedulePreset> parseVestingSchedulePreset(QStringView text) { return parseCaseName(kCases, text); }
+std::optional<VestingSchedulePreset> parseVestingSchedulePreset(QStringView text) {
+    return parseCaseName(kCases, text);
+}
 
 QString displayName(VestingSchedulePreset value) { return QString::fromUtf8(rowOf(kCases, value).displayName); }
 

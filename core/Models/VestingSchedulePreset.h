@@ -19,7 +19,12 @@ enum class VestingSchedulePreset {
 };
 
 [[nodiscard]] constexpr std::array<VestingSchedulePreset, 6> allVestingSchedulePresets() {
-    return {VestingSchedulePreset::quarterly, VestingSchedulePreset::monthly, VestingSchedulePreset::annual, VestingSchedulePreset::cliff1YrThenQuarterly, VestingSchedulePreset::cliff1YrThenMonthly, VestingSchedulePreset::custom};
+    return {VestingSchedulePreset::quarterly,
+            VestingSchedulePreset::monthly,
+            VestingSchedulePreset::annual,
+            VestingSchedulePreset::cliff1YrThenQuarterly,
+            VestingSchedulePreset::cliff1YrThenMonthly,
+            VestingSchedulePreset::custom};
 }
 
 [[nodiscard]] QString caseName(VestingSchedulePreset value);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/VestingTrancheStatus.h"
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
 #include "Models/ShareQuantity.h"
+#include "Models/VestingTrancheStatus.h"
 #include "Persistence/SqlValue.h"
 
 #include <QDateTime>
@@ -35,7 +35,10 @@ struct VestingTranche {
         static constexpr const char* netSharesDeposited = "net_shares_deposited";
         static constexpr const char* depositedTransactionId = "deposited_transaction_id";
         static constexpr const char* notes = "notes";
-        static constexpr std::array<const char*, 11> all = {id, grantId, trancheNumber, vestDate, shares, status, vestFMVPrice, sharesWithheldForTax, netSharesDeposited, depositedTransactionId, notes};
+        static constexpr std::array<const char*, 11> all = {
+            id,     grantId,      trancheNumber,        vestDate,           shares,
+            status, vestFMVPrice, sharesWithheldForTax, netSharesDeposited, depositedTransactionId,
+            notes};
     };
 
     QString id{};
@@ -52,11 +55,14 @@ struct VestingTranche {
 
     // The screens' initialiser: the number at least 1, share counts and the vest price made
     // non-negative (saturating), blank notes as none; the rest as given.
-    [[nodiscard]] static VestingTranche make(QString id, QString grantId, std::int64_t trancheNumber, LocalDate vestDate, ShareQuantity shares, VestingTrancheStatus status, std::optional<MoneyAmount> vestFMVPrice, ShareQuantity sharesWithheldForTax, ShareQuantity netSharesDeposited, std::optional<QString> depositedTransactionId, std::optional<QString> notes);
+    [[nodiscard]] static VestingTranche
+    make(QString id, QString grantId, std::int64_t trancheNumber, LocalDate vestDate, ShareQuantity shares,
+         VestingTrancheStatus status, std::optional<MoneyAmount> vestFMVPrice, ShareQuantity sharesWithheldForTax,
+         ShareQuantity netSharesDeposited, std::optional<QString> depositedTransactionId, std::optional<QString> notes);
 
     [[nodiscard]] SqlRow toRow() const;
-    // Reads every column as stored, normalising nothing. Throws DatabaseError "A stored vesting tranche could not be read."
-    // for a row it cannot read.
+    // Reads every column as stored, normalising nothing. Throws DatabaseError "A stored vesting tranche could not be
+    // read." for a row it cannot read.
     [[nodiscard]] static VestingTranche fromRow(const SqlRow& row);
     [[nodiscard]] QJsonObject toJson() const;
     [[nodiscard]] static std::optional<VestingTranche> fromJson(const QJsonObject& object);

@@ -106,17 +106,18 @@ public:
         case InvestmentAction::reinvestDividend:
         case InvestmentAction::addShares:
             if (t.shares.isPositive())
-                pair.lots.push_back(PortfolioEngine::MutableLot{
-                    .id = t.id,
-                    .acquiredDate = t.date,
-                    .remainingShares = t.shares,
-                    .remainingCostBasis = t.derivedCost(),
-                    .isESPP = t.action == InvestmentAction::buy && t.isESPP});
+                pair.lots.push_back(
+                    PortfolioEngine::MutableLot{.id = t.id,
+                                                .acquiredDate = t.date,
+                                                .remainingShares = t.shares,
+                                                .remainingCostBasis = t.derivedCost(),
+                                                .isESPP = t.action == InvestmentAction::buy && t.isESPP});
             break;
         case InvestmentAction::sell:
         case InvestmentAction::removeShares: {
             // The same relief as the snapshot, without gain events.
-            const PortfolioEngine::ReliefContext context{.txId = t.id, .soldDate = t.date, .recordRealizedGains = false};
+            const PortfolioEngine::ReliefContext context{
+                .txId = t.id, .soldDate = t.date, .recordRealizedGains = false};
             (void)PortfolioEngine::disposeLots(pair.lots, t.shares, MoneyAmount::zero(), t.costBasisMethod,
                                                t.specificLotId, context);
             break;
@@ -172,9 +173,8 @@ private:
             return m_pairs[*found];
         m_index.insert(key, m_pairs.size());
         const auto series = m_prices.find(securityId);
-        m_pairs.push_back(Pair{.accountId = accountId,
-                               .securityId = securityId,
-                               .prices = series == m_prices.end() ? nullptr : &*series});
+        m_pairs.push_back(Pair{
+            .accountId = accountId, .securityId = securityId, .prices = series == m_prices.end() ? nullptr : &*series});
         return m_pairs.back();
     }
 
@@ -192,8 +192,7 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
     return m_writer.read([&](Connection& c) {
         std::vector<Account> accounts;
         for (Account& account : AccountService::fetchAccounts(c, true)) {
-            const bool investment = account.type == AccountType::investment ||
-                                    account.type == AccountType::retirement || account.type == AccountType::education;
+            const bool investment = group(account.type) == AccountGroup::investments;
             if (accountId ? account.id == *accountId : investment && !account.isClosed)
                 accounts.push_back(std::move(account));
         }
@@ -252,7 +251,8 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
             }
             for (; nextLine < register_.size() && register_[nextLine].date <= date; ++nextLine)
                 replay.addCash(register_[nextLine].amount);
-            for (; nextTransaction < transactions.size() && transactions[nextTransaction].date <= date; ++nextTransaction)
+            for (; nextTransaction < transactions.size() && transactions[nextTransaction].date <= date;
+                 ++nextTransaction)
                 replay.apply(transactions[nextTransaction]);
             points.push_back(replay.value(date));
         }

@@ -130,9 +130,8 @@ HoldingsImportResult InvestmentService::importHoldingsSnapshot(const QString& ac
             } else {
                 const QString name = holding.name.trimmed();
                 const Security created = Security::make(newRecordId(), symbol, name.isEmpty() ? symbol : name,
-                                                        holding.securityType, holding.assetClass,
-                                                        QStringLiteral("USD"), addToWatchlist, std::nullopt,
-                                                        currentTimestamp());
+                                                        holding.securityType, holding.assetClass, QStringLiteral("USD"),
+                                                        addToWatchlist, std::nullopt, currentTimestamp());
                 insertSecurity(c, created);
                 found = bySymbol.insert(symbol, created);
                 ++result.securitiesCreated;
@@ -156,7 +155,8 @@ HoldingsImportResult InvestmentService::importHoldingsSnapshot(const QString& ac
                 .pricePerShare = holding.effectiveCostPerShare(),
                 .totalAmount = holding.effectiveTotalCostBasis(),
                 .costBasisMethod = CostBasisMethod::fifo,
-                .memo = (buying ? QStringLiteral("Imported purchase (%1)") : QStringLiteral("Imported holding snapshot (%1)"))
+                .memo = (buying ? QStringLiteral("Imported purchase (%1)")
+                                : QStringLiteral("Imported holding snapshot (%1)"))
                             .arg(symbol),
                 .createdAt = now,
                 .updatedAt = now,

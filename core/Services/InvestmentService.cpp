@@ -27,8 +27,7 @@ constexpr const char* kPriceOfDay = "SELECT * FROM security_prices WHERE securit
 constexpr const char* kInsertPrice =
     "INSERT INTO security_prices (id, security_id, date, price, source) VALUES (?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kUpdatePrice = "UPDATE security_prices SET price = ?2, source = ?3 WHERE id = ?1";
-constexpr const char* kPricesOfSecurity =
-    "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC";
+constexpr const char* kPricesOfSecurity = "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC";
 constexpr const char* kLastTwoPrices =
     "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC LIMIT 2";
 
@@ -80,7 +79,8 @@ template <typename Record> std::vector<SqlValue> columnValues(const Record& reco
     return values;
 }
 
-template <typename Record> std::vector<Record> readAll(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
+template <typename Record>
+std::vector<Record> readAll(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
     std::vector<Record> records;
     for (const SqlRow& row : c.fetchAll(sql, args))
         records.push_back(Record::fromRow(row));
@@ -101,12 +101,14 @@ void ensureSecurityInDefaultWatchlist(Connection& c, const QString& securityId) 
         InvestmentService::linkSecurity(c, securityId, InvestmentService::resolveDefaultWatchlistId(c));
 }
 
-LedraError invalid(const char* sentence) { return LedraError::invalidInvestmentTransaction(QString::fromUtf8(sentence)); }
+LedraError invalid(const char* sentence) {
+    return LedraError::invalidInvestmentTransaction(QString::fromUtf8(sentence));
+}
 
 void checkAmounts(const InvestmentTransaction& t) {
     if (usesShares(t.action) && !t.shares.isPositive())
         throw invalid(t.action == InvestmentAction::stockSplit ? "Enter a positive split ratio."
-                                                                 : "Enter a positive share quantity.");
+                                                               : "Enter a positive share quantity.");
     if (t.pricePerShare.isNegative() || t.commission.isNegative() || t.totalAmount.isNegative())
         throw invalid("Amounts cannot be negative.");
 }
@@ -301,10 +303,9 @@ std::vector<WatchlistWithEntries> buildWatchlistsWithEntries(Connection& c) {
             if (security != securities.constEnd())
                 listed.entries.push_back(entryFor(*security));
         }
-        std::stable_sort(listed.entries.begin(), listed.entries.end(),
-                         [](const WatchlistEntry& a, const WatchlistEntry& b) {
-                             return a.security.symbol < b.security.symbol;
-                         });
+        std::stable_sort(
+            listed.entries.begin(), listed.entries.end(),
+            [](const WatchlistEntry& a, const WatchlistEntry& b) { return a.security.symbol < b.security.symbol; });
         result.push_back(std::move(listed));
     }
     return result;
@@ -316,9 +317,10 @@ std::vector<WatchlistWithEntries> InvestmentService::fetchWatchlistsWithEntries(
     return m_writer.read([](Connection& c) { return buildWatchlistsWithEntries(c); });
 }
 
-ObservationToken InvestmentService::observeWatchlistsWithEntries(
-    QObject* context, std::function<void(const std::vector<WatchlistWithEntries>&)> onValue,
-    std::function<void(const QString&)> onError) {
+ObservationToken
+InvestmentService::observeWatchlistsWithEntries(QObject* context,
+                                                std::function<void(const std::vector<WatchlistWithEntries>&)> onValue,
+                                                std::function<void(const QString&)> onError) {
     return m_writer.observe<std::vector<WatchlistWithEntries>>(
         [](Connection& c) { return buildWatchlistsWithEntries(c); }, context, std::move(onValue), std::move(onError));
 }
@@ -344,8 +346,8 @@ Watchlist InvestmentService::renameWatchlist(const QString& id, const QString& n
         watchlist.name = trimmed;
         if (notes)
             watchlist.notes = nilIfBlank(*notes);
-        c.execute(kUpdateWatchlist, {watchlist.id, watchlist.name,
-                                     watchlist.notes ? SqlValue(*watchlist.notes) : SqlValue()});
+        c.execute(kUpdateWatchlist,
+                  {watchlist.id, watchlist.name, watchlist.notes ? SqlValue(*watchlist.notes) : SqlValue()});
         return watchlist;
     });
 }

@@ -73,7 +73,8 @@ public:
     // default watchlist.
     [[nodiscard]] std::vector<WatchlistWithEntries> fetchWatchlistsWithEntries();
     [[nodiscard]] ObservationToken
-    observeWatchlistsWithEntries(QObject* context, std::function<void(const std::vector<WatchlistWithEntries>&)> onValue,
+    observeWatchlistsWithEntries(QObject* context,
+                                 std::function<void(const std::vector<WatchlistWithEntries>&)> onValue,
                                  std::function<void(const QString&)> onError);
     // "Watchlist name cannot be empty." for a blank name.
     Watchlist createWatchlist(const QString& name, const std::optional<QString>& notes);
@@ -91,10 +92,9 @@ public:
     [[nodiscard]] PortfolioSnapshot fetchPortfolioSnapshot(const std::optional<QString>& accountId,
                                                            const LocalDate& asOf);
     // The snapshot as of today, delivered again after every commit to the tables it reads.
-    [[nodiscard]] ObservationToken
-    observePortfolioSnapshot(const std::optional<QString>& accountId, QObject* context,
-                             std::function<void(const PortfolioSnapshot&)> onValue,
-                             std::function<void(const QString&)> onError);
+    [[nodiscard]] ObservationToken observePortfolioSnapshot(const std::optional<QString>& accountId, QObject* context,
+                                                            std::function<void(const PortfolioSnapshot&)> onValue,
+                                                            std::function<void(const QString&)> onError);
     // The same inside the caller's transaction (the account balances use it).
     [[nodiscard]] static PortfolioSnapshot buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
                                                          Connection& connection);
@@ -119,7 +119,8 @@ public:
     // positive cash balance.
     HoldingsImportResult importHoldingsSnapshot(const QString& accountId, const std::vector<ParsedHoldingRow>& holdings,
                                                 const LocalDate& asOfDate, bool addToWatchlist,
-                                                const std::optional<QString>& watchlistId, HoldingsImportMode importMode,
+                                                const std::optional<QString>& watchlistId,
+                                                HoldingsImportMode importMode,
                                                 const std::optional<MoneyAmount>& cashBalanceToDeposit);
 
     // The portfolio's value on a grid of at most about maxPoints dates from startDate to endDate

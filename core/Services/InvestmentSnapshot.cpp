@@ -21,9 +21,9 @@ namespace ledra {
 namespace {
 
 // The columns in the order of InvestmentTransaction::Columns::all.
-#define LEDRA_INVESTMENT_COLUMNS                                                                                    \
-    "SELECT id, account_id, security_id, date, action, shares, price_per_share, commission, total_amount, "         \
-    "cost_basis_method, specific_lot_id, memo, is_espp, espp_plan_id, espp_offering_date, espp_offering_fmv, "     \
+#define LEDRA_INVESTMENT_COLUMNS                                                                                       \
+    "SELECT id, account_id, security_id, date, action, shares, price_per_share, commission, total_amount, "            \
+    "cost_basis_method, specific_lot_id, memo, is_espp, espp_plan_id, espp_offering_date, espp_offering_fmv, "         \
     "espp_purchase_fmv, created_at, updated_at FROM investment_transactions "
 constexpr const char* kAccountTransactions = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1";
 constexpr const char* kAccountTransactionsThrough = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 AND date <= ?2";
@@ -41,10 +41,6 @@ constexpr const char* kRegisterCash =
 constexpr const char* kRegisterCashThrough =
     "SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) FROM transactions "
     "WHERE account_id = ?1 AND date <= ?2";
-
-bool isInvestmentType(AccountType type) {
-    return type == AccountType::investment || type == AccountType::retirement || type == AccountType::education;
-}
 
 // A snapshot for a past day sees only what was dated by then; one for today (or later) sees every
 // date, as the account balances do.
@@ -216,7 +212,8 @@ PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>&
     PortfolioEngine::EvaluationInput input;
     input.asOfDate = asOf;
     for (Account& account : AccountService::fetchAccounts(connection, true)) {
-        const bool kept = accountId ? account.id == *accountId : isInvestmentType(account.type) && !account.isClosed;
+        const bool kept = accountId ? account.id == *accountId
+                                    : group(account.type) == AccountGroup::investments && !account.isClosed;
         if (kept)
             input.accounts.push_back(std::move(account));
     }

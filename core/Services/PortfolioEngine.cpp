@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
-#include <limits>
 #include <utility>
 
 namespace ledra::PortfolioEngine {
@@ -72,10 +72,9 @@ public:
         std::vector<Keyed> order;
         order.reserve(m_input.transactions.size());
         for (const InvestmentTransaction& t : m_input.transactions)
-            order.push_back(Keyed{LocalDate(1970, 1, 1).daysUntil(t.date),
-                                  t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch()
-                                                        : std::numeric_limits<qint64>::min(),
-                                  &t});
+            order.push_back(Keyed{
+                LocalDate(1970, 1, 1).daysUntil(t.date),
+                t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &t});
         std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
             if (a.day != b.day)
                 return a.day < b.day;
@@ -243,7 +242,8 @@ private:
         }
     }
 
-    template <typename T> static const T* find(const std::unordered_map<QString, const T*, IdHash>& map, const QString& id) {
+    template <typename T>
+    static const T* find(const std::unordered_map<QString, const T*, IdHash>& map, const QString& id) {
         const auto it = map.find(id);
         return it == map.end() ? nullptr : it->second;
     }
@@ -277,9 +277,8 @@ OpenTaxLot openLotOf(const MutableLot& lot, const Account& account, const Securi
     open.unrealizedGain = open.marketValue - open.costBasis;
     if (lot.isESPP) {
         if (lot.esppPurchaseFMV && lot.esppPurchaseFMV->isPositive())
-            open.esppDiscountSavings = std::max(lot.remainingShares.marketValue(*lot.esppPurchaseFMV) -
-                                                    lot.remainingCostBasis,
-                                                MoneyAmount::zero());
+            open.esppDiscountSavings = std::max(
+                lot.remainingShares.marketValue(*lot.esppPurchaseFMV) - lot.remainingCostBasis, MoneyAmount::zero());
         open.esppQualifyingDate = esppQualifyingDate(lot.acquiredDate, lot.esppOfferingDate);
         open.esppIsQualifying = *open.esppQualifyingDate < asOf;
     }
@@ -291,8 +290,9 @@ OpenTaxLot openLotOf(const MutableLot& lot, const Account& account, const Securi
 std::vector<RealizedGainEvent> newestFirst(std::vector<RealizedGainEvent> events) {
     const auto byDate = [](const RealizedGainEvent& a, const RealizedGainEvent& b) { return a.soldDate < b.soldDate; };
     if (!std::is_sorted(events.begin(), events.end(), byDate)) {
-        std::stable_sort(events.begin(), events.end(),
-                         [](const RealizedGainEvent& a, const RealizedGainEvent& b) { return a.soldDate > b.soldDate; });
+        std::stable_sort(events.begin(), events.end(), [](const RealizedGainEvent& a, const RealizedGainEvent& b) {
+            return a.soldDate > b.soldDate;
+        });
         return events;
     }
     std::vector<RealizedGainEvent> ordered;
@@ -302,8 +302,8 @@ std::vector<RealizedGainEvent> newestFirst(std::vector<RealizedGainEvent> events
         std::size_t begin = end - 1;
         while (begin > 0 && events[begin - 1].soldDate == events[end - 1].soldDate)
             --begin;
-        std::move(events.begin() + static_cast<std::ptrdiff_t>(begin), events.begin() + static_cast<std::ptrdiff_t>(end),
-                  std::back_inserter(ordered));
+        std::move(events.begin() + static_cast<std::ptrdiff_t>(begin),
+                  events.begin() + static_cast<std::ptrdiff_t>(end), std::back_inserter(ordered));
         end = begin;
     }
     return ordered;
@@ -438,10 +438,9 @@ PortfolioSnapshot Replay::snapshot() {
         if (amount.isPositive())
             s.allocation.push_back(AssetAllocationSlice{assetClass, amount, percentOf(amount, allocated)});
     }
-    std::stable_sort(s.allocation.begin(), s.allocation.end(),
-                     [](const AssetAllocationSlice& a, const AssetAllocationSlice& b) {
-                         return a.marketValue > b.marketValue;
-                     });
+    std::stable_sort(
+        s.allocation.begin(), s.allocation.end(),
+        [](const AssetAllocationSlice& a, const AssetAllocationSlice& b) { return a.marketValue > b.marketValue; });
 
     std::vector<const Security*> watched;
     for (const Security& security : m_input.securities)

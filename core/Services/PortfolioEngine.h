@@ -28,12 +28,12 @@ namespace ledra {
 namespace PortfolioEngine {
 
 struct EvaluationInput {
-    std::vector<Account> accounts;     // label holdings, lots and gains
-    std::vector<Security> securities;  // every security the transactions may name
+    std::vector<Account> accounts;                                 // label holdings, lots and gains
+    std::vector<Security> securities;                              // every security the transactions may name
     QHash<QString, std::vector<SecurityPrice>> pricesBySecurityId; // any order
     std::vector<InvestmentTransaction> transactions;               // any order; all of them count
     QHash<QString, MoneyAmount> cashBalancesByAccountId;
-    LocalDate asOfDate;                 // terms, ESPP status, the closing flow and the history span
+    LocalDate asOfDate; // terms, ESPP status, the closing flow and the history span
 };
 
 // One open tax lot while transactions are replayed.

@@ -25,8 +25,8 @@ std::vector<std::size_t> visitingOrder(const std::vector<MutableLot>& lots, Cost
     if (method == CostBasisMethod::lifo) {
         std::reverse(order.begin(), order.end());
     } else if (method == CostBasisMethod::specificId && specificLotId) {
-        const auto named = std::find_if(lots.begin(), lots.end(),
-                                        [&](const MutableLot& lot) { return lot.id == *specificLotId; });
+        const auto named =
+            std::find_if(lots.begin(), lots.end(), [&](const MutableLot& lot) { return lot.id == *specificLotId; });
         if (named != lots.end()) {
             const auto first = order.begin() + (named - lots.begin());
             std::rotate(order.begin(), first, first + 1);
@@ -86,7 +86,8 @@ std::vector<RealizedGainEvent> relieveLotByLot(std::vector<MutableLot>& lots, Sh
         const ShareQuantity take = std::min(lot.remainingShares, left);
         const MoneyAmount costPart = proportion(lot.remainingCostBasis, take, lot.remainingShares);
         left = left - take;
-        const MoneyAmount proceedsPart = left.isZero() ? proceeds - proceedsAssigned : proportion(proceeds, take, requested);
+        const MoneyAmount proceedsPart =
+            left.isZero() ? proceeds - proceedsAssigned : proportion(proceeds, take, requested);
         proceedsAssigned += proceedsPart;
         if (context.recordRealizedGains)
             events.push_back(lotEvent(lot, ++sequence, take, proceedsPart, costPart, context));
@@ -105,7 +106,8 @@ void spreadBasis(std::vector<MutableLot>& lots, MoneyAmount total) {
     MoneyAmount assigned;
     for (std::size_t i = 0; i < lots.size(); ++i) {
         MutableLot& lot = lots[i];
-        lot.remainingCostBasis = i + 1 == lots.size() ? total - assigned : proportion(total, lot.remainingShares, shares);
+        lot.remainingCostBasis =
+            i + 1 == lots.size() ? total - assigned : proportion(total, lot.remainingShares, shares);
         assigned += lot.remainingCostBasis;
     }
 }
@@ -202,7 +204,8 @@ MoneyAmount returnCapital(std::vector<MutableLot>& lots, MoneyAmount amount) {
             continue;
         const MoneyAmount part = i == last ? amount - assigned : proportion(amount, lot.remainingShares, held);
         assigned += part;
-        const MoneyAmount lowered = std::clamp(part, MoneyAmount::zero(), std::max(lot.remainingCostBasis, MoneyAmount::zero()));
+        const MoneyAmount lowered =
+            std::clamp(part, MoneyAmount::zero(), std::max(lot.remainingCostBasis, MoneyAmount::zero()));
         lot.remainingCostBasis -= lowered;
         absorbed += lowered;
     }
@@ -214,7 +217,8 @@ void splitLots(std::vector<MutableLot>& lots, ShareQuantity ratio) {
         return;
     const auto dividedByRatio = [&](std::optional<MoneyAmount>& value) {
         if (value)
-            value = MoneyAmount::fromRaw(multiplyDivideRounded(value->rawValue(), ShareQuantity::kScale, ratio.rawValue()));
+            value =
+                MoneyAmount::fromRaw(multiplyDivideRounded(value->rawValue(), ShareQuantity::kScale, ratio.rawValue()));
     };
     for (MutableLot& lot : lots) {
         lot.remainingShares = ShareQuantity::fromRaw(

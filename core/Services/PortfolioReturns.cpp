@@ -118,9 +118,9 @@ std::optional<double> computeXIRR(const std::vector<CashFlow>& cashFlows) {
     const bool anyPositive = std::any_of(kept.begin(), kept.end(), [](const CashFlow& f) { return f.amount > 0; });
     if (kept.size() < 2 || !anyNegative || !anyPositive)
         return std::nullopt;
-    const LocalDate dayZero =
-        std::min_element(kept.begin(), kept.end(), [](const CashFlow& a, const CashFlow& b) { return a.date < b.date; })
-            ->date;
+    const LocalDate dayZero = std::min_element(kept.begin(), kept.end(), [](const CashFlow& a, const CashFlow& b) {
+                                  return a.date < b.date;
+                              })->date;
     // Flows of one day share their discount factor, so they are summed first: a long history
     // has thousands of flows but at most one a day.
     std::stable_sort(kept.begin(), kept.end(), [](const CashFlow& a, const CashFlow& b) { return a.date < b.date; });

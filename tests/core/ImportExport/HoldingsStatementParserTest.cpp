@@ -100,14 +100,14 @@ TEST(HoldingsPositionsCSV, APositionsFileWithAccountLinesTotalsAndASweep) {
 }
 
 TEST(HoldingsPositionsCSV, ACombinedSymbolCellWithGainAndPerShareCost) {
-    const ParsedHoldingsStatement s = parseCSV(QStringLiteral(
-        "Symbol,Quantity,Price,Market Value,Cost Basis Per Share,Total Gain/Loss Dollar\n"
-        "Acme Corp (ACME),10,120.00,\"1,200.00\",100.00,\n"
-        "XYZ - Xyz Industries,,,\"1,500.00\",,+$300.00\n"
-        "ABCD Total Stock Index,5,20.00,100.00,,--\n"
-        "Cash Balance,,,100.00,,\n"
-        "Pending Activity,,,-50.00,,\n"
-        "Account Total,,,\"2,800.00\",,\n"));
+    const ParsedHoldingsStatement s =
+        parseCSV(QStringLiteral("Symbol,Quantity,Price,Market Value,Cost Basis Per Share,Total Gain/Loss Dollar\n"
+                                "Acme Corp (ACME),10,120.00,\"1,200.00\",100.00,\n"
+                                "XYZ - Xyz Industries,,,\"1,500.00\",,+$300.00\n"
+                                "ABCD Total Stock Index,5,20.00,100.00,,--\n"
+                                "Cash Balance,,,100.00,,\n"
+                                "Pending Activity,,,-50.00,,\n"
+                                "Account Total,,,\"2,800.00\",,\n"));
     ASSERT_EQ(s.holdings.size(), 2U); // XYZ has no quantity and no price to divide by
     const ParsedHoldingRow* acme = holding(s, "ACME");
     ASSERT_TRUE(acme);
@@ -130,12 +130,12 @@ TEST(HoldingsPositionsCSV, ACombinedSymbolCellWithGainAndPerShareCost) {
 }
 
 TEST(HoldingsPositionsCSV, ATradeHistoryOfPurchasesSkipsSalesWithAWarning) {
-    const ParsedHoldingsStatement s = parseCSV(QStringLiteral(
-        "Trade Date,Settlement Date,Symbol,Description,Quantity,Price,Amount\n"
-        "12/02/2024,12/04/2024,ABCD,Bought TOTAL STOCK MARKET ETF executed 100%,4,200.00,-800.00\n"
-        "12/03/2024,12/05/2024,ABCD,Bought TOTAL STOCK MARKET ETF,1,210.00,-210.00\n"
-        "12/10/2024,12/12/2024,ABCD,Sold TOTAL STOCK MARKET ETF,2,220.00,440.00\n"
-        "Total,,,,,,\"5,000.00\"\n"));
+    const ParsedHoldingsStatement s = parseCSV(
+        QStringLiteral("Trade Date,Settlement Date,Symbol,Description,Quantity,Price,Amount\n"
+                       "12/02/2024,12/04/2024,ABCD,Bought TOTAL STOCK MARKET ETF executed 100%,4,200.00,-800.00\n"
+                       "12/03/2024,12/05/2024,ABCD,Bought TOTAL STOCK MARKET ETF,1,210.00,-210.00\n"
+                       "12/10/2024,12/12/2024,ABCD,Sold TOTAL STOCK MARKET ETF,2,220.00,440.00\n"
+                       "Total,,,,,,\"5,000.00\"\n"));
     EXPECT_EQ(s.sourceFormat, QStringLiteral("Trades CSV"));
     ASSERT_EQ(s.holdings.size(), 2U); // rows are never merged
     const ParsedHoldingRow& first = s.holdings[0];
@@ -151,8 +151,8 @@ TEST(HoldingsPositionsCSV, ATradeHistoryOfPurchasesSkipsSalesWithAWarning) {
     ASSERT_EQ(s.warnings.size(), 1U);
     EXPECT_TRUE(s.warnings[0].contains(QStringLiteral("sale of ABCD")));
 
-    const ParsedHoldingsStatement settled = parseCSV(QStringLiteral(
-        "Settlement Date,Symbol,Quantity,Price,Amount\n12/04/2024,ABCD,4,200.00,-800.00\n"));
+    const ParsedHoldingsStatement settled =
+        parseCSV(QStringLiteral("Settlement Date,Symbol,Quantity,Price,Amount\n12/04/2024,ABCD,4,200.00,-800.00\n"));
     ASSERT_EQ(settled.holdings.size(), 1U);
     EXPECT_EQ(settled.holdings[0].acquiredDate, LocalDate(2024, 12, 4));
     ASSERT_EQ(settled.warnings.size(), 1U);
@@ -173,24 +173,24 @@ TEST(HoldingsPositionsCSV, FilesWithoutAHeaderOrRows) {
 }
 
 TEST(HoldingsStatementText, LinesOfABrokerageStatement) {
-    const ParsedHoldingsStatement s = parsePDFText(QStringLiteral(
-        "Account Summary as of December 31, 2024\r\n"
-        "ACME CORP (ACME) 10 $150.00 $1,500.00 $1,200.00\r\n"
-        "WIDG\tWidget Co\t10\t150.00\t1,500.00\n"
-        "BROAD STOCK MARKET INDEX (ABCDX)\n25.5 $120.00 $3,060.00\n"
-        "STOCK 500 INDEX FUND (EFGHX)\n25 $500.00 $12,500.00\n"
-        "XYZ (XYZ) 100 45.10\n"
-        "Government Money Market Fund (SPAXX) 2,500.00 2,500.00\n"
-        "Core Account 3,000.00\n"
-        "Total Portfolio Value incl. money market 99,999.00\n"
-        "Total Equities 10,000.00\n"
-        "TOTAL STOCK MARKET INDEX (TSMX) 10 $50.00 $500.00\n"
-        "(CASH) 5 $1.00 $5.00\n"
-        "RETIREMENT ACCOUNT (IRA) 401 20 15\n"
-        "SHRT (SHRT) -10 $5.00 $-50.00\n"
-        "ACME CORP (ACME) 12 $150.00 $1,800.00\n"
-        "ACME CORP (ACME) 8 $150.00 $1,200.00\n"
-        "PCT (PCT) 2024 12.5% 10 $20.00 $200.00\n"));
+    const ParsedHoldingsStatement s =
+        parsePDFText(QStringLiteral("Account Summary as of December 31, 2024\r\n"
+                                    "ACME CORP (ACME) 10 $150.00 $1,500.00 $1,200.00\r\n"
+                                    "WIDG\tWidget Co\t10\t150.00\t1,500.00\n"
+                                    "BROAD STOCK MARKET INDEX (ABCDX)\n25.5 $120.00 $3,060.00\n"
+                                    "STOCK 500 INDEX FUND (EFGHX)\n25 $500.00 $12,500.00\n"
+                                    "XYZ (XYZ) 100 45.10\n"
+                                    "Government Money Market Fund (SPAXX) 2,500.00 2,500.00\n"
+                                    "Core Account 3,000.00\n"
+                                    "Total Portfolio Value incl. money market 99,999.00\n"
+                                    "Total Equities 10,000.00\n"
+                                    "TOTAL STOCK MARKET INDEX (TSMX) 10 $50.00 $500.00\n"
+                                    "(CASH) 5 $1.00 $5.00\n"
+                                    "RETIREMENT ACCOUNT (IRA) 401 20 15\n"
+                                    "SHRT (SHRT) -10 $5.00 $-50.00\n"
+                                    "ACME CORP (ACME) 12 $150.00 $1,800.00\n"
+                                    "ACME CORP (ACME) 8 $150.00 $1,200.00\n"
+                                    "PCT (PCT) 2024 12.5% 10 $20.00 $200.00\n"));
     EXPECT_EQ(s.sourceFormat, QStringLiteral("PDF"));
     std::vector<QString> symbols;
     for (const auto& row : s.holdings)

@@ -40,7 +40,8 @@ VestingTranche tranche(std::int64_t number = 0, std::optional<QString> notes = s
 }
 
 ESPPPlan plan(double discount = 15, std::int64_t period = 6, std::optional<LocalDate> next = std::nullopt,
-              LocalDate start = LocalDate(2025, 8, 31), MoneyAmount limit = units(25'000), std::int64_t paychecks = 26) {
+              LocalDate start = LocalDate(2025, 8, 31), MoneyAmount limit = units(25'000),
+              std::int64_t paychecks = 26) {
     return ESPPPlan::make(QStringLiteral("P-1"), QStringLiteral(" Acme ESPP "), QStringLiteral(" Acme "),
                           QStringLiteral("acme"), std::nullopt, std::nullopt, discount, true, period, start, units(-40),
                           next, units(-200), paychecks, units(150), limit, true, QStringLiteral("  "),
@@ -164,7 +165,8 @@ TEST(EquityRecords, EnumerationsAndSummaries) {
     EXPECT_EQ(parseVestingTrancheStatus(u"vested"), VestingTrancheStatus::vested);
     EXPECT_EQ(parseVestingTrancheStatus(u"Vested"), std::nullopt);
 
-    VestingTimelineBucket bucket{.label = QStringLiteral("2027 Q3"), .vestedValue = MoneyAmount::fromRaw(12'345'650),
+    VestingTimelineBucket bucket{.label = QStringLiteral("2027 Q3"),
+                                 .vestedValue = MoneyAmount::fromRaw(12'345'650),
                                  .unvestedValue = units(10)};
     EXPECT_EQ(bucket.totalValue(), MoneyAmount::fromRaw(12'445'700));
     bucket.vestedValue = MoneyAmount::fromRaw(-50);

@@ -79,7 +79,8 @@ TEST(InvestmentRecords, RowAndJsonMappingOfEveryRecord) {
         recordchecks::expectJsonMapping(fullTransaction(), minimalTransaction(), required);
         SqlRow row = fullTransaction().toRow();
         row.set(QStringLiteral("action"), QStringLiteral("Buy"));
-        recordchecks::expectRowRefused<InvestmentTransaction>(row, "A stored investment transaction could not be read.");
+        recordchecks::expectRowRefused<InvestmentTransaction>(row,
+                                                              "A stored investment transaction could not be read.");
     }
     {
         const SecurityPrice price{.id = QStringLiteral("P-1"),
@@ -211,14 +212,17 @@ TEST(InvestmentRecords, PerShareAndTaxBasisFiguresOfResults) {
     lot.remainingShares = ShareQuantity();
     EXPECT_EQ(lot.costPerShare(), MoneyAmount());
 
-    OpenTaxLot espp{.remainingShares = shares(10), .costBasis = units(850), .isESPP = true, .esppPurchaseFMV = units(100)};
+    OpenTaxLot espp{
+        .remainingShares = shares(10), .costBasis = units(850), .isESPP = true, .esppPurchaseFMV = units(100)};
     EXPECT_EQ(espp.esppAdjustedTaxBasis(), units(1000));
     espp.esppPurchaseFMV = units(80);
     EXPECT_EQ(espp.esppAdjustedTaxBasis(), units(850));
     espp.esppPurchaseFMV.reset();
     EXPECT_EQ(espp.esppAdjustedTaxBasis(), units(850));
 
-    const RealizedGainEvent sale{.proceeds = units(1500), .costBasis = units(850), .realizedGain = units(650),
+    const RealizedGainEvent sale{.proceeds = units(1500),
+                                 .costBasis = units(850),
+                                 .realizedGain = units(650),
                                  .esppForm8949BasisAdjustment = units(150)};
     EXPECT_EQ(sale.adjustedTaxCostBasis(), units(1000));
     EXPECT_EQ(sale.adjustedCapitalGain(), units(500));

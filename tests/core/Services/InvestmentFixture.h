@@ -21,7 +21,8 @@ protected:
     static ShareQuantity shares(std::int64_t n) { return ShareQuantity::fromRaw(n * kShare); }
 
     QString newAccount(AccountType type = AccountType::investment, MoneyAmount opening = MoneyAmount(),
-                       LocalDate openingDate = LocalDate(2020, 1, 1), const QString& name = QStringLiteral("Brokerage")) {
+                       LocalDate openingDate = LocalDate(2020, 1, 1),
+                       const QString& name = QStringLiteral("Brokerage")) {
         return m_vault->accounts()
             .createAccount(name, type, QStringLiteral("USD"), std::nullopt, std::nullopt, opening, openingDate,
                            std::nullopt, std::nullopt, false, std::nullopt)

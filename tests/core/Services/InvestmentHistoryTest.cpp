@@ -39,7 +39,8 @@ TEST_F(InvestmentHistory, TheGridEndsOnTheEndDateAndAddsTradeDays) {
     const Security acme = newSecurity(QStringLiteral("ACME"));
     (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 2, 10), shares(1), units(10)));
     const auto withTrade = datesOf(history(account, LocalDate(2024, 1, 1), LocalDate(2024, 3, 1), 2));
-    EXPECT_EQ(withTrade, (std::vector<LocalDate>{LocalDate(2024, 1, 1), LocalDate(2024, 2, 10), LocalDate(2024, 3, 1)}));
+    EXPECT_EQ(withTrade,
+              (std::vector<LocalDate>{LocalDate(2024, 1, 1), LocalDate(2024, 2, 10), LocalDate(2024, 3, 1)}));
     EXPECT_TRUE(history(QStringLiteral("nope"), LocalDate(2024, 1, 1), LocalDate(2024, 3, 1)).empty());
 }
 
@@ -49,8 +50,8 @@ TEST_F(InvestmentHistory, ValuesBasisAndCashOnEachDate) {
     const Security unpriced = newSecurity(QStringLiteral("NOPX"));
     (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 10), shares(10), units(1000)));
     (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 11), shares(10), units(1300)));
-    (void)save(transaction(account, unpriced.id, InvestmentAction::addShares, LocalDate(2024, 1, 12), shares(4),
-                           units(80)));
+    (void)save(
+        transaction(account, unpriced.id, InvestmentAction::addShares, LocalDate(2024, 1, 12), shares(4), units(80)));
     InvestmentTransaction sale =
         transaction(account, acme.id, InvestmentAction::sell, LocalDate(2024, 2, 1), shares(15), units(2000));
     sale.costBasisMethod = CostBasisMethod::averageCost;
@@ -82,7 +83,8 @@ TEST_F(InvestmentHistory, LifoSplitsAndReturnsOfCapitalShapeTheLots) {
     const Security acme = newSecurity(QStringLiteral("ACME"));
     (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 10), shares(10), units(1000)));
     (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 11), shares(30), units(1300)));
-    (void)save(transaction(account, acme.id, InvestmentAction::returnOfCapital, LocalDate(2024, 1, 12), {}, units(100)));
+    (void)save(
+        transaction(account, acme.id, InvestmentAction::returnOfCapital, LocalDate(2024, 1, 12), {}, units(100)));
     (void)save(transaction(account, acme.id, InvestmentAction::stockSplit, LocalDate(2024, 1, 13), shares(2)));
     InvestmentTransaction sale =
         transaction(account, acme.id, InvestmentAction::sell, LocalDate(2024, 1, 14), shares(60), units(1));
@@ -94,7 +96,8 @@ TEST_F(InvestmentHistory, LifoSplitsAndReturnsOfCapitalShapeTheLots) {
     // After the split 20 and 60 shares; LIFO sells the 60 of the later lot (basis 1,225.00).
     EXPECT_EQ(points[2].costBasis, units(975));
 
-    const QString closed = newAccount(AccountType::investment, units(100), LocalDate(2020, 1, 1), QStringLiteral("Old"));
+    const QString closed =
+        newAccount(AccountType::investment, units(100), LocalDate(2020, 1, 1), QStringLiteral("Old"));
     m_vault->accounts().setClosed(closed, true);
     EXPECT_EQ(history(std::nullopt, LocalDate(2024, 1, 14), LocalDate(2024, 1, 14))[0].cashBalance,
               units(-2300 + 100 + 1));

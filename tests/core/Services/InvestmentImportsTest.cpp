@@ -21,7 +21,9 @@ protected:
                                 .marketValue = value,
                                 .costBasisTotal = cost};
     }
-    std::int64_t count(const char* sql) { return writer().read([&](Connection& c) { return *c.fetchInt(sql); }); }
+    std::int64_t count(const char* sql) {
+        return writer().read([&](Connection& c) { return *c.fetchInt(sql); });
+    }
 };
 
 } // namespace
@@ -39,8 +41,9 @@ TEST_F(InvestmentImports, QuotesCSVFindsItsColumnsAndSkipsWhatCannotBeRead) {
         {"no default, no symbol: nothing", "Date,Close\n2024-01-02,10\n", std::nullopt, 0},
         {"no header: symbol, date, price by position", "Ticker,Day,Value\nacme ,2024-01-04,10\n", std::nullopt, 1},
         {"one field cannot be both date and price", "Symbol,Price\nACME,10\n", fund.id, 0},
-        {"a day that does not exist, a zero and a negative price", "Symbol,Date,Close\nACME,2024-02-31,10\n"
-                                                                   "ACME,2024-02-05,0\nACME,2024-02-06,-3\n",
+        {"a day that does not exist, a zero and a negative price",
+         "Symbol,Date,Close\nACME,2024-02-31,10\n"
+         "ACME,2024-02-05,0\nACME,2024-02-06,-3\n",
          std::nullopt, 0},
         {"an unknown symbol takes the default", "Symbol,Date,Close\nNOPE,2024-03-01,7\n", fund.id, 1},
         {"the same day twice: stored once, counted twice", "Symbol,Date,Close\nACME,2024-04-01,7\nACME,2024-04-01,8\n",
@@ -67,14 +70,16 @@ TEST_F(InvestmentImports, QuotesCSVFindsItsColumnsAndSkipsWhatCannotBeRead) {
 TEST_F(InvestmentImports, HoldingsSnapshotWritesSecuritiesLotsPricesAndTheCashDeposit) {
     const QString account = newAccount();
     const Security stored = newSecurity(QStringLiteral("OLD"));
-    const std::vector<ParsedHoldingRow> rows = {
-        row("zzz", 10, units(50), units(500), units(400)), row("ZZZ", 2, std::nullopt, units(120)),
-        row("OLD", 5, units(20)), row("NONE", 0, units(10)), row("  ", 3, units(10))};
+    const std::vector<ParsedHoldingRow> rows = {row("zzz", 10, units(50), units(500), units(400)),
+                                                row("ZZZ", 2, std::nullopt, units(120)), row("OLD", 5, units(20)),
+                                                row("NONE", 0, units(10)), row("  ", 3, units(10))};
     const HoldingsImportResult result =
         investments().importHoldingsSnapshot(account, rows, LocalDate(2024, 12, 31), true, QStringLiteral("gone"),
                                              HoldingsImportMode::addShares, units(250));
-    EXPECT_EQ(result, (HoldingsImportResult{.securitiesCreated = 1, .holdingsImported = 3, .pricesRecorded = 2,
-                                            .cashDepositRecorded = units(250)}));
+    EXPECT_EQ(
+        result,
+        (HoldingsImportResult{
+            .securitiesCreated = 1, .holdingsImported = 3, .pricesRecorded = 2, .cashDepositRecorded = units(250)}));
 
     const auto securities = investments().fetchAllSecurities();
     ASSERT_EQ(securities.size(), 2U);
@@ -107,9 +112,9 @@ TEST_F(InvestmentImports, HoldingsSnapshotWritesSecuritiesLotsPricesAndTheCashDe
 TEST_F(InvestmentImports, BuyingFromCashWritesNoDepositAndAFailureWritesNothing) {
     const QString account = newAccount();
     const std::int64_t watchlistsBefore = count("SELECT COUNT(*) FROM watchlists");
-    const HoldingsImportResult bought = investments().importHoldingsSnapshot(
-        account, {row("ACME", 4, units(25))}, LocalDate(2024, 6, 1), false, std::nullopt, HoldingsImportMode::buy,
-        units(999));
+    const HoldingsImportResult bought =
+        investments().importHoldingsSnapshot(account, {row("ACME", 4, units(25))}, LocalDate(2024, 6, 1), false,
+                                             std::nullopt, HoldingsImportMode::buy, units(999));
     EXPECT_EQ(bought.cashDepositRecorded, std::nullopt);
     const auto written = investments().fetchTransactions(account);
     ASSERT_EQ(written.size(), 1U);

@@ -18,9 +18,13 @@ class InvestmentServiceRecords : public InvestmentFixture {};
 } // namespace
 
 TEST_F(InvestmentServiceRecords, SecuritiesAreNormalisedMergedByTickerAndNeverRenamedOntoAnother) {
-    Security typed = Security{.id = newRecordId(), .symbol = QStringLiteral(" vti \n"), .name = QStringLiteral("  "),
-                              .securityType = SecurityType::etf, .currencyCode = QStringLiteral("USD"),
-                              .notes = QStringLiteral("   "), .createdAt = currentTimestamp()};
+    Security typed = Security{.id = newRecordId(),
+                              .symbol = QStringLiteral(" vti \n"),
+                              .name = QStringLiteral("  "),
+                              .securityType = SecurityType::etf,
+                              .currencyCode = QStringLiteral("USD"),
+                              .notes = QStringLiteral("   "),
+                              .createdAt = currentTimestamp()};
     const Security vti = investments().saveSecurity(typed);
     EXPECT_EQ(vti.symbol, QStringLiteral("VTI"));
     EXPECT_EQ(vti.name, QStringLiteral("VTI"));
@@ -77,7 +81,8 @@ TEST_F(InvestmentServiceRecords, TheWatchlistFlagFollowsTheWatchlists) {
 
     EXPECT_EQ(investments().renameWatchlist(tech.id, QStringLiteral("Growth"), std::nullopt).notes, std::nullopt);
     (void)investments().renameWatchlist(tech.id, QStringLiteral("Growth"), QStringLiteral("long"));
-    EXPECT_EQ(investments().renameWatchlist(tech.id, QStringLiteral("Growth"), std::nullopt).notes, QStringLiteral("long"));
+    EXPECT_EQ(investments().renameWatchlist(tech.id, QStringLiteral("Growth"), std::nullopt).notes,
+              QStringLiteral("long"));
     EXPECT_EQ(investments().renameWatchlist(tech.id, QStringLiteral("Growth"), QStringLiteral("")).notes, std::nullopt);
     EXPECT_EQ(sentenceOf([&] { (void)investments().renameWatchlist(QStringLiteral("nope"), QStringLiteral("X"), {}); }),
               "Invalid investment transaction: Watchlist not found.");
@@ -121,27 +126,28 @@ TEST_F(InvestmentServiceRecords, SavingATransactionChecksItAndFillsItsTotal) {
         InvestmentTransaction transaction;
         const char* sentence;
     } refused[] = {
-        {"unknown account", transaction(QStringLiteral("nope"), acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2),
-                                        shares(1)),
+        {"unknown account",
+         transaction(QStringLiteral("nope"), acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), shares(1)),
          "Account not found (nope)."},
         {"dividend without a security",
          transaction(account, std::nullopt, InvestmentAction::dividend, LocalDate(2024, 1, 2), {}, units(5)),
          "Invalid investment transaction: Please select a security for Dividend."},
-        {"unknown security", transaction(account, QStringLiteral("gone"), InvestmentAction::buy, LocalDate(2024, 1, 2),
-                                         shares(1)),
+        {"unknown security",
+         transaction(account, QStringLiteral("gone"), InvestmentAction::buy, LocalDate(2024, 1, 2), shares(1)),
          "Invalid investment transaction: Please select a security for Buy."},
-        {"a buy of no shares", transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), {}, units(5)),
+        {"a buy of no shares",
+         transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), {}, units(5)),
          "Invalid investment transaction: Enter a positive share quantity."},
         {"a sale of negative shares",
          transaction(account, acme.id, InvestmentAction::sell, LocalDate(2024, 1, 2), ShareQuantity::fromRaw(-1)),
          "Invalid investment transaction: Enter a positive share quantity."},
         {"a split without a ratio", transaction(account, acme.id, InvestmentAction::stockSplit, LocalDate(2024, 1, 2)),
          "Invalid investment transaction: Enter a positive split ratio."},
-        {"a negative total", transaction(account, std::nullopt, InvestmentAction::fee, LocalDate(2024, 1, 2), {},
-                                         units(-5)),
+        {"a negative total",
+         transaction(account, std::nullopt, InvestmentAction::fee, LocalDate(2024, 1, 2), {}, units(-5)),
          "Invalid investment transaction: Amounts cannot be negative."},
-        {"a negative price", transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), shares(1), {},
-                                         units(-1)),
+        {"a negative price",
+         transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), shares(1), {}, units(-1)),
          "Invalid investment transaction: Amounts cannot be negative."},
     };
     for (const auto& c : refused) {
@@ -150,8 +156,8 @@ TEST_F(InvestmentServiceRecords, SavingATransactionChecksItAndFillsItsTotal) {
     }
     EXPECT_TRUE(investments().fetchTransactions(std::nullopt).empty());
 
-    InvestmentTransaction buy = transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), shares(10),
-                                            {}, units(25));
+    InvestmentTransaction buy =
+        transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 2), shares(10), {}, units(25));
     buy.commission = units(1);
     buy.memo = QStringLiteral("  ");
     EXPECT_EQ(save(buy).totalAmount, units(251));
@@ -194,7 +200,8 @@ TEST_F(InvestmentServiceRecords, SavingATransactionChecksItAndFillsItsTotal) {
 
 TEST_F(InvestmentServiceRecords, SnapshotsCountTheRightAccountsAndDays) {
     const QString brokerage = newAccount(AccountType::investment, units(1000), LocalDate(2020, 1, 1));
-    const QString closed = newAccount(AccountType::retirement, units(0), LocalDate(2020, 1, 1), QStringLiteral("Old IRA"));
+    const QString closed =
+        newAccount(AccountType::retirement, units(0), LocalDate(2020, 1, 1), QStringLiteral("Old IRA"));
     m_vault->accounts().setClosed(closed, true);
     const QString checking = newAccount(AccountType::checking);
     const Security acme = newSecurity(QStringLiteral("ACME"));
@@ -225,9 +232,8 @@ TEST_F(InvestmentServiceRecords, SnapshotsCountTheRightAccountsAndDays) {
     EXPECT_TRUE(investments().fetchPortfolioSnapshot(checking, LocalDate::today()).holdings.empty());
     EXPECT_EQ(investments().fetchPortfolioSnapshot(QStringLiteral("nope"), LocalDate::today()), PortfolioSnapshot{});
 
-    const auto recent = writer().read([&](Connection& c) {
-        return InvestmentService::fetchRecentPricesBySecurity(0, LocalDate(2024, 8, 31), c);
-    });
+    const auto recent = writer().read(
+        [&](Connection& c) { return InvestmentService::fetchRecentPricesBySecurity(0, LocalDate(2024, 8, 31), c); });
     ASSERT_EQ(recent.value(acme.id).size(), 1U);
     EXPECT_EQ(recent.value(acme.id)[0].price, units(12));
 }
@@ -261,8 +267,7 @@ TEST_F(InvestmentServiceRecords, ACraftedVaultGivesASentenceInsteadOfAWrappedTot
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     // Written past the service's checks, as another program might.
     for (int i = 0; i < 2; ++i) {
-        ledra::testing::InvestmentRow row =
-            ledra::testing::investmentRow(QStringLiteral("dividend"), acme.id, 0, kMax);
+        ledra::testing::InvestmentRow row = ledra::testing::investmentRow(QStringLiteral("dividend"), acme.id, 0, kMax);
         (void)ledra::testing::insertInvestment(writer(), account, row);
     }
     const auto sentence = [](auto&& call) -> std::string {

@@ -60,33 +60,55 @@ std::vector<MutableLot> twoLots() {
 
 TEST(PortfolioEngineRelief, EachMethodRelievesItsLotsAndSharesTheProceeds) {
     const ReliefCase cases[] = {
-        {"fifo takes the oldest lot first", CostBasisMethod::fifo, std::nullopt, 120,
+        {"fifo takes the oldest lot first",
+         CostBasisMethod::fifo,
+         std::nullopt,
+         120,
          {{"S_1", 100, 1500 * kUnit, 1000 * kUnit}, {"S_2", 20, 300 * kUnit, 240 * kUnit}},
          {{"L2", 30 * kShare, 360 * kUnit}}},
-        {"lifo takes the newest lot first", CostBasisMethod::lifo, std::nullopt, 120,
+        {"lifo takes the newest lot first",
+         CostBasisMethod::lifo,
+         std::nullopt,
+         120,
          {{"S_1", 50, 750 * kUnit, 600 * kUnit}, {"S_2", 70, 1050 * kUnit, 700 * kUnit}},
          {{"L1", 30 * kShare, 300 * kUnit}}},
-        {"a specific lot goes first, then the others oldest first", CostBasisMethod::specificId,
-         QStringLiteral("L2"), 120,
+        {"a specific lot goes first, then the others oldest first",
+         CostBasisMethod::specificId,
+         QStringLiteral("L2"),
+         120,
          {{"S_1", 50, 750 * kUnit, 600 * kUnit}, {"S_2", 70, 1050 * kUnit, 700 * kUnit}},
          {{"L1", 30 * kShare, 300 * kUnit}}},
-        {"an unknown specific lot falls back to the list order", CostBasisMethod::specificId, QStringLiteral("nope"), 120,
+        {"an unknown specific lot falls back to the list order",
+         CostBasisMethod::specificId,
+         QStringLiteral("nope"),
+         120,
          {{"S_1", 100, 1500 * kUnit, 1000 * kUnit}, {"S_2", 20, 300 * kUnit, 240 * kUnit}},
          {{"L2", 30 * kShare, 360 * kUnit}}},
         // 120 x 1,600.00 / 150 = 1,280.00; exactly the other 320.00 stays with the 30 shares left.
-        {"average cost reports one event and leaves the rest of the basis", CostBasisMethod::averageCost, std::nullopt,
-         120, {{"S_avg", 120, 1800 * kUnit, 1280 * kUnit}}, {{"L2", 30 * kShare, 320 * kUnit}}},
-        {"fifo oversold: the proceeds belong to the shares requested", CostBasisMethod::fifo, std::nullopt, 200,
+        {"average cost reports one event and leaves the rest of the basis",
+         CostBasisMethod::averageCost,
+         std::nullopt,
+         120,
+         {{"S_avg", 120, 1800 * kUnit, 1280 * kUnit}},
+         {{"L2", 30 * kShare, 320 * kUnit}}},
+        {"fifo oversold: the proceeds belong to the shares requested",
+         CostBasisMethod::fifo,
+         std::nullopt,
+         200,
          {{"S_1", 100, 900 * kUnit, 1000 * kUnit}, {"S_2", 50, 450 * kUnit, 600 * kUnit}},
          {}},
-        {"average cost oversold: the same", CostBasisMethod::averageCost, std::nullopt, 200,
-         {{"S_avg", 150, 1350 * kUnit, 1600 * kUnit}}, {}},
+        {"average cost oversold: the same",
+         CostBasisMethod::averageCost,
+         std::nullopt,
+         200,
+         {{"S_avg", 150, 1350 * kUnit, 1600 * kUnit}},
+         {}},
     };
     for (const ReliefCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<MutableLot> lots = twoLots();
-        const auto events =
-            disposeLots(lots, shares(c.sharesToSell), units(1800), c.method, c.specificLot, sale(LocalDate(2023, 12, 1)));
+        const auto events = disposeLots(lots, shares(c.sharesToSell), units(1800), c.method, c.specificLot,
+                                        sale(LocalDate(2023, 12, 1)));
         ASSERT_EQ(events.size(), c.events.size());
         for (std::size_t i = 0; i < events.size(); ++i) {
             EXPECT_EQ(events[i].id, QString::fromLatin1(c.events[i].id));
@@ -201,8 +223,8 @@ TEST(PortfolioEngineTerms, ESPPQualifyingDatesAndDispositions) {
         // Lookback: the purchase FMV 100.00 is the lower base, 15 % of the offering FMV 120.00.
         {"qualifying with lookback", qualifying.addingDays(1), units(120), units(100), 2000, true, 180},
         {"on the qualifying date: the bargain element", qualifying, units(100), units(120), 1500, false, 350},
-        {"disqualifying at a loss keeps the bargain element", LocalDate(2023, 6, 1), units(100), units(120), 500,
-         false, 350},
+        {"disqualifying at a loss keeps the bargain element", LocalDate(2023, 6, 1), units(100), units(120), 500, false,
+         350},
         {"without fair market values nothing", qualifying.addingDays(1), std::nullopt, std::nullopt, 1500, true, 0},
         {"disqualifying without fair market values nothing", LocalDate(2023, 6, 1), std::nullopt, std::nullopt, 1500,
          false, 0},
@@ -210,7 +232,7 @@ TEST(PortfolioEngineTerms, ESPPQualifyingDatesAndDispositions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ESPPSaleTax tax = computeESPPSaleTax(acquired, c.sold, offering, c.offeringFMV, c.purchaseFMV, shares(10),
-                                                  units(850), units(c.proceedsUnits));
+                                                   units(850), units(c.proceedsUnits));
         EXPECT_EQ(tax.isQualifying, c.qualifies);
         EXPECT_EQ(tax.ordinaryIncome, units(c.incomeUnits));
         EXPECT_EQ(tax.form8949BasisAdjustment, tax.ordinaryIncome);
@@ -221,7 +243,8 @@ TEST(PortfolioEngineTerms, ESPPQualifyingDatesAndDispositions) {
 }
 
 TEST(PortfolioEngineLots, ReturnOfCapitalAndSplits) {
-    std::vector<MutableLot> lots = {lot("A", LocalDate(2023, 1, 1), 100, 500), lot("B", LocalDate(2023, 2, 1), 300, 900)};
+    std::vector<MutableLot> lots = {lot("A", LocalDate(2023, 1, 1), 100, 500),
+                                    lot("B", LocalDate(2023, 2, 1), 300, 900)};
     EXPECT_EQ(returnCapital(lots, units(400)), MoneyAmount());
     EXPECT_EQ(lots[0].remainingCostBasis, units(400));
     EXPECT_EQ(lots[1].remainingCostBasis, units(600));
@@ -288,25 +311,31 @@ InvestmentTransaction entry(const char* id, LocalDate date, InvestmentAction act
 }
 
 Security security(const char* id, AssetClass assetClass, bool watched) {
-    return Security{.id = QString::fromLatin1(id), .symbol = QString::fromLatin1(id), .name = QString::fromLatin1(id),
-                    .assetClass = assetClass, .isWatchlist = watched};
+    return Security{.id = QString::fromLatin1(id),
+                    .symbol = QString::fromLatin1(id),
+                    .name = QString::fromLatin1(id),
+                    .assetClass = assetClass,
+                    .isWatchlist = watched};
 }
 
 SecurityPrice price(const char* securityId, LocalDate date, std::int64_t priceUnits) {
     return SecurityPrice{.id = QString::fromLatin1(securityId) + date.isoString(),
-                         .securityId = QString::fromLatin1(securityId), .date = date, .price = units(priceUnits)};
+                         .securityId = QString::fromLatin1(securityId),
+                         .date = date,
+                         .price = units(priceUnits)};
 }
 
 } // namespace
 
 TEST(PortfolioEngineSnapshot, AFullPortfolioWithCashAllocationWatchlistAndReturns) {
     EvaluationInput input;
-    input.accounts = {Account{.id = QStringLiteral("A"), .name = QStringLiteral("Brokerage"), .type = AccountType::investment}};
+    input.accounts = {
+        Account{.id = QStringLiteral("A"), .name = QStringLiteral("Brokerage"), .type = AccountType::investment}};
     input.securities = {security("ACME", AssetClass::usEquity, true), security("BOND", AssetClass::fixedIncome, false),
                         security("WTCH", AssetClass::usEquity, true), security("XYZ", AssetClass::other, false)};
     // Given newest first: the engine orders them itself.
-    input.pricesBySecurityId.insert(QStringLiteral("ACME"), {price("ACME", LocalDate(2024, 1, 1), 110),
-                                                             price("ACME", LocalDate(2023, 1, 1), 100)});
+    input.pricesBySecurityId.insert(
+        QStringLiteral("ACME"), {price("ACME", LocalDate(2024, 1, 1), 110), price("ACME", LocalDate(2023, 1, 1), 100)});
     input.pricesBySecurityId.insert(QStringLiteral("WTCH"), {price("WTCH", LocalDate(2023, 6, 1), 50)});
     input.transactions = {
         entry("t5", LocalDate(2023, 9, 1), InvestmentAction::sell, "ACME", 4, 480),
@@ -341,7 +370,7 @@ TEST(PortfolioEngineSnapshot, AFullPortfolioWithCashAllocationWatchlistAndReturn
 
     ASSERT_EQ(s.openLots.size(), 2U);
     EXPECT_EQ(s.openLots[0].security.symbol, QStringLiteral("ACME")); // same day: by symbol
-    EXPECT_EQ(s.openLots[0].holdingTerm, HoldingTerm::shortTerm);       // on the anniversary
+    EXPECT_EQ(s.openLots[0].holdingTerm, HoldingTerm::shortTerm);     // on the anniversary
     EXPECT_EQ(s.openLots[0].marketValue, units(660));
 
     ASSERT_EQ(s.realizedGains.size(), 2U);
