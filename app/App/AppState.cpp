@@ -125,7 +125,7 @@ void AppState::bootstrapIfNeeded() {
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
     // could be opened: nobody uses Quillfen without having accepted it.
     if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
-        setShowingAgreementSheet(true);
+        requestSheet(AppSheet::agreement);
     if (vaultOpened && m_preferences.checkForUpdatesOnLaunch()) checkForUpdates(false);
 }
 
@@ -153,7 +153,11 @@ std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
 void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
     if (!vault) return;
-    if (m_vault) Q_EMIT vaultAboutToChange();
+    if (m_vault) {
+        Q_EMIT vaultAboutToChange();
+        // Every sheet of the vault was built on it and goes with it.
+        dismissVaultSheets();
+    }
     cancelObservations();
     // The lists still hold the previous vault's rows; none of them may show against the new vault
     // while its first values are on their way.
@@ -508,58 +512,47 @@ void AppState::clearHistory() {
 
 // MARK: Sheets
 
-void AppState::setShowingAgreementSheet(bool showing) {
-    if (showing == m_showingAgreementSheet) return;
-    m_showingAgreementSheet = showing;
-    Q_EMIT showingAgreementSheetChanged();
+void AppState::requestSheet(AppSheet sheet, SheetPayload payload) {
+    if (sheet == AppSheet::reconciliation && (!m_vault || !selectedAccountSummary())) {
+        setErrorMessage(QStringLiteral("Select an account to reconcile."));
+        return;
+    }
+    if (isShowing(sheet) || (needsVault(sheet) && !m_vault)) return;
+    m_sheetRequests.emplace_back(sheet, std::move(payload));
+    Q_EMIT sheetRequested(sheet);
 }
 
-void AppState::setShowingUpdateCheckSheet(bool showing) {
-    if (showing == m_showingUpdateCheckSheet) return;
-    m_showingUpdateCheckSheet = showing;
-    Q_EMIT showingUpdateCheckSheetChanged();
+void AppState::dismissSheet(AppSheet sheet) {
+    const auto found = std::find_if(m_sheetRequests.begin(), m_sheetRequests.end(),
+                                    [sheet](const auto& request) { return request.first == sheet; });
+    if (found == m_sheetRequests.end()) return;
+    m_sheetRequests.erase(found);
+    Q_EMIT sheetDismissed(sheet);
 }
 
-void AppState::setShowingGlobalSearchSheet(bool showing) {
-    if (showing == m_showingGlobalSearchSheet) return;
-    m_showingGlobalSearchSheet = showing;
-    Q_EMIT showingGlobalSearchSheetChanged();
+bool AppState::isShowing(AppSheet sheet) const {
+    return sheetPayload(sheet).has_value();
 }
 
-void AppState::setGlobalSearchInitialBulkMode(bool bulk) {
-    if (bulk == m_globalSearchInitialBulkMode) return;
-    m_globalSearchInitialBulkMode = bulk;
-    Q_EMIT globalSearchInitialBulkModeChanged();
+std::optional<SheetPayload> AppState::sheetPayload(AppSheet sheet) const {
+    for (const auto& [kind, payload] : m_sheetRequests)
+        if (kind == sheet) return payload;
+    return std::nullopt;
 }
 
-void AppState::setShowingImportStatementSheet(bool showing) {
-    if (showing == m_showingImportStatementSheet) return;
-    m_showingImportStatementSheet = showing;
-    Q_EMIT showingImportStatementSheetChanged();
+std::vector<AppSheet> AppState::requestedSheets() const {
+    std::vector<AppSheet> sheets;
+    sheets.reserve(m_sheetRequests.size());
+    for (const auto& request : m_sheetRequests)
+        sheets.push_back(request.first);
+    return sheets;
 }
 
-void AppState::setShowingVaultToolsSheet(bool showing) {
-    if (showing == m_showingVaultToolsSheet) return;
-    m_showingVaultToolsSheet = showing;
-    Q_EMIT showingVaultToolsSheetChanged();
-}
-
-void AppState::setShowingAutoCategorizeSheet(bool showing) {
-    if (showing == m_showingAutoCategorizeSheet) return;
-    m_showingAutoCategorizeSheet = showing;
-    Q_EMIT showingAutoCategorizeSheetChanged();
-}
-
-void AppState::setAutoCategorizeAccountId(std::optional<QString> accountId) {
-    if (accountId == m_autoCategorizeAccountId) return;
-    m_autoCategorizeAccountId = std::move(accountId);
-    Q_EMIT autoCategorizeAccountIdChanged();
-}
-
-void AppState::setShowingNewAccount(bool showing) {
-    if (showing == m_showingNewAccount) return;
-    m_showingNewAccount = showing;
-    Q_EMIT showingNewAccountChanged();
+void AppState::dismissVaultSheets() {
+    // Newest first, so a sheet opened above another goes before the one it sits on.
+    const std::vector<AppSheet> sheets = requestedSheets();
+    for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet)
+        if (needsVault(*sheet)) dismissSheet(*sheet);
 }
 
 bool AppState::selectionShowsRegister() const {
@@ -591,22 +584,6 @@ void AppState::setShowingNewTransactionSheet(bool showing) {
     Q_EMIT showingNewTransactionSheetChanged();
 }
 
-void AppState::setEditingAccount(std::optional<ledra::Account> account) {
-    if (account == m_editingAccount) return;
-    m_editingAccount = std::move(account);
-    Q_EMIT editingAccountChanged();
-}
-
-void AppState::setShowingReconciliationSheet(bool showing) {
-    if (showing && (!m_vault || !selectedAccountSummary())) {
-        setErrorMessage(QStringLiteral("Select an account to reconcile."));
-        return;
-    }
-    if (showing == m_showingReconciliationSheet) return;
-    m_showingReconciliationSheet = showing;
-    Q_EMIT showingReconciliationSheetChanged();
-}
-
 void AppState::handleAccountDeleted(const QString& accountId) {
     const SidebarDestination deleted = SidebarDestination::account(accountId);
     const auto strip = [&](std::deque<SidebarDestination>& history) {
@@ -624,17 +601,18 @@ void AppState::handleAccountDeleted(const QString& accountId) {
     } else if (backChanged || forwardChanged) {
         Q_EMIT historyChanged();
     }
-    if (m_editingAccount && m_editingAccount->id == accountId) setEditingAccount(std::nullopt);
+    if (const auto editing = sheetPayload(AppSheet::editAccount); editing && editing->accountId == accountId)
+        dismissSheet(AppSheet::editAccount);
 }
 
 void AppState::acceptAgreement() {
     m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
     m_preferences.sync();
-    setShowingAgreementSheet(false);
+    dismissSheet(AppSheet::agreement);
 }
 
 void AppState::declineAgreement() {
-    setShowingAgreementSheet(false);
+    dismissSheet(AppSheet::agreement);
     Q_EMIT quitRequested();
 }
 
@@ -701,12 +679,12 @@ int AppState::maxInstalledTaxYear(std::optional<int> newestScheduleYear) {
 
 void AppState::checkForUpdates(bool userInitiated) {
     if (m_isCheckingForUpdates) {
-        if (userInitiated) setShowingUpdateCheckSheet(true);
+        if (userInitiated) requestSheet(AppSheet::updateCheck);
         return;
     }
     m_isCheckingForUpdates = true;
     Q_EMIT isCheckingForUpdatesChanged();
-    if (userInitiated) setShowingUpdateCheckSheet(true);
+    if (userInitiated) requestSheet(AppSheet::updateCheck);
 
     // Until installed tax schedules can be read, the built-in tables are the newest there are.
     const int maxYear = maxInstalledTaxYear(std::nullopt);
@@ -726,12 +704,13 @@ void AppState::finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userIni
         Q_EMIT updateCheckOutcomeChanged();
     }
     if (userInitiated) {
-        setShowingUpdateCheckSheet(true);
+        requestSheet(AppSheet::updateCheck);
         return;
     }
     const auto* available = outcome.asUpdateAvailable();
-    if (available && available->manifest.version != m_preferences.skippedVersion() && !m_showingAgreementSheet)
-        setShowingUpdateCheckSheet(true);
+    if (available && available->manifest.version != m_preferences.skippedVersion() &&
+        !isShowing(AppSheet::agreement) && !isShowing(AppSheet::onboardingWizard))
+        requestSheet(AppSheet::updateCheck);
 }
 
 void AppState::runUpdateCheckOnNetwork(int maxInstalledTaxYear,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/AppSheet.h"
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
 #include "Models/AccountSummary.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ledra {
@@ -65,27 +67,6 @@ class AppState : public QObject {
                    selectionChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY historyChanged)
-    Q_PROPERTY(bool showingAgreementSheet READ showingAgreementSheet WRITE setShowingAgreementSheet NOTIFY
-                   showingAgreementSheetChanged)
-    Q_PROPERTY(bool showingUpdateCheckSheet READ showingUpdateCheckSheet WRITE setShowingUpdateCheckSheet NOTIFY
-                   showingUpdateCheckSheetChanged)
-    Q_PROPERTY(bool showingGlobalSearchSheet READ showingGlobalSearchSheet WRITE setShowingGlobalSearchSheet NOTIFY
-                   showingGlobalSearchSheetChanged)
-    Q_PROPERTY(bool globalSearchInitialBulkMode READ globalSearchInitialBulkMode WRITE
-                   setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
-    Q_PROPERTY(bool showingImportStatementSheet READ showingImportStatementSheet WRITE setShowingImportStatementSheet
-                   NOTIFY showingImportStatementSheetChanged)
-    Q_PROPERTY(bool showingVaultToolsSheet READ showingVaultToolsSheet WRITE setShowingVaultToolsSheet NOTIFY
-                   showingVaultToolsSheetChanged)
-    Q_PROPERTY(bool showingAutoCategorizeSheet READ showingAutoCategorizeSheet WRITE setShowingAutoCategorizeSheet
-                   NOTIFY showingAutoCategorizeSheetChanged)
-    Q_PROPERTY(std::optional<QString> autoCategorizeAccountId READ autoCategorizeAccountId WRITE
-                   setAutoCategorizeAccountId NOTIFY autoCategorizeAccountIdChanged)
-    Q_PROPERTY(bool showingNewAccount READ showingNewAccount WRITE setShowingNewAccount NOTIFY showingNewAccountChanged)
-    Q_PROPERTY(std::optional<ledra::Account> editingAccount READ editingAccount WRITE setEditingAccount NOTIFY
-                   editingAccountChanged)
-    Q_PROPERTY(bool showingReconciliationSheet READ showingReconciliationSheet WRITE setShowingReconciliationSheet
-                   NOTIFY showingReconciliationSheetChanged)
     Q_PROPERTY(bool showingNewTransactionSheet READ showingNewTransactionSheet WRITE setShowingNewTransactionSheet
                    NOTIFY showingNewTransactionSheetChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastChanged)
@@ -240,43 +221,27 @@ public:
     void goForward();
     void clearHistory();
 
-    // The application-wide sheets; each is presented while its flag is set and lowers it on close.
-    [[nodiscard]] bool showingAgreementSheet() const { return m_showingAgreementSheet; }
-    void setShowingAgreementSheet(bool showing);
-    [[nodiscard]] bool showingUpdateCheckSheet() const { return m_showingUpdateCheckSheet; }
-    void setShowingUpdateCheckSheet(bool showing);
-    // The search sheet opens in bulk find-and-replace mode when this was set before the flag.
-    [[nodiscard]] bool showingGlobalSearchSheet() const { return m_showingGlobalSearchSheet; }
-    void setShowingGlobalSearchSheet(bool showing);
-    [[nodiscard]] bool globalSearchInitialBulkMode() const { return m_globalSearchInitialBulkMode; }
-    void setGlobalSearchInitialBulkMode(bool bulk);
-    // The statement import sheet; it targets the account whose register is on screen, if any.
-    [[nodiscard]] bool showingImportStatementSheet() const { return m_showingImportStatementSheet; }
-    void setShowingImportStatementSheet(bool showing);
-    [[nodiscard]] bool showingVaultToolsSheet() const { return m_showingVaultToolsSheet; }
-    void setShowingVaultToolsSheet(bool showing);
-    // The auto-categorise sheet, for the account set before the flag (none: all accounts).
-    [[nodiscard]] bool showingAutoCategorizeSheet() const { return m_showingAutoCategorizeSheet; }
-    void setShowingAutoCategorizeSheet(bool showing);
-    [[nodiscard]] const std::optional<QString>& autoCategorizeAccountId() const { return m_autoCategorizeAccountId; }
-    void setAutoCategorizeAccountId(std::optional<QString> accountId);
-    // The account editor for a new account.
-    [[nodiscard]] bool showingNewAccount() const { return m_showingNewAccount; }
-    void setShowingNewAccount(bool showing);
-    // The account editor for this account; none closes it.
-    [[nodiscard]] const std::optional<ledra::Account>& editingAccount() const { return m_editingAccount; }
-    void setEditingAccount(std::optional<ledra::Account> account);
-    // The reconciliation wizard for the selected account. Without a vault or a selected account
-    // there is nothing to reconcile: the flag stays down and errorMessage says so, rather than an
-    // empty sheet opening.
-    [[nodiscard]] bool showingReconciliationSheet() const { return m_showingReconciliationSheet; }
-    void setShowingReconciliationSheet(bool showing);
+    // MARK: Application-wide sheets
+
+    // Asks the main window for the sheet, with what it needs to open. A sheet already wanted stays
+    // as it was asked for; a sheet that needs a vault is not wanted while none is open. The
+    // reconciliation wizard needs an account on screen as well: without one errorMessage says so
+    // rather than an empty wizard opening.
+    void requestSheet(AppSheet sheet, SheetPayload payload = {});
+    // The sheet closed, or is no longer wanted; the main window takes it down.
+    void dismissSheet(AppSheet sheet);
+    [[nodiscard]] bool isShowing(AppSheet sheet) const;
+    // What the request handed the sheet; none while it is not wanted.
+    [[nodiscard]] std::optional<SheetPayload> sheetPayload(AppSheet sheet) const;
+    // The wanted sheets, oldest request first: each one opens above those before it.
+    [[nodiscard]] std::vector<AppSheet> requestedSheets() const;
 
     // The New Transaction command: selects the first account when no account is selected, then
     // raises the flag that the register of the selected account answers by opening its editor (and
-    // lowering it). When no register can answer - no account at all, or the account shows a
-    // portfolio - the flag stays down, and it is lowered when the user leaves for somewhere without
-    // a register, so the editor never pops up later by surprise.
+    // lowering it); it asks that screen, not the window, so it is no AppSheet. When no register
+    // can answer - no account at all, or the account shows a portfolio - the flag stays down, and
+    // it is lowered when the user leaves for somewhere without a register, so the editor never
+    // pops up later by surprise.
     void triggerNewTransaction();
     [[nodiscard]] bool showingNewTransactionSheet() const { return m_showingNewTransactionSheet; }
     void setShowingNewTransactionSheet(bool showing);
@@ -319,7 +284,7 @@ public:
     [[nodiscard]] const std::optional<UpdateCheckOutcome>& updateCheckOutcome() const { return m_updateCheckOutcome; }
     // A check the user asked for shows the update sheet at once and again with the result; the
     // start-up check shows it only for a newer version the user has not skipped, and never over the
-    // agreement. While a check runs, another user request only shows the sheet.
+    // agreement or the setup wizard. While a check runs, another user request only shows the sheet.
     void checkForUpdates(bool userInitiated);
     // The tax year up to which tables are installed: the newest installed schedule's year, but never
     // below the built-in tables' year.
@@ -341,17 +306,10 @@ Q_SIGNALS:
     void expenseSnapshotChanged();
     void selectionChanged();
     void historyChanged();
-    void showingAgreementSheetChanged();
-    void showingUpdateCheckSheetChanged();
-    void showingGlobalSearchSheetChanged();
-    void globalSearchInitialBulkModeChanged();
-    void showingImportStatementSheetChanged();
-    void showingVaultToolsSheetChanged();
-    void showingAutoCategorizeSheetChanged();
-    void autoCategorizeAccountIdChanged();
-    void showingNewAccountChanged();
-    void editingAccountChanged();
-    void showingReconciliationSheetChanged();
+    // A sheet became wanted; it was not before.
+    void sheetRequested(quillfen::AppSheet sheet);
+    // A wanted sheet no longer is: it closed, or its vault went.
+    void sheetDismissed(quillfen::AppSheet sheet);
     void showingNewTransactionSheetChanged();
     void toastChanged();
     void errorMessageChanged();
@@ -377,6 +335,7 @@ private:
     void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
     void traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to);
+    void dismissVaultSheets();
     void finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userInitiated);
     void runUpdateCheckOnNetwork(int maxInstalledTaxYear, std::function<void(const UpdateCheckOutcome&)> finished);
 
@@ -404,17 +363,7 @@ private:
     std::deque<SidebarDestination> m_backHistory;
     std::deque<SidebarDestination> m_forwardHistory;
 
-    bool m_showingAgreementSheet = false;
-    bool m_showingUpdateCheckSheet = false;
-    bool m_showingGlobalSearchSheet = false;
-    bool m_globalSearchInitialBulkMode = false;
-    bool m_showingImportStatementSheet = false;
-    bool m_showingVaultToolsSheet = false;
-    bool m_showingAutoCategorizeSheet = false;
-    std::optional<QString> m_autoCategorizeAccountId;
-    bool m_showingNewAccount = false;
-    std::optional<ledra::Account> m_editingAccount;
-    bool m_showingReconciliationSheet = false;
+    std::vector<std::pair<AppSheet, SheetPayload>> m_sheetRequests;
     bool m_showingNewTransactionSheet = false;
     QMetaObject::Connection m_newTransactionGuard;
 

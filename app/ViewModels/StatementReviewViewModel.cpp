@@ -136,11 +136,10 @@ void StatementReviewViewModel::acceptAll() {
 }
 
 void StatementReviewViewModel::requestAutoCategorize() {
-    m_state.setAutoCategorizeAccountId(m_filterAccountId);
-    m_state.setShowingAutoCategorizeSheet(true);
+    m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_filterAccountId));
 }
 
-void StatementReviewViewModel::requestImportStatement() { m_state.setShowingImportStatementSheet(true); }
+void StatementReviewViewModel::requestImportStatement() { m_state.requestSheet(AppSheet::importStatement); }
 
 void StatementReviewViewModel::requestPDFWorkbench() { Q_EMIT pdfWorkbenchRequested(m_filterAccountId); }
 

@@ -165,7 +165,7 @@ void RegisterView::makeToolbarActions() {
     // and their names differ from the commands' so that each name finds one action.
     connect(add("registerReconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
                 QStringLiteral("Reconcile against bank statement (Ctrl+R)")),
-            &QAction::triggered, this, [this] { m_state.setShowingReconciliationSheet(true); });
+            &QAction::triggered, this, [this] { m_state.requestSheet(AppSheet::reconciliation); });
     connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
                 QStringLiteral("Add a new transaction (Ctrl+N)")),
             &QAction::triggered, this, &RegisterView::openNewTransaction);
@@ -175,8 +175,7 @@ void RegisterView::makeToolbarActions() {
     connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
                 QStringLiteral("Auto-categorize uncategorized transactions in this account (Ctrl+Alt+C)")),
             &QAction::triggered, this, [this] {
-                m_state.setAutoCategorizeAccountId(m_summary.account.id);
-                m_state.setShowingAutoCategorizeSheet(true);
+                m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_summary.account.id));
             });
 
     QAction* importExport =
@@ -184,7 +183,7 @@ void RegisterView::makeToolbarActions() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("importExportMenu"));
     menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
-            m_state.setShowingImportStatementSheet(true);
+            m_state.requestSheet(AppSheet::importStatement);
         })->setObjectName(QStringLiteral("registerImportStatementAction"));
     menu->addSeparator();
     for (const ledra::StatementFormat format :
@@ -198,7 +197,9 @@ void RegisterView::makeToolbarActions() {
 
     connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
                 QString()),
-            &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
+            &QAction::triggered, this, [this] {
+                m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id));
+            });
 }
 
 QWidget* RegisterView::makeBanner() {

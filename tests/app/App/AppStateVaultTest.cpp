@@ -219,11 +219,11 @@ TEST_F(AppStateVaultTest, StartUpRunsTheLaunchStepsOnce) {
     EXPECT_EQ(m_state.vaultPath(), vaultPath);
     EXPECT_EQ(m_state.selection(), SidebarDestination(Kind::taxHub));
     EXPECT_EQ(backupsOf(vaultPath).size(), 1);
-    EXPECT_TRUE(m_state.showingAgreementSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_updateChecks, 1);
 
     m_state.acceptAgreement();
-    EXPECT_FALSE(m_state.showingAgreementSheet());
+    EXPECT_FALSE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_preferences.acceptedAgreementVersion(), QStringLiteral("1.0"));
 }
 
@@ -272,7 +272,7 @@ TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {
         }
         EXPECT_EQ(checks, 0);
         // Nobody gets past the agreement, vault or not.
-        EXPECT_TRUE(state.showingAgreementSheet());
+        EXPECT_TRUE(state.isShowing(quillfen::AppSheet::agreement));
 
         // The way out: another vault, opened or created.
         state.setErrorMessage(std::nullopt);

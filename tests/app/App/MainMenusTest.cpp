@@ -98,7 +98,7 @@ TEST_F(MainMenusTest, CommandsReachTheirTargets) {
 
     action("checkForUpdatesAction")->trigger();
     EXPECT_EQ(m_updateChecks, 1);
-    EXPECT_TRUE(m_state.showingUpdateCheckSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::updateCheck));
 
     action("settingsAction")->trigger();
     EXPECT_EQ(m_settingsOpened, 1);
@@ -112,7 +112,7 @@ TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
     action("importStatementAction")->trigger();
-    EXPECT_TRUE(m_state.showingImportStatementSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::importStatement));
     EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled()); // nothing to move from memory
 
     action("backUpVaultAction")->trigger();

@@ -287,15 +287,14 @@ TEST_F(StatementReviewViewModelTest, TheToolbarAndEmptyStateAskForTheirSheetsWit
         SCOPED_TRACE(filter.value_or(QStringLiteral("all accounts")).toStdString());
         StatementReviewViewModel model(state(), vault(), m_executor.executor());
         model.setFilterAccountId(filter);
-        state().setShowingAutoCategorizeSheet(false);
-        state().setAutoCategorizeAccountId(QStringLiteral("stale"));
-        state().setShowingImportStatementSheet(false);
+        state().dismissSheet(quillfen::AppSheet::autoCategorize);
+        state().dismissSheet(quillfen::AppSheet::importStatement);
 
         model.requestAutoCategorize();
-        EXPECT_EQ(state().autoCategorizeAccountId(), filter);
-        EXPECT_TRUE(state().showingAutoCategorizeSheet());
+        EXPECT_EQ(state().sheetPayload(quillfen::AppSheet::autoCategorize), quillfen::SheetPayload::forAccount(filter));
+        EXPECT_TRUE(state().isShowing(quillfen::AppSheet::autoCategorize));
         model.requestImportStatement();
-        EXPECT_TRUE(state().showingImportStatementSheet());
+        EXPECT_TRUE(state().isShowing(quillfen::AppSheet::importStatement));
         QSignalSpy workbench(&model, &StatementReviewViewModel::pdfWorkbenchRequested);
         model.requestPDFWorkbench();
         ASSERT_EQ(workbench.size(), 1);

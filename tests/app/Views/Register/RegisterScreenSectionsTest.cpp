@@ -277,16 +277,15 @@ TEST_F(RegisterScreenSectionsTest, ToolbarItemsRaiseTheirSheetsForThisAccountAnd
 
     AppState& state = harness.state();
     find<QAction>(*view, "registerReconcileAction")->trigger();
-    EXPECT_TRUE(state.showingReconciliationSheet());
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::reconciliation));
     find<QAction>(*view, "registerNewTransactionAction")->trigger();
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_FALSE(presented[0]);
     find<QAction>(*view, "registerAutoCategorizeAction")->trigger();
-    EXPECT_TRUE(state.showingAutoCategorizeSheet());
-    EXPECT_EQ(state.autoCategorizeAccountId(), checking.id);
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::autoCategorize));
+    EXPECT_EQ(state.sheetPayload(quillfen::AppSheet::autoCategorize), quillfen::SheetPayload::forAccount(checking.id));
     find<QAction>(*view, "registerAccountSettingsAction")->trigger();
-    ASSERT_TRUE(state.editingAccount());
-    EXPECT_EQ(state.editingAccount()->id, checking.id);
+    EXPECT_EQ(state.sheetPayload(quillfen::AppSheet::editAccount), quillfen::SheetPayload::forAccount(checking.id));
 
     QMenu* menu = find<QAction>(*view, "registerImportExportAction")->menu();
     ASSERT_TRUE(menu);
@@ -294,7 +293,7 @@ TEST_F(RegisterScreenSectionsTest, ToolbarItemsRaiseTheirSheetsForThisAccountAnd
                                          "Export Register as CSV\u2026", "Export Register as QIF\u2026",
                                          "Export Register as OFX\u2026"}));
     item(*menu, QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"))->trigger();
-    EXPECT_TRUE(state.showingImportStatementSheet());
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::importStatement));
 
     QTemporaryDir folder;
     QString title;

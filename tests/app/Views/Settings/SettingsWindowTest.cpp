@@ -66,7 +66,7 @@ TEST_F(SettingsWindowTest, ShowingTheStoreWritesNothingAndEachControlWritesItsPr
 
     child<QPushButton>("checkForUpdatesButton")->click();
     EXPECT_EQ(m_userChecks, 1);
-    EXPECT_TRUE(m_state.showingUpdateCheckSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::updateCheck));
     // The labels that show data (paths, versions) never interpret markup.
     for (const char* name : {"vaultPathLabel", "storageModeLabel", "cloudFolderLabel", "skippedVersionLabel"})
         EXPECT_EQ(child<QLabel>(name)->textFormat(), Qt::PlainText) << name;
