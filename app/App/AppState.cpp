@@ -1,7 +1,9 @@
 #include "App/AppState.h"
 
 #include "App/AppPreferences.h"
+#include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
+#include "App/ImportQueueState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -10,7 +12,6 @@
 #include "Services/AccountService.h"
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
-#include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
 
 #include <QApplication>
@@ -84,6 +85,9 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
             runUpdateCheckOnNetwork(maxYear, std::move(finished));
         };
     }
+    // The features' own live lists: each feature with lists of its own adds its line here.
+    addFeatureState<ImportQueueState>();
+    addFeatureState<ExpenseState>();
 }
 
 AppState::~AppState() {
@@ -357,23 +361,16 @@ void AppState::startObservations() {
         this, [this](const QSet<QString>& ids) { setAttachedTransactionIds(ids); }, onError));
     m_observations.push_back(m_vault->attachments().observeAttachedSeriesIds(
         this, [this](const QSet<QString>& ids) { setAttachedSeriesIds(ids); }, onError));
-    m_observations.push_back(m_vault->imports().observePendingCountsByAccount(
-        this,
-        [this](const QHash<QString, std::int64_t>& counts) {
-            QHash<QString, qint64> converted;
-            for (auto it = counts.begin(); it != counts.end(); ++it)
-                if (it.value() > 0) converted.insert(it.key(), it.value());
-            setPendingImportCountsByAccount(converted);
-        },
-        onError));
-    m_observations.push_back(m_vault->expenses().observeDashboardSnapshot(
-        this, [this](const ledra::ExpenseDashboardSnapshot& snapshot) { setExpenseSnapshot(snapshot); }, onError));
+    for (const auto& feature : m_featureStates)
+        feature->start(*m_vault);
 }
 
 void AppState::cancelObservations() {
     for (ledra::ObservationToken& token : m_observations)
         token.cancel();
     m_observations.clear();
+    for (const auto& feature : m_featureStates)
+        feature->cancel();
 }
 
 void AppState::clearLiveLists() {
@@ -382,8 +379,8 @@ void AppState::clearLiveLists() {
     setClassifications({});
     setAttachedTransactionIds({});
     setAttachedSeriesIds({});
-    setPendingImportCountsByAccount({});
-    setExpenseSnapshot(std::nullopt);
+    for (const auto& feature : m_featureStates)
+        feature->stop();
 }
 
 void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
@@ -430,27 +427,6 @@ void AppState::setAttachedSeriesIds(const QSet<QString>& ids) {
     if (ids == m_attachedSeriesIds) return;
     m_attachedSeriesIds = ids;
     Q_EMIT attachedSeriesIdsChanged();
-}
-
-void AppState::setPendingImportCountsByAccount(const QHash<QString, qint64>& counts) {
-    if (counts == m_pendingImportCountsByAccount) return;
-    m_pendingImportCountsByAccount = counts;
-    Q_EMIT pendingImportCountsByAccountChanged();
-}
-
-void AppState::setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot) {
-    if (snapshot == m_expenseSnapshot) return;
-    m_expenseSnapshot = snapshot;
-    Q_EMIT expenseSnapshotChanged();
-}
-
-std::vector<ledra::ExpenseReport> AppState::expenseReports() const {
-    std::vector<ledra::ExpenseReport> reports;
-    if (!m_expenseSnapshot) return reports;
-    reports.reserve(m_expenseSnapshot->reports.size());
-    for (const ledra::ExpenseReportSummary& summary : m_expenseSnapshot->reports)
-        reports.push_back(summary.report);
-    return reports;
 }
 
 void AppState::setClassifications(std::vector<ledra::Classification> classifications) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppSheet.h"
+#include "App/FeatureState.h"
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
 #include "Models/AccountSummary.h"
@@ -8,8 +9,6 @@
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
 #include "Models/DocumentAttachment.h"
-#include "Models/ExpenseDashboardSnapshot.h"
-#include "Models/ExpenseReport.h"
 #include "Models/StatementFormat.h"
 #include "Persistence/ObservationToken.h"
 
@@ -23,6 +22,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,8 +39,9 @@ namespace quillfen {
 class AppPreferences;
 
 // The application's one observable state, owned by the GUI thread: the open vault and the live
-// lists observed in it, where the main window is and where it has been, which application-wide
-// sheet is wanted, the toast and the "Notice" message, the bulk-undo stack and the update check.
+// lists every screen shares (accounts, categories, attachments), the features' own live lists (one
+// FeatureState each), where the main window is and where it has been, which application-wide
+// sheets are wanted, the toast and the "Notice" message, the bulk-undo stack and the update check.
 // Screens read it and set it; the windows follow its signals. Every setter notifies only when the
 // value really changes. The vault is released with this object.
 class AppState : public QObject {
@@ -58,11 +59,6 @@ class AppState : public QObject {
                    NOTIFY classificationsChanged)
     Q_PROPERTY(QSet<QString> attachedTransactionIds READ attachedTransactionIds NOTIFY attachedTransactionIdsChanged)
     Q_PROPERTY(QSet<QString> attachedSeriesIds READ attachedSeriesIds NOTIFY attachedSeriesIdsChanged)
-    Q_PROPERTY(QHash<QString, qint64> pendingImportCountsByAccount READ pendingImportCountsByAccount NOTIFY
-                   pendingImportCountsByAccountChanged)
-    Q_PROPERTY(std::optional<ledra::ExpenseDashboardSnapshot> expenseSnapshot READ expenseSnapshot NOTIFY
-                   expenseSnapshotChanged)
-    Q_PROPERTY(std::vector<ledra::ExpenseReport> expenseReports READ expenseReports NOTIFY expenseSnapshotChanged)
     Q_PROPERTY(std::optional<quillfen::SidebarDestination> selection READ selection WRITE setSelection NOTIFY
                    selectionChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
@@ -196,16 +192,22 @@ public:
     // The transactions and the recurring series that have at least one attachment.
     [[nodiscard]] const QSet<QString>& attachedTransactionIds() const { return m_attachedTransactionIds; }
     [[nodiscard]] const QSet<QString>& attachedSeriesIds() const { return m_attachedSeriesIds; }
-    // Pending review-queue items per account id; accounts without any are absent.
-    [[nodiscard]] const QHash<QString, qint64>& pendingImportCountsByAccount() const {
-        return m_pendingImportCountsByAccount;
+
+    // The live lists of one feature (the import queue's counts, the expense snapshot), started and
+    // stopped with the shared ones. The feature state must have been added.
+    template <typename Feature> [[nodiscard]] Feature& feature() const {
+        for (const auto& state : m_featureStates)
+            if (auto* found = dynamic_cast<Feature*>(state.get())) return *found;
+        Q_ASSERT_X(false, "AppState::feature", "no such feature state was added");
+        std::abort();
     }
-    // None until the first delivery; screens show ExpenseDashboardSnapshot::empty() meanwhile.
-    [[nodiscard]] const std::optional<ledra::ExpenseDashboardSnapshot>& expenseSnapshot() const {
-        return m_expenseSnapshot;
+    // Adds a feature's state; it starts at once when a vault is open. See FeatureState.
+    template <typename Feature> Feature& addFeatureState() {
+        auto* added = new Feature(*this);
+        m_featureStates.emplace_back(added);
+        if (m_vault) added->start(*m_vault);
+        return *added;
     }
-    // The report of each summary in the snapshot, in its order; empty while there is none.
-    [[nodiscard]] std::vector<ledra::ExpenseReport> expenseReports() const;
 
     // Navigation. Moving from one destination to a different one (not by back or forward) puts the
     // old one on the back history, keeping the 25 newest, and empties the forward history; moving
@@ -302,8 +304,6 @@ Q_SIGNALS:
     void classificationsChanged();
     void attachedTransactionIdsChanged();
     void attachedSeriesIdsChanged();
-    void pendingImportCountsByAccountChanged();
-    void expenseSnapshotChanged();
     void selectionChanged();
     void historyChanged();
     // A sheet became wanted; it was not before.
@@ -330,8 +330,6 @@ private:
     void openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly);
     void setAttachedTransactionIds(const QSet<QString>& ids);
     void setAttachedSeriesIds(const QSet<QString>& ids);
-    void setPendingImportCountsByAccount(const QHash<QString, qint64>& counts);
-    void setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot);
     void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
     void traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to);
@@ -356,8 +354,7 @@ private:
     std::vector<ledra::Classification> m_classifications;
     QSet<QString> m_attachedTransactionIds;
     QSet<QString> m_attachedSeriesIds;
-    QHash<QString, qint64> m_pendingImportCountsByAccount;
-    std::optional<ledra::ExpenseDashboardSnapshot> m_expenseSnapshot;
+    std::vector<std::unique_ptr<FeatureState>> m_featureStates;
 
     std::optional<SidebarDestination> m_selection;
     std::deque<SidebarDestination> m_backHistory;

@@ -1,6 +1,8 @@
 #include "Views/Register/RegisterView.h"
 
 #include "App/AppState.h"
+#include "App/ExpenseState.h"
+#include "App/ImportQueueState.h"
 #include "Models/Account.h"
 #include "Models/TransactionKind.h"
 #include "Models/TransactionStatus.h"
@@ -122,7 +124,8 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     connect(&m_state, &AppState::showingNewTransactionSheetChanged, this, &RegisterView::handleNewTransactionFlag);
     connect(&m_state, &AppState::attachedTransactionIdsChanged, this,
             [this] { m_model->setAttachedTransactionIds(m_state.attachedTransactionIds()); });
-    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this, &RegisterView::updateBanner);
+    connect(&m_state.feature<ImportQueueState>(), &ImportQueueState::pendingImportCountsByAccountChanged, this,
+            &RegisterView::updateBanner);
     // The move menus list the other open accounts as they are now.
     connect(&m_state, &AppState::accountSummariesChanged, this, &RegisterView::updateFooter);
 
@@ -233,7 +236,8 @@ QWidget* RegisterView::makeBanner() {
 }
 
 void RegisterView::updateBanner() {
-    const qint64 pending = m_state.pendingImportCountsByAccount().value(m_summary.account.id, 0);
+    const qint64 pending =
+        m_state.feature<ImportQueueState>().pendingImportCountsByAccount().value(m_summary.account.id, 0);
     m_banner->setVisible(pending >= 1);
     if (pending < 1) return;
     m_bannerText->setText(QString::number(pending) + QStringLiteral(" downloaded statement item") +
@@ -724,7 +728,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
                 menu->addAction(QStringLiteral("Mark as Reimbursable"), this, [this, id = t.id] {
                     assignToExpenseReport(id, std::nullopt, QStringLiteral("Marked as reimbursable (Unassigned)"));
                 });
-            const std::vector<ledra::ExpenseReport> reports = m_state.expenseReports();
+            const std::vector<ledra::ExpenseReport> reports = m_state.feature<ExpenseState>().expenseReports();
             if (!reports.empty()) {
                 QMenu* assign = menu->addMenu(QStringLiteral("Assign to Expense Report"));
                 assign->addAction(QStringLiteral("Unassigned (Pending Report)"), this, [this, id = t.id] {

@@ -1,4 +1,6 @@
 #include "App/AppState.h"
+#include "App/ExpenseState.h"
+#include "App/ImportQueueState.h"
 
 #include "App/AppPreferences.h"
 #include "Models/Account.h"
@@ -120,13 +122,13 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
     m_state.setSelection(SidebarDestination::account(QStringLiteral("no-such-account")));
     EXPECT_EQ(m_state.selectedAccountSummary(), std::nullopt);
 
-    ASSERT_TRUE(waitUntil([&] { return m_state.expenseSnapshot().has_value(); }));
-    EXPECT_TRUE(m_state.expenseReports().empty());
+    ASSERT_TRUE(waitUntil([&] { return m_state.feature<quillfen::ExpenseState>().expenseSnapshot().has_value(); }));
+    EXPECT_TRUE(m_state.feature<quillfen::ExpenseState>().expenseReports().empty());
     ledra::ExpenseReport report;
     report.title = QStringLiteral("Spring conference");
     (void)m_state.vault()->expenses().saveReport(report);
-    ASSERT_TRUE(waitUntil([&] { return m_state.expenseReports().size() == 1; }));
-    EXPECT_EQ(m_state.expenseReports()[0].title, QStringLiteral("Spring conference"));
+    ASSERT_TRUE(waitUntil([&] { return m_state.feature<quillfen::ExpenseState>().expenseReports().size() == 1; }));
+    EXPECT_EQ(m_state.feature<quillfen::ExpenseState>().expenseReports()[0].title, QStringLiteral("Spring conference"));
 
     ledra::ParsedStatement statement;
     for (int day = 1; day <= 2; ++day) {
@@ -137,15 +139,16 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
         statement.transactions.push_back(line);
     }
     (void)m_state.vault()->imports().stageStatement(statement, id, QStringLiteral("march.csv"));
-    ASSERT_TRUE(waitUntil([&] { return m_state.pendingImportCountsByAccount().value(id) == 2; }));
-    EXPECT_EQ(m_state.pendingImportCountsByAccount().size(), 1);
+    ASSERT_TRUE(waitUntil(
+        [&] { return m_state.feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(id) == 2; }));
+    EXPECT_EQ(m_state.feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().size(), 1);
 
     // The old vault's rows must not show against the new one while its lists are on their way.
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(m_state.accountSummaries().empty());
-    EXPECT_EQ(m_state.expenseSnapshot(), std::nullopt);
-    EXPECT_TRUE(m_state.expenseReports().empty());
-    EXPECT_TRUE(m_state.pendingImportCountsByAccount().isEmpty());
+    EXPECT_EQ(m_state.feature<quillfen::ExpenseState>().expenseSnapshot(), std::nullopt);
+    EXPECT_TRUE(m_state.feature<quillfen::ExpenseState>().expenseReports().empty());
+    EXPECT_TRUE(m_state.feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !m_state.categories().empty(); }));
     EXPECT_TRUE(m_state.accountSummaries().empty());
 }

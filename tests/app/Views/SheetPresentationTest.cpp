@@ -96,7 +96,9 @@ TEST_F(SheetPresentationTest, ASecondSheetOpensAboveTheFirstAndEachClosesOnItsOw
     EXPECT_TRUE(search->isVisible());
 }
 
-TEST_F(SheetPresentationTest, ReplacingTheVaultClosesEveryVaultSheetButNotTheApplicationsOwn) {
+TEST_F(SheetPresentationTest, ReplacingTheVaultClosesEveryVaultSheetAndRestartsEveryFeatureStateOnce) {
+    auto& feature = m_fixture.state().addFeatureState<quillfen::testing::CountingFeatureState>();
+    ASSERT_EQ(feature.starts, 1);
     (void)prepare(AppSheet::reconciliation);
     const std::vector<AppSheet> sheets = m_window.sheetRegistry().sheets();
     for (const AppSheet sheet : sheets)
@@ -104,6 +106,8 @@ TEST_F(SheetPresentationTest, ReplacingTheVaultClosesEveryVaultSheetButNotTheApp
     ASSERT_EQ(visibleDialogs().size(), sheets.size());
 
     m_fixture.attachInMemoryVault();
+    EXPECT_EQ(feature.clears, 1);
+    EXPECT_EQ(feature.starts, 2);
     settle();
     for (const AppSheet sheet : sheets) {
         SCOPED_TRACE(caseName(sheet).toStdString());

@@ -1,4 +1,5 @@
 #include "Views/MainWindow.h"
+#include "App/ImportQueueState.h"
 
 #include "../../AppTestSupport.h"
 #include "Views/Import/ImportStatementSheet.h"
@@ -99,7 +100,8 @@ TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndIt
     workbench->reject();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().isShowing(quillfen::AppSheet::importStatement); }, 10000));
     EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
-    EXPECT_EQ(m_fixture.state().pendingImportCountsByAccount().value(checking), 2);
+    EXPECT_EQ(m_fixture.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(checking),
+              2);
     settle();
     EXPECT_EQ(openSheet(), nullptr);
 }
