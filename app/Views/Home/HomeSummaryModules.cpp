@@ -58,7 +58,8 @@ QWidget* makeFavoriteAccounts(const HomeModuleContext& context) {
     for (size_t row = 0; row < favorites.size(); ++row) {
         const QString accountId = dashboard.favoriteAccountIds()[row];
         // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
-        auto* open = new QPushButton(QString(favorites[row].label).replace(QLatin1Char('&'), QStringLiteral("&&")), box);
+        auto* open =
+            new QPushButton(QString(favorites[row].label).replace(QLatin1Char('&'), QStringLiteral("&&")), box);
         open->setObjectName(QStringLiteral("favoriteAccountButton%1").arg(row));
         open->setFlat(true);
         open->setStyleSheet(QStringLiteral("text-align: left"));
