@@ -13,23 +13,25 @@ namespace quillfen {
 // asked for with AppState::requestSheet(kind, payload) and stays wanted until it closes. A member
 // exists for every such sheet the application knows; the main window presents those that have a
 // registration in its sheet registry, and drops a request for one that has none yet.
+// Each member's comment names the flag it replaces and what its payload carries.
 enum class AppSheet {
-    agreement,
-    updateCheck,
-    newAccount,
-    editAccount,
-    reconciliation,
-    autoCategorize,
-    importStatement,
-    globalSearch,
-    vaultTools,
+    agreement,       // showingAgreementSheet
+    updateCheck,     // showingUpdateCheckSheet
+    newAccount,      // showingNewAccount
+    editAccount,     // editingAccount: the account id
+    reconciliation,  // showingReconciliationSheet, for the selected account
+    autoCategorize,  // showingAutoCategorizeSheet: autoCategorizeAccountId (none: every account)
+    importStatement, // showingImportStatementSheet, for the register on screen
+    globalSearch,    // showingGlobalSearchSheet: globalSearchInitialBulkMode as GlobalSearchSheet::Mode
+    vaultTools,      // showingVaultToolsSheet
     // Named for the features still to come; each joins the sheet registry with its screens.
-    importBill,
-    budgetWizard,
-    taxRetirementWizard,
-    onboardingWizard,
-    importHoldings,
-    mortgageDocumentWorkbench,
+    importBill,                // showingImportBillSheet
+    budgetWizard,              // showingBudgetWizard
+    taxRetirementWizard,       // showingTaxRetirementWizard
+    onboardingWizard,          // showingOnboardingWizard
+    importHoldings,            // showingImportHoldingsSheet
+    mortgageDocumentWorkbench, // showingMortgageDocumentWorkbench: mortgageWorkbenchLoanAccountId and
+                               // mortgageWorkbenchInitialMode (MortgageDocumentKind)
 };
 
 [[nodiscard]] constexpr std::array<AppSheet, 15> allAppSheets() {
