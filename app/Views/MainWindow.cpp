@@ -192,8 +192,6 @@ QWidget* MainWindow::makeDetailScreen() const {
     if (!selection->isAccount()) {
         if (const ScreenRegistry::Factory* make = m_screenRegistry.find(selection->kind()))
             return (*make)(m_state, *m_state.vault());
-    }
-    if (!selection->isAccount()) {
         const QString label = selection->label().value_or(QString());
         return new PlaceholderView(label, PlaceholderView::notAvailableMessage(label));
     }
