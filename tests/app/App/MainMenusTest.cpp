@@ -2,17 +2,25 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "Models/AccountType.h"
+#include "Models/LocalDate.h"
+#include "Models/MoneyAmount.h"
 #include "Persistence/LedraVault.h"
+#include "Services/AccountService.h"
+#include "Views/Tools/GlobalSearchSheet.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 using quillfen::AppPreferences;
+using quillfen::AppSheet;
 using quillfen::AppState;
+using quillfen::SheetPayload;
 using quillfen::MainMenus;
 using quillfen::SidebarDestination;
 
@@ -121,6 +129,47 @@ TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
     m_state.openVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
     EXPECT_TRUE(action("moveVaultToCloudAction")->isEnabled());
     EXPECT_FALSE(action("moveVaultToLocalAction")->isEnabled());
+}
+
+// Each command that opens a sheet asks for it as the other raisers do, with what the sheet needs.
+TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    const QString checking =
+        m_state.vault()
+            ->accounts()
+            .createAccount(QStringLiteral("Checking"), ledra::AccountType::checking, QStringLiteral("USD"),
+                           std::nullopt, std::nullopt, ledra::MoneyAmount::dollars(10), ledra::LocalDate(2024, 1, 1),
+                           std::nullopt, std::nullopt, false, std::nullopt)
+            .id;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state.accountSummaries().size() == 1; }, 10000));
+    m_state.setSelection(SidebarDestination::account(checking));
+
+    using Mode = quillfen::GlobalSearchSheet::Mode;
+    struct Case {
+        const char* action;
+        AppSheet sheet;
+        SheetPayload payload;
+    };
+    for (const Case& c : {
+             Case{"newAccountAction", AppSheet::newAccount, {}},
+             Case{"reconcileAction", AppSheet::reconciliation, {}},
+             Case{"importStatementAction", AppSheet::importStatement, {}},
+             Case{"vaultToolsAction", AppSheet::vaultTools, {}},
+             Case{"autoCategorizeAction", AppSheet::autoCategorize, SheetPayload::forAccount(checking)},
+             Case{"globalSearchAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::search)},
+             Case{"bulkFindReplaceAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::bulkReplace)},
+         }) {
+        SCOPED_TRACE(c.action);
+        action(c.action)->trigger();
+        EXPECT_EQ(m_state.requestedSheets(), std::vector<AppSheet>{c.sheet});
+        EXPECT_EQ(m_state.sheetPayload(c.sheet), c.payload);
+        m_state.dismissSheet(c.sheet);
+    }
+
+    // Away from an account, auto-categorising is for every account.
+    m_state.setSelection(SidebarDestination::home());
+    action("autoCategorizeAction")->trigger();
+    EXPECT_EQ(m_state.sheetPayload(AppSheet::autoCategorize), SheetPayload{});
 }
 
 } // namespace
