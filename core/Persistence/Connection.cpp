@@ -304,9 +304,14 @@ Connection Connection::open(const QString& path, Mode mode) {
     case Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
+    case Mode::ReadOnlyImmutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        break;
     }
     sqlite3* db = nullptr;
-    const QByteArray utf8 = path.toUtf8();
+    const QByteArray utf8 = mode == Mode::ReadOnlyImmutable
+                                ? "file:" + path.toUtf8().toPercentEncoding("/") + "?immutable=1"
+                                : path.toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

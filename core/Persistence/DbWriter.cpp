@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -86,9 +87,18 @@ void restoreCompanionPermissions(const QString& path) {
     }
 }
 
+// A read-only vault on a disk where SQLite cannot make its -shm file (and finds none) can only be read
+// as an immutable file; where it can, or the log files are there, it is read the ordinary way.
+Connection::Mode readOnlyMode(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const bool companionsThere = QFileInfo::exists(path + QLatin1String(VaultFiles::kSharedMemorySuffix));
+    return companionsThere || ::access(folder.constData(), W_OK) == 0 ? Connection::Mode::ReadOnly
+                                                                       : Connection::Mode::ReadOnlyImmutable;
+}
+
 Connection openWriteConnection(const QString& path, const DbWriter::Configuration& configuration, bool readOnly) {
     if (readOnly) {
-        Connection connection = Connection::open(path, Connection::Mode::ReadOnly);
+        Connection connection = Connection::open(path, readOnlyMode(path));
         sqlite3_busy_timeout(connection.handle(), configuration.busyTimeoutMilliseconds);
         return connection;
     }
@@ -286,7 +296,16 @@ Connection* DbWriter::acquireReader() {
         m_idleReaders.pop_back();
         return reader;
     }
-    auto reader = std::make_unique<Connection>(Connection::open(*m_path, Connection::Mode::ReadOnly));
+    std::unique_ptr<Connection> reader;
+    try {
+        reader = std::make_unique<Connection>(
+            Connection::open(*m_path, m_readOnly ? readOnlyMode(*m_path) : Connection::Mode::ReadOnly));
+    } catch (const DatabaseError&) {
+        // A new reader opens the path, which no longer leads to the vault when it has been moved.
+        if (!QFileInfo::exists(*m_path))
+            throw DatabaseError(SQLITE_CANTOPEN, StorageFailure::vaultMoved(*m_path));
+        throw;
+    }
     sqlite3_busy_timeout(reader->handle(), m_configuration.busyTimeoutMilliseconds);
     m_readers.push_back(std::move(reader));
     return m_readers.back().get();

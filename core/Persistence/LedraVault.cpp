@@ -50,7 +50,8 @@ void refuseCloudPlaceholder(const QString& path) {
 // connection of its own that changes nothing (SQLite removes the log files such a connection makes
 // when it closes).
 void refuseNewerVault(const QString& path) {
-    if (!QFileInfo::exists(path))
+    // A file that cannot be written is checked on the vault's own read-only connection instead.
+    if (!QFileInfo::exists(path) || !QFileInfo(path).isWritable())
         return;
     Connection connection = Connection::open(path, Connection::Mode::ReadWrite);
     const std::vector<QString> applied = Migrator::appliedNames(connection);
@@ -77,7 +78,12 @@ void refuseReadOnlyWithPendingMigrations(DbWriter& writer) {
     const std::vector<QString> applied =
         writer.read([](Connection& connection) { return Migrator::appliedNames(connection); });
     const QSet<QString> done(applied.begin(), applied.end());
-    for (const QString& name : VaultMigrations::knownNames())
+    const std::vector<QString> knownList = VaultMigrations::knownNames();
+    const QSet<QString> known(knownList.begin(), knownList.end());
+    for (const QString& name : applied)
+        if (!known.contains(name))
+            throw DatabaseError(SQLITE_ERROR, Migrator::newerVaultSentence());
+    for (const QString& name : knownList)
         if (!done.contains(name))
             throw DatabaseError(SQLITE_READONLY,
                                 QStringLiteral("This vault is read-only, and this version of Quillfen must update it "
