@@ -199,6 +199,12 @@ void RegisterView::makeToolbarActions() {
     connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
                 QString()),
             &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
+
+    // A read-only vault shows and exports its register but offers nothing that would change it.
+    if (m_state.isVaultReadOnly())
+        for (const char* name : {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
+                                 "registerImportStatementAction", "registerAccountSettingsAction"})
+            if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(false);
 }
 
 QWidget* RegisterView::makeBanner() {
@@ -605,11 +611,11 @@ void RegisterView::handleNewTransactionFlag() {
 }
 
 void RegisterView::openNewTransaction() {
-    if (m_presentEditor) m_presentEditor(*this, std::nullopt);
+    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, std::nullopt);
 }
 
 void RegisterView::editEntry(const RegisterEntry& entry) {
-    if (m_presentEditor) m_presentEditor(*this, entry);
+    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, entry);
 }
 
 bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {

@@ -6,6 +6,7 @@
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
 #include "Persistence/VaultBackups.h"
+#include "ScratchDisk.h"
 #include "VaultTestSupport.h"
 
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <csignal>
 #include <thread>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,43 +101,6 @@ void runAndKill(const std::function<void()>& work, std::chrono::microseconds del
     int status = 0;
     ::waitpid(child, &status, 0);
 }
-
-// A small file system of its own (tmpfs) at a temporary folder, for a full or read-only disk. Needs
-// the right to mount, which a test run may not have: the test is skipped then.
-class SmallDisk {
-public:
-    explicit SmallDisk(int kilobytes) {
-        if (!m_dir.isValid())
-            return;
-        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    [[nodiscard]] bool mounted() const { return m_mounted; }
-    [[nodiscard]] QString path(const QString& relative) const { return m_dir.filePath(relative); }
-    [[nodiscard]] bool setReadOnly(bool readOnly) const {
-        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
-        return ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", flags, nullptr) == 0;
-    }
-    // Fills the disk up to its last few kilobytes.
-    void fill(const QString& name) const {
-        QFile file(path(name));
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(4096, 'x');
-        while (file.write(block) == block.size() && file.flush()) {
-        }
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 
 class VaultFaultsTest : public ::testing::Test {
 protected:
@@ -328,7 +291,7 @@ void expectReadOnlyVault(LedraVault& vault, std::size_t accounts) {
 }
 
 TEST_F(VaultFaultsTest, AVaultOnAReadOnlyDiskOpensReadOnlyAndWritableOnceTheDiskIs) {
-    SmallDisk disk(8192);
+    ScratchDisk disk(8192);
     if (!disk.mounted())
         GTEST_SKIP() << "no right to mount a file system here";
     const QString vaultPath = disk.path("Home.ledramac");
@@ -364,7 +327,7 @@ TEST_F(VaultFaultsTest, AReadOnlyFileOpensReadOnlyAndItsLogFilesDoNotKeepItSoOnc
 // ---- a full disk ----
 
 TEST_F(VaultFaultsTest, AFullDiskIsSaidWithTheFileAndANewVaultLeavesNoEmptyFile) {
-    SmallDisk disk(6144);
+    ScratchDisk disk(6144);
     if (!disk.mounted())
         GTEST_SKIP() << "no right to mount a file system here";
     const QString existing = disk.path("Home.ledramac");
