@@ -7,6 +7,8 @@
 
 #include <unordered_map>
 
+#include <unistd.h>
+
 namespace ledra {
 
 namespace {
@@ -19,6 +21,10 @@ struct StatementTables {
 // The disk's failures get a sentence that names the database file; SQLite's own text otherwise.
 QString describeFailure(sqlite3* db, int code, QString sqliteText) {
     const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    // A write attempted on a read-only connection of a writable file is the program's mistake, not
+    // the disk's, and keeps SQLite's text.
+    if (code == SQLITE_READONLY && file && *file && ::access(file, W_OK) == 0)
+        return sqliteText;
     const QString sentence = StorageFailure::forSqliteCode(code, file && *file ? QString::fromUtf8(file) : QString(),
                                                            db ? sqlite3_system_errno(db) : 0);
     return sentence.isEmpty() ? sqliteText : sentence;

@@ -43,6 +43,9 @@ QString forSqliteCode(int code, const QString& file, int systemErrorNumber) {
         if (QString sentence = forSystemError(systemErrorNumber, file); !sentence.isEmpty())
             return sentence;
     }
+    // SQLite's own finding that the file it has open is no longer at its path.
+    if (code == SQLITE_READONLY_DBMOVED)
+        return vaultMoved(file);
     switch (code & 0xff) {
     case SQLITE_FULL:
         return diskFull(file);
