@@ -503,4 +503,12 @@ VaultStorageSummary MaintenanceService::fetchStorageSummary() {
     return summary;
 }
 
+UnreadableRowCounts MaintenanceService::countUnreadableRows() {
+    return m_writer.read([](Connection& connection) {
+        return UnreadableRowCounts{
+            .transactions = static_cast<std::int64_t>(LedgerRows::unreadableTransactionIds(connection).size()),
+            .accounts = unreadableAccountCount(connection)};
+    });
+}
+
 } // namespace ledra

@@ -2,6 +2,7 @@
 
 #include "Models/GlobalSearchHit.h"
 #include "Models/IntegrityReport.h"
+#include "Models/UnreadableRowCounts.h"
 #include "Models/Transaction.h"
 #include "Models/VaultStorageSummary.h"
 
@@ -62,6 +63,9 @@ public:
     // cannot be removed after the commit throws as well, so no failure looks like success.
     int repairIntegrityIssues();
     [[nodiscard]] VaultStorageSummary fetchStorageSummary();
+    // The transaction and account rows that the lists leave out because they cannot be decoded, in
+    // one read (every transaction row is decoded, so it costs about a read of every register).
+    [[nodiscard]] UnreadableRowCounts countUnreadableRows();
 
 private:
     DbWriter& m_writer;
