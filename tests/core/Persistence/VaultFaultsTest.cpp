@@ -23,6 +23,8 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +86,40 @@ std::vector<std::string> hiddenEntries(const QString& folder) {
             hidden.push_back(name);
     return hidden;
 }
+
+// Holds a file locked from another process, as a live backup holds its temporary copy, until the
+// object goes.
+class HeldByAnotherProcess {
+public:
+    explicit HeldByAnotherProcess(const QString& file) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+            (void)::flock(descriptor, LOCK_EX);
+            (void)::write(ready[1], "x", 1);
+            for (;;)
+                ::pause();
+        }
+        char byte = 0;
+        (void)::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+    HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+    ~HeldByAnotherProcess() {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+};
 
 // Runs `work` in a child process and kills it with SIGKILL after `delay`, or lets it end.
 void runAndKill(const std::function<void()>& work, std::chrono::microseconds delay) {
@@ -182,6 +218,35 @@ TEST_F(VaultFaultsTest, AKilledBackupLeavesNothingThatCountsAsABackupAndItsLitte
     auto reopened = LedraVault::open(vaultPath);
     EXPECT_EQ(hiddenEntries(path("Backups")), std::vector<std::string>{});
     EXPECT_EQ(hiddenEntries(m_dir.path()), std::vector<std::string>{});
+}
+
+// Only this vault's own temporary names go, and only when no live process holds them.
+TEST_F(VaultFaultsTest, OpeningRemovesThisVaultsDeadLeftoversAndNothingElse) {
+    const QString vaultPath = path("Home.ledramac");
+    LedraVault::open(vaultPath).reset();
+    const std::vector<std::string> dead = {
+        ".Home-20240101-120000-000.ledrabackup.Ab12Cd", ".Home-20240101-120000-000.ledrabackup.Ab12Cd-journal",
+        ".Home-20240101-120000-000.ledrabackup.Zz99Yy-journal"}; // a journal whose copy is already gone
+    const std::vector<std::string> kept = {
+        ".Other-20240101-120000-000.ledrabackup.Ab12Cd", // another vault's
+        ".Home-Old-20240101-120000-000.ledrabackup.Ab12Cd", // the vault named Home-Old
+        "Home-20240101-120000-000.ledrabackup",          // a finished backup
+        ".Home-20240101-120000-000.ledrabackup.Ef34Gh",  // still being written (held below)
+        "notes.txt"};
+    for (const std::string& name : dead)
+        writeFile(path("Backups/") + QString::fromStdString(name), "x");
+    for (const std::string& name : kept)
+        writeFile(path("Backups/") + QString::fromStdString(name), "x");
+    writeFile(path(".Home.ledramac.Qw12Er"), "half a moved vault");
+    writeFile(path(".Away.ledramac.Qw12Er"), "another vault's");
+    const HeldByAnotherProcess live(path("Backups/.Home-20240101-120000-000.ledrabackup.Ef34Gh"));
+
+    auto vault = LedraVault::open(vaultPath);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(path("Backups")), expected);
+    EXPECT_FALSE(QFileInfo::exists(path(".Home.ledramac.Qw12Er")));
+    EXPECT_TRUE(QFileInfo::exists(path(".Away.ledramac.Qw12Er")));
 }
 
 TEST_F(VaultFaultsTest, AKilledMoveNeverLeavesAVaultWithoutItsDocumentsAndARetryFinishesIt) {
