@@ -1,21 +1,35 @@
 #pragma once
 
+#include "Models/DebtPayoffStrategy.h"
+#include "Models/DebtReductionPlan.h"
+#include "Models/LoanScheduleSummary.h"
 #include "Models/LoanTerms.h"
+#include "Models/LocalDate.h"
+#include "Models/PropertyCostRecord.h"
+#include "Persistence/ObservationToken.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
+
+class QObject;
 
 namespace ledra {
 
+class Connection;
 class DbWriter;
 
-// The stored amortisation terms of loan accounts. An account has at most one set of terms, and the
-// account row keeps a copy of their rate, so the two never disagree after a save here. Each
-// operation is one read or one write of the writer; database errors pass through.
+// The stored amortisation terms of loan accounts and the computed picture of every loan. An account
+// has at most one set of terms, and the account row keeps a copy of their rate, so the two never
+// disagree after a save here. Each operation is one read or one write of the writer; database
+// errors pass through. "Today" comes from `today`, so schedules can be computed for a fixed day.
 class LoanService {
 public:
-    explicit LoanService(DbWriter& writer);
+    using TodayProvider = std::function<LocalDate()>;
+
+    explicit LoanService(DbWriter& writer, TodayProvider today = &LocalDate::today);
 
     // Inserts the terms, or replaces the ones already stored for the account while keeping that
     // row's id and creation time; stamps updatedAt and copies the rate into the account. Throws
@@ -25,9 +39,34 @@ public:
 
     // The terms of the account, whether the account is open or closed; none when it has none.
     [[nodiscard]] std::optional<LoanTerms> fetchLoanTerms(const QString& accountId);
+    // Removes the account's terms, if it has any; the account and its entries stay.
+    void deleteLoanTerms(const QString& accountId);
+
+    // Every open loan with terms, largest amount owed first (equal amounts in table order).
+    [[nodiscard]] std::vector<LoanScheduleSummary> fetchLoanSummaries();
+    // The same list now and after every commit that changes what it reads, on `context`'s thread.
+    [[nodiscard]] ObservationToken
+    observeLoanSummaries(QObject* context, std::function<void(const std::vector<LoanScheduleSummary>&)> onValue,
+                         std::function<void(const QString&)> onError);
+    // Inside the caller's read or write.
+    [[nodiscard]] static std::vector<LoanScheduleSummary> buildLoanSummaries(Connection& connection, LocalDate today);
+
+    // Every loan with terms and every other open account that owes money (cards, lines of credit,
+    // liabilities), paid off by `strategy` from `startDate`. An owing account without a rate of
+    // its own is charged `defaultCreditCardAPR`; its minimum is 3 % of the balance, at least 35.00
+    // and at most the balance.
+    [[nodiscard]] DebtReductionPlan buildDebtReductionPlan(DebtPayoffStrategy strategy, MoneyAmount extraMonthlyPayment,
+                                                           double defaultCreditCardAPR, LocalDate startDate);
+
+    // The cost records that name the loan or the property, newest tax year first, then by cost
+    // type; none without either id.
+    [[nodiscard]] static std::vector<PropertyCostRecord>
+    fetchPropertyCostRecords(Connection& connection, const std::optional<QString>& loanAccountId,
+                             const std::optional<QString>& assetAccountId);
 
 private:
     DbWriter& m_writer;
+    TodayProvider m_today;
 };
 
 } // namespace ledra
