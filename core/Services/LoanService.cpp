@@ -47,13 +47,6 @@ constexpr const char* kValuationsOfAccount =
     "SELECT * FROM asset_valuations WHERE account_id = ?1 ORDER BY valuation_date ASC, created_at ASC, id ASC";
 constexpr const char* kNonVoidEntryCount =
     "SELECT COUNT(*) FROM transactions WHERE account_id = ?1 AND status != 'void'";
-constexpr const char* kCostRecordsOfLoan =
-    "SELECT * FROM property_cost_records WHERE loan_account_id = ?1 ORDER BY tax_year DESC, cost_type ASC";
-constexpr const char* kCostRecordsOfAsset =
-    "SELECT * FROM property_cost_records WHERE asset_account_id = ?1 ORDER BY tax_year DESC, cost_type ASC";
-constexpr const char* kCostRecordsOfLoanOrAsset =
-    "SELECT * FROM property_cost_records WHERE loan_account_id = ?1 OR asset_account_id = ?2 "
-    "ORDER BY tax_year DESC, cost_type ASC";
 
 // A payment schedule starts with the next payment, taken to fall 15 days from today.
 constexpr std::int64_t kDaysToNextPayment = 15;
@@ -248,23 +241,6 @@ DebtReductionPlan LoanService::buildDebtReductionPlan(DebtPayoffStrategy strateg
         return found;
     });
     return LoanAndDebtEngine::simulateDebtReduction(debts, strategy, extraMonthlyPayment, startDate);
-}
-
-std::vector<PropertyCostRecord> LoanService::fetchPropertyCostRecords(Connection& connection,
-                                                                      const std::optional<QString>& loanAccountId,
-                                                                      const std::optional<QString>& assetAccountId) {
-    std::vector<SqlRow> rows;
-    if (loanAccountId && assetAccountId)
-        rows = connection.fetchAll(kCostRecordsOfLoanOrAsset, {*loanAccountId, *assetAccountId});
-    else if (loanAccountId)
-        rows = connection.fetchAll(kCostRecordsOfLoan, {*loanAccountId});
-    else if (assetAccountId)
-        rows = connection.fetchAll(kCostRecordsOfAsset, {*assetAccountId});
-    std::vector<PropertyCostRecord> records;
-    records.reserve(rows.size());
-    for (const SqlRow& row : rows)
-        records.push_back(PropertyCostRecord::fromRow(row));
-    return records;
 }
 
 } // namespace ledra

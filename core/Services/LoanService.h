@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Models/AssetValuation.h"
 #include "Models/DebtPayoffStrategy.h"
 #include "Models/DebtReductionPlan.h"
 #include "Models/LoanScheduleSummary.h"
 #include "Models/LoanTerms.h"
 #include "Models/LocalDate.h"
 #include "Models/PropertyCostRecord.h"
+#include "Models/Transaction.h"
 #include "Persistence/ObservationToken.h"
 
 #include <QString>
@@ -58,11 +60,40 @@ public:
     [[nodiscard]] DebtReductionPlan buildDebtReductionPlan(DebtPayoffStrategy strategy, MoneyAmount extraMonthlyPayment,
                                                            double defaultCreditCardAPR, LocalDate startDate);
 
+    // Posts the loan's next scheduled payment in one write: a split withdrawal from the paying
+    // account (principal, interest, escrow parts, any escrow shortage, mortgage insurance, and
+    // association dues when asked) and the principal as a cleared deposit in the loan account.
+    // Extra principal and the shortage count as magnitudes; the principal never exceeds what is
+    // owed. Throws LedraError::accountNotFound for a loan that is not listed (closed, or without
+    // terms), invalidTransferDestination without a paying account, invalidInvestmentTransaction
+    // "Loan is already paid off." when nothing is left to pay, and the ledger's errors. Returns
+    // the withdrawal.
+    Transaction recordSplitLoanPayment(const QString& loanAccountId, LocalDate paymentDate, MoneyAmount extraPrincipal,
+                                       bool includeHOA, MoneyAmount escrowShortageAmount);
+
+    // Stores the valuation (as a magnitude, blank texts dropped). With `syncAssetLedger`, when it is
+    // the account's newest valuation, one cleared entry in the same write brings the asset
+    // account's balance to the value. Throws LedraError::accountNotFound for an unknown account.
+    AssetValuation addAssetValuation(const AssetValuation& valuation, bool syncAssetLedger);
+    // Newest first.
+    [[nodiscard]] std::vector<AssetValuation> fetchAssetValuations(const QString& accountId);
+    void deleteAssetValuation(const QString& id);
+
+    // Inserts or replaces the record by id, stamping updatedAt; returns it as stored.
+    PropertyCostRecord savePropertyCostRecord(const PropertyCostRecord& record);
+    void deletePropertyCostRecord(const QString& id);
     // The cost records that name the loan or the property, newest tax year first, then by cost
     // type; none without either id.
+    [[nodiscard]] std::vector<PropertyCostRecord> fetchPropertyCostRecords(const std::optional<QString>& loanAccountId,
+                                                                           const std::optional<QString>& assetAccountId);
     [[nodiscard]] static std::vector<PropertyCostRecord>
     fetchPropertyCostRecords(Connection& connection, const std::optional<QString>& loanAccountId,
                              const std::optional<QString>& assetAccountId);
+
+    // Sets the loan's monthly tax and insurance escrow to what its latest escrowed bills require
+    // (a part that requires nothing keeps its amount) and the single escrow to their sum. Throws
+    // LedraError::accountNotFound for an account without terms. Returns the stored terms.
+    LoanTerms syncLoanEscrowFromRecords(const QString& loanAccountId);
 
 private:
     DbWriter& m_writer;
