@@ -1,15 +1,21 @@
 #pragma once
 
+#include "ImportExport/ParsedForm1098.h"
+#include "ImportExport/ParsedMortgageStatement.h"
 #include "Models/AssetValuation.h"
 #include "Models/DebtPayoffStrategy.h"
 #include "Models/DebtReductionPlan.h"
+#include "Models/Form1098BatchImportResult.h"
 #include "Models/LoanScheduleSummary.h"
 #include "Models/LoanTerms.h"
 #include "Models/LocalDate.h"
+#include "Models/MortgageBatchImportResult.h"
+#include "Models/MortgageStatementImportMode.h"
 #include "Models/PropertyCostRecord.h"
 #include "Models/Transaction.h"
 #include "Persistence/ObservationToken.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -20,6 +26,7 @@ class QObject;
 
 namespace ledra {
 
+class AttachmentService;
 class Connection;
 class DbWriter;
 
@@ -89,6 +96,43 @@ public:
     [[nodiscard]] static std::vector<PropertyCostRecord>
     fetchPropertyCostRecords(Connection& connection, const std::optional<QString>& loanAccountId,
                              const std::optional<QString>& assetAccountId);
+
+    // The withdrawal of the loan's paying account within five days of `paymentDate` whose amount is
+    // the payment within five cents (not void, not split), the nearest in date first; none without
+    // terms or a paying account.
+    [[nodiscard]] std::optional<Transaction> findMatchingCheckingTransaction(const QString& loanAccountId,
+                                                                            LocalDate paymentDate,
+                                                                            MoneyAmount totalPayment);
+
+    struct StatementImportItem {
+        ParsedMortgageStatement statement;
+        std::optional<QByteArray> pdfData;
+    };
+    struct Form1098ImportItem {
+        ParsedForm1098 form;
+        std::optional<QByteArray> pdfData;
+    };
+
+    // Books a batch of statements in one write, oldest first: each payment's parts as split lines
+    // on a matched (or, by `mode`, a new) withdrawal of the paying account, and its principal as a
+    // deposit in the loan. A statement booked before (its statement id on a deposit, or on a
+    // withdrawal this import created) is skipped. A statement without a posted, statement or due
+    // date refuses the whole batch (LedraError::importParsingFailed naming its file), since it
+    // would be booked on an invented day. With `updateEscrowBalance` the terms take the escrow
+    // balance of the newest statement, unless a statement already imported is newer. The PDFs are
+    // then archived through `attachments` (when given), each in its own write.
+    MortgageBatchImportResult importMortgageStatements(const QString& loanAccountId,
+                                                       const std::vector<StatementImportItem>& items,
+                                                       MortgageStatementImportMode mode, bool updateEscrowBalance,
+                                                       AttachmentService* attachments);
+
+    // Keeps each form's escrowed property tax and homeowners insurance as the loan's cost records
+    // of that year (one per type and year, updated in place), in one write, then archives the PDFs
+    // on the records they produced. Amounts in the notes are written in US English, which the tax
+    // reader reads back; a re-import replaces only its own "Form 1098" line of the notes.
+    Form1098BatchImportResult importForm1098Batch(const QString& loanAccountId,
+                                                  const std::vector<Form1098ImportItem>& items,
+                                                  AttachmentService* attachments);
 
     // Sets the loan's monthly tax and insurance escrow to what its latest escrowed bills require
     // (a part that requires nothing keeps its amount) and the single escrow to their sum. Throws
