@@ -101,15 +101,15 @@ TEST(CSVParser, SuggestedTemplates) {
                   3,
                   4,
                   5},
-             Case{"Debit Amount matches amount first",
+             Case{"Debit Amount and Credit Amount are a debit and a credit column",
                   {"Date", "Description", "Debit Amount", "Credit Amount"},
                   true,
                   0,
                   1,
                   {},
+                  {},
                   2,
-                  {},
-                  {},
+                  3,
                   {},
                   {}},
              Case{"exact synonym beats an earlier substring column",
@@ -262,8 +262,8 @@ TEST(CSVParser, DecodingHeaderOnlyAndEmptyFiles) {
     const ParsedStatement latin = CSVParser::parse("2024-03-01;Caf\xE9 \x80;-4,5", t);
     ASSERT_EQ(latin.transactions.size(), 1u);
     EXPECT_EQ(latin.transactions[0].payee, QString::fromUtf8("Café €"));
-    // Commas group thousands in the amount reader, whatever the delimiter.
-    EXPECT_EQ(latin.transactions[0].amount, money("-45"));
+    // A comma before one or two final digits is this file's decimal separator.
+    EXPECT_EQ(latin.transactions[0].amount, money("-4.50"));
 
     EXPECT_EQ(CSVParser::parse("2024-03-01;Caf\xC3\xA9;1", t).transactions.at(0).payee, QString::fromUtf8("Café"));
     // Excel's "Unicode text": UTF-16 little-endian after its byte-order mark, tab-separated.

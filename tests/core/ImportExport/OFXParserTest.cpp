@@ -224,7 +224,10 @@ TEST(OFXParser, PostedDates) {
              Case{"20240115120000.000[-5:EST]", LocalDate(2024, 1, 15)},
              Case{"20240115235959[+14:LINT]", LocalDate(2024, 1, 15)},
              Case{"  20240229  ", LocalDate(2024, 2, 29)},
-             Case{"20240231", LocalDate(2024, 2, 31)},
+             // A day past the month's end is a bad date, never rolled into the next month.
+             Case{"20240231", std::nullopt},
+             Case{"20230229", std::nullopt},
+             Case{"20120431", std::nullopt},
              Case{"2024-01-15", std::nullopt},
              Case{"20241301", std::nullopt},
              Case{"20240100", std::nullopt},

@@ -48,7 +48,15 @@ TEST(QIFParser, ExportedRegisterWithSplitsTransfersAndSections) {
     interest.memo = QStringLiteral("Interest");
     interest.categoryName = QStringLiteral("Interest Inc");
 
-    EXPECT_EQ(s, (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {rent, market, transfer, interest}, {}}));
+    // The investment record is counted and named, not dropped without a word.
+    EXPECT_EQ(s, (ParsedStatement{StatementFormat::qif,
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {rent, market, transfer, interest},
+                                  {QStringLiteral("1 investment transaction in this file is not imported into a bank "
+                                                  "or card account.")}}));
     EXPECT_EQ(s.transactions[2].kind, TransactionKind::transfer);
     EXPECT_EQ(s.transactions[3].kind, TransactionKind::deposit);
 }
