@@ -728,7 +728,8 @@ ParsedStatement parse(QByteArrayView bytes, StatementFormat format, const std::o
     Statement& statement = account.merged;
 
     std::vector<QString> warnings;
-    if (groups.size() > 1) {
+    // A caller that names the account knows of the others and offers them itself.
+    if (groups.size() > 1 && !accountIdentifier) {
         warnings.push_back(
             account.identifier
                 ? QStringLiteral("This file holds statements for %1 accounts; only the transactions of account %2 "

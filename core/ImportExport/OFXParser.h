@@ -23,7 +23,7 @@ namespace ledra::OFXParser {
 //
 // A file may answer for several accounts, one statement aggregate each. The lines of one account
 // are read: the one whose ACCTID is `accountIdentifier`, or without one the first in the file,
-// and a warning says that the others were left out. A bad transaction is left out with a
+// and then a warning says that the others were left out. A bad transaction is left out with a
 // warning. Investment activity (trades, income, reinvestment, transfers of units) and the bank's
 // answers to transfer requests are no bank lines: they are counted and named in a warning, and a
 // file holding nothing else is refused with that reason. A file without an <OFX> root, or without

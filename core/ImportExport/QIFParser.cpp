@@ -304,7 +304,8 @@ ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order, cons
 
     if (chosen) {
         Group& group = scanned.groups[*chosen];
-        if (withLines > 1)
+        // A caller that names the account knows of the others and offers them itself.
+        if (withLines > 1 && !accountName)
             statement.warnings.push_back(
                 group.account ? QStringLiteral("This file holds transactions of %1 accounts; only those of account %2 "
                                                "were read.")

@@ -21,8 +21,8 @@ namespace ledra::QIFParser {
 // comments.
 //
 // A file exported with several accounts ("!Account" blocks naming each) is read one account at a
-// time: the one named `accountName`, or without one the first, and a warning says that the others
-// were left out.
+// time: the one named `accountName`, or without one the first, and then a warning says that the
+// others were left out.
 //
 // The bytes are decoded by StatementText::decode. A record without a date or amount is left out
 // with a warning. A file with no transaction and no "!Type:" header (in any letter case), one

@@ -401,10 +401,9 @@ TEST(OFXParser, SeveralAccountsReadOnlyTheChosenOne) {
     EXPECT_EQ(second.statementBalance, money("200"));
     EXPECT_EQ(second.transactions, std::vector{line(LocalDate(2024, 1, 2), "-2", "two")});
     // The skipped block keeps its place in the file.
+    // The caller chose the account knowing of the others: no word about them.
     EXPECT_EQ(second.warnings,
-              (std::vector{QStringLiteral("This file holds statements for 2 accounts; only the transactions of "
-                                          "account 222 were read."),
-                           QStringLiteral("Skipped OFX transaction #3: missing or invalid DTPOSTED.")}));
+              (std::vector{QStringLiteral("Skipped OFX transaction #3: missing or invalid DTPOSTED.")}));
 
     EXPECT_EQ(thrownError([&] { (void)OFXParser::parse(bytes, StatementFormat::ofx, QStringLiteral("333")); }),
               LedraError::importParsingFailed(QStringLiteral("File does not contain a statement for account 333.")));

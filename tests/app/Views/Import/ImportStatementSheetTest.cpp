@@ -203,10 +203,11 @@ TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatB
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), first)});
     ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
     EXPECT_FALSE(child<QWidget>(*sheet, "templatePicker")->isVisible()) << "no saved templates yet";
-    EXPECT_EQ(child<QGroupBox>(*sheet, "previewBox")->title(), QStringLiteral("Preview (0 transactions parsed)"));
-    EXPECT_TRUE(child<QLabel>(*sheet, "noTransactionsLabel")->isVisible());
-    EXPECT_EQ(text(*sheet, "warningsLabel"),
-              QStringLiteral("Row 2: could not parse date.\nRow 3: could not parse date."));
+    // The dates can only be day-first, so that is the format suggested; the unknown money columns
+    // still need mapping.
+    EXPECT_EQ(child<QComboBox>(*sheet, "dateFormatPicker")->currentText(), QStringLiteral("DD/MM/YYYY (European)"));
+    EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Corner Shop")});
+    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Row 3: missing or invalid amount."));
 
     pick(child<QComboBox>(*sheet, "dateFormatPicker"), QStringLiteral("DD/MM/YYYY (European)"));
     child<QCheckBox>(*sheet, "separateDebitCreditCheck")->click();
@@ -234,7 +235,7 @@ TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatB
     // The next file starts from a fresh guess; the saved template reads it.
     choose(*sheet, {m_files.write(QStringLiteral("april.csv"), second)});
     EXPECT_EQ(templates->currentText(), QStringLiteral("Auto-Detected"));
-    EXPECT_TRUE(child<QLabel>(*sheet, "noTransactionsLabel")->isVisible());
+    EXPECT_TRUE(child<QWidget>(*sheet, "amountColumnPicker")->isVisible());
     pick(templates, QStringLiteral("Sparkasse"));
     ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
     EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Bookshop")});
