@@ -200,9 +200,14 @@ std::optional<LocalDate> namedMonthDate(QStringView text, bool dayFirst) {
     if (tokens.size() < 3)
         return std::nullopt;
     const QStringView monthWord = dayFirst ? tokens[1] : tokens[0];
-    if (monthWord.size() > 9 || !std::all_of(monthWord.begin(), monthWord.end(), [](QChar c) { return c.isLetter(); }))
-        return std::nullopt;
+    // "Jan", "Sept" or the whole name, never a longer word that starts like one.
+    static constexpr QStringView kMonthNames[] = {u"january", u"february", u"march",     u"april",
+                                                  u"may",     u"june",     u"july",      u"august",
+                                                  u"september", u"october", u"november", u"december"};
     const std::optional<int> month = DocumentText::monthNumber(monthWord);
+    if (!month || (monthWord.size() != 3 && monthWord.compare(u"sept", Qt::CaseInsensitive) != 0 &&
+                   monthWord.compare(kMonthNames[*month - 1], Qt::CaseInsensitive) != 0))
+        return std::nullopt;
     const auto day = StatementText::parseDatePart(dayFirst ? tokens[0] : tokens[1]);
     const auto year = StatementText::parseDatePart(tokens[2]);
     if (!month || !day || !year || tokens[2].size() > 4)

@@ -1,5 +1,6 @@
 #include "ImportExport/OFXParser.h"
 
+#include "BankStatementFixtures.h"
 #include "ImportExportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -429,4 +430,54 @@ TEST(OFXParser, MalformedStructureStaysBoundedAndTolerant) {
             EXPECT_EQ(error.kind(), LedraError::Kind::ImportParsingFailed);
         }
     }
+}
+
+TEST(OFXParser, EveryAccountOfAMultiAccountFileCanBeRead) {
+    const QByteArray& file = fixtures::kTwoAccountOfx;
+    ASSERT_EQ(OFXParser::accountIdentifiers(file),
+              (std::vector{QStringLiteral("000111222333"), QStringLiteral("000444555666")}));
+    const ParsedStatement checking = OFXParser::parse(file, StatementFormat::ofx, QStringLiteral("000111222333"));
+    EXPECT_EQ(checking.transactions.size(), 2U);
+    EXPECT_EQ(checking.statementBalance, money("1000"));
+    EXPECT_TRUE(checking.warnings.empty());
+    const ParsedStatement savings = OFXParser::parse(file, StatementFormat::ofx, QStringLiteral("000444555666"));
+    EXPECT_EQ(savings.transactions,
+              std::vector{line(LocalDate(2024, 1, 31), "3.21", "Interest", nullptr, nullptr, "S1")});
+    EXPECT_EQ(savings.statementBalance, money("5000"));
+}
+
+TEST(OFXParser, ActivityThatIsNoBankLineIsCountedAndNamed) {
+    EXPECT_EQ(thrownError([&] { (void)OFXParser::parse(fixtures::kInvestmentOnlyOfx, StatementFormat::ofx); }),
+              LedraError::importParsingFailed(QStringLiteral(
+                  "This file holds only investment activity (3 transactions), which is not imported into a bank or "
+                  "card account.")));
+
+    // Cash lines of the brokerage account are bank lines; the trades beside them are named.
+    QByteArray withCash = fixtures::kInvestmentOnlyOfx;
+    withCash.replace("</INVTRANLIST>", "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240120<TRNAMT>500.00"
+                                       "<FITID>K1<NAME>Deposit</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN></INVTRANLIST>");
+    const ParsedStatement cash = OFXParser::parse(withCash, StatementFormat::ofx);
+    EXPECT_EQ(cash.transactions,
+              std::vector{line(LocalDate(2024, 1, 20), "500", "Deposit", nullptr, nullptr, "K1")});
+    EXPECT_EQ(cash.warnings, std::vector{QStringLiteral("3 investment transactions in this file are not imported "
+                                                        "into a bank or card account.")});
+
+    const QByteArray transferOnly =
+        "<OFX><BANKMSGSRSV1><INTRATRNRS><INTRARS><SRVRTID>X1<XFERINFO><BANKACCTFROM><ACCTID>111</BANKACCTFROM>"
+        "<BANKACCTTO><ACCTID>222</BANKACCTTO><TRNAMT>100.00</XFERINFO><DTPOSTED>20240105</INTRARS></INTRATRNRS>"
+        "</BANKMSGSRSV1></OFX>";
+    EXPECT_EQ(thrownError([&] { (void)OFXParser::parse(transferOnly, StatementFormat::ofx); }),
+              LedraError::importParsingFailed(
+                  QStringLiteral("This file holds only transfer responses (1), which are not statement lines.")));
+
+    // A day past the month's end: the line is skipped with a warning, not moved into March.
+    OfxBuilder b;
+    b.beginBankStatement("1");
+    b.transaction({{"DTPOSTED", "20120231"}, {"TRNAMT", "-1"}, {"NAME", "bad"}});
+    b.transaction({{"DTPOSTED", "20120229"}, {"TRNAMT", "-2"}, {"NAME", "leap"}});
+    b.endBankStatement();
+    const ParsedStatement dates = OFXParser::parse(b.bytes(), StatementFormat::ofx);
+    EXPECT_EQ(dates.transactions, std::vector{line(LocalDate(2012, 2, 29), "-2", "leap")});
+    EXPECT_EQ(dates.warnings,
+              std::vector{QStringLiteral("Skipped OFX transaction #1: missing or invalid DTPOSTED.")});
 }
