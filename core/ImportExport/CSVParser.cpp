@@ -157,7 +157,7 @@ Indicator indicatorOf(QStringView text, bool* isWord = nullptr) {
     const auto is = [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; };
     if (isWord)
         *isWord = !(is(u"D") || is(u"C"));
-    if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT") || is(u"DB"))
+    if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT"))
         return Indicator::debit;
     if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT"))
         return Indicator::credit;
@@ -521,9 +521,21 @@ std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& 
     std::int64_t width = 0;
     for (const QStringList& row : rows)
         width = std::max<std::int64_t>(width, row.size());
+    // A few words in a text column ("DR" as a memo, "CR" as a cheque number) are no sign: the column
+    // must be free of other fields, and say what it is in its header, or show both signs without one.
+    constexpr QStringView kIndicatorHeaders[] = {u"dr", u"cr", u"debit", u"credit", u"indicator", u"sign",
+                                                 u"type", u"d c"};
     for (std::int64_t column = 0; column < width; ++column) {
-        if (column == t.amountColumn || column == t.dateColumn || column == t.payeeColumn)
+        if (column == t.amountColumn || column == t.dateColumn || column == t.payeeColumn || column == t.memoColumn ||
+            column == t.numberColumn)
             continue;
+        if (t.hasHeaderRow) {
+            const QString* header = cell(rows.front(), column);
+            const QString words = header ? headerWords(*header) : QString();
+            if (std::none_of(std::begin(kIndicatorHeaders), std::end(kIndicatorHeaders),
+                             [&](QStringView name) { return words.contains(headerWords(name)); }))
+                continue;
+        }
         bool allIndicators = true;
         bool anyWord = false;
         bool sawDebit = false;
@@ -547,7 +559,9 @@ std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& 
             anyWord = anyWord || word;
         }
         // A column of lone "C" letters is more likely a cleared flag than a sign.
-        if (allIndicators && (sawDebit || sawCredit) && (anyWord || (sawDebit && sawCredit)))
+        const bool signs = t.hasHeaderRow ? (sawDebit || sawCredit) && (anyWord || (sawDebit && sawCredit))
+                                          : sawDebit && sawCredit;
+        if (allIndicators && signs)
             return column;
     }
     return std::nullopt;

@@ -66,8 +66,10 @@ struct DateFormatSuggestion {
 [[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
-// "D"/"C", "Debit"/"Credit" in any letter case): amounts take their sign from it. None when no
-// other column holds only such words.
+// "D"/"C", "Debit"/"Credit" in any letter case): amounts take their sign from it. It is a column
+// mapped to no other field but the category, holding only such words, whose header names it
+// ("Type", "DR/CR", "Credit/Debit Indicator") or, without a header row, that shows both signs.
+// None otherwise.
 [[nodiscard]] std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows,
                                                               const CSVImportTemplate& csvTemplate);
 

@@ -438,6 +438,15 @@ TEST(CSVParser, SignsFromAnIndicatorColumnAndHeaderlessFiles) {
     EXPECT_EQ(CSVParser::signIndicatorColumn(grid("Date,P,A,Cleared\n2024-01-02,x,-1,C\n2024-01-03,y,-2,C\n"),
                                              mapping(2)),
               std::nullopt);
+    // Nor is a word in a column the header names otherwise, or a lone sign without a header.
+    CSVImportTemplate withNumber = mapping(2);
+    withNumber.numberColumn = 3;
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid("Date,P,A,Ref,Note\n2024-01-02,x,-1,DR,CR\n"), withNumber),
+              std::nullopt);
+    CSVImportTemplate noHeader = mapping(2);
+    noHeader.hasHeaderRow = false;
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid("2024-01-02,x,1,DR\n2024-01-03,y,2,DR\n"), noHeader), std::nullopt);
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid("2024-01-02,x,1,DR\n2024-01-03,y,2,CR\n"), noHeader), 3);
 
     const ParsedStatement headerless = readAsBankFile(fixtures::kHeaderlessCsv, &t);
     EXPECT_FALSE(t.hasHeaderRow);
