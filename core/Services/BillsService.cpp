@@ -7,6 +7,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/Savepoint.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "Services/LedgerService.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 
 namespace ledra {
@@ -304,19 +306,22 @@ std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const std::vecto
         ids.append(s.id);
         earliest = std::min(earliest, s.nextDueDate);
     }
-    QHash<QString, RecurringOverride> overrides;
+    // Looked up by series and date, so that no key text is built for every generated date.
+    QHash<QString, QHash<LocalDate, RecurringOverride>> overrides;
     for (const SqlRow& row : connection.fetchAll(
              kOverridesOfSeries,
              {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)), earliest.toSqlValue()})) {
         RecurringOverride change = RecurringOverride::fromRow(row);
-        overrides.insert(occurrenceKey(change.seriesId, change.originalDueDate), std::move(change));
+        overrides[change.seriesId].insert(change.originalDueDate, std::move(change));
     }
 
     struct Placed {
+        LocalDate dueDate;
         std::size_t seriesIndex;
-        ScheduledOccurrence occurrence;
+        std::size_t occurrenceIndex;
     };
     std::vector<Placed> placed;
+    std::vector<ScheduledOccurrence> built;
     for (std::size_t index = 0; index < series.size(); ++index) {
         const RecurringSeries& s = series[index];
         const auto account = accounts.constFind(s.accountId);
@@ -335,6 +340,8 @@ std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const std::vecto
             categoryLabel = labels.value(*s.categoryId);
         else
             categoryLabel = QStringLiteral("Uncategorized");
+        const auto seriesOverrides = overrides.constFind(s.id);
+        const bool hasOverrides = seriesOverrides != overrides.constEnd();
 
         for (const RecurrenceDate& date : RecurrenceEngine::generateDates(s, through, kMaxOccurrencesPerSeries)) {
             ScheduledOccurrence occurrence{.series = s,
@@ -347,28 +354,29 @@ std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const std::vecto
                                            .currencyCode = currencyCode,
                                            .categoryLabel = categoryLabel,
                                            .transferAccountName = transferAccountName};
-            if (const auto change = overrides.constFind(occurrenceKey(s.id, date.original));
-                change != overrides.constEnd()) {
-                if (change->action != RecurringOverrideAction::modified)
-                    continue;
-                occurrence.dueDate = change->overrideDate.value_or(date.adjusted);
-                occurrence.amount = change->overrideAmount.value_or(s.amount);
-                occurrence.memo = change->overrideMemo ? change->overrideMemo : s.memo;
-                occurrence.isModified = true;
-            }
-            placed.push_back(Placed{index, std::move(occurrence)});
+            if (hasOverrides)
+                if (const auto change = seriesOverrides->constFind(date.original); change != seriesOverrides->constEnd()) {
+                    if (change->action != RecurringOverrideAction::modified)
+                        continue;
+                    occurrence.dueDate = change->overrideDate.value_or(date.adjusted);
+                    occurrence.amount = change->overrideAmount.value_or(s.amount);
+                    occurrence.memo = change->overrideMemo ? change->overrideMemo : s.memo;
+                    occurrence.isModified = true;
+                }
+            placed.push_back(Placed{occurrence.dueDate, index, built.size()});
+            built.push_back(std::move(occurrence));
         }
     }
 
     const std::vector<int> ranks = nameRanks(series);
     std::stable_sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
-        if (a.occurrence.dueDate != b.occurrence.dueDate)
-            return a.occurrence.dueDate < b.occurrence.dueDate;
+        if (a.dueDate != b.dueDate)
+            return a.dueDate < b.dueDate;
         return ranks[a.seriesIndex] < ranks[b.seriesIndex];
     });
     occurrences.reserve(placed.size());
-    for (Placed& p : placed)
-        occurrences.push_back(std::move(p.occurrence));
+    for (const Placed& p : placed)
+        occurrences.push_back(std::move(built[p.occurrenceIndex]));
     return occurrences;
 }
 
@@ -408,24 +416,42 @@ Transaction BillsService::enterOccurrence(const QString& seriesId, const LocalDa
 }
 
 int BillsService::processAutoEnterBills(const LocalDate& asOf) {
-    const std::vector<RecurringSeries> series =
-        m_writer.read([](Connection& connection) { return readSeries(connection, kAutoEnterSeries); });
-    int count = 0;
-    for (const RecurringSeries& s : series) {
-        const LocalDate horizon = asOf.addingDays(s.autoEnterDaysAhead);
-        const std::vector<ScheduledOccurrence> due =
-            m_writer.read([&](Connection& connection) { return buildOccurrences({s}, horizon, connection); });
-        for (const ScheduledOccurrence& occurrence : due) {
-            if (occurrence.dueDate > horizon)
-                continue;
-            m_writer.write([&](Connection& connection) {
-                return enterInWrite(s.id, occurrence.originalDueDate, std::nullopt, std::nullopt, std::nullopt,
-                                    std::nullopt, connection);
-            });
-            ++count;
-        }
+    // The whole run is one write, each entry a savepoint of its own: an entry is kept or undone
+    // whole, a failure keeps the entries before it, and a run of hundreds of entries waits for the
+    // disk once instead of once per entry.
+    std::exception_ptr failure;
+    try {
+        const int entered = m_writer.write([&](Connection& connection) {
+            int count = 0;
+            for (const RecurringSeries& s : readSeries(connection, kAutoEnterSeries)) {
+                const LocalDate horizon = asOf.addingDays(s.autoEnterDaysAhead);
+                for (const ScheduledOccurrence& occurrence : buildOccurrences({s}, horizon, connection)) {
+                    if (occurrence.dueDate > horizon)
+                        continue;
+                    try {
+                        Savepoint::run(connection, Savepoint::Name::scheduledEntry, [&] {
+                            return enterInWrite(s.id, occurrence.originalDueDate, std::nullopt, std::nullopt,
+                                                std::nullopt, std::nullopt, connection);
+                        });
+                    } catch (...) {
+                        failure = std::current_exception();
+                        return count;
+                    }
+                    ++count;
+                }
+            }
+            return count;
+        });
+        if (failure)
+            std::rethrow_exception(failure);
+        return entered;
+    } catch (...) {
+        // A failure that also cost the transaction (SQLite rolls back by itself after a full disk)
+        // fails the commit too; the first error is the one that explains it.
+        if (failure)
+            std::rethrow_exception(failure);
+        throw;
     }
-    return count;
 }
 
 } // namespace ledra

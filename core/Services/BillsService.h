@@ -77,8 +77,9 @@ public:
 
     // Enters every occurrence of an active automatic-entry series whose due date is on or before
     // `asOf` plus the series' days ahead; series by next due date, name and id, occurrences oldest
-    // first, at most 400 per series in one run. Each entry is its own write, so the first failure
-    // ends the run with the entries before it kept. Returns how many were entered.
+    // first, at most 400 per series in one run. Each entry is kept or undone whole, as by
+    // enterOccurrence; the first failure ends the run, keeps the entries before it and is thrown.
+    // Returns how many were entered.
     int processAutoEnterBills(const LocalDate& asOf);
 
     // The day-by-day projection of the chosen accounts' combined balance from `startDate` over

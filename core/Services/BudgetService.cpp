@@ -39,15 +39,18 @@ constexpr const char* kDeleteItem = "DELETE FROM budget_items WHERE id = ?1";
 constexpr const char* kAllCategories = "SELECT * FROM categories";
 
 // Activity of one range, and in the same pass the part of it from ?2 on: a month and its year to
-// date cost one scan of the ledger instead of three.
+// date cost one scan of the ledger instead of three. The split lines are reached from the range's
+// transactions through the split index (CROSS JOIN keeps that order), not by visiting every split
+// line of the vault; only split transactions have lines (the ledger removes them when a
+// transaction stops being split), so only those are looked up.
 constexpr const char* kUnsplitActivity =
     "SELECT category_id, SUM(CASE WHEN date >= ?2 THEN ABS(amount) ELSE 0 END), SUM(ABS(amount)) "
     "FROM transactions WHERE date >= ?1 AND date <= ?3 AND status <> 'void' AND kind <> 'transfer' "
     "AND is_split = 0 AND category_id IS NOT NULL GROUP BY category_id";
 constexpr const char* kSplitActivity =
     "SELECT s.category_id, SUM(CASE WHEN t.date >= ?2 THEN ABS(s.amount) ELSE 0 END), SUM(ABS(s.amount)) "
-    "FROM transaction_splits s JOIN transactions t ON t.id = s.transaction_id "
-    "WHERE t.date >= ?1 AND t.date <= ?3 AND t.status <> 'void' AND t.kind <> 'transfer' "
+    "FROM transactions t CROSS JOIN transaction_splits s ON s.transaction_id = t.id "
+    "WHERE t.date >= ?1 AND t.date <= ?3 AND t.is_split = 1 AND t.status <> 'void' AND t.kind <> 'transfer' "
     "AND s.category_id IS NOT NULL GROUP BY s.category_id";
 
 template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {

@@ -26,7 +26,7 @@ public:
 private:
     void rebuildModules();
     // None for a module without content in this version.
-    [[nodiscard]] QWidget* makeModule(HomeModuleKey key);
+    [[nodiscard]] QWidget* makeModule(ledra::HomeModuleKey key);
     [[nodiscard]] QWidget* makeBalancesStrip();
     [[nodiscard]] QWidget* makeFavoriteAccounts();
     [[nodiscard]] QWidget* makeFinancialAlerts();
