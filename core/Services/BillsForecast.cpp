@@ -110,26 +110,28 @@ CashFlowForecast BillsService::buildCashFlowForecast(const QSet<QString>& accoun
         }
         std::vector<std::vector<AccountDelta>> deltas(static_cast<std::size_t>(horizon) + 1);
         std::vector<std::vector<PendingImpact>> impacts(static_cast<std::size_t>(horizon) + 1);
-        for (const ScheduledOccurrence& occurrence : buildOccurrences(endDate, connection)) {
+        // The occurrences without their labels: the forecast needs only names it already has.
+        const std::vector<RecurringSeries> series = activeSeries(connection);
+        for (const PendingOccurrence& occurrence : pendingOccurrences(series, endDate, connection)) {
             const LocalDate day = std::max(occurrence.dueDate, startDate);
             if (day > endDate)
                 continue;
             const std::size_t index = dayIndex.value(day);
-            const RecurringSeries& series = occurrence.series;
-            const bool sourceChosen = accountIds.contains(series.accountId);
-            const bool isTransfer = series.kind == TransactionKind::transfer;
-            const bool targetChosen = series.transferAccountId && accountIds.contains(*series.transferAccountId);
+            const RecurringSeries& s = series[occurrence.seriesIndex];
+            const bool sourceChosen = accountIds.contains(s.accountId);
+            const bool isTransfer = s.kind == TransactionKind::transfer;
+            const bool targetChosen = s.transferAccountId && accountIds.contains(*s.transferAccountId);
             if (sourceChosen)
-                deltas[index].push_back(AccountDelta{series.accountId, occurrence.amount});
+                deltas[index].push_back(AccountDelta{s.accountId, occurrence.amount});
             if (isTransfer && targetChosen)
-                deltas[index].push_back(AccountDelta{*series.transferAccountId, occurrence.amount.negated()});
+                deltas[index].push_back(AccountDelta{*s.transferAccountId, occurrence.amount.negated()});
 
-            PendingImpact impact{occurrence.id(), series.id, series.name, {}, {}};
+            PendingImpact impact{occurrenceKey(s.id, occurrence.originalDueDate), s.id, s.name, {}, {}};
             if (sourceChosen && !(isTransfer && targetChosen)) {
-                impact.accountName = occurrence.accountName;
+                impact.accountName = namesById.value(s.accountId, QStringLiteral("Account"));
                 impact.netAmount = occurrence.amount;
             } else if (isTransfer && targetChosen && !sourceChosen) {
-                impact.accountName = namesById.value(*series.transferAccountId, QStringLiteral("Account"));
+                impact.accountName = namesById.value(*s.transferAccountId, QStringLiteral("Account"));
                 impact.netAmount = occurrence.amount.negated();
             } else {
                 continue;

@@ -286,20 +286,20 @@ BillsService::observeUpcomingOccurrences(int daysAhead, QObject* context,
         context, std::move(onValue), std::move(onError));
 }
 
-std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const LocalDate& through, Connection& connection) {
-    return buildOccurrences(readSeries(connection, kActiveSeries), through, connection);
+std::vector<RecurringSeries> BillsService::activeSeries(Connection& connection) {
+    return readSeries(connection, kActiveSeries);
 }
 
-std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const std::vector<RecurringSeries>& series,
-                                                                const LocalDate& through, Connection& connection) {
-    std::vector<ScheduledOccurrence> occurrences;
-    if (series.empty())
-        return occurrences;
+std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const LocalDate& through, Connection& connection) {
+    return buildOccurrences(activeSeries(connection), through, connection);
+}
 
-    QHash<QString, Account> accounts;
-    for (Account& account : AccountService::fetchAccounts(connection, true))
-        accounts.insert(account.id, std::move(account));
-    const QHash<QString, QString> labels = CategoryService::categoryLabelMap(connection);
+std::vector<BillsService::PendingOccurrence>
+BillsService::pendingOccurrences(const std::vector<RecurringSeries>& series, const LocalDate& through,
+                                 Connection& connection) {
+    std::vector<PendingOccurrence> pending;
+    if (series.empty())
+        return pending;
     QJsonArray ids;
     LocalDate earliest = series.front().nextDueDate;
     for (const RecurringSeries& s : series) {
@@ -315,45 +315,12 @@ std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const std::vecto
         overrides[change.seriesId].insert(change.originalDueDate, std::move(change));
     }
 
-    struct Placed {
-        LocalDate dueDate;
-        std::size_t seriesIndex;
-        std::size_t occurrenceIndex;
-    };
-    std::vector<Placed> placed;
-    std::vector<ScheduledOccurrence> built;
     for (std::size_t index = 0; index < series.size(); ++index) {
         const RecurringSeries& s = series[index];
-        const auto account = accounts.constFind(s.accountId);
-        const bool hasAccount = account != accounts.constEnd();
-        const QString accountName = hasAccount ? account->name : QStringLiteral("Account");
-        const QString currencyCode = hasAccount ? account->currencyCode : QStringLiteral("USD");
-        std::optional<QString> transferAccountName;
-        if (s.transferAccountId)
-            if (const auto target = accounts.constFind(*s.transferAccountId); target != accounts.constEnd())
-                transferAccountName = target->name;
-        QString categoryLabel;
-        if (s.kind == TransactionKind::transfer)
-            categoryLabel = QStringLiteral("Transfer ") + (s.amount.isNegative() ? QChar(0x2192) : QChar(0x2190)) +
-                            u' ' + transferAccountName.value_or(QStringLiteral("Account"));
-        else if (s.categoryId && labels.contains(*s.categoryId))
-            categoryLabel = labels.value(*s.categoryId);
-        else
-            categoryLabel = QStringLiteral("Uncategorized");
         const auto seriesOverrides = overrides.constFind(s.id);
         const bool hasOverrides = seriesOverrides != overrides.constEnd();
-
         for (const RecurrenceDate& date : RecurrenceEngine::generateDates(s, through, kMaxOccurrencesPerSeries)) {
-            ScheduledOccurrence occurrence{.series = s,
-                                           .originalDueDate = date.original,
-                                           .dueDate = date.adjusted,
-                                           .amount = s.amount,
-                                           .memo = s.memo,
-                                           .isModified = false,
-                                           .accountName = accountName,
-                                           .currencyCode = currencyCode,
-                                           .categoryLabel = categoryLabel,
-                                           .transferAccountName = transferAccountName};
+            PendingOccurrence occurrence{index, date.original, date.adjusted, s.amount, s.memo, false};
             if (hasOverrides)
                 if (const auto change = seriesOverrides->constFind(date.original); change != seriesOverrides->constEnd()) {
                     if (change->action != RecurringOverrideAction::modified)
@@ -363,20 +330,72 @@ std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const std::vecto
                     occurrence.memo = change->overrideMemo ? change->overrideMemo : s.memo;
                     occurrence.isModified = true;
                 }
-            placed.push_back(Placed{occurrence.dueDate, index, built.size()});
-            built.push_back(std::move(occurrence));
+            pending.push_back(std::move(occurrence));
         }
     }
 
     const std::vector<int> ranks = nameRanks(series);
-    std::stable_sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
+    std::stable_sort(pending.begin(), pending.end(), [&](const PendingOccurrence& a, const PendingOccurrence& b) {
         if (a.dueDate != b.dueDate)
             return a.dueDate < b.dueDate;
         return ranks[a.seriesIndex] < ranks[b.seriesIndex];
     });
-    occurrences.reserve(placed.size());
-    for (const Placed& p : placed)
-        occurrences.push_back(std::move(built[p.occurrenceIndex]));
+    return pending;
+}
+
+std::vector<ScheduledOccurrence> BillsService::buildOccurrences(const std::vector<RecurringSeries>& series,
+                                                                const LocalDate& through, Connection& connection) {
+    std::vector<ScheduledOccurrence> occurrences;
+    if (series.empty())
+        return occurrences;
+
+    QHash<QString, Account> accounts;
+    for (Account& account : AccountService::fetchAccounts(connection, true))
+        accounts.insert(account.id, std::move(account));
+    const QHash<QString, QString> labels = CategoryService::categoryLabelMap(connection);
+
+    struct Labels {
+        QString accountName;
+        QString currencyCode;
+        QString categoryLabel;
+        std::optional<QString> transferAccountName;
+    };
+    std::vector<Labels> labelsOfSeries;
+    labelsOfSeries.reserve(series.size());
+    for (const RecurringSeries& s : series) {
+        Labels l;
+        const auto account = accounts.constFind(s.accountId);
+        const bool hasAccount = account != accounts.constEnd();
+        l.accountName = hasAccount ? account->name : QStringLiteral("Account");
+        l.currencyCode = hasAccount ? account->currencyCode : QStringLiteral("USD");
+        if (s.transferAccountId)
+            if (const auto target = accounts.constFind(*s.transferAccountId); target != accounts.constEnd())
+                l.transferAccountName = target->name;
+        if (s.kind == TransactionKind::transfer)
+            l.categoryLabel = QStringLiteral("Transfer ") + (s.amount.isNegative() ? QChar(0x2192) : QChar(0x2190)) +
+                              u' ' + l.transferAccountName.value_or(QStringLiteral("Account"));
+        else if (s.categoryId && labels.contains(*s.categoryId))
+            l.categoryLabel = labels.value(*s.categoryId);
+        else
+            l.categoryLabel = QStringLiteral("Uncategorized");
+        labelsOfSeries.push_back(std::move(l));
+    }
+
+    const std::vector<PendingOccurrence> pending = pendingOccurrences(series, through, connection);
+    occurrences.reserve(pending.size());
+    for (const PendingOccurrence& p : pending) {
+        const Labels& l = labelsOfSeries[p.seriesIndex];
+        occurrences.push_back(ScheduledOccurrence{.series = series[p.seriesIndex],
+                                                  .originalDueDate = p.originalDueDate,
+                                                  .dueDate = p.dueDate,
+                                                  .amount = p.amount,
+                                                  .memo = p.memo,
+                                                  .isModified = p.isModified,
+                                                  .accountName = l.accountName,
+                                                  .currencyCode = l.currencyCode,
+                                                  .categoryLabel = l.categoryLabel,
+                                                  .transferAccountName = l.transferAccountName});
+    }
     return occurrences;
 }
 

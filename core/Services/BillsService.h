@@ -100,6 +100,22 @@ public:
                                                                            Connection& connection);
 
 private:
+    // A pending occurrence before the series and its labels are copied into it: the series' place
+    // in the list it was built from, and its dates, amount and memo with the override applied.
+    struct PendingOccurrence {
+        std::size_t seriesIndex = 0;
+        LocalDate originalDueDate{};
+        LocalDate dueDate{};
+        MoneyAmount amount{};
+        std::optional<QString> memo{};
+        bool isModified = false;
+    };
+    // Every active series, in the order the lists show them.
+    [[nodiscard]] static std::vector<RecurringSeries> activeSeries(Connection& connection);
+    // The pending occurrences of the listed series in occurrence order; one read of overrides.
+    [[nodiscard]] static std::vector<PendingOccurrence>
+    pendingOccurrences(const std::vector<RecurringSeries>& series, const LocalDate& through, Connection& connection);
+
     DbWriter& m_writer;
 };
 
