@@ -165,9 +165,11 @@ TEST(PlanningProjections, RetirementAgesAreClampedAndTheMoneyRunsOutOnlyOnAnUnco
     const RetirementProjectionSummary broke = PS::projectRetirement(poor, 2026);
     EXPECT_EQ(broke.fundsLastThroughAge, 65);
     EXPECT_FALSE(broke.isOnTrack);
-    for (const RetirementProjectionPoint& p : broke.points)
-        if (p.age >= 66)
+    for (const RetirementProjectionPoint& p : broke.points) {
+        if (p.age >= 66) {
             EXPECT_EQ(p.nominalBalance, cents(0));
+        }
+    }
 
     // Nothing saved, but benefits cover the spending: on track.
     RetirementPlanInput covered = poor;

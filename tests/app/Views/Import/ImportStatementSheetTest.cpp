@@ -1,4 +1,5 @@
 #include "Views/Import/ImportStatementSheet.h"
+#include "App/ImportQueueState.h"
 
 #include "../../AppTestSupport.h"
 #include "../../ImportTestSupport.h"
@@ -174,8 +175,10 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Staged %1 items").arg(c.payees.size()));
         EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
         // The sidebar badge follows the queue.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return m_fixture.state().pendingImportCountsByAccount().value(account) == c.payees.size(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return m_fixture.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(
+                       account) == c.payees.size();
+        }));
 
         // Accepted from the queue, the lines are the account's register.
         EXPECT_EQ(m_fixture.vault().imports().acceptAllPending(account).accepted, c.payees.size());
