@@ -10,6 +10,10 @@
 namespace quillfen {
 
 void BillsState::enterDueBills(ledra::LedraVault& vault, const ledra::LocalDate& today) {
+    // Nothing can be stored in a read-only vault, and opening one already says so; the bills stay
+    // due until it can be written.
+    if (vault.isReadOnly())
+        return;
     try {
         const int entered = vault.bills().processAutoEnterBills(today);
         if (entered > 0)

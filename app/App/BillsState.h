@@ -26,7 +26,7 @@ public:
 
     // Enters the due occurrences of automatic-entry series as of `today` and says how many in the
     // toast ("Auto-entered 2 scheduled bills"; nothing when none was due). A failure is shown in the
-    // Notice; the entries made before it stay.
+    // Notice; the entries made before it stay. A read-only vault is left as it is.
     void enterDueBills(ledra::LedraVault& vault, const ledra::LocalDate& today);
 
 Q_SIGNALS:
