@@ -1,10 +1,12 @@
 // The what-if calculators of the planning service: pure functions of plain numbers.
 #include "Services/PlanningService.h"
 
+#include "Services/LoanAndDebtEngine.h"
 #include "Services/PlanningMoney.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ledra {
 
@@ -17,19 +19,16 @@ constexpr std::int64_t kMaxYears = 10000;
 // A rate the calculators accept: a negative or not-a-number rate counts as none.
 double heldRate(double percent) { return percent > 0 ? percent : 0.0; }
 
-// The level monthly payment that repays `principal` over `termMonths` at `annualPercent`: the
-// principal over the term (to the ten-thousandth) at a rate of practically zero, otherwise the
-// annuity formula to whole cents.
-MoneyAmount levelMonthlyPayment(MoneyAmount principal, double annualPercent, std::int64_t termMonths) {
-    if (!principal.isPositive() || termMonths <= 0)
-        return MoneyAmount::zero();
-    const double r = annualPercent / 100.0 / 12.0;
-    const double p = units(principal);
-    const double n = static_cast<double>(termMonths);
-    if (r <= 1e-9)
-        return fromUnits(p / n);
-    const double growth = std::pow(1 + r, n);
-    return centsFromUnits(p * r * growth / (growth - 1));
+// The loans engine's level monthly payment, held at the top of the range of money like every
+// other calculator result: the engine gives no payment for one it cannot hold, and a zero is
+// otherwise impossible once the month's interest alone reaches half a cent.
+MoneyAmount levelPayment(MoneyAmount principal, double annualPercent, std::int64_t termMonths) {
+    const MoneyAmount payment = LoanAndDebtEngine::monthlyPrincipalAndInterest(principal, annualPercent, termMonths);
+    const double monthlyRate = annualPercent / 100.0 / 12.0;
+    if (payment.isZero() && principal.isPositive() && termMonths > 0 && std::isfinite(monthlyRate) &&
+        units(principal) * monthlyRate >= 0.005)
+        return MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::max());
+    return payment;
 }
 
 } // namespace
@@ -71,8 +70,8 @@ PlanningService::RefinanceResult PlanningService::refinanceBreakEven(MoneyAmount
                                                                      double newAPR, std::int64_t termMonths,
                                                                      MoneyAmount closingCosts) {
     RefinanceResult result;
-    result.currentMonthly = levelMonthlyPayment(currentBalance, currentAPR, termMonths);
-    result.newMonthly = levelMonthlyPayment(currentBalance, newAPR, termMonths);
+    result.currentMonthly = levelPayment(currentBalance, currentAPR, termMonths);
+    result.newMonthly = levelPayment(currentBalance, newAPR, termMonths);
     result.monthlySavings = saturatingSubtract(result.currentMonthly, result.newMonthly);
     if (!result.monthlySavings.isPositive())
         return result;

@@ -233,6 +233,10 @@ TEST(PlanningCalculators, RefinancingUsesTheLevelPaymentFormula) {
     // A zero rate repays the principal evenly.
     EXPECT_EQ(PS::refinanceBreakEven(cents(120000), 0, 0, 12, {}).currentMonthly, cents(10000));
     EXPECT_EQ(PS::refinanceBreakEven(cents(120000), 5, 4, 0, {}).currentMonthly, cents(0));
+    // A payment beyond the range of money is held at its top, so the cheaper loan still pays off.
+    const auto absurd = PS::refinanceBreakEven(MoneyAmount::dollars(900'000'000'000'000), 2400, 6, 360, cents(100));
+    EXPECT_EQ(absurd.currentMonthly.rawValue(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(absurd.breakEvenMonths, 1);
 }
 
 TEST(PlanningCalculators, WithdrawalLumpSumRunwayAndUpgrade) {
