@@ -11,6 +11,7 @@
 #include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
 #include "Services/ReconciliationService.h"
+#include "Services/TaxIntelligenceService.h"
 
 #include <QString>
 
@@ -98,6 +99,7 @@ public:
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
+    [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
 
 private:
@@ -134,6 +136,7 @@ private:
     AttachmentService m_attachments;
     LoanService m_loans;
     ExpenseReportService m_expenses;
+    TaxIntelligenceService m_taxHub;
     MaintenanceService m_maintenance;
 };
 
