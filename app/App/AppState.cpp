@@ -4,6 +4,7 @@
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/TaxHubState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -90,6 +91,7 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
     // The features' own live lists: each feature with lists of its own adds its line here.
     addFeatureState<ImportQueueState>();
     addFeatureState<ExpenseState>();
+    addFeatureState<TaxHubState>();
 }
 
 AppState::~AppState() {

@@ -24,7 +24,10 @@ QString shortestFixedText(double value) {
 MoneyAmount applyRate(MoneyAmount amount, double ratePct) {
     if (!std::isfinite(ratePct) || ratePct == 0.0 || amount.isZero())
         return MoneyAmount::zero();
-    const std::optional<Decimal> factor = Decimal::parse(shortestFixedText(ratePct / 100.0));
+    // The shortest text of a double has at most 17 significant digits, so only a factor below
+    // 1e-21 has more places than a Decimal holds; rounding it there changes no product in cents.
+    const std::optional<Decimal> factor =
+        Decimal::parse(shortestFixedText(ratePct / 100.0), Decimal::kMaxScale, RoundingMode::halfEven);
     if (!factor)
         throw std::overflow_error("The amount is too large to calculate with.");
     const Decimal product = amount.decimalValue().multiplied(*factor, 4, RoundingMode::halfEven);

@@ -76,7 +76,8 @@ bool validStoredAmount(MoneyAmount amount) {
 // Package to stored: the double's shortest round-trip text read as an exact decimal, rounded half
 // to even to ten-thousandths (no rounding to cents).
 MoneyAmount toStored(double units) {
-    char buffer[64];
+    // Room for the longest fixed text of a double in range (a tiny fraction has over 300 places).
+    char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::fixed);
     if (result.ec != std::errc())
         throw std::overflow_error("The amount is too large to calculate with.");

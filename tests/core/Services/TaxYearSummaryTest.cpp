@@ -190,6 +190,7 @@ TEST(TaxArithmetic, RateApplicationRoundsTwiceExactly) {
              Case{"-11600.05", 10, "-1160.01"}, // and so does a negative one
              Case{"100000", 4.95, "4950"},
              Case{"100", 0.1, "0.10"},          // 0.1 / 100 is 0.001 exactly, not its binary neighbour
+             Case{"1000000", 1e-300, "0"},      // a rate too small for any cent, not a failure
          }) {
         SCOPED_TRACE(c.amount);
         EXPECT_EQ(TaxArithmetic::applyRate(usd(c.amount), c.rate), usd(c.expected));
