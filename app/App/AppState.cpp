@@ -5,6 +5,7 @@
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/TaxHubState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -92,6 +93,7 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
     addFeatureState<ImportQueueState>();
     addFeatureState<ExpenseState>();
     addFeatureState<BillsState>();
+    addFeatureState<TaxHubState>();
 }
 
 AppState::~AppState() {

@@ -103,6 +103,7 @@ LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString
       m_loans(*m_dbWriter),
       m_expenses(*m_dbWriter),
       m_planning(*m_dbWriter),
+      m_taxHub(*m_dbWriter),
       m_maintenance(*m_dbWriter, m_fileURL, m_attachments) {
     if (m_privateFolder && !m_privateFolder->isValid())
         throw DatabaseError(0, QStringLiteral("Could not create a temporary folder for the vault: %1.")

@@ -14,6 +14,7 @@
 #include "Services/PayeeService.h"
 #include "Services/PlanningService.h"
 #include "Services/ReconciliationService.h"
+#include "Services/TaxIntelligenceService.h"
 
 #include <QString>
 
@@ -104,6 +105,7 @@ public:
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
     [[nodiscard]] PlanningService& planning() { return m_planning; }
+    [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
 
 private:
@@ -143,6 +145,7 @@ private:
     LoanService m_loans;
     ExpenseReportService m_expenses;
     PlanningService m_planning;
+    TaxIntelligenceService m_taxHub;
     MaintenanceService m_maintenance;
 };
 
