@@ -7,6 +7,7 @@
 #include "Models/Transaction.h"
 #include "Models/TransactionSplit.h"
 #include "Persistence/Connection.h"
+#include "support/LargeInvestmentData.h"
 
 #include <QHash>
 #include <QtGlobal>
@@ -361,6 +362,11 @@ void LargeVaultGenerator::populate() {
                 insertSplit(split);
             ++written;
         }
+
+        for (const Account& account : accounts)
+            if (group(account.type) == AccountGroup::investments)
+                m_investmentAccountIds.push_back(account.id);
+        LargeInvestmentData::populate(connection, m_investmentAccountIds);
     });
 }
 

@@ -2,6 +2,9 @@
 
 #include <QUuid>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ledra {
 
 namespace {
@@ -67,6 +70,18 @@ std::optional<QString> nilIfBlank(const std::optional<QString>& text) {
     if (!text)
         return std::nullopt;
     return nilIfBlank(*text);
+}
+
+std::optional<MoneyAmount> magnitudeOf(const std::optional<MoneyAmount>& amount) {
+    if (!amount)
+        return std::nullopt;
+    return amount->magnitude();
+}
+
+double clampedPercent(double value, double low, double high) {
+    if (!std::isfinite(value))
+        return value > 0 ? high : low;
+    return std::clamp(value, low, high);
 }
 
 } // namespace ledra

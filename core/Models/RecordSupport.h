@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "Models/MoneyAmount.h"
+
 #include <optional>
 
 namespace ledra {
@@ -22,5 +24,10 @@ namespace ledra {
 // Text trimmed of white space and line breaks, or no value when nothing remains.
 [[nodiscard]] std::optional<QString> nilIfBlank(const QString& text);
 [[nodiscard]] std::optional<QString> nilIfBlank(const std::optional<QString>& text);
+
+// What the records' initialisers make of screen input: an amount's saturating magnitude, and a
+// percent held within its bounds (a non-finite one counts as its nearer bound, never stored).
+[[nodiscard]] std::optional<MoneyAmount> magnitudeOf(const std::optional<MoneyAmount>& amount);
+[[nodiscard]] double clampedPercent(double value, double low, double high);
 
 } // namespace ledra

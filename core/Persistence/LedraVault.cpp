@@ -100,6 +100,7 @@ LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString
       m_bills(*m_dbWriter),
       m_attachments(*m_dbWriter, m_fileURL, attachmentsDirectory()),
       m_budgets(*m_dbWriter),
+      m_investments(*m_dbWriter),
       m_loans(*m_dbWriter),
       m_expenses(*m_dbWriter),
       m_planning(*m_dbWriter),

@@ -8,6 +8,7 @@
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
+#include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
 #include "Services/LoanService.h"
 #include "Services/MaintenanceService.h"
@@ -102,6 +103,7 @@ public:
     [[nodiscard]] BillsService& bills() { return m_bills; }
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
     [[nodiscard]] BudgetService& budgets() { return m_budgets; }
+    [[nodiscard]] InvestmentService& investments() { return m_investments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
     [[nodiscard]] PlanningService& planning() { return m_planning; }
@@ -142,6 +144,7 @@ private:
     BillsService m_bills;
     AttachmentService m_attachments;
     BudgetService m_budgets;
+    InvestmentService m_investments;
     LoanService m_loans;
     ExpenseReportService m_expenses;
     PlanningService m_planning;
