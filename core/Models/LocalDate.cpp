@@ -1,6 +1,7 @@
 #include "Models/LocalDate.h"
 
 #include "Models/LocaleFormat.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <QJsonObject>
 
@@ -145,6 +146,14 @@ LocalDate LocalDate::today() { return fromDate(QDateTime::currentDateTime(), QTi
 
 LocalDate LocalDate::addingDays(std::int64_t days) const { return civilFromDays(daysFromCivil(*this) + days); }
 
+int LocalDate::dayOfWeek() const {
+    // 1970-01-01 was a Thursday (4).
+    I128 fromMonday = (daysFromCivil(*this) + 3) % 7;
+    if (fromMonday < 0)
+        fromMonday += 7;
+    return static_cast<int>(fromMonday) + 1;
+}
+
 std::int64_t LocalDate::daysUntil(const LocalDate& other) const {
     const I128 difference = daysFromCivil(other) - daysFromCivil(*this);
     if (difference > std::numeric_limits<std::int64_t>::max() || difference < std::numeric_limits<std::int64_t>::min())
@@ -152,30 +161,20 @@ std::int64_t LocalDate::daysUntil(const LocalDate& other) const {
     return static_cast<std::int64_t>(difference);
 }
 
-namespace {
-
-bool isLeapYear(I128 year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-I128 daysInMonth(I128 year, I128 month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-} // namespace
-
 LocalDate LocalDate::addingMonthsClamped(std::int64_t months) const {
     const I128 count = I128{year} * 12 + (I128{month} - 1) + months;
     const I128 newYear = floorDiv(count, 12);
     const I128 newMonth = count - newYear * 12 + 1;
     if (newYear > std::numeric_limits<std::int64_t>::max() || newYear < std::numeric_limits<std::int64_t>::min())
         outOfRange();
-    const I128 newDay = std::min<I128>(day, daysInMonth(newYear, newMonth));
+    const I128 newDay = std::min<I128>(
+        day, RecurrenceEngine::daysInMonth(static_cast<std::int64_t>(newYear), static_cast<std::int64_t>(newMonth)));
     return LocalDate(static_cast<std::int64_t>(newYear), static_cast<std::int64_t>(newMonth),
                      static_cast<std::int64_t>(newDay));
 }
 
 bool LocalDate::isValidDay() const {
-    return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+    return month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month);
 }
 
 QString LocalDate::formattedShort() const { return formattedShort(LocaleFormat::userLocaleName()); }

@@ -43,6 +43,8 @@ struct LocalDate {
     [[nodiscard]] static LocalDate today();
     // Negative counts go back. Throws std::overflow_error when the year leaves the 64-bit range.
     [[nodiscard]] LocalDate addingDays(std::int64_t days) const;
+    // 1 for Monday through 7 for Sunday, as QDate counts them.
+    [[nodiscard]] int dayOfWeek() const;
     // Whole days from this date to `other` (negative when `other` is earlier). The civil day count
     // equals the whole-day difference of the two noons in any zone.
     [[nodiscard]] std::int64_t daysUntil(const LocalDate& other) const;

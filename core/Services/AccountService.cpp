@@ -278,8 +278,7 @@ AccountSummary AccountService::computeSummary(const Account& account, Connection
         return summary;
 
     const MoneyAmount cash = InvestmentService::investmentCashDelta(account.id, connection);
-    const MoneyAmount holdings =
-        InvestmentService::buildSnapshot(account.id, LocalDate::today(), connection).totalMarketValue;
+    const MoneyAmount holdings = InvestmentService::holdingsMarketValue(account.id, LocalDate::today(), connection);
     const MoneyAmount extra = holdings + cash;
     summary.currentBalance += extra;
     summary.clearedBalance += extra;

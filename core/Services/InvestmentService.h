@@ -27,6 +27,9 @@ namespace ledra {
 
 class Connection;
 class DbWriter;
+namespace PortfolioEngine {
+struct EvaluationInput;
+}
 
 // Everything stored about investments: securities and their prices, investment transactions,
 // watchlists, the portfolio snapshot and value history, and the two bulk imports. Each operation
@@ -98,6 +101,9 @@ public:
     // The same inside the caller's transaction (the account balances use it).
     [[nodiscard]] static PortfolioSnapshot buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
                                                          Connection& connection);
+    // buildSnapshot(accountId, asOf).totalMarketValue, without building the rest of the snapshot.
+    [[nodiscard]] static MoneyAmount holdingsMarketValue(const QString& accountId, const LocalDate& asOf,
+                                                         Connection& connection);
     // The net cash that the account's investment transactions have added or taken away, over all
     // dates: income and deposits add their total, withdrawals and fees subtract it, a buy costs its
     // total (or shares x price + commission when no positive total is stored) and a sale brings its
@@ -139,6 +145,11 @@ public:
 private:
     static void insertSecurity(Connection& connection, const Security& security);
     static void insertTransaction(Connection& connection, const InvestmentTransaction& transaction);
+
+    // The engine's input for the snapshot; value only, without cash, watchlist or previous prices.
+    [[nodiscard]] static PortfolioEngine::EvaluationInput evaluationInput(const std::optional<QString>& accountId,
+                                                                          const LocalDate& asOf, Connection& connection,
+                                                                          bool valueOnly);
 
     // The account's investment transactions (those dated by `through` when given), decoded by
     // column position with the rules of InvestmentTransaction::fromRow: the snapshot, the cash and

@@ -206,8 +206,9 @@ InvestmentService::fetchRecentPricesBySecurity(int limitPerSecurity, const Local
     return recentPrices(ids, limitPerSecurity, asOf, connection);
 }
 
-PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
-                                                   Connection& connection) {
+PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(const std::optional<QString>& accountId,
+                                                                    const LocalDate& asOf, Connection& connection,
+                                                                    bool valueOnly) {
     const std::optional<LocalDate> cutoff = cutoffFor(asOf);
     PortfolioEngine::EvaluationInput input;
     input.asOfDate = asOf;
@@ -222,22 +223,26 @@ PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>&
 
     for (const Account& account : input.accounts) {
         std::vector<InvestmentTransaction> transactions = transactionsOf(connection, account.id, cutoff);
-        const std::int64_t register_ =
-            (cutoff ? connection.fetchInt(kRegisterCashThrough, {account.id, cutoff->isoString()})
-                    : connection.fetchInt(kRegisterCash, {account.id}))
-                .value_or(0);
-        MoneyAmount cash = MoneyAmount::fromRaw(register_) + cashDelta(transactions);
-        if (!cutoff || account.openingDate <= *cutoff)
-            cash += account.openingBalance;
-        input.cashBalancesByAccountId.insert(account.id, cash);
+        if (!valueOnly) {
+            const std::int64_t register_ =
+                (cutoff ? connection.fetchInt(kRegisterCashThrough, {account.id, cutoff->isoString()})
+                        : connection.fetchInt(kRegisterCash, {account.id}))
+                    .value_or(0);
+            MoneyAmount cash = MoneyAmount::fromRaw(register_) + cashDelta(transactions);
+            if (!cutoff || account.openingDate <= *cutoff)
+                cash += account.openingBalance;
+            input.cashBalancesByAccountId.insert(account.id, cash);
+        }
         input.transactions.insert(input.transactions.end(), std::make_move_iterator(transactions.begin()),
                                   std::make_move_iterator(transactions.end()));
     }
-    // Prices show only for the holdings and the watchlist, so only those securities are looked up.
+    // Prices show only for the holdings and the watchlist, so only those securities are looked up;
+    // a value needs the newest price of the holdings alone.
     QSet<QString> priced;
-    for (const Security& security : input.securities)
-        if (security.isWatchlist)
-            priced.insert(security.id);
+    if (!valueOnly)
+        for (const Security& security : input.securities)
+            if (security.isWatchlist)
+                priced.insert(security.id);
     for (const InvestmentTransaction& t : input.transactions)
         if (t.securityId)
             priced.insert(*t.securityId);
@@ -245,8 +250,18 @@ PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>&
     for (const Security& security : input.securities)
         if (priced.contains(security.id))
             pricedIds.push_back(security.id);
-    input.pricesBySecurityId = recentPrices(pricedIds, 2, asOf, connection);
-    return PortfolioEngine::evaluate(input);
+    input.pricesBySecurityId = recentPrices(pricedIds, valueOnly ? 1 : 2, asOf, connection);
+    return input;
+}
+
+PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
+                                                   Connection& connection) {
+    return PortfolioEngine::evaluate(evaluationInput(accountId, asOf, connection, false));
+}
+
+MoneyAmount InvestmentService::holdingsMarketValue(const QString& accountId, const LocalDate& asOf,
+                                                   Connection& connection) {
+    return PortfolioEngine::totalMarketValue(evaluationInput(accountId, asOf, connection, true));
 }
 
 PortfolioSnapshot InvestmentService::fetchPortfolioSnapshot(const std::optional<QString>& accountId,

@@ -54,7 +54,9 @@ std::vector<SecurityPrice> sortedPrices(const EvaluationInput& input, const QStr
 
 class Replay {
 public:
-    explicit Replay(const EvaluationInput& input) : m_input(input) {
+    // Value only: the holdings' lots alone are kept, no gain events or cash flows, which is all
+    // their market value needs.
+    Replay(const EvaluationInput& input, bool valueOnly) : m_input(input), m_valueOnly(valueOnly) {
         for (const Account& account : input.accounts)
             m_accounts.emplace(account.id, &account);
         for (const Security& security : input.securities)
@@ -87,6 +89,7 @@ public:
     }
 
     PortfolioSnapshot snapshot();
+    MoneyAmount marketValue() const;
 
 private:
     QString accountName(const QString& accountId) const {
@@ -94,7 +97,15 @@ private:
         return account ? account->name : kUnknownAccountName;
     }
 
-    void flow(const LocalDate& date, MoneyAmount amount) { m_flows.push_back(CashFlow{date, units(amount)}); }
+    void flow(const LocalDate& date, MoneyAmount amount) {
+        if (!m_valueOnly)
+            m_flows.push_back(CashFlow{date, units(amount)});
+    }
+
+    void gain(RealizedGainEvent event) {
+        if (!m_valueOnly)
+            m_gains.push_back(std::move(event));
+    }
 
     Holding& holding(const InvestmentTransaction& t) {
         auto key = std::make_pair(t.accountId, *t.securityId);
@@ -141,12 +152,13 @@ private:
                  bool record) {
         if (t.shares.rawValue() < 1)
             return;
-        const ReliefContext context{.txId = t.id,
-                                    .soldDate = t.date,
-                                    .accountId = t.accountId,
-                                    .accountName = accountName(t.accountId),
-                                    .security = security,
-                                    .recordRealizedGains = record};
+        record = record && !m_valueOnly;
+        ReliefContext context{.txId = t.id, .soldDate = t.date, .recordRealizedGains = record};
+        if (record) {
+            context.accountId = t.accountId;
+            context.accountName = accountName(t.accountId);
+            context.security = security;
+        }
         for (RealizedGainEvent& event :
              disposeLots(h.lots, t.shares, proceeds, t.costBasisMethod, t.specificLotId, context))
             m_gains.push_back(std::move(event));
@@ -197,8 +209,8 @@ private:
                 break;
             addIncome(holding(t), t.totalAmount);
             const bool isShort = t.action == InvestmentAction::capGainShort;
-            m_gains.push_back(bareEvent(t, *security, isShort ? "_cgst" : "_cglt", t.date, t.totalAmount,
-                                        isShort ? HoldingTerm::shortTerm : HoldingTerm::longTerm));
+            gain(bareEvent(t, *security, isShort ? "_cgst" : "_cglt", t.date, t.totalAmount,
+                           isShort ? HoldingTerm::shortTerm : HoldingTerm::longTerm));
             break;
         }
         case InvestmentAction::returnOfCapital: {
@@ -210,7 +222,7 @@ private:
             const MoneyAmount beyondBasis = returnCapital(h.lots, t.totalAmount);
             // Whatever the bases cannot absorb is a gain of that day, as a holding without lots is.
             if (beyondBasis.rawValue() >= 1)
-                m_gains.push_back(bareEvent(t, *security, "_roc", acquired, beyondBasis, HoldingTerm::longTerm));
+                gain(bareEvent(t, *security, "_roc", acquired, beyondBasis, HoldingTerm::longTerm));
             break;
         }
         case InvestmentAction::stockSplit:
@@ -248,7 +260,20 @@ private:
         return it == map.end() ? nullptr : it->second;
     }
 
+    // A holding with open lots, its account and security in the input, and the price it is valued at.
+    struct Valued {
+        const Account* account = nullptr;
+        const Security* security = nullptr;
+        std::vector<const MutableLot*> open;
+        ShareQuantity shares;
+        MoneyAmount basis;
+        std::vector<SecurityPrice> prices; // date ascending
+        MoneyAmount price;                 // the latest price, else the average cost per share
+    };
+    [[nodiscard]] std::optional<Valued> valued(const Holding& h) const;
+
     const EvaluationInput& m_input;
+    bool m_valueOnly = false;
     std::unordered_map<QString, const Account*, IdHash> m_accounts;
     std::unordered_map<QString, const Security*, IdHash> m_securities;
     std::unordered_map<std::pair<QString, QString>, Holding, IdHash> m_holdings; // by account id and security id
@@ -340,28 +365,47 @@ void addMeasures(PortfolioSnapshot& s, std::vector<CashFlow> flows, const LocalD
         s.annualizedReturnXIRR = computeXIRR(flows);
 }
 
+std::optional<Replay::Valued> Replay::valued(const Holding& h) const {
+    Valued v;
+    for (const MutableLot& lot : h.lots)
+        if (lot.remainingShares.isPositive())
+            v.open.push_back(&lot);
+    if (v.open.empty())
+        return std::nullopt;
+    v.account = find(m_accounts, h.accountId);
+    v.security = find(m_securities, h.securityId);
+    if (!v.account || !v.security)
+        return std::nullopt;
+    v.prices = sortedPrices(m_input, h.securityId);
+    for (const MutableLot* lot : v.open) {
+        v.shares += lot->remainingShares;
+        v.basis += lot->remainingCostBasis;
+    }
+    v.price = v.prices.empty() ? amountPerShare(v.basis, v.shares) : v.prices.back().price;
+    return v;
+}
+
+MoneyAmount Replay::marketValue() const {
+    MoneyAmount total;
+    for (const auto& [key, h] : m_holdings)
+        if (const std::optional<Valued> v = valued(h))
+            total += v->shares.marketValue(v->price);
+    return total;
+}
+
 PortfolioSnapshot Replay::snapshot() {
     PortfolioSnapshot s;
     std::array<MoneyAmount, allAssetClasses().size()> byClass{};
     for (const auto& [key, h] : m_holdings) {
-        std::vector<const MutableLot*> open;
-        for (const MutableLot& lot : h.lots)
-            if (lot.remainingShares.isPositive())
-                open.push_back(&lot);
-        if (open.empty())
+        const std::optional<Valued> v = valued(h);
+        if (!v)
             continue;
-        const Account* account = find(m_accounts, h.accountId);
-        const Security* security = find(m_securities, h.securityId);
-        if (!account || !security)
-            continue;
-        const std::vector<SecurityPrice> prices = sortedPrices(m_input, h.securityId);
-        ShareQuantity shares;
-        MoneyAmount basis;
-        for (const MutableLot* lot : open) {
-            shares += lot->remainingShares;
-            basis += lot->remainingCostBasis;
-        }
-        const MoneyAmount price = prices.empty() ? amountPerShare(basis, shares) : prices.back().price;
+        const Account* account = v->account;
+        const Security* security = v->security;
+        const std::vector<SecurityPrice>& prices = v->prices;
+        const ShareQuantity shares = v->shares;
+        const MoneyAmount basis = v->basis;
+        const MoneyAmount price = v->price;
         HoldingPosition position{.accountId = account->id,
                                  .accountName = account->name,
                                  .security = *security,
@@ -374,7 +418,7 @@ PortfolioSnapshot Replay::snapshot() {
             position.latestPriceDate = prices.back().date;
         position.unrealizedGain = position.marketValue - basis;
         position.unrealizedGainPercent = percentOf(position.unrealizedGain, basis);
-        for (const MutableLot* lot : open)
+        for (const MutableLot* lot : v->open)
             position.openLots.push_back(openLotOf(*lot, *account, *security, price, m_input.asOfDate));
         s.openLots.insert(s.openLots.end(), position.openLots.begin(), position.openLots.end());
         byClass[static_cast<std::size_t>(security->assetClass)] += position.marketValue;
@@ -456,9 +500,15 @@ PortfolioSnapshot Replay::snapshot() {
 } // namespace
 
 PortfolioSnapshot evaluate(const EvaluationInput& input) {
-    Replay replay(input);
+    Replay replay(input, false);
     replay.run();
     return replay.snapshot();
+}
+
+MoneyAmount totalMarketValue(const EvaluationInput& input) {
+    Replay replay(input, true);
+    replay.run();
+    return replay.marketValue();
 }
 
 } // namespace ledra::PortfolioEngine

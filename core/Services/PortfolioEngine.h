@@ -75,6 +75,10 @@ struct CashFlow {
 };
 
 [[nodiscard]] PortfolioSnapshot evaluate(const EvaluationInput& input);
+// evaluate(input).totalMarketValue, without the rest of the snapshot: the same replay and
+// valuation, with no gain events, lots, measures or watchlist built. The account balances need
+// only this for every investment account.
+[[nodiscard]] MoneyAmount totalMarketValue(const EvaluationInput& input);
 
 // Relieves `sharesToSell` from the holding's lots (acquisition order) by `method`, changing the list
 // in place, and returns the gain events in creation order. The proceeds are spread over the shares

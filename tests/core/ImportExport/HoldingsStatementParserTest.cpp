@@ -159,6 +159,50 @@ TEST(HoldingsPositionsCSV, ATradeHistoryOfPurchasesSkipsSalesWithAWarning) {
     EXPECT_TRUE(settled.warnings[0].startsWith(QStringLiteral("This CSV only lists Settlement Date")));
 }
 
+// The header words and sweep lines of other brokers' exports: a fund company's "Investment Name,
+// Shares, Share Price, Total Value", and a brokerage's quoted columns with a "--" filler, a
+// "Cash & Cash Investments" line and its "Account Total".
+TEST(HoldingsPositionsCSV, OtherBrokersHeadersAndSweepLines) {
+    const ParsedHoldingsStatement fund =
+        parseCSV(QStringLiteral("Account Number,Investment Name,Symbol,Shares,Share Price,Total Value\n"
+                                "12345678,VANGUARD TOTAL BOND MARKET INDEX ADMIRAL,VBTLX,100.5,10.00,1005.00\n"
+                                "12345678,VANGUARD FEDERAL MONEY MARKET,VMFXX,250.25,1.00,250.25\n"
+                                "\n"
+                                "Account Number,Trade Date,Settlement Date,Transaction Type\n"));
+    ASSERT_EQ(fund.holdings.size(), 1U);
+    const ParsedHoldingRow& bond = fund.holdings[0];
+    EXPECT_EQ(bond.symbol, QStringLiteral("VBTLX"));
+    EXPECT_EQ(bond.name, QStringLiteral("VANGUARD TOTAL BOND MARKET INDEX ADMIRAL"));
+    EXPECT_EQ(bond.shares, ShareQuantity::fromRaw(10'050'000'000));
+    EXPECT_EQ(bond.marketPrice, units(10));
+    EXPECT_EQ(bond.marketValue, MoneyAmount::fromRaw(10'050'000));
+    EXPECT_EQ(bond.securityType, SecurityType::mutualFund);
+    EXPECT_EQ(bond.assetClass, AssetClass::fixedIncome);
+    EXPECT_EQ(fund.detectedCashBalance, MoneyAmount::fromRaw(2'502'500));
+
+    const ParsedHoldingsStatement brokerage = parseCSV(QStringLiteral(
+        "\"Positions for account Individual ...123 as of 01/15/2025 09:30 AM ET\"\n"
+        "\n"
+        "\"Symbol\",\"Description\",\"Quantity\",\"Price\",\"Price Change %\",\"Market Value\",\"Cost Basis\","
+        "\"Gain/Loss $\"\n"
+        "\"VTI\",\"VANGUARD TOTAL STOCK MARKET ETF\",\"20\",\"$250.00\",\"1.2%\",\"$5,000.00\",\"$4,000.00\","
+        "\"$1,000.00\"\n"
+        "\"Cash & Cash Investments\",\"--\",\"--\",\"--\",\"--\",\"$1,234.56\",\"--\",\"--\"\n"
+        "\"Account Total\",\"--\",\"--\",\"--\",\"--\",\"$6,234.56\",\"$4,000.00\",\"$1,000.00\"\n"));
+    ASSERT_EQ(brokerage.holdings.size(), 1U);
+    const ParsedHoldingRow& vti = brokerage.holdings[0];
+    EXPECT_EQ(vti.symbol, QStringLiteral("VTI"));
+    EXPECT_EQ(vti.shares, shares(20));
+    EXPECT_EQ(vti.marketPrice, units(250));
+    EXPECT_EQ(vti.marketValue, units(5000));
+    EXPECT_EQ(vti.costBasisTotal, units(4000)); // the cost column, not value less gain
+    EXPECT_EQ(vti.securityType, SecurityType::etf);
+    EXPECT_EQ(vti.assetClass, AssetClass::usEquity);
+    EXPECT_EQ(brokerage.detectedCashBalance, MoneyAmount::fromRaw(12'345'600));
+    EXPECT_EQ(brokerage.asOfDate, LocalDate(2025, 1, 15));
+    EXPECT_TRUE(brokerage.warnings.isEmpty());
+}
+
 TEST(HoldingsPositionsCSV, FilesWithoutAHeaderOrRows) {
     EXPECT_EQ(parseCSV(QString()).warnings, QStringList{QStringLiteral("The CSV file was empty.")});
     QString late;

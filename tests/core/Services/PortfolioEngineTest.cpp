@@ -411,6 +411,37 @@ TEST(PortfolioEngineSnapshot, AFullPortfolioWithCashAllocationWatchlistAndReturn
                                          {LocalDate(2023, 9, 1), 480},   {LocalDate(2023, 10, 1), 10},
                                          {LocalDate(2023, 11, 1), -3},   {LocalDate(2024, 1, 1), 1160}};
     EXPECT_NEAR(*s.annualizedReturnXIRR, *computeXIRR(flows), 1e-9);
+    EXPECT_EQ(totalMarketValue(input), s.totalMarketValue);
+}
+
+// The account balances take the value alone; it must be the snapshot's total whatever the method,
+// with ESPP lots, a split, a return of capital, a holding without a price and one of an account
+// that is not in the input.
+TEST(PortfolioEngineSnapshot, TheValueAloneIsTheSnapshotsTotal) {
+    for (CostBasisMethod method : allCostBasisMethods()) {
+        SCOPED_TRACE(static_cast<int>(method));
+        EvaluationInput input;
+        input.accounts = {Account{.id = QStringLiteral("A"), .name = QStringLiteral("Brokerage")}};
+        input.securities = {security("ACME", AssetClass::usEquity, false),
+                            security("BOND", AssetClass::fixedIncome, false)};
+        input.pricesBySecurityId.insert(QStringLiteral("ACME"), {price("ACME", LocalDate(2024, 1, 2), 77)});
+        input.asOfDate = LocalDate(2024, 6, 1);
+        input.transactions = {entry("b1", LocalDate(2023, 1, 1), InvestmentAction::buy, "ACME", 10, 1000),
+                              entry("b2", LocalDate(2023, 2, 1), InvestmentAction::buy, "ACME", 7, 1301),
+                              entry("b3", LocalDate(2023, 3, 1), InvestmentAction::buy, "BOND", 3, 1000),
+                              entry("s1", LocalDate(2023, 4, 1), InvestmentAction::sell, "ACME", 11, 1500),
+                              entry("r1", LocalDate(2023, 5, 1), InvestmentAction::returnOfCapital, "BOND", 0, 7),
+                              entry("x1", LocalDate(2023, 6, 1), InvestmentAction::stockSplit, "ACME", 3, 0),
+                              entry("o1", LocalDate(2023, 7, 1), InvestmentAction::buy, "ACME", 5, 500)};
+        input.transactions[1].isESPP = true;
+        input.transactions[1].esppPurchaseFMV = units(200);
+        input.transactions[3].costBasisMethod = method;
+        input.transactions[3].specificLotId = QStringLiteral("b2");
+        input.transactions[6].accountId = QStringLiteral("elsewhere");
+        const PortfolioSnapshot s = evaluate(input);
+        ASSERT_EQ(s.holdings.size(), 2U);
+        EXPECT_EQ(totalMarketValue(input), s.totalMarketValue);
+    }
 }
 
 TEST(PortfolioEngineSnapshot, EdgesOfAnEvaluation) {
@@ -444,4 +475,5 @@ TEST(PortfolioEngineSnapshot, EdgesOfAnEvaluation) {
     EXPECT_TRUE(s.allocation.empty());
     EXPECT_EQ(s.historySpanDays, 364);
     EXPECT_EQ(s.annualizedReturnXIRR, std::nullopt);
+    EXPECT_EQ(totalMarketValue(input), s.totalMarketValue);
 }
