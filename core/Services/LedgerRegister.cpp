@@ -7,6 +7,7 @@
 #include "Services/LedgerRows.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -167,6 +168,133 @@ private:
     QHash<std::int64_t, bool> m_currencyMatches;
 };
 
+// What labelling a register's lines needs from one read: the account, and the names of accounts,
+// categories and classifications.
+class RegisterContext {
+public:
+    RegisterContext(Connection& connection, const QString& accountId) {
+        // Closed accounts too: their names still label the transfers that reach them.
+        m_accounts = AccountService::fetchAccounts(connection, true);
+        m_accountNames.reserve(static_cast<qsizetype>(m_accounts.size()));
+        for (const Account& candidate : m_accounts) {
+            m_accountNames.insert(candidate.id, candidate.name);
+            if (candidate.id == accountId)
+                m_account = &candidate;
+        }
+        if (!m_account)
+            throw LedraError::accountNotFound(accountId);
+    }
+    RegisterContext(const RegisterContext&) = delete;
+    RegisterContext& operator=(const RegisterContext&) = delete;
+
+    [[nodiscard]] const Account& account() const { return *m_account; }
+    [[nodiscard]] const QHash<QString, QString>& categoryLabels() const { return m_categoryLabels; }
+
+    // Reads the category and classification names (once); only a register with lines needs them.
+    void readLabels(Connection& connection) {
+        if (m_labels)
+            return;
+        m_categoryLabels = CategoryService::categoryLabelMap(connection);
+        m_classificationNames = LedgerRows::classificationNames(connection);
+        m_labels.emplace(m_accountNames, m_categoryLabels);
+    }
+
+    // Sets the entry's category, classification and transfer account labels.
+    void label(RegisterEntry& entry) {
+        const Transaction& line = entry.transaction;
+        entry.categoryLabel = m_labels->categoryLabel(line, entry.splits.size());
+        if (line.classificationId) {
+            const auto name = m_classificationNames.constFind(*line.classificationId);
+            if (name != m_classificationNames.cend())
+                entry.classificationLabel = *name;
+        }
+        if (line.transferAccountId) {
+            const auto name = m_accountNames.constFind(*line.transferAccountId);
+            if (name != m_accountNames.cend())
+                entry.transferAccountName = *name;
+        }
+    }
+
+private:
+    std::vector<Account> m_accounts;
+    const Account* m_account = nullptr;
+    QHash<QString, QString> m_accountNames;
+    QHash<QString, QString> m_categoryLabels;
+    QHash<QString, QString> m_classificationNames;
+    std::optional<RegisterLabels> m_labels;
+};
+
+// A search or a kind filter looks at the lines themselves; a status filter alone is answered by the
+// register index.
+bool needsLineTexts(const RegisterFilter& filter) {
+    return filter.kind || filter.startDate || filter.endDate || !filter.searchText.trimmed().isEmpty();
+}
+
+// Gives `rows`, which stand in display order at the register's positions, their running balances:
+// the balance before the oldest of them from one sum over the index, then every line from the oldest
+// to the newest of them added in register order (only those rows when no filter hides lines between
+// them).
+void setRunningBalances(Connection& connection, const Account& account, std::vector<RegisterEntry>& rows,
+                        const std::vector<LedgerRows::RegisterKey>& keys, bool descending) {
+    if (rows.empty())
+        return;
+    const LedgerRows::RegisterKey& oldest = descending ? keys.back() : keys.front();
+    const LedgerRows::RegisterKey& newest = descending ? keys.front() : keys.back();
+    MoneyAmount balance = account.openingBalance + LedgerRows::sumBefore(connection, account.id, oldest);
+    QHash<QString, RegisterEntry*> byId;
+    byId.reserve(static_cast<qsizetype>(rows.size()));
+    for (RegisterEntry& row : rows)
+        byId.insert(row.id(), &row);
+    LedgerRows::visitLinesBetween(connection, account.id, oldest, newest,
+                                  [&](const QString& id, TransactionStatus status, MoneyAmount amount) {
+                                      if (status != TransactionStatus::voided)
+                                          balance += amount;
+                                      if (RegisterEntry* row = byId.value(id))
+                                          row->runningBalance = balance;
+                                  });
+}
+
+// Rows [offset, offset + count) of a window, complete.
+std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& context, const RegisterWindow& window,
+                                      int offset, int count) {
+    std::vector<RegisterEntry> rows;
+    offset = std::max(0, offset);
+    count = std::min(std::max(0, count), window.rowCount - offset);
+    if (count <= 0)
+        return rows;
+    const QString& accountId = context.account().id;
+    if (window.listsKeptLines) {
+        const auto first = window.keptLines.begin() + offset;
+        QSet<QString> ids;
+        ids.reserve(count);
+        for (auto it = first; it != first + count; ++it)
+            ids.insert(it->id);
+        std::vector<Transaction> lines = LedgerRows::transactions(connection, ids);
+        QHash<QString, Transaction*> byId;
+        for (Transaction& line : lines)
+            byId.insert(line.id, &line);
+        rows.reserve(static_cast<std::size_t>(count));
+        // A line deleted since the window was made is left out until the next window comes.
+        for (auto it = first; it != first + count; ++it) {
+            if (Transaction* line = byId.value(it->id)) {
+                RegisterEntry& row = rows.emplace_back();
+                row.transaction = std::move(*line);
+                row.runningBalance = it->runningBalance;
+            }
+        }
+    } else {
+        std::vector<LedgerRows::RegisterKey> keys;
+        rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
+                                       offset, count, keys);
+        setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending);
+    }
+    LedgerRows::attachSplits(connection, rows);
+    context.readLabels(connection);
+    for (RegisterEntry& row : rows)
+        context.label(row);
+    return rows;
+}
+
 } // namespace
 
 std::vector<RegisterEntry> LedgerService::fetchRegister(const QString& accountId, const RegisterFilter& filter) {
@@ -184,47 +312,21 @@ ObservationToken LedgerService::observeRegister(const QString& accountId, const 
 
 std::vector<RegisterEntry> LedgerService::buildRegisterEntries(const QString& accountId, const RegisterFilter& filter,
                                                                Connection& connection) {
-    // Closed accounts too: their names still label the transfers that reach them.
-    const std::vector<Account> accounts = AccountService::fetchAccounts(connection, true);
-    QHash<QString, QString> accountNames;
-    accountNames.reserve(static_cast<qsizetype>(accounts.size()));
-    const Account* account = nullptr;
-    for (const Account& candidate : accounts) {
-        accountNames.insert(candidate.id, candidate.name);
-        if (candidate.id == accountId)
-            account = &candidate;
-    }
-    if (!account)
-        throw LedraError::accountNotFound(accountId);
-
+    RegisterContext context(connection, accountId);
     std::vector<RegisterEntry> entries = LedgerRows::accountEntries(connection, accountId);
     if (entries.empty())
         return entries;
-    const QHash<QString, QString> categoryLabels = CategoryService::categoryLabelMap(connection);
-    const QHash<QString, QString> classificationNames = LedgerRows::classificationNames(connection);
-
-    RegisterLabels labels(accountNames, categoryLabels);
-    RegisterMatcher matcher(filter, account->currencyCode, categoryLabels);
+    context.readLabels(connection);
+    RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
     // The balance runs over every line before the filter hides any, so a filtered view still shows the
     // account's true balance after each line it keeps. Checked: a crafted vault whose amounts add up
     // beyond the money range fails with a sentence instead of showing a wrapped balance.
-    MoneyAmount balance = account->openingBalance;
+    MoneyAmount balance = context.account().openingBalance;
     std::size_t kept = 0;
     for (RegisterEntry& entry : entries) {
-        const Transaction& line = entry.transaction;
-        balance += line.effectiveAmount();
+        balance += entry.transaction.effectiveAmount();
         entry.runningBalance = balance;
-        entry.categoryLabel = labels.categoryLabel(line, entry.splits.size());
-        if (line.classificationId) {
-            const auto name = classificationNames.constFind(*line.classificationId);
-            if (name != classificationNames.cend())
-                entry.classificationLabel = *name;
-        }
-        if (line.transferAccountId) {
-            const auto name = accountNames.constFind(*line.transferAccountId);
-            if (name != accountNames.cend())
-                entry.transferAccountName = *name;
-        }
+        context.label(entry);
         if (!matcher.keeps(entry))
             continue;
         if (&entry != &entries[kept])
@@ -235,6 +337,87 @@ std::vector<RegisterEntry> LedgerService::buildRegisterEntries(const QString& ac
     if (filter.sortDescending)
         std::reverse(entries.begin(), entries.end());
     return entries;
+}
+
+RegisterWindow LedgerService::fetchRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                  int firstRowCount) {
+    return m_writer.read(
+        [&](Connection& connection) { return buildRegisterWindow(accountId, filter, firstRowCount, connection); });
+}
+
+ObservationToken LedgerService::observeRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                      int firstRowCount, QObject* context,
+                                                      std::function<void(const RegisterWindow&)> onValue,
+                                                      std::function<void(const QString&)> onError) {
+    return m_writer.observe<RegisterWindow>(
+        [accountId, filter, firstRowCount](Connection& connection) {
+            return buildRegisterWindow(accountId, filter, firstRowCount, connection);
+        },
+        context, std::move(onValue), std::move(onError));
+}
+
+RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                  int firstRowCount, Connection& connection) {
+    RegisterContext context(connection, accountId);
+    RegisterWindow window;
+    window.filter = filter;
+    if (!needsLineTexts(filter)) {
+        window.rowCount = LedgerRows::countAccountLines(connection, accountId, filter.status);
+    } else {
+        const bool searching = !filter.searchText.trimmed().isEmpty();
+        std::vector<RegisterEntry> lines = LedgerRows::accountLinesToMatch(connection, accountId, searching);
+        context.readLabels(connection);
+        RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
+        MoneyAmount balance = context.account().openingBalance;
+        window.listsKeptLines = true;
+        for (RegisterEntry& line : lines) {
+            balance += line.transaction.effectiveAmount();
+            if (searching)
+                context.label(line);
+            if (matcher.keeps(line))
+                window.keptLines.push_back({line.transaction.id, balance});
+        }
+        if (filter.sortDescending)
+            std::reverse(window.keptLines.begin(), window.keptLines.end());
+        window.rowCount = static_cast<int>(window.keptLines.size());
+    }
+    window.firstRows = windowRows(connection, context, window, 0, firstRowCount);
+    return window;
+}
+
+std::vector<RegisterEntry> LedgerService::fetchRegisterRows(const QString& accountId, const RegisterWindow& window,
+                                                            int offset, int count) {
+    return m_writer.read([&](Connection& connection) {
+        RegisterContext context(connection, accountId);
+        return windowRows(connection, context, window, offset, count);
+    });
+}
+
+std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, const RegisterWindow& window) {
+    if (window.listsKeptLines) {
+        std::vector<QString> ids;
+        ids.reserve(window.keptLines.size());
+        for (const RegisterKeptLine& line : window.keptLines)
+            ids.push_back(line.id);
+        return ids;
+    }
+    return m_writer.read([&](Connection& connection) {
+        return LedgerRows::accountIds(connection, accountId, window.filter.status, window.filter.sortDescending);
+    });
+}
+
+LedgerService::LinesSummary LedgerService::summarizeLines(const QSet<QString>& ids) {
+    LinesSummary summary;
+    if (ids.isEmpty())
+        return summary;
+    const auto lines = m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
+    for (const auto& [status, amount] : lines) {
+        if (status == TransactionStatus::reconciled)
+            summary.anyReconciled = true;
+        if (status != TransactionStatus::voided)
+            summary.netAmount += amount;
+    }
+    return summary;
 }
 
 } // namespace ledra

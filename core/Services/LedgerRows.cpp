@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <numeric>
 
 namespace ledra {
 
@@ -33,23 +32,67 @@ constexpr const char* kSelectTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS
                                             " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
                                             " ORDER BY date, created_at, id";
 constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
-// The register reads the account's lines, then their split lines, both in the order (date, created_at,
-// rowid) that idx_transactions_account_date holds (its entries end with the rowid), so neither query
-// sorts and the splits can be handed to their lines in one walk. Within a line, idx_splits_transaction
-// gives (sort_order, rowid): a damaged vault's repeated sort orders keep insertion order. Lines that
-// share a date and a creation time are put in id order afterwards: asking SQLite for that key makes it
-// sort each such run on its own, which costs more than reading the register.
+// The register reads the account's lines, then the split lines of its split lines, both in register
+// order (date, created_at, id), which idx_transactions_register holds, so neither query sorts and the
+// splits can be handed to their lines in one walk. Within a line, idx_splits_transaction gives
+// (sort_order, rowid): a damaged vault's repeated sort orders keep insertion order.
 constexpr const char* kSelectAccountTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid"
                                                    " FROM transactions WHERE account_id = ?1"
-                                                   " ORDER BY date, created_at, rowid";
+                                                   " ORDER BY date, created_at, id";
 constexpr int kLineRowIdColumn = 21;
 // In the columns of a split row, with its line's rowid in place of the transaction id.
 constexpr const char* kSelectAccountSplits =
     "SELECT s.id, t.rowid, s.sort_order, s.category_id, s.classification_id, s.memo, s.amount, "
     "s.tax_related, s.is_reimbursable, s.expense_report_id"
-    " FROM transactions t JOIN transaction_splits s ON s.transaction_id = t.id WHERE t.account_id = ?1"
-    " ORDER BY t.date, t.created_at, t.rowid, s.sort_order, s.rowid";
+    " FROM transactions t JOIN transaction_splits s ON s.transaction_id = t.id"
+    " WHERE t.account_id = ?1 AND t.is_split <> 0"
+    " ORDER BY t.date, t.created_at, t.id, s.sort_order, s.rowid";
 constexpr int kSplitLineRowIdColumn = 1;
+
+// A screenful of the register: the rows come from idx_transactions_register in display order, and
+// the rows skipped by the offset are stepped over in the index without reading a line.
+#define LEDRA_PAGE(filter, order)                                                                              \
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1" filter " ORDER BY " order \
+    " LIMIT ?2 OFFSET ?3"
+constexpr const char* kPageAscending = LEDRA_PAGE("", "date, created_at, id");
+constexpr const char* kPageDescending = LEDRA_PAGE("", "date DESC, created_at DESC, id DESC");
+constexpr const char* kStatusPageAscending = LEDRA_PAGE(" AND status = ?4", "date, created_at, id");
+constexpr const char* kStatusPageDescending = LEDRA_PAGE(" AND status = ?4", "date DESC, created_at DESC, id DESC");
+#undef LEDRA_PAGE
+constexpr const char* kCountStatusTransactions =
+    "SELECT count(*) FROM transactions WHERE account_id = ?1 AND status = ?2";
+// The balance before a line: every line ahead of it in register order, void ones counting nothing.
+// The row value compares as the index orders, so this is one range of idx_transactions_register,
+// summed from the index's own status and amount.
+constexpr const char* kSumBefore = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
+                                   " AND (date, created_at, id) < (?2, ?3, ?4)";
+// The lines from one place in register order to another, both included, read from the index alone.
+constexpr const char* kLinesBetween =
+    "SELECT id, status, amount FROM transactions WHERE account_id = ?1"
+    " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)"
+    " ORDER BY date, created_at, id";
+// What the register's search and kind filter look at, for every line in register order.
+constexpr const char* kMatchingColumns =
+    "SELECT id, date, number, payee_name, category_id, memo, amount, kind, status, transfer_account_id, is_split"
+    " FROM transactions WHERE account_id = ?1 ORDER BY date, created_at, id";
+constexpr const char* kMatchingSplitColumns =
+    "SELECT s.transaction_id, s.memo, s.category_id"
+    " FROM transactions t JOIN transaction_splits s ON s.transaction_id = t.id"
+    " WHERE t.account_id = ?1 AND t.is_split <> 0"
+    " ORDER BY t.date, t.created_at, t.id, s.sort_order, s.rowid";
+constexpr const char* kAccountIdsAscending =
+    "SELECT id FROM transactions WHERE account_id = ?1 ORDER BY date, created_at, id";
+constexpr const char* kAccountIdsDescending =
+    "SELECT id FROM transactions WHERE account_id = ?1 ORDER BY date DESC, created_at DESC, id DESC";
+constexpr const char* kStatusIdsAscending =
+    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date, created_at, id";
+constexpr const char* kStatusIdsDescending =
+    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date DESC, created_at DESC, id DESC";
+constexpr const char* kSplitsOfLines = "SELECT " LEDRA_SPLIT_COLUMNS
+                                       " FROM transaction_splits WHERE transaction_id IN"
+                                       " (SELECT value FROM json_each(?1)) ORDER BY transaction_id, sort_order, rowid";
+constexpr const char* kStatusesAndAmounts =
+    "SELECT status, amount FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kSelectSplits =
     "SELECT " LEDRA_SPLIT_COLUMNS " FROM transaction_splits WHERE transaction_id = ?1 ORDER BY sort_order, rowid";
 constexpr const char* kSelectRecent = "SELECT " LEDRA_TRANSACTION_COLUMNS
@@ -330,44 +373,6 @@ QString idListJson(const QSet<QString>& ids) {
 
 SqlValue optionalValue(const std::optional<QString>& text) { return text ? SqlValue(*text) : SqlValue(); }
 
-// Puts lines that share a date and a creation time in id order. `createdMs` holds each line's
-// creation time, compared as a number because comparing instants costs more than the rest of the walk.
-// Runs are short; each is sorted as a list of positions, then the entries follow the permutation's
-// cycles so that each moves once.
-void sortRunsById(std::vector<RegisterEntry>& entries, const std::vector<std::int64_t>& createdMs) {
-    const auto byId = [](const RegisterEntry& a, const RegisterEntry& b) { return a.id() < b.id(); };
-    std::vector<std::size_t> source;
-    for (std::size_t run = 0; run < entries.size();) {
-        std::size_t end = run + 1;
-        while (end < entries.size() && createdMs[end] == createdMs[run] &&
-               entries[end].transaction.date == entries[run].transaction.date)
-            ++end;
-        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(run);
-        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(end);
-        if (end - run > 1 && !std::is_sorted(first, last, byId)) {
-            // source[k]: the position whose entry belongs at position k.
-            source.resize(end - run);
-            std::iota(source.begin(), source.end(), run);
-            std::sort(source.begin(), source.end(),
-                      [&](std::size_t a, std::size_t b) { return entries[a].id() < entries[b].id(); });
-            for (std::size_t start = run; start < end; ++start) {
-                if (source[start - run] == start)
-                    continue;
-                RegisterEntry held = std::move(entries[start]);
-                std::size_t to = start;
-                for (std::size_t from = source[to - run]; from != start; from = source[to - run]) {
-                    entries[to] = std::move(entries[from]);
-                    source[to - run] = to;
-                    to = from;
-                }
-                entries[to] = std::move(held);
-                source[to - run] = to;
-            }
-        }
-        run = end;
-    }
-}
-
 } // namespace
 
 std::optional<Transaction> LedgerRows::transaction(Connection& connection, const QString& id) {
@@ -393,8 +398,6 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
     entries.reserve(count);
     std::vector<std::int64_t> rowIds;
     rowIds.reserve(count);
-    std::vector<std::int64_t> createdMs;
-    createdMs.reserve(count);
     RowCache cache(accountId);
     {
         Statement statement = connection.prepare(kSelectAccountTransactions);
@@ -403,7 +406,6 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
             Transaction& line = entries.emplace_back().transaction;
             readTransaction(statement, &cache, line);
             rowIds.push_back(statement.columnInt64(kLineRowIdColumn));
-            createdMs.push_back(line.createdAt.toMSecsSinceEpoch());
         }
     }
     if (entries.empty())
@@ -423,8 +425,148 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
             entries[line].splits.push_back(readSplit(statement, &cache, entries[line].transaction.id));
         }
     }
-    sortRunsById(entries, createdMs);
     return entries;
+}
+
+int LedgerRows::countAccountLines(Connection& connection, const QString& accountId,
+                                  std::optional<TransactionStatus> status) {
+    const std::optional<std::int64_t> count =
+        status ? connection.fetchInt(kCountStatusTransactions, {accountId, caseName(*status)})
+               : connection.fetchInt(kCountAccountTransactions, {accountId});
+    return static_cast<int>(count.value_or(0));
+}
+
+std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const QString& accountId,
+                                                   std::optional<TransactionStatus> status, bool descending,
+                                                   int offset, int count, std::vector<RegisterKey>& keys) {
+    const char* sql = status ? (descending ? kStatusPageDescending : kStatusPageAscending)
+                             : (descending ? kPageDescending : kPageAscending);
+    Statement statement = connection.prepare(sql);
+    statement.bind(1, accountId);
+    statement.bind(2, std::int64_t{std::max(0, count)});
+    statement.bind(3, std::int64_t{std::max(0, offset)});
+    if (status)
+        statement.bind(4, caseName(*status));
+    std::vector<RegisterEntry> entries;
+    entries.reserve(static_cast<std::size_t>(std::max(0, count)));
+    keys.clear();
+    RowCache cache(accountId);
+    while (statement.step()) {
+        Transaction& line = entries.emplace_back().transaction;
+        readTransaction(statement, &cache, line);
+        keys.push_back({statement.columnText(2), statement.columnText(19), line.id});
+    }
+    return entries;
+}
+
+MoneyAmount LedgerRows::sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key) {
+    return MoneyAmount::fromRaw(
+        connection.fetchInt(kSumBefore, {accountId, key.date, key.createdAt, key.id}).value_or(0));
+}
+
+void LedgerRows::visitLinesBetween(Connection& connection, const QString& accountId, const RegisterKey& first,
+                                   const RegisterKey& last,
+                                   const std::function<void(const QString&, TransactionStatus, MoneyAmount)>& visit) {
+    Statement statement = connection.prepare(kLinesBetween);
+    statement.bindAll({accountId, first.date, first.createdAt, first.id, last.date, last.createdAt, last.id});
+    const ColumnReader in(statement, "A stored transaction could not be read.");
+    while (statement.step())
+        visit(in.text(0), in.enumeration(1, &parseTransactionStatus), in.money(2));
+}
+
+std::vector<RegisterEntry> LedgerRows::accountLinesToMatch(Connection& connection, const QString& accountId,
+                                                           bool splitTexts) {
+    const auto count =
+        static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
+    std::vector<RegisterEntry> entries;
+    entries.reserve(count);
+    RowCache cache(accountId);
+    {
+        Statement statement = connection.prepare(kMatchingColumns);
+        statement.bind(1, accountId);
+        const ColumnReader in(statement, "A stored transaction could not be read.");
+        while (statement.step()) {
+            Transaction& t = entries.emplace_back().transaction;
+            t.id = in.text(0);
+            t.accountId = accountId;
+            t.date = in.date(1, &cache);
+            t.number = in.optionalText(2);
+            t.payeeName = cache.share(in.text(3));
+            t.categoryId = cache.share(in.optionalText(4));
+            t.memo = in.optionalText(5);
+            t.amount = in.money(6);
+            t.kind = in.enumeration(7, &parseTransactionKind);
+            t.status = in.enumeration(8, &parseTransactionStatus);
+            t.transferAccountId = cache.share(in.optionalText(9));
+            t.isSplit = in.boolean(10);
+        }
+    }
+    if (!splitTexts || entries.empty())
+        return entries;
+    Statement statement = connection.prepare(kMatchingSplitColumns);
+    statement.bind(1, accountId);
+    const ColumnReader in(statement, "A stored split line could not be read.");
+    // Both reads list the lines in the same order, so each split's line is at or after the last one.
+    std::size_t line = 0;
+    while (statement.step()) {
+        const QString lineId = in.text(0);
+        while (line < entries.size() && entries[line].transaction.id != lineId)
+            ++line;
+        if (line == entries.size())
+            break;
+        TransactionSplit& split = entries[line].splits.emplace_back();
+        split.transactionId = entries[line].transaction.id;
+        split.memo = in.optionalText(1);
+        split.categoryId = cache.share(in.optionalText(2));
+    }
+    return entries;
+}
+
+std::vector<QString> LedgerRows::accountIds(Connection& connection, const QString& accountId,
+                                            std::optional<TransactionStatus> status, bool descending) {
+    const char* sql = status ? (descending ? kStatusIdsDescending : kStatusIdsAscending)
+                             : (descending ? kAccountIdsDescending : kAccountIdsAscending);
+    Statement statement = connection.prepare(sql);
+    statement.bind(1, accountId);
+    if (status)
+        statement.bind(2, caseName(*status));
+    std::vector<QString> ids;
+    while (statement.step())
+        ids.push_back(statement.columnText(0));
+    return ids;
+}
+
+void LedgerRows::attachSplits(Connection& connection, std::vector<RegisterEntry>& entries) {
+    QHash<QString, RegisterEntry*> splitLines;
+    QJsonArray list;
+    for (RegisterEntry& entry : entries) {
+        if (!entry.transaction.isSplit)
+            continue;
+        splitLines.insert(entry.transaction.id, &entry);
+        list.append(entry.transaction.id);
+    }
+    if (splitLines.isEmpty())
+        return;
+    Statement statement = connection.prepare(kSplitsOfLines);
+    statement.bind(1, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    RowCache cache(QString{});
+    while (statement.step()) {
+        RegisterEntry* line = splitLines.value(statement.columnText(1));
+        if (line)
+            line->splits.push_back(readSplit(statement, &cache, line->transaction.id));
+    }
+}
+
+std::vector<std::pair<TransactionStatus, MoneyAmount>> LedgerRows::statusesAndAmounts(Connection& connection,
+                                                                                     const QSet<QString>& ids) {
+    Statement statement = connection.prepare(kStatusesAndAmounts);
+    statement.bind(1, idListJson(ids));
+    const ColumnReader in(statement, "A stored transaction could not be read.");
+    std::vector<std::pair<TransactionStatus, MoneyAmount>> lines;
+    lines.reserve(static_cast<std::size_t>(ids.size()));
+    while (statement.step())
+        lines.emplace_back(in.enumeration(0, &parseTransactionStatus), in.money(1));
+    return lines;
 }
 
 std::vector<TransactionSplit> LedgerRows::splits(Connection& connection, const QString& transactionId) {
