@@ -116,7 +116,9 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     // anything is written.
     const MoneyAmount counterpartAmount = isLinkedTransfer ? input.amount.negated() : MoneyAmount();
 
-    const QDateTime now = currentTimestamp();
+    // Also the creation time of a new line: strictly after every line saved before it, so the lines
+    // of one write (an Accept All, a split import) keep the order they were saved in.
+    const QDateTime now = nextCreationTimestamp();
     const std::optional<Transaction> existing =
         input.id ? LedgerRows::transaction(connection, *input.id) : std::optional<Transaction>();
     const QString lineId = existing ? existing->id : newRecordId();
@@ -209,8 +211,10 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     else
         LedgerRows::insertTransaction(connection, line);
 
-    // A save always replaces the whole set, so a transfer or an unsplit line keeps none.
-    LedgerRows::deleteSplits(connection, lineId);
+    // A save always replaces the whole set, so a transfer or an unsplit line keeps none. A new line
+    // has none to replace.
+    if (existing)
+        LedgerRows::deleteSplits(connection, lineId);
     if (isSplit) {
         std::int64_t position = 0;
         for (const TransactionSplitDraft& entry : input.splits) {
