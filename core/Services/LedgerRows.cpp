@@ -31,11 +31,16 @@ constexpr const char* kSelectTransaction = "SELECT " LEDRA_TRANSACTION_COLUMNS "
 constexpr const char* kSelectTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS
                                             " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
                                             " ORDER BY date, created_at, id";
+// Without an order, each id is one look-up of the primary key; asking for register order makes
+// SQLite walk the whole date index instead.
+constexpr const char* kSelectTransactionsUnordered = "SELECT " LEDRA_TRANSACTION_COLUMNS
+                                                     " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
 // The register reads the account's lines, then the split lines of its split lines, both in register
 // order (date, created_at, id), which idx_transactions_register holds, so neither query sorts and the
-// splits can be handed to their lines in one walk. Within a line, idx_splits_transaction gives
-// (sort_order, rowid): a damaged vault's repeated sort orders keep insertion order.
+// splits can be handed to their lines in one walk. Within a line the splits are put in sort order
+// afterwards: asking SQLite for that too makes it sort the whole result. idx_splits_transaction
+// visits them by (sort_order, rowid), so a damaged vault's repeated sort orders keep insertion order.
 constexpr const char* kSelectAccountTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid"
                                                    " FROM transactions WHERE account_id = ?1"
                                                    " ORDER BY date, created_at, id";
@@ -46,7 +51,7 @@ constexpr const char* kSelectAccountSplits =
     "s.tax_related, s.is_reimbursable, s.expense_report_id"
     " FROM transactions t JOIN transaction_splits s ON s.transaction_id = t.id"
     " WHERE t.account_id = ?1 AND t.is_split <> 0"
-    " ORDER BY t.date, t.created_at, t.id, s.sort_order, s.rowid";
+    " ORDER BY t.date, t.created_at, t.id";
 constexpr int kSplitLineRowIdColumn = 1;
 
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
@@ -59,27 +64,26 @@ constexpr const char* kPageDescending = LEDRA_PAGE("", "date DESC, created_at DE
 constexpr const char* kStatusPageAscending = LEDRA_PAGE(" AND status = ?4", "date, created_at, id");
 constexpr const char* kStatusPageDescending = LEDRA_PAGE(" AND status = ?4", "date DESC, created_at DESC, id DESC");
 #undef LEDRA_PAGE
-constexpr const char* kCountStatusTransactions =
-    "SELECT count(*) FROM transactions WHERE account_id = ?1 AND status = ?2";
+// How many lines a window shows, and the sum of every non-void amount of the account, in one pass
+// over idx_transactions_account_status_amount.
+constexpr const char* kCountAndTotal =
+    "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions WHERE account_id = ?1";
+constexpr const char* kStatusCountAndTotal =
+    "SELECT count(CASE WHEN status = ?2 THEN 1 END), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
+    " FROM transactions WHERE account_id = ?1";
 // The balance before a line: every line ahead of it in register order, void ones counting nothing.
 // The row value compares as the index orders, so this is one range of idx_transactions_register,
 // summed from the index's own status and amount.
 constexpr const char* kSumBefore = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
                                    " AND (date, created_at, id) < (?2, ?3, ?4)";
+// The same from a line on, that line included: the complement, short for the newest lines.
+constexpr const char* kSumFrom = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
+                                 " AND (date, created_at, id) >= (?2, ?3, ?4)";
 // The lines from one place in register order to another, both included, read from the index alone.
 constexpr const char* kLinesBetween =
     "SELECT id, status, amount FROM transactions WHERE account_id = ?1"
     " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)"
     " ORDER BY date, created_at, id";
-// What the register's search and kind filter look at, for every line in register order.
-constexpr const char* kMatchingColumns =
-    "SELECT id, date, number, payee_name, category_id, memo, amount, kind, status, transfer_account_id, is_split"
-    " FROM transactions WHERE account_id = ?1 ORDER BY date, created_at, id";
-constexpr const char* kMatchingSplitColumns =
-    "SELECT s.transaction_id, s.memo, s.category_id"
-    " FROM transactions t JOIN transaction_splits s ON s.transaction_id = t.id"
-    " WHERE t.account_id = ?1 AND t.is_split <> 0"
-    " ORDER BY t.date, t.created_at, t.id, s.sort_order, s.rowid";
 constexpr const char* kAccountIdsAscending =
     "SELECT id FROM transactions WHERE account_id = ?1 ORDER BY date, created_at, id";
 constexpr const char* kAccountIdsDescending =
@@ -389,6 +393,12 @@ std::vector<Transaction> LedgerRows::transactions(Connection& connection, const 
     return readTransactions(statement, static_cast<std::size_t>(ids.size()));
 }
 
+std::vector<Transaction> LedgerRows::transactionsInAnyOrder(Connection& connection, const QSet<QString>& ids) {
+    Statement statement = connection.prepare(kSelectTransactionsUnordered);
+    statement.bind(1, idListJson(ids));
+    return readTransactions(statement, static_cast<std::size_t>(ids.size()));
+}
+
 std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, const QString& accountId) {
     // Reserved up front: growing a vector of tens of thousands of entries copies them over and over
     // into fresh memory.
@@ -425,15 +435,24 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
             entries[line].splits.push_back(readSplit(statement, &cache, entries[line].transaction.id));
         }
     }
+    for (RegisterEntry& entry : entries) {
+        if (entry.splits.size() > 1)
+            std::stable_sort(entry.splits.begin(), entry.splits.end(),
+                             [](const TransactionSplit& a, const TransactionSplit& b) { return a.sortOrder < b.sortOrder; });
+    }
     return entries;
 }
 
-int LedgerRows::countAccountLines(Connection& connection, const QString& accountId,
-                                  std::optional<TransactionStatus> status) {
-    const std::optional<std::int64_t> count =
-        status ? connection.fetchInt(kCountStatusTransactions, {accountId, caseName(*status)})
-               : connection.fetchInt(kCountAccountTransactions, {accountId});
-    return static_cast<int>(count.value_or(0));
+std::pair<int, MoneyAmount> LedgerRows::countAndTotal(Connection& connection, const QString& accountId,
+                                                      std::optional<TransactionStatus> status) {
+    Statement statement = connection.prepare(status ? kStatusCountAndTotal : kCountAndTotal);
+    statement.bind(1, accountId);
+    if (status)
+        statement.bind(2, caseName(*status));
+    if (!statement.step())
+        return {0, MoneyAmount()};
+    return {static_cast<int>(statement.columnInt64(0)),
+            MoneyAmount::fromRaw(statement.columnIsNull(1) ? 0 : statement.columnInt64(1))};
 }
 
 std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const QString& accountId,
@@ -464,6 +483,11 @@ MoneyAmount LedgerRows::sumBefore(Connection& connection, const QString& account
         connection.fetchInt(kSumBefore, {accountId, key.date, key.createdAt, key.id}).value_or(0));
 }
 
+MoneyAmount LedgerRows::sumFrom(Connection& connection, const QString& accountId, const RegisterKey& key) {
+    return MoneyAmount::fromRaw(
+        connection.fetchInt(kSumFrom, {accountId, key.date, key.createdAt, key.id}).value_or(0));
+}
+
 void LedgerRows::visitLinesBetween(Connection& connection, const QString& accountId, const RegisterKey& first,
                                    const RegisterKey& last,
                                    const std::function<void(const QString&, TransactionStatus, MoneyAmount)>& visit) {
@@ -472,54 +496,6 @@ void LedgerRows::visitLinesBetween(Connection& connection, const QString& accoun
     const ColumnReader in(statement, "A stored transaction could not be read.");
     while (statement.step())
         visit(in.text(0), in.enumeration(1, &parseTransactionStatus), in.money(2));
-}
-
-std::vector<RegisterEntry> LedgerRows::accountLinesToMatch(Connection& connection, const QString& accountId,
-                                                           bool splitTexts) {
-    const auto count =
-        static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
-    std::vector<RegisterEntry> entries;
-    entries.reserve(count);
-    RowCache cache(accountId);
-    {
-        Statement statement = connection.prepare(kMatchingColumns);
-        statement.bind(1, accountId);
-        const ColumnReader in(statement, "A stored transaction could not be read.");
-        while (statement.step()) {
-            Transaction& t = entries.emplace_back().transaction;
-            t.id = in.text(0);
-            t.accountId = accountId;
-            t.date = in.date(1, &cache);
-            t.number = in.optionalText(2);
-            t.payeeName = cache.share(in.text(3));
-            t.categoryId = cache.share(in.optionalText(4));
-            t.memo = in.optionalText(5);
-            t.amount = in.money(6);
-            t.kind = in.enumeration(7, &parseTransactionKind);
-            t.status = in.enumeration(8, &parseTransactionStatus);
-            t.transferAccountId = cache.share(in.optionalText(9));
-            t.isSplit = in.boolean(10);
-        }
-    }
-    if (!splitTexts || entries.empty())
-        return entries;
-    Statement statement = connection.prepare(kMatchingSplitColumns);
-    statement.bind(1, accountId);
-    const ColumnReader in(statement, "A stored split line could not be read.");
-    // Both reads list the lines in the same order, so each split's line is at or after the last one.
-    std::size_t line = 0;
-    while (statement.step()) {
-        const QString lineId = in.text(0);
-        while (line < entries.size() && entries[line].transaction.id != lineId)
-            ++line;
-        if (line == entries.size())
-            break;
-        TransactionSplit& split = entries[line].splits.emplace_back();
-        split.transactionId = entries[line].transaction.id;
-        split.memo = in.optionalText(1);
-        split.categoryId = cache.share(in.optionalText(2));
-    }
-    return entries;
 }
 
 std::vector<QString> LedgerRows::accountIds(Connection& connection, const QString& accountId,

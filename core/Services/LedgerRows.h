@@ -30,6 +30,9 @@ public:
     [[nodiscard]] static std::optional<Transaction> transaction(Connection& connection, const QString& id);
     // The named lines that exist, in register order (date, creation time, id).
     [[nodiscard]] static std::vector<Transaction> transactions(Connection& connection, const QSet<QString>& ids);
+    // The same in no particular order, for a few lines out of many.
+    [[nodiscard]] static std::vector<Transaction> transactionsInAnyOrder(Connection& connection,
+                                                                         const QSet<QString>& ids);
     // Every line of the account in register order (date, creation time, id), each with its split lines
     // in sort order, read together in one query; the other fields of the entries are left empty.
     [[nodiscard]] static std::vector<RegisterEntry> accountEntries(Connection& connection, const QString& accountId);
@@ -41,9 +44,10 @@ public:
         QString createdAt;
         QString id;
     };
-    // How many lines the account has, of one status when given.
-    [[nodiscard]] static int countAccountLines(Connection& connection, const QString& accountId,
-                                               std::optional<TransactionStatus> status);
+    // How many lines the account has (of one status when given), and the sum of all its non-void
+    // amounts, in one pass. Throws a DatabaseError when the sum leaves the 64-bit range.
+    [[nodiscard]] static std::pair<int, MoneyAmount> countAndTotal(Connection& connection, const QString& accountId,
+                                                                   std::optional<TransactionStatus> status);
     // At most `count` lines of the account (of one status when given) from position `offset` of the
     // register order or its reverse, with their keys in `keys`; no splits, no running balance.
     [[nodiscard]] static std::vector<RegisterEntry> accountPage(Connection& connection, const QString& accountId,
@@ -53,16 +57,13 @@ public:
     // The sum of the account's non-void amounts ahead of `key` in register order. Throws a
     // DatabaseError when it leaves the 64-bit range.
     [[nodiscard]] static MoneyAmount sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key);
+    // The same from `key` on, `key` included.
+    [[nodiscard]] static MoneyAmount sumFrom(Connection& connection, const QString& accountId, const RegisterKey& key);
     // Calls visit(id, status, amount) for every line from `first` to `last` in register order, both
     // included.
     static void visitLinesBetween(Connection& connection, const QString& accountId, const RegisterKey& first,
                                   const RegisterKey& last,
                                   const std::function<void(const QString&, TransactionStatus, MoneyAmount)>& visit);
-    // Every line of the account in register order with only what a search and the kind filter look
-    // at: id, date, number, payee name, category, memo, amount, kind, status, transfer account and
-    // split flag; with `splitTexts`, the memo and category of each split line too.
-    [[nodiscard]] static std::vector<RegisterEntry> accountLinesToMatch(Connection& connection,
-                                                                        const QString& accountId, bool splitTexts);
     // The ids of the account's lines (of one status when given) in register order or its reverse.
     [[nodiscard]] static std::vector<QString> accountIds(Connection& connection, const QString& accountId,
                                                          std::optional<TransactionStatus> status, bool descending);

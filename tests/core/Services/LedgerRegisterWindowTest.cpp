@@ -33,6 +33,7 @@ protected:
             save(d);
         }
         save(transfer(m_savings, m_checking, cents(2500)));
+        save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
         craft("UPDATE transactions SET created_at = '2024-03-02 08:00:00.000' WHERE date = '2024-03-02'");
     }
 
@@ -66,6 +67,18 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter({}, TransactionStatus::unreconciled, TransactionKind::withdrawal, {}, {}, false),
         RegisterFilter({}, {}, {}, LocalDate(2024, 3, 2), LocalDate(2024, 3, 3), true),
         RegisterFilter(QStringLiteral("no such line"), {}, {}, {}, {}, true),
+        // Labels, split lines and amounts are searched too.
+        RegisterFilter(QStringLiteral("BREAD"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("food"), {}, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral("uncategorized"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("split (2"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2192 savings"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2190 savings"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("-10"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("$4"), {}, TransactionKind::deposit, {}, {}, false),
+        RegisterFilter(QStringLiteral("Stop"), TransactionStatus::cleared, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("NO\u00cbL"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("caf"), {}, {}, {}, {}, true),
     };
     for (const RegisterFilter& filter : filters) {
         SCOPED_TRACE(::testing::PrintToString(filter));

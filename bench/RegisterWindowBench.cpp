@@ -1,0 +1,141 @@
+// The register screen's first screenful of the largest account (60,000 lines), against reading the
+// same screenful bare; a screenful far down the register; and the expense dashboard's snapshot.
+//
+// The first screenful should take under 30 ms and at most twice the bare read of the same rows, with
+// no filter and with a search; the expense snapshot under 5 ms.
+
+#include "Models/RegisterWindow.h"
+#include "Persistence/Connection.h"
+#include "Services/ExpenseReportService.h"
+#include "Services/LedgerService.h"
+#include "support/FloorReport.h"
+#include "support/LargeVaultGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ledra;
+using ledra::bench::FloorReport;
+using ledra::bench::LargeVaultGenerator;
+
+namespace {
+
+constexpr int kScreenful = 100;
+
+#define LEDRA_BENCH_COLUMNS                                                                                    \
+    "id, account_id, date, number, payee_id, payee_name, category_id, classification_id, memo, amount, kind, " \
+    "status, transfer_account_id, transfer_transaction_id, reconciliation_id, fitid, is_split, is_reimbursable, " \
+    "expense_report_id, created_at, updated_at"
+
+// The newest screenful, newest first, and the split lines of its split lines.
+constexpr const char* kBarePage = "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
+                                  " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+// The same screenful of a search, matched by SQLite on the line's own texts.
+constexpr const char* kBareSearchPage =
+    "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
+    " AND (payee_name LIKE ?3 OR memo LIKE ?3 OR number LIKE ?3)"
+    " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+constexpr const char* kBareSplits = "SELECT * FROM transaction_splits WHERE transaction_id IN"
+                                    " (SELECT value FROM json_each(?1)) ORDER BY transaction_id, sort_order";
+#undef LEDRA_BENCH_COLUMNS
+
+// Reads the rows into the program's values and converts nothing further.
+std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const QString& search) {
+    std::int64_t rows = 0;
+    generated.vault().dbWriter().read([&](Connection& c) {
+        Statement statement = c.prepare(sql);
+        statement.bind(1, generated.largestAccountId());
+        statement.bind(2, std::int64_t{kScreenful});
+        if (!search.isEmpty())
+            statement.bind(3, QStringLiteral("%") + search + QStringLiteral("%"));
+        QStringList splitLines;
+        while (statement.step()) {
+            for (int i = 0; i < statement.columnCount(); ++i) {
+                const SqlValue value = statement.column(i);
+                benchmark::DoNotOptimize(value);
+            }
+            if (statement.columnInt64(16) != 0)
+                splitLines << QStringLiteral("\"%1\"").arg(statement.columnText(0));
+            ++rows;
+        }
+        Statement splits = c.prepare(kBareSplits);
+        splits.bind(1, QStringLiteral("[") + splitLines.join(u',') + QStringLiteral("]"));
+        while (splits.step()) {
+            for (int i = 0; i < splits.columnCount(); ++i) {
+                const SqlValue value = splits.column(i);
+                benchmark::DoNotOptimize(value);
+            }
+            ++rows;
+        }
+    });
+    return rows;
+}
+
+void firstScreenful(benchmark::State& state, const QString& search) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    LedgerService& ledger = generated.vault().ledger();
+    const RegisterFilter filter(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true);
+    FloorReport report(FloorReport::medianMilliseconds(
+        [&] { benchmark::DoNotOptimize(readBarePage(generated, search.isEmpty() ? kBarePage : kBareSearchPage, search)); }));
+    int rows = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const RegisterWindow window = ledger.fetchRegisterWindow(generated.largestAccountId(), filter, kScreenful);
+            rows = window.rowCount;
+            benchmark::DoNotOptimize(window.firstRows.data());
+        });
+    }
+    report.publish(state, 30);
+    state.counters["rows"] = rows;
+}
+
+// What the register screen shows first: the newest lines with their running balances.
+void BM_RegisterFirstScreenful(benchmark::State& state) { firstScreenful(state, QString()); }
+BENCHMARK(BM_RegisterFirstScreenful)->Unit(benchmark::kMillisecond);
+
+// A search no line matches still looks at every line's texts.
+void BM_RegisterFirstScreenfulSearch(benchmark::State& state) { firstScreenful(state, QStringLiteral("zzqx")); }
+BENCHMARK(BM_RegisterFirstScreenfulSearch)->Unit(benchmark::kMillisecond);
+
+// A search that matches many lines, the screenful being its newest.
+void BM_RegisterFirstScreenfulSearchMatching(benchmark::State& state) {
+    firstScreenful(state, QStringLiteral("grocer"));
+}
+BENCHMARK(BM_RegisterFirstScreenfulSearchMatching)->Unit(benchmark::kMillisecond);
+
+// Dragging the scroll bar to the middle of the register reads one screenful there.
+void BM_RegisterScreenfulMidway(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    LedgerService& ledger = generated.vault().ledger();
+    const RegisterWindow window = ledger.fetchRegisterWindow(
+        generated.largestAccountId(), RegisterFilter({}, {}, {}, {}, {}, true), kScreenful);
+    FloorReport report(FloorReport::medianMilliseconds(
+        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBarePage, QString())); }));
+    for (auto _ : state) {
+        report.time([&] {
+            benchmark::DoNotOptimize(
+                ledger.fetchRegisterRows(generated.largestAccountId(), window, window.rowCount / 2, kScreenful));
+        });
+    }
+    report.publish(state, 30);
+}
+BENCHMARK(BM_RegisterScreenfulMidway)->Unit(benchmark::kMillisecond);
+
+// Rebuilt at every launch and after every save.
+void BM_ExpenseDashboardSnapshot(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    ExpenseReportService& expenses = generated.vault().expenses();
+    FloorReport report(0);
+    std::size_t items = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const ExpenseDashboardSnapshot snapshot = expenses.fetchDashboardSnapshot();
+            items = snapshot.unassignedItems.size();
+            benchmark::DoNotOptimize(snapshot);
+        });
+    }
+    report.publish(state, 5);
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_ExpenseDashboardSnapshot)->Unit(benchmark::kMillisecond);
+
+} // namespace
