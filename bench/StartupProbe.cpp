@@ -33,13 +33,18 @@ namespace {
 class FilledDashboardWatch : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The dashboard itself may be covered by its scrolling area: any paint inside it counts.
         if (event->type() == QEvent::Paint && !m_seen) {
-            if (auto* home = qobject_cast<quillfen::HomeOverviewView*>(watched)) {
+            for (QObject* object = watched; object; object = object->parent()) {
+                auto* home = qobject_cast<quillfen::HomeOverviewView*>(object);
+                if (!home)
+                    continue;
                 const quillfen::HomeDashboardViewModel* model = home->viewModel();
                 if (model && !model->balanceMetrics().empty() && !model->recentActivity().empty()) {
                     m_seen = true;
                     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
                 }
+                break;
             }
         }
         return QObject::eventFilter(watched, event);
