@@ -166,6 +166,31 @@ std::vector<int> RegisterViewModel::selectedRows() const {
     return rows;
 }
 
+QSet<QString> RegisterViewModel::idsAt(const std::vector<int>& rows) const {
+    QSet<QString> ids;
+    ids.reserve(static_cast<qsizetype>(rows.size()));
+    const bool allRead = std::all_of(rows.begin(), rows.end(), [this](int row) {
+        const auto page = m_pages.find(row / kPageSize);
+        return page != m_pages.end() && static_cast<std::size_t>(row % kPageSize) < page->second.size();
+    });
+    if (allRead) {
+        for (const int row : rows)
+            ids.insert(m_pages.at(row / kPageSize)[static_cast<std::size_t>(row % kPageSize)].id());
+        return ids;
+    }
+    try {
+        const std::vector<QString>& all = allIds();
+        for (const int row : rows)
+            if (row >= 0 && static_cast<std::size_t>(row) < all.size()) ids.insert(all[static_cast<std::size_t>(row)]);
+    } catch (const std::exception& error) {
+        QPointer<RegisterViewModel> self(const_cast<RegisterViewModel*>(this));
+        QMetaObject::invokeMethod(
+            self.data(), [self, message = errorDescription(error)] { if (self) self->setErrorMessage(message); },
+            Qt::QueuedConnection);
+    }
+    return ids;
+}
+
 const RegisterEntry* RegisterViewModel::entry(const QString& id) const {
     for (const auto& [page, rows] : m_pages)
         for (const RegisterEntry& row : rows)

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] std::vector<ledra::RegisterEntry> entries() const;
     // The positions of the selected rows, ascending.
     [[nodiscard]] std::vector<int> selectedRows() const;
+    // The ids of the rows at these positions; rows not read yet are not read for it.
+    [[nodiscard]] QSet<QString> idsAt(const std::vector<int>& rows) const;
     [[nodiscard]] const QSet<QString>& selectedEntryIds() const { return m_selectedEntryIds; }
     void setSelectedEntryIds(const QSet<QString>& ids);
     [[nodiscard]] const QString& searchText() const { return m_searchText; }

@@ -540,7 +540,7 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         ids.reserve(count);
         for (auto it = first; it != first + count; ++it)
             ids.insert(it->id);
-        std::vector<Transaction> lines = LedgerRows::transactionsInAnyOrder(connection, ids);
+        std::vector<Transaction> lines = LedgerRows::transactions(connection, ids);
         QHash<QString, Transaction*> byId;
         for (Transaction& line : lines)
             byId.insert(line.id, &line);

@@ -31,10 +31,6 @@ constexpr const char* kSelectTransaction = "SELECT " LEDRA_TRANSACTION_COLUMNS "
 constexpr const char* kSelectTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS
                                             " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
                                             " ORDER BY date, created_at, id";
-// Without an order, each id is one look-up of the primary key; asking for register order makes
-// SQLite walk the whole date index instead.
-constexpr const char* kSelectTransactionsUnordered = "SELECT " LEDRA_TRANSACTION_COLUMNS
-                                                     " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
 // The register reads the account's lines, then the split lines of its split lines, both in register
 // order (date, created_at, id), which idx_transactions_register holds, so neither query sorts and the
@@ -389,12 +385,6 @@ std::optional<Transaction> LedgerRows::transaction(Connection& connection, const
 
 std::vector<Transaction> LedgerRows::transactions(Connection& connection, const QSet<QString>& ids) {
     Statement statement = connection.prepare(kSelectTransactions);
-    statement.bind(1, idListJson(ids));
-    return readTransactions(statement, static_cast<std::size_t>(ids.size()));
-}
-
-std::vector<Transaction> LedgerRows::transactionsInAnyOrder(Connection& connection, const QSet<QString>& ids) {
-    Statement statement = connection.prepare(kSelectTransactionsUnordered);
     statement.bind(1, idListJson(ids));
     return readTransactions(statement, static_cast<std::size_t>(ids.size()));
 }

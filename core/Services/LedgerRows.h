@@ -30,9 +30,6 @@ public:
     [[nodiscard]] static std::optional<Transaction> transaction(Connection& connection, const QString& id);
     // The named lines that exist, in register order (date, creation time, id).
     [[nodiscard]] static std::vector<Transaction> transactions(Connection& connection, const QSet<QString>& ids);
-    // The same in no particular order, for a few lines out of many.
-    [[nodiscard]] static std::vector<Transaction> transactionsInAnyOrder(Connection& connection,
-                                                                         const QSet<QString>& ids);
     // Every line of the account in register order (date, creation time, id), each with its split lines
     // in sort order, read together in one query; the other fields of the entries are left empty.
     [[nodiscard]] static std::vector<RegisterEntry> accountEntries(Connection& connection, const QString& accountId);

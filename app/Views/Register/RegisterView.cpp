@@ -562,10 +562,11 @@ void RegisterView::syncSelectionToTable() {
 void RegisterView::syncSelectionFromTable() {
     if (m_syncingSelection) return;
     m_syncingSelection = true;
-    QSet<QString> ids;
+    // By position: selecting a whole long register must not read every row to learn its id.
+    std::vector<int> rows;
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) ids.insert(entry->id());
-    m_viewModel->setSelectedEntryIds(ids);
+        rows.push_back(index.row());
+    m_viewModel->setSelectedEntryIds(m_viewModel->idsAt(rows));
     m_syncingSelection = false;
 }
 

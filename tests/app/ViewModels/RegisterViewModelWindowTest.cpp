@@ -80,6 +80,8 @@ TEST_F(RegisterViewModelWindowTest, SelectionTotalsAndSelectAllCoverRowsNotYetRe
     RegisterViewModel model(*vault, checking.id);
     const std::vector<RegisterEntry> expected = whole(model.currentFilter());
     ASSERT_TRUE(waitFor([&] { return model.rowCount() == static_cast<int>(expected.size()); }));
+    // Positions the table selected, far beyond the rows read so far.
+    EXPECT_EQ(model.idsAt({1, model.rowCount() - 1}), (QSet<QString>{expected[1].id(), expected.back().id()}));
     model.selectAllVisible();
     EXPECT_EQ(model.selectedEntryIds().size(), static_cast<qsizetype>(expected.size()));
     MoneyAmount net;
