@@ -58,10 +58,12 @@ QString stage(LargeVaultGenerator& generated, const ParsedStatement& parsed) {
 
 // Removes what one run booked and staged, so the next run meets the same vault.
 void removeRun(LargeVaultGenerator& generated, const QString& batchId) {
+    // The batch (and its items) first: every deleted line is otherwise looked for among the items
+    // that name it, which have no index on that column.
     generated.vault().dbWriter().write([&](Connection& c) {
+        c.execute("DELETE FROM import_batches WHERE id = ?1", {batchId});
         c.execute("DELETE FROM transactions WHERE account_id = ?1 AND fitid LIKE 'ACCEPT%'",
                   {generated.savingsAccountId()});
-        c.execute("DELETE FROM import_batches WHERE id = ?1", {batchId});
     });
 }
 

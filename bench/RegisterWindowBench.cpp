@@ -1,8 +1,10 @@
 // The register screen's first screenful of the largest account (60,000 lines), against reading the
 // same screenful bare; a screenful far down the register; and the expense dashboard's snapshot.
 //
-// The first screenful should take under 30 ms and at most twice the bare read of the same rows, with
-// no filter and with a search; the expense snapshot under 5 ms.
+// The first screenful should take under 30 ms and at most twice the bare read of the same rows with
+// their row count (and, without a search, the account total the balances start from), with no
+// filter and with a search; the expense snapshot under 5 ms. A screenful midway is held to the bare
+// read of its rows alone.
 
 #include "Models/RegisterWindow.h"
 #include "Persistence/Connection.h"
@@ -34,14 +36,26 @@ constexpr const char* kBareSearchPage =
     "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
     " AND (payee_name LIKE ?3 OR memo LIKE ?3 OR number LIKE ?3)"
     " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+// What the screen needs besides the rows: how many rows there are, and (without a search) the
+// account's total that the running balances start from; with a search, the count of the matches.
+constexpr const char* kBareCountAndTotal =
+    "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions WHERE account_id = ?1";
+constexpr const char* kBareSearchCount = "SELECT count(*) FROM transactions WHERE account_id = ?1"
+                                         " AND (payee_name LIKE ?2 OR memo LIKE ?2 OR number LIKE ?2)";
 constexpr const char* kBareSplits = "SELECT * FROM transaction_splits WHERE transaction_id IN"
                                     " (SELECT value FROM json_each(?1)) ORDER BY transaction_id, sort_order";
 #undef LEDRA_BENCH_COLUMNS
 
-// Reads the rows into the program's values and converts nothing further.
-std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const QString& search) {
+// Reads the rows into the program's values and converts nothing further, with the count (and the
+// total) a screenful needs when `withCount`.
+std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const QString& search, bool withCount) {
     std::int64_t rows = 0;
     generated.vault().dbWriter().read([&](Connection& c) {
+        if (withCount && search.isEmpty())
+            benchmark::DoNotOptimize(c.fetchOne(kBareCountAndTotal, {generated.largestAccountId()}));
+        else if (withCount)
+            benchmark::DoNotOptimize(c.fetchInt(kBareSearchCount, {generated.largestAccountId(),
+                                                                   QStringLiteral("%") + search + QStringLiteral("%")}));
         Statement statement = c.prepare(sql);
         statement.bind(1, generated.largestAccountId());
         statement.bind(2, std::int64_t{kScreenful});
@@ -74,8 +88,10 @@ void firstScreenful(benchmark::State& state, const QString& search) {
     LargeVaultGenerator& generated = LargeVaultGenerator::shared();
     LedgerService& ledger = generated.vault().ledger();
     const RegisterFilter filter(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true);
-    FloorReport report(FloorReport::medianMilliseconds(
-        [&] { benchmark::DoNotOptimize(readBarePage(generated, search.isEmpty() ? kBarePage : kBareSearchPage, search)); }));
+    // The floor: the same screenful and its row count read bare, as SQLite answers them.
+    FloorReport report(FloorReport::medianMilliseconds([&] {
+        benchmark::DoNotOptimize(readBarePage(generated, search.isEmpty() ? kBarePage : kBareSearchPage, search, true));
+    }));
     int rows = 0;
     for (auto _ : state) {
         report.time([&] {
@@ -109,7 +125,7 @@ void BM_RegisterScreenfulMidway(benchmark::State& state) {
     const RegisterWindow window = ledger.fetchRegisterWindow(
         generated.largestAccountId(), RegisterFilter({}, {}, {}, {}, {}, true), kScreenful);
     FloorReport report(FloorReport::medianMilliseconds(
-        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBarePage, QString())); }));
+        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBarePage, QString(), false)); }));
     for (auto _ : state) {
         report.time([&] {
             benchmark::DoNotOptimize(

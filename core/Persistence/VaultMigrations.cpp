@@ -160,6 +160,14 @@ void v23ExpenseItemIndexes(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '23')");
 }
 
+// Deleting a register line clears the queue items that name it as their match. Accepted items stay
+// in the queue for good, tens of thousands of them on a long-kept vault, and without this index
+// every deleted line (a bulk delete, a repair) made SQLite read all of them.
+void v24QueueMatchIndex(Connection& c) {
+    c.exec("CREATE INDEX idx_import_queue_matched ON import_queue_items (matched_transaction_id)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '24')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -187,6 +195,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v21_recent_activity_index"), &v21RecentActivityIndex},
         {QStringLiteral("v22_register_window_index"), &v22RegisterWindowIndex},
         {QStringLiteral("v23_expense_item_indexes"), &v23ExpenseItemIndexes},
+        {QStringLiteral("v24_queue_match_index"), &v24QueueMatchIndex},
     };
 }
 
