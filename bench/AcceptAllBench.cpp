@@ -110,7 +110,7 @@ void BM_AcceptAllTenThousandLines(benchmark::State& state) {
         return rows;
     });
     removeRun(generated, batchId);
-    FloorReport report(FloorReport::medianMilliseconds(
+    const double floor = FloorReport::medianMilliseconds(
         [&] {
             generated.vault().dbWriter().write([&](Connection& c) {
                 insertAll(c, "transactions", booked.lines);
@@ -118,7 +118,8 @@ void BM_AcceptAllTenThousandLines(benchmark::State& state) {
             });
             removeRun(generated, QString());
         },
-        3));
+        3);
+    FloorReport report(floor);
 
     AcceptAllPendingResult result;
     for (auto _ : state) {
@@ -130,7 +131,7 @@ void BM_AcceptAllTenThousandLines(benchmark::State& state) {
         removeRun(generated, batchId);
         state.ResumeTiming();
     }
-    report.publish(state, 0);
+    report.publish(state, 2 * floor);
     state.counters["accepted"] = static_cast<double>(result.accepted);
     state.counters["lines"] = static_cast<double>(booked.lines.size());
 }

@@ -326,10 +326,12 @@ private:
 // the balances then come from one walk of the register index in register order, which reads no
 // line at all.
 constexpr const char* kWalkLines =
-    "SELECT id, date, status, amount, kind, payee_name, memo, number, category_id, transfer_account_id, is_split"
-    " FROM transactions NOT INDEXED WHERE account_id = ?1";
-constexpr const char* kWalkBalances = "SELECT id, status, amount FROM transactions INDEXED BY idx_transactions_register"
-                                      " WHERE account_id = ?1 ORDER BY date, created_at, id";
+    "SELECT id, date, status, amount, kind, payee_name, memo, number, category_id, transfer_account_id, is_split,"
+    " rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
+// The index holds every row's rowid, so the kept lines are known to the walk by number, not by text.
+constexpr const char* kWalkBalances =
+    "SELECT id, status, amount, rowid FROM transactions INDEXED BY idx_transactions_register"
+    " WHERE account_id = ?1 ORDER BY date, created_at, id";
 // Split lines of the whole vault, read in stored order (one pass, no join): whose line they belong to
 // is looked up afterwards.
 constexpr const char* kWalkSplits = "SELECT transaction_id, memo, category_id FROM transaction_splits";
@@ -428,7 +430,9 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         return lastDate;
     };
 
-    QSet<QByteArray> keptIds;
+    // The kept lines by rowid: a flag per row number rather than a set of ids to hash and compare.
+    std::vector<bool> keptRows;
+    std::size_t keptCount = 0;
     RawStatement lines(connection, kWalkLines);
     lines.bind(1, account.id.toUtf8());
     const auto unreadable = [] {
@@ -468,12 +472,20 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
             }
             keep = keep || matcher.matchesAmount(amount) || (isSplit && linesWithMatchingSplits.contains(key(id)));
         }
-        if (keep)
-            keptIds.insert(id.toByteArray());
+        if (keep) {
+            const std::int64_t row = lines.integer(11);
+            if (row < 0)
+                continue;
+            if (static_cast<std::size_t>(row) >= keptRows.size())
+                keptRows.resize(static_cast<std::size_t>(row) + 1 + keptRows.size() / 2);
+            if (!keptRows[static_cast<std::size_t>(row)])
+                ++keptCount;
+            keptRows[static_cast<std::size_t>(row)] = true;
+        }
     }
 
     std::vector<RegisterKeptLine> kept;
-    kept.reserve(static_cast<std::size_t>(keptIds.size()));
+    kept.reserve(keptCount);
     MoneyAmount balance = account.openingBalance;
     RawStatement balances(connection, kWalkBalances);
     balances.bind(1, account.id.toUtf8());
@@ -483,9 +495,9 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
             unreadable();
         if (*status != TransactionStatus::voided)
             balance += MoneyAmount::fromRaw(balances.integer(2));
-        const QByteArrayView id = balances.bytes(0);
-        if (!keptIds.isEmpty() && keptIds.contains(key(id)))
-            kept.push_back({QString::fromUtf8(id), balance});
+        const std::int64_t row = balances.integer(3);
+        if (row >= 0 && static_cast<std::size_t>(row) < keptRows.size() && keptRows[static_cast<std::size_t>(row)])
+            kept.push_back({QString::fromUtf8(balances.bytes(0)), balance});
     }
     return kept;
 }

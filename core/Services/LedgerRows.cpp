@@ -32,23 +32,12 @@ constexpr const char* kSelectTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS
                                             " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
                                             " ORDER BY date, created_at, id";
 constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
-// The register reads the account's lines, then the split lines of its split lines, both in register
-// order (date, created_at, id), which idx_transactions_register holds, so neither query sorts and the
-// splits can be handed to their lines in one walk. Within a line the splits are put in sort order
-// afterwards: asking SQLite for that too makes it sort the whole result. idx_splits_transaction
-// visits them by (sort_order, rowid), so a damaged vault's repeated sort orders keep insertion order.
-constexpr const char* kSelectAccountTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid"
-                                                   " FROM transactions WHERE account_id = ?1"
-                                                   " ORDER BY date, created_at, id";
-constexpr int kLineRowIdColumn = 21;
-// In the columns of a split row, with its line's rowid in place of the transaction id.
-constexpr const char* kSelectAccountSplits =
-    "SELECT s.id, t.rowid, s.sort_order, s.category_id, s.classification_id, s.memo, s.amount, "
-    "s.tax_related, s.is_reimbursable, s.expense_report_id"
-    " FROM transactions t JOIN transaction_splits s ON s.transaction_id = t.id"
-    " WHERE t.account_id = ?1 AND t.is_split <> 0"
-    " ORDER BY t.date, t.created_at, t.id";
-constexpr int kSplitLineRowIdColumn = 1;
+// The register reads the account's lines in register order (date, created_at, id), which
+// idx_transactions_register holds, so the query does not sort; the split lines of its split lines
+// are then read line by line (kSelectSplits).
+constexpr const char* kSelectAccountTransactions =
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
+    " ORDER BY date, created_at, id";
 
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
 // the rows skipped by the offset are stepped over in the index without reading a line.
@@ -404,11 +393,8 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
         static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
     std::vector<RegisterEntry> entries;
     entries.reserve(count);
-    std::vector<std::int64_t> rowIds;
-    rowIds.reserve(count);
     RowCache cache(accountId);
     // Lines that cannot be decoded are left out of the register, and so are their split lines.
-    QSet<std::int64_t> skippedRowIds;
     {
         Statement statement = connection.prepare(kSelectAccountTransactions);
         statement.bind(1, accountId);
@@ -420,40 +406,27 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
                 entries.pop_back();
                 if (!error.isUnreadableRow())
                     throw;
-                skippedRowIds.insert(statement.columnInt64(kLineRowIdColumn));
-                continue;
             }
-            rowIds.push_back(statement.columnInt64(kLineRowIdColumn));
         }
     }
     if (entries.empty())
         return entries;
-    {
-        Statement statement = connection.prepare(kSelectAccountSplits);
-        statement.bind(1, accountId);
-        // Both reads list the lines in the same order, so each split's line is at or after the last one.
-        std::size_t line = 0;
+    // The split lines of the split lines only, each line's through the split index: a fifth of the
+    // lines are split, and a join would step through every line of the account to find them.
+    Statement statement = connection.prepare(kSelectSplits);
+    for (RegisterEntry& entry : entries) {
+        if (!entry.transaction.isSplit)
+            continue;
+        statement.reset();
+        statement.bind(1, entry.transaction.id);
         while (statement.step()) {
-            const std::int64_t lineRowId = statement.columnInt64(kSplitLineRowIdColumn);
-            if (!skippedRowIds.isEmpty() && skippedRowIds.contains(lineRowId))
-                continue;
-            while (line < rowIds.size() && rowIds[line] != lineRowId)
-                ++line;
-            Q_ASSERT(line < rowIds.size());
-            if (line == rowIds.size())
-                break;
             try {
-                entries[line].splits.push_back(readSplit(statement, &cache, entries[line].transaction.id));
+                entry.splits.push_back(readSplit(statement, &cache, entry.transaction.id));
             } catch (const DatabaseError& error) {
                 if (!error.isUnreadableRow())
                     throw;
             }
         }
-    }
-    for (RegisterEntry& entry : entries) {
-        if (entry.splits.size() > 1)
-            std::stable_sort(entry.splits.begin(), entry.splits.end(),
-                             [](const TransactionSplit& a, const TransactionSplit& b) { return a.sortOrder < b.sortOrder; });
     }
     return entries;
 }
