@@ -38,6 +38,16 @@ constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transact
 constexpr const char* kSelectAccountTransactions =
     "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
     " ORDER BY date, created_at, id";
+// An account that holds a good part of the vault's lines is read faster in one pass over the table
+// in stored order than by a seek per line in register order: its lines' places in the register come
+// from the register index (which holds their rowids), and each line read is put in its place.
+constexpr const char* kLargestRowId = "SELECT max(rowid) FROM transactions";
+constexpr const char* kAccountRowIdsInRegisterOrder =
+    "SELECT rowid FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
+    " ORDER BY date, created_at, id";
+constexpr const char* kSelectAccountTransactionsStored =
+    "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
+constexpr int kStoredRowIdColumn = 21;
 
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
 // the rows skipped by the offset are stepped over in the index without reading a line.
@@ -395,7 +405,47 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
     entries.reserve(count);
     RowCache cache(accountId);
     // Lines that cannot be decoded are left out of the register, and so are their split lines.
-    {
+    const std::int64_t largestRowId = connection.fetchInt(kLargestRowId).value_or(0);
+    if (count > 0 && largestRowId > 0 && largestRowId <= static_cast<std::int64_t>(count) * 3) {
+        std::vector<std::int32_t> places(static_cast<std::size_t>(largestRowId) + 1, -1);
+        {
+            Statement statement = connection.prepare(kAccountRowIdsInRegisterOrder);
+            statement.bind(1, accountId);
+            std::int32_t place = 0;
+            while (statement.step()) {
+                const std::int64_t rowId = statement.columnInt64(0);
+                if (rowId >= 0 && rowId <= largestRowId)
+                    places[static_cast<std::size_t>(rowId)] = place++;
+            }
+            entries.resize(static_cast<std::size_t>(place));
+        }
+        std::vector<bool> read(entries.size(), false);
+        Statement statement = connection.prepare(kSelectAccountTransactionsStored);
+        statement.bind(1, accountId);
+        while (statement.step()) {
+            const std::int64_t rowId = statement.columnInt64(kStoredRowIdColumn);
+            const std::int32_t place =
+                rowId >= 0 && rowId <= largestRowId ? places[static_cast<std::size_t>(rowId)] : -1;
+            if (place < 0)
+                continue;
+            try {
+                readTransaction(statement, &cache, entries[static_cast<std::size_t>(place)].transaction);
+                read[static_cast<std::size_t>(place)] = true;
+            } catch (const DatabaseError& error) {
+                if (!error.isUnreadableRow())
+                    throw;
+            }
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!read[i])
+                continue;
+            if (i != kept)
+                entries[kept] = std::move(entries[i]);
+            ++kept;
+        }
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+    } else {
         Statement statement = connection.prepare(kSelectAccountTransactions);
         statement.bind(1, accountId);
         while (statement.step()) {
