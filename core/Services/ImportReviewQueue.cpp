@@ -239,10 +239,11 @@ TransactionDraft newTransactionDraft(const ImportQueueItem& item, std::vector<Tr
     return draft;
 }
 
-// Books the item through the ledger inside the caller's write and marks it accepted.
+// Books the item through the ledger inside the caller's write and marks it accepted. The writes that
+// accept items are undone as a whole when any item fails, so the save needs no undo point of its own.
 Transaction acceptInto(Connection& connection, const ImportQueueItem& item, const ImportCategoryLookup& categories) {
-    Transaction saved = LedgerService::saveTransactionInDB(newTransactionDraft(item, splitDrafts(item, categories)),
-                                                           connection);
+    Transaction saved =
+        LedgerService::saveTransactionInBatch(newTransactionDraft(item, splitDrafts(item, categories)), connection);
     connection.execute(kMarkAccepted, {saved.id, item.id});
     return saved;
 }

@@ -246,4 +246,9 @@ Transaction LedgerService::saveTransactionInDB(const TransactionDraft& draft, Co
     }
 }
 
+Transaction LedgerService::saveTransactionInBatch(const TransactionDraft& draft, Connection& connection) {
+    Q_ASSERT_X(connection.inTransaction(), "LedgerService::saveTransactionInBatch", "called outside a write");
+    return writeSave(draft, connection);
+}
+
 } // namespace ledra

@@ -39,6 +39,10 @@ public:
     // The same save inside a write the caller holds; it neither begins nor commits, and a failure
     // leaves none of its rows behind, even when the caller catches the error and goes on.
     static Transaction saveTransactionInDB(const TransactionDraft& draft, Connection& connection);
+    // The same save for a write that books many lines and is undone as a whole when any of them
+    // fails (Accept All): without a savepoint of its own, which would make SQLite copy every page the
+    // save changes into its statement journal, line after line.
+    static Transaction saveTransactionInBatch(const TransactionDraft& draft, Connection& connection);
 
     // The register in one read; accountNotFound for an unknown account.
     [[nodiscard]] std::vector<RegisterEntry> fetchRegister(const QString& accountId, const RegisterFilter& filter);

@@ -77,6 +77,23 @@ TEST_F(ImportLineOrderTest, LinesAcceptedOneByOneStandInTheOrderTheyWereAccepted
     EXPECT_EQ(registerPayees(account), expected);
 }
 
+// The lines are booked without an undo point each: one that cannot be booked (here a transfer into
+// its own account, which only a damaged queue holds) must still leave the whole Accept All undone.
+TEST_F(ImportLineOrderTest, ALineThatCannotBeBookedUndoesTheWholeAcceptAll) {
+    const Account account = createAccount(QStringLiteral("Checking"));
+    (void)m_imports.stageStatement(statementOf(oneDayStatement()), account.id, QStringLiteral("s.ofx"));
+    const std::vector<ImportQueueItem> items = queueItems(account.id);
+    m_writer->write([&](Connection& c) {
+        c.execute("UPDATE import_queue_items SET kind = 'transfer', suggested_transfer_account_id = account_id "
+                  "WHERE id = ?1",
+                  {items[12].id});
+    });
+    EXPECT_ANY_THROW((void)m_imports.acceptAllPending(account.id));
+    EXPECT_TRUE(registerPayees(account).isEmpty());
+    for (const ImportQueueItem& item : queueItems(account.id))
+        EXPECT_EQ(item.status, ImportQueueStatus::pending);
+}
+
 TEST(CreationTimestamps, StrictlyIncreaseEvenWithinOneMillisecond) {
     QDateTime previous = nextCreationTimestamp();
     for (int i = 0; i < 1000; ++i) {
