@@ -28,9 +28,9 @@ constexpr int kScreenful = 100;
     "status, transfer_account_id, transfer_transaction_id, reconciliation_id, fitid, is_split, is_reimbursable, " \
     "expense_report_id, created_at, updated_at"
 
-// The newest screenful, newest first, and the split lines of its split lines.
+// A screenful, newest first, `?4` rows down from the newest, and the split lines of its split lines.
 constexpr const char* kBarePage = "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
-                                  " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+                                  " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2 OFFSET ?4";
 // The same screenful of a search, matched by SQLite on the line's own texts.
 constexpr const char* kBareSearchPage =
     "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
@@ -48,7 +48,8 @@ constexpr const char* kBareSplits = "SELECT * FROM transaction_splits WHERE tran
 
 // Reads the rows into the program's values and converts nothing further, with the count (and the
 // total) a screenful needs when `withCount`.
-std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const QString& search, bool withCount) {
+std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const QString& search, bool withCount,
+                          int offset = 0) {
     std::int64_t rows = 0;
     generated.vault().dbWriter().read([&](Connection& c) {
         if (withCount && search.isEmpty())
@@ -61,6 +62,8 @@ std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const
         statement.bind(2, std::int64_t{kScreenful});
         if (!search.isEmpty())
             statement.bind(3, QStringLiteral("%") + search + QStringLiteral("%"));
+        else
+            statement.bind(4, std::int64_t{offset});
         QStringList splitLines;
         while (statement.step()) {
             for (int i = 0; i < statement.columnCount(); ++i) {
@@ -124,8 +127,9 @@ void BM_RegisterScreenfulMidway(benchmark::State& state) {
     LedgerService& ledger = generated.vault().ledger();
     const RegisterWindow window = ledger.fetchRegisterWindow(
         generated.largestAccountId(), RegisterFilter({}, {}, {}, {}, {}, true), kScreenful);
+    // The floor: the same screenful read bare, its rows stepped over in the index as SQLite does.
     FloorReport report(FloorReport::medianMilliseconds(
-        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBarePage, QString(), false)); }));
+        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBarePage, QString(), false, window.rowCount / 2)); }));
     for (auto _ : state) {
         report.time([&] {
             benchmark::DoNotOptimize(
