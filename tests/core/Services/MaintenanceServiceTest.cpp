@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -167,8 +166,7 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
     EXPECT_EQ(hits[5], (GlobalSearchHit{.id = QStringLiteral("bill_") + water.id,
                                         .kind = GlobalSearchResultKind::recurringBill,
                                         .title = QStringLiteral("Water bill"),
-                                        .subtitle = QStringLiteral("Monthly • Next due ") +
-                                                    LocalDate(2024, 4, 15).formattedShort(),
+                                        .subtitle = QStringLiteral("Monthly • Next due 4/15/24"),
                                         .amount = MoneyAmount::dollars(-80),
                                         .date = LocalDate(2024, 4, 15),
                                         .targetAccountId = bills.id}));
@@ -181,9 +179,8 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
               (GlobalSearchHit{.id = QStringLiteral("doc_") + byText.id,
                                .kind = GlobalSearchResultKind::attachment,
                                .title = QStringLiteral("scan.jpg"),
-                               .subtitle = QStringLiteral("Attached bill/receipt (") +
-                                           storedByText.formattedFileSize(QLocale()) +
-                                           QStringLiteral(") — Click to open in the default viewer"),
+                               .subtitle = QStringLiteral(
+                                   "Attached bill/receipt (1 byte) — Click to open in the default viewer"),
                                .date = LocalDate::fromDate(storedByText.createdAt, QTimeZone::systemTimeZone()),
                                .attachment = storedByText}));
 
