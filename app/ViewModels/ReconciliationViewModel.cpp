@@ -88,8 +88,8 @@ void ReconciliationViewModel::recomputeTotals() {
         const MoneyAmount start = m_state ? m_state->startingBalance : m_accountSummary.reconciledBalance;
         m_liveClearedTotal = total;
         m_liveClearedBalance = start + total;
-        m_difference = m_state ? ledra::ReconciliationState::differenceOf(m_state->endingBalance, start, total)
-                               : MoneyAmount();
+        m_difference =
+            m_state ? ledra::ReconciliationState::differenceOf(m_state->endingBalance, start, total) : MoneyAmount();
     } catch (const std::overflow_error& error) {
         m_liveClearedTotal.reset();
         m_liveClearedBalance.reset();

@@ -30,9 +30,7 @@ MoneyAmount ReconciliationState::difference() const {
     return differenceOf(endingBalance, startingBalance, clearedTransactionsTotal());
 }
 
-bool ReconciliationState::isBalanced() const {
-    return difference().isZero();
-}
+bool ReconciliationState::isBalanced() const { return difference().isZero(); }
 
 void PrintTo(const ReconciliationState& s, std::ostream* out) {
     RecordPrinter(out, "ReconciliationState")

@@ -26,7 +26,8 @@ namespace quillfen::testing {
     return QTest::qWaitFor(
         [&] {
             for (const QPointer<DocumentExtractionJob>& job : cutLoose)
-                if (!job.isNull()) return false;
+                if (!job.isNull())
+                    return false;
             return !model.isExtracting() && currentExtractionJob(model).isNull();
         },
         120000);

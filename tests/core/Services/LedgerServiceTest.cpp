@@ -130,8 +130,7 @@ TEST_F(LedgerSaveTest, AmountsBeyondTheMoneyRangeAreErrorsNotWrappedValues) {
     TransactionDraft splitUnderflow = draft(m_checking, MoneyAmount::fromRaw(1), "Refund", TransactionKind::deposit);
     splitUnderflow.splits = {splitLine(MoneyAmount::fromRaw(kMin)), splitLine(MoneyAmount::fromRaw(kMin + 1))};
     // The lowest raw amount has no opposite for the other leg.
-    const TransactionDraft noOpposite =
-        transfer(m_checking, m_savings, MoneyAmount::fromRaw(kMin));
+    const TransactionDraft noOpposite = transfer(m_checking, m_savings, MoneyAmount::fromRaw(kMin));
     for (const TransactionDraft& d : {splitOverflow, splitUnderflow, noOpposite}) {
         try {
             save(d);

@@ -176,13 +176,13 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
                                         .subtitle = QStringLiteral("ETF • US Equities")}));
     const DocumentAttachment storedByText = *m_attachments->fetchAttachment(byText.id);
     EXPECT_EQ(hits[7],
-              (GlobalSearchHit{.id = QStringLiteral("doc_") + byText.id,
-                               .kind = GlobalSearchResultKind::attachment,
-                               .title = QStringLiteral("scan.jpg"),
-                               .subtitle = QStringLiteral(
-                                   "Attached bill/receipt (1 byte) — Click to open in the default viewer"),
-                               .date = LocalDate::fromDate(storedByText.createdAt, QTimeZone::systemTimeZone()),
-                               .attachment = storedByText}));
+              (GlobalSearchHit{
+                  .id = QStringLiteral("doc_") + byText.id,
+                  .kind = GlobalSearchResultKind::attachment,
+                  .title = QStringLiteral("scan.jpg"),
+                  .subtitle = QStringLiteral("Attached bill/receipt (1 byte) — Click to open in the default viewer"),
+                  .date = LocalDate::fromDate(storedByText.createdAt, QTimeZone::systemTimeZone()),
+                  .attachment = storedByText}));
 
     for (const QString& blank : {QString(), QStringLiteral("   "), QStringLiteral(" \n\t")})
         EXPECT_EQ(m_maintenance->globalSearch(blank, 40), std::vector<GlobalSearchHit>());

@@ -100,8 +100,9 @@ TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndIt
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().showingImportStatementSheet(); }, 10000));
     EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
     // The queue's counts arrive through their own observation, after the sheet has gone.
-    EXPECT_TRUE(m_fixture.waitFor([&] { return m_fixture.state().pendingImportCountsByAccount().value(checking) == 2; }))
-        << m_fixture.state().pendingImportCountsByAccount().value(checking);
+    EXPECT_TRUE(m_fixture.waitFor([&] {
+        return m_fixture.state().pendingImportCountsByAccount().value(checking) == 2;
+    })) << m_fixture.state().pendingImportCountsByAccount().value(checking);
     settle();
     EXPECT_EQ(openSheet(), nullptr);
 }
