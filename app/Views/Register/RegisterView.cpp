@@ -1,6 +1,8 @@
 #include "Views/Register/RegisterView.h"
 
 #include "App/AppState.h"
+#include "App/ExpenseState.h"
+#include "App/ImportQueueState.h"
 #include "Models/Account.h"
 #include "Models/TransactionKind.h"
 #include "Models/TransactionStatus.h"
@@ -122,7 +124,8 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     connect(&m_state, &AppState::showingNewTransactionSheetChanged, this, &RegisterView::handleNewTransactionFlag);
     connect(&m_state, &AppState::attachedTransactionIdsChanged, this,
             [this] { m_model->setAttachedTransactionIds(m_state.attachedTransactionIds()); });
-    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this, &RegisterView::updateBanner);
+    connect(&m_state.feature<ImportQueueState>(), &ImportQueueState::pendingImportCountsByAccountChanged, this,
+            &RegisterView::updateBanner);
     // The move menus list the other open accounts as they are now.
     connect(&m_state, &AppState::accountSummariesChanged, this, &RegisterView::updateFooter);
 
@@ -165,7 +168,7 @@ void RegisterView::makeToolbarActions() {
     // and their names differ from the commands' so that each name finds one action.
     connect(add("registerReconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
                 QStringLiteral("Reconcile against bank statement (Ctrl+R)")),
-            &QAction::triggered, this, [this] { m_state.setShowingReconciliationSheet(true); });
+            &QAction::triggered, this, [this] { m_state.requestSheet(AppSheet::reconciliation); });
     connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
                 QStringLiteral("Add a new transaction (Ctrl+N)")),
             &QAction::triggered, this, &RegisterView::openNewTransaction);
@@ -175,8 +178,7 @@ void RegisterView::makeToolbarActions() {
     connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
                 QStringLiteral("Auto-categorize uncategorized transactions in this account (Ctrl+Alt+C)")),
             &QAction::triggered, this, [this] {
-                m_state.setAutoCategorizeAccountId(m_summary.account.id);
-                m_state.setShowingAutoCategorizeSheet(true);
+                m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_summary.account.id));
             });
 
     QAction* importExport =
@@ -184,7 +186,7 @@ void RegisterView::makeToolbarActions() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("importExportMenu"));
     menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
-            m_state.setShowingImportStatementSheet(true);
+            m_state.requestSheet(AppSheet::importStatement);
         })->setObjectName(QStringLiteral("registerImportStatementAction"));
     menu->addSeparator();
     for (const ledra::StatementFormat format :
@@ -198,7 +200,15 @@ void RegisterView::makeToolbarActions() {
 
     connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
                 QString()),
-            &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
+            &QAction::triggered, this, [this] {
+                m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id));
+            });
+
+    // A read-only vault shows and exports its register but offers nothing that would change it.
+    if (m_state.isVaultReadOnly())
+        for (const char* name : {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
+                                 "registerImportStatementAction", "registerAccountSettingsAction"})
+            if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(false);
 }
 
 QWidget* RegisterView::makeBanner() {
@@ -232,7 +242,8 @@ QWidget* RegisterView::makeBanner() {
 }
 
 void RegisterView::updateBanner() {
-    const qint64 pending = m_state.pendingImportCountsByAccount().value(m_summary.account.id, 0);
+    const qint64 pending =
+        m_state.feature<ImportQueueState>().pendingImportCountsByAccount().value(m_summary.account.id, 0);
     m_banner->setVisible(pending >= 1);
     if (pending < 1) return;
     m_bannerText->setText(QString::number(pending) + QStringLiteral(" downloaded statement item") +
@@ -605,11 +616,11 @@ void RegisterView::handleNewTransactionFlag() {
 }
 
 void RegisterView::openNewTransaction() {
-    if (m_presentEditor) m_presentEditor(*this, std::nullopt);
+    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, std::nullopt);
 }
 
 void RegisterView::editEntry(const RegisterEntry& entry) {
-    if (m_presentEditor) m_presentEditor(*this, entry);
+    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, entry);
 }
 
 bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {
@@ -723,7 +734,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
                 menu->addAction(QStringLiteral("Mark as Reimbursable"), this, [this, id = t.id] {
                     assignToExpenseReport(id, std::nullopt, QStringLiteral("Marked as reimbursable (Unassigned)"));
                 });
-            const std::vector<ledra::ExpenseReport> reports = m_state.expenseReports();
+            const std::vector<ledra::ExpenseReport> reports = m_state.feature<ExpenseState>().expenseReports();
             if (!reports.empty()) {
                 QMenu* assign = menu->addMenu(QStringLiteral("Assign to Expense Report"));
                 assign->addAction(QStringLiteral("Unassigned (Pending Report)"), this, [this, id = t.id] {
