@@ -38,19 +38,29 @@ constexpr qint64 kMaxReceiptBytes = 100LL * 1024 * 1024;
 constexpr qreal kLetterWidth = 612;
 constexpr qreal kLetterHeight = 792;
 
-std::unique_ptr<QPDF> openPDF(const QByteArray& bytes, const char* description) {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
-    pdf->processMemoryFile(description, bytes.constData(), static_cast<size_t>(bytes.size()));
-    return pdf;
+// qpdf reads a document kept in memory from the caller's bytes, lazily, up to the moment the
+// output is written: the bytes live as long as the document.
+struct OpenedPDF {
+    QByteArray bytes;
+    std::unique_ptr<QPDF> pdf;
+};
+
+OpenedPDF openPDF(const QByteArray& bytes, const char* description) {
+    OpenedPDF opened{bytes, std::make_unique<QPDF>()};
+    opened.pdf->setSuppressWarnings(true);
+    opened.pdf->processMemoryFile(description, opened.bytes.constData(), static_cast<size_t>(opened.bytes.size()));
+    return opened;
 }
 
 // Copies the receipt's pages into a document of their own and writes it out, so that everything
 // the pages refer to is read here, inside the receipt's own try, and a damaged stream shows up now
 // rather than when the packet is written.
 QByteArray cleanCopyOfPages(const QByteArray& bytes) {
-    std::unique_ptr<QPDF> source = openPDF(bytes, "receipt");
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*source).getAllPages();
+    const OpenedPDF source = openPDF(bytes, "receipt");
+    QPDFPageDocumentHelper sourcePages(*source.pdf);
+    // Resources and boxes a page inherits from its page tree would be lost in the copy otherwise.
+    sourcePages.pushInheritedAttributesToPage();
+    std::vector<QPDFPageObjectHelper> pages = sourcePages.getAllPages();
     if (pages.empty()) return {};
     QPDF copy;
     copy.setSuppressWarnings(true);
@@ -158,7 +168,7 @@ Outcome write(const Job& job, const QString& target, const std::function<void(in
     Outcome outcome;
     outcome.receiptsNotAdded = job.unlistedReceipts;
 
-    std::unique_ptr<QPDF> packet;
+    OpenedPDF packet;
     try {
         packet = openPDF(reportPages, "report");
     } catch (const std::exception&) {
@@ -169,16 +179,18 @@ Outcome write(const Job& job, const QString& target, const std::function<void(in
     }
 
     // The receipts' documents must outlive the packet's writing, which reads their pages.
-    std::vector<std::unique_ptr<QPDF>> sources;
-    QPDFPageDocumentHelper packetPages(*packet);
+    std::vector<OpenedPDF> sources;
+    QPDFPageDocumentHelper packetPages(*packet.pdf);
     int done = 1;
     for (const Receipt& receipt : job.receipts) {
         bool added = false;
         const QByteArray pages = receiptPages(receipt);
         if (!pages.isEmpty()) {
             try {
-                std::unique_ptr<QPDF> source = openPDF(pages, "receipt");
-                for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
+                OpenedPDF source = openPDF(pages, "receipt");
+                QPDFPageDocumentHelper sourcePages(*source.pdf);
+                sourcePages.pushInheritedAttributesToPage();
+                for (QPDFPageObjectHelper& page : sourcePages.getAllPages()) {
                     packetPages.addPage(page, false);
                     added = true;
                 }
@@ -197,7 +209,7 @@ Outcome write(const Job& job, const QString& target, const std::function<void(in
     if (!temporary.open()) throw ExpenseReportPDFError(ExpenseReportPDFError::Code::couldNotWrite);
     temporary.close();
     try {
-        QPDFWriter writer(*packet, QFile::encodeName(temporary.fileName()).constData());
+        QPDFWriter writer(*packet.pdf, QFile::encodeName(temporary.fileName()).constData());
         writer.write();
     } catch (const std::exception&) {
         throw ExpenseReportPDFError(ExpenseReportPDFError::Code::couldNotWrite);

@@ -134,6 +134,8 @@ public:
     }
 
     std::optional<QString> toast() { return state().toastMessage(); }
+    // Another in-memory vault takes the open one's place.
+    void replaceVault() { m_app.attachInMemoryVault(); }
 
 private:
     QTemporaryDir m_dir;

@@ -8,6 +8,7 @@
 #include "Views/Expenses/ExpenseScreenStyle.h"
 #include "Views/Expenses/ExpenseSidebarSelection.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
