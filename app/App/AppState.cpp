@@ -9,12 +9,14 @@
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
+#include "Persistence/StorageFailure.h"
 #include "Services/AccountService.h"
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -106,17 +108,34 @@ void AppState::bootstrapIfNeeded() {
     const std::unique_ptr<QSettings> earlierStore = AppPreferences::openEarlierStore();
     m_preferences.migrateEarlierDefaults(earlierStore.get());
 
+    // The last vault missing is said before another one opens in its place: a vault moved or
+    // renamed outside the program must not quietly give way to a different, perhaps empty, one.
+    const std::optional<QString> lastVault = m_preferences.lastVaultPath();
+    const bool lastVaultMissing = lastVault && !lastVault->isEmpty() && !QFileInfo(*lastVault).isFile();
     std::unique_ptr<ledra::LedraVault> opened;
+    std::optional<QString> missingNotice;
     try {
-        opened = ledra::LedraVault::open(startupVaultPath());
+        const QString path = startupVaultPath();
+        // Only the default vault is made when missing (the first start); a vault found elsewhere is
+        // opened only if it is really there.
+        opened = path == ledra::LedraVault::defaultVaultURL() ? ledra::LedraVault::open(path)
+                                                               : ledra::LedraVault::openExisting(path);
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Unable to open vault: ") + describe(error));
+    }
+    if (lastVaultMissing && opened) {
+        missingNotice = ledra::LedraVault::missingVaultSentence(*lastVault) + QStringLiteral(" Quillfen opened ") +
+                          QDir::toNativeSeparators(opened->fileURL().value_or(QString())) +
+                          QStringLiteral(" instead.");
+    } else if (lastVaultMissing) {
+        setErrorMessage(ledra::LedraVault::missingVaultSentence(*lastVault));
     }
     const bool vaultOpened = opened != nullptr;
     if (vaultOpened) {
         setSelection(SidebarDestination::fromRawValue(m_preferences.startupDestination()));
         attachVault(std::move(opened));
-        if (m_preferences.backupOnLaunch()) {
+        if (missingNotice) setErrorMessage(*missingNotice);
+        if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly()) {
             // Quiet when it works; a launch backup that fails is said, or the user would count on
             // copies that do not exist.
             try {
@@ -178,6 +197,9 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_EMIT vaultChanged();
 
     startObservations();
+    // Said at open, so that nobody types in changes that cannot be kept; the screens read
+    // isVaultReadOnly() to offer no editing.
+    if (m_vault->isReadOnly()) setErrorMessage(QStringLiteral("This vault is read-only: changes cannot be saved."));
     try {
         setClassifications(m_vault->categories().fetchClassifications());
     } catch (const std::exception& error) {
@@ -192,8 +214,12 @@ void AppState::openVault(const QString& path) {
 }
 
 void AppState::createVault(const QString& path) {
-    // Opening a path with no file creates the vault there.
-    openAndAttach(path, QStringLiteral("Could not open vault: "));
+    // The one place a vault is made at a path that has none: the user asked for it.
+    try {
+        attachVault(ledra::LedraVault::open(path));
+    } catch (const std::exception& error) {
+        setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));
+    }
 }
 
 void AppState::reloadVault() {
@@ -202,7 +228,7 @@ void AppState::reloadVault() {
 
 void AppState::openAndAttach(const QString& path, const QString& failurePrefix) {
     try {
-        attachVault(ledra::LedraVault::open(path));
+        attachVault(ledra::LedraVault::openExisting(path));
     } catch (const std::exception& error) {
         setErrorMessage(failurePrefix + describe(error));
     }
@@ -227,7 +253,7 @@ void AppState::moveVault(bool toCloud) {
         }
         const ledra::VaultMigrationResult result =
             ledra::CloudDriveVaultManager::migrateVault(*m_vault, destination, m_preferences.maxRollingBackups());
-        attachVault(ledra::LedraVault::open(result.destinationURL));
+        attachVault(ledra::LedraVault::openExisting(result.destinationURL));
         showToast(QStringLiteral("Vault moved to ") +
                   ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
                                              : ledra::VaultStorageMode::localOnly));
@@ -257,15 +283,23 @@ void AppState::checkpointVault() {
     recordVaultModificationDate();
 }
 
+bool AppState::isVaultReadOnly() const { return m_vault && m_vault->isReadOnly(); }
+
 void AppState::handleApplicationActivated() {
     const auto path = vaultPath();
+    // A vault whose file was moved, renamed or deleted while the program was in the background
+    // would take changes that are lost at close; its writes are refused, and this says why first.
+    if (path && m_vault->hasMoved()) {
+        setErrorMessage(ledra::StorageFailure::vaultMoved(*path));
+        return;
+    }
     if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())) return;
     const auto modified = fileModificationDate(*path);
     if (!modified || !m_lastSeenVaultModificationDate ||
         m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
         return;
     try {
-        attachVault(ledra::LedraVault::open(*path));
+        attachVault(ledra::LedraVault::openExisting(*path));
         showToast(QStringLiteral("Synced latest changes from Cloud Drive"));
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));

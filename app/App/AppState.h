@@ -47,6 +47,7 @@ class AppPreferences;
 class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool hasVault READ hasVault NOTIFY vaultChanged)
+    Q_PROPERTY(bool vaultReadOnly READ isVaultReadOnly NOTIFY vaultChanged)
     Q_PROPERTY(std::optional<QString> vaultName READ vaultName NOTIFY vaultChanged)
     Q_PROPERTY(std::vector<ledra::AccountSummary> accountSummaries READ accountSummaries NOTIFY
                    accountSummariesChanged)
@@ -117,6 +118,8 @@ public:
     // Null until a vault is attached.
     [[nodiscard]] ledra::LedraVault* vault() const { return m_vault.get(); }
     [[nodiscard]] bool hasVault() const { return m_vault != nullptr; }
+    // The open vault's file cannot be written: screens offer no editing (its writes are refused).
+    [[nodiscard]] bool isVaultReadOnly() const;
     // The file name without its extension, or "In-Memory Vault"; none without a vault.
     [[nodiscard]] const std::optional<QString>& vaultName() const { return m_vaultName; }
     // None without a vault and for a vault in memory.

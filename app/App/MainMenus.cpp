@@ -120,16 +120,18 @@ QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QStrin
 void MainMenus::updateEnabledCommands() {
     m_backAction->setEnabled(m_state.canGoBack());
     m_forwardAction->setEnabled(m_state.canGoForward());
+    // A read-only vault can be searched and backed up, not changed.
+    const bool editable = m_state.hasVault() && !m_state.isVaultReadOnly();
     m_backUpAction->setEnabled(m_state.hasVault());
     m_globalSearchAction->setEnabled(m_state.hasVault());
-    m_bulkReplaceAction->setEnabled(m_state.hasVault());
+    m_bulkReplaceAction->setEnabled(editable);
     m_vaultToolsAction->setEnabled(m_state.hasVault());
-    m_importStatementAction->setEnabled(m_state.hasVault());
-    m_newAccountAction->setEnabled(m_state.hasVault());
-    m_autoCategorizeAction->setEnabled(m_state.hasVault());
-    m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());
+    m_importStatementAction->setEnabled(editable);
+    m_newAccountAction->setEnabled(editable);
+    m_autoCategorizeAction->setEnabled(editable);
+    m_undoAutoCategorizationAction->setEnabled(editable && !m_state.bulkUndoStack().empty());
     // Reconciling needs an account on screen; the menu never opens an empty wizard.
-    m_reconcileAction->setEnabled(m_state.selectedAccountSummary().has_value());
+    m_reconcileAction->setEnabled(editable && m_state.selectedAccountSummary().has_value());
     const auto mode = m_state.vaultStorageMode();
     m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
     m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);

@@ -203,6 +203,12 @@ void RegisterView::makeToolbarActions() {
             &QAction::triggered, this, [this] {
                 m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id));
             });
+
+    // A read-only vault shows and exports its register but offers nothing that would change it.
+    if (m_state.isVaultReadOnly())
+        for (const char* name : {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
+                                 "registerImportStatementAction", "registerAccountSettingsAction"})
+            if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(false);
 }
 
 QWidget* RegisterView::makeBanner() {
@@ -610,11 +616,11 @@ void RegisterView::handleNewTransactionFlag() {
 }
 
 void RegisterView::openNewTransaction() {
-    if (m_presentEditor) m_presentEditor(*this, std::nullopt);
+    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, std::nullopt);
 }
 
 void RegisterView::editEntry(const RegisterEntry& entry) {
-    if (m_presentEditor) m_presentEditor(*this, entry);
+    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, entry);
 }
 
 bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {

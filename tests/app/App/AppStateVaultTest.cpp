@@ -6,6 +6,7 @@
 #include "Models/Account.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
+#include "Persistence/StorageFailure.h"
 #include "Services/AccountService.h"
 #include "Models/AutoCategorizationUndoBatch.h"
 #include "Models/TransactionDraft.h"
@@ -101,7 +102,7 @@ TEST_F(AppStateVaultTest, AttachingNamesTheVaultClearsHistoryAndSelectsHomeWhenN
 
     // A screen already shown keeps its place when another vault arrives.
     m_state.setSelection(SidebarDestination(Kind::budgets));
-    m_state.openVault(path(QStringLiteral("Household.ledramac")));
+    m_state.createVault(path(QStringLiteral("Household.ledramac")));
     EXPECT_EQ(m_state.vaultName(), QStringLiteral("Household"));
     EXPECT_EQ(m_state.selection(), SidebarDestination(Kind::budgets));
     EXPECT_EQ(m_state.vaultStorageMode(), ledra::VaultStorageMode::localOnly);
@@ -164,7 +165,7 @@ TEST_F(AppStateVaultTest, BackupNowKeepsTenWhenTheCountIsBelowOneAndReportsFailu
     EXPECT_EQ(m_state.toastMessage(), std::nullopt);
 
     const QString vaultPath = path(QStringLiteral("Home.ledramac"));
-    m_state.openVault(vaultPath);
+    m_state.createVault(vaultPath);
     for (int i = 0; i < 12; ++i)
         writeFile(QFileInfo(vaultPath).absoluteDir().filePath(
                       QStringLiteral("Backups/Home-2020010%1-000000-000.ledrabackup").arg(i % 10) +
@@ -183,18 +184,27 @@ TEST_F(AppStateVaultTest, StartUpPicksTheLastVaultThenTheCloudDriveThenTheDefaul
     ledra::LedraVault::open(last).reset();
     const QString cloudFolder = path(QStringLiteral("Cloud Drive/Quillfen"));
     ledra::LedraVault::open(QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"))).reset();
+    const QString gone = path(QStringLiteral("Gone.ledramac"));
+    const QString shared = QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"));
     struct Case {
         const char* name;
         std::optional<QString> lastVaultPath;
         QString cloudDriveFolder;
         QString expected;
+        std::optional<QString> notice;
     };
+    // A missing last vault is named before another one is opened in its place, and is never made again.
     const Case cases[] = {
-        {"the last vault", last, cloudFolder, last},
-        {"a missing last vault falls to the cloud", path(QStringLiteral("Gone.ledramac")), cloudFolder,
-         QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"))},
+        {"the last vault", last, cloudFolder, last, std::nullopt},
+        {"a missing last vault falls to the cloud", gone, cloudFolder, shared,
+         ledra::LedraVault::missingVaultSentence(gone) + QStringLiteral(" Quillfen opened ") + shared +
+             QStringLiteral(" instead.")},
+        {"a missing last vault and no cloud: the default", gone, path(QStringLiteral("No Cloud/Quillfen")),
+         ledra::LedraVault::defaultVaultURL(),
+         ledra::LedraVault::missingVaultSentence(gone) + QStringLiteral(" Quillfen opened ") +
+             ledra::LedraVault::defaultVaultURL() + QStringLiteral(" instead.")},
         {"no last vault, no cloud: the default", std::nullopt, path(QStringLiteral("No Cloud/Quillfen")),
-         ledra::LedraVault::defaultVaultURL()},
+         ledra::LedraVault::defaultVaultURL(), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,9 +215,10 @@ TEST_F(AppStateVaultTest, StartUpPicksTheLastVaultThenTheCloudDriveThenTheDefaul
         AppState state(preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
                                                           nullptr, std::nullopt});
         state.bootstrapIfNeeded();
-        EXPECT_EQ(state.errorMessage(), std::nullopt);
+        EXPECT_EQ(state.errorMessage(), c.notice);
         EXPECT_EQ(state.vaultPath(), c.expected);
         EXPECT_TRUE(preferences.legacyDefaultsMigrated());
+        EXPECT_FALSE(QFileInfo::exists(gone));
     }
 }
 
@@ -286,7 +297,7 @@ TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {
 }
 
 TEST_F(AppStateVaultTest, AFailedOpenKeepsTheVaultThatIsOpen) {
-    m_state.openVault(path(QStringLiteral("Home.ledramac")));
+    m_state.createVault(path(QStringLiteral("Home.ledramac")));
     const QString broken = path(QStringLiteral("Broken.ledramac"));
     writeFile(broken, QByteArray(4096, 'x'));
     m_state.openVault(broken);
@@ -295,12 +306,28 @@ TEST_F(AppStateVaultTest, AFailedOpenKeepsTheVaultThatIsOpen) {
     EXPECT_TRUE(m_state.errorMessage()->startsWith(QStringLiteral("Could not open vault: ")));
 }
 
+TEST_F(AppStateVaultTest, AVaultWhoseFolderWasRenamedSaysSoOnActivationAndIsNotMadeAgain) {
+    const QString folder = path(QStringLiteral("Household"));
+    const QString vaultPath = QDir(folder).filePath(QStringLiteral("Home.ledramac"));
+    m_state.createVault(vaultPath);
+    ASSERT_TRUE(m_state.hasVault());
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" Old")));
+
+    m_state.handleApplicationActivated();
+    EXPECT_EQ(m_state.errorMessage(), ledra::StorageFailure::vaultMoved(vaultPath));
+    m_state.setErrorMessage(std::nullopt);
+    m_state.reloadVault();
+    EXPECT_EQ(m_state.errorMessage(),
+              QStringLiteral("Could not open vault: ") + ledra::LedraVault::missingVaultSentence(vaultPath));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST_F(AppStateVaultTest, ACloudDriveVaultChangedElsewhereIsOpenedAgain) {
     // The Cloud Drive exists; its Quillfen folder is made by the move.
     QDir().mkpath(path(QStringLiteral("Cloud Drive")));
     const QString cloudFolder = path(QStringLiteral("Cloud Drive/Quillfen"));
     m_preferences.setCloudDriveFolder(cloudFolder);
-    m_state.openVault(path(QStringLiteral("Home.ledramac")));
+    m_state.createVault(path(QStringLiteral("Home.ledramac")));
     addAccount(QStringLiteral("Savings"));
     m_state.moveVault(true);
     const QString moved = QDir(cloudFolder).filePath(QStringLiteral("Home.ledramac"));

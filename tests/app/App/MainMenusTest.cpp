@@ -8,14 +8,19 @@
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
 #include "Views/Tools/GlobalSearchSheet.h"
+#include "ScratchDisk.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using quillfen::AppPreferences;
 using quillfen::AppSheet;
@@ -126,7 +131,7 @@ TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
     action("backUpVaultAction")->trigger();
     EXPECT_EQ(m_state.errorMessage(), QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
 
-    m_state.openVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
+    m_state.createVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
     EXPECT_TRUE(action("moveVaultToCloudAction")->isEnabled());
     EXPECT_FALSE(action("moveVaultToLocalAction")->isEnabled());
 }
@@ -170,6 +175,32 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
     m_state.setSelection(SidebarDestination::home());
     action("autoCategorizeAction")->trigger();
     EXPECT_EQ(m_state.sheetPayload(AppSheet::autoCategorize), SheetPayload{});
+}
+
+// A vault file that this process may not write: made read-only by its permissions, or for the
+// superuser, whom permissions do not bind, on a small file system remounted read-only.
+bool makeReadOnlyVault(const QString& path, const ledra::testing::ScratchDisk* disk) {
+    ledra::LedraVault::open(path).reset();
+    if (disk)
+        return disk->setReadOnly(true);
+    return ::chmod(QFile::encodeName(path).constData(), 0444) == 0;
+}
+
+TEST_F(MainMenusTest, AReadOnlyVaultIsSaidAtOpenAndOffersNoEditingCommands) {
+    const bool superuser = ::geteuid() == 0;
+    const ledra::testing::ScratchDisk disk(8192);
+    if (superuser && !disk.mounted())
+        GTEST_SKIP() << "permissions do not bind the superuser, and no file system can be mounted here";
+    const QString path = superuser ? disk.path(QStringLiteral("Shared.ledramac"))
+                                   : m_dir.filePath(QStringLiteral("Shared.ledramac"));
+    ASSERT_TRUE(makeReadOnlyVault(path, superuser ? &disk : nullptr));
+    m_state.openVault(path);
+    ASSERT_TRUE(m_state.hasVault());
+    EXPECT_TRUE(m_state.isVaultReadOnly());
+    EXPECT_EQ(m_state.errorMessage(), QStringLiteral("This vault is read-only: changes cannot be saved."));
+    for (const char* editing : {"newAccountAction", "importStatementAction", "bulkFindReplaceAction"})
+        EXPECT_FALSE(action(editing)->isEnabled()) << editing;
+    EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
 }
 
 } // namespace

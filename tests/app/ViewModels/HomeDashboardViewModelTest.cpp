@@ -127,7 +127,7 @@ TEST_F(HomeDashboardViewModelTest, StorageSummaryCountsWhatTheVaultHolds) {
 
     // Only a vault with a file has a file size to show.
     QTemporaryDir dir;
-    m_fixture.state().openVault(dir.filePath(QStringLiteral("Household.ledramac")));
+    m_fixture.state().createVault(dir.filePath(QStringLiteral("Household.ledramac")));
     ASSERT_EQ(m_fixture.state().errorMessage(), std::nullopt);
     m_viewModel.reload();
     ASSERT_EQ(m_viewModel.storageMetrics().size(), 5u);

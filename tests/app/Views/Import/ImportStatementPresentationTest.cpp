@@ -55,8 +55,8 @@ TEST_F(ImportStatementPresentationTest, TheCommandOpensTheSheetForTheAccountWhos
         ImportStatementSheet* sheet = openSheet();
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->viewModel().preselectedAccountId(), c.preselected);
-        // Without a preselected account the first open one is the target.
-        EXPECT_EQ(sheet->viewModel().selectedAccountId(), c.preselected.value_or(checking));
+        // Without a preselected account none is proposed before a file names one.
+        EXPECT_EQ(sheet->viewModel().selectedAccountId(), c.preselected);
         sheet->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::importStatement));
         settle();

@@ -78,7 +78,7 @@ TEST_F(SettingsWindowTest, TheVaultSectionFollowsTheOpenVault) {
     EXPECT_FALSE(child<QPushButton>("moveVaultButton")->isEnabled());
 
     const QString path = m_dir.filePath(QStringLiteral("Home.ledramac"));
-    m_state.openVault(path);
+    m_state.createVault(path);
     EXPECT_EQ(child<QLabel>("vaultPathLabel")->text(), path);
     EXPECT_EQ(child<QLabel>("storageModeLabel")->text(), QStringLiteral("Local Only (This Device)"));
     EXPECT_EQ(child<QPushButton>("moveVaultButton")->text(), QStringLiteral("Move to Cloud Drive"));
