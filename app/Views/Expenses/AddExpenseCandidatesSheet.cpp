@@ -71,7 +71,8 @@ AddExpenseCandidatesSheet::AddExpenseCandidatesSheet(ledra::LedraVault& vault, l
     m_search->setPlaceholderText(QStringLiteral("Search by vendor, account, category, memo, or amount\u2026"));
     m_clear = new QToolButton;
     m_clear->setObjectName(QStringLiteral("clearSearchButton"));
-    m_clear->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
+    m_clear->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
     m_clear->setAutoRaise(true);
     m_clear->hide();
     searchRow->addWidget(m_search, 1);
@@ -128,7 +129,8 @@ void AddExpenseCandidatesSheet::setSearchQuery(const QString& query) { m_search-
 void AddExpenseCandidatesSheet::reloadCandidates() {
     try {
         m_candidates = m_vault.expenses().searchCandidateExpenses(m_search->text(), m_report.id, kSearchLimit);
-        if (m_searchFailed) showError(std::nullopt);
+        if (m_searchFailed)
+            showError(std::nullopt);
         m_searchFailed = false;
     } catch (const std::exception& error) {
         m_candidates.clear();
@@ -172,10 +174,8 @@ void AddExpenseCandidatesSheet::rebuildList() {
             first->addWidget(clip);
         }
         if (t.isReimbursable) {
-            QLabel* badge = makePlainLabel(QStringLiteral("Reimbursable"), QStringLiteral("reimbursableBadge"));
-            expenses::setTextColor(*badge, expenses::teal());
-            expenses::setPointSizeDelta(*badge, -1.5, true);
-            first->addWidget(badge);
+            first->addWidget(expenses::makeBadge(QStringLiteral("Reimbursable"), expenses::teal(),
+                                                 QStringLiteral("reimbursableBadge")));
         }
         first->addStretch();
         lines->addLayout(first);
@@ -199,10 +199,12 @@ void AddExpenseCandidatesSheet::rebuildList() {
 }
 
 void AddExpenseCandidatesSheet::toggle(const QString& transactionId) {
-    if (!m_selectedIds.remove(transactionId)) m_selectedIds.insert(transactionId);
+    if (!m_selectedIds.remove(transactionId))
+        m_selectedIds.insert(transactionId);
     for (int row = 0; row < m_list->count(); ++row) {
         QListWidgetItem* item = m_list->item(row);
-        if (item->data(kIdRole).toString() != transactionId) continue;
+        if (item->data(kIdRole).toString() != transactionId)
+            continue;
         if (auto* check = m_list->itemWidget(item)->findChild<QCheckBox*>())
             check->setChecked(m_selectedIds.contains(transactionId));
     }
@@ -221,12 +223,14 @@ void AddExpenseCandidatesSheet::showError(const std::optional<QString>& message)
 }
 
 void AddExpenseCandidatesSheet::commitSelection() {
-    if (m_selectedIds.isEmpty()) return;
+    if (m_selectedIds.isEmpty())
+        return;
     std::vector<QString> ids(m_selectedIds.begin(), m_selectedIds.end());
     std::sort(ids.begin(), ids.end());
     try {
         const int assigned = m_vault.expenses().assignTransactions(ids, m_report.id);
-        if (m_onAdded) m_onAdded(assigned);
+        if (m_onAdded)
+            m_onAdded(assigned);
         accept();
     } catch (const std::exception& error) {
         m_searchFailed = false;

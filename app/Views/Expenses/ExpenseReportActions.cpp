@@ -58,7 +58,8 @@ void ExpenseReportsView::unlinkReimbursement(const ledra::ExpenseReimbursementLi
 void ExpenseReportsView::exportCSV(const ledra::ExpenseReportSummary& summary) {
     const std::optional<QString> path = m_env.savePanel(this, QStringLiteral("Export Expense Report as CSV"),
                                                         proposedName(summary.report.title, QStringLiteral(".csv")));
-    if (!path) return;
+    if (!path)
+        return;
     const QByteArray text = ledra::ExpenseReportService::exportCSV(summary).toUtf8();
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
@@ -69,12 +70,13 @@ void ExpenseReportsView::exportCSV(const ledra::ExpenseReportSummary& summary) {
 }
 
 void ExpenseReportsView::exportPDFPacket(const ledra::ExpenseReportSummary& summary, bool includeReceipts) {
-    const std::optional<QString> path = m_env.savePanel(
-        this,
-        includeReceipts ? QStringLiteral("Export Expense Report PDF Packet")
-                        : QStringLiteral("Export Expense Report Summary PDF"),
-        proposedName(summary.report.title, QStringLiteral(".pdf")));
-    if (!path) return;
+    const std::optional<QString> path =
+        m_env.savePanel(this,
+                        includeReceipts ? QStringLiteral("Export Expense Report PDF Packet")
+                                        : QStringLiteral("Export Expense Report Summary PDF"),
+                        proposedName(summary.report.title, QStringLiteral(".pdf")));
+    if (!path)
+        return;
 
     // The worker gets plain values: the currencies of the accounts involved and the receipts'
     // paths, all read here, on the vault's thread.
@@ -105,7 +107,8 @@ void ExpenseReportsView::exportPDFPacket(const ledra::ExpenseReportSummary& summ
         QMetaObject::invokeMethod(
             watcher,
             [progressBar, done, total] {
-                if (!progressBar) return;
+                if (!progressBar)
+                    return;
                 progressBar->setRange(0, total);
                 progressBar->setValue(done);
             },
@@ -119,7 +122,8 @@ void ExpenseReportsView::exportPDFPacket(const ledra::ExpenseReportSummary& summ
                 const PDFResult result = watcher->result();
                 watcher->deleteLater();
                 if (screen) {
-                    if (--screen->m_runningExports == 0) screen->m_exportProgress->hide();
+                    if (--screen->m_runningExports == 0)
+                        screen->m_exportProgress->hide();
                 }
                 if (!*stale) {
                     if (!result.outcome) {
@@ -136,7 +140,8 @@ void ExpenseReportsView::exportPDFPacket(const ledra::ExpenseReportSummary& summ
                             state->setErrorMessage(*refusal);
                     }
                 }
-                if (screen) Q_EMIT screen->pdfExportFinished();
+                if (screen)
+                    Q_EMIT screen->pdfExportFinished();
             });
     watcher->setFuture(QtConcurrent::run([job = std::move(job), target, reportProgress]() -> PDFResult {
         try {
@@ -148,9 +153,9 @@ void ExpenseReportsView::exportPDFPacket(const ledra::ExpenseReportSummary& summ
 }
 
 void ExpenseReportsView::attachReceiptToItem(const ledra::ExpenseLineItem& item) {
-    const std::optional<QString> path =
-        m_env.openPanel(this, QStringLiteral("Attach Receipt for ") + item.payeeName);
-    if (!path) return;
+    const std::optional<QString> path = m_env.openPanel(this, QStringLiteral("Attach Receipt for ") + item.payeeName);
+    if (!path)
+        return;
     try {
         (void)m_vault.attachments().attachFile(*path, item.transactionId, std::nullopt, std::nullopt, std::nullopt);
     } catch (const std::exception& error) {

@@ -63,7 +63,8 @@ QWidget* emptyPanel(const QString& title, const QString& description, QPushButto
     text->setWordWrap(true);
     layout->addWidget(heading);
     layout->addWidget(text);
-    if (action) layout->addWidget(action, 0, Qt::AlignHCenter);
+    if (action)
+        layout->addWidget(action, 0, Qt::AlignHCenter);
     return panel;
 }
 
@@ -106,12 +107,15 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
     titleLine->setSpacing(8);
     QLabel* title = label(report.title, QStringLiteral("reportTitle"), 5, true);
     title->setWordWrap(true);
-    titleLine->addWidget(title, 1);
-    titleLine->addWidget(statusPill(report.status));
+    titleLine->addWidget(title);
+    titleLine->addWidget(statusPill(report.status), 0, Qt::AlignTop);
+    titleLine->addStretch();
     identity->addLayout(titleLine);
     QStringList captionParts;
-    if (report.employerOrClient && !report.employerOrClient->isEmpty()) captionParts << *report.employerOrClient;
-    if (report.submittedDate) captionParts << QStringLiteral("\u2022 Submitted ") + report.submittedDate->formattedShort();
+    if (report.employerOrClient && !report.employerOrClient->isEmpty())
+        captionParts << *report.employerOrClient;
+    if (report.submittedDate)
+        captionParts << QStringLiteral("\u2022 Submitted ") + report.submittedDate->formattedShort();
     if (report.reimbursedDate)
         captionParts << QStringLiteral("\u2022 Reimbursed ") + report.reimbursedDate->formattedShort();
     QLabel* caption = dimmed(captionParts.join(QStringLiteral("  ")), QStringLiteral("reportCaption"), *this);
@@ -136,9 +140,9 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
         paid->setAlignment(Qt::AlignRight);
         totals->addWidget(paid);
     } else {
-        QLabel* count = dimmed(expenses::countText(static_cast<qsizetype>(summary.items.size()),
-                                                   QStringLiteral("expense item")),
-                               QStringLiteral("reportTotalsLine"), *this);
+        QLabel* count =
+            dimmed(expenses::countText(static_cast<qsizetype>(summary.items.size()), QStringLiteral("expense item")),
+                   QStringLiteral("reportTotalsLine"), *this);
         count->setAlignment(Qt::AlignRight);
         totals->addWidget(count);
     }
@@ -161,7 +165,8 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
         auto* row = new QHBoxLayout(banner);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(10);
-        QLabel* mark = label(missing ? QStringLiteral("\u26A0") : QStringLiteral("\u2714"), QStringLiteral("bannerMark"), 2);
+        QLabel* mark =
+            label(missing ? QStringLiteral("\u26A0") : QStringLiteral("\u2714"), QStringLiteral("bannerMark"), 2);
         expenses::setTextColor(*mark, missing ? expenses::orange() : expenses::green());
         row->addWidget(mark);
         const qsizetype count = static_cast<qsizetype>(summary.items.size());
@@ -209,8 +214,8 @@ QWidget* ExpenseReportsView::reimbursementsSection(const ledra::ExpenseReportSum
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(label(QStringLiteral("Matched Employer Reimbursements"), QStringLiteral("reimbursementsHeading"),
-                             1, true));
+    heading->addWidget(
+        label(QStringLiteral("Matched Employer Reimbursements"), QStringLiteral("reimbursementsHeading"), 1, true));
     heading->addStretch();
     auto* match = new QPushButton(QStringLiteral("+ Match Deposit\u2026"));
     match->setObjectName(QStringLiteral("matchDepositButton"));
@@ -297,7 +302,8 @@ QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summar
         connect(reopen, &QPushButton::clicked, this,
                 [this, id = report.id] { updateReportStatus(id, ledra::ExpenseReportStatus::draft); });
     }
-    QPushButton* match = button(QStringLiteral("Match Reimbursement\u2026"), "view-refresh", "matchReimbursementButton");
+    QPushButton* match =
+        button(QStringLiteral("Match Reimbursement\u2026"), "view-refresh", "matchReimbursementButton");
     connect(match, &QPushButton::clicked, this, [this, summary] { presentMatchReimbursement(summary); });
     h->addStretch();
 
@@ -324,7 +330,8 @@ QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summar
     auto* remove = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-delete")), QString());
     remove->setObjectName(QStringLiteral("deleteReportButton"));
     remove->setToolTip(QStringLiteral("Delete Expense Report"));
-    if (remove->icon().isNull()) remove->setText(QStringLiteral("Delete"));
+    if (remove->icon().isNull())
+        remove->setText(QStringLiteral("Delete"));
     connect(remove, &QPushButton::clicked, this, [this, report] { requestDelete(report); });
     h->addWidget(remove);
     return row;
@@ -339,7 +346,8 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
     auto* top = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(label(QStringLiteral("Unassigned Reimbursable Items"), QStringLiteral("unassignedTitle"), 3, true));
+    texts->addWidget(
+        label(QStringLiteral("Unassigned Reimbursable Items"), QStringLiteral("unassignedTitle"), 3, true));
     QLabel* explanation = dimmed(QStringLiteral("Flag any transaction or individual split line as Reimbursable in "
                                                 "your register to collect it here before assigning it to an expense "
                                                 "report."),
@@ -411,7 +419,8 @@ QWidget* ExpenseReportsView::itemsTableCard(const std::vector<ledra::ExpenseLine
     return card;
 }
 
-QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item, const std::optional<QString>& currentReportId) {
+QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
+                                     const std::optional<QString>& currentReportId) {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("itemRow"));
     auto* h = new QHBoxLayout(row);
@@ -423,15 +432,16 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item, const s
     vendor->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(5);
-    first->addWidget(oneLine(item.payeeName, QStringLiteral("itemPayee")), 1);
+    // The payee takes the width it needs, down to nothing in a narrow window; the badge follows it.
+    QLabel* payee = oneLine(item.payeeName, QStringLiteral("itemPayee"));
+    payee->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    payee->setMinimumWidth(1);
+    first->addWidget(payee);
     if (item.splitId) {
-        QLabel* badge = label(QStringLiteral("Split"), QStringLiteral("splitBadge"), -2, true);
-        QColor fill = expenses::purple();
-        fill.setAlphaF(0.14);
-        badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 1px 5px; }")
-                                 .arg(expenses::purple().name(), fill.name(QColor::HexArgb)));
-        first->addWidget(badge);
+        first->addWidget(
+            expenses::makeBadge(QStringLiteral("Split"), expenses::purple(), QStringLiteral("splitBadge")));
     }
+    first->addStretch();
     vendor->addLayout(first);
     if (item.memo && !item.memo->isEmpty()) {
         QLabel* memo = oneLine(*item.memo, QStringLiteral("itemMemo"), -1);
@@ -514,7 +524,8 @@ QMenu* ExpenseReportsView::makeItemMenu(const ledra::ExpenseLineItem& item,
         menu->addSeparator();
     }
     for (const ledra::ExpenseReportSummary& summary : snapshot().reports) {
-        if (currentReportId && summary.report.id == *currentReportId) continue;
+        if (currentReportId && summary.report.id == *currentReportId)
+            continue;
         QAction* assign = menu->addAction(QStringLiteral("Assign to ") + expenses::quoted(summary.report.title));
         connect(assign, &QAction::triggered, this,
                 [this, item, id = summary.report.id, title = summary.report.title] { assignItem(item, id, title); });

@@ -94,15 +94,18 @@ void ExpenseReportEditorSheet::save() {
     report.status = status;
     // Dates are only ever added here; "Reopen Draft" is the way to clear them.
     report.submittedDate = m_existing ? m_existing->submittedDate : std::nullopt;
-    if (!report.submittedDate && status == ledra::ExpenseReportStatus::submitted) report.submittedDate = today;
+    if (!report.submittedDate && status == ledra::ExpenseReportStatus::submitted)
+        report.submittedDate = today;
     report.reimbursedDate = m_existing ? m_existing->reimbursedDate : std::nullopt;
-    if (!report.reimbursedDate && status == ledra::ExpenseReportStatus::reimbursed) report.reimbursedDate = today;
+    if (!report.reimbursedDate && status == ledra::ExpenseReportStatus::reimbursed)
+        report.reimbursedDate = today;
     report.createdAt = m_existing ? m_existing->createdAt : now;
     report.updatedAt = now;
 
     try {
         const ledra::ExpenseReport stored = m_vault.expenses().saveReport(report);
-        if (m_onSaved) m_onSaved(stored);
+        if (m_onSaved)
+            m_onSaved(stored);
         accept();
     } catch (const std::exception& error) {
         expenses::showSheetError(*m_error, errorDescription(error));

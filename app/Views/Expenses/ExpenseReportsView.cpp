@@ -47,7 +47,8 @@ ExpenseReportsView::Environment withDefaults(ExpenseReportsView::Environment env
                                "*.heif *.tif *.tiff *.gif *.bmp *.webp)"));
             return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
         };
-    if (!env.confirm) env.confirm = confirmInMessageBox;
+    if (!env.confirm)
+        env.confirm = confirmInMessageBox;
     if (!env.openDocument)
         env.openDocument = [](const QString& path) { return ExternalOpener().openDocument(path); };
     return env;
@@ -94,9 +95,11 @@ ExpenseReportsView::ExpenseReportsView(AppState& state, ledra::LedraVault& vault
     layout->addLayout(panes, 1);
 
     connect(m_list, &QListWidget::itemSelectionChanged, this, &ExpenseReportsView::listSelectionChanged);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { expenses::refreshRowTints(*m_list); });
     connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QListWidgetItem* item = m_list->itemAt(at);
-        if (!item || item->data(kKindRole).toInt() != reportRow) return;
+        if (!item || item->data(kKindRole).toInt() != reportRow)
+            return;
         const QString id = item->data(kReportIdRole).toString();
         for (const ledra::ExpenseReportSummary& summary : snapshot().reports)
             if (summary.report.id == id) {
@@ -117,24 +120,30 @@ ledra::ExpenseDashboardSnapshot ExpenseReportsView::snapshot() const {
 }
 
 std::optional<ledra::ExpenseReportSummary> ExpenseReportsView::selectedSummary() const {
-    if (!m_selection || m_selection->kind != ExpenseSidebarSelection::Kind::report) return std::nullopt;
+    if (!m_selection || m_selection->kind != ExpenseSidebarSelection::Kind::report)
+        return std::nullopt;
     const auto& snap = m_state.feature<ExpenseState>().expenseSnapshot();
-    if (!snap) return std::nullopt;
+    if (!snap)
+        return std::nullopt;
     for (const ledra::ExpenseReportSummary& summary : snap->reports)
-        if (summary.report.id == m_selection->reportId) return summary;
+        if (summary.report.id == m_selection->reportId)
+            return summary;
     return std::nullopt;
 }
 
 void ExpenseReportsView::setSelection(std::optional<ExpenseSidebarSelection> selection) {
-    if (selection == m_selection) return;
+    if (selection == m_selection)
+        return;
     m_selection = std::move(selection);
     rebuildList(snapshot());
     rebuildDetail();
 }
 
 void ExpenseReportsView::comeOnView() {
-    if (m_selection && m_selection->kind == ExpenseSidebarSelection::Kind::unassigned) return;
-    if (selectedSummary()) return;
+    if (m_selection && m_selection->kind == ExpenseSidebarSelection::Kind::unassigned)
+        return;
+    if (selectedSummary())
+        return;
     const ledra::ExpenseDashboardSnapshot snap = snapshot();
     if (snap.unassignedItems.empty() && !snap.reports.empty())
         setSelection(ExpenseSidebarSelection::report(snap.reports.front().report.id));
@@ -144,7 +153,8 @@ void ExpenseReportsView::comeOnView() {
 
 void ExpenseReportsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) comeOnView();
+    if (!event->spontaneous())
+        comeOnView();
 }
 
 void ExpenseReportsView::redraw() {
@@ -208,7 +218,8 @@ void ExpenseReportsView::buildStrip(QVBoxLayout& layout) {
         m_tileValues[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QLabel* subtitle = styledLabel(subtitles[i], QStringLiteral("tileSubtitle"), -2);
         expenses::setTextColor(*subtitle, expenses::secondary(*this));
-        if (i == 1) m_unassignedSubtitle = subtitle;
+        if (i == 1)
+            m_unassignedSubtitle = subtitle;
         body->addWidget(title);
         body->addWidget(m_tileValues[i]);
         body->addWidget(subtitle);
@@ -221,17 +232,18 @@ void ExpenseReportsView::buildStrip(QVBoxLayout& layout) {
 void ExpenseReportsView::refreshStrip(const ledra::ExpenseDashboardSnapshot& snap) {
     const ledra::MoneyAmount values[] = {snap.totalPendingReimbursement, snap.totalUnassignedAmount,
                                          snap.totalSubmittedAwaitingPayment, snap.totalReimbursedYTD};
-    const QColor tints[] = {
-        snap.totalPendingReimbursement > ledra::MoneyAmount() ? expenses::orange() : palette().color(QPalette::WindowText),
-        snap.unassignedItems.empty() ? expenses::secondary(*this) : expenses::teal(), expenses::blue(),
-        expenses::green()};
+    const QColor tints[] = {snap.totalPendingReimbursement > ledra::MoneyAmount()
+                                ? expenses::orange()
+                                : palette().color(QPalette::WindowText),
+                            snap.unassignedItems.empty() ? expenses::secondary(*this) : expenses::teal(),
+                            expenses::blue(), expenses::green()};
     for (int i = 0; i < 4; ++i) {
         m_tileValues[i]->setText(expenses::usd(values[i]));
         expenses::setTextColor(*m_tileValues[i], tints[i]);
     }
-    m_unassignedSubtitle->setText(expenses::countText(static_cast<qsizetype>(snap.unassignedItems.size()),
-                                                      QStringLiteral("item")) +
-                                  QStringLiteral(" awaiting report"));
+    m_unassignedSubtitle->setText(
+        expenses::countText(static_cast<qsizetype>(snap.unassignedItems.size()), QStringLiteral("item")) +
+        QStringLiteral(" awaiting report"));
 }
 
 void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap) {
@@ -274,7 +286,8 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
         expenses::setTextColor(*amount, snap.unassignedItems.empty() ? expenses::secondary(*this) : expenses::teal());
         line->addWidget(amount);
         QListWidgetItem* item = addRow(row, inboxRow, QString());
-        if (m_selection && m_selection->kind == ExpenseSidebarSelection::Kind::unassigned) item->setSelected(true);
+        if (m_selection && m_selection->kind == ExpenseSidebarSelection::Kind::unassigned)
+            item->setSelected(true);
     }
 
     addHeader(QStringLiteral("Reports (") + QString::number(snap.reports.size()) + QStringLiteral(")"));
@@ -300,9 +313,10 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
         sub->setSpacing(4);
         QLabel* status = styledLabel(expenses::statusText(summary.report.status), QStringLiteral("rowStatus"), -2);
         expenses::setTextColor(*status, expenses::statusColor(summary.report.status, *this));
-        QLabel* count = styledLabel(QStringLiteral("\u2022 ") + expenses::countText(static_cast<qsizetype>(summary.items.size()),
-                                                                                      QStringLiteral("item")),
-                                    QStringLiteral("rowSubtitle"), -2);
+        QLabel* count =
+            styledLabel(QStringLiteral("\u2022 ") +
+                            expenses::countText(static_cast<qsizetype>(summary.items.size()), QStringLiteral("item")),
+                        QStringLiteral("rowSubtitle"), -2);
         expenses::setTextColor(*count, expenses::secondary(*this));
         sub->addWidget(status);
         sub->addWidget(count);
@@ -323,13 +337,16 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
         }
         line->addLayout(amounts);
         QListWidgetItem* item = addRow(row, reportRow, summary.report.id);
-        if (m_selection && *m_selection == ExpenseSidebarSelection::report(summary.report.id)) item->setSelected(true);
+        if (m_selection && *m_selection == ExpenseSidebarSelection::report(summary.report.id))
+            item->setSelected(true);
     }
     m_fillingList = false;
+    expenses::refreshRowTints(*m_list);
 }
 
 void ExpenseReportsView::listSelectionChanged() {
-    if (m_fillingList) return;
+    if (m_fillingList)
+        return;
     const QList<QListWidgetItem*> chosen = m_list->selectedItems();
     std::optional<ExpenseSidebarSelection> selection;
     if (!chosen.isEmpty()) {
@@ -339,7 +356,8 @@ void ExpenseReportsView::listSelectionChanged() {
         else if (item->data(kKindRole).toInt() == reportRow)
             selection = ExpenseSidebarSelection::report(item->data(kReportIdRole).toString());
     }
-    if (selection == m_selection) return;
+    if (selection == m_selection)
+        return;
     m_selection = selection;
     rebuildDetail();
 }
@@ -348,7 +366,8 @@ void ExpenseReportsView::rebuildDetail() {
     const std::optional<ledra::ExpenseReportSummary> summary = selectedSummary();
     QWidget* content = summary ? reportDetailView(*summary) : unassignedDetailView(snapshot());
     // The old pane may hold the button whose click led here: it goes once that click is over.
-    if (QWidget* old = m_detail->takeWidget()) old->deleteLater();
+    if (QWidget* old = m_detail->takeWidget())
+        old->deleteLater();
     m_detail->setWidget(content);
 }
 
@@ -401,8 +420,8 @@ void ExpenseReportsView::presentMatchReimbursement(const ledra::ExpenseReportSum
     auto* sheet = new MatchReimbursementDepositSheet(
         m_vault, summary,
         [this, title = summary.report.title](const ledra::MoneyAmount& amount) {
-            m_state.showToast(QStringLiteral("Matched ") + expenses::usd(amount) + QStringLiteral(" reimbursement to ") +
-                                  expenses::quoted(title),
+            m_state.showToast(QStringLiteral("Matched ") + expenses::usd(amount) +
+                                  QStringLiteral(" reimbursement to ") + expenses::quoted(title),
                               false);
         },
         this);
@@ -417,7 +436,8 @@ void ExpenseReportsView::requestDelete(const ledra::ExpenseReport& report) {
                                                  "move back to Unassigned."),
                                   QStringLiteral("Delete Report")});
     const std::optional<ledra::ExpenseReport> pending = std::exchange(m_reportPendingDeletion, std::nullopt);
-    if (confirmed && pending) deleteReport(*pending);
+    if (confirmed && pending)
+        deleteReport(*pending);
 }
 
 void ExpenseReportsView::deleteReport(const ledra::ExpenseReport& report) {

@@ -10,9 +10,10 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QPalette>
 #include <QWidget>
 
 namespace quillfen::expenses {
@@ -29,19 +30,50 @@ QColor secondary(const QWidget& widget) { return widget.palette().color(QPalette
 void setTextColor(QLabel& label, const QColor& color) {
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, color);
+    // Inside a list's viewport a label paints with the Text role, as the view's base asks.
+    palette.setColor(QPalette::Text, color);
     label.setPalette(palette);
+}
+
+void refreshRowTints(QListWidget& list) {
+    const char* kTint = "expenseRowTint";
+    const QColor highlighted = list.palette().color(QPalette::HighlightedText);
+    for (int row = 0; row < list.count(); ++row) {
+        QListWidgetItem* item = list.item(row);
+        QWidget* widget = list.itemWidget(item);
+        if (!widget)
+            continue;
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            // Badges draw their own capsule and colour.
+            if (!label->styleSheet().isEmpty())
+                continue;
+            if (!label->property(kTint).isValid())
+                label->setProperty(kTint, label->palette().color(QPalette::Text));
+            setTextColor(*label, item->isSelected() ? highlighted : label->property(kTint).value<QColor>());
+        }
+    }
+}
+
+QLabel* makeBadge(const QString& text, const QColor& color, const QString& objectName) {
+    QLabel* badge = makePlainLabel(text, objectName);
+    setPointSizeDelta(*badge, -2, true);
+    QColor fill = color;
+    fill.setAlphaF(0.14);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 1px 5px; }")
+                             .arg(color.name(), fill.name(QColor::HexArgb)));
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return badge;
 }
 
 void setPointSizeDelta(QWidget& widget, double delta, bool bold) {
     QFont font = widget.font();
-    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() + delta);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + delta);
     font.setBold(bold);
     widget.setFont(font);
 }
 
-QString usd(const ledra::MoneyAmount& amount) {
-    return amount.formatted(QStringLiteral("USD"), false, false);
-}
+QString usd(const ledra::MoneyAmount& amount) { return amount.formatted(QStringLiteral("USD"), false, false); }
 
 QString countText(qsizetype count, const QString& noun) {
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
@@ -65,8 +97,7 @@ QColor statusColor(ledra::ExpenseReportStatus status, const QWidget& widget) {
     return secondary(widget);
 }
 
-SheetFrame SheetFrame::make(QDialog& sheet, const QString& title, const QString& caption,
-                            const QString& primaryLabel) {
+SheetFrame SheetFrame::make(QDialog& sheet, const QString& title, const QString& caption, const QString& primaryLabel) {
     SheetFrame frame;
     auto* layout = new QVBoxLayout(&sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +166,8 @@ void AccountCurrencies::reload() {
 }
 
 QString AccountCurrencies::currencyOf(const QString& accountId) {
-    if (!m_loaded || !m_codes.contains(accountId)) reload();
+    if (!m_loaded || !m_codes.contains(accountId))
+        reload();
     const QString code = m_codes.value(accountId);
     return code.isEmpty() ? QStringLiteral("USD") : code;
 }

@@ -13,6 +13,7 @@
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -34,6 +35,12 @@ namespace quillfen::expenses {
 [[nodiscard]] QColor secondary(const QWidget& widget);
 
 void setTextColor(QLabel& label, const QColor& color);
+// Rows drawn as widgets in a list keep their tints, except while selected: then their labels take
+// the highlighted text colour, so that they stay readable on the selection. Call after each change
+// of the selection or of the rows.
+void refreshRowTints(QListWidget& list);
+// A small semibold word on a capsule of its colour ("Split", "Reimbursable").
+[[nodiscard]] QLabel* makeBadge(const QString& text, const QColor& color, const QString& objectName);
 void setPointSizeDelta(QWidget& widget, double delta, bool bold = false);
 
 // Totals that add up several accounts are shown in US dollars.

@@ -6,9 +6,8 @@
 namespace quillfen {
 
 void registerExpensesScreens(ScreenRegistry& registry) {
-    registry.add(SidebarDestination::Kind::expenseReports, [](AppState& state, ledra::LedraVault& vault) {
-        return new ExpenseReportsView(state, vault);
-    });
+    registry.add(SidebarDestination::Kind::expenseReports,
+                 [](AppState& state, ledra::LedraVault& vault) { return new ExpenseReportsView(state, vault); });
 }
 
 } // namespace quillfen

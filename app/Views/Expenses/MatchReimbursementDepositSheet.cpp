@@ -25,8 +25,8 @@ constexpr int kIdRole = Qt::UserRole;
 } // namespace
 
 MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault& vault,
-                                                               ledra::ExpenseReportSummary summary,
-                                                               OnMatched onMatched, QWidget* parent)
+                                                               ledra::ExpenseReportSummary summary, OnMatched onMatched,
+                                                               QWidget* parent)
     : QDialog(parent), m_vault(vault), m_summary(std::move(summary)), m_onMatched(std::move(onMatched)),
       m_currencies(std::make_unique<expenses::AccountCurrencies>(vault)) {
     setObjectName(QStringLiteral("matchReimbursementDepositSheet"));
@@ -74,18 +74,20 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
     footer->setSpacing(10);
     auto* amountRow = new QHBoxLayout;
     amountRow->setSpacing(10);
-    amountRow->addWidget(makePlainLabel(QStringLiteral("Amount Applied to This Report:"), QStringLiteral("amountCaption")));
+    amountRow->addWidget(
+        makePlainLabel(QStringLiteral("Amount Applied to This Report:"), QStringLiteral("amountCaption")));
     m_amount = new QLineEdit;
     m_amount->setObjectName(QStringLiteral("appliedAmountField"));
     m_amount->setPlaceholderText(QStringLiteral("0.00"));
     m_amount->setFixedWidth(120);
     amountRow->addWidget(m_amount);
-    QLabel* help = makePlainLabel(QStringLiteral("Supports splitting one payroll payout across multiple expense reports."),
-                                  QStringLiteral("amountHelp"));
+    QLabel* help =
+        makePlainLabel(QStringLiteral("Supports splitting one payroll payout across multiple expense reports."),
+                       QStringLiteral("amountHelp"));
     expenses::setTextColor(*help, expenses::secondary(*this));
     expenses::setPointSizeDelta(*help, -1);
-    amountRow->addWidget(help);
-    amountRow->addStretch();
+    help->setWordWrap(true);
+    amountRow->addWidget(help, 1);
     footer->addLayout(amountRow);
     m_error = expenses::makeSheetError(this);
     footer->addWidget(m_error);
@@ -112,8 +114,8 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
         layout->addWidget(date);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(
-            makePlainLabel(t.payeeName.isEmpty() ? QStringLiteral("Deposit") : t.payeeName, QStringLiteral("payeeLabel")));
+        lines->addWidget(makePlainLabel(t.payeeName.isEmpty() ? QStringLiteral("Deposit") : t.payeeName,
+                                        QStringLiteral("payeeLabel")));
         QLabel* detail = makePlainLabel(candidate.accountName + QStringLiteral(" \u2022 ") + candidate.categoryLabel,
                                         QStringLiteral("detailLabel"));
         expenses::setTextColor(*detail, expenses::secondary(*this));
@@ -127,32 +129,39 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
         item->setSizeHint(row->sizeHint());
         m_list->setItemWidget(item, row);
     }
-    if (!m_candidates.empty()) m_stack->setCurrentWidget(m_list);
+    if (!m_candidates.empty())
+        m_stack->setCurrentWidget(m_list);
 
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         m_selectedId = item ? std::optional<QString>(item->data(kIdRole).toString()) : std::nullopt;
         selectionChanged();
     });
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { expenses::refreshRowTints(*m_list); });
     connect(m_link, &QPushButton::clicked, this, &MatchReimbursementDepositSheet::linkSelected);
     m_link->setEnabled(false);
-    if (!m_candidates.empty()) m_list->setCurrentRow(0);
+    if (!m_candidates.empty())
+        m_list->setCurrentRow(0);
 }
 
 MatchReimbursementDepositSheet::~MatchReimbursementDepositSheet() = default;
 
 void MatchReimbursementDepositSheet::select(const QString& transactionId) {
     for (int row = 0; row < m_list->count(); ++row)
-        if (m_list->item(row)->data(kIdRole).toString() == transactionId) m_list->setCurrentRow(row);
+        if (m_list->item(row)->data(kIdRole).toString() == transactionId)
+            m_list->setCurrentRow(row);
 }
 
 void MatchReimbursementDepositSheet::selectionChanged() {
     m_link->setEnabled(m_selectedId.has_value());
-    if (!m_selectedId) return;
+    if (!m_selectedId)
+        return;
     const auto found = std::find_if(m_candidates.begin(), m_candidates.end(),
                                     [&](const auto& c) { return c.transaction.id == *m_selectedId; });
-    if (found == m_candidates.end()) return;
+    if (found == m_candidates.end())
+        return;
     ledra::MoneyAmount proposed = found->transaction.amount.magnitude();
-    if (m_summary.outstandingAmount > ledra::MoneyAmount()) proposed = std::min(proposed, m_summary.outstandingAmount);
+    if (m_summary.outstandingAmount > ledra::MoneyAmount())
+        proposed = std::min(proposed, m_summary.outstandingAmount);
     try {
         proposed = std::min(proposed, m_vault.expenses().remainingDepositAmount(*m_selectedId, m_summary.report.id));
     } catch (const std::exception& error) {
@@ -166,7 +175,8 @@ void MatchReimbursementDepositSheet::showError(const std::optional<QString>& mes
 }
 
 void MatchReimbursementDepositSheet::linkSelected() {
-    if (!m_selectedId) return;
+    if (!m_selectedId)
+        return;
     const std::optional<ledra::MoneyAmount> parsed = ledra::MoneyAmount::parsing(m_amount->text());
     const ledra::MoneyAmount applied = parsed ? parsed->magnitude() : ledra::MoneyAmount();
     if (!parsed || applied <= ledra::MoneyAmount()) {
@@ -179,7 +189,8 @@ void MatchReimbursementDepositSheet::linkSelected() {
         showError(errorDescription(error));
         return;
     }
-    if (m_onMatched) m_onMatched(applied);
+    if (m_onMatched)
+        m_onMatched(applied);
     accept();
 }
 

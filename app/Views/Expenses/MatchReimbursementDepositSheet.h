@@ -38,8 +38,8 @@ public:
 
     static constexpr int kCandidateLimit = 50;
 
-    MatchReimbursementDepositSheet(ledra::LedraVault& vault, ledra::ExpenseReportSummary summary,
-                                   OnMatched onMatched, QWidget* parent = nullptr);
+    MatchReimbursementDepositSheet(ledra::LedraVault& vault, ledra::ExpenseReportSummary summary, OnMatched onMatched,
+                                   QWidget* parent = nullptr);
     ~MatchReimbursementDepositSheet() override;
 
     void select(const QString& transactionId);
