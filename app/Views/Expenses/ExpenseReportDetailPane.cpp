@@ -3,6 +3,7 @@
 
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
+#include "Views/Expenses/ExpenseActionRow.h"
 #include "Views/FormWidgets.h"
 #include "Views/Home/HomeModuleCard.h"
 #include "Views/WidgetSync.h"
@@ -276,11 +277,9 @@ QWidget* ExpenseReportsView::reimbursementsSection(const ledra::ExpenseReportSum
 }
 
 QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summary) {
-    auto* row = new QWidget;
+    auto* row = new ExpenseActionRow;
     row->setObjectName(QStringLiteral("reportActionRow"));
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(8);
+    QHBoxLayout* h = &row->primary();
     auto button = [&](const QString& text, const char* icon, const char* objectName) {
         auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text);
         b->setObjectName(QString::fromLatin1(objectName));
@@ -305,7 +304,7 @@ QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summar
     QPushButton* match =
         button(QStringLiteral("Match Reimbursement\u2026"), "view-refresh", "matchReimbursementButton");
     connect(match, &QPushButton::clicked, this, [this, summary] { presentMatchReimbursement(summary); });
-    h->addStretch();
+    h = &row->secondary();
 
     auto* exportButton = new QToolButton;
     exportButton->setObjectName(QStringLiteral("exportMenuButton"));

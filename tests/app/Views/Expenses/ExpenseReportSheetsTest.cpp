@@ -31,7 +31,8 @@ class ExpenseSheetsTest : public ::testing::Test {
 protected:
     ledra::ExpenseReportSummary summaryOf(const QString& reportId) {
         for (const auto& summary : m_fixture.expenses().fetchDashboardSnapshot().reports)
-            if (summary.report.id == reportId) return summary;
+            if (summary.report.id == reportId)
+                return summary;
         ADD_FAILURE() << "no such report";
         return {};
     }

@@ -2,9 +2,11 @@
 // detail with its actions and the item rows' menus, the delete confirmation and the CSV export.
 #include "../../ExpenseTestSupport.h"
 
+#include "Views/Expenses/ExpenseActionRow.h"
 #include "Views/Expenses/ExpenseReportEditorSheet.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -29,7 +31,8 @@ QStringList actionTexts(const QMenu& menu) {
 
 QAction* actionNamed(const QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions())
-        if (action->text() == text) return action;
+        if (action->text() == text)
+            return action;
     return nullptr;
 }
 
@@ -46,7 +49,8 @@ protected:
     }
     ledra::ExpenseReportSummary summaryOf(const QString& reportId) {
         for (const auto& summary : m_fixture.expenses().fetchDashboardSnapshot().reports)
-            if (summary.report.id == reportId) return summary;
+            if (summary.report.id == reportId)
+                return summary;
         ADD_FAILURE() << "no such report";
         return {};
     }
@@ -133,14 +137,16 @@ TEST_F(ExpenseReportsViewTest, ReportRowShowsStatusCountAndWhatIsStillDue) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(ExpenseScreenFixture::texts(*row, QStringLiteral("rowStatus")),
               QStringList{QStringLiteral("Partially Reimbursed")});
-    EXPECT_EQ(ExpenseScreenFixture::texts(*row, QStringLiteral("rowSubtitle")), QStringList{QStringLiteral("\u2022 1 item")});
+    EXPECT_EQ(ExpenseScreenFixture::texts(*row, QStringLiteral("rowSubtitle")),
+              QStringList{QStringLiteral("\u2022 1 item")});
     EXPECT_EQ(ExpenseScreenFixture::texts(*row, QStringLiteral("rowDue")), QStringList{QStringLiteral("$60.00 due")});
 
     // The row's menu hands the report on; deleting asks first.
     std::unique_ptr<QMenu> menu(view->makeReportRowMenu(summaryOf(trip.id), nullptr));
-    EXPECT_EQ(actionTexts(*menu), (QStringList{QStringLiteral("Edit Report\u2026"), QStringLiteral("Export PDF Packet\u2026"),
-                                              QStringLiteral("Export CSV\u2026"), QStringLiteral("---"),
-                                              QStringLiteral("Delete Report\u2026")}));
+    EXPECT_EQ(actionTexts(*menu),
+              (QStringList{QStringLiteral("Edit Report\u2026"), QStringLiteral("Export PDF Packet\u2026"),
+                           QStringLiteral("Export CSV\u2026"), QStringLiteral("---"),
+                           QStringLiteral("Delete Report\u2026")}));
 }
 
 TEST_F(ExpenseReportsViewTest, ItemMenusSpeakOfAssigningInTheInboxAndOfMovingInAReport) {
@@ -158,8 +164,8 @@ TEST_F(ExpenseReportsViewTest, ItemMenusSpeakOfAssigningInTheInboxAndOfMovingInA
         offered << QStringLiteral("Assign to \u201C") + summary.report.title + QStringLiteral("\u201D");
     EXPECT_EQ(actionTexts(*inbox),
               offered + (QStringList{QStringLiteral("---"), QStringLiteral("Attach Receipt\u2026"),
-                           QStringLiteral("Jump to Account Register"), QStringLiteral("---"),
-                           QStringLiteral("Remove Reimbursable Flag")}));
+                                     QStringLiteral("Jump to Account Register"), QStringLiteral("---"),
+                                     QStringLiteral("Remove Reimbursable Flag")}));
     const ledra::ExpenseLineItem hotel = summaryOf(travel.id).items.front();
     std::unique_ptr<QMenu> inReport(view->makeItemMenu(hotel, travel.id, nullptr));
     EXPECT_EQ(actionTexts(*inReport).mid(0, 3),
@@ -202,7 +208,8 @@ TEST_F(ExpenseReportsViewTest, ASplitLineMovesAloneAndCarriesItsBadge) {
 
 TEST_F(ExpenseReportsViewTest, ReceiptsBannerCountsItemsWithAndWithoutReceipts) {
     const auto trip = m_fixture.report(QStringLiteral("Trip"));
-    const QString withReceipt = m_fixture.withdrawal(QStringLiteral("Hotel"), "100", LocalDate(2024, 3, 1), true, trip.id);
+    const QString withReceipt =
+        m_fixture.withdrawal(QStringLiteral("Hotel"), "100", LocalDate(2024, 3, 1), true, trip.id);
     m_fixture.withdrawal(QStringLiteral("Cab"), "20", LocalDate(2024, 3, 2), true, trip.id);
     (void)m_fixture.vault().attachments().attachFileData("%PDF-1.4", QStringLiteral("r.pdf"), withReceipt, std::nullopt,
                                                          std::nullopt, std::nullopt, false);
@@ -240,6 +247,33 @@ TEST_F(ExpenseReportsViewTest, StatusActionsFollowTheStatusAndSayWhatTheyDid) {
     detail(*view)->findChild<QPushButton*>(QStringLiteral("reopenDraftButton"))->click();
     EXPECT_EQ(m_fixture.toast(), QStringLiteral("Marked \u201CTravel\u201D as Draft"));
     EXPECT_EQ(summaryOf(travel.id).report.submittedDate, std::nullopt);
+}
+
+TEST_F(ExpenseReportsViewTest, TheActionRowTakesTwoLinesWhenOneDoesNotFit) {
+    const auto travel = m_fixture.report(QStringLiteral("Travel"));
+    m_fixture.withdrawal(QStringLiteral("Hotel"), "100", LocalDate(2024, 3, 1), true, travel.id);
+    auto view = makeView();
+    view->setSelection(ExpenseSidebarSelection::report(travel.id));
+    view->show();
+    const auto row = [&] {
+        return dynamic_cast<ExpenseActionRow*>(detail(*view)->findChild<QWidget*>(QStringLiteral("reportActionRow")));
+    };
+    const auto card = [&] { return detail(*view)->findChild<QWidget*>(QStringLiteral("reportHeaderCard")); };
+    QCoreApplication::processEvents();
+    ASSERT_NE(row(), nullptr);
+    EXPECT_FALSE(row()->isWrapped());
+    view->resize(640, 760);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row()->isWrapped());
+    // Both lines stay inside the header card: nothing is pushed out of the pane.
+    EXPECT_LE(row()->geometry().right(), card()->contentsRect().right());
+    for (const char* name : {"addExpensesButton", "deleteReportButton"}) {
+        const QWidget* button = row()->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_LE(button->mapTo(card(), QPoint(button->width(), 0)).x(), card()->width()) << name;
+    }
+    view->resize(1100, 760);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row()->isWrapped());
 }
 
 TEST_F(ExpenseReportsViewTest, UnlinkingRemovesTheReimbursementAtOnce) {
@@ -285,9 +319,10 @@ TEST_F(ExpenseReportsViewTest, AFailedDeleteKeepsTheReportAndSaysWhy) {
     const auto trip = m_fixture.report(QStringLiteral("Trip"));
     auto view = makeView();
     view->setSelection(ExpenseSidebarSelection::report(trip.id));
-    m_fixture.vault().dbWriter().write(
-        [](ledra::Connection& c) { c.exec("CREATE TRIGGER refuse BEFORE DELETE ON expense_reports BEGIN "
-                                          "SELECT RAISE(ABORT, 'disk full'); END"); });
+    m_fixture.vault().dbWriter().write([](ledra::Connection& c) {
+        c.exec("CREATE TRIGGER refuse BEFORE DELETE ON expense_reports BEGIN "
+               "SELECT RAISE(ABORT, 'disk full'); END");
+    });
     view->requestDelete(trip);
     EXPECT_TRUE(m_fixture.state().errorMessage().has_value());
     EXPECT_EQ(*view->selection(), ExpenseSidebarSelection::report(trip.id));
@@ -329,7 +364,7 @@ TEST_F(ExpenseReportsViewTest, AttachingAReceiptStoresItOnTheWholeTransaction) {
     m_fixture.withdrawal(QStringLiteral("Cafe"), "5", LocalDate(2024, 3, 1));
     auto view = makeView();
     const ledra::ExpenseLineItem item = m_fixture.expenses().fetchDashboardSnapshot().unassignedItems.front();
-    view->attachReceiptToItem(item);  // cancelled: nothing
+    view->attachReceiptToItem(item); // cancelled: nothing
     EXPECT_EQ(m_fixture.openPanelTitle, QStringLiteral("Attach Receipt for Cafe"));
     EXPECT_FALSE(m_fixture.toast().has_value());
     const QString path = m_fixture.folder(QStringLiteral("cafe <i>bill.pdf"));
@@ -352,7 +387,8 @@ TEST_F(ExpenseReportsViewTest, AmountsOfAnotherCurrencyShowInTheirAccountsCurren
                                              QStringLiteral("EUR"), std::nullopt, std::nullopt, usd("0"),
                                              LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt)
                               .id;
-    m_fixture.withdrawal(QStringLiteral("Bistro"), "40", LocalDate(2024, 3, 1), true, std::nullopt, std::nullopt, euros);
+    m_fixture.withdrawal(QStringLiteral("Bistro"), "40", LocalDate(2024, 3, 1), true, std::nullopt, std::nullopt,
+                         euros);
     auto view = makeView();
     const QStringList amounts = ExpenseScreenFixture::texts(*detail(*view), QStringLiteral("itemAmount"));
     ASSERT_EQ(amounts.size(), 1);
