@@ -47,7 +47,7 @@ QLabel* oneLine(const QString& text, const QString& objectName, double sizeDelta
     QLabel* l = label(text, objectName, sizeDelta, bold);
     l->setMinimumWidth(0);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    l->setToolTip(text);
+    l->setToolTip(plainToolTip(text));
     return l;
 }
 
@@ -525,7 +525,8 @@ QMenu* ExpenseReportsView::makeItemMenu(const ledra::ExpenseLineItem& item,
     for (const ledra::ExpenseReportSummary& summary : snapshot().reports) {
         if (currentReportId && summary.report.id == *currentReportId)
             continue;
-        QAction* assign = menu->addAction(QStringLiteral("Assign to ") + expenses::quoted(summary.report.title));
+        QAction* assign =
+            menu->addAction(plainMenuText(QStringLiteral("Assign to ") + expenses::quoted(summary.report.title)));
         connect(assign, &QAction::triggered, this,
                 [this, item, id = summary.report.id, title = summary.report.title] { assignItem(item, id, title); });
     }

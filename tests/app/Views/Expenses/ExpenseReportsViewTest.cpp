@@ -189,6 +189,19 @@ TEST_F(ExpenseReportsViewTest, ItemMenusSpeakOfAssigningInTheInboxAndOfMovingInA
         [&] { return m_fixture.state().selection() == SidebarDestination::account(m_fixture.checking()); }));
 }
 
+TEST_F(ExpenseReportsViewTest, StoredTextsInMenusAndToolTipsShowAsTyped) {
+    m_fixture.report(QStringLiteral("Tom & Jerry"));
+    m_fixture.withdrawal(QStringLiteral("<b>Cafe</b>"), "5", LocalDate(2024, 3, 1));
+    auto view = makeView();
+    const ledra::ExpenseLineItem cafe = m_fixture.expenses().fetchDashboardSnapshot().unassignedItems.front();
+    std::unique_ptr<QMenu> menu(view->makeItemMenu(cafe, std::nullopt, nullptr));
+    // The "&" is no shortcut mark: the item reads as the title is spelt.
+    EXPECT_EQ(menu->actions().front()->iconText(), QStringLiteral("Assign to \u201CTom & Jerry\u201D"));
+    const QLabel* payee = detail(*view)->findChild<QLabel*>(QStringLiteral("itemPayee"));
+    EXPECT_EQ(payee->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(payee->toolTip().contains(QStringLiteral("&lt;b&gt;Cafe&lt;/b&gt;"))) << payee->toolTip().toStdString();
+}
+
 TEST_F(ExpenseReportsViewTest, ASplitLineMovesAloneAndCarriesItsBadge) {
     const auto travel = m_fixture.report(QStringLiteral("Travel"));
     try {
