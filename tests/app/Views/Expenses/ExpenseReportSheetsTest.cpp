@@ -151,6 +151,29 @@ TEST_F(ExpenseSheetsTest, AddExpensesKeepsTheSelectionAcrossSearchesAndAddsItInO
     EXPECT_EQ(view.presentedSheet() == nullptr || !view.presentedSheet()->isVisible(), true);
 }
 
+TEST_F(ExpenseSheetsTest, AFailedAddAssignsNoneOfTheSelectionAndKeepsTheSheetOpen) {
+    const auto trip = m_fixture.report(QStringLiteral("Trip"));
+    const QString hotel = m_fixture.withdrawal(QStringLiteral("Hotel"), "10", LocalDate(2024, 3, 1), false);
+    const QString taxi = m_fixture.withdrawal(QStringLiteral("Taxi"), "10", LocalDate(2024, 3, 2), false);
+    int added = -1;
+    AddExpenseCandidatesSheet sheet(m_fixture.vault(), trip, [&](int count) { added = count; });
+    sheet.toggle(hotel);
+    sheet.toggle(taxi);
+    // The write fails on the line it reaches last, after the other has been written.
+    const QString last = std::max(hotel, taxi);
+    m_fixture.vault().dbWriter().write([&](ledra::Connection& c) {
+        c.exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF expense_report_id ON transactions WHEN NEW.id = '") +
+            last + QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    });
+    primary(sheet)->click();
+    EXPECT_FALSE(errorText(sheet).isEmpty());
+    EXPECT_EQ(added, -1);
+    EXPECT_EQ(sheet.selectedIds().size(), 2);
+    // All or nothing: the line that could be written is not left behind on the report.
+    EXPECT_EQ(m_fixture.expenses().fetchDashboardSnapshot().reports.front().items.size(), 0u);
+}
+
 TEST_F(ExpenseSheetsTest, AFailedSearchSaysWhyInsteadOfClaimingNothingMatched) {
     const auto trip = m_fixture.report(QStringLiteral("Trip"));
     m_fixture.withdrawal(QStringLiteral("Hotel"), "10", LocalDate(2024, 3, 1), false);
