@@ -183,7 +183,7 @@ void drawPages(QPdfWriter& writer, QPainter& painter, const Job& job) {
         {QStringLiteral("Reimbursed"), usd(summary.totalReimbursed)},
         {QStringLiteral("Outstanding"), usd(summary.outstandingAmount)},
         {QStringLiteral("Receipts"), QString::number(summary.receiptCount) + QStringLiteral(" / ") +
-                                         QString::number(summary.items.size())},
+                                         QString::number(summary.itemCount())},
     };
     for (int i = 0; i < 4; ++i) {
         const qreal x = 52 + 132 * i;
@@ -206,7 +206,7 @@ void drawPages(QPdfWriter& writer, QPainter& painter, const Job& job) {
         if (item.memo && !item.memo->isEmpty()) drawText(painter, QRectF(114, y + 19, 185, 12), *item.memo, s.smallCell);
         drawText(painter, QRectF(304, y + 6, 130, 14), item.categoryLabel, s.cell);
         drawText(painter, QRectF(304, y + 19, 130, 12), item.accountName, s.smallCell);
-        if (item.attachmentCount >= 1)
+        if (item.hasReceipt())
             drawText(painter, QRectF(438, y + 6, 52, 14), QStringLiteral("Attached"), s.cell);
         else
             drawText(painter, QRectF(438, y + 6, 52, 14), QStringLiteral("Missing"), s.smallCell);

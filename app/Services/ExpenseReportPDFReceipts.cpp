@@ -140,7 +140,7 @@ Job prepare(const ledra::ExpenseReportSummary& summary, ledra::AttachmentService
     if (!attachments) return job;
     QSet<QString> added;
     for (const ledra::ExpenseLineItem& item : itemsInPrintOrder(summary)) {
-        if (item.attachmentCount == 0) continue;
+        if (!item.hasReceipt()) continue;
         std::vector<ledra::DocumentAttachment> files;
         try {
             files = attachments->fetchAttachments(ledra::AttachmentOwner::transaction(item.transactionId));

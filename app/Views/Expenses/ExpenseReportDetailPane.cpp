@@ -142,7 +142,7 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
         totals->addWidget(paid);
     } else {
         QLabel* count =
-            dimmed(expenses::countText(static_cast<qsizetype>(summary.items.size()), QStringLiteral("expense item")),
+            dimmed(expenses::countText(summary.itemCount(), QStringLiteral("expense item")),
                    QStringLiteral("reportTotalsLine"), *this);
         count->setAlignment(Qt::AlignRight);
         totals->addWidget(count);
@@ -170,7 +170,7 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
             label(missing ? QStringLiteral("\u26A0") : QStringLiteral("\u2714"), QStringLiteral("bannerMark"), 2);
         expenses::setTextColor(*mark, missing ? expenses::orange() : expenses::green());
         row->addWidget(mark);
-        const qsizetype count = static_cast<qsizetype>(summary.items.size());
+        const qsizetype count = summary.itemCount();
         const QString text =
             missing ? QString::number(summary.receiptCount) + QStringLiteral(" of ") +
                           expenses::countText(count, QStringLiteral("item")) +
@@ -466,7 +466,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
 
     auto* receipt = new QPushButton;
     receipt->setObjectName(QStringLiteral("receiptButton"));
-    if (item.attachmentCount < 1) {
+    if (!item.hasReceipt()) {
         receipt->setText(QStringLiteral("+ Attach"));
         receipt->setFlat(true);
         receipt->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(expenses::orange().name()));

@@ -19,15 +19,6 @@
 
 namespace quillfen {
 
-namespace {
-
-std::optional<QString> trimmedOrNone(const QString& text) {
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-} // namespace
-
 ExpenseReportEditorSheet::ExpenseReportEditorSheet(ledra::LedraVault& vault,
                                                    std::optional<ledra::ExpenseReport> existingReport, OnSaved onSaved,
                                                    QWidget* parent)
@@ -86,21 +77,18 @@ void ExpenseReportEditorSheet::save() {
     const ledra::LocalDate today = ledra::LocalDate::today();
     const QDateTime now = ledra::currentTimestamp();
 
-    ledra::ExpenseReport report;
-    report.id = m_existing ? m_existing->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    report.title = title;
-    report.employerOrClient = trimmedOrNone(m_employer->text());
-    report.notes = trimmedOrNone(m_notes->toPlainText());
-    report.status = status;
     // Dates are only ever added here; "Reopen Draft" is the way to clear them.
-    report.submittedDate = m_existing ? m_existing->submittedDate : std::nullopt;
-    if (!report.submittedDate && status == ledra::ExpenseReportStatus::submitted)
-        report.submittedDate = today;
-    report.reimbursedDate = m_existing ? m_existing->reimbursedDate : std::nullopt;
-    if (!report.reimbursedDate && status == ledra::ExpenseReportStatus::reimbursed)
-        report.reimbursedDate = today;
-    report.createdAt = m_existing ? m_existing->createdAt : now;
-    report.updatedAt = now;
+    std::optional<ledra::LocalDate> submitted = m_existing ? m_existing->submittedDate : std::nullopt;
+    if (!submitted && status == ledra::ExpenseReportStatus::submitted)
+        submitted = today;
+    std::optional<ledra::LocalDate> reimbursed = m_existing ? m_existing->reimbursedDate : std::nullopt;
+    if (!reimbursed && status == ledra::ExpenseReportStatus::reimbursed)
+        reimbursed = today;
+    // The record trims the texts itself and keeps a blank employer or blank notes as none.
+    const ledra::ExpenseReport report = ledra::ExpenseReport::make(
+        m_existing ? m_existing->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), title,
+        m_employer->text(), status, submitted, reimbursed, m_notes->toPlainText(),
+        m_existing ? m_existing->createdAt : now, now);
 
     try {
         const ledra::ExpenseReport stored = m_vault.expenses().saveReport(report);

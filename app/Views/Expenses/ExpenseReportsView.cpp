@@ -315,7 +315,7 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
         expenses::setTextColor(*status, expenses::statusColor(summary.report.status, *this));
         QLabel* count =
             styledLabel(QStringLiteral("\u2022 ") +
-                            expenses::countText(static_cast<qsizetype>(summary.items.size()), QStringLiteral("item")),
+                            expenses::countText(summary.itemCount(), QStringLiteral("item")),
                         QStringLiteral("rowSubtitle"), -2);
         expenses::setTextColor(*count, expenses::secondary(*this));
         sub->addWidget(status);
