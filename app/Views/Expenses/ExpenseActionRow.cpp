@@ -16,7 +16,7 @@ constexpr int kSpacing = 8;
 ExpenseActionRow::ExpenseActionRow(QWidget* parent) : QWidget(parent) {
     m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_box->setContentsMargins(0, 0, 0, 0);
-    m_box->setSpacing(kSpacing);
+    m_box->setSpacing(0);
     // The row may be narrower than one line of both groups: it wraps then, rather than widening
     // the pane.
     m_box->setSizeConstraint(QLayout::SetNoConstraint);
@@ -31,7 +31,9 @@ ExpenseActionRow::ExpenseActionRow(QWidget* parent) : QWidget(parent) {
         group->setAlignment(Qt::AlignLeft);
     }
     m_box->addWidget(m_primary);
-    m_box->addStretch(1);
+    // Flexible space of at least 8 points between the groups on one line, 8 points between lines.
+    m_gap = new QSpacerItem(kSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    m_box->addItem(m_gap);
     m_box->addWidget(m_secondary);
 }
 
@@ -49,11 +51,16 @@ void ExpenseActionRow::resizeEvent(QResizeEvent* event) {
 }
 
 void ExpenseActionRow::arrange(int width) {
-    const int oneLine = m_primary->sizeHint().width() + kSpacing + kSpacing + m_secondary->sizeHint().width();
+    const int oneLine = m_primary->sizeHint().width() + kSpacing + m_secondary->sizeHint().width();
     const QBoxLayout::Direction direction = width >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (direction == m_box->direction())
         return;
     m_box->setDirection(direction);
+    if (direction == QBoxLayout::LeftToRight)
+        m_gap->changeSize(kSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    else
+        m_gap->changeSize(0, kSpacing, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_box->invalidate();
     updateGeometry();
 }
 

@@ -4,6 +4,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QSpacerItem;
 
 namespace quillfen {
 
@@ -26,6 +27,7 @@ private:
     void arrange(int width);
 
     QBoxLayout* m_box = nullptr;
+    QSpacerItem* m_gap = nullptr;
     QWidget* m_primary = nullptr;
     QWidget* m_secondary = nullptr;
     QHBoxLayout* m_primaryLayout = nullptr;
