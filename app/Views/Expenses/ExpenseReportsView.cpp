@@ -82,6 +82,8 @@ ExpenseReportsView::ExpenseReportsView(AppState& state, ledra::LedraVault& vault
     m_list->setFixedWidth(220);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Rows fit the pane's width: a long title is cut short, never scrolled to.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panes->addWidget(m_list);
     auto* vertical = new QFrame;
     vertical->setFrameShape(QFrame::VLine);
@@ -292,10 +294,18 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
 
     addHeader(QStringLiteral("Reports (") + QString::number(snap.reports.size()) + QStringLiteral(")"));
     if (snap.reports.empty()) {
-        auto* item = new QListWidgetItem(
-            QStringLiteral("No expense reports yet. Click New Expense Report to create one."), m_list);
+        // Wrapped within the pane's width rather than cut off or widening the list.
+        QLabel* text = styledLabel(QStringLiteral("No expense reports yet. Click New Expense Report to create one."),
+                                   QStringLiteral("emptyReportsText"), -1);
+        text->setWordWrap(true);
+        text->setContentsMargins(6, 4, 6, 4);
+        expenses::setTextColor(*text, expenses::secondary(*this));
+        auto* item = new QListWidgetItem(m_list);
         item->setFlags(Qt::NoItemFlags);
         item->setData(kKindRole, emptyRow);
+        const int width = m_list->width() - 2 * m_list->frameWidth();
+        item->setSizeHint(QSize(width, text->heightForWidth(width)));
+        m_list->setItemWidget(item, text);
     }
     for (const ledra::ExpenseReportSummary& summary : snap.reports) {
         auto* row = new QWidget;
@@ -314,8 +324,7 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
         QLabel* status = styledLabel(expenses::statusText(summary.report.status), QStringLiteral("rowStatus"), -2);
         expenses::setTextColor(*status, expenses::statusColor(summary.report.status, *this));
         QLabel* count =
-            styledLabel(QStringLiteral("\u2022 ") +
-                            expenses::countText(summary.itemCount(), QStringLiteral("item")),
+            styledLabel(QStringLiteral("\u2022 ") + expenses::countText(summary.itemCount(), QStringLiteral("item")),
                         QStringLiteral("rowSubtitle"), -2);
         expenses::setTextColor(*count, expenses::secondary(*this));
         sub->addWidget(status);

@@ -72,7 +72,13 @@ TEST_F(ExpenseReportsViewTest, EmptyVaultShowsZeroTotalsTheInboxAndTheEmptyTexts
     for (int i = 0; i < list->count(); ++i)
         rows << list->item(i)->text();
     EXPECT_TRUE(rows.contains(QStringLiteral("Reports (0)")));
-    EXPECT_TRUE(rows.contains(QStringLiteral("No expense reports yet. Click New Expense Report to create one.")));
+    EXPECT_EQ(ExpenseScreenFixture::texts(*list, QStringLiteral("emptyReportsText")),
+              QStringList{QStringLiteral("No expense reports yet. Click New Expense Report to create one.")});
+    // The text wraps within the pane: the rows, the inbox amount included, stay in view.
+    view->show();
+    QCoreApplication::processEvents();
+    const QWidget* amount = list->findChild<QLabel*>(QStringLiteral("rowAmount"));
+    EXPECT_LE(amount->mapTo(list->viewport(), QPoint(amount->width(), 0)).x(), list->viewport()->width());
     EXPECT_EQ(detail(*view)->objectName(), QStringLiteral("unassignedDetail"));
     EXPECT_NE(detail(*view)->findChild<QWidget*>(QStringLiteral("noUnassignedPanel")), nullptr);
     EXPECT_EQ(detail(*view)->findChild<QWidget*>(QStringLiteral("createFirstReportButton")), nullptr);
