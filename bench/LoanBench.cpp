@@ -1,9 +1,18 @@
 #include "ImportExport/MortgageDocumentParser.h"
+#include "Models/RecordSupport.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "Services/AccountService.h"
 #include "Services/LoanAndDebtEngine.h"
+#include "Services/LoanService.h"
+#include "support/FloorReport.h"
+#include "support/LargeVaultGenerator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QString>
+
+#include <map>
 
 namespace {
 
@@ -57,5 +66,66 @@ void BM_DebtPlan20Debts(benchmark::State& state) {
     state.counters["target_ms"] = 5;
 }
 BENCHMARK(BM_DebtPlan20Debts)->Unit(benchmark::kMillisecond);
+
+// Terms for five owing accounts of the large vault, once: the mortgage on the house with extra
+// principal and escrow, the car loan, the line of credit, a card and the tax liability.
+std::vector<LoanTerms> loansOfTheLargeVault() {
+    static const std::vector<LoanTerms> loans = [] {
+        LedraVault& vault = bench::LargeVaultGenerator::shared().vault();
+        std::map<QString, QString> ids;
+        for (const AccountSummary& summary : vault.accounts().fetchAccountSummaries(true))
+            ids[summary.account.name] = summary.account.id;
+        const QDateTime now = currentTimestamp();
+        const auto terms = [&](const char* name, double rate, std::int64_t months, std::int64_t principal) {
+            LoanTerms t{.id = newRecordId(),
+                        .accountId = ids.at(QString::fromLatin1(name)),
+                        .originalPrincipal = MoneyAmount::dollars(principal),
+                        .annualInterestRate = rate,
+                        .termMonths = months,
+                        .startDate = LocalDate(2015, 6, 1),
+                        .createdAt = now,
+                        .updatedAt = now};
+            return t;
+        };
+        std::vector<LoanTerms> all = {terms("Mortgage", 4.25, 360, 320'000), terms("Car Loan", 6.9, 72, 30'000),
+                                      terms("Home Equity Line", 8.5, 120, 40'000),
+                                      terms("Department Store Card", 24.99, 60, 3'000),
+                                      terms("Property Tax Owed", 0, 12, 6'000)};
+        all[0].linkedAssetAccountId = ids.at(QStringLiteral("House"));
+        all[0].purchasePrice = MoneyAmount::dollars(400'000);
+        all[0].monthlyPropertyTaxEscrow = MoneyAmount::dollars(450);
+        all[0].monthlyInsuranceEscrow = MoneyAmount::dollars(120);
+        all[0].monthlyPMI = MoneyAmount::dollars(95);
+        all[0].extraMonthlyPrincipal = MoneyAmount::dollars(200);
+        for (LoanTerms& t : all)
+            t = vault.loans().saveLoanTerms(t);
+        return all;
+    }();
+    return loans;
+}
+
+// The five loans' account summaries and one schedule each: what a summary cannot do without.
+void bareLoanWork(const std::vector<LoanTerms>& loans) {
+    LedraVault& vault = bench::LargeVaultGenerator::shared().vault();
+    vault.dbWriter().read([&](Connection& connection) {
+        for (const LoanTerms& terms : loans) {
+            const std::optional<Account> account = AccountService::fetchAccount(terms.accountId, connection);
+            const AccountSummary summary = AccountService::computeSummary(*account, connection);
+            benchmark::DoNotOptimize(LoanAndDebtEngine::buildAmortizationSchedule(
+                summary.currentBalance, terms, LocalDate(2025, 1, 15), terms.purchasePrice));
+        }
+        return 0;
+    });
+}
+
+void BM_LoanSummaries(benchmark::State& state) {
+    const std::vector<LoanTerms> loans = loansOfTheLargeVault();
+    LoanService& service = bench::LargeVaultGenerator::shared().vault().loans();
+    bench::FloorReport report(bench::FloorReport::medianMilliseconds([&] { bareLoanWork(loans); }));
+    for (auto _ : state)
+        report.time([&] { benchmark::DoNotOptimize(service.fetchLoanSummaries()); });
+    report.publish(state, 20);
+}
+BENCHMARK(BM_LoanSummaries)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -167,6 +167,9 @@ public:
     LoanTerms syncLoanEscrowFromRecords(const QString& loanAccountId);
 
 private:
+    // Inserts the record, or replaces the stored one with its id, inside the caller's write.
+    static void storePropertyCostRecord(Connection& connection, const PropertyCostRecord& record);
+
     DbWriter& m_writer;
     TodayProvider m_today;
 };

@@ -33,14 +33,6 @@ constexpr const char* kUpdateEscrowBalance = "UPDATE loan_terms SET escrow_balan
 constexpr const char* kCostRecordOfLoan =
     "SELECT * FROM property_cost_records WHERE loan_account_id = ?1 AND cost_type = ?2 AND tax_year = ?3 "
     "ORDER BY created_at, id LIMIT 1";
-constexpr const char* kInsertCostRecord =
-    "INSERT INTO property_cost_records (id, loan_account_id, asset_account_id, cost_type, tax_year, annual_amount, "
-    "assessed_value, provider_name, policy_or_parcel_number, paid_via_escrow, due_date, notes, created_at, "
-    "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
-constexpr const char* kUpdateCostRecord =
-    "UPDATE property_cost_records SET loan_account_id = ?2, asset_account_id = ?3, cost_type = ?4, tax_year = ?5, "
-    "annual_amount = ?6, assessed_value = ?7, provider_name = ?8, policy_or_parcel_number = ?9, "
-    "paid_via_escrow = ?10, due_date = ?11, notes = ?12, created_at = ?13, updated_at = ?14 WHERE id = ?1";
 
 constexpr MoneyAmount kMatchTolerance = MoneyAmount::fromRaw(500);
 constexpr std::int64_t kMatchWindowDays = 5;
@@ -240,14 +232,6 @@ QString form1098Notes(const ParsedForm1098& form, const std::optional<QString>& 
     return lines.join(u'\n');
 }
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 } // namespace
 
 std::optional<Transaction> LoanService::findMatchingCheckingTransaction(const QString& loanAccountId,
@@ -435,7 +419,7 @@ Form1098BatchImportResult LoanService::importForm1098Batch(const QString& loanAc
                 record.notes = QStringLiteral("Imported from Form 1098 / Year-End Escrow Summary");
             }
             record = record.normalized();
-            connection.execute(existing ? kUpdateCostRecord : kInsertCostRecord, columnValues(record));
+            storePropertyCostRecord(connection, record);
             return record.id;
         };
 

@@ -5,6 +5,7 @@
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
 #include "Services/AccountService.h"
+#include "Services/ImportRuleStore.h"
 #include "Services/LedgerService.h"
 #include "Services/LoanAndDebtEngine.h"
 
@@ -48,16 +49,6 @@ constexpr const char* kUpdateEscrow =
     "UPDATE loan_terms SET monthly_property_tax_escrow = ?2, monthly_insurance_escrow = ?3, monthly_escrow = ?4, "
     "updated_at = ?5 WHERE id = ?1";
 
-// A record's row values in column order, for the numbered parameters.
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 } // namespace
 
 AssetValuation LoanService::addAssetValuation(const AssetValuation& valuation, bool syncAssetLedger) {
@@ -71,7 +62,7 @@ AssetValuation LoanService::addAssetValuation(const AssetValuation& valuation, b
     const std::optional<Account> account = AccountService::fetchAccount(stored.accountId, connection);
     if (!account)
         throw LedraError::accountNotFound(stored.accountId);
-    connection.execute(kInsertValuation, columnValues(stored));
+    connection.execute(kInsertValuation, ImportRuleStore::arguments(stored.toRow(), AssetValuation::Columns::all));
     if (!syncAssetLedger)
         return stored;
     const std::optional<SqlRow> newest = connection.fetchOne(kNewestValuationId, {stored.accountId});
@@ -112,11 +103,14 @@ void LoanService::deleteAssetValuation(const QString& id) {
 PropertyCostRecord LoanService::savePropertyCostRecord(const PropertyCostRecord& record) {
     PropertyCostRecord stored = record.normalized();
     stored.updatedAt = currentTimestamp();
-    m_writer.write([&](Connection& connection) {
-        const bool exists = connection.fetchInt(kCostRecordExists, {stored.id}).value_or(0) > 0;
-        connection.execute(exists ? kUpdateCostRecord : kInsertCostRecord, columnValues(stored));
-    });
+    m_writer.write([&](Connection& connection) { storePropertyCostRecord(connection, stored); });
     return stored;
+}
+
+void LoanService::storePropertyCostRecord(Connection& connection, const PropertyCostRecord& record) {
+    const bool exists = connection.fetchInt(kCostRecordExists, {record.id}).value_or(0) > 0;
+    connection.execute(exists ? kUpdateCostRecord : kInsertCostRecord,
+                       ImportRuleStore::arguments(record.toRow(), PropertyCostRecord::Columns::all));
 }
 
 void LoanService::deletePropertyCostRecord(const QString& id) {
@@ -158,12 +152,7 @@ LoanTerms LoanService::syncLoanEscrowFromRecords(const QString& loanAccountId) {
         const EscrowIntelligenceSummary analysis = LoanAndDebtEngine::analyzeEscrowAndPropertyCosts(
             fetchPropertyCostRecords(connection, loanAccountId, terms.linkedAssetAccountId),
             terms.effectiveMonthlyEscrow(), today);
-        if (analysis.requiredMonthlyTaxEscrow.isPositive())
-            terms.monthlyPropertyTaxEscrow = analysis.requiredMonthlyTaxEscrow;
-        if (analysis.requiredMonthlyInsuranceEscrow.isPositive())
-            terms.monthlyInsuranceEscrow = analysis.requiredMonthlyInsuranceEscrow;
-        if (terms.usesItemizedEscrow())
-            terms.monthlyEscrow = terms.effectiveMonthlyEscrow();
+        terms = LoanAndDebtEngine::escrowSyncedTerms(terms, analysis);
         terms.updatedAt = currentTimestamp();
         connection.execute(kUpdateEscrow, {terms.id, terms.monthlyPropertyTaxEscrow.toSqlValue(),
                                            terms.monthlyInsuranceEscrow.toSqlValue(), terms.monthlyEscrow.toSqlValue(),

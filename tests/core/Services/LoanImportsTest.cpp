@@ -252,7 +252,7 @@ TEST_F(LoanImportsTest, Form1098RecordsUpdateInPlace) {
     EXPECT_EQ(first.archivedPDFCount, 1);
     auto records = m_loans.fetchPropertyCostRecords(m_loan.id, std::nullopt);
     ASSERT_EQ(records.size(), 2u);
-    const PropertyCostRecord& tax = records[1].costType == PropertyCostType::propertyTax ? records[1] : records[0];
+    const PropertyCostRecord tax = records[1].costType == PropertyCostType::propertyTax ? records[1] : records[0];
     EXPECT_EQ(tax.providerName, QStringLiteral("Mr. Cooper (Form 1098)"));
     EXPECT_EQ(tax.policyOrParcelNumber, QStringLiteral("Loan \u2022\u2022\u2022\u20225678"));
     EXPECT_EQ(tax.assetAccountId, m_home.id);
