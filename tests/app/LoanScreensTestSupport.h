@@ -87,6 +87,8 @@ inline QString labelText(const QWidget& parent, const QString& objectName) {
 inline void saveArtifact(QWidget& widget, const QString& fileName) {
     const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
     ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    // Widgets added to a shown layout appear once their queued show has run.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(widget.grab().save(artifacts.filePath(fileName)));
 }
 

@@ -55,8 +55,17 @@ void LoanCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor border = palette().color(QPalette::Mid);
     border.setAlphaF(0.6);
+    QColor fill = palette().color(QPalette::Base);
+    // A card that warns (the escrow banner of a shortage) is drawn in orange.
+    if (property("warning").toBool()) {
+        const QColor orange = tintColor(LoanTint::orange, palette());
+        border = orange;
+        border.setAlphaF(0.45);
+        fill = orange;
+        fill.setAlphaF(0.10);
+    }
     painter.setPen(QPen(border, 1));
-    painter.setBrush(palette().color(QPalette::Base));
+    painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }
 
@@ -144,6 +153,10 @@ void BreakdownBar::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(x, 0, widths[i], height()), 4, 4);
         x += widths[i] + 2;
     }
+}
+
+QString shownAmpersands(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace quillfen

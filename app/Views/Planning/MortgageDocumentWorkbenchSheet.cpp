@@ -206,6 +206,7 @@ MortgageDocumentWorkbenchSheet::MortgageDocumentWorkbenchSheet(AppState& state, 
     sideColumn->addLayout(listHeader);
     m_list = new QListWidget(side);
     m_list->setObjectName(QStringLiteral("documentList"));
+    m_list->setMaximumHeight(260);
     sideColumn->addWidget(m_list, 1);
     auto* editorScroll = new QScrollArea(side);
     editorScroll->setWidgetResizable(true);
@@ -523,18 +524,17 @@ void MortgageDocumentWorkbenchSheet::refreshPreview() {
         m_previewStack->setCurrentIndex(0);
         return;
     }
-    if (m_showRawText->isChecked()) {
+    // A document without a page to show (an unreadable PDF, a photo not decoded) shows its text.
+    if (m_showRawText->isChecked() || (!document->pdfDocument && !document->previewImage)) {
         m_rawText->setPlainText(document->fullExtractedText());
         m_previewStack->setCurrentWidget(m_rawText);
     } else if (document->pdfDocument) {
         m_viewer->setDocument(document->pdfDocument.get());
         m_previewStack->setCurrentWidget(m_viewer);
-    } else if (document->previewImage) {
+    } else {
         m_image->setPixmap(QPixmap::fromImage(
             document->previewImage->scaled(QSize(560, 720), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_previewStack->setCurrentWidget(m_image);
-    } else {
-        m_previewStack->setCurrentIndex(0);
     }
 }
 
