@@ -155,8 +155,6 @@ void BreakdownBar::paintEvent(QPaintEvent*) {
     }
 }
 
-QString shownAmpersands(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
+QString shownAmpersands(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 } // namespace quillfen

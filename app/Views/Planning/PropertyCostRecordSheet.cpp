@@ -277,9 +277,10 @@ void PropertyCostRecordSheet::refreshAttachments() {
         line->addWidget(reveal);
         rows->addWidget(row);
     }
-    m_attachButton->setText(m_stagedName || !m_existingAttachments.empty()
-                                ? QStringLiteral("Attach Another File…")
-                                : shownAmpersands(QStringLiteral("Attach & Auto-Read Tax Bill or Insurance PDF / Photo…")));
+    m_attachButton->setText(
+        m_stagedName || !m_existingAttachments.empty()
+            ? QStringLiteral("Attach Another File…")
+            : shownAmpersands(QStringLiteral("Attach & Auto-Read Tax Bill or Insurance PDF / Photo…")));
 }
 
 void PropertyCostRecordSheet::setScanning(bool scanning) {

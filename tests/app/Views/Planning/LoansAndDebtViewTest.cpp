@@ -2,6 +2,8 @@
 
 #include "../../LoanScreensTestSupport.h"
 #include "Models/PropertyCostRecord.h"
+#include "Services/AttachmentService.h"
+#include "Services/ExtractedPDFDocument.h"
 #include "Services/LedgerService.h"
 #include "ViewModels/LoanEditorViewModel.h"
 #include "ViewModels/LoansAndDebtViewModel.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -270,6 +273,41 @@ TEST_F(PropertyEscrowTabTest, TheValuationCardListsNewestFirstAndLogsThroughTheS
     auto* sheet = m_view->findChild<quillfen::AssetValuationSheet*>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->findChild<QLineEdit*>(QStringLiteral("marketValueField"))->text(), QStringLiteral("400000.00"));
+}
+
+TEST_F(PropertyEscrowTabTest, AScannedBillFillsTheFormAndIsKeptWithTheSavedRecord) {
+    QPointer<QDialog> dialog = m_tab->addOrBackfillYear();
+    auto* sheet = qobject_cast<quillfen::PropertyCostRecordSheet*>(dialog.data());
+    ASSERT_NE(sheet, nullptr);
+    quillfen::ExtractedPDFDocument bill;
+    bill.fileName = QStringLiteral("2023 tax bill.pdf");
+    bill.fileData = QByteArrayLiteral("%PDF-1.4 bill");
+    bill.pages.push_back({0, {QStringLiteral("Total due $10.00")}});
+    sheet->applyExtractedDocument(bill);
+    EXPECT_EQ(sheet->findChild<QSpinBox*>(QStringLiteral("taxYearStepper"))->value(), 2023);
+    EXPECT_EQ(sheet->stagedFileName(), QStringLiteral("2023 tax bill.pdf"));
+    EXPECT_TRUE(quillfen::loantest::labelText(*sheet, QStringLiteral("scanBanner"))
+                    .endsWith(QStringLiteral(" (PDF Text) — verify numbers below and click Save.")));
+    sheet->findChild<QLineEdit*>(QStringLiteral("annualAmountField"))->setText(QStringLiteral("5100"));
+    sheet->save();
+    EXPECT_EQ(toast(), QStringLiteral("Saved property cost record"));
+    const auto stored = m_fixture.vault().loans().fetchPropertyCostRecords(m_ids.mortgage, std::nullopt);
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored[0].taxYear, 2023);
+    const auto attachments =
+        m_fixture.vault().attachments().fetchAttachments(ledra::AttachmentOwner::propertyCostRecord(stored[0].id));
+    ASSERT_EQ(attachments.size(), 1U);
+    EXPECT_EQ(attachments[0].originalFileName, QStringLiteral("2023 tax bill.pdf"));
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return m_tab->attachedRecordIds().contains(stored[0].id); }));
+    ASSERT_TRUE(
+        AppStateFixture::waitFor([&] { return m_tab->findChild<QWidget*>(QStringLiteral("openAttachmentButton")); }));
+
+    // A read that fails says so and leaves the form alone.
+    QPointer<QDialog> second = m_tab->addOrBackfillYear();
+    auto* next = qobject_cast<quillfen::PropertyCostRecordSheet*>(second.data());
+    next->applyScanFailure(QStringLiteral("No readable pages were found in this document."));
+    EXPECT_FALSE(next->stagedFileName().has_value());
+    EXPECT_FALSE(next->isScanning());
 }
 
 } // namespace
