@@ -153,6 +153,53 @@ TEST_F(LoansAndDebtViewTest, TheEditorStoresAccountsAndTermsInOneWriteAndSelects
     EXPECT_TRUE(m_fixture.vault().loans().fetchLoanTerms(*loanId)->linkedAssetAccountId.has_value());
 }
 
+TEST_F(LoansAndDebtViewTest, RemovingTermsAndReplacingAnotherLoansTermsAskFirst) {
+    const auto ids = quillfen::loantest::addMortgage(m_fixture);
+    show();
+    ASSERT_TRUE(waitForLoans(1));
+    std::vector<QString> asked;
+    bool answer = false;
+    auto confirm = [&](QWidget*, const quillfen::ConfirmationRequest& request) {
+        asked.push_back(request.title);
+        return answer;
+    };
+
+    QPointer<QDialog> edit = m_view->openLoanEditor(m_view->model().loanSummaries().front());
+    auto* editor = qobject_cast<quillfen::LoanEditorSheet*>(edit.data());
+    ASSERT_NE(editor, nullptr);
+    editor->setConfirmHandler(confirm);
+    QPushButton* remove = editor->findChild<QPushButton*>(QStringLiteral("removeTermsButton"));
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("Remove Loan Terms?")});
+    EXPECT_TRUE(m_fixture.vault().loans().fetchLoanTerms(ids.mortgage).has_value()) << "declined: nothing removed";
+    editor->reject();
+
+    // A new loan attached to the mortgage's account would replace its terms: asked, declined, kept.
+    ASSERT_TRUE(m_fixture.waitForAccounts(3));
+    QPointer<QDialog> add = m_view->openLoanEditor(std::nullopt);
+    auto* adder = qobject_cast<quillfen::LoanEditorSheet*>(add.data());
+    adder->setConfirmHandler(confirm);
+    for (QComboBox* combo : adder->findChildren<QComboBox*>()) {
+        if (const int attach = combo->findText(QStringLiteral("Attach to Existing Account")); attach >= 0)
+            combo->setCurrentIndex(attach);
+        if (const int mortgage = combo->findData(ids.mortgage); mortgage >= 0)
+            combo->setCurrentIndex(mortgage);
+    }
+    asked.clear();
+    adder->saveButton()->click();
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("Replace Loan Terms?")});
+    EXPECT_EQ(m_fixture.vault().loans().fetchLoanTerms(ids.mortgage)->originalPrincipal, MoneyAmount::dollars(300000));
+    adder->reject();
+
+    QPointer<QDialog> again = m_view->openLoanEditor(m_view->model().loanSummaries().front());
+    auto* second = qobject_cast<quillfen::LoanEditorSheet*>(again.data());
+    second->setConfirmHandler(confirm);
+    answer = true;
+    second->findChild<QPushButton*>(QStringLiteral("removeTermsButton"))->click();
+    EXPECT_FALSE(m_fixture.vault().loans().fetchLoanTerms(ids.mortgage).has_value());
+}
+
 class PropertyEscrowTabTest : public LoansAndDebtViewTest {
 protected:
     void SetUp() override {
