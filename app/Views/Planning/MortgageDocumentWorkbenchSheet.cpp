@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillfen {
 
 using ledra::MoneyAmount;
@@ -83,9 +85,10 @@ const std::vector<MoneyFigure<Form>>& formFigures() {
 QString statementLine(const MonthlyStatementBatchItem& item, const QString& currency, ledra::LocalDate today) {
     const Statement& s = item.document;
     auto money = [&](MoneyAmount amount) { return loantext::money(amount, currency); };
-    QString line = s.effectivePaymentDate(today).formattedMedium() + QStringLiteral(" — ") + money(s.totalPayment) +
-                   QStringLiteral("\nP: ") + money(s.totalPrincipalReduction()) + QStringLiteral(" | I: ") +
-                   money(s.interestPaid) + QStringLiteral(" | E: ") + money(s.escrowPaid);
+    QString line = s.effectivePaymentDate(today).formattedShort() + QStringLiteral("  ") + item.extracted.fileName +
+                   QStringLiteral(" — ") + money(s.totalPayment) + QStringLiteral("\nP: ") +
+                   money(s.totalPrincipalReduction()) + QStringLiteral(" | I: ") + money(s.interestPaid) +
+                   QStringLiteral(" | E: ") + money(s.escrowPaid);
     if (s.unpaidPrincipalBalance)
         line += QStringLiteral(" | UPB: ") + money(*s.unpaidPrincipalBalance);
     return line;
@@ -195,6 +198,9 @@ MortgageDocumentWorkbenchSheet::MortgageDocumentWorkbenchSheet(AppState& state, 
     m_listTitle = makeHeadline(QString(), QStringLiteral("listTitle"), side);
     listHeader->addWidget(m_listTitle);
     listHeader->addStretch();
+    m_matchBadge = makeCaptionText(QString(), QStringLiteral("matchBadge"), side, 0.85, false);
+    applyTint(m_matchBadge, LoanTint::green);
+    listHeader->addWidget(m_matchBadge);
     auto* selectAll = new QPushButton(QStringLiteral("Select All"), side);
     selectAll->setObjectName(QStringLiteral("selectAllButton"));
     selectAll->setAutoDefault(false);
@@ -379,17 +385,27 @@ void MortgageDocumentWorkbenchSheet::refreshList() {
             QString text = statementLine(item, currency, ledra::LocalDate::today());
             if (m_model->checkingMatches().contains(item.id()))
                 text += QStringLiteral(" • Matches Checking");
-            if (m_model->continuityIssues().contains(item.id()) || !item.document.warnings.isEmpty())
-                text += QStringLiteral(" ⚠");
+            const bool flagged =
+                !item.document.isBreakdownMathBalanced() || m_model->continuityIssues().contains(item.id());
+            text += flagged ? QStringLiteral(" ⚠") : QStringLiteral(" ✓");
             add(text, item.id(), item.isIncluded, m_model->selectedStatementId() == item.id());
         }
         m_listTitle->setText(QStringLiteral("Loaded Statements (") +
                              QString::number(m_model->includedStatementCount()) + QStringLiteral(" of ") +
                              QString::number(items.size()) + QStringLiteral(" selected)"));
+        const auto matched = m_model->checkingMatches().size();
+        m_matchBadge->setText(QString::number(matched) + QStringLiteral(" match Checking drafts"));
+        m_matchBadge->setVisible(matched > 0);
     } else {
         const auto& items = m_model->forms();
-        for (const Form1098BatchItem& item : items)
-            add(formLine(item, currency), item.id(), item.isIncluded, m_model->selectedFormId() == item.id());
+        for (const Form1098BatchItem& item : items) {
+            const auto sameYear = std::count_if(items.begin(), items.end(), [&](const Form1098BatchItem& other) {
+                return other.document.taxYear == item.document.taxYear;
+            });
+            add(formLine(item, currency) + (sameYear > 1 ? QStringLiteral(" • Duplicate Year") : QString()), item.id(),
+                item.isIncluded, m_model->selectedFormId() == item.id());
+        }
+        m_matchBadge->hide();
         m_listTitle->setText(QStringLiteral("Loaded Form 1098s (") + QString::number(m_model->includedFormCount()) +
                              QStringLiteral(" of ") + QString::number(items.size()) + QStringLiteral(" selected)"));
     }

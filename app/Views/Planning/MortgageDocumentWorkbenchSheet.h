@@ -53,6 +53,7 @@ private:
     QLabel* m_progress = nullptr;
     QLabel* m_error = nullptr;
     QLabel* m_listTitle = nullptr;
+    QLabel* m_matchBadge = nullptr;
     QListWidget* m_list = nullptr;
     QStackedWidget* m_previewStack = nullptr;
     NativePDFViewer* m_viewer = nullptr;

@@ -123,6 +123,8 @@ TEST_F(MortgageDocumentWorkbenchTest, StatementsAreOrderedCheckedAndUndatedOnesW
     auto* list = sheet->findChild<QListWidget*>(QStringLiteral("documentList"));
     ASSERT_EQ(list->count(), 4);
     EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("Matches Checking")));
+    EXPECT_EQ(quillfen::loantest::labelText(*sheet, QStringLiteral("matchBadge")),
+              QStringLiteral("1 match Checking drafts"));
 
     // Included without a date, it stops the import and is named.
     model.setStatementIncluded(undated.id(), true);
