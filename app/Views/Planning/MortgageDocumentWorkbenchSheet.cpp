@@ -2,6 +2,7 @@
 
 #include "App/AppState.h"
 #include "Models/MortgageStatementImportMode.h"
+#include "Models/PropertyCostType.h"
 #include "ViewModels/LoanPresentation.h"
 #include "Views/FormWidgets.h"
 #include "Views/Import/NativePDFViewer.h"
@@ -331,6 +332,14 @@ void MortgageDocumentWorkbenchSheet::reject() {
     QDialog::reject();
 }
 
+QString MortgageDocumentWorkbenchSheet::currency() const {
+    if (const std::optional<QString>& id = m_model->selectedLoanAccountId())
+        for (const ledra::LoanScheduleSummary& loan : m_model->loans())
+            if (loan.account.id == *id)
+                return loan.account.currencyCode;
+    return QStringLiteral("USD");
+}
+
 void MortgageDocumentWorkbenchSheet::chooseFiles() {
     const QStringList paths = QFileDialog::getOpenFileNames(
         this, QStringLiteral("Select Monthly Mortgage Statement or Form 1098 PDFs / Photos"), QString(),
@@ -367,10 +376,7 @@ void MortgageDocumentWorkbenchSheet::refreshList() {
     m_refreshing = true;
     m_list->clear();
     const bool statements = m_model->mode() == MortgageDocumentKind::monthlyStatement;
-    const QString currency =
-        m_model->selectedLoanAccountId() && m_loanPicker->currentIndex() >= 0
-            ? m_model->loans()[static_cast<size_t>(m_loanPicker->currentIndex())].account.currencyCode
-            : QStringLiteral("USD");
+    const QString currency = this->currency();
     auto add = [&](const QString& text, const QString& id, bool included, bool selected) {
         auto* item = new QListWidgetItem(text, m_list);
         item->setData(Qt::UserRole, id);
@@ -444,17 +450,32 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
         m_dateField = date;
         for (const auto& figure : statementFigures())
             moneyField(figure.label, figure.read(item->document));
-        notes << item->document.warnings;
+        const Statement& s = item->document;
+        const QString code = currency();
+        notes << s.servicerName.value_or(QStringLiteral("Mortgage Statement"));
+        notes << item->extracted.fileName + (item->extracted.usedVisionOCR ? QStringLiteral(" • Tesseract OCR")
+                                                                           : QStringLiteral(" • PDF Text"));
+        notes << (s.isBreakdownMathBalanced()
+                      ? QStringLiteral("Components Match Total")
+                      : QStringLiteral("Sum ") + loantext::money(s.componentSum(), code) +
+                            QStringLiteral(" vs Total ") + loantext::money(s.totalPayment, code));
+        if (const auto match = m_model->checkingMatches().constFind(item->id());
+            match != m_model->checkingMatches().constEnd())
+            notes << QStringLiteral("Matched existing Checking withdrawal on ") + match->date.formattedShort() +
+                         QStringLiteral(" (") + match->payeeName + QStringLiteral(", ") +
+                         loantext::money(match->amount, code) +
+                         QStringLiteral(") — will upgrade in-place to itemized PITI splits with zero double-counting.");
         if (const auto issue = m_model->continuityIssues().constFind(item->id());
             issue != m_model->continuityIssues().constEnd())
             notes << *issue;
-        if (const auto match = m_model->checkingMatches().constFind(item->id());
-            match != m_model->checkingMatches().constEnd())
-            notes << QStringLiteral("Matched existing Checking withdrawal on ") + match->date.formattedMedium();
-        notes << (item->document.isBreakdownMathBalanced()
-                      ? QStringLiteral("Components Match Total")
-                      : QStringLiteral("Sum ") + item->document.componentSum().plainEditString() +
-                            QStringLiteral(" vs Total ") + item->document.totalPayment.plainEditString());
+        for (const QString& warning : s.warnings)
+            notes << QStringLiteral("• ") + warning;
+        if (!s.escrowDisbursements.empty()) {
+            notes << QStringLiteral("Escrow Disbursements Spotted on This Statement:");
+            for (const ledra::MortgageEscrowDisbursement& d : s.escrowDisbursements)
+                notes << QStringLiteral("• ") + ledra::displayName(d.inferredType) + QStringLiteral(": ") +
+                             loantext::money(d.amount, code) + QStringLiteral(" — ") + d.description;
+        }
     } else {
         const Form1098BatchItem* item = m_model->selectedForm();
         if (!item) {
@@ -500,7 +521,8 @@ void MortgageDocumentWorkbenchSheet::commitEdits() {
         const std::optional<MoneyAmount> parsed = MoneyAmount::parsing(*text);
         if (!parsed || parsed->magnitude() > largestLoanAmount())
             return current; // refused: the figure keeps its value
-        return parsed;
+        // Only the escrow account's balance may be below zero (a deficit).
+        return label == QStringLiteral("Escrow Account Balance") ? *parsed : parsed->magnitude();
     };
     if (m_model->mode() == MortgageDocumentKind::monthlyStatement) {
         const MonthlyStatementBatchItem* item = m_model->selectedStatement();

@@ -44,6 +44,8 @@ private:
     void refreshEditor();
     void refreshPreview();
     void commitEdits();
+    // The selected loan's currency, else US dollars.
+    [[nodiscard]] QString currency() const;
 
     std::unique_ptr<MortgageDocumentWorkbenchModel> m_model;
     QComboBox* m_modePicker = nullptr;

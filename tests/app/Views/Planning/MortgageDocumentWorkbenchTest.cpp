@@ -4,6 +4,7 @@
 #include "Services/LedgerService.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -125,6 +126,14 @@ TEST_F(MortgageDocumentWorkbenchTest, StatementsAreOrderedCheckedAndUndatedOnesW
     EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("Matches Checking")));
     EXPECT_EQ(quillfen::loantest::labelText(*sheet, QStringLiteral("matchBadge")),
               QStringLiteral("1 match Checking drafts"));
+    EXPECT_TRUE(quillfen::loantest::labelText(*sheet, QStringLiteral("editorNotes"))
+                    .contains(QStringLiteral("Matched existing Checking withdrawal on ")));
+    // A negative figure is stored as its magnitude.
+    auto* interest = sheet->findChild<QLineEdit*>(QStringLiteral("Interest Paid"));
+    ASSERT_NE(interest, nullptr);
+    interest->setText(QStringLiteral("-1100.10"));
+    Q_EMIT interest->editingFinished();
+    EXPECT_EQ(model.statements().front().document.interestPaid, MoneyAmount::cents(110010));
 
     // Included without a date, it stops the import and is named.
     model.setStatementIncluded(undated.id(), true);
