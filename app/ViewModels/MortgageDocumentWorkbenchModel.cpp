@@ -1,6 +1,7 @@
 #include "ViewModels/MortgageDocumentWorkbenchModel.h"
 
 #include "App/AppState.h"
+#include "App/StateOwnedTasks.h"
 #include "ImportExport/MortgageDocumentParser.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AttachmentService.h"
@@ -59,7 +60,7 @@ MortgageDocumentWorkbenchModel::MortgageDocumentWorkbenchModel(AppState& state, 
                                                                MortgageDocumentKind mode, Extractor extractor,
                                                                TodayProvider today, QObject* parent)
     : QObject(parent), m_state(state), m_vault(vault), m_extractor(std::move(extractor)), m_today(std::move(today)),
-      m_tasks(std::make_unique<BackgroundTasks>(*this)), m_mode(mode) {
+      m_mode(mode) {
     if (!m_extractor)
         m_extractor = jobExtractor(this);
     try {
@@ -398,12 +399,15 @@ void MortgageDocumentWorkbenchModel::commit() {
         const ledra::MortgageStatementImportMode mode = m_importMode;
         const bool updateEscrow = m_updateEscrowBalance;
         const int submitted = static_cast<int>(items.size());
-        m_tasks->run<ledra::MortgageBatchImportResult>(
+        // The import belongs to the central state: it reports even when the sheet has closed.
+        auto* run = new StateOwnedTasks(m_state, {});
+        run->tasks().run<ledra::MortgageBatchImportResult>(
             [vault, loanId, items, mode, updateEscrow, archive] {
                 return vault->loans().importMortgageStatements(loanId, items, mode, updateEscrow,
                                                                archive ? &vault->attachments() : nullptr);
             },
-            [self, state, fail, submitted](BackgroundResult<ledra::MortgageBatchImportResult> result) {
+            [self, state, fail, submitted, run](BackgroundResult<ledra::MortgageBatchImportResult> result) {
+                run->deleteLater();
                 if (!result.succeeded()) {
                     if (self)
                         fail(result.errorMessage);
@@ -417,8 +421,7 @@ void MortgageDocumentWorkbenchModel::commit() {
                     Q_EMIT self->changed();
                     Q_EMIT self->finished();
                 }
-            },
-            state);
+            });
         Q_EMIT changed();
         return;
     }
@@ -430,11 +433,13 @@ void MortgageDocumentWorkbenchModel::commit() {
                 {item.document, archive ? std::optional<QByteArray>(item.extracted.fileData) : std::nullopt});
     m_committing = true;
     setError(std::nullopt);
-    m_tasks->run<ledra::Form1098BatchImportResult>(
+    auto* run = new StateOwnedTasks(m_state, {});
+    run->tasks().run<ledra::Form1098BatchImportResult>(
         [vault, loanId, items, archive] {
             return vault->loans().importForm1098Batch(loanId, items, archive ? &vault->attachments() : nullptr);
         },
-        [self, state, fail](BackgroundResult<ledra::Form1098BatchImportResult> result) {
+        [self, state, fail, run](BackgroundResult<ledra::Form1098BatchImportResult> result) {
+            run->deleteLater();
             if (!result.succeeded()) {
                 if (self)
                     fail(result.errorMessage);
@@ -448,8 +453,7 @@ void MortgageDocumentWorkbenchModel::commit() {
                 Q_EMIT self->changed();
                 Q_EMIT self->finished();
             }
-        },
-        state);
+        });
     Q_EMIT changed();
 }
 

@@ -28,7 +28,6 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
-class BackgroundTasks;
 
 // One loaded monthly statement or Form 1098 of the workbench's batch: the parsed document, edited
 // in place, and the document as it was read, whose bytes are the ones archived.
@@ -140,7 +139,6 @@ private:
     ledra::LedraVault& m_vault;
     Extractor m_extractor;
     TodayProvider m_today;
-    std::unique_ptr<BackgroundTasks> m_tasks;
     ledra::MortgageDocumentKind m_mode;
     std::vector<ledra::LoanScheduleSummary> m_loans;
     std::optional<QString> m_selectedLoan;

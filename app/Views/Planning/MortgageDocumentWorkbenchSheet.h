@@ -34,7 +34,7 @@ public:
 
     [[nodiscard]] MortgageDocumentWorkbenchModel& model() const { return *m_model; }
 
-protected:
+    // Closes the sheet, except while its import writes: the outcome is shown here.
     void reject() override;
 
 private:

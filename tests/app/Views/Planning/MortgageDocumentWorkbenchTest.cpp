@@ -177,6 +177,19 @@ TEST_F(MortgageDocumentWorkbenchTest, AReImportSkipsDuplicatesAndAFormSwitchesTh
     EXPECT_EQ(m_fixture.vault().loans().fetchPropertyCostRecords(m_ids.mortgage, std::nullopt).size(), 2U);
 }
 
+TEST_F(MortgageDocumentWorkbenchTest, TheImportReportsEvenWhenTheSheetIsGoneAndCancelWaitsForIt) {
+    auto sheet = open(m_ids.mortgage, MortgageDocumentKind::monthlyStatement);
+    ASSERT_TRUE(load(sheet->model(), {QStringLiteral("january.pdf")}));
+    sheet->model().commit();
+    ASSERT_TRUE(sheet->model().isCommitting());
+    EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("cancelButton"))->isEnabled());
+    sheet->reject();
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays while its import writes";
+    sheet.reset();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !toast().isEmpty(); }));
+    EXPECT_TRUE(toast().startsWith(QStringLiteral("Imported 1 mortgage statement"))) << toast().toStdString();
+}
+
 TEST_F(MortgageDocumentWorkbenchTest, OnlyAListedLoanIsPreselected) {
     auto sheet = open(m_ids.checking, MortgageDocumentKind::form1098);
     EXPECT_EQ(sheet->model().mode(), MortgageDocumentKind::form1098);
