@@ -172,6 +172,12 @@ void MortgageDocumentWorkbenchModel::clearCurrentList() {
     Q_EMIT selectionChanged();
 }
 
+bool MortgageDocumentWorkbenchModel::isDuplicateYear(const Form1098BatchItem& item) const {
+    return std::count_if(m_forms.begin(), m_forms.end(), [&](const Form1098BatchItem& other) {
+               return other.isIncluded && other.document.taxYear == item.document.taxYear;
+           }) >= 2;
+}
+
 int MortgageDocumentWorkbenchModel::includedStatementCount() const {
     return static_cast<int>(
         std::count_if(m_statements.begin(), m_statements.end(), [](const auto& item) { return item.isIncluded; }));

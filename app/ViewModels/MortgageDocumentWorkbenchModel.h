@@ -89,6 +89,8 @@ public:
     void setFormIncluded(const QString& id, bool included);
     void clearCurrentList();
 
+    // Another included form is of the same tax year: one of them would overwrite the other's records.
+    [[nodiscard]] bool isDuplicateYear(const Form1098BatchItem& item) const;
     [[nodiscard]] int includedStatementCount() const;
     [[nodiscard]] int includedFormCount() const;
     [[nodiscard]] bool hasLoadedFiles() const;

@@ -405,11 +405,12 @@ void MortgageDocumentWorkbenchSheet::refreshList() {
     } else {
         const auto& items = m_model->forms();
         for (const Form1098BatchItem& item : items) {
-            const auto sameYear = std::count_if(items.begin(), items.end(), [&](const Form1098BatchItem& other) {
-                return other.document.taxYear == item.document.taxYear;
-            });
-            add(formLine(item, currency) + (sameYear > 1 ? QStringLiteral(" • Duplicate Year") : QString()), item.id(),
-                item.isIncluded, m_model->selectedFormId() == item.id());
+            const bool duplicate = m_model->isDuplicateYear(item);
+            const bool flagged =
+                duplicate || !item.document.propertyTaxesPaid || !item.document.propertyTaxesPaid->isPositive();
+            add(formLine(item, currency) + (duplicate ? QStringLiteral(" • Duplicate Year") : QString()) +
+                    (flagged ? QStringLiteral(" ⚠") : QStringLiteral(" ✓")),
+                item.id(), item.isIncluded, m_model->selectedFormId() == item.id());
         }
         m_matchBadge->hide();
         m_listTitle->setText(QStringLiteral("Loaded Form 1098s (") + QString::number(m_model->includedFormCount()) +
@@ -485,24 +486,24 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
         }
         auto* year = new QLineEdit(QString::number(item->document.taxYear), m_editor);
         year->setObjectName(QStringLiteral("Tax Year"));
-        year->setValidator(new QIntValidator(1900, 2200, year));
+        year->setValidator(new QIntValidator(1995, std::max(2040, QDate::currentDate().year() + 5), year));
         connect(year, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
         m_editorForm->addRow(QStringLiteral("Tax Year"), year);
         m_fields.emplace_back(QStringLiteral("Tax Year"), year);
         auto* lender = new QLineEdit(item->document.lenderName.value_or(QString()), m_editor);
         lender->setObjectName(QStringLiteral("Lender / Servicer"));
-        lender->setPlaceholderText(QStringLiteral("Mortgage Servicer"));
+        lender->setPlaceholderText(QStringLiteral("Rocket Mortgage"));
         connect(lender, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
         m_editorForm->addRow(QStringLiteral("Lender / Servicer"), lender);
         m_fields.emplace_back(QStringLiteral("Lender / Servicer"), lender);
         for (const auto& figure : formFigures())
             moneyField(figure.label, figure.read(item->document));
-        notes << item->document.warnings;
-        const auto sameYear = std::count_if(m_model->forms().begin(), m_model->forms().end(), [&](const auto& other) {
-            return other.document.taxYear == item->document.taxYear;
-        });
-        if (sameYear > 1)
+        notes << QString::number(item->document.taxYear) + QStringLiteral(" Form 1098 — ") +
+                     item->document.lenderName.value_or(QStringLiteral("Mortgage Servicer"));
+        if (m_model->isDuplicateYear(*item))
             notes << QStringLiteral("Duplicate Year");
+        for (const QString& warning : item->document.warnings)
+            notes << QStringLiteral("• ") + warning;
     }
     m_editorNotes->setText(notes.join(QLatin1Char('\n')));
 }

@@ -72,6 +72,7 @@ protected:
         m_files.add(QStringLiteral("scan.pdf"),
                     QStringLiteral("Paid Last Month\nPrincipal $400.00\nInterest $1,000.00\nTotal $1,400.00\n"));
         m_files.add(QStringLiteral("tax-form.pdf"), kForm);
+        m_files.add(QStringLiteral("tax-form-copy.pdf"), kForm);
     }
     std::unique_ptr<quillfen::MortgageDocumentWorkbenchSheet> open(std::optional<QString> preselected,
                                                                    MortgageDocumentKind mode) {
@@ -188,6 +189,20 @@ TEST_F(MortgageDocumentWorkbenchTest, TheImportReportsEvenWhenTheSheetIsGoneAndC
     sheet.reset();
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return !toast().isEmpty(); }));
     EXPECT_TRUE(toast().startsWith(QStringLiteral("Imported 1 mortgage statement"))) << toast().toStdString();
+}
+
+TEST_F(MortgageDocumentWorkbenchTest, TwoIncludedFormsOfOneYearAreMarkedAsDuplicates) {
+    auto sheet = open(m_ids.mortgage, MortgageDocumentKind::form1098);
+    MortgageDocumentWorkbenchModel& model = sheet->model();
+    ASSERT_TRUE(load(model, {QStringLiteral("tax-form.pdf"), QStringLiteral("tax-form-copy.pdf")}));
+    ASSERT_EQ(model.forms().size(), 2U);
+    EXPECT_TRUE(model.isDuplicateYear(model.forms()[0]));
+    EXPECT_TRUE(model.isDuplicateYear(model.forms()[1]));
+    const auto* list = sheet->findChild<QListWidget*>(QStringLiteral("documentList"));
+    EXPECT_TRUE(list->item(1)->text().contains(QStringLiteral("Duplicate Year")));
+    model.setFormIncluded(model.forms()[1].id(), false);
+    EXPECT_FALSE(model.isDuplicateYear(model.forms()[0]));
+    EXPECT_FALSE(model.isDuplicateYear(model.forms()[1]));
 }
 
 TEST_F(MortgageDocumentWorkbenchTest, OnlyAListedLoanIsPreselected) {
