@@ -436,12 +436,10 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
         m_editorForm->addRow(label, field);
         m_fields.emplace_back(label, field);
     };
-    QStringList notes;
     if (statements) {
         const MonthlyStatementBatchItem* item = m_model->selectedStatement();
         if (!item) {
-            m_editorNotes->setText(
-                QStringLiteral("Select a statement above to inspect or adjust its extracted PITI figures."));
+            m_editorNotes->setText(notesText());
             return;
         }
         auto* date = makeDateField(QStringLiteral("paymentDateField"), m_editor);
@@ -451,6 +449,36 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
         m_dateField = date;
         for (const auto& figure : statementFigures())
             moneyField(figure.label, figure.read(item->document));
+    } else {
+        const Form1098BatchItem* item = m_model->selectedForm();
+        if (!item) {
+            m_editorNotes->setText(notesText());
+            return;
+        }
+        auto* year = new QLineEdit(QString::number(item->document.taxYear), m_editor);
+        year->setObjectName(QStringLiteral("Tax Year"));
+        year->setValidator(new QIntValidator(1995, std::max(2040, QDate::currentDate().year() + 5), year));
+        connect(year, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
+        m_editorForm->addRow(QStringLiteral("Tax Year"), year);
+        m_fields.emplace_back(QStringLiteral("Tax Year"), year);
+        auto* lender = new QLineEdit(item->document.lenderName.value_or(QString()), m_editor);
+        lender->setObjectName(QStringLiteral("Lender / Servicer"));
+        lender->setPlaceholderText(QStringLiteral("Rocket Mortgage"));
+        connect(lender, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
+        m_editorForm->addRow(QStringLiteral("Lender / Servicer"), lender);
+        m_fields.emplace_back(QStringLiteral("Lender / Servicer"), lender);
+        for (const auto& figure : formFigures())
+            moneyField(figure.label, figure.read(item->document));
+    }
+    m_editorNotes->setText(notesText());
+}
+
+QString MortgageDocumentWorkbenchSheet::notesText() const {
+    QStringList notes;
+    if (m_model->mode() == MortgageDocumentKind::monthlyStatement) {
+        const MonthlyStatementBatchItem* item = m_model->selectedStatement();
+        if (!item)
+            return QStringLiteral("Select a statement above to inspect or adjust its extracted PITI figures.");
         const Statement& s = item->document;
         const QString code = currency();
         notes << s.servicerName.value_or(QStringLiteral("Mortgage Statement"));
@@ -479,25 +507,8 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
         }
     } else {
         const Form1098BatchItem* item = m_model->selectedForm();
-        if (!item) {
-            m_editorNotes->setText(
-                QStringLiteral("Select a Form 1098 above to review or edit extracted tax-year figures."));
-            return;
-        }
-        auto* year = new QLineEdit(QString::number(item->document.taxYear), m_editor);
-        year->setObjectName(QStringLiteral("Tax Year"));
-        year->setValidator(new QIntValidator(1995, std::max(2040, QDate::currentDate().year() + 5), year));
-        connect(year, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
-        m_editorForm->addRow(QStringLiteral("Tax Year"), year);
-        m_fields.emplace_back(QStringLiteral("Tax Year"), year);
-        auto* lender = new QLineEdit(item->document.lenderName.value_or(QString()), m_editor);
-        lender->setObjectName(QStringLiteral("Lender / Servicer"));
-        lender->setPlaceholderText(QStringLiteral("Rocket Mortgage"));
-        connect(lender, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
-        m_editorForm->addRow(QStringLiteral("Lender / Servicer"), lender);
-        m_fields.emplace_back(QStringLiteral("Lender / Servicer"), lender);
-        for (const auto& figure : formFigures())
-            moneyField(figure.label, figure.read(item->document));
+        if (!item)
+            return QStringLiteral("Select a Form 1098 above to review or edit extracted tax-year figures.");
         notes << QString::number(item->document.taxYear) + QStringLiteral(" Form 1098 — ") +
                      item->document.lenderName.value_or(QStringLiteral("Mortgage Servicer"));
         if (m_model->isDuplicateYear(*item))
@@ -505,7 +516,7 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
         for (const QString& warning : item->document.warnings)
             notes << QStringLiteral("• ") + warning;
     }
-    m_editorNotes->setText(notes.join(QLatin1Char('\n')));
+    return notes.join(QLatin1Char('\n'));
 }
 
 void MortgageDocumentWorkbenchSheet::commitEdits() {
@@ -540,6 +551,7 @@ void MortgageDocumentWorkbenchSheet::commitEdits() {
         }
         if (edited != item->document)
             m_model->updateStatement(item->id(), edited);
+        m_editorNotes->setText(notesText());
     } else {
         const Form1098BatchItem* item = m_model->selectedForm();
         if (!item)
@@ -553,6 +565,7 @@ void MortgageDocumentWorkbenchSheet::commitEdits() {
             figure.write(edited, amountOf(figure.label, figure.read(edited)));
         if (edited != item->document)
             m_model->updateForm(item->id(), edited);
+        m_editorNotes->setText(notesText());
     }
 }
 

@@ -44,6 +44,8 @@ private:
     void refreshEditor();
     void refreshPreview();
     void commitEdits();
+    // What the editor says of the selected document: its checks, matches, warnings and disbursements.
+    [[nodiscard]] QString notesText() const;
     // The selected loan's currency, else US dollars.
     [[nodiscard]] QString currency() const;
 
