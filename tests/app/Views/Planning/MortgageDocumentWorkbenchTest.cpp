@@ -2,7 +2,9 @@
 
 #include "../../LoanScreensTestSupport.h"
 #include "Services/LedgerService.h"
+#include "Views/MainWindow.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -203,6 +205,25 @@ TEST_F(MortgageDocumentWorkbenchTest, TwoIncludedFormsOfOneYearAreMarkedAsDuplic
     model.setFormIncluded(model.forms()[1].id(), false);
     EXPECT_FALSE(model.isDuplicateYear(model.forms()[0]));
     EXPECT_FALSE(model.isDuplicateYear(model.forms()[1]));
+}
+
+TEST_F(MortgageDocumentWorkbenchTest, TheFileMenuOpensTheWorkbenchForTheLoanOnScreen) {
+    quillfen::MainWindow window(m_fixture.state(), m_fixture.preferences());
+    ASSERT_TRUE(m_fixture.waitForAccounts(3));
+    auto* action = window.findChild<QAction*>(QStringLiteral("importMortgageDocumentsAction"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Import Mortgage Statements / Form 1098 (PDF)…"));
+    for (const QString& shown : {m_ids.checking, m_ids.mortgage}) {
+        m_fixture.state().setSelection(quillfen::SidebarDestination::account(shown));
+        action->trigger();
+        auto* sheet = qobject_cast<quillfen::MortgageDocumentWorkbenchSheet*>(
+            window.presentedSheet(quillfen::AppSheet::mortgageDocumentWorkbench));
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->model().mode(), MortgageDocumentKind::monthlyStatement);
+        EXPECT_EQ(sheet->model().selectedLoanAccountId(), m_ids.mortgage);
+        sheet->reject();
+        quillfen::testing::settleClosedSheets();
+    }
 }
 
 TEST_F(MortgageDocumentWorkbenchTest, OnlyAListedLoanIsPreselected) {
