@@ -237,3 +237,29 @@ TEST_F(MortgageDocumentWorkbenchTest, OnlyAListedLoanIsPreselected) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MortgageDocumentWorkbenchToast, PiecesSayWhatWasAndWasNotStored) {
+    ledra::MortgageBatchImportResult statements;
+    statements.importedCount = 1;
+    EXPECT_EQ(MortgageDocumentWorkbenchModel::statementToast(statements, 1),
+              QStringLiteral("Imported 1 mortgage statement"));
+    statements = {.importedCount = 12,
+                  .matchedCheckingCount = 1,
+                  .skippedDuplicateCount = 1,
+                  .archivedPDFCount = 12,
+                  .failedArchiveCount = 1};
+    EXPECT_EQ(MortgageDocumentWorkbenchModel::statementToast(statements, 14),
+              QStringLiteral("Imported 12 mortgage statements • 1 matched Checking splits • 1 duplicate skipped • 1 "
+                             "statement had nothing to book • 12 PDFs archived • 1 PDF could not be archived"));
+
+    EXPECT_EQ(MortgageDocumentWorkbenchModel::formToast({}),
+              QStringLiteral("No tax or insurance totals found to save"));
+    EXPECT_EQ(MortgageDocumentWorkbenchModel::formToast({.archivedPDFCount = 2}),
+              QStringLiteral("2 Form 1098 PDFs attached"));
+    EXPECT_EQ(MortgageDocumentWorkbenchModel::formToast({.propertyTaxRecordsSaved = 3, .insuranceRecordsSaved = 3}),
+              QStringLiteral("Saved 3 Property Tax years • 3 Insurance years"));
+}
+
+} // namespace
