@@ -1,9 +1,11 @@
 #include "App/AppState.h"
 
 #include "App/AppPreferences.h"
+#include "App/BillsState.h"
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/TaxHubState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -90,6 +92,8 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
     // The features' own live lists: each feature with lists of its own adds its line here.
     addFeatureState<ImportQueueState>();
     addFeatureState<ExpenseState>();
+    addFeatureState<BillsState>();
+    addFeatureState<TaxHubState>();
 }
 
 AppState::~AppState() {
@@ -196,6 +200,8 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     recordVaultModificationDate();
     Q_EMIT vaultChanged();
 
+    // Before the lists start, so that they open on the bills just entered.
+    feature<BillsState>().enterDueBills(*m_vault, ledra::LocalDate::today());
     startObservations();
     // Said at open, so that nobody types in changes that cannot be kept; the screens read
     // isVaultReadOnly() to offer no editing.

@@ -125,6 +125,14 @@ LocalDate LocalDate::today() { return fromDate(QDateTime::currentDateTime(), QTi
 
 LocalDate LocalDate::addingDays(std::int64_t days) const { return civilFromDays(daysFromCivil(*this) + days); }
 
+int LocalDate::dayOfWeek() const {
+    // 1970-01-01 was a Thursday (4).
+    I128 fromMonday = (daysFromCivil(*this) + 3) % 7;
+    if (fromMonday < 0)
+        fromMonday += 7;
+    return static_cast<int>(fromMonday) + 1;
+}
+
 QString LocalDate::formattedShort() const { return formattedShort(LocaleFormat::userLocaleName()); }
 
 QString LocalDate::formattedShort(const QString& localeName) const {

@@ -43,6 +43,8 @@ struct LocalDate {
     [[nodiscard]] static LocalDate today();
     // Negative counts go back. Throws std::overflow_error when the year leaves the 64-bit range.
     [[nodiscard]] LocalDate addingDays(std::int64_t days) const;
+    // 1 for Monday through 7 for Sunday, as QDate counts them.
+    [[nodiscard]] int dayOfWeek() const;
 
     // "3/7/24" and "Mar 7, 2024" in US English; the user's locale, or the one named.
     [[nodiscard]] QString formattedShort() const;

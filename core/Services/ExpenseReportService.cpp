@@ -205,11 +205,9 @@ ExpenseReport ExpenseReportService::saveReport(const ExpenseReport& report) {
     if (title.isEmpty())
         throw LedraError::invalidAccountName();
     return m_writer.write([&](Connection& connection) {
-        ExpenseReport stored = report;
-        stored.title = title;
-        stored.employerOrClient = nilIfBlank(report.employerOrClient);
-        stored.notes = nilIfBlank(report.notes);
-        stored.updatedAt = currentTimestamp();
+        ExpenseReport stored =
+            ExpenseReport::make(report.id, report.title, report.employerOrClient, report.status, report.submittedDate,
+                                report.reimbursedDate, report.notes, report.createdAt, currentTimestamp());
         // A report without a creation time would be stored as text that no longer reads back.
         if (!stored.createdAt.isValid())
             stored.createdAt = stored.updatedAt;
@@ -373,11 +371,7 @@ ExpenseReportReimbursement ExpenseReportService::linkReimbursementDeposit(const 
             link.appliedAmount = applied;
             connection.execute(kUpdateLinkAmount, {link.appliedAmount.toSqlValue(), link.id});
         } else {
-            link = ExpenseReportReimbursement{.id = newRecordId(),
-                                              .expenseReportId = reportId,
-                                              .transactionId = transactionId,
-                                              .appliedAmount = applied,
-                                              .createdAt = now};
+            link = ExpenseReportReimbursement::make(newRecordId(), reportId, transactionId, applied, now);
             connection.execute(kInsertLink, {link.id, link.expenseReportId, link.transactionId,
                                              link.appliedAmount.toSqlValue(), timestampValue(link.createdAt)});
         }

@@ -3,6 +3,7 @@
 #include "Models/RecordSupport.h"
 #include "Models/TransactionKind.h"
 #include "Persistence/DatabaseError.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,12 +96,6 @@ constexpr std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std:
     return era * 146097 + dayOfEra - 719468;
 }
 
-constexpr int daysInMonth(int year, int month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // The value of `count` ASCII digits at `from`, or -1.
 int digits(QStringView text, qsizetype from, qsizetype count) {
     int value = 0;
@@ -122,7 +117,7 @@ std::optional<QDateTime> readTimestamp(const QString& text) {
         const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
         const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
         const int millisecond = digits(text, 20, 3);
-        if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) && hour >= 0 &&
+        if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month) && hour >= 0 &&
             hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0) {
             const std::int64_t ms = daysFromCivil(year, month, day) * 86'400'000 + hour * 3'600'000LL +
                                     minute * 60'000LL + second * 1'000LL + millisecond;

@@ -1,7 +1,7 @@
 #include "Services/LoanAndDebtEngine.h"
 
-#include "ImportExport/DocumentText.h"
 #include "Models/LoanArithmetic.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <algorithm>
 #include <charconv>
@@ -275,7 +275,7 @@ LocalDate addingMonths(LocalDate start, std::int64_t months) {
         year -= 1;
     }
     const std::int64_t month = month0 + 1;
-    const std::int64_t day = std::min<std::int64_t>(start.day, DocumentText::daysInMonth(year, month));
+    const std::int64_t day = std::min<std::int64_t>(start.day, RecurrenceEngine::daysInMonth(year, month));
     return LocalDate(year, month, day);
 }
 

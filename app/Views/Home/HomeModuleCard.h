@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/HomeModuleKey.h"
+#include "Models/HomeModuleKey.h"
 
 class QFrame;
 class QLabel;
@@ -9,6 +9,8 @@ class QVBoxLayout;
 class QWidget;
 
 namespace quillfen {
+
+using ledra::HomeModuleKey;
 
 // A home module's card: a framed box with the module's name in bold over the content the module
 // lays into `body`. Named after the module's key, so tests and styles find it.
