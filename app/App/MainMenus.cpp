@@ -40,6 +40,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                          QStringLiteral("Import Statement (OFX / QFX / QIF / CSV)\u2026"),
                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
                                          [this] { m_state.requestSheet(AppSheet::importStatement); });
+    m_importBillAction =
+        addCommand(*file, "importBillAction", QStringLiteral("Scan / Import Bill (PDF or Photo)\u2026"),
+                   importBillShortcut(), [this] { m_state.requestSheet(AppSheet::importBill); });
     file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
@@ -107,6 +110,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     updateEnabledCommands();
 }
 
+QKeySequence MainMenus::importBillShortcut() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I); }
+
 QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
                                std::function<void()> run) {
     QAction* action = menu.addAction(text);
@@ -127,6 +132,7 @@ void MainMenus::updateEnabledCommands() {
     m_bulkReplaceAction->setEnabled(editable);
     m_vaultToolsAction->setEnabled(m_state.hasVault());
     m_importStatementAction->setEnabled(editable);
+    m_importBillAction->setEnabled(editable);
     m_newAccountAction->setEnabled(editable);
     m_autoCategorizeAction->setEnabled(editable);
     m_undoAutoCategorizationAction->setEnabled(editable && !m_state.bulkUndoStack().empty());

@@ -1,9 +1,11 @@
 #include "Views/ScreenRegistry.h"
 
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Categories/CategoriesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Planning/PlanningRegistration.h"
 
 #include <algorithm>
 
@@ -15,6 +17,8 @@ ScreenRegistry ScreenRegistry::application() {
     registerAccountsScreens(registry);
     registerImportScreens(registry);
     registerCategoriesScreens(registry);
+    registerBillsScreens(registry);
+    registerPlanningScreens(registry);
     return registry;
 }
 

@@ -1,8 +1,10 @@
 #include "Views/SheetRegistry.h"
 
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Help/HelpRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
 
@@ -17,6 +19,8 @@ SheetRegistry SheetRegistry::application() {
     registerReconciliationSheets(registry);
     registerImportSheets(registry);
     registerToolsSheets(registry);
+    registerBillsSheets(registry);
+    registerPlanningSheets(registry);
     return registry;
 }
 

@@ -34,8 +34,9 @@ TEST(ScreenRegistryTest, EachDestinationShowsItsRegisteredScreenOrTheNotAvailabl
             EXPECT_EQ(placeholder->message(), PlaceholderView::notAvailableMessage(*destination.label()));
         }
     }
-    // Home, All Accounts, Statements to Read, Categories & Tags.
-    EXPECT_EQ(registered, 4);
+    // Home, All Accounts, Statements to Read, Categories & Tags, Bills & Deposits, Cash Flow
+    // Forecast, Budget.
+    EXPECT_EQ(registered, 7);
 }
 
 } // namespace
