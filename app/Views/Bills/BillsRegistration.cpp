@@ -1,8 +1,11 @@
 #include "Views/Bills/BillsRegistration.h"
 
+#include "App/AppState.h"
 #include "Views/Bills/BillsAndDepositsView.h"
 #include "Views/Bills/CashFlowForecastView.h"
+#include "Views/Bills/ImportBillSheet.h"
 #include "Views/ScreenRegistry.h"
+#include "Views/SheetRegistry.h"
 
 namespace quillfen {
 
@@ -13,7 +16,13 @@ void registerBillsScreens(ScreenRegistry& registry) {
                  [](AppState& state, ledra::LedraVault& vault) { return new CashFlowForecastView(state, vault); });
 }
 
-void registerBillsSheets(SheetRegistry&) {}
+void registerBillsSheets(SheetRegistry& registry) {
+    registry.add(AppSheet::importBill, [](const SheetContext& context) -> QDialog* {
+        if (!context.state.vault())
+            return nullptr;
+        return new ImportBillSheet(context.state, *context.state.vault(), context.parent);
+    });
+}
 
 void registerBillsHomeModules(HomeModuleRegistry&) {}
 
