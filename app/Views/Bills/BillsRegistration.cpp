@@ -24,6 +24,4 @@ void registerBillsSheets(SheetRegistry& registry) {
     });
 }
 
-void registerBillsHomeModules(HomeModuleRegistry&) {}
-
 } // namespace quillfen

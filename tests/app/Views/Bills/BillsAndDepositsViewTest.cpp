@@ -1,11 +1,14 @@
 #include "Views/Bills/BillsAndDepositsView.h"
 
 #include "../../BillsTestSupport.h"
+#include "App/BillsState.h"
 #include "Services/AttachmentService.h"
 #include "Services/RecurrenceEngine.h"
 #include "Views/Bills/BillsMonthCalendar.h"
 #include "Views/Bills/BillsScreenText.h"
+#include "Views/Bills/OccurrenceActionSheet.h"
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
+#include "Views/Home/HomeOverviewView.h"
 #include "Views/SemanticColor.h"
 
 #include <QAction>
@@ -274,6 +277,40 @@ TEST_F(BillsAndDepositsViewTest, DeletingASeriesWithBillDocumentsAsksFirst) {
     view.deleteSeries(plain);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(m_fixture.vault().bills().fetchAllSeries(true).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The dashboard's bills module lists the next 30 days and its Enter opens the occurrence sheet;
+// the alerts name the overdue ones.
+TEST(BillsHomeModulesTest, DueBillsAreListedAndOverdueOnesAreAlerts) {
+    AppStateFixture fixture;
+    const QString checking = fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 100_dollars);
+    ASSERT_TRUE(fixture.waitForAccounts(1));
+    const auto today = ledra::LocalDate::today();
+    addSeries(fixture.vault(), checking, QStringLiteral("Late Fee"), -15_dollars, today.addingDays(-2),
+              ledra::RecurrenceFrequency::once);
+    addSeries(fixture.vault(), checking, QStringLiteral("Phone"), -40_dollars, today.addingDays(6),
+              ledra::RecurrenceFrequency::once);
+    auto& bills = fixture.state().feature<BillsState>();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return bills.upcomingOccurrences().size() == 2; }));
+
+    QWidget window;
+    HomeOverviewView home(fixture.state(), &window);
+    window.show();
+    EXPECT_EQ(labelTexts(home, QStringLiteral("billDueName")), (QStringList{"Late Fee", "Phone"}));
+    EXPECT_EQ(home.findChild<QLabel*>(QStringLiteral("overdueBillsHeading"))->text(), QStringLiteral("1 overdue bill"));
+    const auto enter = home.findChildren<QPushButton*>(QStringLiteral("billDueEnterButton"));
+    ASSERT_EQ(enter.size(), 2);
+    enter[1]->click();
+    auto* sheet = window.findChild<OccurrenceActionSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Enter Scheduled Transaction"));
+    sheet->submit();
+    EXPECT_EQ(fixture.state().toastMessage(), QStringLiteral("Entered Phone into Checking"));
+    EXPECT_TRUE(AppStateFixture::waitFor([&] { return labelTexts(home, QStringLiteral("billDueName")).size() == 1; }));
 }
 
 } // namespace
