@@ -161,7 +161,10 @@ TEST_F(BillsSheetsTest, EditingKeepsTheSeriesAndMovingTheDayMovesTheStart) {
     saved.reset();
     RecurringSeriesEditorSheet moved(m_fixture.state(), m_fixture.vault(), series,
                                      [&](const ledra::RecurringSeries& stored) { saved = stored; });
-    const auto later = start.addingDays(start.day <= 20 ? 5 : -5);
+    // A day every month has, so that the next occurrence falls on that very day.
+    auto later = start.addingDays(1);
+    while (later.day > 28 || later.day == start.day)
+        later = later.addingDays(1);
     field<QDateEdit>(moved, "nextDueDateField")->setDate(qdate(later));
     field<QCheckBox>(moved, "hasEndDateToggle")->setChecked(false);
     moved.save();
