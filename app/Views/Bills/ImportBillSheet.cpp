@@ -146,8 +146,8 @@ ImportBillSheet::ImportBillSheet(AppState& state, ledra::LedraVault& vault, QWid
     intake->setSpacing(18);
     auto* zone = new QFrame(m_intake);
     zone->setObjectName(QStringLiteral("dropZone"));
-    zone->setStyleSheet(QStringLiteral("QFrame#dropZone { border: 2px dashed rgba(128, 128, 128, 0.35); "
-                                       "border-radius: 14px; }"));
+    m_dropZone = zone;
+    setDropTargeted(false);
     auto* zoneLayout = new QVBoxLayout(zone);
     zoneLayout->setContentsMargins(24, 24, 24, 24);
     zoneLayout->setSpacing(14);
@@ -265,12 +265,28 @@ void ImportBillSheet::chooseFile() {
     processURL(QUrl::fromLocalFile(path));
 }
 
+void ImportBillSheet::setDropTargeted(bool targeted) {
+    m_dropZone->setProperty("isDropTargeted", targeted);
+    m_dropZone->setStyleSheet(targeted ? QStringLiteral("QFrame#dropZone { border: 2px dashed palette(highlight); "
+                                                        "border-radius: 14px; background: rgba(30, 111, 217, 0.06); }")
+                                       : QStringLiteral("QFrame#dropZone { border: 2px dashed rgba(128, 128, 128, "
+                                                        "0.35); border-radius: 14px; }"));
+}
+
 void ImportBillSheet::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_stages->currentWidget() == m_intake && firstLocalFile(event->mimeData()->urls()))
+    if (m_stages->currentWidget() == m_intake && firstLocalFile(event->mimeData()->urls())) {
         event->acceptProposedAction();
+        setDropTargeted(true);
+    }
+}
+
+void ImportBillSheet::dragLeaveEvent(QDragLeaveEvent* event) {
+    setDropTargeted(false);
+    QDialog::dragLeaveEvent(event);
 }
 
 void ImportBillSheet::dropEvent(QDropEvent* event) {
+    setDropTargeted(false);
     const auto url = firstLocalFile(event->mimeData()->urls());
     if (!url)
         return;

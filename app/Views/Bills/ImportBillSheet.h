@@ -16,6 +16,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -74,10 +75,12 @@ public:
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void done(int result) override;
 
 private:
+    void setDropTargeted(bool targeted);
     void startRead(const std::function<void(DocumentExtractionJob&)>& start);
     void finishRead(DocumentExtractionJob* job);
     void showReadError(DocumentExtractionJob* job, const QString& message);
@@ -105,6 +108,7 @@ private:
     QLabel* m_badge = nullptr;
     QStackedWidget* m_stages = nullptr;
     QWidget* m_intake = nullptr;
+    QFrame* m_dropZone = nullptr;
     QWidget* m_processing = nullptr;
     QProgressBar* m_progress = nullptr;
     QWidget* m_review = nullptr;

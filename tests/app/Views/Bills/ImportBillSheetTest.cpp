@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -215,6 +217,27 @@ TEST_F(ImportBillSheetTest, OnlyTheLatestReadAppliesAndAClosedSheetShowsNothing)
     closed.reject();
     QTest::qWait(800);
     EXPECT_FALSE(closed.extractedSource().has_value());
+}
+
+TEST_F(ImportBillSheetTest, ADropReadsTheFirstLocalFileAndRefusesOthers) {
+    ImportBillSheet sheet(m_fixture.state(), m_fixture.vault());
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.com/bill.pdf"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&sheet, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({pdfBill(QStringLiteral("Oakridge Power Company"), QStringLiteral("first.pdf")),
+                   pdfBill(QStringLiteral("Oakridge Power Company"), QStringLiteral("second.pdf"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&sheet, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("dropZone"))->property("isDropTargeted").toBool());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&sheet, &drop);
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return sheet.extractedSource().has_value() && !sheet.isProcessing(); }));
+    EXPECT_EQ(sheet.extractedSource()->originalFileName, QStringLiteral("first.pdf"));
 }
 
 TEST_F(ImportBillSheetTest, OnlyRegularFilesAreRead) {
