@@ -12,6 +12,7 @@
 #include "Views/SemanticColor.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -311,6 +312,42 @@ TEST(BillsHomeModulesTest, DueBillsAreListedAndOverdueOnesAreAlerts) {
     sheet->submit();
     EXPECT_EQ(fixture.state().toastMessage(), QStringLiteral("Entered Phone into Checking"));
     EXPECT_TRUE(AppStateFixture::waitFor([&] { return labelTexts(home, QStringLiteral("billDueName")).size() == 1; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BillsScreenSheetsTest, TheScreensSheetsEndInTheirToasts) {
+    AppStateFixture fixture;
+    const QString checking = fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 100_dollars);
+    ASSERT_TRUE(fixture.waitForAccounts(1));
+    BillsAndDepositsView view(fixture.state(), fixture.vault());
+    view.show();
+    view.findChild<QAction*>(QStringLiteral("newSeriesAction"))->trigger();
+    auto* editor = quillfen::testing::visibleSheet<RecurringSeriesEditorSheet>(view);
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QLineEdit*>(QStringLiteral("seriesNameField"))->setText(QStringLiteral("Rent"));
+    editor->findChild<QLineEdit*>(QStringLiteral("amountField"))->setText(QStringLiteral("900"));
+    editor->save();
+    EXPECT_EQ(fixture.state().toastMessage(), QStringLiteral("Scheduled \"Rent\""));
+    quillfen::testing::settleClosedSheets();
+
+    const auto series = fixture.vault().bills().fetchAllSeries(false).front();
+    view.editSeries(series);
+    editor = quillfen::testing::visibleSheet<RecurringSeriesEditorSheet>(view);
+    ASSERT_NE(editor, nullptr);
+    editor->save();
+    EXPECT_EQ(fixture.state().toastMessage(), QStringLiteral("Updated \"Rent\""));
+    quillfen::testing::settleClosedSheets();
+
+    const auto occurrence = fixture.vault().bills().fetchUpcomingOccurrences(series.nextDueDate).front();
+    view.modifyOccurrence(occurrence);
+    auto* sheet = quillfen::testing::visibleSheet<OccurrenceActionSheet>(view);
+    ASSERT_NE(sheet, nullptr);
+    sheet->submit();
+    EXPECT_EQ(fixture.state().toastMessage(), QStringLiteral("Updated single occurrence for Rent"));
+    (void)checking;
 }
 
 } // namespace

@@ -153,6 +153,26 @@ TEST_F(BudgetViewTest, MovingIntoANewYearCreatesItsEmptyBudget) {
               QStringLiteral("No categorized transactions found in the last 3 months"));
 }
 
+TEST_F(BudgetViewTest, TheEditorsSaveEndsInItsToast) {
+    BudgetView view(m_fixture.state(), m_fixture.vault());
+    view.show();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return view.report().has_value(); }));
+    view.findChild<QAction*>(QStringLiteral("addTargetAction"))->trigger();
+    auto* sheet = quillfen::testing::visibleSheet<BudgetItemEditorSheet>(view);
+    ASSERT_NE(sheet, nullptr);
+    sheet->findChild<QLineEdit*>(QStringLiteral("amountField"))->setText(QStringLiteral("$1,234.50"));
+    sheet->save();
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved budget target"));
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return view.report() && view.report()->expenseItems.size() == 1; }));
+    EXPECT_EQ(view.report()->expenseItems[0].item.monthlyAmount, ledra::MoneyAmount::fromRaw(12345000));
+    quillfen::testing::settleClosedSheets();
+    view.editTarget(view.report()->expenseItems[0].item);
+    sheet = quillfen::testing::visibleSheet<BudgetItemEditorSheet>(view);
+    ASSERT_NE(sheet, nullptr);
+    sheet->save();
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Updated budget target"));
+}
+
 TEST_F(BudgetViewTest, TheWizardRequestSaysItIsNotAvailableYet) {
     const SheetRegistry registry = SheetRegistry::application();
     const auto* make = registry.find(AppSheet::budgetWizard);
