@@ -229,7 +229,8 @@ void CashFlowForecastView::rebuildChips() {
         chip->setObjectName(QStringLiteral("accountChip"));
         chip->setProperty("accountId", id);
         chip->setProperty("isSelected", selected);
-        chip->setText(summary.account.name);
+        // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
+        chip->setText(QString(summary.account.name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIcon(
             symbolIcon(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), *style()));

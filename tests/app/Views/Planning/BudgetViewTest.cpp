@@ -3,6 +3,7 @@
 #include "../../BillsTestSupport.h"
 #include "Models/TransactionDraft.h"
 #include "Services/BudgetService.h"
+#include "Services/CategoryService.h"
 #include "Services/LedgerService.h"
 #include "Views/Planning/BudgetItemEditorSheet.h"
 #include "Views/Planning/SummaryTile.h"
@@ -130,6 +131,42 @@ TEST_F(BudgetViewTest, ShowsTilesChartAndLinesOfTheMonth) {
     EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(0), 150.0);
     EXPECT_TRUE(bars->barSets()[1]->isBarSelected(0)); // drawn red: over its target
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("budget.png")));
+}
+
+TEST_F(BudgetViewTest, TheChartShowsEightLinesAndSharesALabelBetweenNamesakes) {
+    const auto today = ledra::LocalDate::today();
+    const ledra::Budget budget = m_fixture.vault().budgets().ensureActiveBudget(today.year);
+    auto& categories = m_fixture.vault().categories();
+    const auto work = categories.createCategory(QStringLiteral("Work"), std::nullopt, ledra::CategoryKind::expense,
+                                                false, std::nullopt);
+    const auto home = categories.createCategory(QStringLiteral("Home"), std::nullopt, ledra::CategoryKind::expense,
+                                                false, std::nullopt);
+    std::vector<QString> ids{
+        categories.createCategory(QStringLiteral("Dining"), work.id, ledra::CategoryKind::expense, false, std::nullopt)
+            .id,
+        categories.createCategory(QStringLiteral("Dining"), home.id, ledra::CategoryKind::expense, false, std::nullopt)
+            .id};
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(categories
+                          .createCategory(QStringLiteral("Extra %1").arg(i), std::nullopt, ledra::CategoryKind::expense,
+                                          false, std::nullopt)
+                          .id);
+    // Eleven lines, largest spending first: the two Dinings lead.
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        (void)m_fixture.vault().budgets().saveBudgetItem(
+            ledra::BudgetItem::make(QStringLiteral("LINE-%1").arg(i), budget.id, ids[i], ledra::BudgetCadence::monthly,
+                                    10_dollars, std::nullopt, false));
+        spend(ids[i], ledra::MoneyAmount::dollars(static_cast<std::int64_t>(200 - i)));
+    }
+    BudgetView view(m_fixture.state(), m_fixture.vault());
+    view.show();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return view.report() && view.report()->expenseItems.size() == 11; }));
+    ASSERT_NE(view.chart(), nullptr);
+    auto* bars = qobject_cast<QBarSeries*>(view.chart()->series().front());
+    // The first eight lines, the two Dinings in one pair of bars: seven pairs.
+    ASSERT_EQ(bars->barSets()[0]->count(), 7);
+    EXPECT_DOUBLE_EQ(bars->barSets()[0]->at(0), 20.0);
+    EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(0), 399.0);
 }
 
 TEST_F(BudgetViewTest, MovingIntoANewYearCreatesItsEmptyBudget) {
