@@ -384,17 +384,30 @@ QString Decimal::toString() const {
     return QString::fromLatin1(digits);
 }
 
-std::optional<Decimal> Decimal::fromDouble(double value) {
+namespace {
+
+// Fixed notation: the shortest digits that read back as the same double, without an exponent,
+// which the decimal reader does not take. 1e300 gives 301 digits, which no Decimal holds.
+std::optional<QString> shortestFixedText(double value) {
     if (!std::isfinite(value))
         return std::nullopt;
-    // Fixed notation: the shortest digits that read back as the same double, without an exponent,
-    // which the decimal reader does not take. 1e300 gives 301 digits and reads as none.
     char buffer[400];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (error != std::errc())
         return std::nullopt;
-    const QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
-    return parse(text);
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::fromDouble(double value) {
+    const std::optional<QString> text = shortestFixedText(value);
+    return text ? parse(*text) : std::nullopt;
+}
+
+std::optional<Decimal> Decimal::fromDouble(double value, int places, RoundingMode mode) {
+    const std::optional<QString> text = shortestFixedText(value);
+    return text ? parse(*text, places, mode) : std::nullopt;
 }
 
 double Decimal::toDouble() const { return toString().toDouble(); }

@@ -74,6 +74,9 @@ public:
     // text) taken at its shortest round-trip decimal text, so 0.1 becomes exactly 0.1 rather than
     // 0.1000000000000000055...; none for NaN, infinities and magnitudes a Decimal cannot hold.
     [[nodiscard]] static std::optional<Decimal> fromDouble(double value);
+    // The same shortest text rounded to `places` while reading, so a tiny value such as 1e-300
+    // becomes zero instead of none; none only for NaN, infinities and magnitudes too large.
+    [[nodiscard]] static std::optional<Decimal> fromDouble(double value, int places, RoundingMode mode);
     // The nearest double, for percentages and rates, which are floating point by design.
     [[nodiscard]] double toDouble() const;
 

@@ -4,7 +4,6 @@
 #include "Services/RecurrenceEngine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -32,14 +31,7 @@ constexpr MoneyAmount kDebtCeiling = MoneyAmount::fromRaw(1'000'000'000'000LL * 
 // P / n of the zero-rate branch, taken to a decimal through its shortest round-trip text so the
 // banker's rounding to ten-thousandths sees the value the double denotes, not its binary noise.
 std::optional<MoneyAmount> fromUnitsHalfEven(double value) {
-    if (!std::isfinite(value))
-        return std::nullopt;
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (error != std::errc())
-        return std::nullopt;
-    const std::optional<Decimal> decimal =
-        Decimal::parse(QString::fromLatin1(buffer, end - buffer), 4, RoundingMode::halfEven);
+    const std::optional<Decimal> decimal = Decimal::fromDouble(value, 4, RoundingMode::halfEven);
     if (!decimal)
         return std::nullopt;
     const std::optional<std::int64_t> raw = decimal->scaledInteger(4, RoundingMode::halfEven);
