@@ -5,6 +5,7 @@
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/StateOwnedTasks.h"
 #include "App/TaxHubState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
@@ -140,13 +141,18 @@ void AppState::bootstrapIfNeeded() {
         attachVault(std::move(opened));
         if (missingNotice) setErrorMessage(*missingNotice);
         if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly()) {
-            // Quiet when it works; a launch backup that fails is said, or the user would count on
-            // copies that do not exist.
-            try {
-                (void)m_vault->createRollingBackup(m_preferences.maxRollingBackups());
-            } catch (const std::exception& error) {
-                setErrorMessage(describe(error));
-            }
+            // Copied away from the GUI thread: a long-kept vault takes a good part of a second to
+            // copy, which the window would otherwise spend showing an empty pane. The job belongs to
+            // this state, which waits for it before the vault goes. Quiet when it works; a launch
+            // backup that fails is said, or the user would count on copies that do not exist.
+            ledra::LedraVault* vault = m_vault.get();
+            const int keep = m_preferences.maxRollingBackups();
+            auto* run = new StateOwnedTasks(*this, {});
+            run->tasks().run<QString>([vault, keep] { return vault->createRollingBackup(keep); },
+                                      [this, run](BackgroundResult<QString> result) {
+                                          run->deleteLater();
+                                          if (!result.succeeded()) setErrorMessage(result.errorMessage);
+                                      });
         }
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
