@@ -2,6 +2,7 @@
 
 #include "Models/Account.h"
 #include "Models/AccountSummary.h"
+#include "Models/ReconciliationState.h"
 #include "Models/RecordSupport.h"
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
@@ -236,7 +237,7 @@ Reconciliation ReconciliationService::finish(const QString& accountId, const Loc
                 clearedButUnticked.push_back(transaction.id);
             }
         }
-        const MoneyAmount difference = endingBalance - (startingBalance + clearedSum);
+        const MoneyAmount difference = ReconciliationState::differenceOf(endingBalance, startingBalance, clearedSum);
         if (!difference.isZero() && !createAdjustmentIfNeeded)
             throw LedraError::reconciliationUnbalanced(difference);
 
