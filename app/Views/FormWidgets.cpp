@@ -4,11 +4,11 @@
 
 #include <QDateEdit>
 #include <QFont>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QPalette>
+#include <QRegularExpression>
 
 namespace quillfen {
 
@@ -18,6 +18,14 @@ QFrame* makeDivider(QWidget* parent) {
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
+
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString plainMenuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent) {
     QLabel* label = makePlainLabel(text, objectName, parent);

@@ -2,6 +2,7 @@
 
 #include "Views/Accounts/AccountsRegistration.h"
 #include "Views/Categories/CategoriesRegistration.h"
+#include "Views/Expenses/ExpensesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
 
@@ -15,6 +16,7 @@ ScreenRegistry ScreenRegistry::application() {
     registerAccountsScreens(registry);
     registerImportScreens(registry);
     registerCategoriesScreens(registry);
+    registerExpensesScreens(registry);
     return registry;
 }
 
