@@ -5,6 +5,7 @@
 #include "Views/Expenses/ExpensesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Planning/LoansRegistration.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ ScreenRegistry ScreenRegistry::application() {
     registerImportScreens(registry);
     registerCategoriesScreens(registry);
     registerExpensesScreens(registry);
+    registerLoansScreens(registry);
     return registry;
 }
 
