@@ -1,16 +1,61 @@
 #include "Views/FormWidgets.h"
 
+#include "Views/DateField.h"
 #include "Views/WidgetSync.h"
 
-#include <QDateEdit>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
 #include <QFont>
-#include <QLocale>
-#include <QRegularExpression>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
 
 namespace quillfen {
+
+namespace {
+
+bool takesTyping(const QWidget* widget) {
+    if (!widget->isVisibleTo(widget->window()) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+class FirstFieldFocus : public QObject {
+public:
+    FirstFieldFocus(QWidget* sheet, std::function<QWidget*()> first) : QObject(sheet), m_first(std::move(first)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* sheet = static_cast<QWidget*>(watched);
+            QWidget* target = m_first ? m_first() : nullptr;
+            if (!target || !target->isVisibleTo(sheet)) {
+                target = nullptr;
+                // The tab chain starts at the sheet itself and comes back to it.
+                for (QWidget* w = sheet->nextInFocusChain(); w && w != sheet; w = w->nextInFocusChain()) {
+                    if (sheet->isAncestorOf(w) && takesTyping(w)) {
+                        target = w;
+                        break;
+                    }
+                }
+            }
+            if (target)
+                target->setFocus(Qt::TabFocusReason);
+        }
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> m_first;
+};
+
+} // namespace
 
 QFrame* makeDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -28,16 +73,14 @@ QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* par
     return label;
 }
 
-QDateEdit* makeDateField(const QString& objectName, QWidget* parent) {
-    auto* field = new QDateEdit(parent);
+DateField* makeDateField(const QString& objectName, QWidget* parent) {
+    auto* field = new DateField(parent);
     field->setObjectName(objectName);
-    field->setCalendarPopup(true);
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    // "yy" alone becomes "yyyy"; a format that already has four (or more) y's keeps them.
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    format.replace(twoDigitYear, QStringLiteral("yyyy"));
-    field->setDisplayFormat(format);
     return field;
+}
+
+void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
+    sheet->installEventFilter(new FirstFieldFocus(sheet, std::move(first)));
 }
 
 } // namespace quillfen

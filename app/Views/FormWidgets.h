@@ -2,12 +2,15 @@
 
 #include <QString>
 
-class QDateEdit;
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QWidget;
 
 namespace quillfen {
+
+class DateField;
 
 // Pieces the sheets and panes build their forms from, so that every screen draws them alike.
 
@@ -15,8 +18,12 @@ namespace quillfen {
 [[nodiscard]] QFrame* makeDivider(QWidget* parent);
 // Smaller, dimmed plain text under or beside a field or heading.
 [[nodiscard]] QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent);
-// A date field with a calendar pop-up in the locale's short date order, always with all four digits
-// of the year, so that a typed year never lands in the wrong century.
-[[nodiscard]] QDateEdit* makeDateField(const QString& objectName, QWidget* parent = nullptr);
+// A typed date with a calendar pop-up, shown in the locale's short date order with all four
+// digits of the year (see DateField).
+[[nodiscard]] DateField* makeDateField(const QString& objectName, QWidget* parent = nullptr);
+// Each time the sheet is shown the caret goes to the field `first` names (asked then, since which
+// field comes first may depend on what the sheet shows); with no answer, to the first field in
+// the tab order that takes typing.
+void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first = {});
 
 } // namespace quillfen

@@ -3,12 +3,12 @@
 #include "Models/AccountType.h"
 #include "Models/LoanType.h"
 #include "ViewModels/AccountEditorViewModel.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -109,7 +109,7 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
     m_saveButton->setDefault(true);
     connect(m_deleteButton, &QPushButton::clicked, this, &AccountEditorSheet::confirmAndDelete);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_saveButton, &QPushButton::clicked, m_viewModel, &AccountEditorViewModel::save);
+    connect(m_saveButton, &QPushButton::clicked, this, &AccountEditorSheet::save);
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
@@ -141,9 +141,32 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
         accept();
     });
     updateFromViewModel();
+    focusFirstFieldOnShow(this, [this] { return m_name; });
 }
 
 AccountEditorSheet::~AccountEditorSheet() = default;
+
+void AccountEditorSheet::save() {
+    // Text in the date field that names no day is never saved as the day shown before it.
+    if (!m_openingDate->hasAcceptableDate()) {
+        m_error->setText(m_openingDate->refusalMessage());
+        m_error->setVisible(true);
+        m_openingDate->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_viewModel->save();
+}
+
+void AccountEditorSheet::reject() {
+    const ConfirmationRequest request{QStringLiteral("Discard Changes?"),
+                                      m_viewModel->isEditMode()
+                                          ? QStringLiteral("The changes to this account have not been saved.")
+                                          : QStringLiteral("This new account has not been saved."),
+                                      QStringLiteral("Discard Changes")};
+    if (m_viewModel->hasChanges() && !m_confirm(this, request))
+        return;
+    QDialog::reject();
+}
 
 QGroupBox* AccountEditorSheet::makeDetailsSection() {
     auto* section = new QGroupBox(QStringLiteral("Account Details"));
@@ -199,9 +222,7 @@ QGroupBox* AccountEditorSheet::makeBalancesSection() {
     warningLayout->addWidget(m_balanceWarningText, 1);
     warningLayout->addWidget(makeNegative);
 
-    m_openingDate = new QDateEdit(section);
-    m_openingDate->setObjectName(QStringLiteral("openingDateEdit"));
-    m_openingDate->setCalendarPopup(true);
+    m_openingDate = makeDateField(QStringLiteral("openingDateEdit"), section);
     m_interestRateLabel = makePlainLabel(QString(), QStringLiteral("interestRateLabel"), section);
     m_interestRate = makeAmountField(QStringLiteral("interestRateField"), QString(), section);
     m_investmentCashNote =
@@ -220,8 +241,7 @@ QGroupBox* AccountEditorSheet::makeBalancesSection() {
 
     connect(m_openingBalance, &QLineEdit::textEdited, m_viewModel, &AccountEditorViewModel::setOpeningBalanceText);
     connect(makeNegative, &QPushButton::clicked, m_viewModel, &AccountEditorViewModel::makeNegative);
-    connect(m_openingDate, &QDateEdit::dateChanged, this,
-            [this](const QDate& date) { m_viewModel->setOpeningDate(localDate(date)); });
+    connect(m_openingDate, &DateField::dateChanged, m_viewModel, &AccountEditorViewModel::setOpeningDate);
     connect(m_interestRate, &QLineEdit::textEdited, m_viewModel, &AccountEditorViewModel::setInterestRateText);
     connect(m_creditLimit, &QLineEdit::textEdited, m_viewModel, &AccountEditorViewModel::setCreditLimitText);
     return section;
@@ -314,7 +334,7 @@ void AccountEditorSheet::updateFromViewModel() {
     const std::optional<QString> warning = vm.negativeBalanceWarning();
     showText(m_balanceWarningText, warning.value_or(QString()));
     m_balancesForm->setRowVisible(m_balanceWarning, warning.has_value());
-    showDate(m_openingDate, vm.openingDate());
+    m_openingDate->setDate(vm.openingDate());
     showText(m_interestRateLabel, vm.interestRateFieldLabel());
     m_interestRate->setPlaceholderText(vm.ratePlaceholder());
     showText(m_interestRate, vm.interestRateText());

@@ -2,11 +2,11 @@
 
 #include "ViewModels/ReconciliationCandidatesModel.h"
 #include "ViewModels/ReconciliationViewModel.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -188,14 +188,22 @@ QWidget* ReconciliationWizardSheet::makeStatementStep() {
     layout->addWidget(makeDivider(page));
     layout->addLayout(buttons);
 
-    connect(m_statementDate, &QDateEdit::dateChanged, this,
-            [this](const QDate& date) { m_viewModel->setStatementDate(localDate(date)); });
+    connect(m_statementDate, &DateField::dateChanged, m_viewModel, &ReconciliationViewModel::setStatementDate);
     connect(m_endingBalance, &QLineEdit::textEdited, m_viewModel, &ReconciliationViewModel::setEndingBalanceText);
     connect(m_interestEarned, &QLineEdit::textEdited, m_viewModel, &ReconciliationViewModel::setInterestEarnedText);
     connect(m_serviceCharge, &QLineEdit::textEdited, m_viewModel, &ReconciliationViewModel::setServiceChargeText);
     connect(m_fillHint, &QPushButton::clicked, m_viewModel, &ReconciliationViewModel::fillInterestHint);
     connect(cancel, &QPushButton::clicked, this, &ReconciliationWizardSheet::reject);
-    connect(m_continue, &QPushButton::clicked, m_viewModel, &ReconciliationViewModel::start);
+    connect(m_continue, &QPushButton::clicked, this, [this] {
+        // Text in the date field that names no day is never taken as the day shown before it.
+        if (!m_statementDate->hasAcceptableDate()) {
+            m_statementError->setText(m_statementDate->refusalMessage());
+            m_statementError->setVisible(true);
+            m_statementDate->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        m_viewModel->start();
+    });
     return page;
 }
 
@@ -340,7 +348,7 @@ void ReconciliationWizardSheet::updateStep() {
 
 void ReconciliationWizardSheet::updateStatementStep() {
     const ReconciliationViewModel& vm = *m_viewModel;
-    showDate(m_statementDate, vm.statementDate());
+    m_statementDate->setDate(vm.statementDate());
     showText(m_endingBalance, vm.endingBalanceText());
     showText(m_interestEarned, vm.interestEarnedText());
     showText(m_serviceCharge, vm.serviceChargeText());

@@ -7,6 +7,7 @@
 #include "Services/ImportService.h"
 #include "Services/PayeeService.h"
 #include "ViewModels/ErrorDescription.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 #include "Views/Register/AmountFieldValidator.h"
 #include "Views/Register/AttachmentsSectionView.h"
@@ -17,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -131,6 +131,11 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     connectFields();
     // Showing a saved withdrawal's or deposit's payee runs the search like any other change of it.
     refresh();
+    m_initialForm = m_form;
+    // The first thing typed is the payee (or, for a transfer, the amount).
+    focusFirstFieldOnShow(this, [this]() -> QWidget* {
+        return m_form.kind == TransactionKind::transfer ? static_cast<QWidget*>(m_amount) : m_payee;
+    });
 }
 
 void TransactionEditorSheet::present(RegisterView& view, const std::optional<ledra::RegisterEntry>& entry) {
@@ -325,8 +330,9 @@ void TransactionEditorSheet::connectFields() {
     connect(m_kind, &QButtonGroup::idClicked, this, [this](int id) {
         changeForm([id](TransactionEditorForm& form) { form.kind = static_cast<TransactionKind>(id); });
     });
-    connect(m_date, &QDateEdit::dateChanged, this,
-            [this](const QDate& day) { changeForm([&](TransactionEditorForm& form) { form.date = localDate(day); }); });
+    connect(m_date, &DateField::dateChanged, this, [this](const ledra::LocalDate& day) {
+        changeForm([&](TransactionEditorForm& form) { form.date = day; });
+    });
     connect(m_number, &QLineEdit::textChanged, this,
             [this](const QString& text) { changeForm([&](TransactionEditorForm& form) { form.number = text; }); });
     connect(m_direction, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -393,7 +399,7 @@ void TransactionEditorSheet::refresh() {
         const QSignalBlocker blocker(m_kind);
         button->setChecked(true);
     }
-    showDate(m_date, m_form.date);
+    m_date->setDate(m_form.date);
     showText(m_number, m_form.number);
     {
         const QSignalBlocker blocker(m_direction);
@@ -573,7 +579,23 @@ void TransactionEditorSheet::setValidationError(const QString& message) {
     m_error->show();
 }
 
+void TransactionEditorSheet::reject() {
+    const ConfirmationRequest request{QStringLiteral("Discard Changes?"),
+                                      m_existing ? QStringLiteral("The changes to this transaction have not been saved.")
+                                                 : QStringLiteral("This new transaction has not been saved."),
+                                      QStringLiteral("Discard Changes")};
+    if (hasChanges() && !m_confirm(this, request))
+        return;
+    QDialog::reject();
+}
+
 void TransactionEditorSheet::submit() {
+    // Text in the date field that names no day is never saved as the day shown before it.
+    if (!m_date->hasAcceptableDate()) {
+        setValidationError(m_date->refusalMessage());
+        m_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (const auto message = m_form.validationMessage(m_account.currencyCode)) {
         setValidationError(*message);
         return;

@@ -6,6 +6,7 @@
 #include "Models/RegisterEntry.h"
 #include "Models/TransactionDraft.h"
 #include "ViewModels/TransactionEditorForm.h"
+#include "Views/ConfirmationPrompt.h"
 
 #include <QDialog>
 
@@ -16,7 +17,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QFrame;
 class QGroupBox;
@@ -29,6 +29,7 @@ namespace quillfen {
 
 class AppState;
 class AttachmentsSectionView;
+class DateField;
 class RegisterView;
 class SplitEditorView;
 
@@ -58,6 +59,12 @@ public:
     // Validates the form and hands the draft to onSave; once it is stored, remembers the vendor's
     // category when asked to and closes the sheet.
     void submit();
+    // Escape, Cancel and closing the window: a form with changes is closed only once the user
+    // agrees to discard them.
+    void reject() override;
+    // Asked before unsaved changes are discarded; confirmInMessageBox unless replaced.
+    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
+    [[nodiscard]] bool hasChanges() const { return m_form != m_initialForm; }
     [[nodiscard]] const std::optional<QString>& validationError() const { return m_validationError; }
     [[nodiscard]] const TransactionEditorForm& form() const { return m_form; }
     // The completion list as shown: empty while it is hidden.
@@ -90,6 +97,8 @@ private:
     std::optional<ledra::RegisterEntry> m_existing;
     SaveHandler m_onSave;
     TransactionEditorForm m_form;
+    TransactionEditorForm m_initialForm;
+    ConfirmHandler m_confirm = &confirmInMessageBox;
     std::vector<ledra::ExpenseReport> m_expenseReports;
     std::vector<ledra::Payee> m_payeeSuggestions;
     bool m_showSuggestions = false;
@@ -98,7 +107,7 @@ private:
     bool m_refreshing = false;
 
     QButtonGroup* m_kind = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QLineEdit* m_number = nullptr;
     QFormLayout* m_details = nullptr;
     QComboBox* m_direction = nullptr;

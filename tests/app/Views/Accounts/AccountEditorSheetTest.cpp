@@ -2,12 +2,14 @@
 
 #include "../../AccountScreensTestSupport.h"
 #include "ViewModels/AccountEditorViewModel.h"
+#include "Views/DateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,40 @@ TEST_F(AccountEditorSheetTest, DeleteAsksFirstAndTheWindowThenLeavesTheDeletedAc
         EXPECT_NE(visited, SidebarDestination::account(account.id));
     state.goBack();
     EXPECT_EQ(state.selection(), SidebarDestination::home());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountEditorSheetTest, OpensOnTheNameTakesTypedDatesAndAsksBeforeDiscarding) {
+    auto sheet = makeSheet();
+    EXPECT_EQ(sheet->focusWidget(), child<QLineEdit>(*sheet, "nameField"));
+    // Unchanged: Escape closes without a question.
+    QTest::keyClick(child<QLineEdit>(*sheet, "nameField"), Qt::Key_Escape);
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_FALSE(sheet->isVisible());
+
+    sheet = makeSheet();
+    type(child<QLineEdit>(*sheet, "nameField"), QStringLiteral("Everyday"));
+    auto* date = child<DateField>(*sheet, "openingDateEdit");
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("2/30/2024"));
+    child<QPushButton>(*sheet, "saveButton")->click();
+    EXPECT_TRUE(m_saved.empty()) << "a refused date is never saved as another day";
+    EXPECT_TRUE(child<QLabel>(*sheet, "errorLabel")->text().contains(QStringLiteral("2/30/2024")));
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("2024-01-15"));
+    EXPECT_EQ(sheet->viewModel().openingDate(), ledra::LocalDate(2024, 1, 15));
+
+    QTest::keyClick(child<QLineEdit>(*sheet, "nameField"), Qt::Key_Escape);
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0].title, QStringLiteral("Discard Changes?"));
+    EXPECT_TRUE(sheet->isVisible()) << "kept: the answer was no";
+    m_answer = true;
+    child<QPushButton>(*sheet, "cancelButton")->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(m_saved.empty());
 }
 
 } // namespace

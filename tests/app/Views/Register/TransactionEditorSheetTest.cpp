@@ -8,13 +8,13 @@
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "Views/DateField.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/Register/SplitEditorView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -108,7 +108,7 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_FALSE(fresh->findChild<QGroupBox*>("attachmentsGroup"));
     EXPECT_TRUE(child<QPushButton>(*fresh, "withdrawalKindButton")->isChecked());
     EXPECT_EQ(fresh->form().date, ledra::LocalDate::today());
-    EXPECT_EQ(child<QDateEdit>(*fresh, "dateField")->date(), QDate::currentDate());
+    EXPECT_EQ(child<quillfen::DateField>(*fresh, "dateField")->date(), ledra::LocalDate::today());
     EXPECT_EQ(choices(child<QComboBox>(*fresh, "statusPicker")),
               (std::vector<QString>{"Unreconciled", "Cleared", "Void"}));
     EXPECT_EQ(child<QComboBox>(*fresh, "statusPicker")->currentText(), QStringLiteral("Unreconciled"));
@@ -125,10 +125,30 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_EQ(saved[0].amount, MoneyAmount::dollars(-5));
     EXPECT_EQ(fresh->result(), QDialog::Accepted);
     saved.clear();
+    // Escape on a form with changes asks first; keeping them leaves the sheet open as it was.
     auto cancelled = makeSheet();
+    std::vector<ConfirmationRequest> asked;
+    bool discard = false;
+    cancelled->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return discard;
+    });
+    cancelled->show();
+    QTest::keyClick(child<QLineEdit>(*cancelled, "amountField"), Qt::Key_Escape);
+    EXPECT_TRUE(asked.empty()) << "nothing typed, nothing to lose";
+    EXPECT_FALSE(cancelled->isVisible());
     cancelled->show();
     screentest::type(child<QLineEdit>(*cancelled, "amountField"), QStringLiteral("5"));
     QTest::keyClick(child<QLineEdit>(*cancelled, "amountField"), Qt::Key_Escape);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Discard Changes?"));
+    EXPECT_EQ(asked[0].confirmLabel, QStringLiteral("Discard Changes"));
+    EXPECT_TRUE(cancelled->isVisible());
+    EXPECT_EQ(child<QLineEdit>(*cancelled, "amountField")->text(), QStringLiteral("5"));
+    discard = true;
+    child<QPushButton>(*cancelled, "cancelButton")->click();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(cancelled->isVisible());
     EXPECT_EQ(cancelled->result(), QDialog::Rejected);
     EXPECT_TRUE(saved.empty());
 
@@ -257,12 +277,17 @@ TEST_F(TransactionEditorSheetTest, PayeeCompletionOffersAtMostFiveAndAppliesTheC
 
 TEST_F(TransactionEditorSheetTest, DaysStepAcrossMonthsAndYears) {
     auto sheet = makeSheet();
-    auto* date = child<QDateEdit>(*sheet, "dateField");
-    date->setDate(QDate(2024, 3, 1));
+    auto* date = child<quillfen::DateField>(*sheet, "dateField");
+    const auto typeDate = [date](const QString& text) {
+        date->selectAll();
+        QTest::keyClicks(date, text);
+    };
+    typeDate(QStringLiteral("3/1/24"));
+    EXPECT_EQ(sheet->form().date, ledra::LocalDate(2024, 3, 1));
     child<QPushButton>(*sheet, "previousDayButton")->click();
     EXPECT_EQ(sheet->form().date, ledra::LocalDate(2024, 2, 29));
-    EXPECT_EQ(date->date(), QDate(2024, 2, 29));
-    date->setDate(QDate(2024, 12, 31));
+    EXPECT_EQ(date->date(), ledra::LocalDate(2024, 2, 29));
+    typeDate(QStringLiteral("2024-12-31"));
     child<QPushButton>(*sheet, "nextDayButton")->click();
     EXPECT_EQ(sheet->form().date, ledra::LocalDate(2025, 1, 1));
 
@@ -270,10 +295,30 @@ TEST_F(TransactionEditorSheetTest, DaysStepAcrossMonthsAndYears) {
     const auto old = registertest::saveLine(harness.vault(), checking.id,
                                             {MoneyAmount::dollars(-1), QStringLiteral("Old"), {1995, 6, 30}});
     auto edit = makeSheet(entryOf(old));
-    EXPECT_EQ(child<QDateEdit>(*edit, "dateField")->date(), QDate(1995, 6, 30));
+    EXPECT_EQ(child<quillfen::DateField>(*edit, "dateField")->date(), ledra::LocalDate(1995, 6, 30));
     edit->submit();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].date, ledra::LocalDate(1995, 6, 30));
+}
+
+TEST_F(TransactionEditorSheetTest, OpensOnThePayeeAndNeverSavesARefusedDate) {
+    auto sheet = makeSheet();
+    sheet->show();
+    EXPECT_EQ(sheet->focusWidget(), child<QLineEdit>(*sheet, "payeeField"));
+    screentest::type(child<QLineEdit>(*sheet, "amountField"), QStringLiteral("12.50"));
+    auto* date = child<quillfen::DateField>(*sheet, "dateField");
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("13/45/2026"));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_TRUE(saved.empty()) << "the day shown before is not what the user typed";
+    ASSERT_TRUE(sheet->validationError().has_value());
+    EXPECT_TRUE(sheet->validationError()->contains(QStringLiteral("13/45/2026")));
+    EXPECT_TRUE(date->isRefused());
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("12/5/26"));
+    QTest::keyClick(date, Qt::Key_Return);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].date, ledra::LocalDate(2026, 12, 5));
 }
 
 TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesThePlaceOfTheCategory) {
