@@ -362,6 +362,13 @@ QWidget* RegisterView::makeTable() {
     });
     auto* deleteShortcut = new QShortcut(QKeySequence::Delete, m_table, nullptr, nullptr, Qt::WidgetShortcut);
     connect(deleteShortcut, &QShortcut::activated, this, &RegisterView::deleteSelection);
+    // Return opens the selected line, as a double-click does; never while several are selected.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* openShortcut = new QShortcut(QKeySequence(key), m_table, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(openShortcut, &QShortcut::activated, this, [this] {
+            if (const auto entry = m_viewModel->singleSelectedEntry()) editEntry(*entry);
+        });
+    }
 
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
@@ -651,14 +658,35 @@ void RegisterView::deleteSelection() {
     if (ids.size() >= 2) {
         requestBatchDelete(ids);
     } else if (const auto entry = m_viewModel->singleSelectedEntry()) {
+        // One key press is easy to make by mistake: the line goes only once the user agrees.
+        if (!m_confirm(this, singleDeleteRequest(*entry))) return;
         deleteEntry(*entry);
     }
+}
+
+ConfirmationRequest RegisterView::singleDeleteRequest(const RegisterEntry& entry) const {
+    const ledra::Transaction& t = entry.transaction;
+    const QString payee = t.payeeName.trimmed().isEmpty() ? QStringLiteral("this transaction")
+                                                          : QStringLiteral("\u201C") + t.payeeName + QStringLiteral("\u201D");
+    QString message = QStringLiteral("Permanently delete ") + payee + QStringLiteral(" (") +
+                      t.amount.formatted(m_summary.account.currencyCode) + QStringLiteral(", ") +
+                      t.date.formattedShort() + QStringLiteral(") from ") + m_summary.account.name +
+                      QStringLiteral("?");
+    if (t.kind == ledra::TransactionKind::transfer && t.transferTransactionId) {
+        message += QStringLiteral(" It is one side of a transfer");
+        if (entry.transferAccountName) message += QStringLiteral(" with ") + *entry.transferAccountName;
+        message += QStringLiteral("; the other side is deleted with it.");
+    }
+    if (m_state.attachedTransactionIds().contains(t.id))
+        message += QStringLiteral(" Its attached bills and receipts are removed with it.");
+    message += QStringLiteral(" This cannot be undone.");
+    return ConfirmationRequest{QStringLiteral("Delete Transaction?"), message, QStringLiteral("Delete Transaction")};
 }
 
 void RegisterView::deleteEntry(const RegisterEntry& entry) {
     const bool touches = entry.transaction.status == TransactionStatus::reconciled;
     if (touches && !confirmReconciledChange({entry.id()})) return;
-    m_viewModel->deleteEntry(entry, touches);
+    if (m_viewModel->deleteEntry(entry, touches)) m_state.showToast(QStringLiteral("Deleted 1 transaction"));
 }
 
 void RegisterView::toggleVoid(const RegisterEntry& entry) {

@@ -186,6 +186,36 @@ TEST_F(RegisterViewTest, BatchDeleteAsksFirstAndReconciledLinesAskAgain) {
     EXPECT_EQ(harness.state().toastMessage(), QStringLiteral("Deleted 2 transactions"));
 }
 
+TEST_F(RegisterViewTest, TheDeleteKeysQuestionNamesTheLineAndWhatGoesWithIt) {
+    ledra::TransactionDraft transfer;
+    transfer.accountId = checking.id;
+    transfer.date = ledra::LocalDate(2024, 3, 7);
+    transfer.kind = ledra::TransactionKind::transfer;
+    transfer.transferAccountId = savings.id;
+    transfer.amount = MoneyAmount::dollars(-250);
+    const QString leg = harness.vault().ledger().saveTransaction(transfer).id;
+    const QString bill =
+        registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::cents(-4550), QStringLiteral("Power Co")})
+            .id;
+    (void)harness.vault().attachments().attachFileData(QByteArray("%PDF-1.4\n"), QStringLiteral("bill.pdf"), bill,
+                                                       std::nullopt, std::nullopt, std::nullopt, false);
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    ASSERT_TRUE(registertest::waitFor([&] { return harness.state().attachedTransactionIds().contains(bill); }));
+
+    const ConfirmationRequest billQuestion = view->singleDeleteRequest(*view->viewModel().entry(bill));
+    EXPECT_EQ(billQuestion.title, QStringLiteral("Delete Transaction?"));
+    EXPECT_EQ(billQuestion.message,
+              QStringLiteral("Permanently delete \u201CPower Co\u201D (-$45.50, ") +
+                  view->viewModel().entry(bill)->transaction.date.formattedShort() +
+                  QStringLiteral(") from Checking? Its attached bills and receipts are removed with it. This cannot "
+                                 "be undone."));
+    const ConfirmationRequest legQuestion = view->singleDeleteRequest(*view->viewModel().entry(leg));
+    EXPECT_TRUE(legQuestion.message.contains(QStringLiteral("(-$250.00, 3/7/2024) from Checking?")));
+    EXPECT_TRUE(legQuestion.message.contains(
+        QStringLiteral("It is one side of a transfer with Savings; the other side is deleted with it.")));
+}
+
 // Ctrl+N: answered by the register of the selected account, lowered when no register can answer.
 TEST_F(RegisterViewTest, NewTransactionFlagOpensTheEditorOrIsLowered) {
     auto view = makeView();
