@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +250,7 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     payeeColumn->setSpacing(4);
     m_payee = makeField(QStringLiteral("payeeField"), QStringLiteral("Merchant, person, or employer"));
     payeeColumn->addWidget(m_payee);
+    m_payee->installEventFilter(this);
     m_suggestions = new QFrame;
     m_suggestions->setObjectName(QStringLiteral("payeeSuggestions"));
     m_suggestions->setStyleSheet(QStringLiteral("#payeeSuggestions { background: palette(base); border: 1px solid "
@@ -514,6 +516,7 @@ void TransactionEditorSheet::refreshSuggestions() {
     if (shown == m_renderedSuggestions)
         return;
     m_renderedSuggestions = shown;
+    m_highlighted.reset();
     // Later: a row's own click may be what brought this change.
     while (auto* item = m_suggestionRows->takeAt(0)) {
         if (auto* widget = item->widget()) {
@@ -553,6 +556,53 @@ void TransactionEditorSheet::refreshSuggestions() {
 }
 
 std::vector<ledra::Payee> TransactionEditorSheet::shownSuggestions() const { return m_renderedSuggestions; }
+
+void TransactionEditorSheet::highlightSuggestion(std::optional<int> row) {
+    m_highlighted = row;
+    int index = 0;
+    for (auto* button : m_suggestions->findChildren<QPushButton*>(QStringLiteral("payeeSuggestion"))) {
+        if (button->isHidden())
+            continue;
+        const bool on = row && index == *row;
+        button->setStyleSheet(on ? QStringLiteral("QPushButton { background: palette(highlight); border: none; } "
+                                                  "QLabel { color: palette(highlighted-text); }")
+                                 : QString());
+        button->setProperty("highlighted", on);
+        ++index;
+    }
+}
+
+bool TransactionEditorSheet::eventFilter(QObject* watched, QEvent* event) {
+    // The payee field keeps the caret while Down and Up move through the suggestions; Return or
+    // Tab takes the highlighted one as a click does, Escape closes the list, not the sheet.
+    if (watched != m_payee || event->type() != QEvent::KeyPress || m_renderedSuggestions.empty())
+        return QDialog::eventFilter(watched, event);
+    const int count = static_cast<int>(m_renderedSuggestions.size());
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Down:
+        highlightSuggestion(m_highlighted ? (*m_highlighted + 1) % count : 0);
+        return true;
+    case Qt::Key_Up:
+        highlightSuggestion(m_highlighted ? (*m_highlighted + count - 1) % count : count - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (m_highlighted) {
+            const ledra::Payee payee = m_renderedSuggestions[static_cast<std::size_t>(*m_highlighted)];
+            applyMemorizedPayee(payee);
+            // Tab goes on to the next field; Return only takes the suggestion, it does not save.
+            return static_cast<QKeyEvent*>(event)->key() != Qt::Key_Tab;
+        }
+        return false;
+    case Qt::Key_Escape:
+        m_showSuggestions = false;
+        refreshSuggestions();
+        return true;
+    default:
+        return false;
+    }
+}
 
 void TransactionEditorSheet::applyMemorizedPayee(const ledra::Payee& payee) {
     m_showSuggestions = false;

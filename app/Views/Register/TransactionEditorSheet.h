@@ -69,6 +69,11 @@ public:
     [[nodiscard]] const TransactionEditorForm& form() const { return m_form; }
     // The completion list as shown: empty while it is hidden.
     [[nodiscard]] std::vector<ledra::Payee> shownSuggestions() const;
+    // The suggestion Down and Up have moved to; none until one of them is pressed.
+    [[nodiscard]] std::optional<int> highlightedSuggestion() const { return m_highlighted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -84,6 +89,7 @@ private:
     void refresh();
     void refreshPickers();
     void refreshSuggestions();
+    void highlightSuggestion(std::optional<int> row);
     void changeForm(const std::function<void(TransactionEditorForm&)>& change);
     void updatePayeeSuggestions(const QString& text);
     void applyMemorizedPayee(const ledra::Payee& payee);
@@ -103,6 +109,7 @@ private:
     std::vector<ledra::Payee> m_payeeSuggestions;
     bool m_showSuggestions = false;
     std::vector<ledra::Payee> m_renderedSuggestions;
+    std::optional<int> m_highlighted;
     std::optional<QString> m_validationError;
     bool m_refreshing = false;
 

@@ -275,6 +275,44 @@ TEST_F(TransactionEditorSheetTest, PayeeCompletionOffersAtMostFiveAndAppliesTheC
     EXPECT_TRUE(shown(*sheet, "classificationPicker"));
 }
 
+TEST_F(TransactionEditorSheetTest, PayeeSuggestionsTakeTheKeyboard) {
+    const QString food = categoryOf(ledra::CategoryKind::expense);
+    saveLine(QStringLiteral("Cafe Alba"), MoneyAmount::dollars(-3));
+    saveLine(QStringLiteral("Cafe Bruno"), MoneyAmount::dollars(-12), food);
+    auto sheet = makeSheet();
+    sheet->show();
+    auto* payee = child<QLineEdit>(*sheet, "payeeField");
+    screentest::type(payee, QStringLiteral("cafe"));
+    ASSERT_EQ(names(sheet->shownSuggestions()), (std::vector<QString>{"Cafe Alba", "Cafe Bruno"}));
+    EXPECT_FALSE(sheet->highlightedSuggestion());
+    // Return with nothing highlighted saves as ever; here the list is closed first by Escape,
+    // which leaves the sheet open.
+    QTest::keyClick(payee, Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->shownSuggestions().empty());
+    screentest::type(payee, QStringLiteral("caf"));
+    QTest::keyClick(payee, Qt::Key_Down);
+    QTest::keyClick(payee, Qt::Key_Down);
+    QTest::keyClick(payee, Qt::Key_Down);
+    EXPECT_EQ(sheet->highlightedSuggestion(), 0) << "Down wraps round";
+    QTest::keyClick(payee, Qt::Key_Up);
+    EXPECT_EQ(sheet->highlightedSuggestion(), 1);
+    QTest::keyClick(payee, Qt::Key_Return);
+    EXPECT_TRUE(saved.empty()) << "Return takes the suggestion, it does not save";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(payee->text(), QStringLiteral("Cafe Bruno"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "amountField")->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(child<QComboBox>(*sheet, "categoryPicker")->currentData().toString(), food);
+    EXPECT_TRUE(sheet->shownSuggestions().empty());
+
+    // Tab takes it too.
+    screentest::type(payee, QStringLiteral("cafe a"));
+    ASSERT_EQ(names(sheet->shownSuggestions()), (std::vector<QString>{"Cafe Alba"}));
+    QTest::keyClick(payee, Qt::Key_Down);
+    QTest::keyClick(payee, Qt::Key_Tab);
+    EXPECT_EQ(payee->text(), QStringLiteral("Cafe Alba"));
+}
+
 TEST_F(TransactionEditorSheetTest, DaysStepAcrossMonthsAndYears) {
     auto sheet = makeSheet();
     auto* date = child<quillfen::DateField>(*sheet, "dateField");
