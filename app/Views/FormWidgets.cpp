@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFont>
 #include <QLineEdit>
@@ -77,6 +78,28 @@ DateField* makeDateField(const QString& objectName, QWidget* parent) {
     auto* field = new DateField(parent);
     field->setObjectName(objectName);
     return field;
+}
+
+void makeSearchable(QComboBox* picker) {
+    picker->setEditable(true);
+    picker->setInsertPolicy(QComboBox::NoInsert);
+    QCompleter* completer = picker->completer();
+    if (!completer) {
+        completer = new QCompleter(picker->model(), picker);
+        picker->setCompleter(completer);
+    }
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    QObject::connect(picker->lineEdit(), &QLineEdit::editingFinished, picker, [picker] {
+        const int typed = picker->findText(picker->currentText().trimmed(), Qt::MatchFixedString);
+        if (typed >= 0 && typed != picker->currentIndex()) {
+            picker->setCurrentIndex(typed);
+            Q_EMIT picker->activated(typed);
+        } else if (typed < 0) {
+            picker->setEditText(picker->currentIndex() >= 0 ? picker->itemText(picker->currentIndex()) : QString());
+        }
+    });
 }
 
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {

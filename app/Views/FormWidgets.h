@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -25,5 +26,10 @@ class DateField;
 // field comes first may depend on what the sheet shows); with no answer, to the first field in
 // the tab order that takes typing.
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first = {});
+// Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in
+// any case ("groc" finds "Food : Groceries"), and choosing one selects it as the list does
+// (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
+// when the field is left; nothing typed is ever added as a choice.
+void makeSearchable(QComboBox* picker);
 
 } // namespace quillfen

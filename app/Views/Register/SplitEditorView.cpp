@@ -1,5 +1,6 @@
 #include "Views/Register/SplitEditorView.h"
 
+#include "Views/FormWidgets.h"
 #include "Views/Register/AmountFieldValidator.h"
 
 #include <QComboBox>
@@ -198,6 +199,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         category->addItem(item.fullName(), item.category.id);
     // An id the choices do not hold (a hidden category) shows no choice and stays on the line.
     if (row.categoryId) category->setCurrentIndex(category->findData(*row.categoryId));
+    makeSearchable(category);
     connect(category, &QComboBox::currentIndexChanged, this, [this, edit, category](int i) {
         edit([&](EditableSplitRow& r) {
             r.categoryId = i > 0 ? std::optional(category->itemData(i).toString()) : std::nullopt;
@@ -215,6 +217,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         for (const auto& c : m_classifications)
             tag->addItem(c.name, c.id);
         if (row.classificationId) tag->setCurrentIndex(tag->findData(*row.classificationId));
+        makeSearchable(tag);
         connect(tag, &QComboBox::currentIndexChanged, this, [this, edit, tag](int i) {
             edit([&](EditableSplitRow& r) {
                 r.classificationId = i > 0 ? std::optional(tag->itemData(i).toString()) : std::nullopt;

@@ -239,6 +239,7 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     m_direction->addItem(QStringLiteral("Transfer Into ") + m_account.name, false);
     m_details->addRow(QStringLiteral("Direction"), m_direction);
     m_transferAccount = makePicker(QStringLiteral("transferAccountPicker"), QStringLiteral("Other Account"));
+    makeSearchable(m_transferAccount);
     m_details->addRow(QStringLiteral("Other Account"), m_transferAccount);
     m_transferDescription = makeField(QStringLiteral("transferDescriptionField"),
                                       QStringLiteral("e.g. External Bank Transfer or Card Payment"));
@@ -282,6 +283,7 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_categorizationForm->addRow(m_splitEditor);
 
     m_category = makePicker(QStringLiteral("categoryPicker"), QStringLiteral("Category"));
+    makeSearchable(m_category);
     m_categorizationForm->addRow(QStringLiteral("Category"), m_category);
     m_vendorRule = new QCheckBox;
     m_vendorRule->setObjectName(QStringLiteral("vendorRuleToggle"));
@@ -290,6 +292,7 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_vendorRule->setFont(caption);
     m_categorizationForm->addRow(m_vendorRule);
     m_classification = makePicker(QStringLiteral("classificationPicker"), QStringLiteral("Classification"));
+    makeSearchable(m_classification);
     m_categorizationForm->addRow(QStringLiteral("Classification"), m_classification);
     m_reimbursable = new QCheckBox(QStringLiteral("Reimbursable Work Expense"));
     m_reimbursable->setObjectName(QStringLiteral("reimbursableToggle"));

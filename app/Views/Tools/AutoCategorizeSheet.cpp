@@ -1,6 +1,7 @@
 #include "Views/Tools/AutoCategorizeSheet.h"
 
 #include "App/AppState.h"
+#include "Views/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -363,6 +364,7 @@ QComboBox* AutoCategorizeSheet::makeCategoryPicker(bool forTransaction, bool pos
     for (const auto& item : m_viewModel->categoriesOrdered(positive)) picker->addItem(item.fullName(), item.id());
     // A category that is no longer listed (hidden since) shows as no selection.
     picker->setCurrentIndex(current ? picker->findData(*current) : 0);
+    makeSearchable(picker);
     return picker;
 }
 

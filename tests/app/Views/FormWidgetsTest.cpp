@@ -4,7 +4,10 @@
 #include "Views/DateField.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -166,6 +169,56 @@ TEST(FormWidgetsTest, SheetsOpenWithTheCaretInTheirFirstField) {
     quillfen::focusFirstFieldOnShow(&sheet);
     sheet.show();
     EXPECT_EQ(sheet.focusWidget(), first);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormWidgetsTest, SearchablePickersFindAChoiceByAnyPartOfItsName) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* picker = new QComboBox(&window);
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(picker);
+    layout->addWidget(next);
+    picker->addItem(QStringLiteral("Uncategorized"));
+    picker->addItem(QStringLiteral("Food : Groceries"), QStringLiteral("groceries"));
+    picker->addItem(QStringLiteral("Food : Restaurants"), QStringLiteral("restaurants"));
+    picker->addItem(QStringLiteral("Home : Garden"), QStringLiteral("garden"));
+    quillfen::makeSearchable(picker);
+    window.show();
+    QSignalSpy activated(picker, &QComboBox::activated);
+
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("GROC"));
+    QCompleter* completer = picker->completer();
+    ASSERT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), QStringLiteral("Food : Groceries"));
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("groceries"));
+    EXPECT_FALSE(activated.isEmpty());
+
+    // "food" finds both Food choices; typed text that names none goes back to the choice.
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("food"));
+    EXPECT_EQ(completer->completionCount(), 2);
+    completer->popup()->hide();
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("Nowhere"));
+    completer->popup()->hide();
+    Q_EMIT picker->lineEdit()->editingFinished();
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Food : Groceries"));
+    EXPECT_EQ(picker->count(), 4) << "nothing typed becomes a choice";
+
+    // The whole name typed and left selects it as a choice from the list would.
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("home : garden"));
+    completer->popup()->hide();
+    Q_EMIT picker->lineEdit()->editingFinished();
+    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("garden"));
 }
 
 } // namespace

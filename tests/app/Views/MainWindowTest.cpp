@@ -366,7 +366,14 @@ TEST_F(MainWindowTest, EditDeleteDeletesTheRegistersSelectionOnlyWhileTheListHas
     QCoreApplication::processEvents();
     EXPECT_EQ(reg->viewModel().entries().size(), 2U);
 
+    // The one line goes once its question is answered.
+    int asked = 0;
+    reg->setConfirmHandler([&](QWidget*, const quillfen::ConfirmationRequest&) {
+        ++asked;
+        return true;
+    });
     table->setFocus();
     deleteCommand->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reg->viewModel().entries().size() == 1; }, 10000));
+    EXPECT_EQ(asked, 1);
 }
