@@ -461,6 +461,12 @@ void AppState::setSelection(std::optional<SidebarDestination> destination) {
     applySelection(std::move(destination), false);
 }
 
+void AppState::setRevealedTransactionId(std::optional<QString> transactionId) {
+    if (transactionId == m_revealedTransactionId) return;
+    m_revealedTransactionId = std::move(transactionId);
+    Q_EMIT revealedTransactionIdChanged();
+}
+
 void AppState::applySelection(std::optional<SidebarDestination> destination, bool traversal) {
     if (destination == m_selection) return;
     const auto selectedBefore = selectedAccountSummary();

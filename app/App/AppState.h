@@ -238,6 +238,10 @@ public:
     [[nodiscard]] const std::deque<SidebarDestination>& forwardHistory() const { return m_forwardHistory; }
     void goBack();
     void goForward();
+    // A line the register of its account should select and scroll to once it shows it (a search
+    // result that was opened); the register clears it when done.
+    [[nodiscard]] const std::optional<QString>& revealedTransactionId() const { return m_revealedTransactionId; }
+    void setRevealedTransactionId(std::optional<QString> transactionId);
     void clearHistory();
 
     // The application-wide sheets; each is presented while its flag is set and lowers it on close.
@@ -340,6 +344,7 @@ Q_SIGNALS:
     void pendingImportCountsByAccountChanged();
     void expenseSnapshotChanged();
     void selectionChanged();
+    void revealedTransactionIdChanged();
     void historyChanged();
     void showingAgreementSheetChanged();
     void showingUpdateCheckSheetChanged();
@@ -401,6 +406,7 @@ private:
     std::optional<ledra::ExpenseDashboardSnapshot> m_expenseSnapshot;
 
     std::optional<SidebarDestination> m_selection;
+    std::optional<QString> m_revealedTransactionId;
     std::deque<SidebarDestination> m_backHistory;
     std::deque<SidebarDestination> m_forwardHistory;
 

@@ -107,7 +107,9 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
         updateEmptyState();
         updateFooter();
         syncSelectionToTable();
+        revealRequestedLine();
     });
+    connect(&m_state, &AppState::revealedTransactionIdChanged, this, &RegisterView::revealRequestedLine);
     connect(m_viewModel, &RegisterViewModel::selectedEntryIdsChanged, this, [this] {
         syncSelectionToTable();
         updateFooter();
@@ -128,6 +130,7 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
 
     m_header->setAccountSummary(m_summary);
     updateBanner();
+    revealRequestedLine();
     updateFilterBar();
     updateEmptyState();
     updateFooter();
@@ -609,6 +612,20 @@ void RegisterView::handleNewTransactionFlag() {
     if (!selection || !selection->isAccount() || selection->accountId() != m_summary.account.id) return;
     m_state.setShowingNewTransactionSheet(false);
     openNewTransaction();
+}
+
+void RegisterView::revealRequestedLine() {
+    const std::optional<QString> id = m_state.revealedTransactionId();
+    if (!id || !m_viewModel->entry(*id)) return;
+    m_state.setRevealedTransactionId(std::nullopt);
+    m_viewModel->setSelectedEntryIds({*id});
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (const RegisterEntry* entry = m_model->entryAt(row); entry && entry->id() == *id) {
+            m_table->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtCenter);
+            break;
+        }
+    }
+    m_table->setFocus(Qt::OtherFocusReason);
 }
 
 void RegisterView::openNewTransaction() {

@@ -64,6 +64,8 @@ public:
 
     // The screen's own actions, as the table, its menus and the footer call them.
     void openNewTransaction();
+    // Selects the line AppState asks to reveal once this register holds it.
+    void revealRequestedLine();
     void editEntry(const ledra::RegisterEntry& entry);
     // Asks "Delete Transactions?" for two or more ids; true when something was deleted.
     bool requestBatchDelete(const QSet<QString>& ids);

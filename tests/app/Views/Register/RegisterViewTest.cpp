@@ -216,6 +216,21 @@ TEST_F(RegisterViewTest, TheDeleteKeysQuestionNamesTheLineAndWhatGoesWithIt) {
         QStringLiteral("It is one side of a transfer with Savings; the other side is deleted with it.")));
 }
 
+TEST_F(RegisterViewTest, ALineOpenedFromSearchIsSelectedOnceTheRegisterHoldsIt) {
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-1), QStringLiteral("A")});
+    const QString b =
+        registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-2), QStringLiteral("B")}).id;
+    harness.state().setRevealedTransactionId(b);
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+    EXPECT_FALSE(harness.state().revealedTransactionId().has_value());
+    // Asked again while the register is already showing.
+    view->viewModel().setSelectedEntryIds({});
+    harness.state().setRevealedTransactionId(b);
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+}
+
 // Ctrl+N: answered by the register of the selected account, lowered when no register can answer.
 TEST_F(RegisterViewTest, NewTransactionFlagOpensTheEditorOrIsLowered) {
     auto view = makeView();
