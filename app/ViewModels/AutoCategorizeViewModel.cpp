@@ -331,7 +331,7 @@ void AutoCategorizeViewModel::applySelected() {
                 total += result->updatedTransactions;
                 appendBatch(batch, result->undo);
             }
-            batch.summary = QStringLiteral("Categorized %1 transactions").arg(total);
+            batch.summary = QStringLiteral("Categorized ") + plural(total, "transaction");
             // When the second call failed, what the first one stored is still in the vault: it
             // keeps its undo and the toast says only what was stored.
             const bool pushed = !batch.snapshots.empty() || !batch.createdRuleIds.empty();

@@ -32,7 +32,7 @@ QString displayName(HomeModuleKey key) {
     case HomeModuleKey::budgetPulse: return QStringLiteral("Spending & Budget Snapshot");
     case HomeModuleKey::portfolioTicker: return QStringLiteral("Portfolio & Watchlist");
     case HomeModuleKey::whatIfScenarios: return QStringLiteral("What if\u2026? Scenarios");
-    case HomeModuleKey::marketNews: return QStringLiteral("Market & Zozozir News (RSS)");
+    case HomeModuleKey::marketNews: return QStringLiteral("Market & Finance News (RSS)");
     case HomeModuleKey::recentActivity: return QStringLiteral("Recent Activity");
     }
     return {};

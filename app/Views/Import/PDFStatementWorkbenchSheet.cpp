@@ -249,7 +249,7 @@ QWidget* PDFStatementWorkbenchSheet::buildEmptyState() {
                                            "attention."));
     placeholder->setMaximumWidth(620);
     layout->addWidget(placeholder, 0, Qt::AlignHCenter);
-    auto* choose = new QPushButton(QStringLiteral("Choose Statement PDF(s)\u2026"));
+    auto* choose = new QPushButton(QStringLiteral("Choose Statement PDFs\u2026"));
     choose->setObjectName(QStringLiteral("emptyChooseFilesButton"));
     choose->setAutoDefault(false);
     choose->setMinimumHeight(34);

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -142,7 +143,7 @@ QWidget* UpdateCheckSheet::buildBody() {
         break;
     }
     case UpdateCheckViewModel::Phase::upToDate: {
-        column->addWidget(plainLabel(QStringLiteral("You're running the latest release of Quillfen Zozozir Manager."),
+        column->addWidget(plainLabel(QStringLiteral("You're running the latest release of Quillfen Finance Manager."),
                                      QStringLiteral("upToDateLine")));
         if (const auto title = vm.taxSupplementTitle()) {
             auto* notice = new QFrame;
@@ -237,7 +238,8 @@ QWidget* UpdateCheckSheet::buildBody() {
         auto* message = plainLabel(vm.failureMessage().value_or(QString()), QStringLiteral("failureMessage"), 0.85);
         message->setForegroundRole(QPalette::PlaceholderText);
         auto* hint = plainLabel(QStringLiteral("Quillfen works 100% offline. You can retry anytime or disable "
-                                               "automatic startup checks in Settings (\u2318,)."),
+                                               "automatic startup checks in Settings (%1).")
+                                    .arg(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)),
                                 QStringLiteral("failureHint"), 0.75);
         hint->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(heading);

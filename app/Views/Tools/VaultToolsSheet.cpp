@@ -175,6 +175,9 @@ QGroupBox* VaultToolsSheet::buildIntegrityBox() {
     texts->setSpacing(1);
     texts->addWidget(m_headline);
     texts->addWidget(m_statusLine);
+    m_checkedLabel = plainLabel({}, QStringLiteral("integrityCheckedLabel"));
+    m_checkedLabel->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(m_checkedLabel);
     auto* summaryLayout = new QHBoxLayout(m_summaryRow);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->setSpacing(8);
@@ -231,7 +234,7 @@ QGroupBox* VaultToolsSheet::buildShortcutsBox() {
     grid->setVerticalSpacing(6);
     int row = 0;
     for (const auto& [keys, description] : VaultToolsViewModel::shortcutRows()) {
-        auto* badge = plainLabel(keys);
+        auto* badge = plainLabel(keys.toString(QKeySequence::NativeText));
         QFont badgeFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         badgeFont.setBold(true);
         badge->setFont(badgeFont);
@@ -266,6 +269,7 @@ void VaultToolsSheet::updateIntegrity() {
                                      .pixmap(24, 24));
         m_headline->setText(m_viewModel->integrityHeadline().value_or(QString()));
         m_statusLine->setText(m_viewModel->integrityStatusLine().value_or(QString()));
+        m_checkedLabel->setText(m_viewModel->integrityCheckedText().value_or(QString()));
     }
 
     while (QLayoutItem* item = m_issueLayout->takeAt(0)) {

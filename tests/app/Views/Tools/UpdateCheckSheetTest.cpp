@@ -137,7 +137,7 @@ TEST_F(UpdateCheckSheetTest, EachStateShowsItsHeaderBodyAndFooter) {
          upToDate(std::nullopt, taxTable),
          false,
          QStringLiteral("Quillfen is Up to Date"),
-         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Zozozir Manager.")}},
+         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Finance Manager.")}},
          {"taxSupplementNotice"},
          {"checkAgainButton", "closeButton"}},
         {"newer tax tables",
