@@ -191,8 +191,14 @@ bool StatementReviewViewModel::exclude(const ledra::ImportReviewItem& review) {
     if (isDecided(review.id()))
         return false;
     const bool excluded = attempt([&] { m_vault.imports().exclude(review.id()); });
-    if (excluded)
+    if (excluded) {
         m_decidedIds.insert(review.id());
+        // The card simply goes: say what happened to it.
+        const QString& payee = review.item.cleanedPayee.isEmpty() ? review.item.rawPayee : review.item.cleanedPayee;
+        m_state.showToast(payee.isEmpty() ? QStringLiteral("Excluded 1 staged transaction")
+                                          : QStringLiteral("Excluded \u201C") + payee +
+                                                QStringLiteral("\u201D from the import"));
+    }
     return excluded;
 }
 

@@ -425,7 +425,10 @@ void MainWindow::presentAccountEditor() {
             }
         },
         sheetParent());
-    sheet->setOnDeleted([this](const QString& id) { m_state.handleAccountDeleted(id); });
+    sheet->setOnDeleted([this, name = existing ? existing->name : QString()](const QString& id) {
+        m_state.handleAccountDeleted(id);
+        m_state.showToast(QStringLiteral("Deleted ") + name);
+    });
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] {
         m_state.setShowingNewAccount(false);

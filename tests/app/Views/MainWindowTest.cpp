@@ -227,6 +227,14 @@ TEST_F(MainWindowTest, TheToastShowsOverTheScreenOffersUndoOnlyWhenAskedAndGoes)
     EXPECT_EQ(label->text(), QStringLiteral("Backup saved: <b>x</b>"));
     EXPECT_FALSE(undo->isVisible());
     EXPECT_TRUE(m_window.centralWidget()->rect().contains(toast->geometry()));
+    // A short text takes one line and its own width, never a guessed wrapping width.
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_LE(toast->height(), label->fontMetrics().height() * 2 + 16);
+    // A long one wraps within the toast's widest.
+    state().showToast(QString(300, u'x').replace(QStringLiteral("xxxxx"), QStringLiteral("word ")));
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(toast->width(), 560);
 
     const ledra::TransactionRestoreSnapshot snapshot{QStringLiteral("T1"), ledra::TransactionKind::withdrawal,
                                                      std::nullopt, QStringLiteral("Cafe")};
