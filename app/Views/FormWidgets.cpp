@@ -56,6 +56,26 @@ private:
     std::function<QWidget*()> m_first;
 };
 
+class CentreOnParent : public QObject {
+public:
+    explicit CentreOnParent(QWidget* window) : QObject(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent() && !m_done) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+                const QRect frame = owner->frameGeometry();
+                window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
+                m_done = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
 } // namespace
 
 QFrame* makeDivider(QWidget* parent) {
@@ -79,6 +99,8 @@ DateField* makeDateField(const QString& objectName, QWidget* parent) {
     field->setObjectName(objectName);
     return field;
 }
+
+void centreOnParentWhenShown(QWidget* window) { window->installEventFilter(new CentreOnParent(window)); }
 
 void makeSearchable(QComboBox* picker) {
     picker->setEditable(true);

@@ -26,6 +26,9 @@ class DateField;
 // field comes first may depend on what the sheet shows); with no answer, to the first field in
 // the tab order that takes typing.
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first = {});
+// A window of its own (settings, the guide) opens centred on the window it belongs to, rather
+// than wherever the window manager puts new windows.
+void centreOnParentWhenShown(QWidget* window);
 // Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in
 // any case ("groc" finds "Food : Groceries"), and choosing one selects it as the list does
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
