@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -43,6 +44,11 @@ using ledra::RegisterEntry;
 using ledra::TransactionStatus;
 
 namespace {
+
+using TableColumn = RegisterTableModel::Column;
+// Preferred widths in column order; the payee column's entry is its minimum.
+constexpr std::array<int, 8> kColumnWidths = {82, 54, 180, 195, 34, 96, 96, 108};
+constexpr int kCategoryMinimumWidth = 110;
 
 QLabel* plainLabel(const QString& text = QString()) {
     auto* label = new QLabel(text);
@@ -139,6 +145,29 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
 }
 
 RegisterView::~RegisterView() = default;
+
+bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RegisterView::fitColumns() {
+    // The payee takes whatever width the fixed columns leave. When there is too little, the
+    // category gives way first, down to its own minimum; only then does the payee stop at its
+    // minimum and the table scroll sideways.
+    auto* header = m_table->horizontalHeader();
+    const int payee = static_cast<int>(TableColumn::payeeMemo);
+    const int category = static_cast<int>(TableColumn::category);
+    int fixed = 0;
+    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
+        if (column != payee && column != category) fixed += kColumnWidths[static_cast<size_t>(column)];
+    const int room = m_table->viewport()->width() - fixed;
+    const int payeeMinimum = kColumnWidths[static_cast<size_t>(payee)];
+    const int categoryWidth =
+        std::clamp(room - payeeMinimum, kCategoryMinimumWidth, kColumnWidths[static_cast<size_t>(category)]);
+    header->resizeSection(category, categoryWidth);
+    header->resizeSection(payee, std::max(payeeMinimum, room - categoryWidth));
+}
 
 void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
     m_summary = summary;
@@ -338,12 +367,12 @@ QWidget* RegisterView::makeTable() {
     });
     auto* header = m_table->horizontalHeader();
     header->setSectionsClickable(false);
-    const std::array<int, 8> widths = {82, 54, 180, 195, 34, 96, 96, 108};
-    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
+    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column) {
         header->setSectionResizeMode(column, QHeaderView::Fixed);
-        header->resizeSection(column, widths[static_cast<size_t>(column)]);
+        header->resizeSection(column, kColumnWidths[static_cast<size_t>(column)]);
     }
-    header->setSectionResizeMode(static_cast<int>(RegisterTableModel::Column::payeeMemo), QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

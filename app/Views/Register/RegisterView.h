@@ -66,6 +66,11 @@ public:
     void openNewTransaction();
     // Selects the line AppState asks to reveal once this register holds it.
     void revealRequestedLine();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
     void editEntry(const ledra::RegisterEntry& entry);
     // Asks "Delete Transactions?" for two or more ids; true when something was deleted.
     bool requestBatchDelete(const QSet<QString>& ids);
@@ -90,6 +95,7 @@ public:
     void removeReimbursableFlag(const QString& transactionId);
 
 private:
+    void fitColumns();
     void makeToolbarActions();
     QWidget* makeBanner();
     QWidget* makeFilterBar();

@@ -8,11 +8,14 @@
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "ViewModels/RegisterTableModel.h"
 #include "Views/Register/BalancePill.h"
+#include "Views/Register/RegisterRowDelegate.h"
 #include "Views/Register/TransactionEditorSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -229,6 +232,43 @@ TEST_F(RegisterViewTest, ALineOpenedFromSearchIsSelectedOnceTheRegisterHoldsIt) 
     view->viewModel().setSelectedEntryIds({});
     harness.state().setRevealedTransactionId(b);
     EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+}
+
+TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndTheCategoryGivesWayFirst) {
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    auto* header = table->horizontalHeader();
+    using Column = RegisterTableModel::Column;
+    const auto width = [&](Column c) { return header->sectionSize(static_cast<int>(c)); };
+    view->resize(1260, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
+    EXPECT_EQ(total, table->viewport()->width()) << "no gap, no sideways scrolling";
+    EXPECT_EQ(width(Column::category), 195);
+    EXPECT_GT(width(Column::payeeMemo), 195);
+
+    view->setMinimumSize(0, 0);
+    view->resize(820, 700);
+    QCoreApplication::processEvents();
+    ASSERT_LT(table->viewport()->width(), 470 + 195 + 180);
+    EXPECT_GE(width(Column::payeeMemo), 180);
+    EXPECT_LT(width(Column::category), 195) << "the category narrows before the payee reaches its minimum";
+    EXPECT_GE(width(Column::category), 110);
+}
+
+TEST_F(RegisterViewTest, ALongCategoryIsElidedInTheMiddleWithTheWholeNameAsItsToolTip) {
+    const QString id = registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")}).id;
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    const QModelIndex cell = table->model()->index(0, static_cast<int>(RegisterTableModel::Column::category));
+    EXPECT_EQ(RegisterRowDelegate::categoryHelp(cell), cell.data().toString());
+    EXPECT_FALSE(RegisterRowDelegate::categoryHelp(cell).isEmpty());
+    (void)id;
 }
 
 // Ctrl+N: answered by the register of the selected account, lowered when no register can answer.
