@@ -1,6 +1,7 @@
 #include "Views/DateField.h"
 
 #include "ViewModels/TypedDate.h"
+#include "Views/Tools/SymbolIcon.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -26,11 +27,8 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent), m_date(ledra::LocalDa
     m_shownText = TypedDate::format(m_date);
     setText(m_shownText);
     setPlaceholderText(TypedDate::displayFormat(QLocale()).toUpper());
-    QIcon icon = QIcon::fromTheme(QStringLiteral("view-calendar"),
-                                  QIcon::fromTheme(QStringLiteral("x-office-calendar")));
-    if (icon.isNull())
-        icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-    QAction* calendar = addAction(icon, QLineEdit::TrailingPosition);
+    QAction* calendar = addAction(themedIcon(QStringLiteral("view-calendar"), QStyle::SP_FileDialogDetailedView, *style()),
+                                  QLineEdit::TrailingPosition);
     calendar->setObjectName(QStringLiteral("calendarAction"));
     calendar->setToolTip(QStringLiteral("Choose from a calendar"));
     connect(calendar, &QAction::triggered, this, &DateField::showCalendar);

@@ -24,6 +24,7 @@
 #include "Views/ToastOverlay.h"
 #include "Views/Tools/AutoCategorizeSheet.h"
 #include "Views/Tools/GlobalSearchSheet.h"
+#include "Views/Tools/SymbolIcon.h"
 #include "Views/Tools/UpdateCheckSheet.h"
 #include "Views/Tools/VaultToolsSheet.h"
 
@@ -156,9 +157,11 @@ void MainWindow::buildToolBar() {
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // The shortcuts belong to the Go menu's commands; toolbar buttons carry none of their own.
-    m_backAction = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"));
+    m_backAction = toolBar->addAction(themedIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowBack, *style()),
+                                      QStringLiteral("Back"));
     m_backAction->setObjectName(QStringLiteral("toolbarBackAction"));
-    m_forwardAction = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"));
+    m_forwardAction = toolBar->addAction(themedIcon(QStringLiteral("go-next"), QStyle::SP_ArrowForward, *style()),
+                                         QStringLiteral("Forward"));
     m_forwardAction->setObjectName(QStringLiteral("toolbarForwardAction"));
     connect(m_backAction, &QAction::triggered, &m_state, &AppState::goBack);
     connect(m_forwardAction, &QAction::triggered, &m_state, &AppState::goForward);

@@ -13,6 +13,8 @@
 #include "Views/Register/RegisterAccountHeader.h"
 #include "Views/Register/RegisterRowDelegate.h"
 
+#include "Views/Tools/SymbolIcon.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -186,8 +188,9 @@ std::vector<ledra::AccountSummary> RegisterView::otherOpenAccounts() const {
 }
 
 void RegisterView::makeToolbarActions() {
-    const auto add = [this](const char* name, const QString& text, QStyle::StandardPixmap icon, const QString& help) {
-        auto* action = new QAction(style()->standardIcon(icon), text, this);
+    const auto add = [this](const char* name, const QString& text, const char* themeName,
+                            QStyle::StandardPixmap fallback, const QString& help) {
+        auto* action = new QAction(themedIcon(QString::fromLatin1(themeName), fallback, *style()), text, this);
         action->setObjectName(QString::fromLatin1(name));
         if (!help.isEmpty()) action->setToolTip(help);
         addAction(action);
@@ -195,24 +198,28 @@ void RegisterView::makeToolbarActions() {
     };
     // The shortcuts named in the help texts belong to the menu commands; these items carry none,
     // and their names differ from the commands' so that each name finds one action.
-    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
-                QStringLiteral("Reconcile against bank statement (Ctrl+R)")),
+    const auto keys = [](QKeySequence sequence) { return sequence.toString(QKeySequence::NativeText); };
+    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), "dialog-ok-apply", QStyle::SP_DialogApplyButton,
+                QStringLiteral("Reconcile against bank statement (%1)").arg(keys(Qt::CTRL | Qt::Key_R))),
             &QAction::triggered, this, [this] { m_state.setShowingReconciliationSheet(true); });
-    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
-                QStringLiteral("Add a new transaction (Ctrl+N)")),
+    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), "list-add", QStyle::SP_FileIcon,
+                QStringLiteral("Add a new transaction (%1)").arg(keys(Qt::CTRL | Qt::Key_N))),
             &QAction::triggered, this, &RegisterView::openNewTransaction);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addAction(separator);
-    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
-                QStringLiteral("Auto-categorize uncategorized transactions in this account (Ctrl+Alt+C)")),
+    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), "tools-wizard",
+                QStyle::SP_BrowserReload,
+                QStringLiteral("Auto-categorize uncategorized transactions in this account (%1)")
+                    .arg(keys(Qt::CTRL | Qt::ALT | Qt::Key_C))),
             &QAction::triggered, this, [this] {
                 m_state.setAutoCategorizeAccountId(m_summary.account.id);
                 m_state.setShowingAutoCategorizeSheet(true);
             });
 
     QAction* importExport =
-        add("registerImportExportAction", QStringLiteral("Import / Export"), QStyle::SP_DialogSaveButton, QString());
+        add("registerImportExportAction", QStringLiteral("Import / Export"), "document-import", QStyle::SP_DialogSaveButton,
+            QString());
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("importExportMenu"));
     menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
@@ -228,8 +235,8 @@ void RegisterView::makeToolbarActions() {
     }
     importExport->setMenu(menu);
 
-    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
-                QString()),
+    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), "view-financial-account-edit",
+                QStyle::SP_FileDialogDetailedView, QString()),
             &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
 }
 
