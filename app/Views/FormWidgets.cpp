@@ -4,15 +4,20 @@
 #include "Views/WidgetSync.h"
 
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
 #include <QFont>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace quillfen {
 
@@ -76,6 +81,61 @@ private:
     bool m_done = false;
 };
 
+constexpr const char* kFitToFormName = "fitHeightToForm";
+
+class FitToForm : public QObject {
+public:
+    FitToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least)
+        : QObject(sheet), m_sheet(sheet), m_scroll(scroll), m_width(width), m_least(std::move(least)) {}
+
+    void fit() const {
+        const int least = m_least ? m_least() : 0;
+        int wanted = least;
+        if (QWidget* form = m_scroll->widget()) {
+            const int frame = 2 * m_scroll->frameWidth();
+            const int formWidth = m_width - frame;
+            const int formHeight =
+                form->hasHeightForWidth() ? form->heightForWidth(formWidth) : form->sizeHint().height();
+            // Everything else in the sheet's column (header, dividers, buttons) at its own height.
+            int around = 0;
+            if (auto* column = qobject_cast<QBoxLayout*>(m_sheet->layout())) {
+                const QMargins margins = column->contentsMargins();
+                around = margins.top() + margins.bottom();
+                int shownItems = 0;
+                for (int i = 0; i < column->count(); ++i) {
+                    QLayoutItem* item = column->itemAt(i);
+                    if (item->isEmpty() && item->widget() != m_scroll)
+                        continue;
+                    ++shownItems;
+                    if (item->widget() != m_scroll)
+                        around += item->sizeHint().height();
+                }
+                around += std::max(0, shownItems - 1) * std::max(0, column->spacing());
+            }
+            wanted = std::max(least, around + formHeight + frame);
+        }
+        int most = wanted;
+        if (const QWidget* owner = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr)
+            most = owner->height() - 40;
+        else if (const QScreen* screen = m_sheet->screen())
+            most = screen->availableGeometry().height() - 40;
+        m_sheet->setFixedSize(m_width, std::clamp(wanted, least, std::max(least, most)));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest) ||
+            (watched == m_sheet && event->type() == QEvent::Show))
+            fit();
+        return false;
+    }
+
+private:
+    QWidget* m_sheet;
+    QScrollArea* m_scroll;
+    int m_width;
+    std::function<int()> m_least;
+};
+
 } // namespace
 
 QFrame* makeDivider(QWidget* parent) {
@@ -101,6 +161,21 @@ DateField* makeDateField(const QString& objectName, QWidget* parent) {
 }
 
 void centreOnParentWhenShown(QWidget* window) { window->installEventFilter(new CentreOnParent(window)); }
+
+void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least) {
+    auto* fitter = new FitToForm(sheet, scroll, width, std::move(least));
+    fitter->setObjectName(QString::fromLatin1(kFitToFormName));
+    sheet->installEventFilter(fitter);
+    if (QWidget* form = scroll->widget())
+        form->installEventFilter(fitter);
+    fitter->fit();
+}
+
+void refitHeightToForm(QWidget* sheet) {
+    // Only fitHeightToForm names a child so.
+    if (auto* fitter = sheet->findChild<QObject*>(QString::fromLatin1(kFitToFormName), Qt::FindDirectChildrenOnly))
+        static_cast<FitToForm*>(fitter)->fit();
+}
 
 void makeSearchable(QComboBox* picker) {
     picker->setEditable(true);

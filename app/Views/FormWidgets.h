@@ -7,6 +7,7 @@
 class QComboBox;
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace quillfen {
@@ -29,6 +30,13 @@ void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first = {})
 // A window of its own (settings, the guide) opens centred on the window it belongs to, rather
 // than wherever the window manager puts new windows.
 void centreOnParentWhenShown(QWidget* window);
+// A sheet whose form sits in `scroll` (one item of the sheet's vertical layout) keeps `width` and
+// is as tall as its whole form needs, never less than `least()` and never more than the window it
+// belongs to (or the screen) leaves, so that it scrolls only then. It fits again whenever the
+// form's contents change and each time it is shown.
+void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least);
+// Fits such a sheet at once, for a change that is to show before the form's layout catches up.
+void refitHeightToForm(QWidget* sheet);
 // Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in
 // any case ("groc" finds "Food : Groceries"), and choosing one selects it as the list does
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -122,7 +123,7 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     scroll->setObjectName(QStringLiteral("editorScrollArea"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(makeForm());
     layout->addWidget(scroll, 1);
@@ -133,6 +134,8 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     // Showing a saved withdrawal's or deposit's payee runs the search like any other change of it.
     refresh();
     m_initialForm = m_form;
+    // Tall enough for everything the form shows, the attachments (which arrive later) included.
+    fitHeightToForm(this, scroll, kWidth, [this] { return m_form.isSplitEnabled ? kSplitHeight : kHeight; });
     // The first thing typed is the payee (or, for a transfer, the amount).
     focusFirstFieldOnShow(this, [this]() -> QWidget* {
         return m_form.kind == TransactionKind::transfer ? static_cast<QWidget*>(m_amount) : m_payee;
@@ -317,17 +320,19 @@ QWidget* TransactionEditorSheet::makeButtonRow() {
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(16, 16, 16, 16);
-    row->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    m_saveButton = new QPushButton(m_existing ? QStringLiteral("Save Changes") : QStringLiteral("Add Transaction"));
+    m_saveButton = box->addButton(m_existing ? QStringLiteral("Save Changes") : QStringLiteral("Add Transaction"),
+                                  QDialogButtonBox::AcceptRole);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setDefault(true);
+    // The box's own accepted() would close the sheet before the save is known to have worked.
     connect(m_saveButton, &QPushButton::clicked, this, &TransactionEditorSheet::submit);
-    row->addWidget(m_saveButton);
+    row->addWidget(box);
     return buttons;
 }
 
@@ -335,9 +340,8 @@ void TransactionEditorSheet::connectFields() {
     connect(m_kind, &QButtonGroup::idClicked, this, [this](int id) {
         changeForm([id](TransactionEditorForm& form) { form.kind = static_cast<TransactionKind>(id); });
     });
-    connect(m_date, &DateField::dateChanged, this, [this](const ledra::LocalDate& day) {
-        changeForm([&](TransactionEditorForm& form) { form.date = day; });
-    });
+    connect(m_date, &DateField::dateChanged, this,
+            [this](const ledra::LocalDate& day) { changeForm([&](TransactionEditorForm& form) { form.date = day; }); });
     connect(m_number, &QLineEdit::textChanged, this,
             [this](const QString& text) { changeForm([&](TransactionEditorForm& form) { form.number = text; }); });
     connect(m_direction, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -445,7 +449,7 @@ void TransactionEditorSheet::refresh() {
 
     showText(m_memo, m_form.memo);
     refreshPickers();
-    setFixedSize(kWidth, split ? kSplitHeight : kHeight);
+    refitHeightToForm(this);
     m_refreshing = false;
 }
 
@@ -634,8 +638,9 @@ void TransactionEditorSheet::setValidationError(const QString& message) {
 
 void TransactionEditorSheet::reject() {
     const ConfirmationRequest request{QStringLiteral("Discard Changes?"),
-                                      m_existing ? QStringLiteral("The changes to this transaction have not been saved.")
-                                                 : QStringLiteral("This new transaction has not been saved."),
+                                      m_existing
+                                          ? QStringLiteral("The changes to this transaction have not been saved.")
+                                          : QStringLiteral("This new transaction has not been saved."),
                                       QStringLiteral("Discard Changes")};
     if (hasChanges() && !m_confirm(this, request))
         return;

@@ -9,6 +9,7 @@
 #include "Services/ExpenseReportService.h"
 #include "ViewModels/RegisterViewModel.h"
 #include "Views/DateField.h"
+#include "Views/MainWindow.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/Register/SplitEditorView.h"
 
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -40,13 +43,15 @@ protected:
     bool accept = true;
 
     std::unique_ptr<TransactionEditorSheet> makeSheet(std::optional<ledra::RegisterEntry> entry = std::nullopt,
-                                                      std::size_t accounts = 2) {
+                                                      std::size_t accounts = 2, QWidget* window = nullptr) {
         EXPECT_TRUE(harness.waitForAccounts(accounts));
-        return std::make_unique<TransactionEditorSheet>(harness.state(), checking, std::move(entry),
-                                                        [this](const ledra::TransactionDraft& draft) {
-                                                            saved.push_back(draft);
-                                                            return accept;
-                                                        });
+        return std::make_unique<TransactionEditorSheet>(
+            harness.state(), checking, std::move(entry),
+            [this](const ledra::TransactionDraft& draft) {
+                saved.push_back(draft);
+                return accept;
+            },
+            window);
     }
     QString categoryOf(ledra::CategoryKind kind) {
         for (const auto& item : harness.state().categories())
@@ -102,7 +107,10 @@ protected:
 };
 
 TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtonsAndStatusChoices) {
-    auto fresh = makeSheet();
+    // The sheets sit on a main window of the common 1260x820.
+    QWidget window;
+    window.resize(1260, 820);
+    auto fresh = makeSheet(std::nullopt, 2, &window);
     EXPECT_EQ(child<QLabel>(*fresh, "titleLabel")->text(), QStringLiteral("New Transaction"));
     EXPECT_EQ(child<QPushButton>(*fresh, "saveButton")->text(), QStringLiteral("Add Transaction"));
     EXPECT_FALSE(fresh->findChild<QGroupBox*>("attachmentsGroup"));
@@ -112,7 +120,11 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_EQ(choices(child<QComboBox>(*fresh, "statusPicker")),
               (std::vector<QString>{"Unreconciled", "Cleared", "Void"}));
     EXPECT_EQ(child<QComboBox>(*fresh, "statusPicker")->currentText(), QStringLiteral("Unreconciled"));
-    EXPECT_EQ(fresh->height(), TransactionEditorSheet::kHeight);
+    // Tall enough for its whole form: nothing to scroll.
+    EXPECT_GE(fresh->height(), TransactionEditorSheet::kHeight);
+    fresh->show();
+    EXPECT_FALSE(child<QScrollArea>(*fresh, "editorScrollArea")->verticalScrollBar()->isVisible());
+    fresh->hide();
     // No tags in the vault: no tag picker.
     EXPECT_FALSE(shown(*fresh, "classificationPicker"));
     // Return saves from any field, a split line's own buttons included; Escape cancels.
@@ -155,7 +167,7 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     const auto line = registertest::saveLine(
         harness.vault(), checking.id,
         {MoneyAmount::dollars(-5), QStringLiteral("Old"), {2024, 1, 31}, ledra::TransactionStatus::reconciled});
-    auto edit = makeSheet(entryOf(line));
+    auto edit = makeSheet(entryOf(line), 2, &window);
     EXPECT_EQ(child<QLabel>(*edit, "titleLabel")->text(), QStringLiteral("Edit Transaction"));
     EXPECT_EQ(child<QPushButton>(*edit, "saveButton")->text(), QStringLiteral("Save Changes"));
     EXPECT_EQ(child<QGroupBox>(*edit, "attachmentsGroup")->title(), QStringLiteral("Attached Bills && Receipts"));
@@ -169,10 +181,20 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_EQ(edit->form().status, ledra::TransactionStatus::cleared);
     EXPECT_EQ(choices(status), (std::vector<QString>{"Unreconciled", "Cleared", "Void"}));
 
-    edit->resize(TransactionEditorSheet::kWidth, TransactionEditorSheet::kHeight);
+    edit->show();
+    EXPECT_FALSE(child<QScrollArea>(*edit, "editorScrollArea")->verticalScrollBar()->isVisible())
+        << "the attachments show without scrolling";
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     EXPECT_TRUE(edit->grab().save(folder + QStringLiteral("/transaction-editor.png")));
+    edit->hide();
+
+    // On the smallest main window the sheet stays inside it; what does not fit scrolls.
+    window.resize(MainWindow::kMinimumSize);
+    edit->show();
+    EXPECT_GE(edit->height(), TransactionEditorSheet::kHeight);
+    EXPECT_LE(edit->height(), MainWindow::kMinimumSize.height() - 40);
+    EXPECT_TRUE(edit->grab().save(folder + QStringLiteral("/transaction-editor-minimum.png")));
 }
 
 TEST_F(TransactionEditorSheetTest, ATransferStartsAtTheFirstOtherAccountAndNamesItselfAfterTheChoiceMadeNow) {
@@ -372,7 +394,8 @@ TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesTh
     screentest::type(child<QLineEdit>(*sheet, "amountField"), QStringLiteral("120.00"));
     child<QCheckBox>(*sheet, "reimbursableToggle")->setChecked(true);
     child<QCheckBox>(*sheet, "splitToggle")->setChecked(true);
-    EXPECT_EQ(sheet->height(), TransactionEditorSheet::kSplitHeight);
+    const int splitHeight = sheet->height();
+    EXPECT_GE(splitHeight, TransactionEditorSheet::kSplitHeight);
     EXPECT_TRUE(shown(*sheet, "splitEditor"));
     EXPECT_FALSE(shown(*sheet, "categoryPicker"));
     EXPECT_FALSE(shown(*sheet, "reimbursableToggle"));
@@ -392,7 +415,8 @@ TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesTh
     QDir().mkpath(folder);
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/transaction-editor-split.png")));
     child<QCheckBox>(*sheet, "splitToggle")->setChecked(false);
-    EXPECT_EQ(sheet->height(), TransactionEditorSheet::kHeight);
+    EXPECT_GE(sheet->height(), TransactionEditorSheet::kHeight);
+    EXPECT_LT(sheet->height(), splitHeight);
     EXPECT_TRUE(shown(*sheet, "categoryPicker"));
 }
 
