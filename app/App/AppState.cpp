@@ -1,19 +1,22 @@
 #include "App/AppState.h"
 
 #include "App/AppPreferences.h"
+#include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
+#include "App/ImportQueueState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
+#include "Persistence/StorageFailure.h"
 #include "Services/AccountService.h"
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
-#include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -84,6 +87,9 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
             runUpdateCheckOnNetwork(maxYear, std::move(finished));
         };
     }
+    // The features' own live lists: each feature with lists of its own adds its line here.
+    addFeatureState<ImportQueueState>();
+    addFeatureState<ExpenseState>();
 }
 
 AppState::~AppState() {
@@ -102,17 +108,34 @@ void AppState::bootstrapIfNeeded() {
     const std::unique_ptr<QSettings> earlierStore = AppPreferences::openEarlierStore();
     m_preferences.migrateEarlierDefaults(earlierStore.get());
 
+    // The last vault missing is said before another one opens in its place: a vault moved or
+    // renamed outside the program must not quietly give way to a different, perhaps empty, one.
+    const std::optional<QString> lastVault = m_preferences.lastVaultPath();
+    const bool lastVaultMissing = lastVault && !lastVault->isEmpty() && !QFileInfo(*lastVault).isFile();
     std::unique_ptr<ledra::LedraVault> opened;
+    std::optional<QString> missingNotice;
     try {
-        opened = ledra::LedraVault::open(startupVaultPath());
+        const QString path = startupVaultPath();
+        // Only the default vault is made when missing (the first start); a vault found elsewhere is
+        // opened only if it is really there.
+        opened = path == ledra::LedraVault::defaultVaultURL() ? ledra::LedraVault::open(path)
+                                                               : ledra::LedraVault::openExisting(path);
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Unable to open vault: ") + describe(error));
+    }
+    if (lastVaultMissing && opened) {
+        missingNotice = ledra::LedraVault::missingVaultSentence(*lastVault) + QStringLiteral(" Quillfen opened ") +
+                          QDir::toNativeSeparators(opened->fileURL().value_or(QString())) +
+                          QStringLiteral(" instead.");
+    } else if (lastVaultMissing) {
+        setErrorMessage(ledra::LedraVault::missingVaultSentence(*lastVault));
     }
     const bool vaultOpened = opened != nullptr;
     if (vaultOpened) {
         setSelection(SidebarDestination::fromRawValue(m_preferences.startupDestination()));
         attachVault(std::move(opened));
-        if (m_preferences.backupOnLaunch()) {
+        if (missingNotice) setErrorMessage(*missingNotice);
+        if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly()) {
             // Quiet when it works; a launch backup that fails is said, or the user would count on
             // copies that do not exist.
             try {
@@ -125,7 +148,7 @@ void AppState::bootstrapIfNeeded() {
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
     // could be opened: nobody uses Quillfen without having accepted it.
     if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
-        setShowingAgreementSheet(true);
+        requestSheet(AppSheet::agreement);
     if (vaultOpened && m_preferences.checkForUpdatesOnLaunch()) checkForUpdates(false);
 }
 
@@ -153,7 +176,11 @@ std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
 void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
     if (!vault) return;
-    if (m_vault) Q_EMIT vaultAboutToChange();
+    if (m_vault) {
+        Q_EMIT vaultAboutToChange();
+        // Every sheet of the vault was built on it and goes with it.
+        dismissVaultSheets();
+    }
     cancelObservations();
     // The lists still hold the previous vault's rows; none of them may show against the new vault
     // while its first values are on their way.
@@ -170,6 +197,9 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_EMIT vaultChanged();
 
     startObservations();
+    // Said at open, so that nobody types in changes that cannot be kept; the screens read
+    // isVaultReadOnly() to offer no editing.
+    if (m_vault->isReadOnly()) setErrorMessage(QStringLiteral("This vault is read-only: changes cannot be saved."));
     try {
         setClassifications(m_vault->categories().fetchClassifications());
     } catch (const std::exception& error) {
@@ -184,8 +214,12 @@ void AppState::openVault(const QString& path) {
 }
 
 void AppState::createVault(const QString& path) {
-    // Opening a path with no file creates the vault there.
-    openAndAttach(path, QStringLiteral("Could not open vault: "));
+    // The one place a vault is made at a path that has none: the user asked for it.
+    try {
+        attachVault(ledra::LedraVault::open(path));
+    } catch (const std::exception& error) {
+        setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));
+    }
 }
 
 void AppState::reloadVault() {
@@ -194,7 +228,7 @@ void AppState::reloadVault() {
 
 void AppState::openAndAttach(const QString& path, const QString& failurePrefix) {
     try {
-        attachVault(ledra::LedraVault::open(path));
+        attachVault(ledra::LedraVault::openExisting(path));
     } catch (const std::exception& error) {
         setErrorMessage(failurePrefix + describe(error));
     }
@@ -219,7 +253,7 @@ void AppState::moveVault(bool toCloud) {
         }
         const ledra::VaultMigrationResult result =
             ledra::CloudDriveVaultManager::migrateVault(*m_vault, destination, m_preferences.maxRollingBackups());
-        attachVault(ledra::LedraVault::open(result.destinationURL));
+        attachVault(ledra::LedraVault::openExisting(result.destinationURL));
         showToast(QStringLiteral("Vault moved to ") +
                   ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
                                              : ledra::VaultStorageMode::localOnly));
@@ -249,15 +283,23 @@ void AppState::checkpointVault() {
     recordVaultModificationDate();
 }
 
+bool AppState::isVaultReadOnly() const { return m_vault && m_vault->isReadOnly(); }
+
 void AppState::handleApplicationActivated() {
     const auto path = vaultPath();
+    // A vault whose file was moved, renamed or deleted while the program was in the background
+    // would take changes that are lost at close; its writes are refused, and this says why first.
+    if (path && m_vault->hasMoved()) {
+        setErrorMessage(ledra::StorageFailure::vaultMoved(*path));
+        return;
+    }
     if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())) return;
     const auto modified = fileModificationDate(*path);
     if (!modified || !m_lastSeenVaultModificationDate ||
         m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
         return;
     try {
-        attachVault(ledra::LedraVault::open(*path));
+        attachVault(ledra::LedraVault::openExisting(*path));
         showToast(QStringLiteral("Synced latest changes from Cloud Drive"));
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));
@@ -353,23 +395,16 @@ void AppState::startObservations() {
         this, [this](const QSet<QString>& ids) { setAttachedTransactionIds(ids); }, onError));
     m_observations.push_back(m_vault->attachments().observeAttachedSeriesIds(
         this, [this](const QSet<QString>& ids) { setAttachedSeriesIds(ids); }, onError));
-    m_observations.push_back(m_vault->imports().observePendingCountsByAccount(
-        this,
-        [this](const QHash<QString, std::int64_t>& counts) {
-            QHash<QString, qint64> converted;
-            for (auto it = counts.begin(); it != counts.end(); ++it)
-                if (it.value() > 0) converted.insert(it.key(), it.value());
-            setPendingImportCountsByAccount(converted);
-        },
-        onError));
-    m_observations.push_back(m_vault->expenses().observeDashboardSnapshot(
-        this, [this](const ledra::ExpenseDashboardSnapshot& snapshot) { setExpenseSnapshot(snapshot); }, onError));
+    for (const auto& feature : m_featureStates)
+        feature->start(*m_vault);
 }
 
 void AppState::cancelObservations() {
     for (ledra::ObservationToken& token : m_observations)
         token.cancel();
     m_observations.clear();
+    for (const auto& feature : m_featureStates)
+        feature->cancel();
 }
 
 void AppState::clearLiveLists() {
@@ -378,8 +413,8 @@ void AppState::clearLiveLists() {
     setClassifications({});
     setAttachedTransactionIds({});
     setAttachedSeriesIds({});
-    setPendingImportCountsByAccount({});
-    setExpenseSnapshot(std::nullopt);
+    for (const auto& feature : m_featureStates)
+        feature->stop();
 }
 
 void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
@@ -426,27 +461,6 @@ void AppState::setAttachedSeriesIds(const QSet<QString>& ids) {
     if (ids == m_attachedSeriesIds) return;
     m_attachedSeriesIds = ids;
     Q_EMIT attachedSeriesIdsChanged();
-}
-
-void AppState::setPendingImportCountsByAccount(const QHash<QString, qint64>& counts) {
-    if (counts == m_pendingImportCountsByAccount) return;
-    m_pendingImportCountsByAccount = counts;
-    Q_EMIT pendingImportCountsByAccountChanged();
-}
-
-void AppState::setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot) {
-    if (snapshot == m_expenseSnapshot) return;
-    m_expenseSnapshot = snapshot;
-    Q_EMIT expenseSnapshotChanged();
-}
-
-std::vector<ledra::ExpenseReport> AppState::expenseReports() const {
-    std::vector<ledra::ExpenseReport> reports;
-    if (!m_expenseSnapshot) return reports;
-    reports.reserve(m_expenseSnapshot->reports.size());
-    for (const ledra::ExpenseReportSummary& summary : m_expenseSnapshot->reports)
-        reports.push_back(summary.report);
-    return reports;
 }
 
 void AppState::setClassifications(std::vector<ledra::Classification> classifications) {
@@ -514,58 +528,47 @@ void AppState::clearHistory() {
 
 // MARK: Sheets
 
-void AppState::setShowingAgreementSheet(bool showing) {
-    if (showing == m_showingAgreementSheet) return;
-    m_showingAgreementSheet = showing;
-    Q_EMIT showingAgreementSheetChanged();
+void AppState::requestSheet(AppSheet sheet, SheetPayload payload) {
+    if (sheet == AppSheet::reconciliation && (!m_vault || !selectedAccountSummary())) {
+        setErrorMessage(QStringLiteral("Select an account to reconcile."));
+        return;
+    }
+    if (isShowing(sheet) || (needsVault(sheet) && !m_vault)) return;
+    m_sheetRequests.emplace_back(sheet, std::move(payload));
+    Q_EMIT sheetRequested(sheet);
 }
 
-void AppState::setShowingUpdateCheckSheet(bool showing) {
-    if (showing == m_showingUpdateCheckSheet) return;
-    m_showingUpdateCheckSheet = showing;
-    Q_EMIT showingUpdateCheckSheetChanged();
+void AppState::dismissSheet(AppSheet sheet) {
+    const auto found = std::find_if(m_sheetRequests.begin(), m_sheetRequests.end(),
+                                    [sheet](const auto& request) { return request.first == sheet; });
+    if (found == m_sheetRequests.end()) return;
+    m_sheetRequests.erase(found);
+    Q_EMIT sheetDismissed(sheet);
 }
 
-void AppState::setShowingGlobalSearchSheet(bool showing) {
-    if (showing == m_showingGlobalSearchSheet) return;
-    m_showingGlobalSearchSheet = showing;
-    Q_EMIT showingGlobalSearchSheetChanged();
+bool AppState::isShowing(AppSheet sheet) const {
+    return sheetPayload(sheet).has_value();
 }
 
-void AppState::setGlobalSearchInitialBulkMode(bool bulk) {
-    if (bulk == m_globalSearchInitialBulkMode) return;
-    m_globalSearchInitialBulkMode = bulk;
-    Q_EMIT globalSearchInitialBulkModeChanged();
+std::optional<SheetPayload> AppState::sheetPayload(AppSheet sheet) const {
+    for (const auto& [kind, payload] : m_sheetRequests)
+        if (kind == sheet) return payload;
+    return std::nullopt;
 }
 
-void AppState::setShowingImportStatementSheet(bool showing) {
-    if (showing == m_showingImportStatementSheet) return;
-    m_showingImportStatementSheet = showing;
-    Q_EMIT showingImportStatementSheetChanged();
+std::vector<AppSheet> AppState::requestedSheets() const {
+    std::vector<AppSheet> sheets;
+    sheets.reserve(m_sheetRequests.size());
+    for (const auto& request : m_sheetRequests)
+        sheets.push_back(request.first);
+    return sheets;
 }
 
-void AppState::setShowingVaultToolsSheet(bool showing) {
-    if (showing == m_showingVaultToolsSheet) return;
-    m_showingVaultToolsSheet = showing;
-    Q_EMIT showingVaultToolsSheetChanged();
-}
-
-void AppState::setShowingAutoCategorizeSheet(bool showing) {
-    if (showing == m_showingAutoCategorizeSheet) return;
-    m_showingAutoCategorizeSheet = showing;
-    Q_EMIT showingAutoCategorizeSheetChanged();
-}
-
-void AppState::setAutoCategorizeAccountId(std::optional<QString> accountId) {
-    if (accountId == m_autoCategorizeAccountId) return;
-    m_autoCategorizeAccountId = std::move(accountId);
-    Q_EMIT autoCategorizeAccountIdChanged();
-}
-
-void AppState::setShowingNewAccount(bool showing) {
-    if (showing == m_showingNewAccount) return;
-    m_showingNewAccount = showing;
-    Q_EMIT showingNewAccountChanged();
+void AppState::dismissVaultSheets() {
+    // Newest first, so a sheet opened above another goes before the one it sits on.
+    const std::vector<AppSheet> sheets = requestedSheets();
+    for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet)
+        if (needsVault(*sheet)) dismissSheet(*sheet);
 }
 
 bool AppState::selectionShowsRegister() const {
@@ -597,22 +600,6 @@ void AppState::setShowingNewTransactionSheet(bool showing) {
     Q_EMIT showingNewTransactionSheetChanged();
 }
 
-void AppState::setEditingAccount(std::optional<ledra::Account> account) {
-    if (account == m_editingAccount) return;
-    m_editingAccount = std::move(account);
-    Q_EMIT editingAccountChanged();
-}
-
-void AppState::setShowingReconciliationSheet(bool showing) {
-    if (showing && (!m_vault || !selectedAccountSummary())) {
-        setErrorMessage(QStringLiteral("Select an account to reconcile."));
-        return;
-    }
-    if (showing == m_showingReconciliationSheet) return;
-    m_showingReconciliationSheet = showing;
-    Q_EMIT showingReconciliationSheetChanged();
-}
-
 void AppState::handleAccountDeleted(const QString& accountId) {
     const SidebarDestination deleted = SidebarDestination::account(accountId);
     const auto strip = [&](std::deque<SidebarDestination>& history) {
@@ -630,17 +617,18 @@ void AppState::handleAccountDeleted(const QString& accountId) {
     } else if (backChanged || forwardChanged) {
         Q_EMIT historyChanged();
     }
-    if (m_editingAccount && m_editingAccount->id == accountId) setEditingAccount(std::nullopt);
+    if (const auto editing = sheetPayload(AppSheet::editAccount); editing && editing->accountId == accountId)
+        dismissSheet(AppSheet::editAccount);
 }
 
 void AppState::acceptAgreement() {
     m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
     m_preferences.sync();
-    setShowingAgreementSheet(false);
+    dismissSheet(AppSheet::agreement);
 }
 
 void AppState::declineAgreement() {
-    setShowingAgreementSheet(false);
+    dismissSheet(AppSheet::agreement);
     Q_EMIT quitRequested();
 }
 
@@ -707,12 +695,12 @@ int AppState::maxInstalledTaxYear(std::optional<int> newestScheduleYear) {
 
 void AppState::checkForUpdates(bool userInitiated) {
     if (m_isCheckingForUpdates) {
-        if (userInitiated) setShowingUpdateCheckSheet(true);
+        if (userInitiated) requestSheet(AppSheet::updateCheck);
         return;
     }
     m_isCheckingForUpdates = true;
     Q_EMIT isCheckingForUpdatesChanged();
-    if (userInitiated) setShowingUpdateCheckSheet(true);
+    if (userInitiated) requestSheet(AppSheet::updateCheck);
 
     // Until installed tax schedules can be read, the built-in tables are the newest there are.
     const int maxYear = maxInstalledTaxYear(std::nullopt);
@@ -732,12 +720,13 @@ void AppState::finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userIni
         Q_EMIT updateCheckOutcomeChanged();
     }
     if (userInitiated) {
-        setShowingUpdateCheckSheet(true);
+        requestSheet(AppSheet::updateCheck);
         return;
     }
     const auto* available = outcome.asUpdateAvailable();
-    if (available && available->manifest.version != m_preferences.skippedVersion() && !m_showingAgreementSheet)
-        setShowingUpdateCheckSheet(true);
+    if (available && available->manifest.version != m_preferences.skippedVersion() &&
+        !isShowing(AppSheet::agreement) && !isShowing(AppSheet::onboardingWizard))
+        requestSheet(AppSheet::updateCheck);
 }
 
 void AppState::runUpdateCheckOnNetwork(int maxInstalledTaxYear,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App/AppSheet.h"
+#include "App/FeatureState.h"
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
 #include "Models/AccountSummary.h"
@@ -7,8 +9,6 @@
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
 #include "Models/DocumentAttachment.h"
-#include "Models/ExpenseDashboardSnapshot.h"
-#include "Models/ExpenseReport.h"
 #include "Models/StatementFormat.h"
 #include "Persistence/ObservationToken.h"
 
@@ -22,10 +22,12 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ledra {
@@ -37,13 +39,15 @@ namespace quillfen {
 class AppPreferences;
 
 // The application's one observable state, owned by the GUI thread: the open vault and the live
-// lists observed in it, where the main window is and where it has been, which application-wide
-// sheet is wanted, the toast and the "Notice" message, the bulk-undo stack and the update check.
+// lists every screen shares (accounts, categories, attachments), the features' own live lists (one
+// FeatureState each), where the main window is and where it has been, which application-wide
+// sheets are wanted, the toast and the "Notice" message, the bulk-undo stack and the update check.
 // Screens read it and set it; the windows follow its signals. Every setter notifies only when the
 // value really changes. The vault is released with this object.
 class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool hasVault READ hasVault NOTIFY vaultChanged)
+    Q_PROPERTY(bool vaultReadOnly READ isVaultReadOnly NOTIFY vaultChanged)
     Q_PROPERTY(std::optional<QString> vaultName READ vaultName NOTIFY vaultChanged)
     Q_PROPERTY(std::vector<ledra::AccountSummary> accountSummaries READ accountSummaries NOTIFY
                    accountSummariesChanged)
@@ -56,36 +60,10 @@ class AppState : public QObject {
                    NOTIFY classificationsChanged)
     Q_PROPERTY(QSet<QString> attachedTransactionIds READ attachedTransactionIds NOTIFY attachedTransactionIdsChanged)
     Q_PROPERTY(QSet<QString> attachedSeriesIds READ attachedSeriesIds NOTIFY attachedSeriesIdsChanged)
-    Q_PROPERTY(QHash<QString, qint64> pendingImportCountsByAccount READ pendingImportCountsByAccount NOTIFY
-                   pendingImportCountsByAccountChanged)
-    Q_PROPERTY(std::optional<ledra::ExpenseDashboardSnapshot> expenseSnapshot READ expenseSnapshot NOTIFY
-                   expenseSnapshotChanged)
-    Q_PROPERTY(std::vector<ledra::ExpenseReport> expenseReports READ expenseReports NOTIFY expenseSnapshotChanged)
     Q_PROPERTY(std::optional<quillfen::SidebarDestination> selection READ selection WRITE setSelection NOTIFY
                    selectionChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY historyChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY historyChanged)
-    Q_PROPERTY(bool showingAgreementSheet READ showingAgreementSheet WRITE setShowingAgreementSheet NOTIFY
-                   showingAgreementSheetChanged)
-    Q_PROPERTY(bool showingUpdateCheckSheet READ showingUpdateCheckSheet WRITE setShowingUpdateCheckSheet NOTIFY
-                   showingUpdateCheckSheetChanged)
-    Q_PROPERTY(bool showingGlobalSearchSheet READ showingGlobalSearchSheet WRITE setShowingGlobalSearchSheet NOTIFY
-                   showingGlobalSearchSheetChanged)
-    Q_PROPERTY(bool globalSearchInitialBulkMode READ globalSearchInitialBulkMode WRITE
-                   setGlobalSearchInitialBulkMode NOTIFY globalSearchInitialBulkModeChanged)
-    Q_PROPERTY(bool showingImportStatementSheet READ showingImportStatementSheet WRITE setShowingImportStatementSheet
-                   NOTIFY showingImportStatementSheetChanged)
-    Q_PROPERTY(bool showingVaultToolsSheet READ showingVaultToolsSheet WRITE setShowingVaultToolsSheet NOTIFY
-                   showingVaultToolsSheetChanged)
-    Q_PROPERTY(bool showingAutoCategorizeSheet READ showingAutoCategorizeSheet WRITE setShowingAutoCategorizeSheet
-                   NOTIFY showingAutoCategorizeSheetChanged)
-    Q_PROPERTY(std::optional<QString> autoCategorizeAccountId READ autoCategorizeAccountId WRITE
-                   setAutoCategorizeAccountId NOTIFY autoCategorizeAccountIdChanged)
-    Q_PROPERTY(bool showingNewAccount READ showingNewAccount WRITE setShowingNewAccount NOTIFY showingNewAccountChanged)
-    Q_PROPERTY(std::optional<ledra::Account> editingAccount READ editingAccount WRITE setEditingAccount NOTIFY
-                   editingAccountChanged)
-    Q_PROPERTY(bool showingReconciliationSheet READ showingReconciliationSheet WRITE setShowingReconciliationSheet
-                   NOTIFY showingReconciliationSheetChanged)
     Q_PROPERTY(bool showingNewTransactionSheet READ showingNewTransactionSheet WRITE setShowingNewTransactionSheet
                    NOTIFY showingNewTransactionSheetChanged)
     Q_PROPERTY(std::optional<QString> toastMessage READ toastMessage NOTIFY toastChanged)
@@ -140,6 +118,8 @@ public:
     // Null until a vault is attached.
     [[nodiscard]] ledra::LedraVault* vault() const { return m_vault.get(); }
     [[nodiscard]] bool hasVault() const { return m_vault != nullptr; }
+    // The open vault's file cannot be written: screens offer no editing (its writes are refused).
+    [[nodiscard]] bool isVaultReadOnly() const;
     // The file name without its extension, or "In-Memory Vault"; none without a vault.
     [[nodiscard]] const std::optional<QString>& vaultName() const { return m_vaultName; }
     // None without a vault and for a vault in memory.
@@ -215,16 +195,22 @@ public:
     // The transactions and the recurring series that have at least one attachment.
     [[nodiscard]] const QSet<QString>& attachedTransactionIds() const { return m_attachedTransactionIds; }
     [[nodiscard]] const QSet<QString>& attachedSeriesIds() const { return m_attachedSeriesIds; }
-    // Pending review-queue items per account id; accounts without any are absent.
-    [[nodiscard]] const QHash<QString, qint64>& pendingImportCountsByAccount() const {
-        return m_pendingImportCountsByAccount;
+
+    // The live lists of one feature (the import queue's counts, the expense snapshot), started and
+    // stopped with the shared ones. The feature state must have been added.
+    template <typename Feature> [[nodiscard]] Feature& feature() const {
+        for (const auto& state : m_featureStates)
+            if (auto* found = dynamic_cast<Feature*>(state.get())) return *found;
+        Q_ASSERT_X(false, "AppState::feature", "no such feature state was added");
+        std::abort();
     }
-    // None until the first delivery; screens show ExpenseDashboardSnapshot::empty() meanwhile.
-    [[nodiscard]] const std::optional<ledra::ExpenseDashboardSnapshot>& expenseSnapshot() const {
-        return m_expenseSnapshot;
+    // Adds a feature's state; it starts at once when a vault is open. See FeatureState.
+    template <typename Feature> Feature& addFeatureState() {
+        auto* added = new Feature(*this);
+        m_featureStates.emplace_back(added);
+        if (m_vault) added->start(*m_vault);
+        return *added;
     }
-    // The report of each summary in the snapshot, in its order; empty while there is none.
-    [[nodiscard]] std::vector<ledra::ExpenseReport> expenseReports() const;
 
     // Navigation. Moving from one destination to a different one (not by back or forward) puts the
     // old one on the back history, keeping the 25 newest, and empties the forward history; moving
@@ -244,43 +230,27 @@ public:
     void setRevealedTransactionId(std::optional<QString> transactionId);
     void clearHistory();
 
-    // The application-wide sheets; each is presented while its flag is set and lowers it on close.
-    [[nodiscard]] bool showingAgreementSheet() const { return m_showingAgreementSheet; }
-    void setShowingAgreementSheet(bool showing);
-    [[nodiscard]] bool showingUpdateCheckSheet() const { return m_showingUpdateCheckSheet; }
-    void setShowingUpdateCheckSheet(bool showing);
-    // The search sheet opens in bulk find-and-replace mode when this was set before the flag.
-    [[nodiscard]] bool showingGlobalSearchSheet() const { return m_showingGlobalSearchSheet; }
-    void setShowingGlobalSearchSheet(bool showing);
-    [[nodiscard]] bool globalSearchInitialBulkMode() const { return m_globalSearchInitialBulkMode; }
-    void setGlobalSearchInitialBulkMode(bool bulk);
-    // The statement import sheet; it targets the account whose register is on screen, if any.
-    [[nodiscard]] bool showingImportStatementSheet() const { return m_showingImportStatementSheet; }
-    void setShowingImportStatementSheet(bool showing);
-    [[nodiscard]] bool showingVaultToolsSheet() const { return m_showingVaultToolsSheet; }
-    void setShowingVaultToolsSheet(bool showing);
-    // The auto-categorise sheet, for the account set before the flag (none: all accounts).
-    [[nodiscard]] bool showingAutoCategorizeSheet() const { return m_showingAutoCategorizeSheet; }
-    void setShowingAutoCategorizeSheet(bool showing);
-    [[nodiscard]] const std::optional<QString>& autoCategorizeAccountId() const { return m_autoCategorizeAccountId; }
-    void setAutoCategorizeAccountId(std::optional<QString> accountId);
-    // The account editor for a new account.
-    [[nodiscard]] bool showingNewAccount() const { return m_showingNewAccount; }
-    void setShowingNewAccount(bool showing);
-    // The account editor for this account; none closes it.
-    [[nodiscard]] const std::optional<ledra::Account>& editingAccount() const { return m_editingAccount; }
-    void setEditingAccount(std::optional<ledra::Account> account);
-    // The reconciliation wizard for the selected account. Without a vault or a selected account
-    // there is nothing to reconcile: the flag stays down and errorMessage says so, rather than an
-    // empty sheet opening.
-    [[nodiscard]] bool showingReconciliationSheet() const { return m_showingReconciliationSheet; }
-    void setShowingReconciliationSheet(bool showing);
+    // MARK: Application-wide sheets
+
+    // Asks the main window for the sheet, with what it needs to open. A sheet already wanted stays
+    // as it was asked for; a sheet that needs a vault is not wanted while none is open. The
+    // reconciliation wizard needs an account on screen as well: without one errorMessage says so
+    // rather than an empty wizard opening.
+    void requestSheet(AppSheet sheet, SheetPayload payload = {});
+    // The sheet closed, or is no longer wanted; the main window takes it down.
+    void dismissSheet(AppSheet sheet);
+    [[nodiscard]] bool isShowing(AppSheet sheet) const;
+    // What the request handed the sheet; none while it is not wanted.
+    [[nodiscard]] std::optional<SheetPayload> sheetPayload(AppSheet sheet) const;
+    // The wanted sheets, oldest request first: each one opens above those before it.
+    [[nodiscard]] std::vector<AppSheet> requestedSheets() const;
 
     // The New Transaction command: selects the first account when no account is selected, then
     // raises the flag that the register of the selected account answers by opening its editor (and
-    // lowering it). When no register can answer - no account at all, or the account shows a
-    // portfolio - the flag stays down, and it is lowered when the user leaves for somewhere without
-    // a register, so the editor never pops up later by surprise.
+    // lowering it); it asks that screen, not the window, so it is no AppSheet. When no register
+    // can answer - no account at all, or the account shows a portfolio - the flag stays down, and
+    // it is lowered when the user leaves for somewhere without a register, so the editor never
+    // pops up later by surprise.
     void triggerNewTransaction();
     [[nodiscard]] bool showingNewTransactionSheet() const { return m_showingNewTransactionSheet; }
     void setShowingNewTransactionSheet(bool showing);
@@ -323,7 +293,7 @@ public:
     [[nodiscard]] const std::optional<UpdateCheckOutcome>& updateCheckOutcome() const { return m_updateCheckOutcome; }
     // A check the user asked for shows the update sheet at once and again with the result; the
     // start-up check shows it only for a newer version the user has not skipped, and never over the
-    // agreement. While a check runs, another user request only shows the sheet.
+    // agreement or the setup wizard. While a check runs, another user request only shows the sheet.
     void checkForUpdates(bool userInitiated);
     // The tax year up to which tables are installed: the newest installed schedule's year, but never
     // below the built-in tables' year.
@@ -341,22 +311,13 @@ Q_SIGNALS:
     void classificationsChanged();
     void attachedTransactionIdsChanged();
     void attachedSeriesIdsChanged();
-    void pendingImportCountsByAccountChanged();
-    void expenseSnapshotChanged();
     void selectionChanged();
     void revealedTransactionIdChanged();
     void historyChanged();
-    void showingAgreementSheetChanged();
-    void showingUpdateCheckSheetChanged();
-    void showingGlobalSearchSheetChanged();
-    void globalSearchInitialBulkModeChanged();
-    void showingImportStatementSheetChanged();
-    void showingVaultToolsSheetChanged();
-    void showingAutoCategorizeSheetChanged();
-    void autoCategorizeAccountIdChanged();
-    void showingNewAccountChanged();
-    void editingAccountChanged();
-    void showingReconciliationSheetChanged();
+    // A sheet became wanted; it was not before.
+    void sheetRequested(quillfen::AppSheet sheet);
+    // A wanted sheet no longer is: it closed, or its vault went.
+    void sheetDismissed(quillfen::AppSheet sheet);
     void showingNewTransactionSheetChanged();
     void toastChanged();
     void errorMessageChanged();
@@ -377,11 +338,10 @@ private:
     void openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly);
     void setAttachedTransactionIds(const QSet<QString>& ids);
     void setAttachedSeriesIds(const QSet<QString>& ids);
-    void setPendingImportCountsByAccount(const QHash<QString, qint64>& counts);
-    void setExpenseSnapshot(const std::optional<ledra::ExpenseDashboardSnapshot>& snapshot);
     void notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before);
     void applySelection(std::optional<SidebarDestination> destination, bool traversal);
     void traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to);
+    void dismissVaultSheets();
     void finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userInitiated);
     void runUpdateCheckOnNetwork(int maxInstalledTaxYear, std::function<void(const UpdateCheckOutcome&)> finished);
 
@@ -402,25 +362,14 @@ private:
     std::vector<ledra::Classification> m_classifications;
     QSet<QString> m_attachedTransactionIds;
     QSet<QString> m_attachedSeriesIds;
-    QHash<QString, qint64> m_pendingImportCountsByAccount;
-    std::optional<ledra::ExpenseDashboardSnapshot> m_expenseSnapshot;
+    std::vector<std::unique_ptr<FeatureState>> m_featureStates;
 
     std::optional<SidebarDestination> m_selection;
     std::optional<QString> m_revealedTransactionId;
     std::deque<SidebarDestination> m_backHistory;
     std::deque<SidebarDestination> m_forwardHistory;
 
-    bool m_showingAgreementSheet = false;
-    bool m_showingUpdateCheckSheet = false;
-    bool m_showingGlobalSearchSheet = false;
-    bool m_globalSearchInitialBulkMode = false;
-    bool m_showingImportStatementSheet = false;
-    bool m_showingVaultToolsSheet = false;
-    bool m_showingAutoCategorizeSheet = false;
-    std::optional<QString> m_autoCategorizeAccountId;
-    bool m_showingNewAccount = false;
-    std::optional<ledra::Account> m_editingAccount;
-    bool m_showingReconciliationSheet = false;
+    std::vector<std::pair<AppSheet, SheetPayload>> m_sheetRequests;
     bool m_showingNewTransactionSheet = false;
     QMetaObject::Connection m_newTransactionGuard;
 

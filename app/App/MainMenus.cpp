@@ -1,6 +1,7 @@
 #include "App/MainMenus.h"
 
 #include "App/AppState.h"
+#include "Views/Tools/GlobalSearchSheet.h"
 
 #include <QAction>
 #include <QMenu>
@@ -28,17 +29,17 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     file->addSeparator();
     m_newAccountAction = addCommand(*file, "newAccountAction", QStringLiteral("New Account"),
                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-                                    [this] { m_state.setShowingNewAccount(true); });
+                                    [this] { m_state.requestSheet(AppSheet::newAccount); });
     addCommand(*file, "newTransactionAction", QStringLiteral("New Transaction"), QKeySequence(Qt::CTRL | Qt::Key_N),
                [this] { m_state.triggerNewTransaction(); });
     m_reconcileAction = addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"),
                                    QKeySequence(Qt::CTRL | Qt::Key_R),
-                                   [this] { m_state.setShowingReconciliationSheet(true); });
+                                   [this] { m_state.requestSheet(AppSheet::reconciliation); });
     file->addSeparator();
     m_importStatementAction = addCommand(*file, "importStatementAction",
                                          QStringLiteral("Import Statement (OFX / QFX / QIF / CSV)\u2026"),
                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
-                                         [this] { m_state.setShowingImportStatementSheet(true); });
+                                         [this] { m_state.requestSheet(AppSheet::importStatement); });
     file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
@@ -47,7 +48,7 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_moveToLocalAction = addCommand(*file, "moveVaultToLocalAction", QStringLiteral("Move Vault to This Device"), {},
                                      [this] { m_state.moveVault(false); });
     m_vaultToolsAction = addCommand(*file, "vaultToolsAction", QStringLiteral("Vault Health && Maintenance\u2026"), {},
-                                    [this] { m_state.setShowingVaultToolsSheet(true); });
+                                    [this] { m_state.requestSheet(AppSheet::vaultTools); });
     file->addSeparator();
     addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                commands.openSettings)
@@ -64,22 +65,22 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_autoCategorizeAction = addCommand(*edit, "autoCategorizeAction", QStringLiteral("Auto-Categorize\u2026"),
                                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] {
                                             const auto& selection = m_state.selection();
-                                            m_state.setAutoCategorizeAccountId(
-                                                selection ? selection->accountId() : std::nullopt);
-                                            m_state.setShowingAutoCategorizeSheet(true);
+                                            m_state.requestSheet(AppSheet::autoCategorize,
+                                                                 SheetPayload::forAccount(
+                                                                     selection ? selection->accountId() : std::nullopt));
                                         });
     // No shortcut of its own: the Delete key belongs to the focused list, which acts on it itself.
     addCommand(*edit, "deleteAction", QStringLiteral("Delete"), {}, commands.deleteSelection);
     edit->addSeparator();
     m_globalSearchAction = addCommand(*edit, "globalSearchAction", QStringLiteral("Global Search"),
                                       QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-                                          m_state.setGlobalSearchInitialBulkMode(false);
-                                          m_state.setShowingGlobalSearchSheet(true);
+                                          m_state.requestSheet(AppSheet::globalSearch, SheetPayload::withMode(
+                                                                   GlobalSearchSheet::Mode::search));
                                       });
     m_bulkReplaceAction = addCommand(*edit, "bulkFindReplaceAction", QStringLiteral("Bulk Find && Replace"),
                                      QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [this] {
-                                         m_state.setGlobalSearchInitialBulkMode(true);
-                                         m_state.setShowingGlobalSearchSheet(true);
+                                         m_state.requestSheet(AppSheet::globalSearch, SheetPayload::withMode(
+                                                                  GlobalSearchSheet::Mode::bulkReplace));
                                      });
 
     QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
@@ -119,16 +120,18 @@ QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QStrin
 void MainMenus::updateEnabledCommands() {
     m_backAction->setEnabled(m_state.canGoBack());
     m_forwardAction->setEnabled(m_state.canGoForward());
+    // A read-only vault can be searched and backed up, not changed.
+    const bool editable = m_state.hasVault() && !m_state.isVaultReadOnly();
     m_backUpAction->setEnabled(m_state.hasVault());
     m_globalSearchAction->setEnabled(m_state.hasVault());
-    m_bulkReplaceAction->setEnabled(m_state.hasVault());
+    m_bulkReplaceAction->setEnabled(editable);
     m_vaultToolsAction->setEnabled(m_state.hasVault());
-    m_importStatementAction->setEnabled(m_state.hasVault());
-    m_newAccountAction->setEnabled(m_state.hasVault());
-    m_autoCategorizeAction->setEnabled(m_state.hasVault());
-    m_undoAutoCategorizationAction->setEnabled(m_state.hasVault() && !m_state.bulkUndoStack().empty());
+    m_importStatementAction->setEnabled(editable);
+    m_newAccountAction->setEnabled(editable);
+    m_autoCategorizeAction->setEnabled(editable);
+    m_undoAutoCategorizationAction->setEnabled(editable && !m_state.bulkUndoStack().empty());
     // Reconciling needs an account on screen; the menu never opens an empty wizard.
-    m_reconcileAction->setEnabled(m_state.selectedAccountSummary().has_value());
+    m_reconcileAction->setEnabled(editable && m_state.selectedAccountSummary().has_value());
     const auto mode = m_state.vaultStorageMode();
     m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
     m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);

@@ -1,5 +1,6 @@
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "App/UnreadableRowsNotice.h"
 #include "Models/LocaleFormat.h"
 #include "Views/MainWindow.h"
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
             state.handleApplicationActivated();
     });
 
+    // Before the window: its first show opens the vault.
+    quillfen::UnreadableRowsNotice unreadableRows(state);
     quillfen::MainWindow window(state, preferences);
     window.show();
     return QApplication::exec();

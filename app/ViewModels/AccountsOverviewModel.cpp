@@ -141,11 +141,11 @@ void AccountsOverviewModel::openRegister(const QString& accountId) {
 
 void AccountsOverviewModel::reconcile(const QString& accountId) {
     m_state.setSelection(SidebarDestination::account(accountId));
-    m_state.setShowingReconciliationSheet(true);
+    m_state.requestSheet(AppSheet::reconciliation);
 }
 
 void AccountsOverviewModel::editAccount(const QString& accountId) {
-    if (const auto summary = summaryWithId(accountId)) m_state.setEditingAccount(summary->account);
+    if (summaryWithId(accountId)) m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(accountId));
 }
 
 void AccountsOverviewModel::toggleClosed(const QString& accountId) {
@@ -159,7 +159,7 @@ void AccountsOverviewModel::toggleClosed(const QString& accountId) {
 }
 
 void AccountsOverviewModel::newAccount() {
-    m_state.setShowingNewAccount(true);
+    m_state.requestSheet(AppSheet::newAccount);
 }
 
 void AccountsOverviewModel::toggleShowClosed() {

@@ -200,8 +200,8 @@ void HomeDashboardViewModel::updateGreeting() {
 }
 
 void HomeDashboardViewModel::openGlobalSearch() {
-    m_state.setGlobalSearchInitialBulkMode(false);
-    m_state.setShowingGlobalSearchSheet(true);
+    // The search sheet's default mode is search, not bulk replace.
+    m_state.requestSheet(AppSheet::globalSearch);
 }
 
 void HomeDashboardViewModel::openAccount(const QString& accountId) {

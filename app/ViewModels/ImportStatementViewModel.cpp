@@ -5,6 +5,7 @@
 #include "ImportExport/CSVParser.h"
 #include "ImportExport/OFXParser.h"
 #include "ImportExport/QIFParser.h"
+#include "ImportExport/StatementAccountMatch.h"
 #include "ImportExport/StatementText.h"
 #include "Models/AccountType.h"
 #include "Models/RecordSupport.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <exception>
@@ -43,10 +45,17 @@ struct ImportStatementViewModel::LoadOutcome {
     std::optional<QString> readError;
     QByteArray bytes;
     QString text;
+    QString encoding;
     ledra::StatementFormat format = ledra::StatementFormat::csv;
     std::vector<QStringList> grid;
     QString gridDelimiter;
     ledra::CSVImportTemplate suggestedTemplate;
+    std::optional<QString> csvNotes;
+    std::optional<ledra::QIFParser::DateOrder> dateOrder;
+    // A file of several accounts: their identifiers and statements; `statement` then holds them all,
+    // for the preview.
+    std::vector<QString> accountIdentifiers;
+    std::vector<ledra::ParsedStatement> accountStatements;
     std::optional<ledra::ParsedStatement> statement;
     std::optional<QString> parseError;
 };
@@ -68,6 +77,11 @@ void PrintTo(const ImportStatementViewModel::AccountChoice& choice, std::ostream
 
 void PrintTo(const ImportStatementViewModel::ColumnHeader& header, std::ostream* out) {
     *out << "{" << header.index << ": " << header.title.toStdString() << "}";
+}
+
+void PrintTo(const ImportStatementViewModel::FileAccount& account, std::ostream* out) {
+    *out << "{" << account.identifier.toStdString() << " -> " << account.targetAccountId.value_or(QString()).toStdString()
+         << " | " << account.label.toStdString() << "}";
 }
 
 void PrintTo(const ImportStatementViewModel::PreviewRow& row, std::ostream* out) {
@@ -105,13 +119,10 @@ ledra::CSVImportTemplate ImportStatementViewModel::defaultTemplate() {
 }
 
 void ImportStatementViewModel::appear() {
-    if (m_preselectedAccountId) {
+    // Without a preselected account none is proposed until a file names one: importing a
+    // statement into whichever account happens to be listed first is a mistake made silently.
+    if (m_preselectedAccountId)
         setSelectedAccountId(m_preselectedAccountId);
-    } else {
-        const std::vector<ledra::Account> accounts = openAccounts();
-        if (!accounts.empty())
-            setSelectedAccountId(accounts.front().id);
-    }
     reloadTemplates();
 }
 
@@ -187,76 +198,179 @@ void ImportStatementViewModel::openFiles(const QList<QUrl>& fileURLs) {
 
 void ImportStatementViewModel::openPDFWorkbench() { Q_EMIT pdfWorkbenchRequested({}); }
 
+namespace {
+
+QString dateFormatLabel(const QString& keyword) {
+    for (const auto& choice : ImportStatementViewModel::dateFormats())
+        if (choice.keyword == keyword)
+            return choice.label;
+    return keyword;
+}
+
+// The statement of every account together, for the preview: lines in file order, each sentence
+// once (a reader names what the whole file left out in each account's statement).
+ledra::ParsedStatement combined(const std::vector<ledra::ParsedStatement>& statements, ledra::StatementFormat format) {
+    ledra::ParsedStatement all;
+    all.format = format;
+    QSet<QString> said;
+    for (const ledra::ParsedStatement& statement : statements) {
+        all.transactions.insert(all.transactions.end(), statement.transactions.begin(), statement.transactions.end());
+        for (const QString& warning : statement.warnings)
+            if (!said.contains(warning)) {
+                said.insert(warning);
+                all.warnings.push_back(warning);
+            }
+    }
+    return all;
+}
+
+// What the CSV reader recognised in the file beyond the mapping.
+std::optional<QString> csvNotesFor(const std::vector<QStringList>& grid, const ledra::CSVImportTemplate& mapping) {
+    QStringList notes;
+    if (ledra::CSVParser::usesDecimalComma(grid, mapping))
+        notes << QStringLiteral("Amounts are read with a decimal comma (1.234,56).");
+    if (const auto column = ledra::CSVParser::signIndicatorColumn(grid, mapping))
+        notes << QStringLiteral("Amounts take their sign from column ") + QString::number(*column + 1) +
+                     QStringLiteral(" (debit or credit).");
+    const ledra::CSVParser::DateFormatSuggestion dates =
+        ledra::CSVParser::suggestDateFormat(grid, mapping.dateColumn, mapping.hasHeaderRow);
+    if (dates.alternative && (mapping.dateFormat == dates.format || mapping.dateFormat == *dates.alternative))
+        notes << QStringLiteral("Every date of this file reads both as ") + dateFormatLabel(dates.format) +
+                     QStringLiteral(" and as ") + dateFormatLabel(*dates.alternative) +
+                     QStringLiteral("; check that the Date Format is the bank's.");
+    if (notes.isEmpty())
+        return std::nullopt;
+    return notes.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(LoadOutcome outcome,
+                                                                              const Reread& reread,
+                                                                              const QString& suggestedId,
+                                                                              const QDateTime& suggestedAt) {
+    const QString path = localPath(outcome.fileURL);
+    // Every byte sequence decodes (UTF-8 where valid, else what ICU's detector is sure of, else
+    // Windows-1252), so a file is never refused for its encoding.
+    outcome.encoding = reread.encoding.value_or(ledra::StatementText::detectEncoding(outcome.bytes));
+    outcome.text = ledra::StatementText::decode(outcome.bytes, outcome.encoding)
+                       .value_or(ledra::StatementText::decodeWindows1252(outcome.bytes));
+    outcome.format = ledra::detectStatementFormat(path, outcome.text).value_or(ledra::StatementFormat::csv);
+    // The CSV and QIF readers decode UTF-8 as UTF-8: text read in another encoding reaches them so.
+    const QByteArray textBytes =
+        outcome.encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0 ? outcome.bytes : outcome.text.toUtf8();
+    try {
+        switch (outcome.format) {
+        case ledra::StatementFormat::csv: {
+            const bool tabs = QFileInfo(path).suffix().toLower() == u"tsv";
+            outcome.gridDelimiter =
+                reread.mapping   ? QString(delimiterCharacter(reread.mapping->delimiter))
+                : reread.delimiter ? *reread.delimiter
+                                   : QString(ledra::CSVParser::detectDelimiter(outcome.text, tabs ? u'\t' : u','));
+            outcome.grid = ledra::CSVParser::parseGrid(outcome.text, delimiterCharacter(outcome.gridDelimiter));
+            outcome.suggestedTemplate =
+                reread.mapping ? *reread.mapping
+                               : ledra::CSVParser::suggestTemplate(outcome.grid, QStringLiteral("Detected CSV"),
+                                                                   outcome.gridDelimiter, suggestedId, suggestedAt);
+            outcome.csvNotes = csvNotesFor(outcome.grid, outcome.suggestedTemplate);
+            outcome.statement = ledra::CSVParser::parse(textBytes, outcome.suggestedTemplate);
+            break;
+        }
+        case ledra::StatementFormat::ofx:
+        case ledra::StatementFormat::qfx: {
+            // OFX names its own character set; the reader takes the bytes as they are.
+            outcome.accountIdentifiers = ledra::OFXParser::accountIdentifiers(outcome.bytes);
+            if (outcome.accountIdentifiers.size() > 1) {
+                for (const QString& id : outcome.accountIdentifiers)
+                    outcome.accountStatements.push_back(ledra::OFXParser::parse(outcome.bytes, outcome.format, id));
+                outcome.statement = combined(outcome.accountStatements, outcome.format);
+            } else {
+                outcome.accountIdentifiers.clear();
+                outcome.statement = ledra::OFXParser::parse(outcome.bytes, outcome.format);
+            }
+            break;
+        }
+        case ledra::StatementFormat::qif: {
+            outcome.dateOrder = reread.dateOrder.value_or(ledra::QIFParser::detectDateOrder(textBytes));
+            outcome.accountIdentifiers = ledra::QIFParser::accountNames(textBytes);
+            if (outcome.accountIdentifiers.size() > 1) {
+                for (const QString& name : outcome.accountIdentifiers)
+                    outcome.accountStatements.push_back(ledra::QIFParser::parse(textBytes, outcome.dateOrder, name));
+                outcome.statement = combined(outcome.accountStatements, outcome.format);
+            } else {
+                outcome.accountIdentifiers.clear();
+                outcome.statement = ledra::QIFParser::parse(textBytes, outcome.dateOrder);
+            }
+            break;
+        }
+        case ledra::StatementFormat::pdf:
+            break;
+        }
+    } catch (const std::exception& error) {
+        outcome.accountIdentifiers.clear();
+        outcome.accountStatements.clear();
+        outcome.parseError = errorDescription(error);
+    }
+    return outcome;
+}
+
 void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
+    const QString suggestedId = ledra::newRecordId();
+    const QDateTime suggestedAt = ledra::currentTimestamp();
+    startRead([fileURL, suggestedId, suggestedAt] {
+        LoadOutcome outcome;
+        outcome.fileURL = fileURL;
+        const QString path = localPath(fileURL);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            outcome.readError = QStringLiteral("Could not read \"") + QFileInfo(path).fileName() +
+                                QStringLiteral("\": ") + file.errorString() + QStringLiteral(".");
+            return outcome;
+        }
+        outcome.bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            outcome.readError = QStringLiteral("Could not read \"") + QFileInfo(path).fileName() +
+                                QStringLiteral("\": ") + file.errorString() + QStringLiteral(".");
+            return outcome;
+        }
+        return readStatement(std::move(outcome), Reread{}, suggestedId, suggestedAt);
+    });
+}
+
+void ImportStatementViewModel::reread(Reread again) {
+    if (!m_selectedFileURL || m_rawBytes.isEmpty() || m_isStaging)
+        return;
+    const QString suggestedId = ledra::newRecordId();
+    const QDateTime suggestedAt = ledra::currentTimestamp();
+    LoadOutcome outcome;
+    outcome.fileURL = *m_selectedFileURL;
+    outcome.bytes = m_rawBytes;
+    startRead([outcome = std::move(outcome), again = std::move(again), suggestedId, suggestedAt]() mutable {
+        return readStatement(std::move(outcome), again, suggestedId, suggestedAt);
+    });
+}
+
+void ImportStatementViewModel::startRead(std::function<LoadOutcome()> work) {
     const std::uint64_t generation = ++m_loadGeneration;
     // A parse of the previous file is abandoned: its result is dropped when it arrives.
     ++m_parseGeneration;
     setBusy(m_isParsing, false);
     setBusy(m_isReading, true);
-    const QString suggestedId = ledra::newRecordId();
-    const QDateTime suggestedAt = ledra::currentTimestamp();
-    m_tasks.run<LoadOutcome>(
-        [fileURL, suggestedId, suggestedAt] {
-            LoadOutcome outcome;
-            outcome.fileURL = fileURL;
-            const QString path = localPath(fileURL);
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                outcome.readError = QStringLiteral("Could not read \"") + QFileInfo(path).fileName() +
-                                    QStringLiteral("\": ") + file.errorString() + QStringLiteral(".");
-                return outcome;
-            }
-            outcome.bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError) {
-                outcome.readError = QStringLiteral("Could not read \"") + QFileInfo(path).fileName() +
-                                    QStringLiteral("\": ") + file.errorString() + QStringLiteral(".");
-                return outcome;
-            }
-            // Every byte sequence decodes (UTF-8 where valid, else Windows-1252), so a file is never
-            // refused for its encoding; the readers decode the bytes the same way.
-            outcome.text = ledra::StatementText::decode(outcome.bytes);
-            outcome.format = ledra::detectStatementFormat(path, outcome.text).value_or(ledra::StatementFormat::csv);
-            try {
-                switch (outcome.format) {
-                case ledra::StatementFormat::csv: {
-                    const bool tabs = QFileInfo(path).suffix().toLower() == u"tsv";
-                    outcome.gridDelimiter = tabs ? QStringLiteral("\t") : QStringLiteral(",");
-                    outcome.grid = ledra::CSVParser::parseGrid(outcome.text, delimiterCharacter(outcome.gridDelimiter));
-                    outcome.suggestedTemplate = ledra::CSVParser::suggestTemplate(
-                        outcome.grid, QStringLiteral("Detected CSV"), outcome.gridDelimiter, suggestedId, suggestedAt);
-                    outcome.statement = ledra::CSVParser::parse(outcome.bytes, outcome.suggestedTemplate);
-                    break;
-                }
-                case ledra::StatementFormat::ofx:
-                case ledra::StatementFormat::qfx:
-                    outcome.statement = ledra::OFXParser::parse(outcome.bytes, outcome.format);
-                    break;
-                case ledra::StatementFormat::qif:
-                    outcome.statement = ledra::QIFParser::parse(outcome.bytes);
-                    break;
-                case ledra::StatementFormat::pdf:
-                    break;
-                }
-            } catch (const std::exception& error) {
-                outcome.parseError = errorDescription(error);
-            }
-            return outcome;
-        },
-        [this, generation](BackgroundResult<LoadOutcome> result) {
-            if (generation != m_loadGeneration)
-                return;
-            // A re-parse of the previous file's mapping, started while this one was read, would
-            // otherwise land on top of this file's preview.
-            ++m_parseGeneration;
-            setBusy(m_isParsing, false);
-            setBusy(m_isReading, false);
-            if (!result.value) {
-                setParsedStatement(std::nullopt);
-                setErrorMessage(result.errorMessage);
-                return;
-            }
-            applyLoad(std::move(*result.value));
-        });
+    m_tasks.run<LoadOutcome>(std::move(work), [this, generation](BackgroundResult<LoadOutcome> result) {
+        if (generation != m_loadGeneration)
+            return;
+        // A re-parse of the previous file's mapping, started while this one was read, would
+        // otherwise land on top of this file's preview.
+        ++m_parseGeneration;
+        setBusy(m_isParsing, false);
+        setBusy(m_isReading, false);
+        if (!result.value) {
+            setParsedStatement(std::nullopt);
+            setErrorMessage(result.errorMessage);
+            return;
+        }
+        applyLoad(std::move(*result.value));
+    });
 }
 
 void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
@@ -272,23 +386,182 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         Q_EMIT pdfWorkbenchRequested({outcome.fileURL});
         return;
     }
+    const bool sameFile = m_selectedFileURL == outcome.fileURL && m_rawBytes == outcome.bytes;
     m_selectedFileURL = outcome.fileURL;
     m_rawBytes = std::move(outcome.bytes);
     m_rawContent = std::move(outcome.text);
     m_detectedFormat = outcome.format;
+    m_encoding = outcome.encoding;
+    m_qifDateOrder = outcome.dateOrder;
     setErrorMessage(std::nullopt);
     Q_EMIT fileChanged();
     if (outcome.format == ledra::StatementFormat::csv) {
+        const bool keptMapping = sameFile && outcome.suggestedTemplate == m_csvTemplate;
         m_csvGrid = std::move(outcome.grid);
         m_gridDelimiter = outcome.gridDelimiter;
         m_csvTemplate = outcome.suggestedTemplate;
+        m_csvNotes = outcome.csvNotes;
         m_useSeparateDebitCredit = !m_csvTemplate.amountColumn.has_value();
-        m_selectedSavedTemplateId = std::nullopt;
+        if (!keptMapping)
+            m_selectedSavedTemplateId = std::nullopt;
         Q_EMIT mappingChanged();
     }
+
+    // The targets chosen for the accounts of this very file survive a second reading of it.
+    std::vector<FileAccount> previous = sameFile ? std::move(m_fileAccounts) : std::vector<FileAccount>{};
+    m_fileAccounts.clear();
+    m_accountStatements = std::move(outcome.accountStatements);
+    for (std::size_t i = 0; i < outcome.accountIdentifiers.size() && i < m_accountStatements.size(); ++i) {
+        FileAccount account;
+        account.identifier = outcome.accountIdentifiers[i];
+        account.transactionCount = static_cast<std::int64_t>(m_accountStatements[i].transactions.size());
+        const QString lines = countedNoun(account.transactionCount, QStringLiteral("transaction"));
+        account.label = (outcome.format == ledra::StatementFormat::qif
+                             ? account.identifier
+                             : QStringLiteral("Account ") + account.identifier) +
+                        QStringLiteral(" \u00b7 ") + lines;
+        const auto kept = std::find_if(previous.begin(), previous.end(),
+                                       [&](const FileAccount& p) { return p.identifier == account.identifier; });
+        if (kept != previous.end()) {
+            account.targetAccountId = kept->targetAccountId;
+            account.notice = kept->notice;
+        }
+        m_fileAccounts.push_back(std::move(account));
+    }
     setParsedStatement(std::move(outcome.statement));
+    if (!sameFile)
+        detectTargetAccounts();
+    Q_EMIT accountsChanged();
     if (outcome.parseError)
         setErrorMessage(outcome.parseError);
+}
+
+// The file names its account (OFX ACCTID, a QIF account block, digits in the file name): the
+// account of the vault whose number ends in the same four digits is proposed, the way the PDF
+// workbench proposes one. No account is ever proposed without a reason the user is told.
+void ImportStatementViewModel::detectTargetAccounts() {
+    namespace Match = ledra::StatementAccountMatch;
+    const std::vector<ledra::Account> accounts = openAccounts();
+    const auto nameOf = [&](const QString& id) {
+        const auto found = std::find_if(accounts.begin(), accounts.end(),
+                                        [&](const ledra::Account& account) { return account.id == id; });
+        return found == accounts.end() ? id : found->name;
+    };
+
+    for (FileAccount& fileAccount : m_fileAccounts) {
+        std::optional<QString> found;
+        std::optional<QString> digits;
+        if (m_detectedFormat == ledra::StatementFormat::qif) {
+            const auto sameName = std::find_if(accounts.begin(), accounts.end(), [&](const ledra::Account& account) {
+                return account.name.compare(fileAccount.identifier, Qt::CaseInsensitive) == 0;
+            });
+            if (sameName != accounts.end())
+                found = sameName->id;
+            else
+                found = Match::accountIdForFileName(accounts, fileAccount.identifier, &digits);
+        } else {
+            digits = Match::lastFourDigits(fileAccount.identifier);
+            if (digits)
+                found = Match::accountIdEndingIn(accounts, *digits);
+        }
+        fileAccount.targetAccountId = found;
+        fileAccount.notice = std::nullopt;
+        if (!found)
+            fileAccount.notice = digits ? QStringLiteral("No account in this vault ends in ") + *digits +
+                                              QStringLiteral("; choose one, or leave it out.")
+                                        : QStringLiteral("Choose the account for these lines, or leave them out.");
+    }
+    if (!m_fileAccounts.empty()) {
+        m_accountNotice = std::nullopt;
+        return;
+    }
+
+    std::optional<QString> digits;
+    std::optional<QString> found;
+    if (m_parsedStatement && m_parsedStatement->accountIdentifier) {
+        digits = Match::lastFourDigits(*m_parsedStatement->accountIdentifier);
+        if (digits)
+            found = Match::accountIdEndingIn(accounts, *digits);
+    } else {
+        found = Match::accountIdForFileName(accounts, fileNameText(), &digits);
+    }
+    if (found) {
+        setSelectedAccountId(found);
+        m_accountNotice = QStringLiteral("This file names the account ending in ") + *digits + QStringLiteral(": ") +
+                          nameOf(*found) + QStringLiteral(" is selected.");
+    } else if (digits) {
+        m_accountNotice = QStringLiteral("No account in this vault ends in ") + *digits +
+                          (m_selectedAccountId ? QStringLiteral("; check the target account.")
+                                               : QStringLiteral("; choose the target account."));
+    } else {
+        m_accountNotice = m_selectedAccountId ? std::nullopt
+                                              : std::optional<QString>(QStringLiteral("Choose the target account."));
+    }
+}
+
+void ImportStatementViewModel::setFileAccountTarget(const QString& identifier, std::optional<QString> accountId) {
+    const auto found = std::find_if(m_fileAccounts.begin(), m_fileAccounts.end(),
+                                    [&](const FileAccount& account) { return account.identifier == identifier; });
+    if (found == m_fileAccounts.end() || found->targetAccountId == accountId)
+        return;
+    found->targetAccountId = std::move(accountId);
+    found->notice = std::nullopt;
+    Q_EMIT accountsChanged();
+    Q_EMIT busyChanged();
+}
+
+std::optional<QString> ImportStatementViewModel::encoding() const {
+    if (m_detectedFormat != ledra::StatementFormat::csv && m_detectedFormat != ledra::StatementFormat::qif)
+        return std::nullopt;
+    return m_encoding;
+}
+
+QStringList ImportStatementViewModel::encodingChoices() const {
+    QStringList choices = ledra::StatementText::offeredEncodings();
+    if (!m_encoding.isEmpty() && !choices.contains(m_encoding, Qt::CaseInsensitive))
+        choices.prepend(m_encoding);
+    return choices;
+}
+
+void ImportStatementViewModel::setEncoding(const QString& encoding) {
+    if (encoding.compare(m_encoding, Qt::CaseInsensitive) == 0)
+        return;
+    Reread again;
+    again.encoding = encoding;
+    again.dateOrder = m_qifDateOrder;
+    if (m_detectedFormat == ledra::StatementFormat::csv)
+        again.mapping = m_csvTemplate;
+    reread(std::move(again));
+}
+
+std::optional<ledra::QIFParser::DateOrder> ImportStatementViewModel::qifDateOrder() const {
+    if (m_detectedFormat != ledra::StatementFormat::qif)
+        return std::nullopt;
+    return m_qifDateOrder;
+}
+
+void ImportStatementViewModel::setQIFDateOrder(ledra::QIFParser::DateOrder order) {
+    if (m_detectedFormat != ledra::StatementFormat::qif || order == m_qifDateOrder)
+        return;
+    Reread again;
+    again.encoding = m_encoding;
+    again.dateOrder = order;
+    reread(std::move(again));
+}
+
+QString ImportStatementViewModel::dateOrderLabel(ledra::QIFParser::DateOrder order) {
+    return order == ledra::QIFParser::DateOrder::dayFirst ? QStringLiteral("Day first (DD/MM/YY)")
+                                                          : QStringLiteral("Month first (MM/DD/YY)");
+}
+
+void ImportStatementViewModel::setDelimiter(const QString& delimiter) {
+    if (m_detectedFormat != ledra::StatementFormat::csv || delimiter.isEmpty() ||
+        delimiterCharacter(delimiter) == delimiterCharacter(m_csvTemplate.delimiter))
+        return;
+    Reread again;
+    again.encoding = m_encoding;
+    again.delimiter = delimiter;
+    reread(std::move(again));
 }
 
 QString ImportStatementViewModel::fileNameText() const {
@@ -327,7 +600,19 @@ std::vector<ImportStatementViewModel::ColumnHeader> ImportStatementViewModel::co
 
 std::vector<ImportStatementViewModel::DateFormatChoice> ImportStatementViewModel::dateFormats() {
     return {{QStringLiteral("Auto (MM/DD or YYYY-MM-DD)"), QStringLiteral("auto")},
-            {QStringLiteral("DD/MM/YYYY (European)"), QStringLiteral("dd/MM/yyyy")}};
+            {QStringLiteral("MM/DD/YYYY (US)"), QStringLiteral("MM/dd/yyyy")},
+            {QStringLiteral("DD/MM/YYYY (European)"), QStringLiteral("dd/MM/yyyy")},
+            {QStringLiteral("YYYY-MM-DD (ISO)"), QStringLiteral("yyyy-MM-dd")},
+            {QStringLiteral("YYYYMMDD"), QStringLiteral("yyyyMMdd")},
+            {QStringLiteral("DD-Mon-YY (23-Jan-15)"), QStringLiteral("dd-MMM-yyyy")},
+            {QStringLiteral("Mon DD, YYYY (Jan 23, 2015)"), QStringLiteral("MMM d, yyyy")}};
+}
+
+std::vector<ImportStatementViewModel::DelimiterChoice> ImportStatementViewModel::delimiters() {
+    return {{QStringLiteral("Comma"), QStringLiteral(",")},
+            {QStringLiteral("Semicolon"), QStringLiteral(";")},
+            {QStringLiteral("Tab"), QStringLiteral("\t")},
+            {QStringLiteral("Pipe"), QStringLiteral("|")}};
 }
 
 std::optional<std::int64_t> ImportStatementViewModel::column(ColumnField field) const {
@@ -448,15 +733,20 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
     struct Reparse {
         std::optional<std::vector<QStringList>> grid;
         std::optional<ledra::ParsedStatement> statement;
+        std::optional<QString> notes;
         QString error;
     };
     const QString gridDelimiter = QString(delimiterCharacter(m_csvTemplate.delimiter));
+    // Text read in an encoding the user chose reaches the reader as UTF-8, as on the first reading.
+    const bool utf8 = m_encoding.isEmpty() || m_encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
     m_tasks.run<Reparse>(
-        [bytes = m_rawBytes, text = resplitGrid ? m_rawContent : QString(), csvTemplate = m_csvTemplate, resplitGrid,
+        [bytes = utf8 ? m_rawBytes : m_rawContent.toUtf8(), text = resplitGrid ? m_rawContent : QString(),
+         grid = resplitGrid ? std::vector<QStringList>() : m_csvGrid, csvTemplate = m_csvTemplate, resplitGrid,
          gridDelimiter] {
             Reparse reparse;
             if (resplitGrid)
                 reparse.grid = ledra::CSVParser::parseGrid(text, gridDelimiter.front());
+            reparse.notes = csvNotesFor(reparse.grid ? *reparse.grid : grid, csvTemplate);
             try {
                 reparse.statement = ledra::CSVParser::parse(bytes, csvTemplate);
             } catch (const std::exception& error) {
@@ -473,6 +763,7 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
                 setErrorMessage(result.errorMessage);
                 return;
             }
+            m_csvNotes = result.value->notes;
             if (result.value->grid) {
                 m_csvGrid = std::move(*result.value->grid);
                 m_gridDelimiter = gridDelimiter;
@@ -687,17 +978,43 @@ QString ImportStatementViewModel::stagedToastText(const ledra::StageImportResult
 // MARK: Import
 
 bool ImportStatementViewModel::canImport() const {
-    return m_parsedStatement && m_selectedAccountId && !m_parsedStatement->transactions.empty() && !isBusy();
+    if (!m_parsedStatement || isBusy())
+        return false;
+    if (!m_fileAccounts.empty())
+        return std::any_of(m_fileAccounts.begin(), m_fileAccounts.end(), [](const FileAccount& account) {
+            return account.targetAccountId && account.transactionCount > 0;
+        });
+    return m_selectedAccountId && !m_parsedStatement->transactions.empty();
 }
 
 void ImportStatementViewModel::stageImport() {
     if (!canImport())
         return;
     const QString fileName = m_selectedFileURL ? fileNameText() : QStringLiteral("statement");
+    // Each account of the file goes to its own target, all in one write.
+    std::vector<ledra::AccountStatement> statements;
+    if (m_fileAccounts.empty()) {
+        statements.push_back({*m_parsedStatement, *m_selectedAccountId});
+    } else {
+        for (std::size_t i = 0; i < m_fileAccounts.size() && i < m_accountStatements.size(); ++i)
+            if (m_fileAccounts[i].targetAccountId && !m_accountStatements[i].transactions.empty())
+                statements.push_back({m_accountStatements[i], *m_fileAccounts[i].targetAccountId});
+    }
     setBusy(m_isStaging, true);
     m_tasks.run<ledra::StageImportResult>(
-        [&vault = m_vault, statement = *m_parsedStatement, accountId = *m_selectedAccountId, fileName] {
-            return vault.imports().stageStatement(statement, accountId, fileName);
+        [&vault = m_vault, statements = std::move(statements), fileName] {
+            if (statements.size() == 1)
+                return vault.imports().stageStatement(statements.front().statement, statements.front().accountId,
+                                                      fileName);
+            ledra::StageImportResult total;
+            for (const ledra::StageImportResult& result : vault.imports().stageStatements(statements, fileName)) {
+                total.batch = result.batch;
+                total.stagedCount += result.stagedCount;
+                total.skippedDuplicateCount += result.skippedDuplicateCount;
+                total.autoMatchedCount += result.autoMatchedCount;
+                total.warnings.insert(total.warnings.end(), result.warnings.begin(), result.warnings.end());
+            }
+            return total;
         },
         [this](BackgroundResult<ledra::StageImportResult> result) {
             setBusy(m_isStaging, false);

@@ -4,12 +4,14 @@
 #include "Models/AccountSummary.h"
 #include "Models/CSVImportTemplate.h"
 #include "Models/ParsedStatement.h"
+#include "ImportExport/QIFParser.h"
 #include "Models/StatementFormat.h"
 #include "Services/BackgroundTasks.h"
 #include "Services/StageImportResult.h"
 #include "ViewModels/ConfirmationRequest.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -80,6 +82,25 @@ public:
         bool operator==(const DateFormatChoice&) const = default;
     };
 
+    struct DelimiterChoice {
+        QString label{};
+        QString delimiter{};
+        bool operator==(const DelimiterChoice&) const = default;
+    };
+
+    // One account of a file that holds statements for several (OFX ACCTID, QIF "!Account" name),
+    // with the vault account its lines go to; none leaves them out.
+    struct FileAccount {
+        QString identifier{};
+        // "Account ending in 1234 · 3 transactions".
+        QString label{};
+        std::int64_t transactionCount = 0;
+        std::optional<QString> targetAccountId{};
+        // Said when no vault account could be found for it.
+        std::optional<QString> notice{};
+        bool operator==(const FileAccount&) const = default;
+    };
+
     // One transaction of the preview, as shown.
     struct PreviewRow {
         QString dateText{};
@@ -98,8 +119,9 @@ public:
     // Until one is set, replacing a saved template is declined.
     void setConfirmation(Confirmation confirmation) { m_confirmation = std::move(confirmation); }
 
-    // When the sheet is first shown: selects the preselected account, else the first open account,
-    // and loads the saved templates (a failure there leaves the list empty, silently).
+    // When the sheet is first shown: selects the preselected account (no other is proposed before a
+    // file names one), and loads the saved templates (a failure there leaves the list empty,
+    // silently).
     void appear();
 
     // MARK: Target account
@@ -112,6 +134,15 @@ public:
     void setSelectedAccountId(std::optional<QString> accountId);
     // The account the PDF workbench starts with: the selected one, else the preselected one.
     [[nodiscard]] std::optional<QString> workbenchAccountId() const;
+    // What the sheet found out about the target account from the file: the account it names and
+    // was selected for it, that no account of the vault ends in its digits, or that one must be
+    // chosen. None while nothing needs saying.
+    [[nodiscard]] const std::optional<QString>& accountNotice() const { return m_accountNotice; }
+
+    // A file with statements for several accounts: each is listed with its own target, and the
+    // single target account above does not apply. Empty for a file of one account.
+    [[nodiscard]] const std::vector<FileAccount>& fileAccounts() const { return m_fileAccounts; }
+    void setFileAccountTarget(const QString& identifier, std::optional<QString> accountId);
 
     // MARK: Files
 
@@ -133,6 +164,20 @@ public:
     [[nodiscard]] std::optional<QString> formatBadgeText() const;
     [[nodiscard]] const QString& rawContent() const { return m_rawContent; }
 
+    // The text encoding the file was read in (detected, or chosen); none before a text file was
+    // read and for OFX, which names its own.
+    [[nodiscard]] std::optional<QString> encoding() const;
+    // The encodings offered, the one in use among them.
+    [[nodiscard]] QStringList encodingChoices() const;
+    // Reads the file again in that encoding, keeping the CSV mapping.
+    void setEncoding(const QString& encoding);
+
+    // A QIF file's date order, detected from its dates or chosen; none for other formats.
+    [[nodiscard]] std::optional<ledra::QIFParser::DateOrder> qifDateOrder() const;
+    // Reads the file again with that order.
+    void setQIFDateOrder(ledra::QIFParser::DateOrder order);
+    [[nodiscard]] static QString dateOrderLabel(ledra::QIFParser::DateOrder order);
+
     // MARK: CSV mapping
 
     // A CSV file with at least one row is on show.
@@ -142,6 +187,12 @@ public:
     // One per cell of the grid's first row.
     [[nodiscard]] std::vector<ColumnHeader> columnHeaders() const;
     [[nodiscard]] static std::vector<DateFormatChoice> dateFormats();
+    [[nodiscard]] static std::vector<DelimiterChoice> delimiters();
+    // Splits the file again with this delimiter and guesses the mapping afresh.
+    void setDelimiter(const QString& delimiter);
+    // What the reader recognised in the file beyond the mapping: a decimal comma, the column signs
+    // come from, two date formats that both fit. None when there is nothing to say.
+    [[nodiscard]] const std::optional<QString>& csvNotes() const { return m_csvNotes; }
 
     [[nodiscard]] std::optional<std::int64_t> column(ColumnField field) const;
     // None for a required column is ignored. Each change parses the file again.
@@ -231,8 +282,20 @@ Q_SIGNALS:
 
 private:
     struct LoadOutcome;
+    // What a second reading of the same bytes keeps from the first.
+    struct Reread {
+        std::optional<QString> encoding;
+        std::optional<ledra::QIFParser::DateOrder> dateOrder;
+        std::optional<QString> delimiter;
+        std::optional<ledra::CSVImportTemplate> mapping;
+    };
+    static LoadOutcome readStatement(LoadOutcome outcome, const Reread& reread, const QString& suggestedId,
+                                     const QDateTime& suggestedAt);
 
     void loadFile(const QUrl& fileURL);
+    void reread(Reread reread);
+    void startRead(std::function<LoadOutcome()> work);
+    void detectTargetAccounts();
     void applyLoad(LoadOutcome outcome);
     // Parses the bytes again under the mapping, first splitting the grid again when asked.
     void startParse(bool resplitGrid);
@@ -266,6 +329,13 @@ private:
     bool m_useSeparateDebitCredit = false;
     QString m_templateNameToSave;
     std::optional<QString> m_errorMessage;
+    std::optional<QString> m_accountNotice;
+    std::vector<FileAccount> m_fileAccounts;
+    // One per file account, in the same order.
+    std::vector<ledra::ParsedStatement> m_accountStatements;
+    QString m_encoding;
+    std::optional<ledra::QIFParser::DateOrder> m_qifDateOrder;
+    std::optional<QString> m_csvNotes;
 
     bool m_isReading = false;
     bool m_isParsing = false;
@@ -281,5 +351,6 @@ private:
 void PrintTo(const ImportStatementViewModel::AccountChoice& choice, std::ostream* out);
 void PrintTo(const ImportStatementViewModel::ColumnHeader& header, std::ostream* out);
 void PrintTo(const ImportStatementViewModel::PreviewRow& row, std::ostream* out);
+void PrintTo(const ImportStatementViewModel::FileAccount& account, std::ostream* out);
 
 } // namespace quillfen

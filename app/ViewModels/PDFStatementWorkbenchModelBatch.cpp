@@ -4,6 +4,7 @@
 #include "ViewModels/PDFStatementWorkbenchModel.h"
 
 #include "ImportExport/PDFStatementParser.h"
+#include "ImportExport/StatementAccountMatch.h"
 #include "Models/MoneyAmount.h"
 #include "Services/DocumentExtractionJob.h"
 #include "ViewModels/TypedDate.h"
@@ -180,13 +181,8 @@ void PDFStatementWorkbenchModel::detectAccountAndParseAll() {
     if (!m_preselectedAccountId) {
         const std::vector<ledra::Account> candidates = openAccounts();
         std::optional<QString> detected;
-        if (probe.accountLast4) {
-            for (const ledra::Account& account : candidates)
-                if (account.accountNumberLast4 && *account.accountNumberLast4 == *probe.accountLast4) {
-                    detected = account.id;
-                    break;
-                }
-        }
+        if (probe.accountLast4)
+            detected = ledra::StatementAccountMatch::accountIdEndingIn(candidates, *probe.accountLast4);
         if (!detected && probe.detectedInstitution && !probe.detectedInstitution->isEmpty()) {
             const QString& institution = *probe.detectedInstitution;
             for (const ledra::Account& account : candidates) {

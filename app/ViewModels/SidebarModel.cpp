@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "App/AppState.h"
+#include "App/ImportQueueState.h"
 #include "Models/AccountType.h"
 
 #include <QBrush>
@@ -55,12 +56,13 @@ SidebarModel::SidebarModel(AppState& state, QObject* parent) : QAbstractItemMode
     connect(&m_state, &AppState::accountSummariesChanged, this, &SidebarModel::rebuild);
     const auto followPendingCounts = [this] {
         QHash<QString, int> counts;
-        const auto& pending = m_state.pendingImportCountsByAccount();
+        const auto& pending = m_state.feature<ImportQueueState>().pendingImportCountsByAccount();
         for (auto it = pending.begin(); it != pending.end(); ++it)
             counts.insert(it.key(), static_cast<int>(std::min<qint64>(it.value(), std::numeric_limits<int>::max())));
         setPendingImportCounts(counts);
     };
-    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this, followPendingCounts);
+    connect(&m_state.feature<ImportQueueState>(), &ImportQueueState::pendingImportCountsByAccountChanged, this,
+            followPendingCounts);
     followPendingCounts();
 }
 

@@ -1,6 +1,7 @@
 #include "ViewModels/StatementReviewViewModel.h"
 
 #include "App/AppState.h"
+#include "App/ImportQueueState.h"
 #include "App/StateOwnedTasks.h"
 #include "Persistence/LedraVault.h"
 #include "Services/ImportService.h"
@@ -27,7 +28,7 @@ StatementReviewViewModel::StatementReviewViewModel(AppState& state, ledra::Ledra
         m_observation.cancel();
     });
     connect(&m_state, &AppState::accountSummariesChanged, this, &StatementReviewViewModel::accountChoicesChanged);
-    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this,
+    connect(&m_state.feature<ImportQueueState>(), &ImportQueueState::pendingImportCountsByAccountChanged, this,
             &StatementReviewViewModel::accountChoicesChanged);
 }
 
@@ -78,7 +79,7 @@ std::vector<ReviewAccountChoice> StatementReviewViewModel::accountChoices() cons
     std::vector<ReviewAccountChoice> choices;
     choices.push_back(
         {QStringLiteral("All Accounts (%1)").arg(static_cast<qulonglong>(m_reviewItems.size())), std::nullopt});
-    const auto& counts = m_state.pendingImportCountsByAccount();
+    const auto& counts = m_state.feature<ImportQueueState>().pendingImportCountsByAccount();
     for (const auto& summary : m_state.accountSummaries()) {
         const qint64 count = counts.value(summary.account.id, 0);
         if (count > 0)
@@ -136,11 +137,10 @@ void StatementReviewViewModel::acceptAll() {
 }
 
 void StatementReviewViewModel::requestAutoCategorize() {
-    m_state.setAutoCategorizeAccountId(m_filterAccountId);
-    m_state.setShowingAutoCategorizeSheet(true);
+    m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_filterAccountId));
 }
 
-void StatementReviewViewModel::requestImportStatement() { m_state.setShowingImportStatementSheet(true); }
+void StatementReviewViewModel::requestImportStatement() { m_state.requestSheet(AppSheet::importStatement); }
 
 void StatementReviewViewModel::requestPDFWorkbench() { Q_EMIT pdfWorkbenchRequested(m_filterAccountId); }
 

@@ -5,28 +5,16 @@
 #include "App/MainMenus.h"
 #include "App/VaultFilePanels.h"
 #include "Models/AccountType.h"
-#include "Views/Accounts/AccountEditorSheet.h"
-#include "Views/Accounts/AccountsOverviewView.h"
-#include "Views/Categories/CategoryManagerView.h"
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Help/UserGuideWindow.h"
-#include "Views/Home/HomeOverviewView.h"
-#include "Views/Import/ImportStatementSheet.h"
-#include "Views/Import/PDFStatementWorkbenchSheet.h"
-#include "Views/Import/StatementReviewView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/Register/TransactionEditorSheet.h"
-#include "Views/Reconciliation/ReconciliationWizardSheet.h"
 #include "Views/Settings/SettingsWindow.h"
 #include "Views/SidebarView.h"
 #include "Views/ToastOverlay.h"
-#include "Views/Tools/AutoCategorizeSheet.h"
-#include "Views/Tools/GlobalSearchSheet.h"
 #include "Views/Tools/SymbolIcon.h"
-#include "Views/Tools/UpdateCheckSheet.h"
-#include "Views/Tools/VaultToolsSheet.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -47,9 +35,7 @@ namespace {
 
 constexpr int kSidebarWidth = 290;
 
-bool showsPortfolio(ledra::AccountType type) {
-    return ledra::group(type) == ledra::AccountGroup::investments;
-}
+bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledra::AccountGroup::investments; }
 
 } // namespace
 
@@ -120,32 +106,28 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     connect(&m_state, &AppState::toastChanged, this,
             [this] { m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo()); });
     connect(&m_state, &AppState::errorMessageChanged, this, &MainWindow::presentErrorMessage);
-    connect(&m_state, &AppState::showingAgreementSheetChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::showingGlobalSearchSheetChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::showingVaultToolsSheetChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::showingUpdateCheckSheetChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::showingNewAccountChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::editingAccountChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::showingReconciliationSheetChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::showingAutoCategorizeSheetChanged, this, &MainWindow::presentSheets);
-    connect(&m_state, &AppState::showingImportStatementSheetChanged, this, &MainWindow::presentSheets);
+    connect(&m_state, &AppState::sheetRequested, this, &MainWindow::presentSheet);
+    connect(&m_state, &AppState::sheetDismissed, this, &MainWindow::takeDownSheet);
     updateContent();
     updateHistoryActions();
     m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
     presentErrorMessage();
-    presentSheets();
+    presentRequestedSheets();
 }
 
 MainWindow::~MainWindow() {
     // The dialogs die with the window; their ends must not reach back into it while it goes.
-    if (m_alert) m_alert->disconnect(this);
+    if (m_alert)
+        m_alert->disconnect(this);
     for (const QPointer<QDialog>& sheet : m_sheets)
-        if (sheet) sheet->disconnect(this);
+        if (sheet)
+            sheet->disconnect(this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (m_shownOnce) return;
+    if (m_shownOnce)
+        return;
     m_shownOnce = true;
     // After the window is on screen, so the alert or the agreement has a window to sit on.
     QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
@@ -179,7 +161,8 @@ void MainWindow::showScreenActions() {
     m_screenToolBar->addActions(actions);
     for (QAction* action : actions) {
         // A menu item opens its menu at the first click, as a toolbar menu does.
-        if (!action->menu()) continue;
+        if (!action->menu())
+            continue;
         if (auto* button = qobject_cast<QToolButton*>(m_screenToolBar->widgetForAction(action)))
             button->setPopupMode(QToolButton::InstantPopup);
     }
@@ -200,32 +183,24 @@ void MainWindow::updateContent() {
 
 QString MainWindow::detailKey() const {
     const auto& selection = m_state.selection();
-    if (!m_state.hasVault() || !selection) return {};
-    if (!selection->isAccount()) return selection->rawValue();
+    if (!m_state.hasVault() || !selection)
+        return {};
+    if (!selection->isAccount())
+        return selection->rawValue();
     const auto summary = m_state.selectedAccountSummary();
-    if (!summary) return QStringLiteral("missing:") + *selection->accountId();
+    if (!summary)
+        return QStringLiteral("missing:") + *selection->accountId();
     return (showsPortfolio(summary->account.type) ? QStringLiteral("portfolio:") : QStringLiteral("register:")) +
            summary->id();
 }
 
 QWidget* MainWindow::makeDetailScreen() const {
     const auto& selection = m_state.selection();
-    if (!selection) return new QWidget;
-    if (selection->kind() == SidebarDestination::Kind::home) return new HomeOverviewView(m_state);
-    if (selection->kind() == SidebarDestination::Kind::accountsOverview)
-        return new AccountsOverviewView(m_state, *m_state.vault());
-    if (selection->kind() == SidebarDestination::Kind::categories)
-        return new CategoryManagerView(m_state, *m_state.vault());
-    if (selection->kind() == SidebarDestination::Kind::statementsToRead) {
-        auto* review = new StatementReviewView(m_state, *m_state.vault());
-        // The queue's workbench starts with no files, for the account its filter shows.
-        review->setPDFWorkbenchFactory([](AppState& state, ledra::LedraVault& vault,
-                                          const std::optional<QString>& accountId, QWidget* parent) -> QDialog* {
-            return new PDFStatementWorkbenchSheet(state, vault, {}, accountId, parent);
-        });
-        return review;
-    }
+    if (!selection)
+        return new QWidget;
     if (!selection->isAccount()) {
+        if (const ScreenRegistry::Factory* make = m_screenRegistry.find(selection->kind()))
+            return (*make)(m_state, *m_state.vault());
         const QString label = selection->label().value_or(QString());
         return new PlaceholderView(label, PlaceholderView::notAvailableMessage(label));
     }
@@ -249,10 +224,12 @@ void MainWindow::updateDetail() {
     if (key == m_detailKey && m_detailScreen) {
         // The same screen with fresh account data: a renamed account keeps its page.
         if (auto* reg = qobject_cast<RegisterView*>(m_detailScreen.data())) {
-            if (const auto summary = m_state.selectedAccountSummary()) reg->setAccountSummary(*summary);
+            if (const auto summary = m_state.selectedAccountSummary())
+                reg->setAccountSummary(*summary);
         }
         if (auto* placeholder = qobject_cast<PlaceholderView*>(m_detailScreen.data())) {
-            if (const auto summary = m_state.selectedAccountSummary()) placeholder->setTitle(summary->account.name);
+            if (const auto summary = m_state.selectedAccountSummary())
+                placeholder->setTitle(summary->account.name);
         }
         return;
     }
@@ -279,7 +256,8 @@ void MainWindow::updateTitle() {
     QString place;
     if (const auto& selection = m_state.selection()) {
         if (selection->isAccount()) {
-            if (const auto summary = m_state.selectedAccountSummary()) place = summary->account.name;
+            if (const auto summary = m_state.selectedAccountSummary())
+                place = summary->account.name;
         } else {
             place = selection->label().value_or(QString());
         }
@@ -310,217 +288,89 @@ void MainWindow::openUserGuide() {
 void MainWindow::showAgreementForReview() {
     auto* sheet = new AgreementSheet(AgreementSheet::Mode::review, sheetParent());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    openSheet(sheet);
+    openDialog(sheet);
 }
 
 void MainWindow::presentErrorMessage() {
     const auto message = m_state.errorMessage();
     if (!message) {
-        if (m_alert) m_alert->close();
+        if (m_alert)
+            m_alert->close();
         return;
     }
     if (m_alert) {
         m_alert->setText(*message);
         return;
     }
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Notice"), *message, QMessageBox::Ok,
-                              sheetParent());
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Notice"), *message, QMessageBox::Ok, sheetParent());
     m_alert->setObjectName(QStringLiteral("noticeAlert"));
     m_alert->setTextFormat(Qt::PlainText);
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_alert, &QMessageBox::finished, this, [this] { m_state.setErrorMessage(std::nullopt); });
     // A sheet that closes takes its child alert along; the message must still be seen.
-    connect(m_alert, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::presentErrorMessage); });
+    connect(m_alert, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::presentErrorMessage); });
     m_alert->open();
 }
 
-void MainWindow::presentSheets() {
-    presentAgreementSheet();
-    presentAccountEditor();
-    presentReconciliationSheet();
-    presentAutoCategorizeSheet();
-    presentImportStatementSheet();
-    presentGlobalSearchSheet();
-    presentVaultToolsSheet();
-    presentUpdateCheckSheet();
+void MainWindow::presentRequestedSheets() {
+    for (const AppSheet sheet : m_state.requestedSheets())
+        presentSheet(sheet);
 }
 
-void MainWindow::presentGlobalSearchSheet() {
-    if (!m_state.showingGlobalSearchSheet() || !m_state.hasVault()) {
-        if (m_globalSearchSheet) m_globalSearchSheet->close();
-        // Without a vault there is nothing to show; lowering the flag keeps it from popping up later.
-        if (!m_state.hasVault()) m_state.setShowingGlobalSearchSheet(false);
+void MainWindow::presentSheet(AppSheet sheet) {
+    const auto payload = m_state.sheetPayload(sheet);
+    if (!payload || presentedSheet(sheet))
+        return;
+    // A request the table cannot answer (a sheet of a feature this version lacks, one that finds
+    // nothing to show) is taken back, so it cannot pop up later by surprise.
+    const SheetRegistry::Factory* make = m_sheetRegistry.find(sheet);
+    QDialog* dialog = nullptr;
+    if (make && (!needsVault(sheet) || m_state.hasVault()))
+        dialog = (*make)(SheetContext{m_state, *payload, sheetParent(), [this](QDialog* d) { openDialog(d); }});
+    if (!dialog) {
+        m_state.dismissSheet(sheet);
         return;
     }
-    if (m_globalSearchSheet) return;
-    const auto mode = m_state.globalSearchInitialBulkMode() ? GlobalSearchSheet::Mode::bulkReplace
-                                                            : GlobalSearchSheet::Mode::search;
-    m_globalSearchSheet = new GlobalSearchSheet(m_state, *m_state.vault(), mode, sheetParent());
-    m_globalSearchSheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_globalSearchSheet, &QDialog::finished, this, [this] { m_state.setShowingGlobalSearchSheet(false); });
-    openSheet(m_globalSearchSheet);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, sheet] { m_state.dismissSheet(sheet); });
+    m_openSheets[sheet] = dialog;
+    openDialog(dialog);
 }
 
-void MainWindow::presentVaultToolsSheet() {
-    if (!m_state.showingVaultToolsSheet() || !m_state.hasVault()) {
-        if (m_vaultToolsSheet) m_vaultToolsSheet->close();
-        // Without a vault there is nothing to show; lowering the flag keeps it from popping up later.
-        if (!m_state.hasVault()) m_state.setShowingVaultToolsSheet(false);
+void MainWindow::takeDownSheet(AppSheet sheet) {
+    const auto open = m_openSheets.find(sheet);
+    if (open == m_openSheets.end())
         return;
-    }
-    if (m_vaultToolsSheet) return;
-    m_vaultToolsSheet = new VaultToolsSheet(m_state, *m_state.vault(), sheetParent());
-    m_vaultToolsSheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_vaultToolsSheet, &QDialog::finished, this, [this] { m_state.setShowingVaultToolsSheet(false); });
-    openSheet(m_vaultToolsSheet);
+    const QPointer<QDialog> dialog = open->second;
+    m_openSheets.erase(open);
+    if (dialog)
+        dialog->close();
 }
 
-// Needs no vault: the update check is the application's, not the vault's.
-void MainWindow::presentUpdateCheckSheet() {
-    if (!m_state.showingUpdateCheckSheet()) {
-        if (m_updateCheckSheet) m_updateCheckSheet->close();
-        return;
-    }
-    if (m_updateCheckSheet) return;
-    m_updateCheckSheet = new UpdateCheckSheet(m_state, sheetParent());
-    m_updateCheckSheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_updateCheckSheet, &QDialog::finished, this, [this] { m_state.setShowingUpdateCheckSheet(false); });
-    openSheet(m_updateCheckSheet);
-}
-
-void MainWindow::presentAgreementSheet() {
-    if (!m_state.showingAgreementSheet()) {
-        if (m_agreementSheet) m_agreementSheet->close();
-        return;
-    }
-    if (m_agreementSheet) return;
-    m_agreementSheet = new AgreementSheet(AgreementSheet::Mode::decide, sheetParent());
-    m_agreementSheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_agreementSheet, &QDialog::accepted, &m_state, &AppState::acceptAgreement);
-    // Closing the sheet any other way than Accept counts as declining.
-    connect(m_agreementSheet, &QDialog::rejected, &m_state, [this] {
-        if (m_state.showingAgreementSheet()) m_state.declineAgreement();
-    });
-    openSheet(m_agreementSheet);
-}
-
-void MainWindow::presentAccountEditor() {
-    const bool wanted = m_state.hasVault() && (m_state.showingNewAccount() || m_state.editingAccount());
-    if (!wanted) {
-        if (m_accountEditor) m_accountEditor->close();
-        // A flag raised without a vault has nothing to show; lowering it keeps the menus honest.
-        if (!m_state.hasVault()) {
-            m_state.setShowingNewAccount(false);
-            m_state.setEditingAccount(std::nullopt);
-        }
-        return;
-    }
-    if (m_accountEditor) return;
-    const std::optional<ledra::Account> existing = m_state.editingAccount();
-    auto* sheet = new AccountEditorSheet(
-        *m_state.vault(), existing,
-        [this, isNew = !existing](const ledra::Account& account) {
-            if (isNew) {
-                m_state.setSelection(SidebarDestination::account(account.id));
-                m_state.showToast(QStringLiteral("Added ") + account.name);
-            } else {
-                m_state.showToast(QStringLiteral("Updated ") + account.name);
-            }
-        },
-        sheetParent());
-    sheet->setOnDeleted([this, name = existing ? existing->name : QString()](const QString& id) {
-        m_state.handleAccountDeleted(id);
-        m_state.showToast(QStringLiteral("Deleted ") + name);
-    });
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [this] {
-        m_state.setShowingNewAccount(false);
-        m_state.setEditingAccount(std::nullopt);
-    });
-    m_accountEditor = sheet;
-    openSheet(sheet);
-}
-
-void MainWindow::presentReconciliationSheet() {
-    if (!m_state.showingReconciliationSheet()) {
-        if (m_reconciliationSheet) m_reconciliationSheet->close();
-        return;
-    }
-    if (m_reconciliationSheet) return;
-    const auto summary = m_state.selectedAccountSummary();
-    if (!m_state.hasVault() || !summary) {
-        m_state.setShowingReconciliationSheet(false);
-        return;
-    }
-    auto* sheet = new ReconciliationWizardSheet(
-        *m_state.vault(), *summary, [this](const QString& text) { m_state.showToast(text); }, sheetParent());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingReconciliationSheet(false); });
-    m_reconciliationSheet = sheet;
-    openSheet(sheet);
-}
-
-void MainWindow::presentAutoCategorizeSheet() {
-    if (!m_state.showingAutoCategorizeSheet() || !m_state.hasVault()) {
-        if (m_autoCategorizeSheet) m_autoCategorizeSheet->close();
-        if (!m_state.hasVault()) m_state.setShowingAutoCategorizeSheet(false);
-        return;
-    }
-    if (m_autoCategorizeSheet) return;
-    auto* sheet = new AutoCategorizeSheet(m_state, m_state.autoCategorizeAccountId(), sheetParent());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingAutoCategorizeSheet(false); });
-    m_autoCategorizeSheet = sheet;
-    openSheet(sheet);
-}
-
-void MainWindow::presentImportStatementSheet() {
-    if (!m_state.showingImportStatementSheet() || !m_state.hasVault()) {
-        if (m_importStatementSheet) m_importStatementSheet->close();
-        if (!m_state.hasVault()) m_state.setShowingImportStatementSheet(false);
-        return;
-    }
-    if (m_importStatementSheet) return;
-    // The account whose register is on screen; a portfolio or any other screen preselects none.
-    std::optional<QString> preselected;
-    if (m_state.selectionShowsRegister()) preselected = m_state.selection()->accountId();
-    auto* sheet = new ImportStatementSheet(m_state, *m_state.vault(), preselected, sheetParent());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [this] { m_state.setShowingImportStatementSheet(false); });
-    // PDFs and photos go on to the workbench, above the import sheet; once it has staged, both close.
-    connect(sheet, &ImportStatementSheet::pdfStatementsChosen, sheet,
-            [this, sheet](const QStringList& paths, const std::optional<QString>& accountId) {
-                if (!m_state.hasVault() || m_pdfWorkbenchSheet) return;
-                // A staging run outlives a workbench closed meanwhile; the import sheet still goes then.
-                PDFStatementWorkbenchSheet::Options options;
-                options.onStaged = [importSheet = QPointer<ImportStatementSheet>(sheet)] {
-                    if (importSheet) importSheet->closeAfterWorkbenchStaged();
-                };
-                auto* workbench = new PDFStatementWorkbenchSheet(m_state, *m_state.vault(), paths, accountId, sheet,
-                                                                 std::move(options));
-                workbench->setAttribute(Qt::WA_DeleteOnClose);
-                m_pdfWorkbenchSheet = workbench;
-                openSheet(workbench);
-            });
-    m_importStatementSheet = sheet;
-    openSheet(sheet);
+QDialog* MainWindow::presentedSheet(AppSheet sheet) const {
+    const auto open = m_openSheets.find(sheet);
+    return open == m_openSheets.end() ? nullptr : open->second.data();
 }
 
 QWidget* MainWindow::sheetParent() const {
     for (auto it = m_sheets.rbegin(); it != m_sheets.rend(); ++it)
-        if (*it && (*it)->isVisible()) return it->data();
+        if (*it && (*it)->isVisible())
+            return it->data();
     return const_cast<MainWindow*>(this);
 }
 
-void MainWindow::openSheet(QDialog* sheet) {
+void MainWindow::openDialog(QDialog* sheet) {
     m_sheets.erase(std::remove_if(m_sheets.begin(), m_sheets.end(), [](const QPointer<QDialog>& s) { return !s; }),
                    m_sheets.end());
     m_sheets.emplace_back(sheet);
-    // A sheet that goes while its flag is still up (its parent sheet closed) comes back.
-    connect(sheet, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::presentSheets); });
+    // A sheet that goes while it is still wanted (the sheet it sat on closed) comes back.
+    connect(sheet, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::presentRequestedSheets); });
     sheet->open();
     // The notice stays in front: it explains something that already happened.
-    if (m_alert) m_alert->raise();
+    if (m_alert)
+        m_alert->raise();
 }
 
 } // namespace quillfen

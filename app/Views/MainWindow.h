@@ -1,8 +1,13 @@
 #pragma once
 
+#include "App/AppSheet.h"
+#include "Views/ScreenRegistry.h"
+#include "Views/SheetRegistry.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
+#include <map>
 #include <vector>
 
 class QAction;
@@ -14,23 +19,21 @@ class QToolBar;
 
 namespace quillfen {
 
-class AgreementSheet;
 class AppPreferences;
 class AppState;
-class GlobalSearchSheet;
 class MainMenus;
 class NoVaultView;
 class SettingsWindow;
 class SidebarView;
 class ToastOverlay;
-class UpdateCheckSheet;
 class UserGuideWindow;
-class VaultToolsSheet;
 
 // The application's window: the sidebar and the screen of the selected destination side by side,
 // back and forward, the title naming where the user is, the toast over every screen, the "Notice"
-// alert and the application-wide sheets, all following AppState. Without a vault it shows only the
-// way to open or create one. Its first showing starts the application (bootstrapIfNeeded).
+// alert and the application-wide sheets, all following AppState. The screens come from the screen
+// registry and the sheets from the sheet registry; the window itself knows none of them. Without a
+// vault it shows only the way to open or create one. Its first showing starts the application
+// (bootstrapIfNeeded).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -47,6 +50,9 @@ public:
 
     // The screen now in the detail area; null while no vault is open.
     [[nodiscard]] QWidget* detailScreen() const { return m_detailScreen; }
+    [[nodiscard]] const SheetRegistry& sheetRegistry() const { return m_sheetRegistry; }
+    // The dialog presenting the sheet, while it is open.
+    [[nodiscard]] QDialog* presentedSheet(AppSheet sheet) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,22 +70,15 @@ private:
     [[nodiscard]] QWidget* makeDetailScreen() const;
 
     void presentErrorMessage();
-    // Every application-wide sheet that AppState can ask for is presented (and taken down) here,
-    // from its flag; each new sheet joins this one function.
-    void presentSheets();
-    void presentAgreementSheet();
-    void presentGlobalSearchSheet();
-    void presentVaultToolsSheet();
-    void presentUpdateCheckSheet();
-    void presentAccountEditor();
-    void presentReconciliationSheet();
-    void presentAutoCategorizeSheet();
-    void presentImportStatementSheet();
+    // Presents every sheet AppState wants that is not open yet, in the order they were asked for.
+    void presentRequestedSheets();
+    void presentSheet(AppSheet sheet);
+    void takeDownSheet(AppSheet sheet);
     // The window a new sheet or alert belongs to: the topmost sheet still open, else this window,
     // so it always comes up above what is already showing.
     [[nodiscard]] QWidget* sheetParent() const;
-    // Shows the sheet window-modal above the others, keeping the "Notice" alert in front.
-    void openSheet(QDialog* sheet);
+    // Shows the dialog window-modal above the others, keeping the "Notice" alert in front.
+    void openDialog(QDialog* sheet);
 
     AppState& m_state;
     AppPreferences& m_preferences;
@@ -96,15 +95,9 @@ private:
     QString m_detailKey;
     ToastOverlay* m_toast = nullptr;
     QPointer<QMessageBox> m_alert;
-    QPointer<AgreementSheet> m_agreementSheet;
-    QPointer<GlobalSearchSheet> m_globalSearchSheet;
-    QPointer<VaultToolsSheet> m_vaultToolsSheet;
-    QPointer<UpdateCheckSheet> m_updateCheckSheet;
-    QPointer<QDialog> m_accountEditor;
-    QPointer<QDialog> m_reconciliationSheet;
-    QPointer<QDialog> m_autoCategorizeSheet;
-    QPointer<QDialog> m_importStatementSheet;
-    QPointer<QDialog> m_pdfWorkbenchSheet;
+    SheetRegistry m_sheetRegistry = SheetRegistry::application();
+    ScreenRegistry m_screenRegistry = ScreenRegistry::application();
+    std::map<AppSheet, QPointer<QDialog>> m_openSheets;
     std::vector<QPointer<QDialog>> m_sheets;
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;

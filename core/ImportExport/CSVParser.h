@@ -24,23 +24,60 @@ namespace ledra::CSVParser {
 // quote runs to the end of the text. Never fails.
 [[nodiscard]] std::vector<QStringList> parseGrid(QStringView text, QChar delimiter);
 
-// A template guessed from the first row's headers: exact header names first, then headers that
-// contain a known name; without headers the first three columns are date, payee and amount.
-// `hasHeaderRow` is false when the first row's date cell already reads as a date. The id and
-// creation time are the caller's, so the guess stays a pure function.
+// The delimiter of a delimited text: comma, semicolon, tab or pipe, whichever splits most of the
+// first lines (quoted text left out) into the same number of fields; `fallback` when none of them
+// occurs there. One pass over at most the first 20 lines.
+[[nodiscard]] QChar detectDelimiter(QStringView text, QChar fallback = QChar(u','));
+
+// A template guessed from the file's rows. The first row is a header unless one of its cells reads
+// as a date in an offered format; headers are matched as whole words (exact names first), and
+// without a header row the first three columns are date, payee and amount. The date format is the
+// one that reads every row's date (see suggestDateFormat). The id and creation time are the
+// caller's, so the guess stays a pure function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
                                                 const QDateTime& createdAt);
 
-// A date cell; any time after a space or "T" is ignored. "dd/MM/yyyy" and "dd-MM-yyyy" read day,
-// month, year. Every other format reads ISO year-month-day when the first part has four digits,
-// else month, day, year (United States order). Two-digit years below 70 are 20xx, others 19xx.
-// Month 1 to 12 and day 1 to 31 are checked, nothing more.
+// The date formats a template may name, in the order they are offered and tried: "auto" (ISO
+// when the first part has four digits, else month, day, year), "MM/dd/yyyy", "dd/MM/yyyy" (both
+// with "/", "-" or "." between the parts), "yyyy-MM-dd", "yyyyMMdd", "dd-MMM-yyyy" ("23-Jan-15",
+// "23 Jan 2015") and "MMM d, yyyy" ("Jan 23, 2015"). "dd-MM-yyyy", an older name of the day-first
+// reading, is still read.
+[[nodiscard]] QStringList dateFormats();
+
+struct DateFormatSuggestion {
+    // The first format that reads the date of every row, else the one that reads most.
+    QString format;
+    // Another format that also reads every row but gives some row another date: the file alone
+    // cannot tell day from month.
+    std::optional<QString> alternative;
+    bool operator==(const DateFormatSuggestion&) const = default;
+};
+[[nodiscard]] DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std::int64_t dateColumn,
+                                                     bool hasHeaderRow);
+
+// A date cell in one of dateFormats(); any time after a space or "T" is ignored for the numeric
+// formats. Two-digit years below 70 are 20xx, others 19xx. A day past its month's end is no date.
 [[nodiscard]] std::optional<LocalDate> parseDate(QStringView text, QStringView format);
 
-// Reads the file's bytes, decoded by StatementText::decode, under the template.
-// A row without a readable date or amount is left out with a warning naming its row number;
-// only a file without any row throws LedraError::importParsingFailed.
+// Whether the file writes amounts with a decimal comma ("1.234,56", "100,00"), decided from the
+// amount, debit and credit cells of every data row: some cell must show it and none the decimal
+// point.
+[[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
+
+// With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
+// "D"/"C", "Debit"/"Credit" in any letter case): amounts take their sign from it. It is a column
+// mapped to no other field but the category, holding only such words, whose header names it
+// ("Type", "DR/CR", "Credit/Debit Indicator") or, without a header row, that shows both signs.
+// None otherwise.
+[[nodiscard]] std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows,
+                                                              const CSVImportTemplate& csvTemplate);
+
+// Reads the file's bytes, decoded by StatementText::decode, under the template; the decimal comma
+// and a debit/credit indicator column are recognised from the file itself.
+// A row without a readable date or amount is left out with a warning naming its row number. A
+// file without any row, or one that is plainly no statement (a single line or a single column
+// without any readable row, and no header naming a date), throws LedraError::importParsingFailed.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate);
 
 } // namespace ledra::CSVParser

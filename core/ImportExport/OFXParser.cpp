@@ -36,6 +36,12 @@ enum class Tag {
     memo,
     checknum,
     refnum,
+    // The aggregates of investment activity (INVTRANLIST), each one transaction; their cash side
+    // (INVBANKTRAN) holds ordinary STMTTRN blocks, which are read.
+    investmentTransaction,
+    // The bank's answer to a transfer the user asked it to make (INTRARS, INTERRS), which restates
+    // the transfer but is no statement line.
+    transferResponse,
     unknown,
 };
 
@@ -54,14 +60,25 @@ constexpr TagName kTags[] = {
     {"TRNTYPE", Tag::trntype},   {"FITID", Tag::fitid},
     {"NAME", Tag::name},         {"MEMO", Tag::memo},
     {"CHECKNUM", Tag::checknum}, {"REFNUM", Tag::refnum},
+    {"BUYDEBT", Tag::investmentTransaction},    {"BUYMF", Tag::investmentTransaction},
+    {"BUYOPT", Tag::investmentTransaction},     {"BUYOTHER", Tag::investmentTransaction},
+    {"BUYSTOCK", Tag::investmentTransaction},   {"CLOSUREOPT", Tag::investmentTransaction},
+    {"INCOME", Tag::investmentTransaction},     {"INVEXPENSE", Tag::investmentTransaction},
+    {"JRNLFUND", Tag::investmentTransaction},   {"JRNLSEC", Tag::investmentTransaction},
+    {"MARGININTEREST", Tag::investmentTransaction}, {"REINVEST", Tag::investmentTransaction},
+    {"RETOFCAP", Tag::investmentTransaction},   {"SELLDEBT", Tag::investmentTransaction},
+    {"SELLMF", Tag::investmentTransaction},     {"SELLOPT", Tag::investmentTransaction},
+    {"SELLOTHER", Tag::investmentTransaction},  {"SELLSTOCK", Tag::investmentTransaction},
+    {"SPLIT", Tag::investmentTransaction},      {"TRANSFER", Tag::investmentTransaction},
+    {"INTRARS", Tag::transferResponse},         {"INTERRS", Tag::transferResponse},
 };
-constexpr qsizetype kLongestTag = 9;
+constexpr qsizetype kLongestTag = 15;
 
-// A name of up to nine characters packed into two integers, so that looking a tag up costs a
+// A name of up to fifteen characters packed into two integers, so that looking a tag up costs a
 // few integer comparisons whatever the file holds.
 struct TagKey {
     std::uint64_t head = 0; // the first eight characters
-    std::uint64_t tail = 0; // the ninth character and the length
+    std::uint64_t tail = 0; // the next seven characters and the length
     friend constexpr bool operator==(const TagKey&, const TagKey&) = default;
 };
 
@@ -71,9 +88,9 @@ constexpr TagKey tagKey(const char* name, qsizetype length) {
     TagKey key;
     for (qsizetype i = 0; i < length && i < 8; ++i)
         key.head |= std::uint64_t(static_cast<unsigned char>(upperAscii(name[i]))) << (8 * i);
-    key.tail = std::uint64_t(length) << 8;
-    if (length > 8)
-        key.tail |= static_cast<unsigned char>(upperAscii(name[8]));
+    for (qsizetype i = 8; i < length && i < kLongestTag; ++i)
+        key.tail |= std::uint64_t(static_cast<unsigned char>(upperAscii(name[i]))) << (8 * (i - 8));
+    key.tail |= std::uint64_t(length) << 56;
     return key;
 }
 
@@ -89,11 +106,27 @@ struct KeyedTag {
     Tag tag;
 };
 
+// Sorted by name length, so a lookup compares only the names of the tag's own length.
 constexpr auto kTagKeys = [] {
     std::array<KeyedTag, std::size(kTags)> keys{};
-    for (std::size_t i = 0; i < std::size(kTags); ++i)
-        keys[i] = KeyedTag{tagKey(kTags[i].text, lengthOf(kTags[i].text)), kTags[i].tag};
+    std::size_t next = 0;
+    for (qsizetype length = 1; length <= kLongestTag; ++length)
+        for (const TagName& name : kTags)
+            if (lengthOf(name.text) == length)
+                keys[next++] = KeyedTag{tagKey(name.text, length), name.tag};
     return keys;
+}();
+
+// Where the names of each length start in kTagKeys; the last entry is the end.
+constexpr auto kFirstOfLength = [] {
+    std::array<std::size_t, kLongestTag + 2> first{};
+    std::size_t next = 0;
+    for (qsizetype length = 0; length <= kLongestTag + 1; ++length) {
+        while (next < kTagKeys.size() && qsizetype(kTagKeys[next].key.tail >> 56) < length)
+            ++next;
+        first[std::size_t(length)] = next;
+    }
+    return first;
 }();
 
 // Tag names match in any letter case, as OFX readers have always allowed.
@@ -101,9 +134,9 @@ Tag lookupTag(const char* name, qsizetype length) {
     if (length == 0 || length > kLongestTag)
         return Tag::unknown;
     const TagKey key = tagKey(name, length);
-    for (const KeyedTag& entry : kTagKeys)
-        if (entry.key == key)
-            return entry.tag;
+    for (std::size_t i = kFirstOfLength[std::size_t(length)]; i < kFirstOfLength[std::size_t(length) + 1]; ++i)
+        if (kTagKeys[i].key == key)
+            return kTagKeys[i].tag;
     return Tag::unknown;
 }
 
@@ -476,6 +509,9 @@ struct Scan {
     std::vector<Statement> statements;
     // The first statement collects what stands before any statement aggregate.
     bool firstIsLoose = false;
+    std::int64_t transactionBlocks = 0;
+    std::int64_t investmentTransactions = 0;
+    std::int64_t transferResponses = 0;
 };
 
 // One pass over the bytes. Aggregates are tracked by flags, not a stack: SGML leaves have no end
@@ -549,6 +585,14 @@ Scan scan(QByteArrayView data) {
         case Tag::ofx:
             result.sawRoot = true;
             break;
+        case Tag::investmentTransaction:
+            // SPLIT and TRANSFER name other things inside a bank statement's lines.
+            if (!inTransaction)
+                ++result.investmentTransactions;
+            break;
+        case Tag::transferResponse:
+            ++result.transferResponses;
+            break;
         case Tag::stmtrs:
         case Tag::ccstmtrs:
         case Tag::invstmtrs:
@@ -589,7 +633,16 @@ Scan scan(QByteArrayView data) {
             break;
         }
     }
+    result.transactionBlocks = blockCount;
     return result;
+}
+
+QString transferResponsesNotImported(std::int64_t count) {
+    return count == 1 ? QStringLiteral("1 transfer response in this file is not imported: it answers a transfer "
+                                       "request and is not a statement line.")
+                      : QStringLiteral("%1 transfer responses in this file are not imported: they answer transfer "
+                                       "requests and are not statement lines.")
+                            .arg(count);
 }
 
 // Statements of one account, merged in file order: a file may split one account's lines over
@@ -648,6 +701,16 @@ ParsedStatement parse(QByteArrayView bytes, StatementFormat format, const std::o
     Scan scanned = scan(bytes);
     if (!scanned.sawRoot)
         throw LedraError::importParsingFailed(QStringLiteral("File does not contain a valid <OFX> root element."));
+    const std::int64_t investments = scanned.investmentTransactions;
+    const std::int64_t transferResponses = scanned.transferResponses;
+    // A file of nothing but activity that is not ours to read is refused with its reason, never
+    // shown as a statement without lines.
+    if (scanned.transactionBlocks == 0 && investments > 0)
+        throw LedraError::importParsingFailed(StatementText::onlyInvestmentActivity(investments));
+    if (scanned.transactionBlocks == 0 && transferResponses > 0)
+        throw LedraError::importParsingFailed(
+            QStringLiteral("This file holds only transfer responses (%1), which are not statement lines.")
+                .arg(transferResponses));
     const Charset charset = scanned.charset;
     std::vector<AccountStatements> groups = groupByAccount(std::move(scanned));
 
@@ -665,7 +728,8 @@ ParsedStatement parse(QByteArrayView bytes, StatementFormat format, const std::o
     Statement& statement = account.merged;
 
     std::vector<QString> warnings;
-    if (groups.size() > 1) {
+    // A caller that names the account knows of the others and offers them itself.
+    if (groups.size() > 1 && !accountIdentifier) {
         warnings.push_back(
             account.identifier
                 ? QStringLiteral("This file holds statements for %1 accounts; only the transactions of account %2 "
@@ -678,6 +742,10 @@ ParsedStatement parse(QByteArrayView bytes, StatementFormat format, const std::o
     }
     for (QString& w : statement.warnings)
         warnings.push_back(std::move(w));
+    if (investments > 0)
+        warnings.push_back(StatementText::investmentActivityNotImported(investments));
+    if (transferResponses > 0)
+        warnings.push_back(transferResponsesNotImported(transferResponses));
 
     ParsedStatement result;
     result.format = format;
@@ -713,7 +781,8 @@ std::optional<LocalDate> parseOFXDate(QStringView text) {
     const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
     const int month = digits[4] * 10 + digits[5];
     const int day = digits[6] * 10 + digits[7];
-    if (month < 1 || month > 12 || day < 1 || day > 31)
+    // "20120231" is a slip of the bank's software, not 2 March.
+    if (!StatementText::isCalendarDate(year, month, day))
         return std::nullopt;
     return LocalDate(year, month, day);
 }

@@ -23,9 +23,11 @@ namespace ledra::OFXParser {
 //
 // A file may answer for several accounts, one statement aggregate each. The lines of one account
 // are read: the one whose ACCTID is `accountIdentifier`, or without one the first in the file,
-// and a warning says that the others were left out. A bad transaction is left out with a
-// warning; only a file without an <OFX> root, or without the account asked for, throws
-// LedraError::importParsingFailed. `format` is stored in the result as given (ofx or qfx).
+// and then a warning says that the others were left out. A bad transaction is left out with a
+// warning. Investment activity (trades, income, reinvestment, transfers of units) and the bank's
+// answers to transfer requests are no bank lines: they are counted and named in a warning, and a
+// file holding nothing else is refused with that reason. A file without an <OFX> root, or without
+// the account asked for, also throws LedraError::importParsingFailed. `format` is stored in the result as given (ofx or qfx).
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, StatementFormat format,
                                     const std::optional<QString>& accountIdentifier = std::nullopt);
 
@@ -34,7 +36,7 @@ namespace ledra::OFXParser {
 [[nodiscard]] std::vector<QString> accountIdentifiers(QByteArrayView bytes);
 
 // "20240115", "20240115120000.000[-5:EST]": the calendar date as written, never shifted by the
-// zone. Month 1 to 12 and day 1 to 31 are checked, nothing more; anything else is no date.
+// zone. A day that does not exist ("20120231") is no date, and neither is anything else.
 [[nodiscard]] std::optional<LocalDate> parseOFXDate(QStringView text);
 
 } // namespace ledra::OFXParser

@@ -5,6 +5,8 @@
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraError.h"
 
+#include <algorithm>
+
 namespace ledra::QIFParser {
 
 namespace {
@@ -39,7 +41,8 @@ QStringView withoutClass(QStringView value) {
 }
 
 struct Record {
-    std::optional<LocalDate> date;
+    // The last D line as written; read once the file's date order is known.
+    std::optional<QString> dateText;
     std::optional<MoneyAmount> amount;
     std::optional<QString> payee;
     std::optional<QString> memo;
@@ -50,15 +53,29 @@ struct Record {
     std::vector<ImportedSplit> splits;
     // Whether any field line has been read since the last record ended.
     bool started = false;
+    // From the first split line on, a D line belongs to a split and leaves the date alone.
+    bool inSplits = false;
     std::optional<QString> splitCategory;
     std::optional<QString> splitMemo;
+    std::optional<QString> splitTransfer;
 };
+
+// "[Savings]" names an account; "[]" names none.
+std::optional<QString> bracketedAccount(QStringView target) {
+    if (target.size() < 2 || !target.startsWith(u'[') || !target.endsWith(u']'))
+        return std::nullopt;
+    const QStringView account = trimmedOfSpacesAndTabs(target.sliced(1, target.size() - 2));
+    return account.isEmpty() ? std::nullopt : std::optional<QString>(account.toString());
+}
+
+bool isBracketed(QStringView target) { return target.size() >= 2 && target.startsWith(u'[') && target.endsWith(u']'); }
 
 void applyField(Record& record, QChar code, QStringView value) {
     record.started = true;
     switch (code.unicode()) {
     case u'D':
-        record.date = parseQIFDate(value);
+        if (!record.inSplits)
+            record.dateText = value.toString();
         break;
     case u'T':
     case u'U':
@@ -81,18 +98,22 @@ void applyField(Record& record, QChar code, QStringView value) {
     }
     case u'L': {
         const QStringView target = withoutClass(value);
-        if (target.size() >= 2 && target.startsWith(u'[') && target.endsWith(u']')) {
-            // "[]" names no account, so it leaves the record as it was.
-            if (const QStringView account = trimmedOfSpacesAndTabs(target.sliced(1, target.size() - 2));
-                !account.isEmpty())
-                record.transferAccount = account.toString();
+        // "--Split--" is how some programs mark a split transaction in the category line.
+        if (trimmedOfSpacesAndTabs(target) == u"--Split--")
+            break;
+        if (isBracketed(target)) {
+            if (std::optional<QString> account = bracketedAccount(target))
+                record.transferAccount = std::move(account);
         } else if (QString category = normalizeQIFCategory(target); !category.isEmpty()) {
             record.category = std::move(category);
         }
         break;
     }
     case u'S': {
-        QString category = normalizeQIFCategory(withoutClass(value));
+        record.inSplits = true;
+        const QStringView target = withoutClass(value);
+        record.splitTransfer = bracketedAccount(target);
+        QString category = isBracketed(target) ? QString() : normalizeQIFCategory(target);
         record.splitCategory = category.isEmpty() ? std::nullopt : std::optional<QString>(std::move(category));
         record.splitMemo.reset();
         break;
@@ -101,82 +122,221 @@ void applyField(Record& record, QChar code, QStringView value) {
         record.splitMemo = nilIfBlank(value.toString());
         break;
     case u'$':
+        record.inSplits = true;
         if (const auto amount = MoneyAmount::parsing(value))
-            record.splits.push_back(ImportedSplit{record.splitCategory, record.splitMemo, *amount});
+            record.splits.push_back(ImportedSplit{record.splitCategory, record.splitMemo, *amount, record.splitTransfer});
         record.splitCategory.reset();
         record.splitMemo.reset();
+        record.splitTransfer.reset();
         break;
     default:
         break;
     }
 }
 
-ImportedTransaction build(Record& record) {
+ImportedTransaction build(Record& record, const LocalDate& date) {
     const std::optional<QString> memo = nilIfBlank(record.memo);
     QString payee = record.payee.value_or(QString()).trimmed();
     if (payee.isEmpty())
         payee = memo.value_or(QStringLiteral("QIF Transaction"));
+    // Splits that all move the money to one other account are that transfer, written long-hand.
+    if (!record.transferAccount && !record.splits.empty() &&
+        std::all_of(record.splits.begin(), record.splits.end(), [&](const ImportedSplit& split) {
+            return split.transferAccountName && !split.categoryName &&
+                   split.transferAccountName->compare(*record.splits.front().transferAccountName,
+                                                      Qt::CaseInsensitive) == 0;
+        })) {
+        record.transferAccount = record.splits.front().transferAccountName;
+        record.splits.clear();
+    }
     const bool isTransfer = record.transferAccount.has_value();
-    return ImportedTransaction::make(*record.date, nilIfBlank(record.number), std::move(payee), memo, *record.amount,
+    return ImportedTransaction::make(date, nilIfBlank(record.number), std::move(payee), memo, *record.amount,
                                      isTransfer ? TransactionKind::transfer
                                                 : ImportedTransaction::defaultKind(*record.amount, std::nullopt),
                                      std::nullopt, isTransfer ? std::nullopt : std::move(record.category),
                                      std::move(record.transferAccount), record.cleared, std::move(record.splits));
 }
 
-} // namespace
+// What one account's block (or the whole file, when it names no account) yielded.
+struct Group {
+    std::optional<QString> account;
+    std::vector<ImportedTransaction> transactions;
+    std::vector<QString> warnings;
+};
 
-ParsedStatement parse(QByteArrayView bytes) {
-    const QString text = StatementText::normalized(StatementText::decode(bytes));
-    ParsedStatement statement;
-    statement.format = StatementFormat::qif;
-    QString section = QStringLiteral("Bank");
-    Record record;
+struct Scan {
+    std::vector<Group> groups;
+    std::int64_t investmentRecords = 0;
+    bool sawTypeHeader = false;
+};
 
-    const auto finish = [&] {
-        if (record.started && isAcceptedSection(section)) {
-            if (record.date && record.amount)
-                statement.transactions.push_back(build(record));
-            else
-                statement.warnings.push_back(QStringLiteral("Skipped incomplete QIF record (missing date or amount)."));
-        }
-        record = Record();
-    };
-
-    const QStringView all(text);
+// Calls `onLine` with every line that belongs to the file's records and headers, in order:
+// empty lines and, when the file has a "!" header at all, the comment lines before the first one
+// are passed over.
+template <class F> void forEachLine(QStringView all, F&& onLine) {
     qsizetype start = 0;
+    if (!all.startsWith(u'!'))
+        if (const qsizetype header = all.indexOf(u"\n!"); header >= 0)
+            start = header + 1;
     while (start < all.size()) {
         qsizetype end = all.indexOf(u'\n', start);
         if (end < 0)
             end = all.size();
         const QStringView line = all.sliced(start, end - start);
         start = end + 1;
-        if (line.isEmpty())
-            continue;
+        if (!line.isEmpty())
+            onLine(line);
+    }
+}
+
+Scan scan(const QString& text, DateOrder order) {
+    Scan result;
+    QString section = QStringLiteral("Bank");
+    std::optional<QString> currentAccount;
+    Record record;
+
+    const auto groupFor = [&](const std::optional<QString>& account) -> Group& {
+        for (Group& group : result.groups)
+            if (group.account == account)
+                return group;
+        result.groups.push_back(Group{account, {}, {}});
+        return result.groups.back();
+    };
+    const auto finish = [&] {
+        if (record.started) {
+            const QString lower = section.toLower();
+            if (isAcceptedSection(section)) {
+                Group& group = groupFor(currentAccount);
+                const std::optional<LocalDate> date =
+                    record.dateText ? parseQIFDate(*record.dateText, order) : std::nullopt;
+                if (date && record.amount)
+                    group.transactions.push_back(build(record, *date));
+                else
+                    group.warnings.push_back(QStringLiteral("Skipped incomplete QIF record (missing date or amount)."));
+            } else if (lower == u"invst") {
+                ++result.investmentRecords;
+            } else if (lower == u"account") {
+                // An account block names the account whose records follow (its N line).
+                if (std::optional<QString> name = nilIfBlank(record.number))
+                    currentAccount = name->trimmed();
+            }
+        }
+        record = Record();
+    };
+
+    forEachLine(text, [&](QStringView line) {
         if (line.front() == u'!') {
             finish();
             const QStringView header = trimmedOfSpacesAndTabs(line.sliced(1));
-            section = header.startsWith(u"type:", Qt::CaseInsensitive) ? header.sliced(5).trimmed().toString()
-                                                                       : header.toString();
+            const bool isType = header.startsWith(u"type:", Qt::CaseInsensitive);
+            result.sawTypeHeader = result.sawTypeHeader || isType;
+            section = isType ? header.sliced(5).trimmed().toString() : header.toString();
         } else if (line == u"^") {
             finish();
         } else {
             applyField(record, line.front(), trimmedOfSpacesAndTabs(line.sliced(1)));
         }
-    }
+    });
     finish();
+    return result;
+}
+
+} // namespace
+
+DateOrder detectDateOrder(QByteArrayView bytes) {
+    const QString text = StatementText::normalized(StatementText::decode(bytes));
+    bool onlyDayFirst = false;
+    bool onlyMonthFirst = false;
+    forEachLine(text, [&](QStringView line) {
+        if (line.front() != u'D')
+            return;
+        QString value = line.sliced(1).trimmed().toString();
+        value.replace(u'\'', u'/');
+        value.replace(u'-', u'/');
+        value.replace(u'.', u'/');
+        value.remove(u' ');
+        const QList<QStringView> parts = QStringView(value).split(u'/', Qt::SkipEmptyParts);
+        if (parts.size() != 3 || parts[0].size() == 4)
+            return;
+        const auto first = StatementText::parseDatePart(parts[0]);
+        const auto second = StatementText::parseDatePart(parts[1]);
+        if (!first || !second)
+            return;
+        if (*first > 12 && *first <= 31 && *second >= 1 && *second <= 12)
+            onlyDayFirst = true;
+        if (*second > 12 && *second <= 31 && *first >= 1 && *first <= 12)
+            onlyMonthFirst = true;
+    });
+    return onlyDayFirst && !onlyMonthFirst ? DateOrder::dayFirst : DateOrder::monthFirst;
+}
+
+std::vector<QString> accountNames(QByteArrayView bytes) {
+    const QString text = StatementText::normalized(StatementText::decode(bytes));
+    std::vector<QString> names;
+    for (Group& group : scan(text, DateOrder::monthFirst).groups)
+        if (group.account && !group.transactions.empty())
+            names.push_back(std::move(*group.account));
+    return names;
+}
+
+ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order, const std::optional<QString>& accountName) {
+    const QString text = StatementText::normalized(StatementText::decode(bytes));
+    Scan scanned = scan(text, order ? *order : detectDateOrder(bytes));
+
+    ParsedStatement statement;
+    statement.format = StatementFormat::qif;
+    const auto hasLines = [](const Group& group) { return !group.transactions.empty(); };
+    const std::size_t withLines = std::size_t(std::count_if(scanned.groups.begin(), scanned.groups.end(), hasLines));
+
+    std::optional<std::size_t> chosen;
+    if (accountName) {
+        const QString wanted = accountName->trimmed();
+        for (std::size_t i = 0; i < scanned.groups.size() && !chosen; ++i)
+            if (scanned.groups[i].account == wanted)
+                chosen = i;
+        if (!chosen)
+            throw LedraError::importParsingFailed(
+                QStringLiteral("File does not contain transactions for account %1.").arg(wanted));
+    } else if (!scanned.groups.empty()) {
+        const auto first = std::find_if(scanned.groups.begin(), scanned.groups.end(), hasLines);
+        chosen = std::size_t((first == scanned.groups.end() ? scanned.groups.begin() : first) - scanned.groups.begin());
+    }
+
+    if (chosen) {
+        Group& group = scanned.groups[*chosen];
+        // A caller that names the account knows of the others and offers them itself.
+        if (withLines > 1 && !accountName)
+            statement.warnings.push_back(
+                group.account ? QStringLiteral("This file holds transactions of %1 accounts; only those of account %2 "
+                                               "were read.")
+                                    .arg(withLines)
+                                    .arg(*group.account)
+                              : QStringLiteral("This file holds transactions of %1 accounts; only those of the first "
+                                               "were read.")
+                                    .arg(withLines));
+        statement.transactions = std::move(group.transactions);
+        for (QString& warning : group.warnings)
+            statement.warnings.push_back(std::move(warning));
+    }
+    if (scanned.investmentRecords > 0) {
+        if (withLines == 0)
+            throw LedraError::importParsingFailed(StatementText::onlyInvestmentActivity(scanned.investmentRecords));
+        statement.warnings.push_back(StatementText::investmentActivityNotImported(scanned.investmentRecords));
+    }
 
     // The header is matched in any letter case: "!type:bank" is a QIF file with no records, not
     // an unreadable one.
-    if (statement.transactions.empty() && !text.contains(u"!type:", Qt::CaseInsensitive))
+    if (statement.transactions.empty() && !scanned.sawTypeHeader)
         throw LedraError::importParsingFailed(QStringLiteral("No valid QIF transactions found in file."));
     return statement;
 }
 
-std::optional<LocalDate> parseQIFDate(QStringView input) {
+std::optional<LocalDate> parseQIFDate(QStringView input, DateOrder order) {
     QString text = input.trimmed().toString();
     text.replace(u'\'', u'/');
     text.replace(u'-', u'/');
+    if (order == DateOrder::dayFirst)
+        text.replace(u'.', u'/');
     text.remove(u' ');
     const QList<QStringView> parts = QStringView(text).split(u'/', Qt::SkipEmptyParts);
     if (parts.size() != 3)
@@ -186,14 +346,16 @@ std::optional<LocalDate> parseQIFDate(QStringView input) {
     const auto c = StatementText::parseDatePart(parts[2]);
     if (!a || !b || !c)
         return std::nullopt;
-    const auto valid = [](std::int64_t month, std::int64_t day) {
-        return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    const auto date = [](std::int64_t year, std::int64_t month, std::int64_t day) -> std::optional<LocalDate> {
+        if (!StatementText::isCalendarDate(year, month, day))
+            return std::nullopt;
+        return LocalDate(year, month, day);
     };
     if (parts[0].size() == 4)
-        return valid(*b, *c) ? std::optional<LocalDate>(LocalDate(*a, *b, *c)) : std::nullopt;
-    if (!valid(*a, *b))
-        return std::nullopt;
-    return LocalDate(StatementText::expandedYear(*c), *a, *b);
+        return date(*a, *b, *c);
+    if (order == DateOrder::dayFirst)
+        return date(StatementText::expandedYear(*c), *b, *a);
+    return date(StatementText::expandedYear(*c), *a, *b);
 }
 
 } // namespace ledra::QIFParser

@@ -2,6 +2,13 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
+#include <unicode/ucnv.h>
+#include <unicode/ucsdet.h>
+
+#include <memory>
+
 namespace ledra::StatementText {
 
 namespace {
@@ -25,17 +32,130 @@ QString decodeWindows1252(QByteArrayView bytes) {
     return text;
 }
 
-QString decode(QByteArrayView bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
-    // Spreadsheets save "Unicode text" as UTF-16 with its byte-order mark.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return decoder(bytes.sliced(2));
+namespace {
+
+const QString kWindows1252 = QStringLiteral("windows-1252");
+
+bool isWindows1252Family(const QString& name) {
+    return name.compare(u"windows-1252", Qt::CaseInsensitive) == 0 ||
+           name.compare(u"ISO-8859-1", Qt::CaseInsensitive) == 0;
+}
+
+// ICU's detector guesses from byte statistics, and on a short Western file it ranks a Central
+// European or Turkish code page as high as Windows-1252. Its answer is taken only when it is
+// confident and beats Windows-1252 outright; UTF-16 without a byte-order mark and the EBCDIC
+// code pages are never taken, as no bank writes those.
+QString detectedByICU(QByteArrayView bytes) {
+    constexpr qsizetype kSample = 64 * 1024;
+    constexpr int kConfident = 50;
+    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kSample));
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status), &ucsdet_close);
+    if (U_FAILURE(status))
+        return kWindows1252;
+    ucsdet_setText(detector.get(), sample.data(), static_cast<int32_t>(sample.size()), &status);
+    int32_t count = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
+    if (U_FAILURE(status) || !matches)
+        return kWindows1252;
+    int latinConfidence = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(ucsdet_getName(matches[i], &status));
+        if (isWindows1252Family(name))
+            latinConfidence = std::max(latinConfidence, int(ucsdet_getConfidence(matches[i], &status)));
     }
+    for (int32_t i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(ucsdet_getName(matches[i], &status));
+        const int confidence = ucsdet_getConfidence(matches[i], &status);
+        if (U_FAILURE(status) || confidence < kConfident)
+            break;
+        if (isWindows1252Family(name))
+            return kWindows1252;
+        if (name.startsWith(u"UTF", Qt::CaseInsensitive) || name.startsWith(u"IBM", Qt::CaseInsensitive))
+            continue;
+        if (confidence > latinConfidence)
+            return name;
+    }
+    return kWindows1252;
+}
+
+std::optional<QString> decodeWithICU(QByteArrayView bytes, const QString& encoding) {
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = encoding.toLatin1();
+    const std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(name.constData(), &status),
+                                                                       &ucnv_close);
+    if (U_FAILURE(status) || !converter)
+        return std::nullopt;
+    // Every input byte yields at most two UTF-16 units, whatever the encoding.
+    QString text(bytes.size() * 2 + 1, Qt::Uninitialized);
+    const int32_t length =
+        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    text.truncate(length);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+QString detectEncoding(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringLiteral("UTF-8");
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringLiteral("UTF-16LE");
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16BE");
     if (bytes.isValidUtf8())
+        return QStringLiteral("UTF-8");
+    return detectedByICU(bytes);
+}
+
+std::optional<QString> decode(QByteArrayView bytes, const QString& encoding) {
+    if (encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0)
+        return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+    if (encoding.compare(u"UTF-16LE", Qt::CaseInsensitive) == 0 ||
+        encoding.compare(u"UTF-16BE", Qt::CaseInsensitive) == 0) {
+        const bool little = encoding.compare(u"UTF-16LE", Qt::CaseInsensitive) == 0;
+        QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const bool bom = bytes.startsWith(little ? "\xFF\xFE" : "\xFE\xFF");
+        return QString(decoder(bom ? bytes.sliced(2) : bytes));
+    }
+    if (isWindows1252Family(encoding))
+        return decodeWindows1252(bytes);
+    return decodeWithICU(bytes, encoding);
+}
+
+QString decode(QByteArrayView bytes) {
+    // The common case first, without asking the detector anything.
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") &&
+        bytes.isValidUtf8())
         return QString::fromUtf8(bytes);
-    return decodeWindows1252(bytes);
+    return decode(bytes, detectEncoding(bytes)).value_or(decodeWindows1252(bytes));
+}
+
+QStringList offeredEncodings() {
+    return {QStringLiteral("UTF-8"),        QStringLiteral("windows-1252"), QStringLiteral("ISO-8859-15"),
+            QStringLiteral("windows-1250"), QStringLiteral("windows-1251"), QStringLiteral("KOI8-R"),
+            QStringLiteral("ISO-8859-7"),   QStringLiteral("windows-1254"), QStringLiteral("Shift_JIS"),
+            QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),       QStringLiteral("GB18030"),
+            QStringLiteral("Big5"),         QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
+}
+
+QString investmentActivityNotImported(std::int64_t count) {
+    return count == 1 ? QStringLiteral("1 investment transaction in this file is not imported into a bank or card "
+                                       "account.")
+                      : QStringLiteral("%1 investment transactions in this file are not imported into a bank or card "
+                                       "account.")
+                            .arg(count);
+}
+
+QString onlyInvestmentActivity(std::int64_t count) {
+    return QStringLiteral("This file holds only investment activity (%1), which is not imported into a bank or card "
+                          "account.")
+        .arg(count == 1 ? QStringLiteral("1 transaction") : QStringLiteral("%1 transactions").arg(count));
 }
 
 QString normalized(QStringView text) {

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -12,12 +13,30 @@ namespace ledra::StatementText {
 
 // Bank files name no character set (CSV, QIF) or name it unreliably, so the bytes decide: a
 // UTF-8 byte-order mark or bytes that form valid UTF-8 are read as UTF-8, a UTF-16 byte-order
-// mark as UTF-16 of that byte order, anything else as Windows-1252, the code page of the
-// banking software that writes such files. Every byte sequence decodes; nothing is dropped.
+// mark as UTF-16 of that byte order; anything else goes to ICU's charset detector, whose answer is
+// taken when it is sure of it (a Korean or Japanese export, say), and otherwise Windows-1252, the
+// code page of the banking software that writes most such files. Every byte sequence decodes;
+// nothing is dropped.
 [[nodiscard]] QString decode(QByteArrayView bytes);
+// The encoding decode() reads the bytes in: "UTF-8", "UTF-16LE", "UTF-16BE", "windows-1252" or
+// the name ICU gives. Only the first 64 KiB are looked at when the bytes are not UTF-8.
+[[nodiscard]] QString detectEncoding(QByteArrayView bytes);
+// The bytes in the named encoding (a byte-order mark of that encoding is dropped); no value for a
+// name ICU does not know. Windows-1252 is read as decodeWindows1252 does.
+[[nodiscard]] std::optional<QString> decode(QByteArrayView bytes, const QString& encoding);
+// The encodings the import screens offer, in menu order; the detected one is added by the caller
+// when it is not among them.
+[[nodiscard]] QStringList offeredEncodings();
 // Windows-1252, which is also how ISO-8859-1 files are read in practice: the five bytes the code
 // page leaves undefined keep their Latin-1 meaning.
 [[nodiscard]] QString decodeWindows1252(QByteArrayView bytes);
+
+// Said by the readers when a file holds investment activity (trades, income, reinvestment,
+// transfers of units), which has no place in a bank or card register: "3 investment transactions
+// in this file are not imported into a bank or card account."
+[[nodiscard]] QString investmentActivityNotImported(std::int64_t count);
+// The refusal of a file that holds nothing but such activity, so it never shows as an empty statement.
+[[nodiscard]] QString onlyInvestmentActivity(std::int64_t count);
 
 // Every U+FEFF removed (a byte-order mark, also one left in the middle by joined files) and
 // every CR LF and lone CR turned into LF.
@@ -36,6 +55,15 @@ namespace ledra::StatementText {
 // A date part: ASCII digits, optionally after a "+"; no value for anything else or for a number
 // beyond 64 bits.
 [[nodiscard]] std::optional<std::int64_t> parseDatePart(QStringView text);
+// A day that exists in the proleptic Gregorian calendar: month 1 to 12 and the day within that
+// month's length, so "31 February" is no date rather than one rolled into March.
+[[nodiscard]] constexpr bool isCalendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    constexpr std::int64_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 // A year written with two digits or fewer: below 70 is 20xx, 70 to 99 is 19xx; larger years stay.
 [[nodiscard]] constexpr std::int64_t expandedYear(std::int64_t year) {
     if (year > 99)

@@ -43,10 +43,11 @@ struct CSVImportTemplate {
     // Unique among templates.
     QString name;
     bool hasHeaderRow = true;
-    // The reader uses its first character, and a comma when it is empty.
+    // The reader uses its first character, and a comma when it is empty. A template keeps the
+    // delimiter of the file it was made for.
     QString delimiter;
     std::int64_t dateColumn = 0;
-    // "auto" or "dd/MM/yyyy".
+    // One of CSVParser::dateFormats(): "auto", "dd/MM/yyyy", "yyyyMMdd"...
     QString dateFormat;
     std::int64_t payeeColumn = 1;
     std::optional<std::int64_t> memoColumn;

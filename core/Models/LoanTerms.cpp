@@ -6,6 +6,8 @@
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
 
+#include <limits>
+
 namespace ledra {
 
 namespace {
@@ -71,7 +73,51 @@ template <typename Reader> LoanTerms readFields(Reader& in) {
     };
 }
 
+// Whether the two escrow parts add up to more than zero. Their sum can leave the 64-bit range;
+// it can only do so when both have the same sign, which then decides.
+bool escrowPartsArePositive(MoneyAmount tax, MoneyAmount insurance) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(tax.rawValue(), insurance.rawValue(), &sum))
+        return tax.isPositive();
+    return sum > 0;
+}
+
 } // namespace
+
+LoanTerms LoanTerms::normalized() const {
+    LoanTerms t = *this;
+    t.originalPrincipal = originalPrincipal.magnitude();
+    t.monthlyPropertyTaxEscrow = monthlyPropertyTaxEscrow.magnitude();
+    t.monthlyInsuranceEscrow = monthlyInsuranceEscrow.magnitude();
+    t.extraMonthlyPrincipal = extraMonthlyPrincipal.magnitude();
+    t.monthlyPMI = monthlyPMI.magnitude();
+    t.monthlyHOA = monthlyHOA.magnitude();
+    if (purchasePrice)
+        t.purchasePrice = purchasePrice->magnitude();
+    if (!(annualInterestRate >= 0)) // also NaN
+        t.annualInterestRate = 0;
+    if (termMonths < 1)
+        t.termMonths = 1;
+    t.monthlyEscrow = escrowPartsArePositive(t.monthlyPropertyTaxEscrow, t.monthlyInsuranceEscrow)
+                          ? t.effectiveMonthlyEscrow()
+                          : monthlyEscrow.magnitude();
+    return t;
+}
+
+bool LoanTerms::usesItemizedEscrow() const {
+    return escrowPartsArePositive(monthlyPropertyTaxEscrow, monthlyInsuranceEscrow);
+}
+
+MoneyAmount LoanTerms::effectiveMonthlyEscrow() const {
+    if (!usesItemizedEscrow())
+        return monthlyEscrow;
+    std::int64_t sum = 0;
+    // Two stored parts whose sum leaves the range hold no escrow anyone pays; the largest amount
+    // stands in rather than a wrapped figure.
+    if (__builtin_add_overflow(monthlyPropertyTaxEscrow.rawValue(), monthlyInsuranceEscrow.rawValue(), &sum))
+        return MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::max());
+    return MoneyAmount::fromRaw(sum);
+}
 
 SqlRow LoanTerms::toRow() const {
     RecordRowWriter out;

@@ -19,7 +19,8 @@ namespace ledra {
 // The amortisation terms of one loan account (at most one row per account): a row of table
 // `loan_terms`. Monthly amounts are per payment; the escrow parts (property tax, insurance,
 // mortgage insurance, HOA) are kept beside the single monthly escrow figure that older terms carry.
-// The record carries no rules; the loan service validates and stamps it.
+// `normalized()` applies the rules a new set of terms is built with; a row read back is taken as
+// stored.
 struct LoanTerms {
     static constexpr const char* kTableName = "loan_terms";
 
@@ -89,6 +90,16 @@ struct LoanTerms {
     MoneyAmount escrowBalance{};
     QDateTime createdAt{};
     QDateTime updatedAt{};
+
+    // Money fields as magnitudes (the most negative amount gives the largest positive one), a
+    // negative or non-numeric rate as 0, a term below one month as 1, and the single monthly escrow
+    // as the sum of the tax and insurance parts whenever they add up to more than zero. The escrow
+    // balance (signed), ids and dates are kept as they are.
+    [[nodiscard]] LoanTerms normalized() const;
+    // Whether the escrow is kept as its property-tax and insurance parts.
+    [[nodiscard]] bool usesItemizedEscrow() const;
+    // The escrow of one payment: the two parts when they are used, else the single amount.
+    [[nodiscard]] MoneyAmount effectiveMonthlyEscrow() const;
 
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "Stored loan terms could not be read." for a row it cannot read.

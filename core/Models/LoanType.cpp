@@ -9,11 +9,13 @@ namespace {
 struct LoanTypeCase {
     LoanType value;
     const char* caseName;
+    const char* displayName;
 };
 
 constexpr LoanTypeCase kCases[] = {
-    {LoanType::mortgage, "mortgage"}, {LoanType::autoLoan, "auto"}, {LoanType::student, "student"},
-    {LoanType::personal, "personal"}, {LoanType::other, "other"},
+    {LoanType::mortgage, "mortgage", "Mortgage"},       {LoanType::autoLoan, "auto", "Auto Loan"},
+    {LoanType::student, "student", "Student Loan"},     {LoanType::personal, "personal", "Personal Loan"},
+    {LoanType::other, "other", "Other Loan"},
 };
 
 } // namespace
@@ -24,6 +26,10 @@ QString caseName(LoanType type) {
 
 std::optional<LoanType> parseLoanType(QStringView text) {
     return parseCaseName(kCases, text);
+}
+
+QString displayName(LoanType type) {
+    return QString::fromLatin1(rowOf(kCases, type).displayName);
 }
 
 void PrintTo(LoanType type, std::ostream* out) {

@@ -20,6 +20,8 @@ enum class LoanType { mortgage, autoLoan, student, personal, other };
 [[nodiscard]] QString caseName(LoanType type);
 // Exact, case-sensitive match of the case name.
 [[nodiscard]] std::optional<LoanType> parseLoanType(QStringView text);
+// "Mortgage", "Auto Loan", "Student Loan", "Personal Loan", "Other Loan".
+[[nodiscard]] QString displayName(LoanType type);
 
 void PrintTo(LoanType type, std::ostream* out);
 

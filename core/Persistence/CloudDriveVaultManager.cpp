@@ -28,26 +28,34 @@ bool isVaultName(const QString& name) {
            QFileInfo(name).suffix().compare(QLatin1String(LedraVault::kFileExtension), Qt::CaseInsensitive) == 0;
 }
 
-// Copies the files of the vault's attachment folder that the destination does not have yet. Every
-// failure here only means fewer files copied: the moved vault is already in place, and a document
-// that is missing shows as such where it is used.
+// Copies the files of the vault's attachment folder that the destination does not have yet, each
+// under a hidden temporary name first and renamed into place when complete, so that a copy cut short
+// never leaves a partial document under a stored name. Failures of single files only mean fewer
+// files copied; a document that is missing shows as such where it is used.
 int copyAttachments(const QString& sourceFolder, const QString& destinationFolder) {
-    if (!QFileInfo(sourceFolder).isDir())
+    if (!QFileInfo(sourceFolder).isDir() || QFileInfo(sourceFolder).isSymLink())
         return 0;
     // Hidden files are passed over: they are the attachment service's unfinished writes.
     const QFileInfoList entries = QDir(sourceFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     if (!QDir().mkpath(destinationFolder))
         qWarning("Could not create the attachments folder %s", qUtf8Printable(destinationFolder));
+    // The unfinished copies of an earlier move that was cut short.
+    VaultFiles::removeLeftovers(destinationFolder, [](const QString&) { return true; });
     int copied = 0;
     for (const QFileInfo& entry : entries) {
         const QString target = QDir(destinationFolder).filePath(entry.fileName());
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        // QFile::copy writes a temporary file and renames it, and never replaces an existing file.
-        if (QFile::copy(entry.absoluteFilePath(), target))
+        try {
+            VaultFiles::TemporaryFile copy =
+                VaultFiles::copyToTemporary(entry.absoluteFilePath(), destinationFolder, entry.fileName());
+            VaultFiles::renameWithoutReplacing(copy.path(), target);
+            copy.release();
             ++copied;
-        else
-            qWarning("Could not copy the attachment %s", qUtf8Printable(entry.absoluteFilePath()));
+        } catch (const DatabaseError& error) {
+            qWarning("Could not copy the attachment %s: %s", qUtf8Printable(entry.absoluteFilePath()),
+                     qUtf8Printable(error.description()));
+        }
     }
     return copied;
 }
@@ -166,22 +174,28 @@ VaultMigrationResult migrateVault(LedraVault& vault, const QString& destinationD
         throw DatabaseError(0, QStringLiteral("A vault named \"%1\" is already in %2. It was left as it is; move or "
                                               "rename it before moving this vault there.")
                                    .arg(fileName, QDir::toNativeSeparators(destination.path())));
+    // The unfinished copy of an earlier move of this vault that was cut short.
+    VaultFiles::removeLeftovers(destination.path(), [&](const QString& hint) { return hint == fileName; });
 
-    // The copy comes from SQLite's online backup rather than from reading the file: it is a
+    // The documents go first and the vault file last: a move cut short leaves no vault at the
+    // destination (only documents, which the next attempt keeps and completes), never a vault
+    // without its documents. Until the vault file is in place the source is the one vault.
+    const QString attachmentsTarget =
+        destination.filePath(QLatin1String(kAttachmentsFolderName) + QLatin1Char('/') + VaultFiles::stem(source));
+    const int copiedAttachments = copyAttachments(vault.attachmentsDirectory(), attachmentsTarget);
+
+    // The copy comes from the vault's own backup rather than from reading the file: it is a
     // consistent snapshot even if a write lands after the checkpoint, and it reads through SQLite's
     // own file handle. Opening and closing a second descriptor of the open vault file would drop the
     // POSIX locks SQLite holds on it.
-    VaultFiles::TemporaryFile partial(VaultFiles::createTemporary(destination.path(), fileName));
+    VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(destination.path(), fileName);
     vault.dbWriter().backup(partial.path());
     // Log files left at the destination by an earlier vault of this name would be replayed into the
     // moved file when it is opened, and corrupt it.
     VaultFiles::removeLogCompanions(target);
     VaultFiles::renameWithoutReplacing(partial.path(), target);
     partial.release();
-
-    const QString attachmentsTarget =
-        destination.filePath(QLatin1String(kAttachmentsFolderName) + QLatin1Char('/') + VaultFiles::stem(source));
-    return {target, safetyBackup, copyAttachments(vault.attachmentsDirectory(), attachmentsTarget)};
+    return {target, safetyBackup, copiedAttachments};
 }
 
 } // namespace ledra::CloudDriveVaultManager

@@ -1,10 +1,13 @@
 #include "Persistence/Connection.h"
 
 #include "Persistence/DatabaseError.h"
+#include "Persistence/StorageFailure.h"
 
 #include <sqlite3.h>
 
 #include <unordered_map>
+
+#include <unistd.h>
 
 namespace ledra {
 
@@ -15,10 +18,22 @@ struct StatementTables {
     TableSet written;
 };
 
+// The disk's failures get a sentence that names the database file; SQLite's own text otherwise.
+QString describeFailure(sqlite3* db, int code, QString sqliteText) {
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    // A write attempted on a read-only connection of a writable file is the program's mistake, not
+    // the disk's, and keeps SQLite's text.
+    if (code == SQLITE_READONLY && file && *file && ::access(file, W_OK) == 0)
+        return sqliteText;
+    const QString sentence = StorageFailure::forSqliteCode(code, file && *file ? QString::fromUtf8(file) : QString(),
+                                                           db ? sqlite3_system_errno(db) : 0);
+    return sentence.isEmpty() ? sqliteText : sentence;
+}
+
 [[noreturn]] void throwFor(sqlite3* db, int rc) {
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw DatabaseError(code, message);
+    throw DatabaseError(code, describeFailure(db, code, message));
 }
 
 } // namespace
@@ -295,14 +310,21 @@ Connection Connection::open(const QString& path, Mode mode) {
     case Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
+    case Mode::ReadOnlyImmutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        break;
     }
     sqlite3* db = nullptr;
-    const QByteArray utf8 = path.toUtf8();
+    const QByteArray utf8 = mode == Mode::ReadOnlyImmutable
+                                ? "file:" + path.toUtf8().toPercentEncoding("/") + "?immutable=1"
+                                : path.toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int systemError = db ? sqlite3_system_errno(db) : 0;
         sqlite3_close_v2(db);
-        throw DatabaseError(rc, message);
+        const QString sentence = path == u":memory:" ? QString() : StorageFailure::forSqliteCode(rc, path, systemError);
+        throw DatabaseError(rc, sentence.isEmpty() ? message : sentence);
     }
     auto state = std::make_shared<ConnectionState>();
     state->db = db;
@@ -329,7 +351,8 @@ void Connection::exec(const char* sql) {
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw DatabaseError(sqlite3_extended_errcode(m_state->db), message);
+        const int code = sqlite3_extended_errcode(m_state->db);
+        throw DatabaseError(code, describeFailure(m_state->db, code, message));
     }
 }
 

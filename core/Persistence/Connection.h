@@ -63,7 +63,9 @@ private:
 // does not report again.
 class Connection {
 public:
-    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+    // ReadOnlyImmutable: a file on a disk nothing can write (a read-only file system), opened without
+    // locks or the -shm file that SQLite could not create there.
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly, ReadOnlyImmutable };
 
     // path ":memory:" opens a private in-memory database.
     static Connection open(const QString& path, Mode mode);

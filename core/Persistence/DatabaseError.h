@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace ledra {
 
@@ -15,11 +17,27 @@ public:
 
     // The SQLite result code (extended where available), or 0 for a file-system failure.
     [[nodiscard]] int code() const { return m_code; }
+    // A stored row that the records cannot decode (a date like 2024-13-01, an amount stored as text,
+    // an unknown kind) fails with SQLITE_MISMATCH. Lists skip such rows rather than fail whole; the
+    // vault check counts them and its repair removes them.
+    static constexpr int kUnreadableRowCode = 20; // SQLITE_MISMATCH
+    [[nodiscard]] bool isUnreadableRow() const { return m_code == kUnreadableRowCode; }
     [[nodiscard]] const QString& description() const { return m_description; }
 
 private:
     int m_code;
     QString m_description;
 };
+
+// The record `decode` reads, or none when the stored row cannot be decoded; other failures pass.
+template <class F> auto readableOrNone(F&& decode) -> std::optional<decltype(decode())> {
+    try {
+        return std::forward<F>(decode)();
+    } catch (const DatabaseError& error) {
+        if (!error.isUnreadableRow())
+            throw;
+        return std::nullopt;
+    }
+}
 
 } // namespace ledra

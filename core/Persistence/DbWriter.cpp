@@ -1,12 +1,23 @@
 #include "Persistence/DbWriter.h"
 
 #include "Persistence/DatabaseError.h"
+#include "Persistence/StorageFailure.h"
+#include "Persistence/VaultFiles.h"
 
 #include <QDebug>
 
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ledra {
 
@@ -52,7 +63,46 @@ void commitTransaction(Connection& connection) {
     }
 }
 
-Connection openWriteConnection(const QString& path, const DbWriter::Configuration& configuration) {
+// True when the process may not write the vault file: a read-only file (for this user) or a
+// read-only file system.
+bool isReadOnlyFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    return ::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0;
+}
+
+// SQLite makes the -wal and -shm files with the vault file's own permissions. Made while the file
+// was read-only, they stay read-only when its permission comes back, and SQLite would then open the
+// vault read-only for ever; they take the file's permissions again.
+void restoreCompanionPermissions(const QString& path) {
+    struct stat vault {};
+    if (::stat(QFile::encodeName(path).constData(), &vault) != 0)
+        return;
+    for (const char* suffix : {VaultFiles::kLogSuffix, VaultFiles::kSharedMemorySuffix}) {
+        const QByteArray companion = QFile::encodeName(path + QLatin1String(suffix));
+        struct stat status {};
+        if (::lstat(companion.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (::access(companion.constData(), W_OK) != 0)
+            (void)::chmod(companion.constData(), vault.st_mode & 07777);
+    }
+}
+
+// A read-only vault on a disk where SQLite cannot make its -shm file (and finds none) can only be read
+// as an immutable file; where it can, or the log files are there, it is read the ordinary way.
+Connection::Mode readOnlyMode(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const bool companionsThere = QFileInfo::exists(path + QLatin1String(VaultFiles::kSharedMemorySuffix));
+    return companionsThere || ::access(folder.constData(), W_OK) == 0 ? Connection::Mode::ReadOnly
+                                                                       : Connection::Mode::ReadOnlyImmutable;
+}
+
+Connection openWriteConnection(const QString& path, const DbWriter::Configuration& configuration, bool readOnly) {
+    if (readOnly) {
+        Connection connection = Connection::open(path, readOnlyMode(path));
+        sqlite3_busy_timeout(connection.handle(), configuration.busyTimeoutMilliseconds);
+        return connection;
+    }
+    restoreCompanionPermissions(path);
     Connection connection = Connection::open(path, Connection::Mode::ReadWriteCreate);
     sqlite3_busy_timeout(connection.handle(), configuration.busyTimeoutMilliseconds);
     const std::optional<SqlRow> row = connection.fetchOne("PRAGMA journal_mode = WAL");
@@ -69,8 +119,10 @@ Connection openWriteConnection(const QString& path, const DbWriter::Configuratio
 
 // ---- construction ----
 
-DbWriter::DbWriter(std::optional<QString> path, Connection writeConnection, const Configuration& configuration)
-    : m_path(std::move(path)), m_configuration(configuration), m_writeConnection(std::move(writeConnection)),
+DbWriter::DbWriter(std::optional<QString> path, Connection writeConnection, const Configuration& configuration,
+                   bool readOnly)
+    : m_path(std::move(path)), m_configuration(configuration), m_readOnly(readOnly),
+      m_writeConnection(std::move(writeConnection)),
       m_hub(std::make_unique<ObservationHub>(*this)) {
     sqlite3_commit_hook(m_writeConnection.handle(), &DbWriter::onCommit, this);
 }
@@ -78,13 +130,15 @@ DbWriter::DbWriter(std::optional<QString> path, Connection writeConnection, cons
 std::unique_ptr<DbWriter> DbWriter::open(const QString& path) { return open(path, Configuration()); }
 
 std::unique_ptr<DbWriter> DbWriter::open(const QString& path, const Configuration& configuration) {
-    return std::unique_ptr<DbWriter>(new DbWriter(path, openWriteConnection(path, configuration), configuration));
+    const bool readOnly = isReadOnlyFile(path);
+    return std::unique_ptr<DbWriter>(
+        new DbWriter(path, openWriteConnection(path, configuration, readOnly), configuration, readOnly));
 }
 
 std::unique_ptr<DbWriter> DbWriter::makeInMemory() {
     return std::unique_ptr<DbWriter>(
         new DbWriter(std::nullopt, Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate),
-                     Configuration()));
+                     Configuration(), false));
 }
 
 DbWriter::~DbWriter() {
@@ -117,9 +171,44 @@ DbWriter::CallGuard::~CallGuard() {
         tActiveCalls.erase(std::next(it).base());
 }
 
+// ---- the file under the vault ----
+
+bool DbWriter::fileHasMovedLocked() const {
+    if (isInMemory())
+        return false;
+    int moved = 0;
+    // SQLite compares the file it has open with what the path names now: a folder renamed or deleted,
+    // or the file itself, shows as moved.
+    if (sqlite3_file_control(m_writeConnection.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
+bool DbWriter::hasMoved() {
+    CallGuard guard(*this);
+    std::lock_guard lock(m_writeMutex);
+    return fileHasMovedLocked();
+}
+
+void DbWriter::refuseChangesLocked() const {
+    if (m_readOnly)
+        throw DatabaseError(SQLITE_READONLY, StorageFailure::readOnlyVault());
+    // Writes to a file that is no longer where the vault is would look saved and be lost at close.
+    if (fileHasMovedLocked())
+        throw DatabaseError(SQLITE_CANTOPEN, StorageFailure::vaultMoved(*m_path));
+}
+
+void DbWriter::refuseIfMoved() {
+    CallGuard guard(*this);
+    std::lock_guard lock(m_writeMutex);
+    if (fileHasMovedLocked())
+        throw DatabaseError(SQLITE_CANTOPEN, StorageFailure::vaultMoved(*m_path));
+}
+
 // ---- write ----
 
 DbWriter::WriteScope::WriteScope(DbWriter& writer) : m_writer(writer), m_guard(writer), m_lock(writer.m_writeMutex) {
+    writer.refuseChangesLocked();
     Connection& connection = writer.m_writeConnection;
     beginTransaction(connection, "BEGIN IMMEDIATE");
     writer.m_committed = false;
@@ -207,7 +296,16 @@ Connection* DbWriter::acquireReader() {
         m_idleReaders.pop_back();
         return reader;
     }
-    auto reader = std::make_unique<Connection>(Connection::open(*m_path, Connection::Mode::ReadOnly));
+    std::unique_ptr<Connection> reader;
+    try {
+        reader = std::make_unique<Connection>(
+            Connection::open(*m_path, m_readOnly ? readOnlyMode(*m_path) : Connection::Mode::ReadOnly));
+    } catch (const DatabaseError&) {
+        // A new reader opens the path, which no longer leads to the vault when it has been moved.
+        if (!QFileInfo::exists(*m_path))
+            throw DatabaseError(SQLITE_CANTOPEN, StorageFailure::vaultMoved(*m_path));
+        throw;
+    }
     sqlite3_busy_timeout(reader->handle(), m_configuration.busyTimeoutMilliseconds);
     m_readers.push_back(std::move(reader));
     return m_readers.back().get();
@@ -225,6 +323,7 @@ void DbWriter::releaseReader(Connection* reader) {
 
 DbWriter::ExclusiveScope::ExclusiveScope(DbWriter& writer)
     : m_writer(writer), m_guard(writer), m_lock(writer.m_writeMutex) {
+    writer.refuseChangesLocked();
     Connection& connection = writer.m_writeConnection;
     rollbackIfOpen(connection);
     writer.m_committed = false;
@@ -256,7 +355,8 @@ DbWriter::ExclusiveScope::~ExclusiveScope() {
 
 void DbWriter::checkpointTruncate() {
     CallGuard guard(*this);
-    if (isInMemory())
+    // A read-only vault has nothing of its own in the log, and may not write the file.
+    if (isInMemory() || m_readOnly)
         return;
     std::lock_guard lock(m_writeMutex);
     int logFrames = 0;
@@ -275,6 +375,10 @@ void DbWriter::checkpointTruncate() {
 void DbWriter::backup(const QString& destinationPath) {
     CallGuard guard(*this);
     std::lock_guard lock(m_writeMutex);
+    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath))
+        return;
+    // The online backup copies page by page through both connections' caches: slower, but it needs
+    // neither an empty log nor the write lock, so it serves when a reader or another process holds them.
     Connection destination = Connection::open(destinationPath, Connection::Mode::ReadWriteCreate);
     sqlite3* target = destination.handle();
     sqlite3_backup* copy = sqlite3_backup_init(target, "main", m_writeConnection.handle(), "main");
@@ -287,6 +391,90 @@ void DbWriter::backup(const QString& destinationPath) {
         destination.throwLastError(stepResult);
     if (finishResult != SQLITE_OK)
         destination.throwLastError(finishResult);
+}
+
+bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
+    sqlite3* db = m_writeConnection.handle();
+    // Readers that still use the log make the checkpoint wait; a short wait, then the online backup,
+    // beats holding up the caller for the whole busy timeout.
+    constexpr int kCheckpointWaitMilliseconds = 500;
+    sqlite3_busy_timeout(db, std::min(m_configuration.busyTimeoutMilliseconds, kCheckpointWaitMilliseconds));
+    int logFrames = 0;
+    int checkpointedFrames = 0;
+    const int checkpoint =
+        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointedFrames);
+    sqlite3_busy_timeout(db, m_configuration.busyTimeoutMilliseconds);
+    if (checkpoint != SQLITE_OK || (logFrames > 0 && checkpointedFrames < logFrames))
+        return false;
+
+    // The write lock keeps every writer, of this process or another, from adding to the log while
+    // the file is read; the log is then still empty, so the file alone is the committed state.
+    try {
+        beginTransaction(m_writeConnection, "BEGIN IMMEDIATE");
+    } catch (const DatabaseError&) {
+        return false;
+    }
+    struct EndTransaction {
+        Connection& connection;
+        ~EndTransaction() { rollbackIfOpen(connection); }
+    } end{m_writeConnection};
+    struct stat logStatus {};
+    const QByteArray logPath = QFile::encodeName(*m_path + QLatin1String(VaultFiles::kLogSuffix));
+    if (::stat(logPath.constData(), &logStatus) == 0 && logStatus.st_size > 0)
+        return false;
+    const std::int64_t pageSize = m_writeConnection.fetchInt("PRAGMA page_size").value_or(0);
+    const std::int64_t pageCount = m_writeConnection.fetchInt("PRAGMA page_count").value_or(0);
+    const std::int64_t bytes = pageSize * pageCount;
+
+    // Read through SQLite's own handle of the file: opening and closing a second descriptor of the
+    // vault file would drop the POSIX locks SQLite holds on it.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return false;
+    sqlite3_int64 fileSize = 0;
+    if (bytes <= 0 || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || fileSize < bytes)
+        return false;
+
+    const QByteArray target = QFile::encodeName(destinationPath);
+    const int output = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0)
+        VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(destinationPath),
+                                     destinationPath, errno);
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{output};
+    // Large blocks: the copy runs at the speed of the disk rather than of page-sized calls.
+    constexpr std::int64_t kBlockBytes = 8 << 20;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(bytes, kBlockBytes)));
+    for (std::int64_t offset = 0; offset < bytes;) {
+        const int length = static_cast<int>(std::min<std::int64_t>(bytes - offset, kBlockBytes));
+        const int read = file->pMethods->xRead(file, buffer.data(), length, offset);
+        if (read != SQLITE_OK)
+            throw DatabaseError(read, StorageFailure::forSqliteCode(read, *m_path).isEmpty()
+                                          ? QStringLiteral("The vault file could not be read for the backup.")
+                                          : StorageFailure::forSqliteCode(read, *m_path));
+        if (offset == 0 && length > 19) {
+            // The file format bytes say "write-ahead log"; the copy is a self-contained file with a
+            // rollback journal, as an online backup makes it, so that it opens without log files.
+            buffer[18] = 1;
+            buffer[19] = 1;
+        }
+        for (const char* data = buffer.data(); data < buffer.data() + length;) {
+            const ssize_t written = ::write(output, data, static_cast<std::size_t>(buffer.data() + length - data));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(destinationPath),
+                                             destinationPath, errno);
+            data += written;
+        }
+        offset += length;
+    }
+    if (::fsync(output) != 0)
+        VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(destinationPath),
+                                     destinationPath, errno);
+    return true;
 }
 
 } // namespace ledra

@@ -54,6 +54,16 @@ public:
 
     [[nodiscard]] std::optional<QString> path() const { return m_path; }
     [[nodiscard]] bool isInMemory() const { return !m_path.has_value(); }
+    // A file the process may not write (a read-only file or disk) is opened read-only: reads work,
+    // every write is refused with "This vault is read-only: changes cannot be saved.", and nothing
+    // is migrated or checkpointed.
+    [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
+    // True when the vault file is no longer at its path: it, or a folder above it, was renamed,
+    // moved or deleted while open. Every write is then refused with a sentence saying so (the change
+    // would land in a file that is gone at close).
+    [[nodiscard]] bool hasMoved();
+    // Throws the moved-vault sentence when hasMoved(); for work that writes files beside the vault.
+    void refuseIfMoved();
 
     // Runs f(Connection&) inside BEGIN IMMEDIATE ... COMMIT on the write connection and returns its
     // result. If f throws, or COMMIT fails, the transaction is rolled back and the error propagates.
@@ -122,8 +132,11 @@ public:
     // nothing for an in-memory vault.
     void checkpointTruncate();
 
-    // Copies every committed page into a new database file at destinationPath, replacing any database
-    // already there, with SQLite's online backup. Throws DatabaseError if the copy is not complete.
+    // Copies every committed page into a new database file at destinationPath, replacing any file
+    // already there, synced to disk. The log is folded into the vault file and the file copied in
+    // large blocks while the write lock is held; when the fold cannot finish (a reader on the log,
+    // another process writing) SQLite's online backup makes the copy instead. Either way the copy is
+    // a consistent snapshot of committed data. Throws DatabaseError if the copy is not complete.
     void backup(const QString& destinationPath);
 
 private:
@@ -190,8 +203,16 @@ private:
         std::unique_lock<std::mutex> m_lock;
     };
 
-    DbWriter(std::optional<QString> path, Connection writeConnection, const Configuration& configuration);
+    DbWriter(std::optional<QString> path, Connection writeConnection, const Configuration& configuration,
+             bool readOnly);
 
+    // Under m_writeMutex.
+    [[nodiscard]] bool fileHasMovedLocked() const;
+    void refuseChangesLocked() const;
+
+    // The fast path of backup(), under the write mutex: false when the log could not be emptied or
+    // the file could not be read through SQLite, and the online backup is to be used.
+    [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath);
     // A read that also reports the tables it read, for the observation hub.
     [[nodiscard]] TableSet readObserving(const std::function<void(Connection&)>& fetch);
     [[nodiscard]] Connection* acquireReader();
@@ -201,6 +222,7 @@ private:
 
     const std::optional<QString> m_path;
     const Configuration m_configuration;
+    const bool m_readOnly;
 
     std::mutex m_writeMutex; // the write connection, and in memory every read too
     Connection m_writeConnection;

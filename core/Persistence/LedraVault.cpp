@@ -50,7 +50,8 @@ void refuseCloudPlaceholder(const QString& path) {
 // connection of its own that changes nothing (SQLite removes the log files such a connection makes
 // when it closes).
 void refuseNewerVault(const QString& path) {
-    if (!QFileInfo::exists(path))
+    // A file that cannot be written is checked on the vault's own read-only connection instead.
+    if (!QFileInfo::exists(path) || !QFileInfo(path).isWritable())
         return;
     Connection connection = Connection::open(path, Connection::Mode::ReadWrite);
     const std::vector<QString> applied = Migrator::appliedNames(connection);
@@ -60,6 +61,33 @@ void refuseNewerVault(const QString& path) {
     // writes.
     if (std::any_of(applied.begin(), applied.end(), [&](const QString& name) { return !known.contains(name); }))
         VaultMigrations::migrate(connection);
+}
+
+// The hidden copies of this vault's restores and moves, and of its backups in the default folder,
+// that a process killed midway left behind.
+void removeLeftovers(const QString& vaultPath) {
+    const QString fileName = QFileInfo(vaultPath).fileName();
+    VaultFiles::removeLeftovers(QFileInfo(vaultPath).absolutePath(),
+                                [&](const QString& hint) { return hint == fileName; });
+    VaultBackups::removeLeftovers(VaultBackups::defaultFolder(vaultPath), VaultFiles::stem(vaultPath));
+}
+
+// A read-only vault is opened as it is; one that still needs migrations cannot be, since they would
+// have to write to it.
+void refuseReadOnlyWithPendingMigrations(DbWriter& writer) {
+    const std::vector<QString> applied =
+        writer.read([](Connection& connection) { return Migrator::appliedNames(connection); });
+    const QSet<QString> done(applied.begin(), applied.end());
+    const std::vector<QString> knownList = VaultMigrations::knownNames();
+    const QSet<QString> known(knownList.begin(), knownList.end());
+    for (const QString& name : applied)
+        if (!known.contains(name))
+            throw DatabaseError(SQLITE_ERROR, Migrator::newerVaultSentence());
+    for (const QString& name : knownList)
+        if (!done.contains(name))
+            throw DatabaseError(SQLITE_READONLY,
+                                QStringLiteral("This vault is read-only, and this version of Quillfen must update it "
+                                               "before it can be opened. Make the file writable and open it again."));
 }
 
 } // namespace
@@ -85,12 +113,43 @@ std::unique_ptr<LedraVault> LedraVault::open(const QString& path, const DbWriter
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     refuseCloudPlaceholder(absolutePath);
     VaultFiles::createFolder(QFileInfo(absolutePath).absolutePath());
-    refuseNewerVault(absolutePath);
-    // Every connection the writer opens, readers included, runs "PRAGMA foreign_keys = ON" first.
-    std::unique_ptr<DbWriter> writer = DbWriter::open(absolutePath, configuration);
-    writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
-    return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), absolutePath));
+    removeLeftovers(absolutePath);
+    const bool created = !QFileInfo::exists(absolutePath) && !QFileInfo(absolutePath).isSymLink();
+    try {
+        refuseNewerVault(absolutePath);
+        // Every connection the writer opens, readers included, runs "PRAGMA foreign_keys = ON" first.
+        std::unique_ptr<DbWriter> writer = DbWriter::open(absolutePath, configuration);
+        if (writer->isReadOnly())
+            refuseReadOnlyWithPendingMigrations(*writer);
+        else
+            writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
+        return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), absolutePath));
+    } catch (...) {
+        // A new vault that could not be made (a full disk, say) leaves no empty file behind to be
+        // taken for a vault later.
+        if (created)
+            VaultFiles::removeQuietly(absolutePath);
+        throw;
+    }
 }
+
+std::unique_ptr<LedraVault> LedraVault::openExisting(const QString& path) {
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    refuseCloudPlaceholder(absolutePath);
+    if (!QFileInfo(absolutePath).isFile())
+        throw DatabaseError(SQLITE_CANTOPEN, missingVaultSentence(absolutePath));
+    return open(absolutePath);
+}
+
+QString LedraVault::missingVaultSentence(const QString& path) {
+    return QStringLiteral("The vault file %1 could not be found. It may have been moved, renamed or deleted; open it "
+                          "from where it is now.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool LedraVault::hasMoved() const { return m_dbWriter->hasMoved(); }
+
+bool LedraVault::isReadOnly() const { return m_dbWriter->isReadOnly(); }
 
 std::unique_ptr<LedraVault> LedraVault::makeInMemory() {
     std::unique_ptr<DbWriter> writer = DbWriter::makeInMemory();
@@ -113,7 +172,7 @@ std::unique_ptr<LedraVault> LedraVault::restoreBackup(const QString& backupPath,
 
     // The copy is checked, not the backup: opening a database can leave log files beside it, and the
     // checked bytes are then exactly the ones put in place.
-    VaultFiles::TemporaryFile copy(VaultFiles::copyToTemporary(backupPath, folder, target.fileName()));
+    VaultFiles::TemporaryFile copy = VaultFiles::copyToTemporary(backupPath, folder, target.fileName());
     VaultBackups::checkRestorable(copy.path());
     VaultFiles::removeLogCompanions(copy.path());
     // The old vault's log, replayed into the restored file, would corrupt it; it goes before the new
@@ -129,6 +188,9 @@ void LedraVault::checkpointForSingleFileSync() { m_dbWriter->checkpointTruncate(
 QString LedraVault::createRollingBackup(int maxBackups, const std::optional<QString>& destinationDirectory) {
     if (!m_fileURL)
         throw LedraError::vaultBackupFailed(QStringLiteral("In-memory vaults cannot be backed up to disk."));
+    // The default folder lies beside a file that is no longer there: making it would bring back a
+    // folder the user removed, with a backup nobody would look for.
+    m_dbWriter->refuseIfMoved();
     return VaultBackups::create(*m_dbWriter, *m_fileURL, maxBackups, destinationDirectory,
                                 QDateTime::currentDateTime());
 }

@@ -36,9 +36,20 @@ public:
     // A vault whose Cloud Drive copy has not arrived yet (only its placeholder is there) is refused
     // rather than replaced by a new, empty vault.
     [[nodiscard]] static std::unique_ptr<LedraVault> open(const QString& path);
+    // A file that cannot be written (a read-only file or disk) opens read-only: reads work, every write
+    // is refused with "This vault is read-only: changes cannot be saved." (isReadOnly()). A new vault
+    // that cannot be made (a full disk) leaves no file behind. Leftovers of this vault's backups,
+    // moves and restores that were killed midway are removed first.
+    //
     // The same with other connection settings (a shorter busy timeout, for instance).
     [[nodiscard]] static std::unique_ptr<LedraVault> open(const QString& path,
                                                           const DbWriter::Configuration& configuration);
+    // As open, but only for a vault file that exists: a missing file is refused with
+    // missingVaultSentence() rather than replaced by a new, empty vault. For every open that is not
+    // the user's request to create a vault.
+    [[nodiscard]] static std::unique_ptr<LedraVault> openExisting(const QString& path);
+    // "The vault file <path> could not be found. ..."
+    [[nodiscard]] static QString missingVaultSentence(const QString& path);
     // A new, empty, fully migrated vault in memory, independent of every other.
     [[nodiscard]] static std::unique_ptr<LedraVault> makeInMemory();
     // <user data folder>/DezaduzuVizEV/PersonalZozozirs.ledramac. Creates the folder, not the file.
@@ -62,11 +73,16 @@ public:
 
     // Writes a backup beside the vault (or into destinationDirectory) and deletes this vault's
     // backups beyond the maxBackups newest; maxBackups below 1 deletes nothing. Returns the backup's
-    // path. An in-memory vault fails with LedraError::vaultBackupFailed.
+    // path. An in-memory vault fails with LedraError::vaultBackupFailed, a vault whose file has moved
+    // with the moved-vault sentence.
     [[nodiscard]] QString createRollingBackup(int maxBackups,
                                               const std::optional<QString>& destinationDirectory = std::nullopt);
 
     [[nodiscard]] DbWriter& dbWriter() const { return *m_dbWriter; }
+    // The vault file, or a folder above it, was renamed, moved or deleted while open (every write is
+    // then refused with a sentence that says so).
+    [[nodiscard]] bool hasMoved() const;
+    [[nodiscard]] bool isReadOnly() const;
     // The vault file; none for a vault in memory.
     [[nodiscard]] const std::optional<QString>& fileURL() const { return m_fileURL; }
     // Where the vault's documents are kept: Attachments/<vault stem> beside the vault file, or for a

@@ -73,6 +73,8 @@ std::vector<QString> Migrator::knownNames() const {
     return names;
 }
 
+QString Migrator::newerVaultSentence() { return kNewerVaultSentence; }
+
 std::vector<QString> Migrator::appliedNames(Connection& connection) {
     std::vector<QString> names;
     if (connection.fetchInt(kBookkeepingExists).value_or(0) == 0) return names;

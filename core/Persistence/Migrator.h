@@ -37,6 +37,8 @@ public:
     // The names recorded in the connection's database, in the order they were applied. Reads only:
     // a database without the bookkeeping table has applied nothing.
     [[nodiscard]] static std::vector<QString> appliedNames(Connection& connection);
+    // The sentence that refuses a vault whose bookkeeping names a migration this build does not know.
+    [[nodiscard]] static QString newerVaultSentence();
 
     // Runs every step not yet recorded, in registration order, on a connection outside any
     // transaction. A database that records a step this migrator does not know was written by a

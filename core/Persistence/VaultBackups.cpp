@@ -66,7 +66,9 @@ QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
     const QString name = fileName(stem, localTime);
     const QString path = QDir(folder).filePath(name);
 
-    VaultFiles::TemporaryFile partial(VaultFiles::createTemporary(folder, name));
+    // The leftovers of backups that were killed before they finished go first.
+    removeLeftovers(folder, stem);
+    VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(folder, name);
     writer.backup(partial.path());
     // Two backups in the same millisecond share a name; the later one replaces the earlier.
     VaultFiles::replace(partial.path(), path);
@@ -77,8 +79,13 @@ QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
     return path;
 }
 
+int removeLeftovers(const QString& folder, const QString& stem) noexcept {
+    return VaultFiles::removeLeftovers(folder, [&](const QString& hint) { return isBackupName(hint, stem); });
+}
+
 std::vector<QString> prune(const QString& folder, const QString& stem, int maxBackups, const QString& keepName) {
     std::vector<QString> deleted;
+    removeLeftovers(folder, stem);
     if (maxBackups < 1)
         return deleted;
     std::vector<QString> older;

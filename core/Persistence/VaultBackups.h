@@ -36,7 +36,11 @@ inline constexpr const char* kDefaultFolderName = "Backups";
 [[nodiscard]] QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
                              const std::optional<QString>& destinationFolder, const QDateTime& localTime);
 
-// Deletes this stem's backups in `folder` beyond the `maxBackups` newest by name, never the file
+// Removes the hidden temporary copies (and their -journal) that backups of this stem killed midway
+// left in `folder`, when no live process is still writing them. Returns how many files went.
+int removeLeftovers(const QString& folder, const QString& stem) noexcept;
+
+// Removes this stem's leftovers (removeLeftovers), then deletes this stem's backups in `folder` beyond the `maxBackups` newest by name, never the file
 // named `keepName` (the backup just written, which counts as one of the kept). Nothing is deleted
 // when maxBackups is below 1. Listing failures are thrown; a deletion that fails is skipped.
 // Returns the names deleted.

@@ -1,26 +1,39 @@
 #include "Persistence/VaultFiles.h"
 
 #include "Persistence/DatabaseError.h"
+#include "Persistence/StorageFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ledra::VaultFiles {
 
 namespace {
 
-constexpr qint64 kCopyChunkBytes = 1 << 20;
+constexpr std::size_t kCopyChunkBytes = 8u << 20;
+constexpr int kRandomLetters = 6;
 
 std::filesystem::path fsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
+
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
 [[noreturn]] void fail(const QString& sentence, const QString& reason) {
     throw DatabaseError(0, reason.isEmpty() ? sentence + QLatin1Char('.')
@@ -29,87 +42,224 @@ std::filesystem::path fsPath(const QString& path) {
 
 QString describe(const std::error_code& error) { return QString::fromLocal8Bit(error.message().c_str()); }
 
-// Hidden, so that folder listings (backup pruning, vault discovery) pass over it, and ending in
-// random letters, so that it is never mistaken for a vault or a backup.
-QString temporaryTemplate(const QString& folder, const QString& nameHint) {
-    return QDir(folder).filePath(QStringLiteral(".") + nameHint + QStringLiteral(".XXXXXX"));
+QString randomLetters() {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString letters;
+    for (int i = 0; i < kRandomLetters; ++i)
+        letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))]);
+    return letters;
+}
+
+// Writes all of `size` bytes, going on after a short write; false with errno set on failure.
+bool writeAll(int descriptor, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void syncFolderOf(const QString& path) {
+    // Without it the rename can be lost on power loss even though the file's bytes are on disk.
+    const int folder = ::open(nativePath(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    (void)::fsync(folder);
+    ::close(folder);
+}
+
+// Hidden, so that folder listings (backup pruning, vault discovery, attachment copies) pass over it,
+// and ending in random letters, so that it is never mistaken for a vault or a backup.
+const QRegularExpression& leftoverPattern() {
+    static const QRegularExpression pattern(QStringLiteral("\\A\\.(.+)\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?\\z"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return pattern;
 }
 
 } // namespace
 
 QString stem(const QString& vaultPath) { return QFileInfo(vaultPath).completeBaseName(); }
 
+void throwSystemError(const QString& what, const QString& file, int errorNumber) {
+    const QString sentence = StorageFailure::forSystemError(errorNumber, file);
+    if (!sentence.isEmpty())
+        throw DatabaseError(0, sentence);
+    fail(what, QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
 void createFolder(const QString& folderPath) {
     std::error_code error;
     std::filesystem::create_directories(fsPath(folderPath), error);
     // create_directories reports no error for a folder that exists, but also none for a file in the way.
+    if (error) {
+        const QString sentence = StorageFailure::forSystemError(error.value(), folderPath);
+        if (!sentence.isEmpty())
+            throw DatabaseError(0, sentence);
+    }
     if (error || !QFileInfo(folderPath).isDir())
         fail(QStringLiteral("Could not create the folder %1").arg(QDir::toNativeSeparators(folderPath)),
              error ? describe(error) : QStringLiteral("a file of that name is in the way"));
 }
 
-QString createTemporary(const QString& folder, const QString& nameHint) {
-    QTemporaryFile file(temporaryTemplate(folder, nameHint));
-    file.setAutoRemove(false);
-    if (!file.open())
-        fail(QStringLiteral("Could not create a file in %1").arg(QDir::toNativeSeparators(folder)), file.errorString());
-    return file.fileName();
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : m_path(std::exchange(other.m_path, QString())), m_lockDescriptor(std::exchange(other.m_lockDescriptor, -1)) {}
+
+TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
+    if (this != &other) {
+        if (!m_path.isEmpty())
+            removeQuietly(m_path);
+        if (m_lockDescriptor >= 0)
+            ::close(m_lockDescriptor);
+        m_path = std::exchange(other.m_path, QString());
+        m_lockDescriptor = std::exchange(other.m_lockDescriptor, -1);
+    }
+    return *this;
 }
 
-QString copyToTemporary(const QString& sourcePath, const QString& folder, const QString& nameHint) {
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Could not read %1").arg(QDir::toNativeSeparators(sourcePath)), source.errorString());
+TemporaryFile::~TemporaryFile() {
+    // Removed while still locked, so that no other process's clean-up can take it for a leftover
+    // and remove it under us in between.
+    if (!m_path.isEmpty())
+        removeQuietly(m_path);
+    if (m_lockDescriptor >= 0)
+        ::close(m_lockDescriptor);
+}
 
-    QTemporaryFile target(temporaryTemplate(folder, nameHint));
-    target.setAutoRemove(false);
-    if (!target.open())
-        fail(QStringLiteral("Could not create a file in %1").arg(QDir::toNativeSeparators(folder)),
-             target.errorString());
-    TemporaryFile guard(target.fileName());
+void TemporaryFile::release() noexcept {
+    m_path.clear();
+    if (m_lockDescriptor >= 0)
+        ::close(m_lockDescriptor);
+    m_lockDescriptor = -1;
+}
 
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kCopyChunkBytes);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            fail(QStringLiteral("Could not read %1").arg(QDir::toNativeSeparators(sourcePath)), source.errorString());
-        if (target.write(chunk) != chunk.size())
-            fail(QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(target.fileName())),
-                 target.errorString());
+TemporaryFile createTemporary(const QString& folder, const QString& nameHint) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = QDir(folder).filePath(QLatin1Char('.') + nameHint + QLatin1Char('.') + randomLetters());
+        const int descriptor = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor < 0) {
+            if (errno == EEXIST)
+                continue;
+            throwSystemError(QStringLiteral("Could not create a file in %1").arg(QDir::toNativeSeparators(folder)),
+                             path, errno);
+        }
+        // Nothing else has the new file yet, so the lock is always granted.
+        (void)::flock(descriptor, LOCK_EX | LOCK_NB);
+        return TemporaryFile(path, descriptor);
+    }
+    fail(QStringLiteral("Could not create a file in %1").arg(QDir::toNativeSeparators(folder)),
+         QStringLiteral("every name tried was taken"));
+}
+
+TemporaryFile copyToTemporary(const QString& sourcePath, const QString& folder, const QString& nameHint) {
+    const int source = ::open(nativePath(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        throwSystemError(QStringLiteral("Could not read %1").arg(QDir::toNativeSeparators(sourcePath)), sourcePath,
+                         errno);
+    struct SourceCloser {
+        int descriptor;
+        ~SourceCloser() { ::close(descriptor); }
+    } closer{source};
+
+    TemporaryFile target = createTemporary(folder, nameHint);
+    const int output = ::open(nativePath(target.path()).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (output < 0)
+        throwSystemError(QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(target.path())),
+                         target.path(), errno);
+    struct OutputCloser {
+        int descriptor;
+        ~OutputCloser() {
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+    } outputCloser{output};
+
+    std::vector<char> buffer(kCopyChunkBytes);
+    for (;;) {
+        const ssize_t got = ::read(source, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throwSystemError(QStringLiteral("Could not read %1").arg(QDir::toNativeSeparators(sourcePath)),
+                             sourcePath, errno);
+        }
+        if (got == 0)
+            break;
+        if (!writeAll(output, buffer.data(), static_cast<std::size_t>(got)))
+            throwSystemError(QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(target.path())),
+                             target.path(), errno);
     }
     // The rename that follows must never put a file in place whose bytes are still only in memory.
-    if (!target.flush() || ::fsync(target.handle()) != 0)
-        fail(QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(target.fileName())),
-             target.errorString());
+    if (::fsync(output) != 0)
+        throwSystemError(QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(target.path())),
+                         target.path(), errno);
     // Closed before SQLite opens it: closing any descriptor of a file drops the POSIX locks that
     // SQLite holds on it from the same process.
-    target.close();
-    const QString path = target.fileName();
-    guard.release();
-    return path;
+    ::close(std::exchange(outputCloser.descriptor, -1));
+    return target;
+}
+
+int removeLeftovers(const QString& folder, const std::function<bool(const QString& nameHint)>& matchesHint) noexcept {
+    int removed = 0;
+    try {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QSet<QString> present(names.begin(), names.end());
+        for (const QString& name : names) {
+            const QRegularExpressionMatch match = leftoverPattern().match(name);
+            if (!match.hasMatch() || !matchesHint(match.captured(1)))
+                continue;
+            const QString path = QDir(folder).filePath(name);
+            const bool companion = !match.captured(2).isEmpty();
+            if (companion) {
+                // A companion outlives its file only when the process writing them was killed.
+                const QString owner = name.left(name.size() - match.captured(2).size());
+                if (!present.contains(owner) && QFile::remove(path))
+                    ++removed;
+                continue;
+            }
+            const int descriptor = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (descriptor < 0)
+                continue;
+            // A live process holds its temporary file locked until it has renamed or removed it.
+            if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+                for (const char* suffix : {"", kLogSuffix, kSharedMemorySuffix, kJournalSuffix})
+                    if (QFile::remove(path + QLatin1String(suffix)))
+                        ++removed;
+            }
+            ::close(descriptor);
+        }
+    } catch (...) {
+        // Clean-up is a courtesy: a folder that cannot be listed keeps its leftovers.
+    }
+    return removed;
 }
 
 void removeQuietly(const QString& path) noexcept {
-    for (const char* suffix : {"", kLogSuffix, kSharedMemorySuffix, "-journal"})
+    for (const char* suffix : {"", kLogSuffix, kSharedMemorySuffix, kJournalSuffix})
         QFile::remove(path + QLatin1String(suffix));
 }
 
 void removeLogCompanions(const QString& databasePath) {
     for (const char* suffix : {kLogSuffix, kSharedMemorySuffix}) {
         const QString companion = databasePath + QLatin1String(suffix);
-        QFile file(companion);
         if (!QFileInfo(companion).exists() && !QFileInfo(companion).isSymLink())
             continue;
-        if (!file.remove())
-            fail(QStringLiteral("Could not remove %1").arg(QDir::toNativeSeparators(companion)), file.errorString());
+        if (::unlink(nativePath(companion).constData()) != 0 && errno != ENOENT)
+            throwSystemError(QStringLiteral("Could not remove %1").arg(QDir::toNativeSeparators(companion)), companion,
+                             errno);
     }
 }
 
 void replace(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(fsPath(from), fsPath(to), error);
-    if (error)
-        fail(QStringLiteral("Could not put the new file in place of %1").arg(QDir::toNativeSeparators(to)),
-             describe(error));
+    if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        throwSystemError(QStringLiteral("Could not put the new file in place of %1").arg(QDir::toNativeSeparators(to)),
+                         to, errno);
+    syncFolderOf(to);
 }
 
 void renameWithoutReplacing(const QString& from, const QString& to) {
@@ -118,14 +268,25 @@ void renameWithoutReplacing(const QString& from, const QString& to) {
     };
     if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
         alreadyThere();
-    // Qt renames with RENAME_NOREPLACE (or link and unlink) where it can, so a file that appears at
-    // `to` in the meantime is not replaced either.
-    QFile file(from);
-    if (!file.rename(to)) {
-        if (QFileInfo(to).exists())
+    // RENAME_NOREPLACE fails when anything is at `to` already, so a file that appears there in the
+    // meantime is never replaced.
+    if (::renameat2(AT_FDCWD, nativePath(from).constData(), AT_FDCWD, nativePath(to).constData(), RENAME_NOREPLACE) !=
+        0) {
+        const int error = errno;
+        if (error == EEXIST)
             alreadyThere();
-        fail(QStringLiteral("Could not move the file to %1").arg(QDir::toNativeSeparators(to)), file.errorString());
+        if (error != EINVAL && error != ENOSYS)
+            throwSystemError(QStringLiteral("Could not move the file to %1").arg(QDir::toNativeSeparators(to)), to,
+                             error);
+        // A file system without that kind of rename: Qt falls back to a link and an unlink.
+        QFile file(from);
+        if (!file.rename(to)) {
+            if (QFileInfo(to).exists())
+                alreadyThere();
+            fail(QStringLiteral("Could not move the file to %1").arg(QDir::toNativeSeparators(to)), file.errorString());
+        }
     }
+    syncFolderOf(to);
 }
 
 bool isSameFile(const QString& first, const QString& second) {

@@ -44,12 +44,18 @@ constexpr const char* kUnlinkLegsIntoAccount =
     "WHERE transfer_account_id = ?1 AND account_id != ?1";
 constexpr const char* kDeleteAccount = "DELETE FROM accounts WHERE id = ?";
 
+// A line whose amount is not an integer (text or a REAL crafted into the column) is not money: it is
+// left out of the balances, as the register leaves out every line it cannot read, rather than
+// failing every balance of the account; the vault check reports the line.
 constexpr const char* kBalanceTotals =
     "SELECT\n"
     "    COUNT(*) AS tx_count,\n"
-    "    COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) AS total_delta,\n"
-    "    COALESCE(SUM(CASE WHEN status IN ('cleared', 'reconciled') THEN amount ELSE 0 END), 0) AS cleared_delta,\n"
-    "    COALESCE(SUM(CASE WHEN status = 'reconciled' THEN amount ELSE 0 END), 0) AS reconciled_delta\n"
+    "    COALESCE(SUM(CASE WHEN status != 'void' AND typeof(amount) = 'integer' THEN amount ELSE 0 END), 0)"
+    "        AS total_delta,\n"
+    "    COALESCE(SUM(CASE WHEN status IN ('cleared', 'reconciled') AND typeof(amount) = 'integer' THEN amount"
+    "        ELSE 0 END), 0) AS cleared_delta,\n"
+    "    COALESCE(SUM(CASE WHEN status = 'reconciled' AND typeof(amount) = 'integer' THEN amount ELSE 0 END), 0)"
+    "        AS reconciled_delta\n"
     "FROM transactions\n"
     "WHERE account_id = ?";
 constexpr const char* kInvestmentEntryCount = "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?";
@@ -248,8 +254,10 @@ AccountService::observeAccountSummaries(bool includeClosed, QObject* context,
 
 std::vector<Account> AccountService::fetchAccounts(Connection& connection, bool includeClosed) {
     std::vector<Account> accounts;
+    // An account that cannot be decoded (an unknown type) is left out rather than hiding every other.
     for (const SqlRow& row : connection.fetchAll(includeClosed ? kAllAccounts : kOpenAccounts))
-        accounts.push_back(Account::fromRow(row));
+        if (std::optional<Account> account = readableOrNone([&] { return Account::fromRow(row); }))
+            accounts.push_back(*std::move(account));
     return accounts;
 }
 

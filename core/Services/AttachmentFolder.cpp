@@ -25,9 +25,32 @@ constexpr qsizetype kIdLength = 36;
 
 } // namespace
 
-AttachmentFolder::AttachmentFolder(QString path) : m_path(std::move(path)) {}
+AttachmentFolder::AttachmentFolder(QString path, QString trustedRoot)
+    : m_path(QDir::cleanPath(std::move(path))), m_trustedRoot(QDir::cleanPath(std::move(trustedRoot))) {}
 
-bool AttachmentFolder::exists() const { return QFileInfo(m_path).isDir(); }
+bool AttachmentFolder::exists() const { return isUsable() && QFileInfo(m_path).isDir(); }
+
+bool AttachmentFolder::isUsable() const {
+    const auto isRealDirectoryOrAbsent = [](const QString& step) {
+        const QFileInfo info(step);
+        if (info.isSymLink())
+            return false;
+        return !info.exists() || info.isDir();
+    };
+    QString step = m_trustedRoot;
+    if (m_trustedRoot.isEmpty() || !m_path.startsWith(m_trustedRoot + u'/'))
+        return isRealDirectoryOrAbsent(m_path);
+    const QStringList below = m_path.mid(m_trustedRoot.size() + 1).split(u'/', Qt::SkipEmptyParts);
+    for (const QString& name : below) {
+        step += u'/' + name;
+        if (!isRealDirectoryOrAbsent(step))
+            return false;
+        // Nothing further down can exist under a step that does not.
+        if (!QFileInfo::exists(step))
+            return true;
+    }
+    return true;
+}
 
 bool AttachmentFolder::isPlainFileName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u"..")
@@ -50,7 +73,7 @@ bool AttachmentFolder::isStoredFileName(const QString& name) {
 }
 
 AttachmentFolder::Entry AttachmentFolder::resolve(const QString& name) const {
-    if (!isPlainFileName(name))
+    if (!isPlainFileName(name) || !isUsable())
         return {State::unusable, {}};
     const QString path = m_path + u'/' + name;
     const QFileInfo info(path);
@@ -72,6 +95,10 @@ AttachmentFolder::Entry AttachmentFolder::resolve(const QString& name) const {
 }
 
 void AttachmentFolder::create() const {
+    if (!isUsable())
+        throwFileError(QStringLiteral("The attachments folder %1 is a link, or lies behind one, so documents cannot "
+                                      "be kept there. Make it an ordinary folder inside the vault's folder.")
+                           .arg(QDir::toNativeSeparators(m_path)));
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(m_path).toStdString()), error);
     if (error)
@@ -111,7 +138,7 @@ std::optional<QByteArray> AttachmentFolder::read(const QString& name) const {
 }
 
 std::optional<QString> AttachmentFolder::remove(const QString& name) const {
-    if (!isPlainFileName(name))
+    if (!isPlainFileName(name) || !isUsable())
         return std::nullopt;
     const QString path = m_path + u'/' + name;
     const QFileInfo info(path);
@@ -127,6 +154,8 @@ std::optional<QString> AttachmentFolder::remove(const QString& name) const {
 
 std::vector<QString> AttachmentFolder::storedFileNames() const {
     std::vector<QString> names;
+    if (!isUsable())
+        return names;
     // System lists dangling links too, so that a link left behind is seen like any other file.
     const QStringList entries =
         QDir(m_path).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

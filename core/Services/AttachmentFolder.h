@@ -32,10 +32,18 @@ public:
         QString path;
     };
 
-    explicit AttachmentFolder(QString path);
+    // `trustedRoot` is the vault's own folder when the attachments folder lies inside it: the folder
+    // and every step of its path below the root must then be a real directory (or not exist yet).
+    // A step that is a symbolic link, or anything but a directory, makes the whole folder unusable:
+    // its documents count as missing and nothing is read, written or removed there, since a link
+    // would send every write and removal to wherever it points.
+    explicit AttachmentFolder(QString path, QString trustedRoot = QString());
 
     [[nodiscard]] const QString& path() const { return m_path; }
+    // True when the folder is there and usable.
     [[nodiscard]] bool exists() const;
+    // False when a step of the path below the root (or the folder itself) is a link or not a directory.
+    [[nodiscard]] bool isUsable() const;
 
     [[nodiscard]] static bool isPlainFileName(const QString& name);
     // The name of a file this service writes: "<record id>.<extension>". Files of any other form
@@ -45,7 +53,7 @@ public:
     [[nodiscard]] Entry resolve(const QString& name) const;
 
     // Creates the folder and any missing parents. Throws DatabaseError (code 0) with the system's
-    // description.
+    // description, or when the folder is not usable.
     void create() const;
     // Writes through a temporary file that then replaces the target, so a reader never sees half a
     // document. The name must resolve as missing or present (not a link). Throws DatabaseError
@@ -61,6 +69,7 @@ public:
 
 private:
     QString m_path;
+    QString m_trustedRoot;
 };
 
 } // namespace ledra

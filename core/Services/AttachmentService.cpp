@@ -130,15 +130,17 @@ AttachmentService::AttachmentService(DbWriter& writer, std::optional<QString> va
 AttachmentService::~AttachmentService() = default;
 
 std::optional<AttachmentFolder> AttachmentService::folder() const {
+    // The vault's folder is where the user put the vault; below it only real folders are used.
+    const QString root = m_vaultFilePath ? QFileInfo(*m_vaultFilePath).absolutePath() : QString();
     if (m_chosenFolder)
-        return AttachmentFolder(QFileInfo(*m_chosenFolder).absoluteFilePath());
+        return AttachmentFolder(QFileInfo(*m_chosenFolder).absoluteFilePath(), root);
     if (m_vaultFilePath) {
         const QFileInfo vault(*m_vaultFilePath);
         QString name = vault.completeBaseName();
         // "..ledramac" has the base name "."; such a name would put the folder somewhere else.
         if (!AttachmentFolder::isPlainFileName(name))
             name = vault.fileName();
-        return AttachmentFolder(vault.absolutePath() + QStringLiteral("/Attachments/") + name);
+        return AttachmentFolder(vault.absolutePath() + QStringLiteral("/Attachments/") + name, root);
     }
     if (m_privateFolder && m_privateFolder->isValid())
         return AttachmentFolder(m_privateFolder->path());
@@ -163,7 +165,6 @@ DocumentAttachment AttachmentService::attachFileData(const QByteArray& data, con
                                                      const std::optional<QString>& propertyCostRecordId,
                                                      const std::optional<QString>& extractedText, bool embedInVault) {
     const AttachmentFolder dir = requireFolder();
-    dir.create();
     const QString id = newRecordId();
     const QString extension = extensionOf(originalFileName);
     const QString storedName = id + u'.' + extension;
@@ -174,7 +175,10 @@ DocumentAttachment AttachmentService::attachFileData(const QByteArray& data, con
 
     bool fileWritten = false;
     try {
+        // Inside the write: the writer first refuses a vault whose file has moved or is read-only, so
+        // the folder is never made again beside a vault that is no longer there.
         m_writer.write([&](Connection& connection) {
+            dir.create();
             dir.write(storedName, data);
             fileWritten = true;
             insertRow(connection, attachment);
@@ -219,7 +223,7 @@ std::optional<QString> AttachmentService::fileURL(const DocumentAttachment& atta
         } catch (const DatabaseError& error) {
             qWarning("The embedded copy of an attachment could not be read: %s", qUtf8Printable(error.description()));
         }
-        if (bytes) {
+        if (bytes && !m_writer.isReadOnly() && !m_writer.hasMoved()) {
             try {
                 dir->create();
                 dir->write(attachment.relativePath, *bytes);

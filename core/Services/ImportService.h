@@ -9,6 +9,7 @@
 #include "Models/Transaction.h"
 #include "Persistence/ObservationToken.h"
 #include "Services/AcceptAllPendingResult.h"
+#include "Services/AccountStatement.h"
 #include "Services/StageImportResult.h"
 
 #include <QHash>
@@ -134,6 +135,11 @@ public:
     // statement names.
     [[nodiscard]] StageImportResult stageStatement(const ParsedStatement& statement, const QString& accountId,
                                                    const QString& fileName);
+    // Several statements of one file (the accounts of a multi-account OFX or QIF file), each into
+    // its own account as stageStatement does, all in one write: either every batch is recorded or
+    // none is. Results in the order given.
+    [[nodiscard]] std::vector<StageImportResult> stageStatements(const std::vector<AccountStatement>& statements,
+                                                                 const QString& fileName);
 
     // The pending items of one account, or of all accounts, newest first (date descending, then id).
     [[nodiscard]] std::vector<ImportReviewItem> fetchPendingReviewItems(const std::optional<QString>& accountId);

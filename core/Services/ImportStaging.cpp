@@ -210,112 +210,128 @@ std::optional<QString> proposedCategory(const ImportedTransaction& line, const A
     return suggestion.categoryId;
 }
 
+// One statement into one account, inside the caller's write.
+StageImportResult stageInto(Connection& connection, const ParsedStatement& statement, const QString& accountId,
+                            const QString& fileName) {
+    const std::optional<SqlRow> account = connection.fetchOne(kAccountState, {accountId});
+    if (!account)
+        throw LedraError::accountNotFound(accountId);
+    // A closed account is out of use: the screens no longer offer it, and lines queued for it
+    // would sit in a review queue nobody looks at, then book into an account meant to stay still.
+    if (account->integer(u"is_closed").value_or(0) != 0)
+        throw std::invalid_argument(kClosedAccountSentence);
+
+    QSet<QString> statementIdentifiers;
+    statementIdentifiers.reserve(static_cast<qsizetype>(statement.transactions.size()));
+    for (const ImportedTransaction& line : statement.transactions)
+        if (std::optional<QString> identifier = nilIfBlank(line.fitid))
+            statementIdentifiers.insert(*std::move(identifier));
+    QSet<QString> knownIdentifiers;
+    addKnownIdentifiers(connection, kRegisterIdentifiers, accountId, statementIdentifiers, knownIdentifiers);
+    addKnownIdentifiers(connection, kQueueIdentifiers, accountId, statementIdentifiers, knownIdentifiers);
+    const std::vector<PayeeCleanupMatcher> rules = readRuleMatchers(connection);
+    const ImportCategoryLookup categories = ImportCategoryLookup::build(connection);
+    const QHash<QString, Payee> memorizedPayees = readMemorizedPayees(connection);
+    const QHash<QString, QString> otherAccounts = readOtherAccounts(connection, accountId);
+    const RegisterMatchCandidates candidates(readCandidates(connection, accountId, statement.transactions));
+    QSet<QString> claimedMatches = readClaimedMatches(connection, accountId);
+
+    const QString batchId = newRecordId();
+    std::int64_t skipped = 0;
+    std::int64_t matched = 0;
+    std::vector<ImportQueueItem> items;
+    items.reserve(statement.transactions.size());
+
+    for (const ImportedTransaction& line : statement.transactions) {
+        // Stored as compared, so that the next import recognises the line by the same text.
+        const std::optional<QString> identifier = nilIfBlank(line.fitid);
+        if (identifier) {
+            if (knownIdentifiers.contains(*identifier)) {
+                ++skipped;
+                continue;
+            }
+            knownIdentifiers.insert(*identifier);
+        }
+
+        const AutoCategorySuggestion suggestion =
+            AutoCategorizationEngine::suggest(line.payee, line.memo, line.amount, rules, memorizedPayees,
+                                              categories.byFullName(), categories.byShortName());
+
+        std::optional<QString> transferAccountId;
+        if (line.transferAccountName) {
+            const auto found = otherAccounts.constFind(line.transferAccountName->toLower());
+            if (found != otherAccounts.cend())
+                transferAccountId = found.value();
+        }
+
+        const std::optional<RegisterMatch> match = candidates.findBest(line, suggestion.cleanedPayee, claimedMatches);
+        if (match) {
+            claimedMatches.insert(match->transaction.id);
+            ++matched;
+        }
+
+        ImportQueueItem item;
+        item.id = newRecordId();
+        item.batchId = batchId;
+        item.accountId = accountId;
+        item.date = line.date;
+        item.number = line.number;
+        item.rawPayee = line.payee;
+        item.cleanedPayee = suggestion.cleanedPayee;
+        item.memo = line.memo;
+        item.amount = line.amount;
+        if (transferAccountId) {
+            item.kind = TransactionKind::transfer;
+            item.suggestedTransferAccountId = transferAccountId;
+        } else {
+            item.kind = line.amount.rawValue() > 0 ? TransactionKind::deposit : TransactionKind::withdrawal;
+            item.suggestedCategoryId = proposedCategory(line, suggestion, categories);
+        }
+        item.fitid = identifier;
+        if (match) {
+            item.matchedTransactionId = match->transaction.id;
+            item.matchConfidence = match->confidence;
+        }
+        item.status = ImportQueueStatus::pending;
+        item.rawSplitsJson = encodeSplits(line.splits);
+        items.push_back(std::move(item));
+    }
+
+    ImportBatch batch;
+    batch.id = batchId;
+    batch.accountId = accountId;
+    batch.sourceFormat = statement.format;
+    batch.fileName = fileName;
+    batch.importedAt = currentTimestamp();
+    batch.totalCount = static_cast<std::int64_t>(items.size());
+    batch.skippedDuplicateCount = skipped;
+
+    // The batch goes first: every item refers to it.
+    Statement insertBatch = connection.prepare(kInsertBatch);
+    insertRow(insertBatch, batch.toRow());
+    Statement insertItem = connection.prepare(kInsertItem);
+    for (const ImportQueueItem& item : items)
+        insertRow(insertItem, item.toRow());
+
+    return StageImportResult{batch, batch.totalCount, skipped, matched, statement.warnings};
+}
+
 } // namespace
 
 StageImportResult ImportService::stageStatement(const ParsedStatement& statement, const QString& accountId,
                                                 const QString& fileName) {
+    return m_writer.write(
+        [&](Connection& connection) { return stageInto(connection, statement, accountId, fileName); });
+}
+
+std::vector<StageImportResult> ImportService::stageStatements(const std::vector<AccountStatement>& statements,
+                                                              const QString& fileName) {
     return m_writer.write([&](Connection& connection) {
-        const std::optional<SqlRow> account = connection.fetchOne(kAccountState, {accountId});
-        if (!account)
-            throw LedraError::accountNotFound(accountId);
-        // A closed account is out of use: the screens no longer offer it, and lines queued for it
-        // would sit in a review queue nobody looks at, then book into an account meant to stay still.
-        if (account->integer(u"is_closed").value_or(0) != 0)
-            throw std::invalid_argument(kClosedAccountSentence);
-
-        QSet<QString> statementIdentifiers;
-        statementIdentifiers.reserve(static_cast<qsizetype>(statement.transactions.size()));
-        for (const ImportedTransaction& line : statement.transactions)
-            if (std::optional<QString> identifier = nilIfBlank(line.fitid))
-                statementIdentifiers.insert(*std::move(identifier));
-        QSet<QString> knownIdentifiers;
-        addKnownIdentifiers(connection, kRegisterIdentifiers, accountId, statementIdentifiers, knownIdentifiers);
-        addKnownIdentifiers(connection, kQueueIdentifiers, accountId, statementIdentifiers, knownIdentifiers);
-        const std::vector<PayeeCleanupMatcher> rules = readRuleMatchers(connection);
-        const ImportCategoryLookup categories = ImportCategoryLookup::build(connection);
-        const QHash<QString, Payee> memorizedPayees = readMemorizedPayees(connection);
-        const QHash<QString, QString> otherAccounts = readOtherAccounts(connection, accountId);
-        const RegisterMatchCandidates candidates(readCandidates(connection, accountId, statement.transactions));
-        QSet<QString> claimedMatches = readClaimedMatches(connection, accountId);
-
-        const QString batchId = newRecordId();
-        std::int64_t skipped = 0;
-        std::int64_t matched = 0;
-        std::vector<ImportQueueItem> items;
-        items.reserve(statement.transactions.size());
-
-        for (const ImportedTransaction& line : statement.transactions) {
-            // Stored as compared, so that the next import recognises the line by the same text.
-            const std::optional<QString> identifier = nilIfBlank(line.fitid);
-            if (identifier) {
-                if (knownIdentifiers.contains(*identifier)) {
-                    ++skipped;
-                    continue;
-                }
-                knownIdentifiers.insert(*identifier);
-            }
-
-            const AutoCategorySuggestion suggestion =
-                AutoCategorizationEngine::suggest(line.payee, line.memo, line.amount, rules, memorizedPayees,
-                                                  categories.byFullName(), categories.byShortName());
-
-            std::optional<QString> transferAccountId;
-            if (line.transferAccountName) {
-                const auto found = otherAccounts.constFind(line.transferAccountName->toLower());
-                if (found != otherAccounts.cend())
-                    transferAccountId = found.value();
-            }
-
-            const std::optional<RegisterMatch> match = candidates.findBest(line, suggestion.cleanedPayee, claimedMatches);
-            if (match) {
-                claimedMatches.insert(match->transaction.id);
-                ++matched;
-            }
-
-            ImportQueueItem item;
-            item.id = newRecordId();
-            item.batchId = batchId;
-            item.accountId = accountId;
-            item.date = line.date;
-            item.number = line.number;
-            item.rawPayee = line.payee;
-            item.cleanedPayee = suggestion.cleanedPayee;
-            item.memo = line.memo;
-            item.amount = line.amount;
-            if (transferAccountId) {
-                item.kind = TransactionKind::transfer;
-                item.suggestedTransferAccountId = transferAccountId;
-            } else {
-                item.kind = line.amount.rawValue() > 0 ? TransactionKind::deposit : TransactionKind::withdrawal;
-                item.suggestedCategoryId = proposedCategory(line, suggestion, categories);
-            }
-            item.fitid = identifier;
-            if (match) {
-                item.matchedTransactionId = match->transaction.id;
-                item.matchConfidence = match->confidence;
-            }
-            item.status = ImportQueueStatus::pending;
-            item.rawSplitsJson = encodeSplits(line.splits);
-            items.push_back(std::move(item));
-        }
-
-        ImportBatch batch;
-        batch.id = batchId;
-        batch.accountId = accountId;
-        batch.sourceFormat = statement.format;
-        batch.fileName = fileName;
-        batch.importedAt = currentTimestamp();
-        batch.totalCount = static_cast<std::int64_t>(items.size());
-        batch.skippedDuplicateCount = skipped;
-
-        // The batch goes first: every item refers to it.
-        Statement insertBatch = connection.prepare(kInsertBatch);
-        insertRow(insertBatch, batch.toRow());
-        Statement insertItem = connection.prepare(kInsertItem);
-        for (const ImportQueueItem& item : items)
-            insertRow(insertItem, item.toRow());
-
-        return StageImportResult{batch, batch.totalCount, skipped, matched, statement.warnings};
+        std::vector<StageImportResult> results;
+        results.reserve(statements.size());
+        for (const AccountStatement& entry : statements)
+            results.push_back(stageInto(connection, entry.statement, entry.accountId, fileName));
+        return results;
     });
 }
 

@@ -59,13 +59,20 @@ int LedgerService::deleteTransactions(const QSet<QString>& ids) {
         return 0;
     return m_writer.write([&](Connection& connection) {
         int deleted = 0;
+        QSet<QString> unread = ids;
         for (const Transaction& line : LedgerRows::transactions(connection, ids)) {
+            unread.remove(line.id);
             if (const std::optional<QString> other = otherLegId(line))
                 LedgerRows::deleteTransaction(connection, *other);
             // The second leg of a pair named twice is already gone here and is not counted again.
             if (LedgerRows::deleteTransaction(connection, line.id))
                 ++deleted;
         }
+        // A row that cannot be decoded is left out of the read above but can still be deleted by its
+        // id; the other leg of a damaged transfer stays, and the vault check reports it.
+        for (const QString& id : unread)
+            if (LedgerRows::deleteTransaction(connection, id))
+                ++deleted;
         return deleted;
     });
 }

@@ -55,6 +55,7 @@ constexpr const char* kSelectSplits =
 constexpr const char* kSelectRecent = "SELECT " LEDRA_TRANSACTION_COLUMNS
                                       " FROM transactions WHERE status != 'void'"
                                       " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?1";
+constexpr const char* kSelectAllTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions ORDER BY rowid";
 constexpr const char* kSelectClassificationNames = "SELECT id, name FROM classifications";
 
 constexpr const char* kInsertTransaction =
@@ -306,11 +307,18 @@ TransactionSplit readSplit(const Statement& statement, RowCache* cache, const QS
     return s;
 }
 
+// Lines that cannot be decoded are left out: one damaged row must not hide every other line.
 std::vector<Transaction> readTransactions(Statement& statement, std::size_t expected) {
     std::vector<Transaction> lines;
     lines.reserve(expected);
-    while (statement.step())
-        lines.push_back(readTransaction(statement));
+    while (statement.step()) {
+        try {
+            lines.push_back(readTransaction(statement));
+        } catch (const DatabaseError& error) {
+            if (!error.isUnreadableRow())
+                throw;
+        }
+    }
     return lines;
 }
 
@@ -396,12 +404,22 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
     std::vector<std::int64_t> createdMs;
     createdMs.reserve(count);
     RowCache cache(accountId);
+    // Lines that cannot be decoded are left out of the register, and so are their split lines.
+    QSet<std::int64_t> skippedRowIds;
     {
         Statement statement = connection.prepare(kSelectAccountTransactions);
         statement.bind(1, accountId);
         while (statement.step()) {
             Transaction& line = entries.emplace_back().transaction;
-            readTransaction(statement, &cache, line);
+            try {
+                readTransaction(statement, &cache, line);
+            } catch (const DatabaseError& error) {
+                entries.pop_back();
+                if (!error.isUnreadableRow())
+                    throw;
+                skippedRowIds.insert(statement.columnInt64(kLineRowIdColumn));
+                continue;
+            }
             rowIds.push_back(statement.columnInt64(kLineRowIdColumn));
             createdMs.push_back(line.createdAt.toMSecsSinceEpoch());
         }
@@ -415,12 +433,19 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
         std::size_t line = 0;
         while (statement.step()) {
             const std::int64_t lineRowId = statement.columnInt64(kSplitLineRowIdColumn);
+            if (!skippedRowIds.isEmpty() && skippedRowIds.contains(lineRowId))
+                continue;
             while (line < rowIds.size() && rowIds[line] != lineRowId)
                 ++line;
             Q_ASSERT(line < rowIds.size());
             if (line == rowIds.size())
                 break;
-            entries[line].splits.push_back(readSplit(statement, &cache, entries[line].transaction.id));
+            try {
+                entries[line].splits.push_back(readSplit(statement, &cache, entries[line].transaction.id));
+            } catch (const DatabaseError& error) {
+                if (!error.isUnreadableRow())
+                    throw;
+            }
         }
     }
     sortRunsById(entries, createdMs);
@@ -431,8 +456,14 @@ std::vector<TransactionSplit> LedgerRows::splits(Connection& connection, const Q
     Statement statement = connection.prepare(kSelectSplits);
     statement.bind(1, transactionId);
     std::vector<TransactionSplit> splits;
-    while (statement.step())
-        splits.push_back(readSplit(statement, nullptr, transactionId));
+    while (statement.step()) {
+        try {
+            splits.push_back(readSplit(statement, nullptr, transactionId));
+        } catch (const DatabaseError& error) {
+            if (!error.isUnreadableRow())
+                throw;
+        }
+    }
     return splits;
 }
 
@@ -440,6 +471,21 @@ std::vector<Transaction> LedgerRows::recentTransactions(Connection& connection, 
     Statement statement = connection.prepare(kSelectRecent);
     statement.bind(1, std::int64_t{limit});
     return readTransactions(statement, static_cast<std::size_t>(limit));
+}
+
+std::vector<QString> LedgerRows::unreadableTransactionIds(Connection& connection) {
+    Statement statement = connection.prepare(kSelectAllTransactions);
+    std::vector<QString> ids;
+    while (statement.step()) {
+        try {
+            (void)readTransaction(statement);
+        } catch (const DatabaseError& error) {
+            if (!error.isUnreadableRow())
+                throw;
+            ids.push_back(statement.columnText(0));
+        }
+    }
+    return ids;
 }
 
 QHash<QString, QString> LedgerRows::classificationNames(Connection& connection) {

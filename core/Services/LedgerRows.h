@@ -20,7 +20,9 @@ namespace ledra {
 // The ledger service's reads and writes of account, transaction and split rows, all through cached
 // statements of the connection it is handed. Lines and splits are decoded by column position with
 // the same rules as their records' fromRow (a row that cannot be read throws the record's
-// sentence), which keeps a register of tens of thousands of lines cheap to read.
+// sentence), which keeps a register of tens of thousands of lines cheap to read. The lists leave out
+// rows that cannot be decoded (DatabaseError::isUnreadableRow): one damaged row must not hide the
+// rest of the register; the vault check counts them (unreadableTransactionIds).
 class LedgerRows {
 public:
     LedgerRows() = delete;
@@ -36,6 +38,8 @@ public:
     // The latest non-void lines of all accounts: date, then creation time, then id, each descending.
     [[nodiscard]] static std::vector<Transaction> recentTransactions(Connection& connection, int limit);
     [[nodiscard]] static QHash<QString, QString> classificationNames(Connection& connection);
+    // The ids of the transaction rows that cannot be decoded, in storage order.
+    [[nodiscard]] static std::vector<QString> unreadableTransactionIds(Connection& connection);
 
     static void insertTransaction(Connection& connection, const Transaction& transaction);
     // Every column of the row with the transaction's id.

@@ -1,10 +1,17 @@
 #include "Services/LoanService.h"
 
+#include "Models/AccountType.h"
+#include "Models/DebtAccountInput.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Services/AccountService.h"
+#include "Services/LoanAndDebtEngine.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +40,17 @@ constexpr const char* kUpdateTerms =
     "insurance_category_id = ?20, pmi_category_id = ?21, hoa_category_id = ?22, escrow_balance = ?23, "
     "created_at = ?24, updated_at = ?25 WHERE id = ?1";
 constexpr const char* kCopyRateToAccount = "UPDATE accounts SET interest_rate = ?1, updated_at = ?2 WHERE id = ?3";
+constexpr const char* kDeleteTerms = "DELETE FROM loan_terms WHERE account_id = ?1";
+// Table order (rowid) decides between loans that owe the same amount.
+constexpr const char* kAllTerms = "SELECT * FROM loan_terms ORDER BY rowid";
+constexpr const char* kValuationsOfAccount =
+    "SELECT * FROM asset_valuations WHERE account_id = ?1 ORDER BY valuation_date ASC, created_at ASC, id ASC";
+constexpr const char* kNonVoidEntryCount =
+    "SELECT COUNT(*) FROM transactions WHERE account_id = ?1 AND status != 'void'";
+
+// A payment schedule starts with the next payment, taken to fall 15 days from today.
+constexpr std::int64_t kDaysToNextPayment = 15;
+constexpr MoneyAmount kMinimumCardPayment = MoneyAmount::fromRaw(35 * MoneyAmount::kScale);
 
 // The row's values in column order, for the numbered parameters of the insert and update.
 std::vector<SqlValue> columnValues(const LoanTerms& terms) {
@@ -44,9 +62,91 @@ std::vector<SqlValue> columnValues(const LoanTerms& terms) {
     return values;
 }
 
+// What the loan account owes. An account that has been used (an entry that is not void, or an
+// opening balance) owes its negative balance and nothing once that is paid; only an account
+// with no history at all stands for the original loan.
+MoneyAmount amountOwed(const LoanTerms& terms, const AccountSummary& summary, Connection& connection) {
+    if (summary.currentBalance.isNegative())
+        return summary.currentBalance.magnitude();
+    const bool used = !summary.account.openingBalance.isZero() ||
+                      connection.fetchInt(kNonVoidEntryCount, {summary.account.id}).value_or(0) > 0;
+    return used ? MoneyAmount::zero() : terms.originalPrincipal.magnitude();
+}
+
+LoanScheduleSummary buildLoanSummary(const Account& account, const LoanTerms& terms, Connection& connection,
+                                     LocalDate today) {
+    const MoneyAmount balance = amountOwed(terms, AccountService::computeSummary(account, connection), connection);
+
+    std::optional<Account> asset;
+    std::vector<AssetValuation> valuations;
+    std::optional<MoneyAmount> propertyValue = terms.purchasePrice;
+    if (terms.linkedAssetAccountId)
+        asset = AccountService::fetchAccount(*terms.linkedAssetAccountId, connection);
+    if (asset) {
+        for (const SqlRow& row : connection.fetchAll(kValuationsOfAccount, {asset->id}))
+            valuations.push_back(AssetValuation::fromRow(row));
+        const MoneyAmount assetBalance = AccountService::computeSummary(*asset, connection).currentBalance;
+        if (!valuations.empty() && valuations.back().marketValue.isPositive())
+            propertyValue = valuations.back().marketValue;
+        else if (assetBalance.isPositive())
+            propertyValue = assetBalance;
+    }
+
+    const LocalDate firstPayment = today.addingDays(kDaysToNextPayment);
+    const std::optional<MoneyAmount> pmiBaseline = terms.purchasePrice ? terms.purchasePrice : propertyValue;
+    const MoneyAmount payment = LoanAndDebtEngine::monthlyPrincipalAndInterest(
+        terms.originalPrincipal, terms.annualInterestRate, terms.termMonths);
+    std::vector<AmortizationRow> schedule =
+        LoanAndDebtEngine::buildAmortizationSchedule(balance, terms, firstPayment, pmiBaseline);
+
+    LoanScheduleSummary summary{.account = account,
+                                .terms = terms,
+                                .currentBalance = balance,
+                                .monthlyPrincipalAndInterest = payment,
+                                .monthlyPropertyTaxEscrow = terms.monthlyPropertyTaxEscrow,
+                                .monthlyInsuranceEscrow = terms.monthlyInsuranceEscrow,
+                                .monthlyEscrow = terms.effectiveMonthlyEscrow(),
+                                .monthlyHOA = terms.monthlyHOA,
+                                .payoffDate = today};
+    summary.equitySnapshot = LoanAndDebtEngine::analyzeEquityAndPMI(asset, propertyValue, terms.purchasePrice, balance,
+                                                                    terms, schedule, valuations);
+    if (terms.extraMonthlyPrincipal.isPositive())
+        summary.curtailmentImpact = LoanAndDebtEngine::analyzeCurtailmentImpact(
+            balance, terms, terms.extraMonthlyPrincipal, firstPayment, pmiBaseline);
+    summary.escrowIntelligence = LoanAndDebtEngine::analyzeEscrowAndPropertyCosts(
+        LoanService::fetchPropertyCostRecords(connection, account.id, terms.linkedAssetAccountId),
+        terms.effectiveMonthlyEscrow(), today);
+    if (!schedule.empty()) {
+        summary.monthlyPMI = schedule.front().pmiPaid;
+        summary.payoffDate = schedule.back().date;
+        summary.totalRemainingInterest = schedule.back().cumulativeInterest;
+        summary.nextPaymentBreakdown = schedule.front();
+    }
+    summary.remainingMonths = static_cast<std::int64_t>(schedule.size());
+    // Stored figures a crafted vault could push past the range of money give a sentence, never a
+    // wrapped payment.
+    summary.totalMonthlyPayment =
+        MoneyAmount::sum({payment, summary.monthlyEscrow, summary.monthlyPMI, terms.extraMonthlyPrincipal});
+    summary.totalMonthlyHousingCost = summary.totalMonthlyPayment + summary.monthlyHOA;
+    summary.schedule = std::move(schedule);
+    return summary;
+}
+
+bool owesLikeADebt(AccountType type) {
+    return type == AccountType::creditCard || type == AccountType::lineOfCredit || type == AccountType::liability ||
+           type == AccountType::loan;
+}
+
+// 3 % of the balance to the ten-thousandth, half to even, at least 35.00, at most the balance.
+MoneyAmount cardMinimum(MoneyAmount balance) {
+    const MoneyAmount threePercent =
+        MoneyAmount::decimal(balance.decimalValue().multiplied(*Decimal::parse(u"0.03"), 4, RoundingMode::halfEven));
+    return std::min(std::max(threePercent, kMinimumCardPayment), balance);
+}
+
 } // namespace
 
-LoanService::LoanService(DbWriter& writer) : m_writer(writer) {}
+LoanService::LoanService(DbWriter& writer, TodayProvider today) : m_writer(writer), m_today(std::move(today)) {}
 
 LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms) {
     if (!std::isfinite(terms.annualInterestRate))
@@ -82,6 +182,65 @@ std::optional<LoanTerms> LoanService::fetchLoanTerms(const QString& accountId) {
             return LoanTerms::fromRow(*row);
         return std::nullopt;
     });
+}
+
+void LoanService::deleteLoanTerms(const QString& accountId) {
+    m_writer.write([&](Connection& connection) { connection.execute(kDeleteTerms, {accountId}); });
+}
+
+std::vector<LoanScheduleSummary> LoanService::fetchLoanSummaries() {
+    const LocalDate today = m_today();
+    return m_writer.read([&](Connection& connection) { return buildLoanSummaries(connection, today); });
+}
+
+ObservationToken
+LoanService::observeLoanSummaries(QObject* context, std::function<void(const std::vector<LoanScheduleSummary>&)> onValue,
+                                  std::function<void(const QString&)> onError) {
+    return m_writer.observe<std::vector<LoanScheduleSummary>>(
+        [today = m_today](Connection& connection) { return buildLoanSummaries(connection, today()); }, context,
+        std::move(onValue), std::move(onError));
+}
+
+std::vector<LoanScheduleSummary> LoanService::buildLoanSummaries(Connection& connection, LocalDate today) {
+    std::vector<LoanScheduleSummary> summaries;
+    for (const SqlRow& row : connection.fetchAll(kAllTerms)) {
+        const LoanTerms terms = LoanTerms::fromRow(row);
+        const std::optional<Account> account = AccountService::fetchAccount(terms.accountId, connection);
+        if (!account || account->isClosed)
+            continue;
+        summaries.push_back(buildLoanSummary(*account, terms, connection, today));
+    }
+    std::stable_sort(summaries.begin(), summaries.end(),
+                     [](const LoanScheduleSummary& a, const LoanScheduleSummary& b) {
+                         return a.currentBalance > b.currentBalance;
+                     });
+    return summaries;
+}
+
+DebtReductionPlan LoanService::buildDebtReductionPlan(DebtPayoffStrategy strategy, MoneyAmount extraMonthlyPayment,
+                                                      double defaultCreditCardAPR, LocalDate startDate) {
+    const LocalDate today = m_today();
+    const std::vector<DebtAccountInput> debts = m_writer.read([&](Connection& connection) {
+        std::vector<DebtAccountInput> found;
+        QSet<QString> loanIds;
+        for (const LoanScheduleSummary& loan : buildLoanSummaries(connection, today)) {
+            loanIds.insert(loan.account.id);
+            if (loan.currentBalance.isPositive())
+                found.push_back(DebtAccountInput::make(loan.account.id, loan.account.name, loan.currentBalance,
+                                                       loan.terms.annualInterestRate, loan.monthlyPrincipalAndInterest));
+        }
+        for (const AccountSummary& summary : AccountService::fetchSummaries(connection, false)) {
+            if (!owesLikeADebt(summary.account.type) || loanIds.contains(summary.account.id) ||
+                !summary.currentBalance.isNegative())
+                continue;
+            const MoneyAmount owed = summary.currentBalance.magnitude();
+            const double rate = summary.account.interestRate.value_or(defaultCreditCardAPR);
+            found.push_back(DebtAccountInput::make(summary.account.id, summary.account.name, owed,
+                                                   std::isfinite(rate) ? rate : 0.0, cardMinimum(owed)));
+        }
+        return found;
+    });
+    return LoanAndDebtEngine::simulateDebtReduction(debts, strategy, extraMonthlyPayment, startDate);
 }
 
 } // namespace ledra

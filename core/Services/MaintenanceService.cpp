@@ -10,6 +10,7 @@
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
 #include "Services/AttachmentService.h"
+#include "Services/LedgerRows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +73,34 @@ constexpr const char* kUnlinkOrphanTransfers =
     "UPDATE transactions SET transfer_transaction_id = NULL, transfer_account_id = NULL"
     " WHERE transfer_transaction_id IS NOT NULL"
     " AND NOT EXISTS (SELECT 1 FROM transactions p WHERE p.id = transactions.transfer_transaction_id)";
+// The other shapes of a broken pair. Each names legs whose partner exists; a repair unlinks them
+// (both link columns set to NULL, the kind and the amount left alone), so no money is made up to
+// balance a pair that does not balance.
+constexpr const char* kSelfLinkedTransferCount =
+    "SELECT COUNT(*) FROM transactions WHERE transfer_transaction_id = id";
+constexpr const char* kUnlinkSelfLinkedTransfers =
+    "UPDATE transactions SET transfer_transaction_id = NULL, transfer_account_id = NULL"
+    " WHERE transfer_transaction_id = id";
+// A leg whose partner names another line, or none, back.
+constexpr const char* kUnreciprocatedTransferCount =
+    "SELECT COUNT(*) FROM transactions t JOIN transactions p ON p.id = t.transfer_transaction_id"
+    " WHERE t.id <> p.id AND p.transfer_transaction_id IS NOT t.id";
+constexpr const char* kUnlinkUnreciprocatedTransfers =
+    "UPDATE transactions SET transfer_transaction_id = NULL, transfer_account_id = NULL"
+    " WHERE transfer_transaction_id IS NOT NULL AND transfer_transaction_id <> id"
+    " AND EXISTS (SELECT 1 FROM transactions p WHERE p.id = transactions.transfer_transaction_id"
+    " AND p.transfer_transaction_id IS NOT transactions.id)";
+// Pairs that name each other but whose amounts are not each other's opposite; counted once per pair.
+constexpr const char* kUnmirroredTransferPairCount =
+    "SELECT COUNT(*) FROM transactions t JOIN transactions p ON p.id = t.transfer_transaction_id"
+    " WHERE t.id < p.id AND p.transfer_transaction_id = t.id"
+    " AND (typeof(t.amount) <> 'integer' OR typeof(p.amount) <> 'integer' OR t.amount <> -p.amount)";
+constexpr const char* kUnlinkUnmirroredTransfers =
+    "UPDATE transactions SET transfer_transaction_id = NULL, transfer_account_id = NULL WHERE id IN ("
+    "SELECT t.id FROM transactions t JOIN transactions p ON p.id = t.transfer_transaction_id"
+    " WHERE t.id <> p.id AND p.transfer_transaction_id = t.id"
+    " AND (typeof(t.amount) <> 'integer' OR typeof(p.amount) <> 'integer' OR t.amount <> -p.amount))";
+constexpr const char* kAllAccountRows = "SELECT * FROM accounts ORDER BY rowid";
 constexpr const char* kAttachmentFiles = "SELECT id, relative_path FROM document_attachments ORDER BY id";
 constexpr const char* kDeleteAttachment = "DELETE FROM document_attachments WHERE id = ?1";
 
@@ -138,6 +167,68 @@ GlobalSearchHit attachmentHit(const DocumentAttachment& a) {
 // Split transactions whose lines do not add up to their amount, in register order. The sums are
 // exact in 128 bits, so no vault, however large its amounts, can wrap one into a false match; a
 // value that is not an amount at all never matches.
+// "1 transfer is" / "2 transfers are": counted nouns agree with their count.
+QString counted(std::int64_t count, const char* singular, const char* plural) {
+    return QString::number(count) + u' ' + QLatin1String(count == 1 ? singular : plural);
+}
+
+std::int64_t unreadableAccountCount(Connection& connection) {
+    std::int64_t count = 0;
+    for (const SqlRow& row : connection.fetchAll(kAllAccountRows))
+        if (!readableOrNone([&] { return Account::fromRow(row); }))
+            ++count;
+    return count;
+}
+
+// The ledger's rows the records cannot decode, and the transfer pairs that are not pairs.
+void appendRowAndTransferIssues(Connection& connection, std::vector<IntegrityIssue>& issues) {
+    if (const std::size_t rows = LedgerRows::unreadableTransactionIds(connection).size(); rows > 0)
+        issues.push_back(IntegrityIssue{
+            .id = QStringLiteral("unreadable_transactions"),
+            .severity = QStringLiteral("error"),
+            .description = counted(static_cast<std::int64_t>(rows), "transaction row", "transaction rows") +
+                           QStringLiteral(" could not be read (a date, amount, kind or status that is not valid). ") +
+                           QLatin1String(rows == 1 ? "It is" : "They are") +
+                           QStringLiteral(" left out of the register, search and exports; repair removes ") +
+                           QLatin1String(rows == 1 ? "it." : "them."),
+            .autoFixable = true});
+    if (const std::int64_t accounts = unreadableAccountCount(connection); accounts > 0)
+        issues.push_back(IntegrityIssue{
+            .id = QStringLiteral("unreadable_accounts"),
+            .severity = QStringLiteral("error"),
+            .description = counted(accounts, "account row", "account rows") +
+                           QStringLiteral(" could not be read (an account type or value that is not valid) and ") +
+                           QLatin1String(accounts == 1 ? "is" : "are") +
+                           QStringLiteral(" left out of the account list. Repair leaves ") +
+                           QLatin1String(accounts == 1 ? "it" : "them") +
+                           QStringLiteral(" alone, since removing an account would remove its transactions."),
+            .autoFixable = false});
+    if (const std::int64_t selfLinked = connection.fetchInt(kSelfLinkedTransferCount).value_or(0); selfLinked > 0)
+        issues.push_back(IntegrityIssue{
+            .id = QStringLiteral("self_linked_transfers"),
+            .severity = QStringLiteral("warning"),
+            .description = counted(selfLinked, "transfer is", "transfers are") +
+                           QLatin1String(selfLinked == 1 ? " linked to itself." : " linked to themselves."),
+            .autoFixable = true});
+    if (const std::int64_t one = connection.fetchInt(kUnreciprocatedTransferCount).value_or(0); one > 0)
+        issues.push_back(IntegrityIssue{
+            .id = QStringLiteral("unreciprocated_transfers"),
+            .severity = QStringLiteral("warning"),
+            .description = counted(one, "transfer names", "transfers name") +
+                           QLatin1String(one == 1 ? " a counterpart that does not name it back."
+                                                  : " a counterpart that does not name them back."),
+            .autoFixable = true});
+    if (const std::int64_t pairs = connection.fetchInt(kUnmirroredTransferPairCount).value_or(0); pairs > 0)
+        issues.push_back(IntegrityIssue{
+            .id = QStringLiteral("unmirrored_transfers"),
+            .severity = QStringLiteral("warning"),
+            .description = counted(pairs, "transfer pair has", "transfer pairs have") +
+                           QStringLiteral(" amounts that do not mirror each other. Repair unlinks ") +
+                           QLatin1String(pairs == 1 ? "its legs" : "their legs") +
+                           QStringLiteral(" and leaves every amount as it is."),
+            .autoFixable = true});
+}
+
 std::vector<IntegrityIssue> splitMismatches(Connection& connection) {
     std::vector<IntegrityIssue> issues;
     const std::vector<SqlRow> rows = connection.fetchAll(kSplitLines);
@@ -241,7 +332,8 @@ std::vector<GlobalSearchHit> MaintenanceService::globalSearch(const QString& que
             for (const Account& account : accounts)
                 accountNames.insert(account.id, account.name);
             for (const SqlRow& row : connection.fetchAll(kTransactionsMatching, {pattern, remaining(cap)}))
-                hits.push_back(transactionHit(Transaction::fromRow(row), accountNames));
+                if (const auto t = readableOrNone([&] { return Transaction::fromRow(row); }))
+                    hits.push_back(transactionHit(*t, accountNames));
         }
         if (remaining(kSeriesHitLimit) > 0)
             for (const SqlRow& row : connection.fetchAll(kSeriesMatching, {pattern, remaining(kSeriesHitLimit)}))
@@ -268,7 +360,8 @@ std::vector<Transaction> MaintenanceService::findMatchingTransactions(const QStr
     return m_writer.read([&](Connection& connection) {
         std::vector<Transaction> found;
         for (const SqlRow& row : connection.fetchAll(kFinder, {pattern, category, std::int64_t{limit}}))
-            found.push_back(Transaction::fromRow(row));
+            if (std::optional<Transaction> t = readableOrNone([&] { return Transaction::fromRow(row); }))
+                found.push_back(*std::move(t));
         return found;
     });
 }
@@ -310,6 +403,7 @@ IntegrityReport MaintenanceService::runIntegrityCheck() {
                 .description = QString::number(orphans) +
                                QStringLiteral(" transfer(s) reference a missing counterpart transaction."),
                 .autoFixable = true});
+        appendRowAndTransferIssues(connection, report.issues);
 
         const std::vector<AttachmentRow> rows = attachmentRows(connection);
         if (!rows.empty() && !attachmentsFolderExists(m_attachments)) {
@@ -354,8 +448,16 @@ int MaintenanceService::repairIntegrityIssues() {
     };
     const Outcome outcome = m_writer.write([&](Connection& connection) {
         Outcome done;
-        connection.execute(kUnlinkOrphanTransfers);
-        done.repairs += connection.changes();
+        // Rows that cannot be decoded go first, so that the transfers they leave without a
+        // counterpart are unlinked by the same repair.
+        for (const QString& id : LedgerRows::unreadableTransactionIds(connection))
+            if (LedgerRows::deleteTransaction(connection, id))
+                ++done.repairs;
+        for (const char* unlink : {kUnlinkOrphanTransfers, kUnlinkSelfLinkedTransfers, kUnlinkUnreciprocatedTransfers,
+                                   kUnlinkUnmirroredTransfers}) {
+            connection.execute(unlink);
+            done.repairs += connection.changes();
+        }
 
         // Without the folder every row would look lost; it is far more likely not synced yet or
         // not mounted, and deleting the rows then would lose every document once it is back.
@@ -399,6 +501,14 @@ VaultStorageSummary MaintenanceService::fetchStorageSummary() {
         }
     });
     return summary;
+}
+
+UnreadableRowCounts MaintenanceService::countUnreadableRows() {
+    return m_writer.read([](Connection& connection) {
+        return UnreadableRowCounts{
+            .transactions = static_cast<std::int64_t>(LedgerRows::unreadableTransactionIds(connection).size()),
+            .accounts = unreadableAccountCount(connection)};
+    });
 }
 
 } // namespace ledra

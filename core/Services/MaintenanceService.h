@@ -2,6 +2,7 @@
 
 #include "Models/GlobalSearchHit.h"
 #include "Models/IntegrityReport.h"
+#include "Models/UnreadableRowCounts.h"
 #include "Models/Transaction.h"
 #include "Models/VaultStorageSummary.h"
 
@@ -44,12 +45,16 @@ public:
                                 const std::optional<QString>& newCategoryId, const std::optional<QString>& newMemo);
 
     // SQLite's own integrity and foreign-key checks, then the ledger's: split transactions whose lines
-    // do not add up to them, transfers whose counterpart is gone, and attachment rows without a file
+    // do not add up to them, transfers whose counterpart is gone, transaction and account rows the
+    // records cannot decode (which every list leaves out), transfers linked to themselves, legs whose
+    // partner does not name them back, pairs whose amounts do not mirror, and attachment rows without a file
     // (after writing embedded copies back). A missing attachments folder is reported as such rather
     // than as missing files: it is more likely not synced yet or not mounted than lost. File-system
     // failures only count as missing files; database failures throw.
     [[nodiscard]] IntegrityReport runIntegrityCheck();
-    // In one write: unlinks transfers whose counterpart is gone, restores files from embedded copies
+    // In one write: deletes the transaction rows that cannot be decoded; unlinks transfers whose
+    // counterpart is gone, that are linked to themselves, that their partner does not name back, or
+    // whose pair's amounts do not mirror (amounts and kinds stay: no money is made up); restores files from embedded copies
     // and deletes the attachment rows that have neither file nor copy, refreshes the query
     // statistics, and, after the commit, removes stored files no row names. Returns the number of
     // rows changed. Attachment rows are left alone while the attachments folder is missing, and a
@@ -58,6 +63,9 @@ public:
     // cannot be removed after the commit throws as well, so no failure looks like success.
     int repairIntegrityIssues();
     [[nodiscard]] VaultStorageSummary fetchStorageSummary();
+    // The transaction and account rows that the lists leave out because they cannot be decoded, in
+    // one read (every transaction row is decoded, so it costs about a read of every register).
+    [[nodiscard]] UnreadableRowCounts countUnreadableRows();
 
 private:
     DbWriter& m_writer;

@@ -2,6 +2,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "App/FeatureState.h"
 #include "Models/AccountType.h"
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
@@ -95,6 +96,18 @@ private:
                                            },
                                            [](int, std::function<void(const UpdateCheckOutcome&)>) {},
                                            std::nullopt}};
+};
+
+// A feature state that counts how often AppState starts and clears it; it observes nothing.
+class CountingFeatureState : public FeatureState {
+public:
+    using FeatureState::FeatureState;
+    int starts = 0;
+    int clears = 0;
+
+protected:
+    void observe(ledra::LedraVault&) override { ++starts; }
+    void clear() override { ++clears; }
 };
 
 // The window's sheet of that type that is on screen, once posted presentations have run.

@@ -2,9 +2,9 @@
 
 #include "App/AppState.h"
 #include "ViewModels/HomeDashboardViewModel.h"
+#include "Views/Home/HomeModuleCard.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,41 +14,6 @@
 namespace quillfen {
 
 namespace {
-
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void paintNegative(QLabel& label, bool isNegative) {
-    if (!isNegative) return;
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label.setPalette(palette);
-}
-
-// A module's card: its title in bold over the content the caller lays into `body`.
-struct ModuleCard {
-    QFrame* frame = nullptr;
-    QVBoxLayout* body = nullptr;
-};
-
-ModuleCard moduleCard(HomeModuleKey key) {
-    auto* frame = new QFrame;
-    frame->setObjectName(caseName(key) + QStringLiteral("Module"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* body = new QVBoxLayout(frame);
-    body->setContentsMargins(14, 10, 14, 12);
-    body->setSpacing(8);
-    QLabel* title = plainLabel(displayName(key), frame);
-    title->setObjectName(QStringLiteral("moduleTitle"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    body->addWidget(title);
-    return {frame, body};
-}
 
 void clearColumn(QVBoxLayout& column) {
     while (QLayoutItem* item = column.takeAt(0)) {
@@ -64,13 +29,14 @@ void clearColumn(QVBoxLayout& column) {
 
 } // namespace
 
-HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent) : QWidget(parent) {
+HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
+    : QWidget(parent), m_state(state), m_modules(HomeModuleRegistry::application()) {
     setObjectName(QStringLiteral("homeOverview"));
     m_viewModel = new HomeDashboardViewModel(state, this);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("homeContent"));
-    m_greeting = plainLabel(m_viewModel->greeting(), content);
+    m_greeting = HomeModuleCard::plainLabel(m_viewModel->greeting(), content);
     m_greeting->setObjectName(QStringLiteral("homeGreeting"));
     QFont greetingFont = m_greeting->font();
     greetingFont.setBold(true);
@@ -135,119 +101,8 @@ void HomeOverviewView::rebuildModules() {
 }
 
 QWidget* HomeOverviewView::makeModule(HomeModuleKey key) {
-    switch (key) {
-    case HomeModuleKey::kpiStrip: return makeBalancesStrip();
-    case HomeModuleKey::favoriteAccounts: return makeFavoriteAccounts();
-    case HomeModuleKey::financialAlerts: return makeFinancialAlerts();
-    case HomeModuleKey::upcomingBills:
-    case HomeModuleKey::budgetPulse:
-    case HomeModuleKey::portfolioTicker:
-    case HomeModuleKey::whatIfScenarios:
-    case HomeModuleKey::marketNews: return nullptr;
-    case HomeModuleKey::recentActivity: return makeRecentActivity();
-    }
-    return nullptr;
-}
-
-QWidget* HomeOverviewView::makeBalancesStrip() {
-    const ModuleCard card = moduleCard(HomeModuleKey::kpiStrip);
-    QFrame* box = card.frame;
-    auto* tiles = new QHBoxLayout;
-    card.body->addLayout(tiles);
-    tiles->setSpacing(32);
-    int index = 0;
-    for (const HomeMetric& metric : m_viewModel->balanceMetrics()) {
-        auto* tile = new QVBoxLayout;
-        tile->setSpacing(2);
-        QLabel* caption = plainLabel(metric.label, box);
-        caption->setForegroundRole(QPalette::PlaceholderText);
-        QLabel* value = plainLabel(metric.value, box);
-        value->setObjectName(QStringLiteral("balanceMetric%1").arg(index++));
-        QFont valueFont = value->font();
-        valueFont.setBold(true);
-        valueFont.setPointSizeF(valueFont.pointSizeF() * 1.3);
-        value->setFont(valueFont);
-        paintNegative(*value, metric.isNegative);
-        tile->addWidget(caption);
-        tile->addWidget(value);
-        tiles->addLayout(tile);
-    }
-    tiles->addStretch();
-    return box;
-}
-
-QWidget* HomeOverviewView::makeFavoriteAccounts() {
-    const ModuleCard card = moduleCard(HomeModuleKey::favoriteAccounts);
-    QFrame* box = card.frame;
-    auto* grid = new QGridLayout;
-    card.body->addLayout(grid);
-    const std::vector<HomeMetric>& favorites = m_viewModel->favoriteAccounts();
-    if (favorites.empty()) {
-        QLabel* none = plainLabel(QStringLiteral("No favorite accounts."), box);
-        none->setForegroundRole(QPalette::PlaceholderText);
-        grid->addWidget(none, 0, 0);
-        return box;
-    }
-    for (size_t row = 0; row < favorites.size(); ++row) {
-        const QString accountId = m_viewModel->favoriteAccountIds()[row];
-        // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
-        auto* open = new QPushButton(QString(favorites[row].label).replace(QLatin1Char('&'), QStringLiteral("&&")), box);
-        open->setObjectName(QStringLiteral("favoriteAccountButton%1").arg(row));
-        open->setFlat(true);
-        open->setStyleSheet(QStringLiteral("text-align: left"));
-        connect(open, &QPushButton::clicked, m_viewModel, [this, accountId] { m_viewModel->openAccount(accountId); });
-        QLabel* balance = plainLabel(favorites[row].value, box);
-        balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paintNegative(*balance, favorites[row].isNegative);
-        grid->addWidget(open, static_cast<int>(row), 0);
-        grid->addWidget(balance, static_cast<int>(row), 1);
-    }
-    grid->setColumnStretch(0, 1);
-    return box;
-}
-
-QWidget* HomeOverviewView::makeRecentActivity() {
-    const std::vector<HomeMetric>& lines = m_viewModel->recentActivity();
-    const ModuleCard card = moduleCard(HomeModuleKey::recentActivity);
-    auto* grid = new QGridLayout;
-    card.body->addLayout(grid);
-    if (lines.empty()) {
-        QLabel* none = plainLabel(QStringLiteral("No transactions yet."), card.frame);
-        none->setForegroundRole(QPalette::PlaceholderText);
-        grid->addWidget(none, 0, 0);
-        return card.frame;
-    }
-    for (size_t row = 0; row < lines.size(); ++row) {
-        QLabel* line = plainLabel(lines[row].label, card.frame);
-        line->setObjectName(QStringLiteral("recentActivityLine%1").arg(row));
-        QLabel* amount = plainLabel(lines[row].value, card.frame);
-        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paintNegative(*amount, lines[row].isNegative);
-        grid->addWidget(line, static_cast<int>(row), 0);
-        grid->addWidget(amount, static_cast<int>(row), 1);
-    }
-    grid->setColumnStretch(0, 1);
-    return card.frame;
-}
-
-QWidget* HomeOverviewView::makeFinancialAlerts() {
-    const std::vector<HomeMetric>& storage = m_viewModel->storageMetrics();
-    if (storage.empty()) return nullptr;
-    const ModuleCard card = moduleCard(HomeModuleKey::financialAlerts);
-    QLabel* heading = plainLabel(QStringLiteral("Vault"), card.frame);
-    heading->setForegroundRole(QPalette::PlaceholderText);
-    card.body->addWidget(heading);
-    auto* grid = new QGridLayout;
-    card.body->addLayout(grid);
-    for (size_t row = 0; row < storage.size(); ++row) {
-        grid->addWidget(plainLabel(storage[row].label, card.frame), static_cast<int>(row), 0);
-        QLabel* value = plainLabel(storage[row].value, card.frame);
-        value->setObjectName(QStringLiteral("storageMetric%1").arg(row));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(value, static_cast<int>(row), 1);
-    }
-    grid->setColumnStretch(0, 1);
-    return card.frame;
+    const HomeModuleRegistry::Factory* make = m_modules.find(key);
+    return make ? (*make)(HomeModuleContext{m_state, *m_viewModel}) : nullptr;
 }
 
 } // namespace quillfen

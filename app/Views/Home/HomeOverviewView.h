@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ViewModels/HomeModuleKey.h"
+#include "Views/Home/HomeModuleRegistry.h"
 
 #include <QWidget>
 
@@ -13,8 +14,9 @@ class AppState;
 class HomeDashboardViewModel;
 
 // The home dashboard: a greeting with the search entry, then the enabled modules in their stored
-// order, the balances strip across the top and the others in the left or right column. A module
-// whose content this version cannot show yet takes no room.
+// order, the balances strip across the top and the others in the left or right column, each built
+// through the home module registry. A module whose content this version cannot show yet takes no
+// room.
 class HomeOverviewView : public QWidget {
     Q_OBJECT
 
@@ -27,11 +29,9 @@ private:
     void rebuildModules();
     // None for a module without content in this version.
     [[nodiscard]] QWidget* makeModule(HomeModuleKey key);
-    [[nodiscard]] QWidget* makeBalancesStrip();
-    [[nodiscard]] QWidget* makeFavoriteAccounts();
-    [[nodiscard]] QWidget* makeFinancialAlerts();
-    [[nodiscard]] QWidget* makeRecentActivity();
 
+    AppState& m_state;
+    HomeModuleRegistry m_modules;
     HomeDashboardViewModel* m_viewModel = nullptr;
     QLabel* m_greeting = nullptr;
     QVBoxLayout* m_stripColumn = nullptr;

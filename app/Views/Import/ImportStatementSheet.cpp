@@ -243,7 +243,9 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     column->addLayout(fileRow);
     column->addWidget(makeDivider(box));
 
-    auto* accountRow = new QHBoxLayout;
+    m_accountRow = new QWidget(box);
+    auto* accountRow = new QHBoxLayout(m_accountRow);
+    accountRow->setContentsMargins(0, 0, 0, 0);
     QLabel* accountLabel = makePlainLabel(QStringLiteral("Target Account"), QString(), box);
     accountLabel->setFixedWidth(110);
     accountRow->addWidget(accountLabel);
@@ -258,7 +260,61 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
         m_viewModel->setSelectedAccountId(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
     });
     accountRow->addWidget(m_accountPicker);
-    column->addLayout(accountRow);
+    column->addWidget(m_accountRow);
+
+    m_fileAccountsBox = new QWidget(box);
+    m_fileAccountsBox->setObjectName(QStringLiteral("fileAccountsBox"));
+    auto* fileAccounts = new QVBoxLayout(m_fileAccountsBox);
+    fileAccounts->setContentsMargins(0, 0, 0, 0);
+    fileAccounts->setSpacing(6);
+    column->addWidget(m_fileAccountsBox);
+
+    m_accountNoticeLabel = makeCaption(QString(), QStringLiteral("accountNoticeLabel"), box);
+    m_accountNoticeLabel->setWordWrap(true);
+    column->addWidget(m_accountNoticeLabel);
+
+    // How the text of the file is read: its encoding, and for QIF the order of day and month.
+    m_readingRow = new QWidget(box);
+    auto* reading = new QHBoxLayout(m_readingRow);
+    reading->setContentsMargins(0, 0, 0, 0);
+    reading->setSpacing(12);
+    m_encodingCell = new QWidget(m_readingRow);
+    {
+        auto* cell = new QHBoxLayout(m_encodingCell);
+        cell->setContentsMargins(0, 0, 0, 0);
+        cell->addWidget(makePlainLabel(QStringLiteral("Encoding"), QString(), m_encodingCell));
+        m_encodingPicker = new QComboBox(m_encodingCell);
+        m_encodingPicker->setObjectName(QStringLiteral("encodingPicker"));
+        m_encodingPicker->setAccessibleName(QStringLiteral("Encoding"));
+        cell->addWidget(m_encodingPicker);
+        connect(m_encodingPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (m_filling || index < 0)
+                return;
+            m_viewModel->setEncoding(m_encodingPicker->itemText(index));
+        });
+    }
+    reading->addWidget(m_encodingCell);
+    m_dateOrderCell = new QWidget(m_readingRow);
+    {
+        using Order = ledra::QIFParser::DateOrder;
+        auto* cell = new QHBoxLayout(m_dateOrderCell);
+        cell->setContentsMargins(0, 0, 0, 0);
+        cell->addWidget(makePlainLabel(QStringLiteral("Date Order"), QString(), m_dateOrderCell));
+        m_dateOrderPicker = new QComboBox(m_dateOrderCell);
+        m_dateOrderPicker->setObjectName(QStringLiteral("dateOrderPicker"));
+        m_dateOrderPicker->setAccessibleName(QStringLiteral("Date Order"));
+        for (const Order order : {Order::monthFirst, Order::dayFirst})
+            m_dateOrderPicker->addItem(ImportStatementViewModel::dateOrderLabel(order), static_cast<int>(order));
+        cell->addWidget(m_dateOrderPicker);
+        connect(m_dateOrderPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (m_filling || index < 0)
+                return;
+            m_viewModel->setQIFDateOrder(static_cast<Order>(m_dateOrderPicker->itemData(index).toInt()));
+        });
+    }
+    reading->addWidget(m_dateOrderCell);
+    reading->addStretch();
+    column->addWidget(m_readingRow);
     return box;
 }
 
@@ -329,6 +385,18 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
             m_viewModel->setNegateAmounts(on);
     });
     optionsRow->addWidget(m_invertAmountsCheck);
+    optionsRow->addWidget(makePlainLabel(QStringLiteral("Delimiter"), QString(), m_mappingBox));
+    m_delimiterPicker = new QComboBox(m_mappingBox);
+    m_delimiterPicker->setObjectName(QStringLiteral("delimiterPicker"));
+    m_delimiterPicker->setAccessibleName(QStringLiteral("Delimiter"));
+    for (const auto& choice : ImportStatementViewModel::delimiters())
+        m_delimiterPicker->addItem(choice.label, choice.delimiter);
+    connect(m_delimiterPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling || index < 0)
+            return;
+        m_viewModel->setDelimiter(m_delimiterPicker->itemData(index).toString());
+    });
+    optionsRow->addWidget(m_delimiterPicker);
     optionsRow->addStretch();
     column->addLayout(optionsRow);
     column->addWidget(makeDivider(m_mappingBox));
@@ -371,6 +439,9 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     addColumnPicker(*grid, 3, 0, "amountColumnPicker", QStringLiteral("Amount"), Field::amount, true);
     addColumnPicker(*grid, 3, 1, "numberColumnPicker", QStringLiteral("Check / Ref #"), Field::number, true);
     column->addLayout(grid);
+    m_csvNotesLabel = makeCaption(QString(), QStringLiteral("csvNotesLabel"), m_mappingBox);
+    m_csvNotesLabel->setWordWrap(true);
+    column->addWidget(m_csvNotesLabel);
     column->addWidget(makeDivider(m_mappingBox));
 
     auto* saveRow = new QHBoxLayout;
@@ -536,6 +607,86 @@ void ImportStatementSheet::refreshSource() {
     // An account that is not offered (a closed one passed in) shows as no item at all.
     const auto& selected = vm.selectedAccountId();
     m_accountPicker->setCurrentIndex(selected ? m_accountPicker->findData(*selected) : 0);
+    m_accountRow->setVisible(vm.fileAccounts().empty());
+    const auto& notice = vm.accountNotice();
+    showText(m_accountNoticeLabel, notice.value_or(QString()));
+    m_accountNoticeLabel->setVisible(notice.has_value() && vm.fileAccounts().empty());
+    refreshFileAccounts();
+
+    const auto encoding = vm.encoding();
+    m_encodingCell->setVisible(encoding.has_value());
+    if (encoding) {
+        QList<std::pair<QString, QVariant>> encodings;
+        for (const QString& name : vm.encodingChoices())
+            encodings.append({name, name});
+        fillPicker(m_encodingPicker, encodings);
+        for (int i = 0; i < m_encodingPicker->count(); ++i)
+            if (m_encodingPicker->itemText(i).compare(*encoding, Qt::CaseInsensitive) == 0)
+                m_encodingPicker->setCurrentIndex(i);
+    }
+    const auto order = vm.qifDateOrder();
+    m_dateOrderCell->setVisible(order.has_value());
+    if (order)
+        m_dateOrderPicker->setCurrentIndex(m_dateOrderPicker->findData(static_cast<int>(*order)));
+    m_readingRow->setVisible(encoding.has_value() || order.has_value());
+}
+
+void ImportStatementSheet::refreshFileAccounts() {
+    const ImportStatementViewModel& vm = *m_viewModel;
+    const auto& fileAccounts = vm.fileAccounts();
+    bool sameRows = fileAccounts.size() == m_fileAccountRows.size();
+    for (std::size_t i = 0; sameRows && i < fileAccounts.size(); ++i)
+        sameRows = fileAccounts[i].identifier == m_fileAccountRows[i].identifier;
+    QLayout* list = m_fileAccountsBox->layout();
+    if (!sameRows) {
+        m_fileAccountRows.clear();
+        while (QLayoutItem* item = list->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (!fileAccounts.empty())
+            list->addWidget(makePlainLabel(QStringLiteral("This file holds statements for ") +
+                                               QString::number(fileAccounts.size()) +
+                                               QStringLiteral(" accounts. Choose where each one goes:"),
+                                           QStringLiteral("fileAccountsTitle"), m_fileAccountsBox));
+        for (const auto& account : fileAccounts) {
+            auto* row = new QWidget(m_fileAccountsBox);
+            row->setObjectName(QStringLiteral("fileAccountRow"));
+            auto* rowLayout = new QGridLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            QLabel* label = makePlainLabel(account.label, QStringLiteral("fileAccountLabel"), row);
+            rowLayout->addWidget(label, 0, 0);
+            auto* picker = new QComboBox(row);
+            picker->setObjectName(QStringLiteral("fileAccountPicker"));
+            picker->setAccessibleName(account.label);
+            rowLayout->addWidget(picker, 0, 1);
+            QLabel* notice = makeCaption(QString(), QStringLiteral("fileAccountNotice"), row);
+            notice->setWordWrap(true);
+            rowLayout->addWidget(notice, 1, 0, 1, 2);
+            const QString identifier = account.identifier;
+            connect(picker, &QComboBox::currentIndexChanged, this, [this, picker, identifier](int index) {
+                if (m_filling || index < 0)
+                    return;
+                const QVariant id = picker->itemData(index);
+                m_viewModel->setFileAccountTarget(identifier, id.isValid() ? std::optional<QString>(id.toString())
+                                                                           : std::nullopt);
+            });
+            list->addWidget(row);
+            m_fileAccountRows.push_back({identifier, picker, notice});
+        }
+    }
+    QList<std::pair<QString, QVariant>> targets{{QStringLiteral("Do Not Import"), QVariant()}};
+    for (const auto& choice : vm.accountChoices())
+        targets.append({choice.label, choice.id});
+    for (std::size_t i = 0; i < fileAccounts.size(); ++i) {
+        FileAccountRow& row = m_fileAccountRows[i];
+        fillPicker(row.picker, targets);
+        const auto& target = fileAccounts[i].targetAccountId;
+        row.picker->setCurrentIndex(target ? row.picker->findData(*target) : 0);
+        showText(row.notice, fileAccounts[i].notice.value_or(QString()));
+        row.notice->setVisible(fileAccounts[i].notice.has_value());
+    }
+    m_fileAccountsBox->setVisible(!fileAccounts.empty());
 }
 
 void ImportStatementSheet::refreshMapping() {
@@ -555,6 +706,11 @@ void ImportStatementSheet::refreshMapping() {
     showChecked(m_invertAmountsCheck, mapping.negateAmounts);
     showChecked(m_separateDebitCreditCheck, vm.useSeparateDebitCredit());
     m_dateFormatPicker->setCurrentIndex(m_dateFormatPicker->findData(mapping.dateFormat));
+    m_delimiterPicker->setCurrentIndex(
+        m_delimiterPicker->findData(QString(mapping.delimiter.isEmpty() ? QChar(u',') : mapping.delimiter.front())));
+    const auto& notes = vm.csvNotes();
+    showText(m_csvNotesLabel, notes.value_or(QString()));
+    m_csvNotesLabel->setVisible(notes.has_value());
 
     const std::vector<ImportStatementViewModel::ColumnHeader> headers = vm.columnHeaders();
     const bool headersChanged = headers != m_shownHeaders;

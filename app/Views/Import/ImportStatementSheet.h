@@ -85,6 +85,7 @@ private:
     void openWorkbench(const QList<QUrl>& fileURLs);
     void refresh();
     void refreshSource();
+    void refreshFileAccounts();
     void refreshMapping();
     void refreshPreview();
 
@@ -99,6 +100,21 @@ private:
     QPushButton* m_workbenchButton = nullptr;
     QPushButton* m_chooseFileButton = nullptr;
     QComboBox* m_accountPicker = nullptr;
+    QWidget* m_accountRow = nullptr;
+    QLabel* m_accountNoticeLabel = nullptr;
+    // One row per account of a multi-account file: its name and the vault account it goes to.
+    QWidget* m_fileAccountsBox = nullptr;
+    struct FileAccountRow {
+        QString identifier;
+        QComboBox* picker = nullptr;
+        QLabel* notice = nullptr;
+    };
+    std::vector<FileAccountRow> m_fileAccountRows;
+    QWidget* m_readingRow = nullptr;
+    QWidget* m_encodingCell = nullptr;
+    QComboBox* m_encodingPicker = nullptr;
+    QWidget* m_dateOrderCell = nullptr;
+    QComboBox* m_dateOrderPicker = nullptr;
 
     QGroupBox* m_mappingBox = nullptr;
     QWidget* m_templateRow = nullptr;
@@ -106,6 +122,8 @@ private:
     QCheckBox* m_headerRowCheck = nullptr;
     QCheckBox* m_invertAmountsCheck = nullptr;
     QComboBox* m_dateFormatPicker = nullptr;
+    QComboBox* m_delimiterPicker = nullptr;
+    QLabel* m_csvNotesLabel = nullptr;
     QCheckBox* m_separateDebitCreditCheck = nullptr;
     struct ColumnPicker {
         QComboBox* picker = nullptr;

@@ -1,6 +1,8 @@
 #include "Views/Register/RegisterView.h"
 
 #include "App/AppState.h"
+#include "App/ExpenseState.h"
+#include "App/ImportQueueState.h"
 #include "Models/Account.h"
 #include "Models/TransactionKind.h"
 #include "Models/TransactionStatus.h"
@@ -132,7 +134,8 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     connect(&m_state, &AppState::showingNewTransactionSheetChanged, this, &RegisterView::handleNewTransactionFlag);
     connect(&m_state, &AppState::attachedTransactionIdsChanged, this,
             [this] { m_model->setAttachedTransactionIds(m_state.attachedTransactionIds()); });
-    connect(&m_state, &AppState::pendingImportCountsByAccountChanged, this, &RegisterView::updateBanner);
+    connect(&m_state.feature<ImportQueueState>(), &ImportQueueState::pendingImportCountsByAccountChanged, this,
+            &RegisterView::updateBanner);
     // The move menus list the other open accounts as they are now.
     connect(&m_state, &AppState::accountSummariesChanged, this, &RegisterView::updateFooter);
 
@@ -149,7 +152,8 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
 RegisterView::~RegisterView() = default;
 
 bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
-    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize) fitColumns();
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -162,7 +166,8 @@ void RegisterView::fitColumns() {
     const int category = static_cast<int>(TableColumn::category);
     int fixed = 0;
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
-        if (column != payee && column != category) fixed += kColumnWidths[static_cast<size_t>(column)];
+        if (column != payee && column != category)
+            fixed += kColumnWidths[static_cast<size_t>(column)];
     const int room = m_table->viewport()->width() - fixed;
     const int payeeMinimum = kColumnWidths[static_cast<size_t>(payee)];
     const int categoryWidth =
@@ -183,7 +188,8 @@ void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
 std::vector<ledra::AccountSummary> RegisterView::otherOpenAccounts() const {
     std::vector<ledra::AccountSummary> others;
     for (const auto& summary : m_state.accountSummaries())
-        if (summary.account.id != m_summary.account.id && !summary.account.isClosed) others.push_back(summary);
+        if (summary.account.id != m_summary.account.id && !summary.account.isClosed)
+            others.push_back(summary);
     return others;
 }
 
@@ -192,7 +198,8 @@ void RegisterView::makeToolbarActions() {
                             QStyle::StandardPixmap fallback, const QString& help) {
         auto* action = new QAction(themedIcon(QString::fromLatin1(themeName), fallback, *style()), text, this);
         action->setObjectName(QString::fromLatin1(name));
-        if (!help.isEmpty()) action->setToolTip(help);
+        if (!help.isEmpty())
+            action->setToolTip(help);
         addAction(action);
         return action;
     };
@@ -201,7 +208,7 @@ void RegisterView::makeToolbarActions() {
     const auto keys = [](QKeySequence sequence) { return sequence.toString(QKeySequence::NativeText); };
     connect(add("registerReconcileAction", QStringLiteral("Reconcile"), "dialog-ok-apply", QStyle::SP_DialogApplyButton,
                 QStringLiteral("Reconcile against bank statement (%1)").arg(keys(Qt::CTRL | Qt::Key_R))),
-            &QAction::triggered, this, [this] { m_state.setShowingReconciliationSheet(true); });
+            &QAction::triggered, this, [this] { m_state.requestSheet(AppSheet::reconciliation); });
     connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), "list-add", QStyle::SP_FileIcon,
                 QStringLiteral("Add a new transaction (%1)").arg(keys(Qt::CTRL | Qt::Key_N))),
             &QAction::triggered, this, &RegisterView::openNewTransaction);
@@ -212,19 +219,16 @@ void RegisterView::makeToolbarActions() {
                 QStyle::SP_BrowserReload,
                 QStringLiteral("Auto-categorize uncategorized transactions in this account (%1)")
                     .arg(keys(Qt::CTRL | Qt::ALT | Qt::Key_C))),
-            &QAction::triggered, this, [this] {
-                m_state.setAutoCategorizeAccountId(m_summary.account.id);
-                m_state.setShowingAutoCategorizeSheet(true);
-            });
+            &QAction::triggered, this,
+            [this] { m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_summary.account.id)); });
 
-    QAction* importExport =
-        add("registerImportExportAction", QStringLiteral("Import / Export"), "document-import", QStyle::SP_DialogSaveButton,
-            QString());
+    QAction* importExport = add("registerImportExportAction", QStringLiteral("Import / Export"), "document-import",
+                                QStyle::SP_DialogSaveButton, QString());
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("importExportMenu"));
-    menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
-            m_state.setShowingImportStatementSheet(true);
-        })->setObjectName(QStringLiteral("registerImportStatementAction"));
+    menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this,
+                    [this] { m_state.requestSheet(AppSheet::importStatement); })
+        ->setObjectName(QStringLiteral("registerImportStatementAction"));
     menu->addSeparator();
     for (const ledra::StatementFormat format :
          {ledra::StatementFormat::csv, ledra::StatementFormat::qif, ledra::StatementFormat::ofx}) {
@@ -237,7 +241,16 @@ void RegisterView::makeToolbarActions() {
 
     connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), "view-financial-account-edit",
                 QStyle::SP_FileDialogDetailedView, QString()),
-            &QAction::triggered, this, [this] { m_state.setEditingAccount(m_summary.account); });
+            &QAction::triggered, this,
+            [this] { m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id)); });
+
+    // A read-only vault shows and exports its register but offers nothing that would change it.
+    if (m_state.isVaultReadOnly())
+        for (const char* name :
+             {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
+              "registerImportStatementAction", "registerAccountSettingsAction"})
+            if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+                action->setEnabled(false);
 }
 
 QWidget* RegisterView::makeBanner() {
@@ -249,7 +262,8 @@ QWidget* RegisterView::makeBanner() {
     stack->addWidget(makeDivider(m_banner));
     auto* body = new QFrame;
     body->setObjectName(QStringLiteral("pendingImportBannerBody"));
-    body->setStyleSheet(QStringLiteral("QFrame#pendingImportBannerBody { background-color: rgba(30, 111, 217, 0.08); }"));
+    body->setStyleSheet(
+        QStringLiteral("QFrame#pendingImportBannerBody { background-color: rgba(30, 111, 217, 0.08); }"));
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(10);
@@ -271,13 +285,14 @@ QWidget* RegisterView::makeBanner() {
 }
 
 void RegisterView::updateBanner() {
-    const qint64 pending = m_state.pendingImportCountsByAccount().value(m_summary.account.id, 0);
+    const qint64 pending =
+        m_state.feature<ImportQueueState>().pendingImportCountsByAccount().value(m_summary.account.id, 0);
     m_banner->setVisible(pending >= 1);
-    if (pending < 1) return;
+    if (pending < 1)
+        return;
     m_bannerText->setText(QString::number(pending) + QStringLiteral(" downloaded statement item") +
                           (pending == 1 ? QString() : QStringLiteral("s")) +
-                          QStringLiteral(" waiting to be reviewed for ") + m_summary.account.name +
-                          QLatin1Char('.'));
+                          QStringLiteral(" waiting to be reviewed for ") + m_summary.account.name + QLatin1Char('.'));
 }
 
 QWidget* RegisterView::makeFilterBar() {
@@ -290,14 +305,16 @@ QWidget* RegisterView::makeFilterBar() {
     m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
     m_search->setClearButtonEnabled(true);
     QIcon magnifier = QIcon::fromTheme(QStringLiteral("edit-find"));
-    if (magnifier.isNull()) magnifier = drawnMagnifier(palette().color(QPalette::PlaceholderText));
+    if (magnifier.isNull())
+        magnifier = drawnMagnifier(palette().color(QPalette::PlaceholderText));
     m_search->addAction(magnifier, QLineEdit::LeadingPosition);
     m_search->setMaximumWidth(360);
     // Every way the field's text changes (typing, its clear button, an undo) reaches the search, so
     // the rows never follow a text the field no longer shows; the view model's own text coming back
     // through updateFilterBar is not sent again.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text != m_viewModel->searchText()) m_viewModel->setSearchText(text);
+        if (text != m_viewModel->searchText())
+            m_viewModel->setSearchText(text);
     });
     m_statusPicker = new QComboBox;
     m_statusPicker->setObjectName(QStringLiteral("statusPicker"));
@@ -339,7 +356,8 @@ QWidget* RegisterView::makeFilterBar() {
 }
 
 void RegisterView::updateFilterBar() {
-    if (m_search->text() != m_viewModel->searchText()) m_search->setText(m_viewModel->searchText());
+    if (m_search->text() != m_viewModel->searchText())
+        m_search->setText(m_viewModel->searchText());
     const auto status = m_viewModel->statusFilter();
     m_statusPicker->setCurrentIndex(status ? m_statusPicker->findData(static_cast<int>(*status)) : 0);
     const auto kind = m_viewModel->kindFilter();
@@ -370,7 +388,8 @@ QWidget* RegisterView::makeTable() {
     auto* delegate = new RegisterRowDelegate(m_table);
     m_table->setItemDelegate(delegate);
     connect(delegate, &RegisterRowDelegate::openAttachmentRequested, this, [this](const QModelIndex& index) {
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) m_state.openLatestAttachment(entry->id());
+        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
+            m_state.openLatestAttachment(entry->id());
     });
     auto* header = m_table->horizontalHeader();
     header->setSectionsClickable(false);
@@ -385,13 +404,18 @@ QWidget* RegisterView::makeTable() {
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         // The status badge is a button: two clicks on it are two toggles, not an edit. The editor
         // opens for one line only, never while several stay selected (a Ctrl double-click).
-        if (index.column() == static_cast<int>(RegisterTableModel::Column::cleared)) return;
-        if (m_viewModel->selectedEntryIds().size() > 1) return;
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) editEntry(*entry);
+        if (index.column() == static_cast<int>(RegisterTableModel::Column::cleared))
+            return;
+        if (m_viewModel->selectedEntryIds().size() > 1)
+            return;
+        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
+            editEntry(*entry);
     });
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() != static_cast<int>(RegisterTableModel::Column::cleared)) return;
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) m_viewModel->toggleCleared(*entry);
+        if (index.column() != static_cast<int>(RegisterTableModel::Column::cleared))
+            return;
+        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
+            m_viewModel->toggleCleared(*entry);
     });
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QMenu* menu = makeContextMenu(menuIds(position), this)) {
@@ -405,7 +429,8 @@ QWidget* RegisterView::makeTable() {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* openShortcut = new QShortcut(QKeySequence(key), m_table, nullptr, nullptr, Qt::WidgetShortcut);
         connect(openShortcut, &QShortcut::activated, this, [this] {
-            if (const auto entry = m_viewModel->singleSelectedEntry()) editEntry(*entry);
+            if (const auto entry = m_viewModel->singleSelectedEntry())
+                editEntry(*entry);
         });
     }
 
@@ -445,7 +470,8 @@ QWidget* RegisterView::makeTable() {
 void RegisterView::updateEmptyState() {
     const bool isEmpty = m_viewModel->entries().empty();
     m_tableStack->setCurrentIndex(isEmpty ? 1 : 0);
-    if (!isEmpty) return;
+    if (!isEmpty)
+        return;
     if (m_viewModel->hasActiveFilter()) {
         m_emptyDescription->setText(QStringLiteral("No transactions match the current filter."));
         m_emptyAction->setText(QStringLiteral("Clear Filters"));
@@ -492,7 +518,8 @@ QWidget* RegisterView::makeFooter() {
     m_editSelectedButton = new QPushButton(QStringLiteral("Edit Selected"));
     m_editSelectedButton->setObjectName(QStringLiteral("editSelectedButton"));
     connect(m_editSelectedButton, &QPushButton::clicked, this, [this] {
-        if (const auto entry = m_viewModel->singleSelectedEntry()) editEntry(*entry);
+        if (const auto entry = m_viewModel->singleSelectedEntry())
+            editEntry(*entry);
     });
     m_statusButton = new QPushButton(QStringLiteral("Status"));
     m_statusButton->setObjectName(QStringLiteral("statusMenuButton"));
@@ -500,14 +527,13 @@ QWidget* RegisterView::makeFooter() {
     statusMenu->setObjectName(QStringLiteral("statusMenu"));
     for (const auto& [status, word] : {std::pair{TransactionStatus::cleared, QStringLiteral("cleared")},
                                        std::pair{TransactionStatus::unreconciled, QStringLiteral("unreconciled")}}) {
-        statusMenu->addAction(status == TransactionStatus::cleared ? QStringLiteral("Mark Cleared")
-                                                                   : QStringLiteral("Mark Unreconciled"),
-                              this, [this, status, word] {
-                                  const int changed = m_viewModel->setSelectedStatus(status);
-                                  if (changed > 0)
-                                      m_state.showToast(QStringLiteral("Marked ") + QString::number(changed) +
-                                                        QLatin1Char(' ') + word);
-                              });
+        statusMenu->addAction(
+            status == TransactionStatus::cleared ? QStringLiteral("Mark Cleared") : QStringLiteral("Mark Unreconciled"),
+            this, [this, status, word] {
+                const int changed = m_viewModel->setSelectedStatus(status);
+                if (changed > 0)
+                    m_state.showToast(QStringLiteral("Marked ") + QString::number(changed) + QLatin1Char(' ') + word);
+            });
     }
     m_statusButton->setMenu(statusMenu);
     m_deleteSelectedButton = new QPushButton;
@@ -557,8 +583,10 @@ void RegisterView::updateFooter() {
         others && (several || (single && single->transaction.kind != ledra::TransactionKind::transfer));
     m_moveButton->setVisible(canMove);
     m_moveButton->setText(several ? QStringLiteral("Move to Account\u2026") : QStringLiteral("Move to\u2026"));
-    if (canMove) fillMoveMenu(several);
-    if (!several) return;
+    if (canMove)
+        fillMoveMenu(several);
+    if (!several)
+        return;
     QString net;
     try {
         net = m_viewModel->selectedNetTotal().formatted(m_summary.account.currencyCode, true);
@@ -584,7 +612,8 @@ void RegisterView::fillMoveMenu(bool wholeSelection) {
 }
 
 void RegisterView::syncSelectionToTable() {
-    if (m_syncingSelection) return;
+    if (m_syncingSelection)
+        return;
     m_syncingSelection = true;
     QItemSelection selection;
     const QSet<QString>& ids = m_viewModel->selectedEntryIds();
@@ -595,7 +624,8 @@ void RegisterView::syncSelectionToTable() {
         int runStart = -1;
         for (int row = 0; row <= rows; ++row) {
             const bool selected = row < rows && ids.contains(m_model->entryAt(row)->id());
-            if (selected && runStart < 0) runStart = row;
+            if (selected && runStart < 0)
+                runStart = row;
             if (!selected && runStart >= 0) {
                 selection.select(m_model->index(runStart, 0), m_model->index(row - 1, lastColumn));
                 runStart = -1;
@@ -607,11 +637,13 @@ void RegisterView::syncSelectionToTable() {
 }
 
 void RegisterView::syncSelectionFromTable() {
-    if (m_syncingSelection) return;
+    if (m_syncingSelection)
+        return;
     m_syncingSelection = true;
     QSet<QString> ids;
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) ids.insert(entry->id());
+        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
+            ids.insert(entry->id());
     m_viewModel->setSelectedEntryIds(ids);
     m_syncingSelection = false;
 }
@@ -619,20 +651,23 @@ void RegisterView::syncSelectionFromTable() {
 QSet<QString> RegisterView::menuIds(const QPoint& position) const {
     const QModelIndex index = m_table->indexAt(position);
     const RegisterEntry* entry = m_model->entryAt(index.row());
-    if (!index.isValid() || !entry) return {};
-    if (m_viewModel->selectedEntryIds().contains(entry->id())) return m_viewModel->selectedEntryIds();
+    if (!index.isValid() || !entry)
+        return {};
+    if (m_viewModel->selectedEntryIds().contains(entry->id()))
+        return m_viewModel->selectedEntryIds();
     return {entry->id()};
 }
 
 void RegisterView::showError() {
     const auto& message = m_viewModel->errorMessage();
     if (!message) {
-        if (m_errorAlert) m_errorAlert->close();
+        if (m_errorAlert)
+            m_errorAlert->close();
         return;
     }
     if (!m_errorAlert) {
-        m_errorAlert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Register Error"), QString(),
-                                       QMessageBox::Ok, this);
+        m_errorAlert =
+            new QMessageBox(QMessageBox::Warning, QStringLiteral("Register Error"), QString(), QMessageBox::Ok, this);
         m_errorAlert->setObjectName(QStringLiteral("registerErrorAlert"));
         m_errorAlert->setTextFormat(Qt::PlainText);
         m_errorAlert->setAttribute(Qt::WA_DeleteOnClose);
@@ -643,16 +678,19 @@ void RegisterView::showError() {
 }
 
 void RegisterView::handleNewTransactionFlag() {
-    if (!m_state.showingNewTransactionSheet()) return;
+    if (!m_state.showingNewTransactionSheet())
+        return;
     const auto& selection = m_state.selection();
-    if (!selection || !selection->isAccount() || selection->accountId() != m_summary.account.id) return;
+    if (!selection || !selection->isAccount() || selection->accountId() != m_summary.account.id)
+        return;
     m_state.setShowingNewTransactionSheet(false);
     openNewTransaction();
 }
 
 void RegisterView::revealRequestedLine() {
     const std::optional<QString> id = m_state.revealedTransactionId();
-    if (!id || !m_viewModel->entry(*id)) return;
+    if (!id || !m_viewModel->entry(*id))
+        return;
     m_state.setRevealedTransactionId(std::nullopt);
     m_viewModel->setSelectedEntryIds({*id});
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -665,15 +703,18 @@ void RegisterView::revealRequestedLine() {
 }
 
 void RegisterView::openNewTransaction() {
-    if (m_presentEditor) m_presentEditor(*this, std::nullopt);
+    if (m_presentEditor && !m_state.isVaultReadOnly())
+        m_presentEditor(*this, std::nullopt);
 }
 
 void RegisterView::editEntry(const RegisterEntry& entry) {
-    if (m_presentEditor) m_presentEditor(*this, entry);
+    if (m_presentEditor && !m_state.isVaultReadOnly())
+        m_presentEditor(*this, entry);
 }
 
 bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {
-    if (!m_viewModel->touchesReconciled(ids)) return true;
+    if (!m_viewModel->touchesReconciled(ids))
+        return true;
     return m_confirm(this, ConfirmationRequest{QStringLiteral("Change Reconciled Transaction?"),
                                                QStringLiteral("This changes a transaction that was reconciled "
                                                               "against a bank statement. The statement balance "
@@ -684,25 +725,30 @@ bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {
 bool RegisterView::saveDraft(const ledra::TransactionDraft& draft) {
     bool confirmed = false;
     if (m_viewModel->draftEditsReconciled(draft)) {
-        if (!confirmReconciledChange(QSet<QString>{*draft.id})) return false;
+        if (!confirmReconciledChange(QSet<QString>{*draft.id}))
+            return false;
         confirmed = true;
     }
     return m_viewModel->save(draft, confirmed);
 }
 
 bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {
-    if (ids.isEmpty()) return false;
+    if (ids.isEmpty())
+        return false;
     const qsizetype count = ids.size();
     const ConfirmationRequest request{
         QStringLiteral("Delete Transactions?"),
         QStringLiteral("Permanently delete ") + plural(count, QStringLiteral("selected transaction")) +
             QStringLiteral(" from ") + m_summary.account.name + QStringLiteral("? This cannot be undone."),
         QStringLiteral("Delete ") + QString::number(count) + QStringLiteral(" Transactions")};
-    if (!m_confirm(this, request)) return false;
+    if (!m_confirm(this, request))
+        return false;
     const bool touches = m_viewModel->touchesReconciled(ids);
-    if (touches && !confirmReconciledChange(ids)) return false;
+    if (touches && !confirmReconciledChange(ids))
+        return false;
     const int deleted = m_viewModel->deleteSelected(ids, touches);
-    if (deleted > 0) m_state.showToast(QStringLiteral("Deleted ") + plural(deleted, QStringLiteral("transaction")));
+    if (deleted > 0)
+        m_state.showToast(QStringLiteral("Deleted ") + plural(deleted, QStringLiteral("transaction")));
     return deleted > 0;
 }
 
@@ -712,22 +758,25 @@ void RegisterView::deleteSelection() {
         requestBatchDelete(ids);
     } else if (const auto entry = m_viewModel->singleSelectedEntry()) {
         // One key press is easy to make by mistake: the line goes only once the user agrees.
-        if (!m_confirm(this, singleDeleteRequest(*entry))) return;
+        if (!m_confirm(this, singleDeleteRequest(*entry)))
+            return;
         deleteEntry(*entry);
     }
 }
 
 ConfirmationRequest RegisterView::singleDeleteRequest(const RegisterEntry& entry) const {
     const ledra::Transaction& t = entry.transaction;
-    const QString payee = t.payeeName.trimmed().isEmpty() ? QStringLiteral("this transaction")
-                                                          : QStringLiteral("\u201C") + t.payeeName + QStringLiteral("\u201D");
+    const QString payee = t.payeeName.trimmed().isEmpty()
+                              ? QStringLiteral("this transaction")
+                              : QStringLiteral("\u201C") + t.payeeName + QStringLiteral("\u201D");
     QString message = QStringLiteral("Permanently delete ") + payee + QStringLiteral(" (") +
                       t.amount.formatted(m_summary.account.currencyCode) + QStringLiteral(", ") +
                       t.date.formattedShort() + QStringLiteral(") from ") + m_summary.account.name +
                       QStringLiteral("?");
     if (t.kind == ledra::TransactionKind::transfer && t.transferTransactionId) {
         message += QStringLiteral(" It is one side of a transfer");
-        if (entry.transferAccountName) message += QStringLiteral(" with ") + *entry.transferAccountName;
+        if (entry.transferAccountName)
+            message += QStringLiteral(" with ") + *entry.transferAccountName;
         message += QStringLiteral("; the other side is deleted with it.");
     }
     if (m_state.attachedTransactionIds().contains(t.id))
@@ -738,21 +787,26 @@ ConfirmationRequest RegisterView::singleDeleteRequest(const RegisterEntry& entry
 
 void RegisterView::deleteEntry(const RegisterEntry& entry) {
     const bool touches = entry.transaction.status == TransactionStatus::reconciled;
-    if (touches && !confirmReconciledChange({entry.id()})) return;
-    if (m_viewModel->deleteEntry(entry, touches)) m_state.showToast(QStringLiteral("Deleted 1 transaction"));
+    if (touches && !confirmReconciledChange({entry.id()}))
+        return;
+    if (m_viewModel->deleteEntry(entry, touches))
+        m_state.showToast(QStringLiteral("Deleted 1 transaction"));
 }
 
 void RegisterView::toggleVoid(const RegisterEntry& entry) {
     const bool touches = entry.transaction.status == TransactionStatus::reconciled;
-    if (touches && !confirmReconciledChange({entry.id()})) return;
+    if (touches && !confirmReconciledChange({entry.id()}))
+        return;
     m_viewModel->toggleVoid(entry, touches);
 }
 
 void RegisterView::moveEntries(const QSet<QString>& ids, const ledra::AccountSummary& target) {
     const bool touches = m_viewModel->touchesReconciled(ids);
-    if (touches && !confirmReconciledChange(ids)) return;
+    if (touches && !confirmReconciledChange(ids))
+        return;
     const int moved = m_viewModel->moveSelected(target.account.id, ids, touches);
-    if (moved <= 0) return;
+    if (moved <= 0)
+        return;
     if (ids.size() == 1)
         m_state.showToast(QStringLiteral("Moved transaction to ") + target.account.name);
     else
@@ -761,7 +815,8 @@ void RegisterView::moveEntries(const QSet<QString>& ids, const ledra::AccountSum
 }
 
 QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) {
-    if (ids.isEmpty()) return nullptr;
+    if (ids.isEmpty())
+        return nullptr;
     const auto others = otherOpenAccounts();
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("registerContextMenu"));
@@ -784,7 +839,8 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         if (!others.empty() && t.kind != ledra::TransactionKind::transfer) {
             QMenu* move = menu->addMenu(QStringLiteral("Move to Account"));
             for (const auto& other : others)
-                move->addAction(menuItemText(other.account.name), this, [this, other, id = t.id] { moveEntries({id}, other); });
+                move->addAction(menuItemText(other.account.name), this,
+                                [this, other, id = t.id] { moveEntries({id}, other); });
         }
         if (t.kind == ledra::TransactionKind::transfer && t.transferAccountId)
             menu->addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *t.transferAccountId] {
@@ -804,7 +860,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
                 menu->addAction(QStringLiteral("Mark as Reimbursable"), this, [this, id = t.id] {
                     assignToExpenseReport(id, std::nullopt, QStringLiteral("Marked as reimbursable (Unassigned)"));
                 });
-            const std::vector<ledra::ExpenseReport> reports = m_state.expenseReports();
+            const std::vector<ledra::ExpenseReport> reports = m_state.feature<ExpenseState>().expenseReports();
             if (!reports.empty()) {
                 QMenu* assign = menu->addMenu(QStringLiteral("Assign to Expense Report"));
                 assign->addAction(QStringLiteral("Unassigned (Pending Report)"), this, [this, id = t.id] {
@@ -813,9 +869,8 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
                 assign->addSeparator();
                 for (const ledra::ExpenseReport& report : reports)
                     assign->addAction(menuItemText(report.title), this, [this, id = t.id, report] {
-                        assignToExpenseReport(id, report.id,
-                                              QStringLiteral("Added to \u201C") + report.title +
-                                                  QStringLiteral("\u201D"));
+                        assignToExpenseReport(
+                            id, report.id, QStringLiteral("Added to \u201C") + report.title + QStringLiteral("\u201D"));
                     });
             }
         }

@@ -1,6 +1,7 @@
 #include "Views/Register/TransactionEditorSheet.h"
 
 #include "App/AppState.h"
+#include "App/ExpenseState.h"
 #include "Models/TransactionKind.h"
 #include "Persistence/LedraVault.h"
 #include "Services/ExpenseReportService.h"
@@ -104,10 +105,10 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
         try {
             m_expenseReports = vault->expenses().fetchAllReports();
         } catch (const std::exception&) {
-            m_expenseReports = m_state.expenseReports();
+            m_expenseReports = m_state.feature<ExpenseState>().expenseReports();
         }
     } else {
-        m_expenseReports = m_state.expenseReports();
+        m_expenseReports = m_state.feature<ExpenseState>().expenseReports();
     }
     m_form = m_existing ? TransactionEditorForm::from(*m_existing)
                         : TransactionEditorForm::blank(

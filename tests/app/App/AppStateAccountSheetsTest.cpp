@@ -18,16 +18,17 @@ TEST(AppStateAccountSheets, ReconcilingNeedsASelectedAccountAndSaysSoInsteadOfOp
     QTemporaryDir dir;
     AppPreferences preferences(dir.filePath(QStringLiteral("prefs.ini")));
     AppState noVault(preferences, AppState::Environment{[](auto, auto) {}, [](int, auto) {}, std::nullopt});
-    noVault.setShowingReconciliationSheet(true);
-    EXPECT_FALSE(noVault.showingReconciliationSheet());
+    noVault.requestSheet(AppSheet::reconciliation);
+    EXPECT_FALSE(noVault.isShowing(AppSheet::reconciliation));
     EXPECT_EQ(noVault.errorMessage(), kSelectAnAccount);
 
     AppStateHarness app;
     AppState& state = app.state();
-    QSignalSpy raised(&state, &AppState::showingReconciliationSheetChanged);
+    QSignalSpy raised(&state, &AppState::sheetRequested);
+    QSignalSpy lowered(&state, &AppState::sheetDismissed);
     state.setSelection(SidebarDestination(Kind::accountsOverview));
-    state.setShowingReconciliationSheet(true);
-    EXPECT_FALSE(state.showingReconciliationSheet());
+    state.requestSheet(AppSheet::reconciliation);
+    EXPECT_FALSE(state.isShowing(AppSheet::reconciliation));
     EXPECT_EQ(state.errorMessage(), kSelectAnAccount);
     EXPECT_EQ(raised.count(), 0);
 
@@ -35,27 +36,36 @@ TEST(AppStateAccountSheets, ReconcilingNeedsASelectedAccountAndSaysSoInsteadOfOp
     const ledra::Account account = createAccount(app.vault());
     ASSERT_TRUE(app.waitForAccounts(1));
     state.setSelection(SidebarDestination::account(account.id));
-    state.setShowingReconciliationSheet(true);
-    EXPECT_TRUE(state.showingReconciliationSheet());
+    state.requestSheet(AppSheet::reconciliation);
+    EXPECT_TRUE(state.isShowing(AppSheet::reconciliation));
     EXPECT_EQ(state.errorMessage(), std::nullopt);
-    state.setShowingReconciliationSheet(false);
-    EXPECT_EQ(raised.count(), 2);
+    state.dismissSheet(AppSheet::reconciliation);
+    EXPECT_EQ(raised.count(), 1);
+    EXPECT_EQ(lowered.count(), 1);
 }
 
-TEST(AppStateAccountSheets, EditorFlagsNotifyOnlyOnChange) {
+TEST(AppStateAccountSheets, EditorRequestsNotifyOnlyOnChangeAndADeletedAccountsEditorCloses) {
     AppStateHarness app;
     AppState& state = app.state();
-    QSignalSpy newAccount(&state, &AppState::showingNewAccountChanged);
-    QSignalSpy editing(&state, &AppState::editingAccountChanged);
-    state.setShowingNewAccount(true);
-    state.setShowingNewAccount(true);
+    QSignalSpy requested(&state, &AppState::sheetRequested);
+    QSignalSpy dismissed(&state, &AppState::sheetDismissed);
+    state.requestSheet(AppSheet::newAccount);
+    state.requestSheet(AppSheet::newAccount);
     const ledra::Account account = createAccount(app.vault());
-    state.setEditingAccount(account);
-    state.setEditingAccount(account);
-    EXPECT_EQ(state.editingAccount(), account);
-    state.setEditingAccount(std::nullopt);
-    EXPECT_EQ(newAccount.count(), 1);
-    EXPECT_EQ(editing.count(), 2);
+    const ledra::Account other = createAccount(app.vault(), {.name = QStringLiteral("Other")});
+    state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(account.id));
+    state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(account.id));
+    EXPECT_EQ(state.sheetPayload(AppSheet::editAccount), SheetPayload::forAccount(account.id));
+    EXPECT_EQ(requested.count(), 2);
+    EXPECT_EQ(state.requestedSheets(), (std::vector<AppSheet>{AppSheet::newAccount, AppSheet::editAccount}));
+
+    // Another account's deletion leaves the editor open; its own closes it.
+    state.handleAccountDeleted(other.id);
+    EXPECT_TRUE(state.isShowing(AppSheet::editAccount));
+    state.handleAccountDeleted(account.id);
+    EXPECT_FALSE(state.isShowing(AppSheet::editAccount));
+    EXPECT_TRUE(state.isShowing(AppSheet::newAccount));
+    EXPECT_EQ(dismissed.count(), 1);
 }
 
 TEST(AppStateAccountSheets, ADeletedAccountLeavesTheHistoryEvenWhenNotSelected) {

@@ -13,7 +13,10 @@
 #include <vector>
 
 using quillfen::AppPreferences;
+using quillfen::AppSheet;
 using quillfen::AppState;
+using quillfen::SheetPayload;
+using quillfen::allAppSheets;
 using quillfen::RemoteVersionManifest;
 using quillfen::SidebarDestination;
 using quillfen::UpdateCheckOutcome;
@@ -162,35 +165,43 @@ TEST_F(AppStateTest, SelectionNotifiesOnlyOnChange) {
 
 // MARK: Sheets, error, undo stack
 
-TEST_F(AppStateTest, FlagsAndErrorNotifyOnlyOnChange) {
-    struct Case {
-        const char* name;
-        std::function<void()> set;
-        std::function<void()> reset;
-        QSignalSpy spy;
-    };
-    Case cases[] = {
-        {"agreement", [&] { m_state.setShowingAgreementSheet(true); },
-         [&] { m_state.setShowingAgreementSheet(false); },
-         QSignalSpy(&m_state, &AppState::showingAgreementSheetChanged)},
-        {"update check", [&] { m_state.setShowingUpdateCheckSheet(true); },
-         [&] { m_state.setShowingUpdateCheckSheet(false); },
-         QSignalSpy(&m_state, &AppState::showingUpdateCheckSheetChanged)},
-        {"import statement", [&] { m_state.setShowingImportStatementSheet(true); },
-         [&] { m_state.setShowingImportStatementSheet(false); },
-         QSignalSpy(&m_state, &AppState::showingImportStatementSheetChanged)},
-        {"error", [&] { m_state.setErrorMessage(QStringLiteral("Disk full.")); },
-         [&] { m_state.setErrorMessage(std::nullopt); }, QSignalSpy(&m_state, &AppState::errorMessageChanged)},
-    };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.set();
-        c.set();
-        EXPECT_EQ(c.spy.count(), 1);
-        c.reset();
-        c.reset();
-        EXPECT_EQ(c.spy.count(), 2);
+TEST_F(AppStateTest, SheetRequestsAndErrorNotifyOnlyOnChange) {
+    QSignalSpy requested(&m_state, &AppState::sheetRequested);
+    QSignalSpy dismissed(&m_state, &AppState::sheetDismissed);
+    for (const AppSheet sheet : {AppSheet::agreement, AppSheet::updateCheck}) {
+        SCOPED_TRACE(caseName(sheet).toStdString());
+        requested.clear();
+        dismissed.clear();
+        m_state.requestSheet(sheet);
+        // A second request keeps the first one's payload: the open sheet does not change under the user.
+        m_state.requestSheet(sheet, SheetPayload::forAccount(QStringLiteral("A1")));
+        EXPECT_TRUE(m_state.isShowing(sheet));
+        EXPECT_EQ(m_state.sheetPayload(sheet), SheetPayload{});
+        ASSERT_EQ(requested.count(), 1);
+        EXPECT_EQ(requested[0][0].value<AppSheet>(), sheet);
+        m_state.dismissSheet(sheet);
+        m_state.dismissSheet(sheet);
+        EXPECT_FALSE(m_state.isShowing(sheet));
+        EXPECT_EQ(m_state.sheetPayload(sheet), std::nullopt);
+        ASSERT_EQ(dismissed.count(), 1);
+        EXPECT_EQ(dismissed[0][0].value<AppSheet>(), sheet);
     }
+
+    // Without a vault only the application's own sheets can be wanted.
+    requested.clear();
+    for (const AppSheet sheet : allAppSheets())
+        if (needsVault(sheet)) m_state.requestSheet(sheet);
+    EXPECT_EQ(requested.count(), 0);
+    EXPECT_TRUE(m_state.requestedSheets().empty());
+
+    m_state.setErrorMessage(std::nullopt); // the reconciliation wizard said why it did not open
+    QSignalSpy error(&m_state, &AppState::errorMessageChanged);
+    m_state.setErrorMessage(QStringLiteral("Disk full."));
+    m_state.setErrorMessage(QStringLiteral("Disk full."));
+    EXPECT_EQ(error.count(), 1);
+    m_state.setErrorMessage(std::nullopt);
+    m_state.setErrorMessage(std::nullopt);
+    EXPECT_EQ(error.count(), 2);
     m_state.setErrorMessage(QStringLiteral("One."));
     m_state.setErrorMessage(QStringLiteral("Two."));
     EXPECT_EQ(m_state.errorMessage(), QStringLiteral("Two."));
@@ -297,29 +308,29 @@ TEST_F(AppStateTest, FinishedCheckRaisesTheSheetAsItsCallerWants) {
         FakeUpdateRunner updates;
         AppState state(m_preferences, AppState::Environment{m_timers.scheduler(), updates.runner(), std::nullopt});
         m_preferences.setSkippedVersion(c.skipped);
-        state.setShowingAgreementSheet(c.agreementShowing);
+        if (c.agreementShowing) state.requestSheet(AppSheet::agreement);
 
         state.checkForUpdates(c.userInitiated);
         EXPECT_TRUE(state.isCheckingForUpdates());
-        EXPECT_EQ(state.showingUpdateCheckSheet(), c.userInitiated);
-        if (c.sheetClosedMeanwhile) state.setShowingUpdateCheckSheet(false);
+        EXPECT_EQ(state.isShowing(AppSheet::updateCheck), c.userInitiated);
+        if (c.sheetClosedMeanwhile) state.dismissSheet(AppSheet::updateCheck);
         ASSERT_EQ(updates.finishers.size(), 1u);
         EXPECT_EQ(updates.requestedYears, std::vector<int>{2026});
 
         updates.finishers[0](c.outcome);
         EXPECT_FALSE(state.isCheckingForUpdates());
         EXPECT_EQ(state.updateCheckOutcome(), c.outcome);
-        EXPECT_EQ(state.showingUpdateCheckSheet(), c.sheetShown);
+        EXPECT_EQ(state.isShowing(AppSheet::updateCheck), c.sheetShown);
     }
 }
 
 TEST_F(AppStateTest, ACheckInProgressIsNotStartedTwice) {
     m_state.checkForUpdates(false);
-    EXPECT_FALSE(m_state.showingUpdateCheckSheet());
+    EXPECT_FALSE(m_state.isShowing(AppSheet::updateCheck));
     m_state.checkForUpdates(false);
-    EXPECT_FALSE(m_state.showingUpdateCheckSheet());
+    EXPECT_FALSE(m_state.isShowing(AppSheet::updateCheck));
     m_state.checkForUpdates(true);
-    EXPECT_TRUE(m_state.showingUpdateCheckSheet());
+    EXPECT_TRUE(m_state.isShowing(AppSheet::updateCheck));
     EXPECT_EQ(m_updates.finishers.size(), 1u);
 
     // The previous outcome stays while the next check runs.

@@ -1,9 +1,12 @@
 #include "App/AppState.h"
+#include "App/ExpenseState.h"
+#include "App/ImportQueueState.h"
 
 #include "App/AppPreferences.h"
 #include "Models/Account.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
+#include "Persistence/StorageFailure.h"
 #include "Services/AccountService.h"
 #include "Models/AutoCategorizationUndoBatch.h"
 #include "Models/TransactionDraft.h"
@@ -99,7 +102,7 @@ TEST_F(AppStateVaultTest, AttachingNamesTheVaultClearsHistoryAndSelectsHomeWhenN
 
     // A screen already shown keeps its place when another vault arrives.
     m_state.setSelection(SidebarDestination(Kind::budgets));
-    m_state.openVault(path(QStringLiteral("Household.ledramac")));
+    m_state.createVault(path(QStringLiteral("Household.ledramac")));
     EXPECT_EQ(m_state.vaultName(), QStringLiteral("Household"));
     EXPECT_EQ(m_state.selection(), SidebarDestination(Kind::budgets));
     EXPECT_EQ(m_state.vaultStorageMode(), ledra::VaultStorageMode::localOnly);
@@ -120,13 +123,13 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
     m_state.setSelection(SidebarDestination::account(QStringLiteral("no-such-account")));
     EXPECT_EQ(m_state.selectedAccountSummary(), std::nullopt);
 
-    ASSERT_TRUE(waitUntil([&] { return m_state.expenseSnapshot().has_value(); }));
-    EXPECT_TRUE(m_state.expenseReports().empty());
+    ASSERT_TRUE(waitUntil([&] { return m_state.feature<quillfen::ExpenseState>().expenseSnapshot().has_value(); }));
+    EXPECT_TRUE(m_state.feature<quillfen::ExpenseState>().expenseReports().empty());
     ledra::ExpenseReport report;
     report.title = QStringLiteral("Spring conference");
     (void)m_state.vault()->expenses().saveReport(report);
-    ASSERT_TRUE(waitUntil([&] { return m_state.expenseReports().size() == 1; }));
-    EXPECT_EQ(m_state.expenseReports()[0].title, QStringLiteral("Spring conference"));
+    ASSERT_TRUE(waitUntil([&] { return m_state.feature<quillfen::ExpenseState>().expenseReports().size() == 1; }));
+    EXPECT_EQ(m_state.feature<quillfen::ExpenseState>().expenseReports()[0].title, QStringLiteral("Spring conference"));
 
     ledra::ParsedStatement statement;
     for (int day = 1; day <= 2; ++day) {
@@ -137,15 +140,16 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
         statement.transactions.push_back(line);
     }
     (void)m_state.vault()->imports().stageStatement(statement, id, QStringLiteral("march.csv"));
-    ASSERT_TRUE(waitUntil([&] { return m_state.pendingImportCountsByAccount().value(id) == 2; }));
-    EXPECT_EQ(m_state.pendingImportCountsByAccount().size(), 1);
+    ASSERT_TRUE(waitUntil(
+        [&] { return m_state.feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(id) == 2; }));
+    EXPECT_EQ(m_state.feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().size(), 1);
 
     // The old vault's rows must not show against the new one while its lists are on their way.
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(m_state.accountSummaries().empty());
-    EXPECT_EQ(m_state.expenseSnapshot(), std::nullopt);
-    EXPECT_TRUE(m_state.expenseReports().empty());
-    EXPECT_TRUE(m_state.pendingImportCountsByAccount().isEmpty());
+    EXPECT_EQ(m_state.feature<quillfen::ExpenseState>().expenseSnapshot(), std::nullopt);
+    EXPECT_TRUE(m_state.feature<quillfen::ExpenseState>().expenseReports().empty());
+    EXPECT_TRUE(m_state.feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !m_state.categories().empty(); }));
     EXPECT_TRUE(m_state.accountSummaries().empty());
 }
@@ -161,7 +165,7 @@ TEST_F(AppStateVaultTest, BackupNowKeepsTenWhenTheCountIsBelowOneAndReportsFailu
     EXPECT_EQ(m_state.toastMessage(), std::nullopt);
 
     const QString vaultPath = path(QStringLiteral("Home.ledramac"));
-    m_state.openVault(vaultPath);
+    m_state.createVault(vaultPath);
     for (int i = 0; i < 12; ++i)
         writeFile(QFileInfo(vaultPath).absoluteDir().filePath(
                       QStringLiteral("Backups/Home-2020010%1-000000-000.ledrabackup").arg(i % 10) +
@@ -180,18 +184,27 @@ TEST_F(AppStateVaultTest, StartUpPicksTheLastVaultThenTheCloudDriveThenTheDefaul
     ledra::LedraVault::open(last).reset();
     const QString cloudFolder = path(QStringLiteral("Cloud Drive/Quillfen"));
     ledra::LedraVault::open(QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"))).reset();
+    const QString gone = path(QStringLiteral("Gone.ledramac"));
+    const QString shared = QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"));
     struct Case {
         const char* name;
         std::optional<QString> lastVaultPath;
         QString cloudDriveFolder;
         QString expected;
+        std::optional<QString> notice;
     };
+    // A missing last vault is named before another one is opened in its place, and is never made again.
     const Case cases[] = {
-        {"the last vault", last, cloudFolder, last},
-        {"a missing last vault falls to the cloud", path(QStringLiteral("Gone.ledramac")), cloudFolder,
-         QDir(cloudFolder).filePath(QStringLiteral("Shared.ledramac"))},
+        {"the last vault", last, cloudFolder, last, std::nullopt},
+        {"a missing last vault falls to the cloud", gone, cloudFolder, shared,
+         ledra::LedraVault::missingVaultSentence(gone) + QStringLiteral(" Quillfen opened ") + shared +
+             QStringLiteral(" instead.")},
+        {"a missing last vault and no cloud: the default", gone, path(QStringLiteral("No Cloud/Quillfen")),
+         ledra::LedraVault::defaultVaultURL(),
+         ledra::LedraVault::missingVaultSentence(gone) + QStringLiteral(" Quillfen opened ") +
+             ledra::LedraVault::defaultVaultURL() + QStringLiteral(" instead.")},
         {"no last vault, no cloud: the default", std::nullopt, path(QStringLiteral("No Cloud/Quillfen")),
-         ledra::LedraVault::defaultVaultURL()},
+         ledra::LedraVault::defaultVaultURL(), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,9 +215,10 @@ TEST_F(AppStateVaultTest, StartUpPicksTheLastVaultThenTheCloudDriveThenTheDefaul
         AppState state(preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
                                                           nullptr, std::nullopt});
         state.bootstrapIfNeeded();
-        EXPECT_EQ(state.errorMessage(), std::nullopt);
+        EXPECT_EQ(state.errorMessage(), c.notice);
         EXPECT_EQ(state.vaultPath(), c.expected);
         EXPECT_TRUE(preferences.legacyDefaultsMigrated());
+        EXPECT_FALSE(QFileInfo::exists(gone));
     }
 }
 
@@ -219,11 +233,11 @@ TEST_F(AppStateVaultTest, StartUpRunsTheLaunchStepsOnce) {
     EXPECT_EQ(m_state.vaultPath(), vaultPath);
     EXPECT_EQ(m_state.selection(), SidebarDestination(Kind::taxHub));
     EXPECT_EQ(backupsOf(vaultPath).size(), 1);
-    EXPECT_TRUE(m_state.showingAgreementSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_updateChecks, 1);
 
     m_state.acceptAgreement();
-    EXPECT_FALSE(m_state.showingAgreementSheet());
+    EXPECT_FALSE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_preferences.acceptedAgreementVersion(), QStringLiteral("1.0"));
 }
 
@@ -272,7 +286,7 @@ TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {
         }
         EXPECT_EQ(checks, 0);
         // Nobody gets past the agreement, vault or not.
-        EXPECT_TRUE(state.showingAgreementSheet());
+        EXPECT_TRUE(state.isShowing(quillfen::AppSheet::agreement));
 
         // The way out: another vault, opened or created.
         state.setErrorMessage(std::nullopt);
@@ -283,7 +297,7 @@ TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {
 }
 
 TEST_F(AppStateVaultTest, AFailedOpenKeepsTheVaultThatIsOpen) {
-    m_state.openVault(path(QStringLiteral("Home.ledramac")));
+    m_state.createVault(path(QStringLiteral("Home.ledramac")));
     const QString broken = path(QStringLiteral("Broken.ledramac"));
     writeFile(broken, QByteArray(4096, 'x'));
     m_state.openVault(broken);
@@ -292,12 +306,28 @@ TEST_F(AppStateVaultTest, AFailedOpenKeepsTheVaultThatIsOpen) {
     EXPECT_TRUE(m_state.errorMessage()->startsWith(QStringLiteral("Could not open vault: ")));
 }
 
+TEST_F(AppStateVaultTest, AVaultWhoseFolderWasRenamedSaysSoOnActivationAndIsNotMadeAgain) {
+    const QString folder = path(QStringLiteral("Household"));
+    const QString vaultPath = QDir(folder).filePath(QStringLiteral("Home.ledramac"));
+    m_state.createVault(vaultPath);
+    ASSERT_TRUE(m_state.hasVault());
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" Old")));
+
+    m_state.handleApplicationActivated();
+    EXPECT_EQ(m_state.errorMessage(), ledra::StorageFailure::vaultMoved(vaultPath));
+    m_state.setErrorMessage(std::nullopt);
+    m_state.reloadVault();
+    EXPECT_EQ(m_state.errorMessage(),
+              QStringLiteral("Could not open vault: ") + ledra::LedraVault::missingVaultSentence(vaultPath));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST_F(AppStateVaultTest, ACloudDriveVaultChangedElsewhereIsOpenedAgain) {
     // The Cloud Drive exists; its Quillfen folder is made by the move.
     QDir().mkpath(path(QStringLiteral("Cloud Drive")));
     const QString cloudFolder = path(QStringLiteral("Cloud Drive/Quillfen"));
     m_preferences.setCloudDriveFolder(cloudFolder);
-    m_state.openVault(path(QStringLiteral("Home.ledramac")));
+    m_state.createVault(path(QStringLiteral("Home.ledramac")));
     addAccount(QStringLiteral("Savings"));
     m_state.moveVault(true);
     const QString moved = QDir(cloudFolder).filePath(QStringLiteral("Home.ledramac"));

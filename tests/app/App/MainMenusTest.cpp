@@ -2,17 +2,30 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "Models/AccountType.h"
+#include "Models/LocalDate.h"
+#include "Models/MoneyAmount.h"
 #include "Persistence/LedraVault.h"
+#include "Services/AccountService.h"
+#include "Views/Tools/GlobalSearchSheet.h"
+#include "ScratchDisk.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using quillfen::AppPreferences;
+using quillfen::AppSheet;
 using quillfen::AppState;
+using quillfen::SheetPayload;
 using quillfen::MainMenus;
 using quillfen::SidebarDestination;
 
@@ -98,7 +111,7 @@ TEST_F(MainMenusTest, CommandsReachTheirTargets) {
 
     action("checkForUpdatesAction")->trigger();
     EXPECT_EQ(m_updateChecks, 1);
-    EXPECT_TRUE(m_state.showingUpdateCheckSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::updateCheck));
 
     action("settingsAction")->trigger();
     EXPECT_EQ(m_settingsOpened, 1);
@@ -112,15 +125,82 @@ TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
     action("importStatementAction")->trigger();
-    EXPECT_TRUE(m_state.showingImportStatementSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::importStatement));
     EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled()); // nothing to move from memory
 
     action("backUpVaultAction")->trigger();
     EXPECT_EQ(m_state.errorMessage(), QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
 
-    m_state.openVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
+    m_state.createVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
     EXPECT_TRUE(action("moveVaultToCloudAction")->isEnabled());
     EXPECT_FALSE(action("moveVaultToLocalAction")->isEnabled());
+}
+
+// Each command that opens a sheet asks for it as the other raisers do, with what the sheet needs.
+TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    const QString checking =
+        m_state.vault()
+            ->accounts()
+            .createAccount(QStringLiteral("Checking"), ledra::AccountType::checking, QStringLiteral("USD"),
+                           std::nullopt, std::nullopt, ledra::MoneyAmount::dollars(10), ledra::LocalDate(2024, 1, 1),
+                           std::nullopt, std::nullopt, false, std::nullopt)
+            .id;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state.accountSummaries().size() == 1; }, 10000));
+    m_state.setSelection(SidebarDestination::account(checking));
+
+    using Mode = quillfen::GlobalSearchSheet::Mode;
+    struct Case {
+        const char* action;
+        AppSheet sheet;
+        SheetPayload payload;
+    };
+    for (const Case& c : {
+             Case{"newAccountAction", AppSheet::newAccount, {}},
+             Case{"reconcileAction", AppSheet::reconciliation, {}},
+             Case{"importStatementAction", AppSheet::importStatement, {}},
+             Case{"vaultToolsAction", AppSheet::vaultTools, {}},
+             Case{"autoCategorizeAction", AppSheet::autoCategorize, SheetPayload::forAccount(checking)},
+             Case{"globalSearchAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::search)},
+             Case{"bulkFindReplaceAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::bulkReplace)},
+         }) {
+        SCOPED_TRACE(c.action);
+        action(c.action)->trigger();
+        EXPECT_EQ(m_state.requestedSheets(), std::vector<AppSheet>{c.sheet});
+        EXPECT_EQ(m_state.sheetPayload(c.sheet), c.payload);
+        m_state.dismissSheet(c.sheet);
+    }
+
+    // Away from an account, auto-categorising is for every account.
+    m_state.setSelection(SidebarDestination::home());
+    action("autoCategorizeAction")->trigger();
+    EXPECT_EQ(m_state.sheetPayload(AppSheet::autoCategorize), SheetPayload{});
+}
+
+// A vault file that this process may not write: made read-only by its permissions, or for the
+// superuser, whom permissions do not bind, on a small file system remounted read-only.
+bool makeReadOnlyVault(const QString& path, const ledra::testing::ScratchDisk* disk) {
+    ledra::LedraVault::open(path).reset();
+    if (disk)
+        return disk->setReadOnly(true);
+    return ::chmod(QFile::encodeName(path).constData(), 0444) == 0;
+}
+
+TEST_F(MainMenusTest, AReadOnlyVaultIsSaidAtOpenAndOffersNoEditingCommands) {
+    const bool superuser = ::geteuid() == 0;
+    const ledra::testing::ScratchDisk disk(8192);
+    if (superuser && !disk.mounted())
+        GTEST_SKIP() << "permissions do not bind the superuser, and no file system can be mounted here";
+    const QString path = superuser ? disk.path(QStringLiteral("Shared.ledramac"))
+                                   : m_dir.filePath(QStringLiteral("Shared.ledramac"));
+    ASSERT_TRUE(makeReadOnlyVault(path, superuser ? &disk : nullptr));
+    m_state.openVault(path);
+    ASSERT_TRUE(m_state.hasVault());
+    EXPECT_TRUE(m_state.isVaultReadOnly());
+    EXPECT_EQ(m_state.errorMessage(), QStringLiteral("This vault is read-only: changes cannot be saved."));
+    for (const char* editing : {"newAccountAction", "importStatementAction", "bulkFindReplaceAction"})
+        EXPECT_FALSE(action(editing)->isEnabled()) << editing;
+    EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
 }
 
 } // namespace

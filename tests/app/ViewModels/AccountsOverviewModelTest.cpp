@@ -134,12 +134,12 @@ TEST_F(AccountsOverviewModelTest, RowActionsAskAppStateForTheScreenOrSheet) {
     // The wizard opens for the selected account, so the row's account is selected first.
     m_model.reconcile(second.id);
     EXPECT_EQ(state.selection(), SidebarDestination::account(second.id));
-    EXPECT_TRUE(state.showingReconciliationSheet());
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::reconciliation));
     EXPECT_EQ(state.selectedAccountSummary()->id(), second.id);
     m_model.editAccount(first.id);
-    EXPECT_EQ(state.editingAccount(), first);
+    EXPECT_EQ(state.sheetPayload(quillfen::AppSheet::editAccount), quillfen::SheetPayload::forAccount(first.id));
     m_model.newAccount();
-    EXPECT_TRUE(state.showingNewAccount());
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::newAccount));
 
     // A failure to close is said, not swallowed.
     m_app.vault().accounts().deleteAccount(second.id);

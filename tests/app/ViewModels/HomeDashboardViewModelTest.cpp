@@ -1,6 +1,7 @@
 #include "ViewModels/HomeDashboardViewModel.h"
 
 #include "../AppTestSupport.h"
+#include "Views/Tools/GlobalSearchSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST_F(HomeDashboardViewModelTest, StorageSummaryCountsWhatTheVaultHolds) {
 
     // Only a vault with a file has a file size to show.
     QTemporaryDir dir;
-    m_fixture.state().openVault(dir.filePath(QStringLiteral("Household.ledramac")));
+    m_fixture.state().createVault(dir.filePath(QStringLiteral("Household.ledramac")));
     ASSERT_EQ(m_fixture.state().errorMessage(), std::nullopt);
     m_viewModel.reload();
     ASSERT_EQ(m_viewModel.storageMetrics().size(), 5u);
@@ -135,10 +136,10 @@ TEST_F(HomeDashboardViewModelTest, StorageSummaryCountsWhatTheVaultHolds) {
 }
 
 TEST_F(HomeDashboardViewModelTest, SearchOpensTheSearchSheetInSearchMode) {
-    m_fixture.state().setGlobalSearchInitialBulkMode(true);
     m_viewModel.openGlobalSearch();
-    EXPECT_TRUE(m_fixture.state().showingGlobalSearchSheet());
-    EXPECT_FALSE(m_fixture.state().globalSearchInitialBulkMode());
+    const auto request = m_fixture.state().sheetPayload(quillfen::AppSheet::globalSearch);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->modeAs<quillfen::GlobalSearchSheet::Mode>(), quillfen::GlobalSearchSheet::Mode::search);
 }
 
 } // namespace

@@ -193,8 +193,21 @@ TEST_F(ImportStatementViewModelTest, SavingUnderAnotherTemplatesNameAsksBeforeRe
 }
 
 TEST_F(ImportStatementViewModelTest, ATemplateWithAnotherDelimiterSplitsTheColumnsItReads) {
+    // Read with a comma, as a template of another bank saved it, the file is one column; its own
+    // semicolons are detected when it is read.
     auto vm = open(QStringLiteral("semicolons.csv"), "Date;Description;Amount\n2024-03-01;Cafe;-4.50\n");
-    ASSERT_EQ(vm->columnHeaders().size(), 1U);
+    ASSERT_EQ(vm->columnHeaders().size(), 3U);
+    ledra::CSVImportTemplate commas = vm->csvTemplate();
+    commas.id = ledra::newRecordId();
+    commas.name = QStringLiteral("Commas");
+    commas.delimiter = QStringLiteral(",");
+    (void)m_fixture.vault().imports().saveCSVTemplate(commas);
+    vm->appear();
+    vm->selectSavedTemplate(commas.id);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->columnHeaders().size(), 1U);
+    EXPECT_EQ(vm->csvTemplate().delimiter, QStringLiteral(","));
+
     ledra::CSVImportTemplate semicolons = vm->csvTemplate();
     semicolons.id = ledra::newRecordId();
     semicolons.name = QStringLiteral("Semicolons");
@@ -241,6 +254,7 @@ TEST_F(ImportStatementViewModelTest, TheFileNameAndContentDecideFormatAndDelimit
         }
         ASSERT_TRUE(vm->parsedStatement());
         EXPECT_FALSE(vm->parsedStatement()->transactions.empty());
+        vm->setSelectedAccountId(m_account);
         EXPECT_TRUE(vm->canImport());
     }
 }
@@ -257,9 +271,16 @@ TEST_F(ImportStatementViewModelTest, TheTargetAccountIsTheOneAskedForEvenWhenItI
     EXPECT_EQ(preselected.accountChoices(), (std::vector<ImportStatementViewModel::AccountChoice>{
                                                 {m_account, QStringLiteral("Checking (Checking)")}}));
 
+    // Without one, the first open account is not proposed silently: none is, and the sheet says so
+    // once a file that names no account is read.
     ImportStatementViewModel first(m_fixture.state(), m_fixture.vault(), std::nullopt);
     first.appear();
-    EXPECT_EQ(first.selectedAccountId(), m_account);
+    EXPECT_EQ(first.selectedAccountId(), std::nullopt);
+    first.openFiles({m_files.write(QStringLiteral("a.qif"), quillfen::importtest::kQif)});
+    ASSERT_TRUE(waitUntilIdle(first));
+    EXPECT_EQ(first.selectedAccountId(), std::nullopt);
+    EXPECT_EQ(first.accountNotice(), QStringLiteral("Choose the target account."));
+    EXPECT_FALSE(first.canImport());
 
     // With no open account nothing is chosen, and nothing can be imported.
     m_fixture.vault().accounts().setClosed(m_account, true);

@@ -1,4 +1,5 @@
 #include "ViewModels/StatementReviewViewModel.h"
+#include "App/ImportQueueState.h"
 
 #include "../AppTestSupport.h"
 #include "../ReviewQueueTestSupport.h"
@@ -51,7 +52,8 @@ TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndFiltersItOnScreen) {
                {QStringLiteral("Cafe"), MoneyAmount::dollars(-4), ledra::LocalDate(2024, 3, 12)}});
     const QString interest = stage(vault(), m_savings, {{QStringLiteral("Interest"), MoneyAmount::dollars(2)}}).at(0);
     auto model = observing(3);
-    ASSERT_TRUE(waitFor([&] { return state().pendingImportCountsByAccount().size() == 2; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().size() == 2; }));
 
     EXPECT_EQ(model->reviewItems()[0].id(), checking[1]);
     EXPECT_EQ(model->accountChoices(),
@@ -66,7 +68,8 @@ TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndFiltersItOnScreen) {
     // The filtered account's last item goes: its entry leaves the picker, nothing is left to accept.
     vault().imports().exclude(interest);
     ASSERT_TRUE(waitForItems(*model, 2));
-    ASSERT_TRUE(waitFor([&] { return state().pendingImportCountsByAccount().size() == 1; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().size() == 1; }));
     EXPECT_EQ(model->accountChoices(),
               (std::vector<ReviewAccountChoice>{{QStringLiteral("All Accounts (2)"), std::nullopt},
                                                 {QStringLiteral("Checking (2)"), m_checking}}));
@@ -291,15 +294,14 @@ TEST_F(StatementReviewViewModelTest, TheToolbarAndEmptyStateAskForTheirSheetsWit
         SCOPED_TRACE(filter.value_or(QStringLiteral("all accounts")).toStdString());
         StatementReviewViewModel model(state(), vault(), m_executor.executor());
         model.setFilterAccountId(filter);
-        state().setShowingAutoCategorizeSheet(false);
-        state().setAutoCategorizeAccountId(QStringLiteral("stale"));
-        state().setShowingImportStatementSheet(false);
+        state().dismissSheet(quillfen::AppSheet::autoCategorize);
+        state().dismissSheet(quillfen::AppSheet::importStatement);
 
         model.requestAutoCategorize();
-        EXPECT_EQ(state().autoCategorizeAccountId(), filter);
-        EXPECT_TRUE(state().showingAutoCategorizeSheet());
+        EXPECT_EQ(state().sheetPayload(quillfen::AppSheet::autoCategorize), quillfen::SheetPayload::forAccount(filter));
+        EXPECT_TRUE(state().isShowing(quillfen::AppSheet::autoCategorize));
         model.requestImportStatement();
-        EXPECT_TRUE(state().showingImportStatementSheet());
+        EXPECT_TRUE(state().isShowing(quillfen::AppSheet::importStatement));
         QSignalSpy workbench(&model, &StatementReviewViewModel::pdfWorkbenchRequested);
         model.requestPDFWorkbench();
         ASSERT_EQ(workbench.size(), 1);

@@ -132,12 +132,12 @@ TEST_F(MainWindowTest, FirstShowStartsTheApplicationAndABrokenVaultLeavesTheEmpt
     EXPECT_TRUE(agreement->isVisible());
     agreement->findChild<QPushButton*>(QStringLiteral("declineButton"))->click();
     EXPECT_EQ(quit.count(), 1);
-    EXPECT_FALSE(state().showingAgreementSheet());
+    EXPECT_FALSE(state().isShowing(quillfen::AppSheet::agreement));
 }
 
 TEST_F(MainWindowTest, TheNoticeComesUpOverAnOpenSheetAndOkClearsIt) {
     showWithInMemoryVault();
-    state().setShowingAgreementSheet(true);
+    state().requestSheet(quillfen::AppSheet::agreement);
     auto* agreement = m_window.findChild<AgreementSheet*>(QStringLiteral("agreementSheet"));
     ASSERT_NE(agreement, nullptr);
 
@@ -152,10 +152,10 @@ TEST_F(MainWindowTest, TheNoticeComesUpOverAnOpenSheetAndOkClearsIt) {
     alert->button(QMessageBox::Ok)->click();
     EXPECT_EQ(state().errorMessage(), std::nullopt);
     EXPECT_TRUE(agreement->isVisible());
-    EXPECT_TRUE(state().showingAgreementSheet());
+    EXPECT_TRUE(state().isShowing(quillfen::AppSheet::agreement));
 
     // Lowering the flag takes the sheet down.
-    state().setShowingAgreementSheet(false);
+    state().dismissSheet(quillfen::AppSheet::agreement);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.findChild<AgreementSheet*>() == nullptr; }));
 }
 
@@ -301,12 +301,12 @@ TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags)
     workbench->reject();
 
     // The account editor comes up from its flag and lowers the flag when it closes.
-    state().setShowingNewAccount(true);
+    state().requestSheet(quillfen::AppSheet::newAccount);
     auto* editor = m_window.findChild<AccountEditorSheet*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     editor->reject();
-    EXPECT_FALSE(state().showingNewAccount());
+    EXPECT_FALSE(state().isShowing(quillfen::AppSheet::newAccount));
 
     // Reconcile needs an account on screen: the menu command is off until one is selected.
     QAction* reconcile = m_window.findChild<QAction*>(QStringLiteral("reconcileAction"));
@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags)
     auto* wizard = m_window.findChild<ReconciliationWizardSheet*>();
     ASSERT_NE(wizard, nullptr);
     wizard->reject();
-    EXPECT_FALSE(state().showingReconciliationSheet());
+    EXPECT_FALSE(state().isShowing(quillfen::AppSheet::reconciliation));
 }
 
 // The register's own items join the window toolbar while it is on screen, and leave with it.
@@ -338,8 +338,7 @@ TEST_F(MainWindowTest, TheRegisterToolbarItemsShowOnlyWithTheRegister) {
     QAction* settings = reg->findChild<QAction*>(QStringLiteral("registerAccountSettingsAction"));
     ASSERT_NE(settings, nullptr);
     settings->trigger();
-    ASSERT_TRUE(state().editingAccount());
-    EXPECT_EQ(state().editingAccount()->id, checking);
+    EXPECT_EQ(state().sheetPayload(quillfen::AppSheet::editAccount), quillfen::SheetPayload::forAccount(checking));
     auto* editor = m_window.findChild<AccountEditorSheet*>();
     ASSERT_NE(editor, nullptr);
     editor->reject();

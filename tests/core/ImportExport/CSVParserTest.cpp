@@ -1,5 +1,7 @@
 #include "ImportExport/CSVParser.h"
 
+#include "BankStatementFixtures.h"
+#include "ImportExport/StatementText.h"
 #include "ImportExportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,17 @@ CSVImportTemplate mapping(std::optional<std::int64_t> amount, std::optional<std:
 
 std::vector<QStringList> grid(const char* text, QChar delimiter = u',') {
     return CSVParser::parseGrid(QString::fromUtf8(text), delimiter);
+}
+
+// A bank's file read as the import sheet reads it: its delimiter detected, the mapping guessed.
+ParsedStatement readAsBankFile(const QByteArray& bytes, CSVImportTemplate* guessed = nullptr) {
+    const QString text = StatementText::decode(bytes);
+    const QChar delimiter = CSVParser::detectDelimiter(text);
+    const CSVImportTemplate t = CSVParser::suggestTemplate(CSVParser::parseGrid(text, delimiter), QStringLiteral("Bank"),
+                                                           QString(delimiter), QStringLiteral("ID"), QDateTime());
+    if (guessed)
+        *guessed = t;
+    return CSVParser::parse(bytes, t);
 }
 
 CSVImportTemplate suggested(std::vector<QStringList> rows) {
@@ -101,15 +114,15 @@ TEST(CSVParser, SuggestedTemplates) {
                   3,
                   4,
                   5},
-             Case{"Debit Amount matches amount first",
+             Case{"Debit Amount and Credit Amount are a debit and a credit column",
                   {"Date", "Description", "Debit Amount", "Credit Amount"},
                   true,
                   0,
                   1,
                   {},
+                  {},
                   2,
-                  {},
-                  {},
+                  3,
                   {},
                   {}},
              Case{"exact synonym beats an earlier substring column",
@@ -262,8 +275,8 @@ TEST(CSVParser, DecodingHeaderOnlyAndEmptyFiles) {
     const ParsedStatement latin = CSVParser::parse("2024-03-01;Caf\xE9 \x80;-4,5", t);
     ASSERT_EQ(latin.transactions.size(), 1u);
     EXPECT_EQ(latin.transactions[0].payee, QString::fromUtf8("Café €"));
-    // Commas group thousands in the amount reader, whatever the delimiter.
-    EXPECT_EQ(latin.transactions[0].amount, money("-45"));
+    // A comma before one or two final digits is this file's decimal separator.
+    EXPECT_EQ(latin.transactions[0].amount, money("-4.50"));
 
     EXPECT_EQ(CSVParser::parse("2024-03-01;Caf\xC3\xA9;1", t).transactions.at(0).payee, QString::fromUtf8("Café"));
     // Excel's "Unicode text": UTF-16 little-endian after its byte-order mark, tab-separated.
@@ -279,4 +292,178 @@ TEST(CSVParser, DecodingHeaderOnlyAndEmptyFiles) {
         EXPECT_EQ(thrownError([&] { (void)CSVParser::parse(empty, mapping(2)); }),
                   LedraError::importParsingFailed(QStringLiteral("CSV file is empty.")));
     }
+}
+
+TEST(CSVParser, DelimiterIsDetectedFromTheFirstLines) {
+    struct Case {
+        const char* name;
+        const char* text;
+        QChar expected;
+    };
+    for (const Case& c : {
+             Case{"comma, with commas inside quotes", "Date,Payee,Amount\n01/02/2024,\"Cafe, Paris\",-4.50\n", u','},
+             Case{"semicolon with decimal commas", "Datum;Text;Betrag\n15.01.2024;Cafe, Berlin;-4,50\n", u';'},
+             Case{"tab", "Date\tPayee\tAmount\n2024-01-02\tCafe\t-4.50\n", u'\t'},
+             Case{"pipe", "Date|Payee|Amount\n2024-01-02|Cafe|-4.50\n", u'|'},
+             Case{"a title line above the table", "Account 1234\nDate;Payee;Amount\n1.2.24;A;1\n2.2.24;B;2\n", u';'},
+             Case{"none of them: the fallback", "just one column\nand another line\n", u','},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CSVParser::detectDelimiter(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+TEST(CSVParser, DateFormatsBanksUse) {
+    struct Case {
+        const char* format;
+        const char* text;
+        std::optional<LocalDate> expected;
+    };
+    const LocalDate jan15(2024, 1, 15);
+    for (const Case& c : {
+             Case{"dd/MM/yyyy", "15/01/2024", jan15},         Case{"dd/MM/yyyy", "15.01.2024", jan15},
+             Case{"dd/MM/yyyy", "15-01-24", jan15},           Case{"MM/dd/yyyy", "01.15.2024", jan15},
+             Case{"MM/dd/yyyy", "1/15/24", jan15},            Case{"MM/dd/yyyy", "15/01/2024", std::nullopt},
+             Case{"yyyy-MM-dd", "2024-01-15", jan15},         Case{"yyyy-MM-dd", "2024.01.15", jan15},
+             Case{"yyyy-MM-dd", "15-01-2024", std::nullopt},  Case{"yyyyMMdd", "20240115", jan15},
+             Case{"yyyyMMdd", "2024011", std::nullopt},       Case{"dd-MMM-yyyy", "15-Jan-24", jan15},
+             Case{"dd-MMM-yyyy", "15 JAN 2024", jan15},       Case{"MMM d, yyyy", "Jan 15, 2024", jan15},
+             Case{"MMM d, yyyy", "January 15 2024", jan15},   Case{"MMM d, yyyy", "Janitor 15, 2024", std::nullopt},
+             // A day past the month's end is no date in any format, never the next month's.
+             Case{"dd/MM/yyyy", "31.02.2024", std::nullopt}, Case{"auto", "02/30/2024", std::nullopt},
+             Case{"auto", "2023-02-29", std::nullopt},        Case{"auto", "2024-02-29", LocalDate(2024, 2, 29)},
+             // "auto" reads as it always has: no full stops.
+             Case{"auto", "15.01.2024", std::nullopt},        Case{"auto", "01/15/2024", jan15},
+         }) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.text);
+        EXPECT_EQ(CSVParser::parseDate(QString::fromLatin1(c.text), QString::fromLatin1(c.format)), c.expected);
+    }
+}
+
+TEST(CSVParser, TheSuggestedDateFormatReadsEveryRowAndSaysWhenTwoFit) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* format;
+        std::optional<QString> alternative;
+    };
+    for (const Case& c : {
+             Case{"US file with a day above 12", "Date,P,A\n01/05/2024,x,1\n01/25/2024,y,2\n", "auto", std::nullopt},
+             Case{"day-first from the third row on", "Date,P,A\n03/02/2024,x,1\n04/02/2024,y,2\n25/02/2024,z,3\n",
+                  "dd/MM/yyyy", std::nullopt},
+             Case{"every day 12 or less", "Date,P,A\n03/02/2024,x,1\n04/02/2024,y,2\n", "auto",
+                  QStringLiteral("dd/MM/yyyy")},
+             Case{"ISO", "Date,P,A\n2024-02-03,x,1\n", "auto", std::nullopt},
+             Case{"compact", "Date,P,A\n20240203,x,1\n", "yyyyMMdd", std::nullopt},
+             Case{"month names", "Date,P,A\n23-Jan-15,x,1\n", "dd-MMM-yyyy", std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        const CSVParser::DateFormatSuggestion suggestion = CSVParser::suggestDateFormat(grid(c.file), 0, true);
+        EXPECT_EQ(suggestion.format, QString::fromLatin1(c.format));
+        EXPECT_EQ(suggestion.alternative, c.alternative);
+        EXPECT_EQ(suggested(grid(c.file)).dateFormat, QString::fromLatin1(c.format));
+    }
+}
+
+TEST(CSVParser, HeadersAreMatchedAsWholeWords) {
+    struct Case {
+        const char* name;
+        QStringList header;
+        std::int64_t date, payee;
+        std::optional<std::int64_t> memo, amount, debit, credit, number;
+    };
+    for (const Case& c : {
+             Case{"no check number in Checking Account", {"Checking Account", "Date", "Payee", "Amount"}, 1, 2, {}, 3,
+                  {}, {}, {}},
+             Case{"withdrawals and deposits", {"Transaction Date", "Narrative", "Withdrawals", "Deposits", "Balance"},
+                  0, 1, {}, {}, 2, 3, {}},
+             Case{"created, total, reference", {"Created", "Description", "Total", "Reference"}, 0, 1, {}, 2, {}, {},
+                  3},
+             Case{"value beside a value date", {"Value Date", "Payee", "Value"}, 0, 1, {}, 2, {}, {}, {}},
+             Case{"one signed Debit/Credit column", {"Date", "Payee", "Debit/Credit"}, 0, 1, {}, 2, {}, {}, {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const CSVImportTemplate t = suggested({c.header, {"ignored"}});
+        EXPECT_TRUE(t.hasHeaderRow);
+        EXPECT_EQ(t.dateColumn, c.date);
+        EXPECT_EQ(t.payeeColumn, c.payee);
+        EXPECT_EQ(t.memoColumn, c.memo);
+        EXPECT_EQ(t.amountColumn, c.amount);
+        EXPECT_EQ(t.debitColumn, c.debit);
+        EXPECT_EQ(t.creditColumn, c.credit);
+        EXPECT_EQ(t.numberColumn, c.number);
+    }
+}
+
+TEST(CSVParser, BankFilesFromOutsideTheUnitedStates) {
+    CSVImportTemplate t;
+    const ParsedStatement german = readAsBankFile(fixtures::kSemicolonDecimalCommaCsv, &t);
+    EXPECT_EQ(t.delimiter, QStringLiteral(";"));
+    EXPECT_EQ(t.dateFormat, QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(CSVParser::usesDecimalComma(grid(fixtures::kSemicolonDecimalCommaCsv.constData(), u';'), t));
+    EXPECT_EQ(german.transactions,
+              (std::vector{line(LocalDate(2024, 1, 15), "-4.50", "B\u00e4ckerei M\u00fcller"),
+                           line(LocalDate(2024, 1, 16), "-1234.56", "Miete Januar"),
+                           line(LocalDate(2024, 1, 31), "2500", "Gehalt")}));
+    EXPECT_TRUE(german.warnings.empty());
+
+    // A decimal point anywhere keeps the file's commas as grouping.
+    const QByteArray mixed = "Date,Payee,Amount\n2024-01-02,A,\"1,234\"\n2024-01-03,B,\"-2,000.50\"\n";
+    EXPECT_EQ(readAsBankFile(mixed).transactions.at(0).amount, money("1234"));
+
+    const QByteArray korean = fixtures::kEucKrCsv;
+    EXPECT_EQ(StatementText::detectEncoding(korean), QStringLiteral("EUC-KR"));
+    const ParsedStatement won = readAsBankFile(korean);
+    ASSERT_EQ(won.transactions.size(), 3U);
+    EXPECT_EQ(won.transactions[0].payee, QString::fromUtf8("스타벅스 강남점"));
+    EXPECT_EQ(won.transactions[2].amount, money("3000000"));
+    // A short Western file stays Windows-1252, the code page such files are written in.
+    EXPECT_EQ(StatementText::detectEncoding("Date,Payee,Amount\n01/02/2024,Caf\xe9 Cr\xe8me,-4.50\n"),
+              QStringLiteral("windows-1252"));
+    EXPECT_EQ(StatementText::decode(korean, QStringLiteral("windows-1252")),
+              StatementText::decodeWindows1252(korean));
+    EXPECT_EQ(StatementText::decode(korean, QStringLiteral("no-such-encoding")), std::nullopt);
+}
+
+TEST(CSVParser, SignsFromAnIndicatorColumnAndHeaderlessFiles) {
+    CSVImportTemplate t;
+    const ParsedStatement indicated = readAsBankFile(fixtures::kDebitCreditIndicatorCsv, &t);
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid(fixtures::kDebitCreditIndicatorCsv.constData()), t), 3);
+    // The indicator is no category.
+    EXPECT_EQ(t.categoryColumn, std::nullopt);
+    EXPECT_EQ(indicated.transactions, (std::vector{line(LocalDate(2024, 1, 5), "-4.50", "Coffee Shop"),
+                                                   line(LocalDate(2024, 1, 6), "10", "Refund"),
+                                                   line(LocalDate(2024, 1, 7), "-25", "Hardware Store")}));
+    // A column of lone C letters is a cleared flag, not a sign.
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid("Date,P,A,Cleared\n2024-01-02,x,-1,C\n2024-01-03,y,-2,C\n"),
+                                             mapping(2)),
+              std::nullopt);
+    // Nor is a word in a column the header names otherwise, or a lone sign without a header.
+    CSVImportTemplate withNumber = mapping(2);
+    withNumber.numberColumn = 3;
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid("Date,P,A,Ref,Note\n2024-01-02,x,-1,DR,CR\n"), withNumber),
+              std::nullopt);
+    CSVImportTemplate noHeader = mapping(2);
+    noHeader.hasHeaderRow = false;
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid("2024-01-02,x,1,DR\n2024-01-03,y,2,DR\n"), noHeader), std::nullopt);
+    EXPECT_EQ(CSVParser::signIndicatorColumn(grid("2024-01-02,x,1,DR\n2024-01-03,y,2,CR\n"), noHeader), 3);
+
+    const ParsedStatement headerless = readAsBankFile(fixtures::kHeaderlessCsv, &t);
+    EXPECT_FALSE(t.hasHeaderRow);
+    EXPECT_EQ(t.dateColumn, 0);
+    EXPECT_EQ(t.payeeColumn, 1);
+    EXPECT_EQ(t.amountColumn, 2);
+    EXPECT_EQ(headerless.transactions, (std::vector{line(LocalDate(2024, 1, 15), "-45", "Date Night Restaurant"),
+                                                    line(LocalDate(2024, 1, 16), "-10", "Amount Due Payment Name")}));
+}
+
+TEST(CSVParser, AFileThatIsNoStatementIsRefused) {
+    const LedraError refusal = LedraError::importParsingFailed(
+        QStringLiteral("This file does not look like a bank statement: it has no rows with a date and an amount."));
+    for (const char* text : {"Dear customer, thank you for banking with us.\n", "one\ntwo\nthree\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(thrownError([&] { (void)readAsBankFile(text); }), refusal);
+    }
+    // A header naming a date is a statement without lines, as before.
+    EXPECT_TRUE(readAsBankFile("Date,Payee,Amount\n").transactions.empty());
 }

@@ -1,5 +1,6 @@
 #include "ImportExport/OFXParser.h"
 
+#include "BankStatementFixtures.h"
 #include "ImportExportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +225,10 @@ TEST(OFXParser, PostedDates) {
              Case{"20240115120000.000[-5:EST]", LocalDate(2024, 1, 15)},
              Case{"20240115235959[+14:LINT]", LocalDate(2024, 1, 15)},
              Case{"  20240229  ", LocalDate(2024, 2, 29)},
-             Case{"20240231", LocalDate(2024, 2, 31)},
+             // A day past the month's end is a bad date, never rolled into the next month.
+             Case{"20240231", std::nullopt},
+             Case{"20230229", std::nullopt},
+             Case{"20120431", std::nullopt},
              Case{"2024-01-15", std::nullopt},
              Case{"20241301", std::nullopt},
              Case{"20240100", std::nullopt},
@@ -398,10 +402,9 @@ TEST(OFXParser, SeveralAccountsReadOnlyTheChosenOne) {
     EXPECT_EQ(second.statementBalance, money("200"));
     EXPECT_EQ(second.transactions, std::vector{line(LocalDate(2024, 1, 2), "-2", "two")});
     // The skipped block keeps its place in the file.
+    // The caller chose the account knowing of the others: no word about them.
     EXPECT_EQ(second.warnings,
-              (std::vector{QStringLiteral("This file holds statements for 2 accounts; only the transactions of "
-                                          "account 222 were read."),
-                           QStringLiteral("Skipped OFX transaction #3: missing or invalid DTPOSTED.")}));
+              (std::vector{QStringLiteral("Skipped OFX transaction #3: missing or invalid DTPOSTED.")}));
 
     EXPECT_EQ(thrownError([&] { (void)OFXParser::parse(bytes, StatementFormat::ofx, QStringLiteral("333")); }),
               LedraError::importParsingFailed(QStringLiteral("File does not contain a statement for account 333.")));
@@ -427,4 +430,54 @@ TEST(OFXParser, MalformedStructureStaysBoundedAndTolerant) {
             EXPECT_EQ(error.kind(), LedraError::Kind::ImportParsingFailed);
         }
     }
+}
+
+TEST(OFXParser, EveryAccountOfAMultiAccountFileCanBeRead) {
+    const QByteArray& file = fixtures::kTwoAccountOfx;
+    ASSERT_EQ(OFXParser::accountIdentifiers(file),
+              (std::vector{QStringLiteral("000111222333"), QStringLiteral("000444555666")}));
+    const ParsedStatement checking = OFXParser::parse(file, StatementFormat::ofx, QStringLiteral("000111222333"));
+    EXPECT_EQ(checking.transactions.size(), 2U);
+    EXPECT_EQ(checking.statementBalance, money("1000"));
+    EXPECT_TRUE(checking.warnings.empty());
+    const ParsedStatement savings = OFXParser::parse(file, StatementFormat::ofx, QStringLiteral("000444555666"));
+    EXPECT_EQ(savings.transactions,
+              std::vector{line(LocalDate(2024, 1, 31), "3.21", "Interest", nullptr, nullptr, "S1")});
+    EXPECT_EQ(savings.statementBalance, money("5000"));
+}
+
+TEST(OFXParser, ActivityThatIsNoBankLineIsCountedAndNamed) {
+    EXPECT_EQ(thrownError([&] { (void)OFXParser::parse(fixtures::kInvestmentOnlyOfx, StatementFormat::ofx); }),
+              LedraError::importParsingFailed(QStringLiteral(
+                  "This file holds only investment activity (3 transactions), which is not imported into a bank or "
+                  "card account.")));
+
+    // Cash lines of the brokerage account are bank lines; the trades beside them are named.
+    QByteArray withCash = fixtures::kInvestmentOnlyOfx;
+    withCash.replace("</INVTRANLIST>", "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240120<TRNAMT>500.00"
+                                       "<FITID>K1<NAME>Deposit</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN></INVTRANLIST>");
+    const ParsedStatement cash = OFXParser::parse(withCash, StatementFormat::ofx);
+    EXPECT_EQ(cash.transactions,
+              std::vector{line(LocalDate(2024, 1, 20), "500", "Deposit", nullptr, nullptr, "K1")});
+    EXPECT_EQ(cash.warnings, std::vector{QStringLiteral("3 investment transactions in this file are not imported "
+                                                        "into a bank or card account.")});
+
+    const QByteArray transferOnly =
+        "<OFX><BANKMSGSRSV1><INTRATRNRS><INTRARS><SRVRTID>X1<XFERINFO><BANKACCTFROM><ACCTID>111</BANKACCTFROM>"
+        "<BANKACCTTO><ACCTID>222</BANKACCTTO><TRNAMT>100.00</XFERINFO><DTPOSTED>20240105</INTRARS></INTRATRNRS>"
+        "</BANKMSGSRSV1></OFX>";
+    EXPECT_EQ(thrownError([&] { (void)OFXParser::parse(transferOnly, StatementFormat::ofx); }),
+              LedraError::importParsingFailed(
+                  QStringLiteral("This file holds only transfer responses (1), which are not statement lines.")));
+
+    // A day past the month's end: the line is skipped with a warning, not moved into March.
+    OfxBuilder b;
+    b.beginBankStatement("1");
+    b.transaction({{"DTPOSTED", "20120231"}, {"TRNAMT", "-1"}, {"NAME", "bad"}});
+    b.transaction({{"DTPOSTED", "20120229"}, {"TRNAMT", "-2"}, {"NAME", "leap"}});
+    b.endBankStatement();
+    const ParsedStatement dates = OFXParser::parse(b.bytes(), StatementFormat::ofx);
+    EXPECT_EQ(dates.transactions, std::vector{line(LocalDate(2012, 2, 29), "-2", "leap")});
+    EXPECT_EQ(dates.warnings,
+              std::vector{QStringLiteral("Skipped OFX transaction #1: missing or invalid DTPOSTED.")});
 }

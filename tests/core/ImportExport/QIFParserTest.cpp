@@ -1,5 +1,6 @@
 #include "ImportExport/QIFParser.h"
 
+#include "BankStatementFixtures.h"
 #include "ImportExportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,15 @@ TEST(QIFParser, ExportedRegisterWithSplitsTransfersAndSections) {
     interest.memo = QStringLiteral("Interest");
     interest.categoryName = QStringLiteral("Interest Inc");
 
-    EXPECT_EQ(s, (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {rent, market, transfer, interest}, {}}));
+    // The investment record is counted and named, not dropped without a word.
+    EXPECT_EQ(s, (ParsedStatement{StatementFormat::qif,
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {rent, market, transfer, interest},
+                                  {QStringLiteral("1 investment transaction in this file is not imported into a bank "
+                                                  "or card account.")}}));
     EXPECT_EQ(s.transactions[2].kind, TransactionKind::transfer);
     EXPECT_EQ(s.transactions[3].kind, TransactionKind::deposit);
 }
@@ -134,4 +143,100 @@ TEST(QIFParser, WindowsCodePageFile) {
     ASSERT_EQ(s.transactions.size(), 1u);
     EXPECT_EQ(s.transactions[0].payee, QString::fromUtf8("Café"));
     EXPECT_EQ(s.transactions[0].memo, QString::fromUtf8("“quoted”"));
+}
+
+TEST(QIFParser, DayFirstFilesAreReadDayFirstThroughout) {
+    using Order = QIFParser::DateOrder;
+    EXPECT_EQ(QIFParser::detectDateOrder(fixtures::kDayFirstQif), Order::dayFirst);
+    const ParsedStatement s = QIFParser::parse(fixtures::kDayFirstQif);
+    // The first record could be either; the file decides, so it is 3 February, not 2 March.
+    EXPECT_EQ(s.transactions, (std::vector{qif(LocalDate(2024, 2, 3), "-12.50", "Bakery"),
+                                           qif(LocalDate(2024, 2, 15), "-80", "Pharmacy"),
+                                           qif(LocalDate(2024, 2, 28), "2500", "Salary")}));
+    EXPECT_TRUE(s.warnings.empty());
+
+    // Read month first on request, the day-first dates fail and say so.
+    const ParsedStatement forced = QIFParser::parse(fixtures::kDayFirstQif, Order::monthFirst);
+    EXPECT_EQ(forced.transactions, std::vector{qif(LocalDate(2024, 3, 2), "-12.50", "Bakery")});
+    EXPECT_EQ(forced.warnings.size(), 2U);
+
+    struct Case {
+        const char* name;
+        const char* file;
+        Order expected;
+    };
+    for (const Case& c : {
+             Case{"ambiguous stays month first", "!Type:Bank\nD03/02/2024\nT-1\n^\nD04/05/2024\nT-1\n^\n",
+                  Order::monthFirst},
+             Case{"month first only", "!Type:Bank\nD01/25/2024\nT-1\n^\n", Order::monthFirst},
+             Case{"contradicting dates stay month first", "!Type:Bank\nD25/01/2024\nT-1\n^\nD01/25/2024\nT-1\n^\n",
+                  Order::monthFirst},
+             Case{"four-digit years first decide nothing", "!Type:Bank\nD2024-01-25\nT-1\n^\nD13.01.24\nT-1\n^\n",
+                  Order::dayFirst},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QIFParser::detectDateOrder(c.file), c.expected);
+    }
+    EXPECT_EQ(QIFParser::parseQIFDate(u"31/04/2024", Order::dayFirst), std::nullopt);
+    EXPECT_EQ(QIFParser::parseQIFDate(u"2/30'24"), std::nullopt);
+}
+
+TEST(QIFParser, SplitMarkersTransferSplitsAndDatesInsideSplits) {
+    const QByteArray file = "; exported by Money Sunset\n# comment line\n!Type:Bank\n"
+                            // --Split-- marks the split; a D line among the splits leaves the date alone.
+                            "D01/10/2024\nT-100.00\nPHardware\nL--Split--\nSHome:Repairs\n$-60.00\nD01/31/2024\n"
+                            "S[Savings]\nEset aside\n$-40.00\n^\n"
+                            // Splits that all go to one account are that transfer.
+                            "D01/11/2024\nT-25.00\nPTo savings\nS[Savings]\n$-25.00\n^\n";
+    const ParsedStatement s = QIFParser::parse(file);
+    ASSERT_EQ(s.transactions.size(), 2U);
+    EXPECT_TRUE(s.warnings.empty()) << "comment lines are no records";
+    const ImportedTransaction& hardware = s.transactions[0];
+    EXPECT_EQ(hardware.date, LocalDate(2024, 1, 10));
+    EXPECT_EQ(hardware.categoryName, std::nullopt);
+    EXPECT_EQ(hardware.kind, TransactionKind::withdrawal);
+    EXPECT_EQ(hardware.splits,
+              (std::vector{ImportedSplit{QStringLiteral("Home : Repairs"), std::nullopt, money("-60")},
+                           ImportedSplit{std::nullopt, QStringLiteral("set aside"), money("-40"),
+                                         QStringLiteral("Savings")}}));
+    const ImportedTransaction& transfer = s.transactions[1];
+    EXPECT_EQ(transfer.kind, TransactionKind::transfer);
+    EXPECT_EQ(transfer.transferAccountName, QStringLiteral("Savings"));
+    EXPECT_TRUE(transfer.splits.empty());
+
+    // The transfer split keeps its account through the queue item's JSON.
+    const auto json = hardware.splits[1].toJson();
+    EXPECT_EQ(json.value(QStringLiteral("transferAccountName")).toString(), QStringLiteral("Savings"));
+    EXPECT_EQ(ImportedSplit::fromJson(json), hardware.splits[1]);
+    EXPECT_FALSE(hardware.splits[0].toJson().contains(QStringLiteral("transferAccountName")));
+}
+
+TEST(QIFParser, SeveralAccountsAndInvestmentRecords) {
+    const QByteArray file = "!Account\nNEveryday Checking\nTBank\n^\n!Type:Bank\nD01/02/2024\nT-5.00\nPCafe\n^\n"
+                            "!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\nD01/03/2024\nNBuy\nYACME\nT-100.00\n^\n"
+                            "D01/04/2024\nNDiv\nYACME\nT2.00\n^\n"
+                            "!Account\nNSavings 5678\nTBank\n^\n!Type:Bank\nD01/05/2024\nT100.00\nPDeposit\n^\n";
+    const QString investments =
+        QStringLiteral("2 investment transactions in this file are not imported into a bank or card account.");
+    EXPECT_EQ(QIFParser::accountNames(file),
+              (std::vector{QStringLiteral("Everyday Checking"), QStringLiteral("Savings 5678")}));
+
+    const ParsedStatement first = QIFParser::parse(file);
+    EXPECT_EQ(first.transactions, std::vector{qif(LocalDate(2024, 1, 2), "-5", "Cafe")});
+    EXPECT_EQ(first.warnings,
+              (std::vector{QStringLiteral("This file holds transactions of 2 accounts; only those of account "
+                                          "Everyday Checking were read."),
+                           investments}));
+    const ParsedStatement savings = QIFParser::parse(file, std::nullopt, QStringLiteral("Savings 5678"));
+    EXPECT_EQ(savings.transactions, std::vector{qif(LocalDate(2024, 1, 5), "100", "Deposit")});
+    EXPECT_EQ(savings.warnings, std::vector{investments});
+    EXPECT_EQ(thrownError([&] { (void)QIFParser::parse(file, std::nullopt, QStringLiteral("Brokerage")); }),
+              LedraError::importParsingFailed(QStringLiteral("File does not contain transactions for account "
+                                                             "Brokerage.")));
+
+    // Nothing but investment records is refused with its reason, never an empty statement.
+    EXPECT_EQ(thrownError([&] { (void)QIFParser::parse("!Type:Invst\nD01/03/2024\nNBuy\nT-100.00\n^\n"); }),
+              LedraError::importParsingFailed(QStringLiteral(
+                  "This file holds only investment activity (1 transaction), which is not imported into a bank or "
+                  "card account.")));
 }

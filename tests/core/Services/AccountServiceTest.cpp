@@ -134,15 +134,15 @@ TEST_F(AccountServiceTest, AbsurdAmountsGiveAnErrorNeverAWrappedBalance) {
     EXPECT_THROW((void)m_accounts.fetchAccountSummaries(true), std::overflow_error);
 }
 
-TEST_F(AccountServiceTest, AnAmountThatIsNotMoneyIsNotReadAsZero) {
+// Such a line cannot be read by the register either; the vault check reports it.
+TEST_F(AccountServiceTest, AnAmountThatIsNotMoneyIsLeftOutOfTheBalancesRatherThanFailingThem) {
     const Account account = create(QStringLiteral("Checking"), AccountType::checking, dollars(100));
+    (void)insertTransaction(*m_writer, account.id, dollars(7));
     const QString id = insertTransaction(*m_writer, account.id, dollars(5));
-    execute("UPDATE transactions SET amount = 1.0e300 WHERE id = ?1", {id});
-    try {
-        (void)summaryOf(account);
-        FAIL() << "a balance was computed";
-    } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.description(), QStringLiteral("A stored transaction could not be read."));
+    for (const char* notMoney : {"UPDATE transactions SET amount = 1.0e300 WHERE id = ?1",
+                                 "UPDATE transactions SET amount = 'five' WHERE id = ?1"}) {
+        execute(notMoney, {id});
+        EXPECT_EQ(summaryOf(account).currentBalance, dollars(107));
     }
 }
 

@@ -307,3 +307,31 @@ TEST_F(ImportStagingTest, CandidatesAtTheEdgeOfTheDateWindowAreFound) {
 }
 
 } // namespace
+
+TEST_F(ImportStagingTest, TheAccountsOfOneFileAreStagedTogetherOrNotAtAll) {
+    const Account savings = createAccount(QStringLiteral("Savings"));
+    const ParsedStatement checkingLines = statementOf(
+        {statementLine(kDay, QStringLiteral("Grocer"), dollars(-42), QStringLiteral("C1")),
+         statementLine(kDay, QStringLiteral("Streaming"), dollars(-10), QStringLiteral("C2"))});
+    const ParsedStatement savingsLines =
+        statementOf({statementLine(kDay, QStringLiteral("Interest"), dollars(3), QStringLiteral("S1"))});
+
+    const std::vector<StageImportResult> results = m_imports.stageStatements(
+        {{checkingLines, m_account.id}, {savingsLines, savings.id}}, QStringLiteral("download.ofx"));
+    ASSERT_EQ(results.size(), 2U);
+    EXPECT_EQ(results[0].stagedCount, 2);
+    EXPECT_EQ(results[0].batch.accountId, m_account.id);
+    EXPECT_EQ(results[1].stagedCount, 1);
+    EXPECT_EQ(results[1].batch.accountId, savings.id);
+    EXPECT_NE(results[0].batch.id, results[1].batch.id);
+    EXPECT_EQ(queueItems(m_account.id).size(), 2U);
+    EXPECT_EQ(queueItems(savings.id).size(), 1U);
+
+    // One bad target undoes the whole file: the checking lines of this second download stay out too.
+    const ParsedStatement more =
+        statementOf({statementLine(kDay, QStringLiteral("Bakery"), dollars(-4), QStringLiteral("C3"))});
+    EXPECT_THROW((void)m_imports.stageStatements({{more, m_account.id}, {savingsLines, QStringLiteral("NOPE")}},
+                                                 QStringLiteral("second.ofx")),
+                 LedraError);
+    EXPECT_EQ(queueItems(m_account.id).size(), 2U);
+}

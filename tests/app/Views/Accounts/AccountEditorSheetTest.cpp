@@ -133,7 +133,7 @@ TEST_F(AccountEditorSheetTest, DeleteAsksFirstAndTheWindowThenLeavesTheDeletedAc
     insertLine(m_app.vault(), account.id, {.amount = ledra::MoneyAmount::dollars(5)});
     state.setSelection(SidebarDestination::home());
     state.setSelection(SidebarDestination::account(account.id));
-    state.setEditingAccount(account);
+    state.requestSheet(quillfen::AppSheet::editAccount, quillfen::SheetPayload::forAccount(account.id));
 
     auto sheet = makeSheet(account);
     sheet->setOnDeleted([&](const QString& id) { state.handleAccountDeleted(id); });
@@ -153,7 +153,7 @@ TEST_F(AccountEditorSheetTest, DeleteAsksFirstAndTheWindowThenLeavesTheDeletedAc
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(m_saved.empty());
     EXPECT_EQ(state.selection(), SidebarDestination(SidebarDestination::Kind::accountsOverview));
-    EXPECT_EQ(state.editingAccount(), std::nullopt);
+    EXPECT_FALSE(state.isShowing(quillfen::AppSheet::editAccount));
     for (const SidebarDestination& visited : state.backHistory())
         EXPECT_NE(visited, SidebarDestination::account(account.id));
     state.goBack();

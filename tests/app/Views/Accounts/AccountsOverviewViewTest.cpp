@@ -74,9 +74,9 @@ TEST_F(AccountsOverviewViewTest, AClickOnARowOpensItsRegisterAndTheMenuOffersIts
                                               QStringLiteral("Close Account")}));
     action(menu, QStringLiteral("Reconcile Statement\u2026"))->trigger();
     EXPECT_EQ(m_app.state().selection(), SidebarDestination::account(account.id));
-    EXPECT_TRUE(m_app.state().showingReconciliationSheet());
+    EXPECT_TRUE(m_app.state().isShowing(quillfen::AppSheet::reconciliation));
     action(menu, QStringLiteral("Edit Account\u2026"))->trigger();
-    EXPECT_EQ(m_app.state().editingAccount(), account);
+    EXPECT_EQ(m_app.state().sheetPayload(quillfen::AppSheet::editAccount), quillfen::SheetPayload::forAccount(account.id));
     action(menu, QStringLiteral("Close Account"))->trigger();
     menu->close();
     ASSERT_TRUE(m_app.waitForAccounts(0));
@@ -91,7 +91,7 @@ TEST_F(AccountsOverviewViewTest, AClickOnARowOpensItsRegisterAndTheMenuOffersIts
     menu->close();
 
     child<QPushButton>("newAccountButton")->click();
-    EXPECT_TRUE(m_app.state().showingNewAccount());
+    EXPECT_TRUE(m_app.state().isShowing(quillfen::AppSheet::newAccount));
 }
 
 TEST_F(AccountsOverviewViewTest, TheShowClosedToggleFollowsAppState) {

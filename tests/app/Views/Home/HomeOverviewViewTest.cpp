@@ -1,6 +1,7 @@
 #include "Views/Home/HomeOverviewView.h"
 
 #include "../../AppTestSupport.h"
+#include "Views/Tools/GlobalSearchSheet.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,8 +66,9 @@ TEST_F(HomeOverviewViewTest, TheBalancesFollowWrites) {
 TEST_F(HomeOverviewViewTest, TheSearchEntryRaisesTheSearchSheet) {
     HomeOverviewView view(m_fixture.state());
     view.findChild<QPushButton*>(QStringLiteral("globalSearchButton"))->click();
-    EXPECT_TRUE(m_fixture.state().showingGlobalSearchSheet());
-    EXPECT_FALSE(m_fixture.state().globalSearchInitialBulkMode());
+    const auto request = m_fixture.state().sheetPayload(quillfen::AppSheet::globalSearch);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->modeAs<quillfen::GlobalSearchSheet::Mode>(), quillfen::GlobalSearchSheet::Mode::search);
 }
 
 } // namespace

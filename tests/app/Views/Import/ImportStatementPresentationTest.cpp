@@ -1,4 +1,5 @@
 #include "Views/MainWindow.h"
+#include "App/ImportQueueState.h"
 
 #include "../../AppTestSupport.h"
 #include "Views/Import/ImportStatementSheet.h"
@@ -54,10 +55,10 @@ TEST_F(ImportStatementPresentationTest, TheCommandOpensTheSheetForTheAccountWhos
         ImportStatementSheet* sheet = openSheet();
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->viewModel().preselectedAccountId(), c.preselected);
-        // Without a preselected account the first open one is the target.
-        EXPECT_EQ(sheet->viewModel().selectedAccountId(), c.preselected.value_or(checking));
+        // Without a preselected account none is proposed before a file names one.
+        EXPECT_EQ(sheet->viewModel().selectedAccountId(), c.preselected);
         sheet->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
-        EXPECT_FALSE(m_fixture.state().showingImportStatementSheet());
+        EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::importStatement));
         settle();
         EXPECT_EQ(openSheet(), nullptr);
     }
@@ -67,7 +68,7 @@ TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndIt
     const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 0_dollars);
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     m_fixture.state().setSelection(SidebarDestination::account(checking));
-    m_fixture.state().setShowingImportStatementSheet(true);
+    m_fixture.state().requestSheet(quillfen::AppSheet::importStatement);
     ImportStatementSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
 
@@ -97,18 +98,19 @@ TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndIt
     workbench->model().stageAllIncludedStatements();
     ASSERT_TRUE(workbench->model().isStaging());
     workbench->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().showingImportStatementSheet(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().isShowing(quillfen::AppSheet::importStatement); }, 10000));
     EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
-    EXPECT_EQ(m_fixture.state().pendingImportCountsByAccount().value(checking), 2);
+    EXPECT_EQ(m_fixture.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(checking),
+              2);
     settle();
     EXPECT_EQ(openSheet(), nullptr);
 }
 
 TEST_F(ImportStatementPresentationTest, TheSheetClosesWhenItsVaultIsReplaced) {
-    m_fixture.state().setShowingImportStatementSheet(true);
+    m_fixture.state().requestSheet(quillfen::AppSheet::importStatement);
     ASSERT_NE(openSheet(), nullptr);
     m_fixture.attachInMemoryVault();
-    EXPECT_FALSE(m_fixture.state().showingImportStatementSheet());
+    EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::importStatement));
     settle();
     EXPECT_EQ(openSheet(), nullptr);
 }
@@ -119,9 +121,9 @@ protected:
 };
 
 TEST_F(ImportStatementWithoutVaultTest, NothingShowsAndTheFlagGoesDown) {
-    m_fixture.state().setShowingImportStatementSheet(true);
+    m_fixture.state().requestSheet(quillfen::AppSheet::importStatement);
     EXPECT_EQ(openSheet(), nullptr);
-    EXPECT_FALSE(m_fixture.state().showingImportStatementSheet());
+    EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::importStatement));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "Views/Import/ImportStatementSheet.h"
+#include "App/ImportQueueState.h"
 
 #include "../../AppTestSupport.h"
 #include "../../ImportTestSupport.h"
 #include "../../ToolsTestSupport.h"
+#include "BankStatementFixtures.h"
 #include "Models/ImportReviewItem.h"
 #include "Services/AccountService.h"
 #include "Services/ImportService.h"
@@ -174,8 +176,10 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Staged %1 items").arg(c.payees.size()));
         EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
         // The sidebar badge follows the queue.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return m_fixture.state().pendingImportCountsByAccount().value(account) == c.payees.size(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return m_fixture.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(
+                       account) == c.payees.size();
+        }));
 
         // Accepted from the queue, the lines are the account's register.
         EXPECT_EQ(m_fixture.vault().imports().acceptAllPending(account).accepted, c.payees.size());
@@ -203,10 +207,11 @@ TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatB
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), first)});
     ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
     EXPECT_FALSE(child<QWidget>(*sheet, "templatePicker")->isVisible()) << "no saved templates yet";
-    EXPECT_EQ(child<QGroupBox>(*sheet, "previewBox")->title(), QStringLiteral("Preview (0 transactions parsed)"));
-    EXPECT_TRUE(child<QLabel>(*sheet, "noTransactionsLabel")->isVisible());
-    EXPECT_EQ(text(*sheet, "warningsLabel"),
-              QStringLiteral("Row 2: could not parse date.\nRow 3: could not parse date."));
+    // The dates can only be day-first, so that is the format suggested; the unknown money columns
+    // still need mapping.
+    EXPECT_EQ(child<QComboBox>(*sheet, "dateFormatPicker")->currentText(), QStringLiteral("DD/MM/YYYY (European)"));
+    EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Corner Shop")});
+    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Row 3: missing or invalid amount."));
 
     pick(child<QComboBox>(*sheet, "dateFormatPicker"), QStringLiteral("DD/MM/YYYY (European)"));
     child<QCheckBox>(*sheet, "separateDebitCreditCheck")->click();
@@ -234,7 +239,7 @@ TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatB
     // The next file starts from a fresh guess; the saved template reads it.
     choose(*sheet, {m_files.write(QStringLiteral("april.csv"), second)});
     EXPECT_EQ(templates->currentText(), QStringLiteral("Auto-Detected"));
-    EXPECT_TRUE(child<QLabel>(*sheet, "noTransactionsLabel")->isVisible());
+    EXPECT_TRUE(child<QWidget>(*sheet, "amountColumnPicker")->isVisible());
     pick(templates, QStringLiteral("Sparkasse"));
     ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
     EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Bookshop")});
@@ -514,6 +519,52 @@ TEST_F(ImportStatementSheetTest, Screenshot) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
+}
+
+TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnRow) {
+    auto sheet = makeSheet(std::nullopt);
+    choose(*sheet, {m_files.write(QStringLiteral("download.ofx"), ledra::fixtures::kTwoAccountOfx)});
+    ASSERT_TRUE(child<QWidget>(*sheet, "fileAccountsBox")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(*sheet, "accountPicker")->isVisible()) << "one target does not fit two accounts";
+    const QList<QComboBox*> pickers = sheet->findChildren<QComboBox*>(QStringLiteral("fileAccountPicker"));
+    ASSERT_EQ(pickers.size(), 2);
+    // Neither number is known to the vault: nothing is proposed, and the rows say so.
+    for (QComboBox* picker : pickers)
+        EXPECT_EQ(picker->currentText(), QStringLiteral("Do Not Import"));
+    const QList<QLabel*> notices = sheet->findChildren<QLabel*>(QStringLiteral("fileAccountNotice"));
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices[0]->text(), QStringLiteral("No account in this vault ends in 2333; choose one, or leave it out."));
+    auto* import = child<QPushButton>(*sheet, "importButton");
+    EXPECT_FALSE(import->isEnabled());
+
+    pick(pickers[0], QStringLiteral("Everyday Checking (Checking)"));
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_FALSE(notices[0]->isVisible());
+    import->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
+    EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Grocer"), QStringLiteral("Streaming")}));
+    EXPECT_TRUE(queuedPayees(m_card).isEmpty());
+}
+
+TEST_F(ImportStatementSheetTest, TheSheetShowsHowTheTextWasRead) {
+    auto sheet = makeSheet(m_checking);
+    choose(*sheet, {m_files.write(QStringLiteral("export.qif"), ledra::fixtures::kDayFirstQif)});
+    auto* order = child<QComboBox>(*sheet, "dateOrderPicker");
+    ASSERT_TRUE(order->isVisible());
+    EXPECT_EQ(order->currentText(), QStringLiteral("Day first (DD/MM/YY)"));
+    EXPECT_EQ(child<QComboBox>(*sheet, "encodingPicker")->currentText(), QStringLiteral("UTF-8"));
+    pick(order, QStringLiteral("Month first (MM/DD/YY)"));
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Bakery")});
+
+    choose(*sheet, {m_files.write(QStringLiteral("kb.csv"), ledra::fixtures::kEucKrCsv)});
+    EXPECT_FALSE(order->isVisible());
+    EXPECT_EQ(child<QComboBox>(*sheet, "encodingPicker")->currentText(), QStringLiteral("EUC-KR"));
+    EXPECT_EQ(child<QComboBox>(*sheet, "delimiterPicker")->currentText(), QStringLiteral("Comma"));
+
+    choose(*sheet, {m_files.write(QStringLiteral("umsaetze.csv"), ledra::fixtures::kSemicolonDecimalCommaCsv)});
+    EXPECT_EQ(child<QComboBox>(*sheet, "delimiterPicker")->currentText(), QStringLiteral("Semicolon"));
+    EXPECT_EQ(text(*sheet, "csvNotesLabel"), QStringLiteral("Amounts are read with a decimal comma (1.234,56)."));
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(StatementReviewViewTest, AnEmptyQueueOffersTheWaysIn) {
     EXPECT_FALSE(child<QAction>(*view, "acceptAllAction")->isEnabled());
 
     child<QPushButton>(*view, "importFilesButton")->click();
-    EXPECT_TRUE(state().showingImportStatementSheet());
+    EXPECT_TRUE(state().isShowing(quillfen::AppSheet::importStatement));
 
     // The workbench comes from whoever provides it, with the filter's account.
     auto* pdf = child<QPushButton>(*view, "importPDFButton");
@@ -293,10 +293,10 @@ TEST_F(StatementReviewViewTest, TheToolbarFiltersAcceptsAllAndRaisesItsSheets) {
     EXPECT_EQ(view->cards().size(), 1U);
 
     child<QAction>(*view, "autoCategorizeAction")->trigger();
-    EXPECT_TRUE(state().showingAutoCategorizeSheet());
-    EXPECT_EQ(state().autoCategorizeAccountId(), m_savings);
+    EXPECT_TRUE(state().isShowing(quillfen::AppSheet::autoCategorize));
+    EXPECT_EQ(state().sheetPayload(quillfen::AppSheet::autoCategorize), quillfen::SheetPayload::forAccount(m_savings));
     child<QAction>(*view, "importStatementAction")->trigger();
-    EXPECT_TRUE(state().showingImportStatementSheet());
+    EXPECT_TRUE(state().isShowing(quillfen::AppSheet::importStatement));
     child<QAction>(*view, "payeeRulesAction")->trigger();
     EXPECT_TRUE(view->showingPayeeRules());
     QPointer<PayeeRulesSheet> rules = view->findChild<PayeeRulesSheet*>();

@@ -1,4 +1,6 @@
 #include "Views/Register/RegisterView.h"
+#include "App/ImportQueueState.h"
+#include "App/ExpenseState.h"
 
 #include "App/AppPreferences.h"
 #include "Services/AttachmentService.h"
@@ -177,7 +179,10 @@ TEST_F(RegisterScreenSectionsTest, BannerCountsStatementItemsWaitingForThisAccou
     };
     // Items for another account do not show here.
     stage(savings.id, 3);
-    ASSERT_TRUE(waitFor([&] { return harness.state().pendingImportCountsByAccount().value(savings.id) == 3; }));
+    ASSERT_TRUE(waitFor([&] {
+        return harness.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(savings.id) ==
+               3;
+    }));
     EXPECT_FALSE(shown(banner));
 
     stage(checking.id, 1);
@@ -185,7 +190,10 @@ TEST_F(RegisterScreenSectionsTest, BannerCountsStatementItemsWaitingForThisAccou
     auto* text = find<QLabel>(*view, "pendingImportText");
     EXPECT_EQ(text->text(), QStringLiteral("1 downloaded statement item waiting to be reviewed for Checking."));
     stage(checking.id, 2);
-    ASSERT_TRUE(waitFor([&] { return harness.state().pendingImportCountsByAccount().value(checking.id) == 3; }));
+    ASSERT_TRUE(waitFor([&] {
+        return harness.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(
+                   checking.id) == 3;
+    }));
     EXPECT_EQ(text->text(), QStringLiteral("3 downloaded statement items waiting to be reviewed for Checking."));
     // A renamed account is named at once when the refreshed summary comes in.
     ledra::AccountSummary renamed = view->accountSummary();
@@ -277,16 +285,15 @@ TEST_F(RegisterScreenSectionsTest, ToolbarItemsRaiseTheirSheetsForThisAccountAnd
 
     AppState& state = harness.state();
     find<QAction>(*view, "registerReconcileAction")->trigger();
-    EXPECT_TRUE(state.showingReconciliationSheet());
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::reconciliation));
     find<QAction>(*view, "registerNewTransactionAction")->trigger();
     ASSERT_EQ(presented.size(), 1u);
     EXPECT_FALSE(presented[0]);
     find<QAction>(*view, "registerAutoCategorizeAction")->trigger();
-    EXPECT_TRUE(state.showingAutoCategorizeSheet());
-    EXPECT_EQ(state.autoCategorizeAccountId(), checking.id);
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::autoCategorize));
+    EXPECT_EQ(state.sheetPayload(quillfen::AppSheet::autoCategorize), quillfen::SheetPayload::forAccount(checking.id));
     find<QAction>(*view, "registerAccountSettingsAction")->trigger();
-    ASSERT_TRUE(state.editingAccount());
-    EXPECT_EQ(state.editingAccount()->id, checking.id);
+    EXPECT_EQ(state.sheetPayload(quillfen::AppSheet::editAccount), quillfen::SheetPayload::forAccount(checking.id));
 
     QMenu* menu = find<QAction>(*view, "registerImportExportAction")->menu();
     ASSERT_TRUE(menu);
@@ -294,7 +301,7 @@ TEST_F(RegisterScreenSectionsTest, ToolbarItemsRaiseTheirSheetsForThisAccountAnd
                                          "Export Register as CSV\u2026", "Export Register as QIF\u2026",
                                          "Export Register as OFX\u2026"}));
     item(*menu, QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"))->trigger();
-    EXPECT_TRUE(state.showingImportStatementSheet());
+    EXPECT_TRUE(state.isShowing(quillfen::AppSheet::importStatement));
 
     QTemporaryDir folder;
     QString title;
@@ -382,7 +389,7 @@ TEST_F(RegisterScreenSectionsTest, RowMenuActionsWriteAndConfirmWithToasts) {
     ledra::ExpenseReport report;
     report.title = QStringLiteral("Spring Trip & Expo");
     (void)harness.vault().expenses().saveReport(report);
-    ASSERT_TRUE(waitFor([&] { return state.expenseReports().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return state.feature<quillfen::ExpenseState>().expenseReports().size() == 1; }));
     auto menu = menuFor(*view, {line});
     QMenu* assign = item(*menu, QStringLiteral("Assign to Expense Report"))->menu();
     ASSERT_TRUE(assign);
@@ -390,7 +397,9 @@ TEST_F(RegisterScreenSectionsTest, RowMenuActionsWriteAndConfirmWithToasts) {
     EXPECT_EQ(texts(*assign), (QStringList{"Unassigned (Pending Report)", "-", "Spring Trip && Expo"}));
     item(*assign, QStringLiteral("Spring Trip && Expo"))->trigger();
     EXPECT_EQ(state.toastMessage(), QStringLiteral("Added to \u201CSpring Trip & Expo\u201D"));
-    ASSERT_TRUE(waitFor([&] { return entry().transaction.expenseReportId == state.expenseReports()[0].id; }));
+    ASSERT_TRUE(waitFor([&] {
+        return entry().transaction.expenseReportId == state.feature<quillfen::ExpenseState>().expenseReports()[0].id;
+    }));
     item(*assign, QStringLiteral("Unassigned (Pending Report)"))->trigger();
     EXPECT_EQ(state.toastMessage(), QStringLiteral("Moved to Unassigned Reimbursable"));
     ASSERT_TRUE(waitFor([&] { return !entry().transaction.expenseReportId; }));

@@ -1,4 +1,5 @@
 #include "Views/Register/RegisterView.h"
+#include "App/ImportQueueState.h"
 
 #include "../../AccountScreensTestSupport.h"
 #include "../../RegisterTestSupport.h"
@@ -137,7 +138,8 @@ TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
         const auto summary = harness.state().selectedAccountSummary();
         return table->model()->rowCount() == 300 && summary && summary->transactionCount == 300 &&
                harness.state().attachedTransactionIds().contains(attached) &&
-               harness.state().pendingImportCountsByAccount().value(checking.id) == 2;
+               harness.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(
+                   checking.id) == 2;
     }));
     view->setAccountSummary(*harness.state().selectedAccountSummary());
     EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));

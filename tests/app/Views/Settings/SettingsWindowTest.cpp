@@ -66,7 +66,7 @@ TEST_F(SettingsWindowTest, ShowingTheStoreWritesNothingAndEachControlWritesItsPr
 
     child<QPushButton>("checkForUpdatesButton")->click();
     EXPECT_EQ(m_userChecks, 1);
-    EXPECT_TRUE(m_state.showingUpdateCheckSheet());
+    EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::updateCheck));
     // The labels that show data (paths, versions) never interpret markup.
     for (const char* name : {"vaultPathLabel", "storageModeLabel", "cloudFolderLabel", "skippedVersionLabel"})
         EXPECT_EQ(child<QLabel>(name)->textFormat(), Qt::PlainText) << name;
@@ -78,7 +78,7 @@ TEST_F(SettingsWindowTest, TheVaultSectionFollowsTheOpenVault) {
     EXPECT_FALSE(child<QPushButton>("moveVaultButton")->isEnabled());
 
     const QString path = m_dir.filePath(QStringLiteral("Home.ledramac"));
-    m_state.openVault(path);
+    m_state.createVault(path);
     EXPECT_EQ(child<QLabel>("vaultPathLabel")->text(), path);
     EXPECT_EQ(child<QLabel>("storageModeLabel")->text(), QStringLiteral("Local Only (This Device)"));
     EXPECT_EQ(child<QPushButton>("moveVaultButton")->text(), QStringLiteral("Move to Cloud Drive"));

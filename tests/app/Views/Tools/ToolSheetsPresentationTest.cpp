@@ -49,9 +49,9 @@ TEST_F(ToolSheetsPresentationTest, TheMenuCommandsOpenTheSearchSheetInTheirModeA
         GlobalSearchSheet* sheet = openSheet<GlobalSearchSheet>();
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->mode(), c.mode);
-        EXPECT_TRUE(m_fixture.state().showingGlobalSearchSheet());
+        EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::globalSearch));
         sheet->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
-        EXPECT_FALSE(m_fixture.state().showingGlobalSearchSheet());
+        EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::globalSearch));
         settle();
         EXPECT_EQ(openSheet<GlobalSearchSheet>(), nullptr);
     }
@@ -61,11 +61,11 @@ TEST_F(ToolSheetsPresentationTest, TheVaultToolsSheetClosesWhenItsVaultIsReplace
     action("vaultToolsAction")->trigger();
     VaultToolsSheet* sheet = openSheet<VaultToolsSheet>();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(m_fixture.state().showingVaultToolsSheet());
+    EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::vaultTools));
     // Its check may still be running on the old vault; the replacement waits for it.
     sheet->viewModel()->runIntegrityCheck();
     m_fixture.attachInMemoryVault();
-    EXPECT_FALSE(m_fixture.state().showingVaultToolsSheet());
+    EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::vaultTools));
     settle();
     EXPECT_EQ(openSheet<VaultToolsSheet>(), nullptr);
 
@@ -73,7 +73,7 @@ TEST_F(ToolSheetsPresentationTest, TheVaultToolsSheetClosesWhenItsVaultIsReplace
     sheet = openSheet<VaultToolsSheet>();
     ASSERT_NE(sheet, nullptr);
     sheet->findChild<QPushButton*>(QStringLiteral("doneButton"))->click();
-    EXPECT_FALSE(m_fixture.state().showingVaultToolsSheet());
+    EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::vaultTools));
 }
 
 class ToolSheetsWithoutVaultTest : public ToolSheetsPresentationTest {
@@ -84,18 +84,18 @@ protected:
 TEST_F(ToolSheetsWithoutVaultTest, OnlyTheUpdateSheetShowsWithoutAVault) {
     EXPECT_FALSE(action("globalSearchAction")->isEnabled());
     EXPECT_FALSE(action("vaultToolsAction")->isEnabled());
-    m_fixture.state().setShowingGlobalSearchSheet(true);
-    m_fixture.state().setShowingVaultToolsSheet(true);
+    m_fixture.state().requestSheet(quillfen::AppSheet::globalSearch);
+    m_fixture.state().requestSheet(quillfen::AppSheet::vaultTools);
     EXPECT_EQ(openSheet<GlobalSearchSheet>(), nullptr);
     EXPECT_EQ(openSheet<VaultToolsSheet>(), nullptr);
-    EXPECT_FALSE(m_fixture.state().showingGlobalSearchSheet());
-    EXPECT_FALSE(m_fixture.state().showingVaultToolsSheet());
+    EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::globalSearch));
+    EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::vaultTools));
 
-    m_fixture.state().setShowingUpdateCheckSheet(true);
+    m_fixture.state().requestSheet(quillfen::AppSheet::updateCheck);
     UpdateCheckSheet* sheet = openSheet<UpdateCheckSheet>();
     ASSERT_NE(sheet, nullptr);
     sheet->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
-    EXPECT_FALSE(m_fixture.state().showingUpdateCheckSheet());
+    EXPECT_FALSE(m_fixture.state().isShowing(quillfen::AppSheet::updateCheck));
 }
 
 } // namespace

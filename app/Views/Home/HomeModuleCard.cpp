@@ -1,0 +1,38 @@
+#include "Views/Home/HomeModuleCard.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+HomeModuleCard HomeModuleCard::make(HomeModuleKey key) {
+    auto* frame = new QFrame;
+    frame->setObjectName(caseName(key) + QStringLiteral("Module"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* body = new QVBoxLayout(frame);
+    body->setContentsMargins(14, 10, 14, 12);
+    body->setSpacing(8);
+    QLabel* title = plainLabel(displayName(key), frame);
+    title->setObjectName(QStringLiteral("moduleTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    body->addWidget(title);
+    return {frame, body};
+}
+
+QLabel* HomeModuleCard::plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void HomeModuleCard::paintNegative(QLabel& label, bool isNegative) {
+    if (!isNegative) return;
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label.setPalette(palette);
+}
+
+} // namespace quillfen

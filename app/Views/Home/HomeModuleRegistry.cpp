@@ -1,0 +1,31 @@
+#include "Views/Home/HomeModuleRegistry.h"
+
+#include "Views/Home/HomeSummaryModules.h"
+
+#include <algorithm>
+
+namespace quillfen {
+
+HomeModuleRegistry HomeModuleRegistry::application() {
+    HomeModuleRegistry registry;
+    registerHomeSummaryModules(registry);
+    return registry;
+}
+
+void HomeModuleRegistry::add(HomeModuleKey key, Factory make) {
+    const auto existing =
+        std::find_if(m_entries.begin(), m_entries.end(), [key](const auto& entry) { return entry.first == key; });
+    if (existing != m_entries.end()) {
+        existing->second = std::move(make);
+        return;
+    }
+    m_entries.emplace_back(key, std::move(make));
+}
+
+const HomeModuleRegistry::Factory* HomeModuleRegistry::find(HomeModuleKey key) const {
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [key](const auto& entry) { return entry.first == key; });
+    return found == m_entries.end() ? nullptr : &found->second;
+}
+
+} // namespace quillfen

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quillfen {
+
+class ScreenRegistry;
+
+// The home dashboard.
+void registerHomeScreens(ScreenRegistry& registry);
+
+} // namespace quillfen

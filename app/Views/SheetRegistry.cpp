@@ -1,0 +1,47 @@
+#include "Views/SheetRegistry.h"
+
+#include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Help/HelpRegistration.h"
+#include "Views/Import/ImportRegistration.h"
+#include "Views/Reconciliation/ReconciliationRegistration.h"
+#include "Views/Tools/ToolsRegistration.h"
+
+#include <algorithm>
+
+namespace quillfen {
+
+SheetRegistry SheetRegistry::application() {
+    SheetRegistry registry;
+    registerHelpSheets(registry);
+    registerAccountsSheets(registry);
+    registerReconciliationSheets(registry);
+    registerImportSheets(registry);
+    registerToolsSheets(registry);
+    return registry;
+}
+
+void SheetRegistry::add(AppSheet sheet, Factory make) {
+    const auto existing = std::find_if(m_entries.begin(), m_entries.end(),
+                                       [sheet](const auto& entry) { return entry.first == sheet; });
+    if (existing != m_entries.end()) {
+        existing->second = std::move(make);
+        return;
+    }
+    m_entries.emplace_back(sheet, std::move(make));
+}
+
+const SheetRegistry::Factory* SheetRegistry::find(AppSheet sheet) const {
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [sheet](const auto& entry) { return entry.first == sheet; });
+    return found == m_entries.end() ? nullptr : &found->second;
+}
+
+std::vector<AppSheet> SheetRegistry::sheets() const {
+    std::vector<AppSheet> sheets;
+    sheets.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        sheets.push_back(entry.first);
+    return sheets;
+}
+
+} // namespace quillfen

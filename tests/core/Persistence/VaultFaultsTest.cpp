@@ -1,0 +1,435 @@
+// The vault under faults of the machine: processes killed in the middle of a backup or a move, the
+// vault's folder renamed or deleted while it is open, read-only files and disks, a full disk.
+
+#include "Persistence/CloudDriveVaultManager.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraVault.h"
+#include "Persistence/StorageFailure.h"
+#include "Persistence/VaultBackups.h"
+#include "ScratchDisk.h"
+#include "VaultTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using ledra::Connection;
+using ledra::DatabaseError;
+using ledra::DbWriter;
+using ledra::LedraVault;
+using ledra::SqlRow;
+namespace CloudDriveVaultManager = ledra::CloudDriveVaultManager;
+namespace StorageFailure = ledra::StorageFailure;
+namespace VaultBackups = ledra::VaultBackups;
+using namespace ledra::testing;
+using ::testing::HasSubstr;
+
+namespace {
+
+// Megabytes of rows, so that a copy of the vault takes long enough to be killed in the middle.
+void addFiller(DbWriter& writer, int megabytes) {
+    writer.write([&](Connection& c) {
+        c.exec("CREATE TABLE IF NOT EXISTS filler (b BLOB)");
+        for (int i = 0; i < megabytes; ++i)
+            c.exec("INSERT INTO filler (b) VALUES (randomblob(1048576))");
+    });
+}
+
+// Every row of every table, as text, in one list: two vaults with equal lists hold the same data.
+std::vector<std::string> everyRow(const QString& path) {
+    Connection c = Connection::open(path, Connection::Mode::ReadOnly);
+    std::vector<std::string> rows;
+    for (const SqlRow& table : c.fetchAll("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const QString name = table.text(u"name").value_or(QString());
+        ledra::Statement statement = c.prepareUncached(QStringLiteral("SELECT * FROM \"%1\"").arg(name));
+        while (statement.step()) {
+            std::string row = name.toStdString();
+            for (int i = 0; i < statement.columnCount(); ++i) {
+                const ledra::SqlValue value = statement.column(i);
+                row += '|';
+                if (const auto* text = std::get_if<QString>(&value))
+                    row += text->toStdString();
+                else if (const auto* number = std::get_if<std::int64_t>(&value))
+                    row += std::to_string(*number);
+                else if (const auto* bytes = std::get_if<QByteArray>(&value))
+                    row += bytes->toHex().toStdString();
+                else if (const auto* real = std::get_if<double>(&value))
+                    row += std::to_string(*real);
+            }
+            rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<std::string> hiddenEntries(const QString& folder) {
+    std::vector<std::string> hidden;
+    for (const std::string& name : folderEntries(folder))
+        if (name.front() == '.')
+            hidden.push_back(name);
+    return hidden;
+}
+
+// Holds a file locked from another process, as a live backup holds its temporary copy, until the
+// object goes.
+class HeldByAnotherProcess {
+public:
+    explicit HeldByAnotherProcess(const QString& file) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+            (void)::flock(descriptor, LOCK_EX);
+            (void)::write(ready[1], "x", 1);
+            for (;;)
+                ::pause();
+        }
+        char byte = 0;
+        (void)::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+    HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+    ~HeldByAnotherProcess() {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            ::waitpid(m_child, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_child = -1;
+};
+
+// Runs `work` in a child process and kills it with SIGKILL after `delay`, or lets it end.
+void runAndKill(const std::function<void()>& work, std::chrono::microseconds delay) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            work();
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+class VaultFaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    [[nodiscard]] QString path(const QString& relative) const { return m_dir.filePath(relative); }
+
+    QTemporaryDir m_dir;
+};
+
+// ---- the backup at disk speed ----
+
+TEST_F(VaultFaultsTest, TheBlockCopyBackupHoldsExactlyTheCommittedDataAndOpensWithoutLogFiles) {
+    const QString vaultPath = path("Home.ledramac");
+    auto vault = LedraVault::open(vaultPath);
+    addAccounts(vault->dbWriter(), "A", 40);
+    addFiller(vault->dbWriter(), 3);
+    addAccounts(vault->dbWriter(), "B", 5); // still in the log when the backup starts
+    ASSERT_GT(QFileInfo(vaultPath + "-wal").size(), 0);
+
+    const QString backup = vault->createRollingBackup(5);
+    vault->checkpointForSingleFileSync();
+    EXPECT_EQ(everyRow(backup), everyRow(vaultPath));
+    // A self-contained file: its header names the rollback journal, so it opens read-only anywhere
+    // without -wal and -shm beside it.
+    const QByteArray header = fileBytes(backup).left(20);
+    EXPECT_EQ(header.at(18), 1);
+    EXPECT_EQ(header.at(19), 1);
+    EXPECT_NO_THROW(VaultBackups::checkRestorable(backup));
+    EXPECT_EQ(hiddenEntries(path("Backups")), std::vector<std::string>{});
+
+    vault.reset();
+    auto restored = LedraVault::restoreBackup(backup, path("Restored/Home.ledramac"));
+    EXPECT_EQ(accountNames(restored->dbWriter()).size(), 45u);
+}
+
+TEST_F(VaultFaultsTest, AReaderHoldingTheLogMakesTheBackupTakeTheOnlinePathWithTheSameResult) {
+    const QString vaultPath = path("Home.ledramac");
+    DbWriter::Configuration quick;
+    quick.busyTimeoutMilliseconds = 50;
+    auto vault = LedraVault::open(vaultPath, quick);
+    addAccounts(vault->dbWriter(), "A", 3);
+    // A reader in the middle of a read keeps the log from being emptied.
+    Connection reader = Connection::open(vaultPath, Connection::Mode::ReadOnly);
+    reader.exec("BEGIN");
+    (void)reader.fetchAll("SELECT * FROM accounts");
+    addAccounts(vault->dbWriter(), "B", 2);
+
+    const QString backup = vault->createRollingBackup(5);
+    reader.exec("COMMIT");
+    EXPECT_EQ(accountNamesInFile(backup).size(), 5u);
+}
+
+// ---- killed in the middle ----
+
+TEST_F(VaultFaultsTest, AKilledBackupLeavesNothingThatCountsAsABackupAndItsLitterGoesAtTheNextOpen) {
+    const QString vaultPath = path("Home.ledramac");
+    {
+        auto vault = LedraVault::open(vaultPath);
+        addAccounts(vault->dbWriter(), "A", 3);
+        addFiller(vault->dbWriter(), 12);
+    }
+    auto* random = QRandomGenerator::global();
+    for (int round = 0; round < 12; ++round) {
+        runAndKill(
+            [&] {
+                auto vault = LedraVault::open(vaultPath);
+                for (;;)
+                    (void)vault->createRollingBackup(0);
+            },
+            std::chrono::microseconds(random->bounded(2000, 60000)));
+    }
+    // Every file under a backup's name is a complete, intact backup.
+    for (const std::string& name : folderEntries(path("Backups"))) {
+        if (name.front() == '.')
+            continue;
+        ASSERT_TRUE(VaultBackups::isBackupName(QString::fromStdString(name), "Home")) << name;
+        EXPECT_NO_THROW(VaultBackups::checkRestorable(path("Backups/") + QString::fromStdString(name))) << name;
+    }
+    auto reopened = LedraVault::open(vaultPath);
+    EXPECT_EQ(hiddenEntries(path("Backups")), std::vector<std::string>{});
+    EXPECT_EQ(hiddenEntries(m_dir.path()), std::vector<std::string>{});
+}
+
+// Only this vault's own temporary names go, and only when no live process holds them.
+TEST_F(VaultFaultsTest, OpeningRemovesThisVaultsDeadLeftoversAndNothingElse) {
+    const QString vaultPath = path("Home.ledramac");
+    LedraVault::open(vaultPath).reset();
+    const std::vector<std::string> dead = {
+        ".Home-20240101-120000-000.ledrabackup.Ab12Cd", ".Home-20240101-120000-000.ledrabackup.Ab12Cd-journal",
+        ".Home-20240101-120000-000.ledrabackup.Zz99Yy-journal"}; // a journal whose copy is already gone
+    const std::vector<std::string> kept = {
+        ".Other-20240101-120000-000.ledrabackup.Ab12Cd", // another vault's
+        ".Home-Old-20240101-120000-000.ledrabackup.Ab12Cd", // the vault named Home-Old
+        "Home-20240101-120000-000.ledrabackup",          // a finished backup
+        ".Home-20240101-120000-000.ledrabackup.Ef34Gh",  // still being written (held below)
+        "notes.txt"};
+    for (const std::string& name : dead)
+        writeFile(path("Backups/") + QString::fromStdString(name), "x");
+    for (const std::string& name : kept)
+        writeFile(path("Backups/") + QString::fromStdString(name), "x");
+    writeFile(path(".Home.ledramac.Qw12Er"), "half a moved vault");
+    writeFile(path(".Away.ledramac.Qw12Er"), "another vault's");
+    const HeldByAnotherProcess live(path("Backups/.Home-20240101-120000-000.ledrabackup.Ef34Gh"));
+
+    auto vault = LedraVault::open(vaultPath);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(path("Backups")), expected);
+    EXPECT_FALSE(QFileInfo::exists(path(".Home.ledramac.Qw12Er")));
+    EXPECT_TRUE(QFileInfo::exists(path(".Away.ledramac.Qw12Er")));
+}
+
+TEST_F(VaultFaultsTest, AKilledMoveNeverLeavesAVaultWithoutItsDocumentsAndARetryFinishesIt) {
+    const QString source = path("Local/Home.ledramac");
+    const QString destination = path("Cloud/Quillfen");
+    const QString moved = destination + "/Home.ledramac";
+    QStringList documents;
+    {
+        auto vault = LedraVault::open(source);
+        addAccounts(vault->dbWriter(), "A", 3);
+        addFiller(vault->dbWriter(), 6);
+        for (int i = 0; i < 24; ++i) {
+            documents << QStringLiteral("%1.pdf").arg(i);
+            writeFile(QDir(vault->attachmentsDirectory()).filePath(documents.back()), QByteArray(256 * 1024, 'a' + i % 26));
+        }
+    }
+    const auto documentsAtDestination = [&] {
+        return folderEntries(destination + "/Attachments/Home");
+    };
+    std::vector<std::string> expected;
+    for (const QString& name : documents)
+        expected.push_back(name.toStdString());
+    std::sort(expected.begin(), expected.end());
+
+    auto* random = QRandomGenerator::global();
+    for (int round = 0; round < 10; ++round) {
+        QDir(path("Cloud")).removeRecursively();
+        runAndKill(
+            [&] {
+                auto vault = LedraVault::open(source);
+                (void)CloudDriveVaultManager::migrateVault(*vault, destination, 0);
+            },
+            std::chrono::microseconds(random->bounded(1000, 40000)));
+        // Whenever the vault is there, every document is there too.
+        if (QFileInfo::exists(moved)) {
+            std::vector<std::string> present = documentsAtDestination();
+            EXPECT_EQ(present, expected) << "round " << round;
+            continue;
+        }
+        // The retry completes what was cut short, whatever the point it was cut at.
+        auto vault = LedraVault::open(source);
+        const auto result = CloudDriveVaultManager::migrateVault(*vault, destination, 0);
+        EXPECT_EQ(result.destinationURL, moved);
+        EXPECT_EQ(documentsAtDestination(), expected) << "round " << round;
+        EXPECT_EQ(hiddenEntries(destination), std::vector<std::string>{}) << "round " << round;
+        vault.reset();
+        EXPECT_EQ(accountNames(LedraVault::openExisting(moved)->dbWriter()).size(), 3u);
+    }
+}
+
+// ---- the folder under an open vault ----
+
+TEST_F(VaultFaultsTest, AFolderRenamedOrDeletedUnderAnOpenVaultRefusesEveryChangeAndIsNeverMadeAgain) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "renamed");
+        const QString folder = path(deleted ? "Deleted" : "Renamed");
+        const QString vaultPath = folder + "/Home.ledramac";
+        auto vault = LedraVault::open(vaultPath);
+        addAccounts(vault->dbWriter(), "A", 2);
+        EXPECT_EQ(accountNames(vault->dbWriter()).size(), 2u); // a reader is open from here on
+        EXPECT_FALSE(vault->hasMoved());
+
+        if (deleted)
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        else
+            ASSERT_TRUE(QDir().rename(folder, folder + " Elsewhere"));
+        EXPECT_TRUE(vault->hasMoved());
+
+        const std::string sentence = StorageFailure::vaultMoved(vaultPath).toStdString();
+        try {
+            addAccounts(vault->dbWriter(), "B", 1);
+            ADD_FAILURE() << "a save into a moved vault reported success";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.description().toStdString(), sentence);
+        }
+        EXPECT_THROW((void)vault->attachments().attachFileData("pdf", "a.pdf", std::nullopt, std::nullopt,
+                                                               std::nullopt, std::nullopt, false),
+                     DatabaseError);
+        EXPECT_THROW((void)vault->createRollingBackup(3), DatabaseError);
+        // What is open can still be read, so nothing already there is lost from sight.
+        EXPECT_EQ(accountNames(vault->dbWriter()).size(), 2u);
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again";
+
+        vault.reset();
+        try {
+            (void)LedraVault::openExisting(vaultPath);
+            ADD_FAILURE() << "a missing vault was opened";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.description(), LedraVault::missingVaultSentence(vaultPath));
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+}
+
+// ---- read-only files and disks ----
+
+void expectReadOnlyVault(LedraVault& vault, std::size_t accounts) {
+    EXPECT_TRUE(vault.isReadOnly());
+    EXPECT_EQ(accountNames(vault.dbWriter()).size(), accounts);
+    try {
+        addAccounts(vault.dbWriter(), "Z", 1);
+        ADD_FAILURE() << "a read-only vault took a change";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), "This vault is read-only: changes cannot be saved.");
+    }
+    EXPECT_NO_THROW(vault.checkpointForSingleFileSync());
+}
+
+TEST_F(VaultFaultsTest, AVaultOnAReadOnlyDiskOpensReadOnlyAndWritableOnceTheDiskIs) {
+    ScratchDisk disk(8192);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a file system here";
+    const QString vaultPath = disk.path("Home.ledramac");
+    addAccounts(LedraVault::open(vaultPath)->dbWriter(), "A", 2);
+    ASSERT_TRUE(disk.setReadOnly(true));
+    {
+        auto vault = LedraVault::open(vaultPath);
+        expectReadOnlyVault(*vault, 2);
+    }
+    ASSERT_TRUE(disk.setReadOnly(false));
+    auto vault = LedraVault::open(vaultPath);
+    EXPECT_FALSE(vault->isReadOnly());
+    addAccounts(vault->dbWriter(), "B", 1);
+    EXPECT_EQ(accountNames(vault->dbWriter()).size(), 3u);
+}
+
+TEST_F(VaultFaultsTest, AReadOnlyFileOpensReadOnlyAndItsLogFilesDoNotKeepItSoOnceWritable) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    const QString vaultPath = path("Home.ledramac");
+    addAccounts(LedraVault::open(vaultPath)->dbWriter(), "A", 2);
+    ASSERT_EQ(::chmod(QFile::encodeName(vaultPath).constData(), 0444), 0);
+    {
+        auto vault = LedraVault::open(vaultPath);
+        expectReadOnlyVault(*vault, 2);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(vaultPath).constData(), 0644), 0);
+    auto vault = LedraVault::open(vaultPath);
+    EXPECT_FALSE(vault->isReadOnly());
+    addAccounts(vault->dbWriter(), "B", 1);
+}
+
+// ---- a full disk ----
+
+TEST_F(VaultFaultsTest, AFullDiskIsSaidWithTheFileAndANewVaultLeavesNoEmptyFile) {
+    ScratchDisk disk(6144);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a file system here";
+    const QString existing = disk.path("Home.ledramac");
+    auto vault = LedraVault::open(existing);
+    disk.fill("ballast");
+
+    const std::string full = StorageFailure::forSystemError(ENOSPC, existing).toStdString();
+    EXPECT_THAT(full, HasSubstr("is full. Nothing was saved; free some space and try again."));
+    try {
+        addFiller(vault->dbWriter(), 1);
+        ADD_FAILURE() << "a write to a full disk reported success";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description().toStdString(), full);
+    }
+
+    const QString fresh = disk.path("New.ledramac");
+    try {
+        (void)LedraVault::open(fresh);
+        ADD_FAILURE() << "a vault was made on a full disk";
+    } catch (const DatabaseError& error) {
+        EXPECT_THAT(error.description().toStdString(), HasSubstr("is full. Nothing was saved"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_FALSE(QFileInfo::exists(fresh + "-wal"));
+}
+
+TEST(StorageFailureSentences, NameTheFileSayNothingWasSavedAndWhatToDo) {
+    const QString file = "/data/Home.ledramac";
+    for (const int error : {ENOSPC, EROFS, EIO}) {
+        const QString sentence = StorageFailure::forSystemError(error, file);
+        EXPECT_THAT(sentence.toStdString(), HasSubstr("/data/Home.ledramac"));
+        EXPECT_THAT(sentence.toStdString(), HasSubstr("Nothing was saved"));
+    }
+    EXPECT_EQ(StorageFailure::forSqliteCode(13 /* SQLITE_FULL */, file),
+              "The disk holding /data/Home.ledramac is full. Nothing was saved; free some space and try again.");
+    EXPECT_EQ(StorageFailure::forSqliteCode(19 /* SQLITE_CONSTRAINT */, file), QString());
+    EXPECT_EQ(StorageFailure::forSystemError(ENOENT, file), QString());
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+
+// Small statement files in the shapes real banks export, shared by the reader tests and the import
+// screen tests.
+namespace ledra::fixtures {
+
+// A bank answering for a checking and a savings account in one OFX 2 download.
+inline const QByteArray kTwoAccountOfx =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"211\"?>\n<OFX><BANKMSGSRSV1>"
+    "<STMTTRNRS><STMTRS><CURDEF>USD</CURDEF><BANKACCTFROM><ACCTID>000111222333</ACCTID></BANKACCTFROM>"
+    "<BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240105</DTPOSTED><TRNAMT>-42.10</TRNAMT>"
+    "<FITID>C1</FITID><NAME>Grocer</NAME></STMTTRN><STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240106</DTPOSTED>"
+    "<TRNAMT>-9.99</TRNAMT><FITID>C2</FITID><NAME>Streaming</NAME></STMTTRN></BANKTRANLIST>"
+    "<LEDGERBAL><BALAMT>1000.00</BALAMT><DTASOF>20240131</DTASOF></LEDGERBAL></STMTRS></STMTTRNRS>"
+    "<STMTTRNRS><STMTRS><CURDEF>USD</CURDEF><BANKACCTFROM><ACCTID>000444555666</ACCTID></BANKACCTFROM>"
+    "<BANKTRANLIST><STMTTRN><TRNTYPE>INT</TRNTYPE><DTPOSTED>20240131</DTPOSTED><TRNAMT>3.21</TRNAMT>"
+    "<FITID>S1</FITID><NAME>Interest</NAME></STMTTRN></BANKTRANLIST>"
+    "<LEDGERBAL><BALAMT>5000.00</BALAMT><DTASOF>20240131</DTASOF></LEDGERBAL></STMTRS></STMTTRNRS>"
+    "</BANKMSGSRSV1></OFX>\n";
+
+// A brokerage download with trades, a dividend and a reinvestment, and no cash lines.
+inline const QByteArray kInvestmentOnlyOfx =
+    "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS>"
+    "<CURDEF>USD<INVACCTFROM><BROKERID>broker.example<ACCTID>987654321</INVACCTFROM><INVTRANLIST>"
+    "<BUYSTOCK><INVBUY><INVTRAN><FITID>B1<DTTRADE>20240102</INVTRAN><SECID><UNIQUEID>037833100"
+    "<UNIQUEIDTYPE>CUSIP</SECID><UNITS>10<UNITPRICE>185.00<TOTAL>-1850.00</INVBUY><BUYTYPE>BUY</BUYSTOCK>"
+    "<INCOME><INVTRAN><FITID>I1<DTTRADE>20240115</INVTRAN><SECID><UNIQUEID>037833100<UNIQUEIDTYPE>CUSIP"
+    "</SECID><INCOMETYPE>DIV<TOTAL>2.40</INCOME>"
+    "<REINVEST><INVTRAN><FITID>R1<DTTRADE>20240115</INVTRAN><SECID><UNIQUEID>922908363<UNIQUEIDTYPE>CUSIP"
+    "</SECID><INCOMETYPE>DIV<TOTAL>-2.40<UNITS>0.01<UNITPRICE>240.00</REINVEST>"
+    "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n";
+
+// Day-first dates throughout (the 15th and 28th give it away), as European programs write them.
+inline const QByteArray kDayFirstQif = "!Type:Bank\n"
+                                       "D03/02/2024\nT-12.50\nPBakery\n^\n"
+                                       "D15/02/2024\nT-80.00\nPPharmacy\n^\n"
+                                       "D28/02/2024\nT2500.00\nPSalary\n^\n";
+
+// A German bank: semicolons, day-first dates with full stops, decimal commas with point grouping.
+inline const QByteArray kSemicolonDecimalCommaCsv = "Buchungstag;Verwendungszweck;Betrag\n"
+                                                    "15.01.2024;B\xC3\xA4" "ckerei M\xC3\xBCller;-4,50\n"
+                                                    "16.01.2024;Miete Januar;-1.234,56\n"
+                                                    "31.01.2024;Gehalt;2.500,00\n";
+
+// A Korean bank's export in EUC-KR.
+inline const QByteArray kEucKrCsv = "\xB3\xAF\xC2\xA5,\xB3\xBB\xBF\xEB,\xB1\xDD\xBE\xD7\n2024-01-15,\xBD\xBA\xC5\xB8\xB9\xF7\xBD\xBA \xB0\xAD\xB3\xB2\xC1\xA1,-4500\n2024-01-16,\xC0\xCC\xB8\xB6\xC6\xAE \xBC\xBA\xBC\xF6\xC1\xA1,-32000\n2024-01-17,\xBF\xF9\xB1\xDE \xC0\xD4\xB1\xDD,3000000\n";
+
+// Unsigned amounts with a DR/CR column beside them.
+inline const QByteArray kDebitCreditIndicatorCsv = "Date,Description,Amount,Type\n"
+                                                   "01/05/2024,Coffee Shop,4.50,DR\n"
+                                                   "01/06/2024,Refund,10.00,CR\n"
+                                                   "01/07/2024,Hardware Store,25.00,DR\n";
+
+// No header row; the first payee holds words a header guess would take for column names.
+inline const QByteArray kHeaderlessCsv = "01/15/2024,Date Night Restaurant,-45.00\n"
+                                         "01/16/2024,Amount Due Payment Name,-10.00\n";
+
+} // namespace ledra::fixtures
