@@ -9,6 +9,7 @@
 #include <QCompleter>
 #include <QEvent>
 #include <QFont>
+#include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillfen {
 
@@ -82,6 +84,8 @@ private:
 };
 
 constexpr const char* kFitToFormName = "fitHeightToForm";
+// What a sheet leaves of its window's height, so the window still shows around it.
+constexpr int kRoomAroundSheet = 20;
 
 class FitToForm : public QObject {
 public:
@@ -116,9 +120,9 @@ public:
         }
         int most = wanted;
         if (const QWidget* owner = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr)
-            most = owner->height() - 40;
+            most = owner->height() - kRoomAroundSheet;
         else if (const QScreen* screen = m_sheet->screen())
-            most = screen->availableGeometry().height() - 40;
+            most = screen->availableGeometry().height() - kRoomAroundSheet;
         m_sheet->setFixedSize(m_width, std::clamp(wanted, least, std::max(least, most)));
     }
 
@@ -169,6 +173,24 @@ void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::functi
     if (QWidget* form = scroll->widget())
         form->installEventFilter(fitter);
     fitter->fit();
+}
+
+void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms) {
+    std::vector<QWidget*> labels;
+    int widest = 0;
+    for (QFormLayout* form : forms) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            QWidget* label = item ? item->widget() : nullptr;
+            if (!label)
+                continue;
+            labels.push_back(label);
+            if (label->isVisibleTo(sheet))
+                widest = std::max(widest, label->sizeHint().width());
+        }
+    }
+    for (QWidget* label : labels)
+        label->setMinimumWidth(widest);
 }
 
 void refitHeightToForm(QWidget* sheet) {

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QComboBox;
+class QFormLayout;
 class QFrame;
 class QLabel;
 class QScrollArea;
@@ -35,6 +37,10 @@ void centreOnParentWhenShown(QWidget* window);
 // belongs to (or the screen) leaves, so that it scrolls only then. It fits again whenever the
 // form's contents change and each time it is shown.
 void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least);
+// The forms of one sheet (one per section) give their labels one width, the widest of the rows
+// `sheet` shows now, so that the fields of every section start on the same line. Call again when
+// rows come and go.
+void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms);
 // Fits such a sheet at once, for a change that is to show before the form's layout catches up.
 void refitHeightToForm(QWidget* sheet);
 // Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in

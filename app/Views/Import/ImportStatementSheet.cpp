@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -24,6 +25,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace quillfen {
 
@@ -119,7 +124,6 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
       m_chooser(chooseWithPanel) {
     setObjectName(QStringLiteral("importStatementSheet"));
     setWindowTitle(QStringLiteral("Import Bank Statement"));
-    setFixedSize(kSize);
     setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -132,12 +136,13 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
     scroll->setObjectName(QStringLiteral("contentScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     m_content = content;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->setSpacing(12);
     column->addWidget(buildSourceBox());
     column->addWidget(buildMappingBox());
 
@@ -169,6 +174,8 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
 
     layout->addWidget(makeDivider(this));
     buildFooter(*layout);
+    // A file's mapping and its whole preview show at once where the window leaves room for them.
+    fitHeightToForm(this, scroll, kSize.width(), [] { return kSize.height(); });
 
     ImportStatementViewModel& vm = *m_viewModel;
     vm.setConfirmation([this](const ConfirmationRequest& request) { return confirmInMessageBox(this, request); });
@@ -438,6 +445,22 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     addColumnPicker(*grid, 3, 1, "creditColumnPicker", QStringLiteral("Credit (Inflow)"), Field::credit, true);
     addColumnPicker(*grid, 3, 0, "amountColumnPicker", QStringLiteral("Amount"), Field::amount, true);
     addColumnPicker(*grid, 3, 1, "numberColumnPicker", QStringLiteral("Check / Ref #"), Field::number, true);
+    // The labels of a column share one width, so that its pickers line up under each other.
+    std::array<std::vector<QLabel*>, 2> labels;
+    std::array<int, 2> widest{};
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, gridColumn = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &gridColumn, &rowSpan, &columnSpan);
+        QWidget* cell = grid->itemAt(i)->widget();
+        auto* label = cell ? cell->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (!label || gridColumn > 1)
+            continue;
+        labels[gridColumn].push_back(label);
+        widest[gridColumn] = std::max(widest[gridColumn], label->sizeHint().width());
+    }
+    for (std::size_t c = 0; c < labels.size(); ++c)
+        for (QLabel* label : labels[c])
+            label->setMinimumWidth(widest[c]);
     column->addLayout(grid);
     m_csvNotesLabel = makeCaption(QString(), QStringLiteral("csvNotesLabel"), m_mappingBox);
     m_csvNotesLabel->setWordWrap(true);
@@ -513,18 +536,19 @@ QGroupBox* ImportStatementSheet::buildPreviewBox() {
 
 void ImportStatementSheet::buildFooter(QVBoxLayout& layout) {
     auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(16, 16, 16, 16);
-    footer->addStretch();
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    footer->setContentsMargins(16, 12, 16, 12);
+    auto* box = new QDialogButtonBox(this);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    m_cancelButton = box->addButton(QDialogButtonBox::Cancel);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(m_cancelButton);
-    m_importButton = new QPushButton(QStringLiteral("Import to Review Queue"), this);
+    m_importButton = box->addButton(QStringLiteral("Import to Review Queue"), QDialogButtonBox::AcceptRole);
     m_importButton->setObjectName(QStringLiteral("importButton"));
     m_importButton->setDefault(true);
+    // Staging runs in the background; the sheet closes when it is known to have worked.
     connect(m_importButton, &QPushButton::clicked, m_viewModel, &ImportStatementViewModel::stageImport);
-    footer->addWidget(m_importButton);
+    footer->addWidget(box);
     layout.addLayout(footer);
 }
 
@@ -668,8 +692,8 @@ void ImportStatementSheet::refreshFileAccounts() {
                 if (m_filling || index < 0)
                     return;
                 const QVariant id = picker->itemData(index);
-                m_viewModel->setFileAccountTarget(identifier, id.isValid() ? std::optional<QString>(id.toString())
-                                                                           : std::nullopt);
+                m_viewModel->setFileAccountTarget(identifier,
+                                                  id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
             });
             list->addWidget(row);
             m_fileAccountRows.push_back({identifier, picker, notice});

@@ -309,7 +309,8 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
 QGroupBox* TransactionEditorSheet::makeNotes() {
     auto* box = new QGroupBox(QStringLiteral("Notes && Status"));
     box->setObjectName(QStringLiteral("notesSection"));
-    auto* form = new QFormLayout(box);
+    m_notesForm = new QFormLayout(box);
+    auto* form = m_notesForm;
     m_memo = makeField(QStringLiteral("memoField"), QStringLiteral("Optional note"));
     form->addRow(QStringLiteral("Memo"), m_memo);
     m_status = makePicker(QStringLiteral("statusPicker"), QStringLiteral("Status"));
@@ -450,6 +451,7 @@ void TransactionEditorSheet::refresh() {
 
     showText(m_memo, m_form.memo);
     refreshPickers();
+    alignFormLabels(this, {m_details, m_categorizationForm, m_notesForm});
     refitHeightToForm(this);
     m_refreshing = false;
 }

@@ -127,6 +127,7 @@ private:
     QLineEdit* m_amount = nullptr;
     QGroupBox* m_categorization = nullptr;
     QFormLayout* m_categorizationForm = nullptr;
+    QFormLayout* m_notesForm = nullptr;
     QCheckBox* m_split = nullptr;
     SplitEditorView* m_splitEditor = nullptr;
     QComboBox* m_category = nullptr;

@@ -9,6 +9,7 @@
 #include "Services/AccountService.h"
 #include "Services/ImportService.h"
 #include "Services/LedgerService.h"
+#include "Views/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,9 +52,9 @@ protected:
 
     // A sheet on screen whose file panel answers with m_chosen; what it hands to the workbench is
     // recorded.
-    std::unique_ptr<ImportStatementSheet> makeSheet(std::optional<QString> preselected) {
-        auto sheet =
-            std::make_unique<ImportStatementSheet>(m_fixture.state(), m_fixture.vault(), std::move(preselected));
+    std::unique_ptr<ImportStatementSheet> makeSheet(std::optional<QString> preselected, QWidget* window = nullptr) {
+        auto sheet = std::make_unique<ImportStatementSheet>(m_fixture.state(), m_fixture.vault(),
+                                                            std::move(preselected), window);
         sheet->setFileChooser([this](QWidget*) { return m_chosen; });
         QObject::connect(sheet.get(), &ImportStatementSheet::pdfStatementsChosen,
                          [this](const QStringList& paths, const std::optional<QString>& accountId) {
@@ -512,13 +515,32 @@ TEST_F(ImportStatementSheetTest, AMappingChangeMadeWhileTheNextFileIsReadIsNotSh
     EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
 }
 
-TEST_F(ImportStatementSheetTest, Screenshot) {
-    auto sheet = makeSheet(m_checking);
-    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});
+TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutScrollingOnACommonWindow) {
+    QWidget window;
+    window.resize(1260, 820);
+    auto sheet = makeSheet(m_checking, &window);
+    QByteArray csv = "Date,Description,Amount\n";
+    for (int day = 1; day <= 9; ++day)
+        csv += "03/0" + QByteArray::number(day) + "/2024,Shop " + QByteArray::number(day) + ",-" +
+               QByteArray::number(day) + ".00\n";
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), csv + "bad,Broken,1\n")});
     QTest::qWait(100);
+    sheet->show();
+    ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
+    EXPECT_EQ(sheet->findChildren<QWidget*>(QStringLiteral("previewRow")).size(), 6);
+    EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible());
+    EXPECT_GT(sheet->height(), ImportStatementSheet::kSize.height());
+    EXPECT_LE(sheet->height(), 820 - 20);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
+    sheet->hide();
+
+    // The smallest main window leaves less room: the sheet stays inside it and scrolls.
+    window.resize(quillfen::MainWindow::kMinimumSize);
+    sheet->show();
+    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-minimum.png")));
 }
 
 TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnRow) {
@@ -533,7 +555,8 @@ TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnR
         EXPECT_EQ(picker->currentText(), QStringLiteral("Do Not Import"));
     const QList<QLabel*> notices = sheet->findChildren<QLabel*>(QStringLiteral("fileAccountNotice"));
     ASSERT_EQ(notices.size(), 2);
-    EXPECT_EQ(notices[0]->text(), QStringLiteral("No account in this vault ends in 2333; choose one, or leave it out."));
+    EXPECT_EQ(notices[0]->text(),
+              QStringLiteral("No account in this vault ends in 2333; choose one, or leave it out."));
     auto* import = child<QPushButton>(*sheet, "importButton");
     EXPECT_FALSE(import->isEnabled());
 

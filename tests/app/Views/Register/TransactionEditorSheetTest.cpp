@@ -124,6 +124,10 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_GE(fresh->height(), TransactionEditorSheet::kHeight);
     fresh->show();
     EXPECT_FALSE(child<QScrollArea>(*fresh, "editorScrollArea")->verticalScrollBar()->isVisible());
+    // The sections' fields start on one line.
+    const auto left = [&](const char* name) { return child<QWidget>(*fresh, name)->mapTo(fresh.get(), QPoint()).x(); };
+    EXPECT_EQ(left("amountField"), left("categoryPicker"));
+    EXPECT_EQ(left("amountField"), left("memoField"));
     fresh->hide();
     // No tags in the vault: no tag picker.
     EXPECT_FALSE(shown(*fresh, "classificationPicker"));
@@ -193,7 +197,7 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     window.resize(MainWindow::kMinimumSize);
     edit->show();
     EXPECT_GE(edit->height(), TransactionEditorSheet::kHeight);
-    EXPECT_LE(edit->height(), MainWindow::kMinimumSize.height() - 40);
+    EXPECT_LE(edit->height(), MainWindow::kMinimumSize.height() - 20);
     EXPECT_TRUE(edit->grab().save(folder + QStringLiteral("/transaction-editor-minimum.png")));
 }
 
