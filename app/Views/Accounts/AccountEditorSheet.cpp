@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -97,26 +98,30 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_deleteButton = new QPushButton(QStringLiteral("Delete Account"), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
     m_deleteButton->setAutoDefault(false);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* buttonBox = new QDialogButtonBox(this);
+    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* cancelButton = buttonBox->addButton(QDialogButtonBox::Cancel);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setAutoDefault(false);
-    m_saveButton = new QPushButton(m_viewModel->saveButtonTitle(), this);
+    m_saveButton = buttonBox->addButton(m_viewModel->saveButtonTitle(), QDialogButtonBox::AcceptRole);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setDefault(true);
     connect(m_deleteButton, &QPushButton::clicked, this, &AccountEditorSheet::confirmAndDelete);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Not the box's accepted(): the sheet closes only once the save has worked.
     connect(m_saveButton, &QPushButton::clicked, this, &AccountEditorSheet::save);
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
+    // Deleting stays apart from the buttons that close the sheet.
     footer->addWidget(m_deleteButton);
     footer->addStretch();
-    footer->addWidget(cancelButton);
-    footer->addWidget(m_saveButton);
+    footer->addWidget(buttonBox);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,13 +138,17 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
 
     connect(m_viewModel, &AccountEditorViewModel::formChanged, this, &AccountEditorSheet::updateFromViewModel);
     connect(m_viewModel, &AccountEditorViewModel::saved, this, [this](const ledra::Account& account) {
-        if (m_onSaved) m_onSaved(account);
+        if (m_onSaved)
+            m_onSaved(account);
         accept();
     });
     connect(m_viewModel, &AccountEditorViewModel::deleted, this, [this](const QString& accountId) {
-        if (m_onDeleted) m_onDeleted(accountId);
+        if (m_onDeleted)
+            m_onDeleted(accountId);
         accept();
     });
+    // The type's own height at least; taller where its sections need it and the window has room.
+    fitHeightToForm(this, scroll, kSheetWidth, [this] { return m_viewModel->sheetHeight(); });
     updateFromViewModel();
     focusFirstFieldOnShow(this, [this] { return m_name; });
 }
@@ -170,7 +179,8 @@ void AccountEditorSheet::reject() {
 
 QGroupBox* AccountEditorSheet::makeDetailsSection() {
     auto* section = new QGroupBox(QStringLiteral("Account Details"));
-    auto* layout = new QFormLayout(section);
+    m_detailsForm = new QFormLayout(section);
+    QFormLayout* layout = m_detailsForm;
     m_name = makeField(QStringLiteral("nameField"), QStringLiteral("e.g. Primary Checking"), section);
     m_type = new QComboBox(section);
     m_type->setObjectName(QStringLiteral("typeCombo"));
@@ -250,7 +260,8 @@ QGroupBox* AccountEditorSheet::makeBalancesSection() {
 QGroupBox* AccountEditorSheet::makeLoanSection() {
     m_loanSection = new QGroupBox(QStringLiteral("Loan Amortization Terms"));
     m_loanSection->setObjectName(QStringLiteral("loanSection"));
-    auto* layout = new QFormLayout(m_loanSection);
+    m_loanForm = new QFormLayout(m_loanSection);
+    QFormLayout* layout = m_loanForm;
     m_loanType = new QComboBox(m_loanSection);
     m_loanType->setObjectName(QStringLiteral("loanTypeCombo"));
     for (ledra::LoanType type : ledra::allLoanTypes())
@@ -302,26 +313,26 @@ QGroupBox* AccountEditorSheet::makeOptionsSection() {
 
     connect(m_favorite, &QCheckBox::toggled, m_viewModel, &AccountEditorViewModel::setFavorite);
     connect(m_closed, &QCheckBox::toggled, m_viewModel, &AccountEditorViewModel::setClosed);
-    connect(m_notes, &QPlainTextEdit::textChanged, this,
-            [this] { m_viewModel->setNotes(m_notes->toPlainText()); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_viewModel->setNotes(m_notes->toPlainText()); });
     return section;
 }
 
 void AccountEditorSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) m_viewModel->populate();
+    if (!event->spontaneous())
+        m_viewModel->populate();
 }
 
 void AccountEditorSheet::confirmAndDelete() {
     const std::optional<ConfirmationRequest> request = m_viewModel->deleteConfirmation();
-    if (!request || !m_confirm(this, *request)) return;
+    if (!request || !m_confirm(this, *request))
+        return;
     m_viewModel->deleteAccount();
 }
 
 void AccountEditorSheet::updateFromViewModel() {
     const AccountEditorViewModel& vm = *m_viewModel;
     const bool isLoan = vm.showsLoanSection();
-    setFixedSize(kSheetWidth, vm.sheetHeight());
 
     showText(m_name, vm.name());
     selectData(m_type, static_cast<int>(vm.type()));
@@ -359,6 +370,8 @@ void AccountEditorSheet::updateFromViewModel() {
     m_error->setVisible(vm.errorMessage().has_value());
     m_deleteButton->setVisible(vm.isEditMode());
     m_saveButton->setEnabled(vm.canSave());
+    alignFormLabels(this, {m_detailsForm, m_balancesForm, m_loanForm, m_optionsForm});
+    refitHeightToForm(this);
 }
 
 } // namespace quillfen

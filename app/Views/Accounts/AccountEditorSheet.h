@@ -39,8 +39,8 @@ public:
     using SavedHandler = std::function<void(const ledra::Account&)>;
     using DeletedHandler = std::function<void(const QString& accountId)>;
 
-    AccountEditorSheet(ledra::LedraVault& vault, std::optional<ledra::Account> existingAccount,
-                       SavedHandler onSaved, QWidget* parent = nullptr);
+    AccountEditorSheet(ledra::LedraVault& vault, std::optional<ledra::Account> existingAccount, SavedHandler onSaved,
+                       QWidget* parent = nullptr);
     ~AccountEditorSheet() override;
 
     void setOnDeleted(DeletedHandler onDeleted) { m_onDeleted = std::move(onDeleted); }
@@ -74,7 +74,9 @@ private:
     QComboBox* m_type = nullptr;
     QLineEdit* m_institution = nullptr;
     QLineEdit* m_last4 = nullptr;
+    QFormLayout* m_detailsForm = nullptr;
     QFormLayout* m_balancesForm = nullptr;
+    QFormLayout* m_loanForm = nullptr;
     QLabel* m_openingBalanceLabel = nullptr;
     QLineEdit* m_openingBalance = nullptr;
     QLabel* m_loanNote = nullptr;
