@@ -8,6 +8,7 @@
 #include "Views/WidgetSync.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -167,11 +168,13 @@ QWidget* PayeeRulesSheet::makeFooter() {
     connect(reapply, &QPushButton::clicked, m_viewModel, &PayeeRulesViewModel::reapplyToPending);
     row->addWidget(reapply);
     row->addStretch();
-    auto* done = new QPushButton(QStringLiteral("Done"));
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* done = box->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(done);
+    row->addWidget(box);
     return footer;
 }
 

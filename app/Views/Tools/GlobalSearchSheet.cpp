@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -102,12 +103,14 @@ GlobalSearchSheet::GlobalSearchSheet(AppState& state, ledra::LedraVault& vault, 
     m_modeStack->addWidget(buildSearchBody());
     m_modeStack->addWidget(buildBulkBody());
 
+    auto* closeBox = new QDialogButtonBox;
+    closeBox->setObjectName(QStringLiteral("buttonBox"));
     auto* close = plainButton(QStringLiteral("Close"), QStringLiteral("closeButton"));
+    closeBox->addButton(close, QDialogButtonBox::RejectRole);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 14, 14, 14);
-    footer->addStretch();
-    footer->addWidget(close);
+    footer->addWidget(closeBox);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

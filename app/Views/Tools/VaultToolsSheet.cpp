@@ -5,6 +5,7 @@
 #include "Views/ConfirmationPrompt.h"
 #include "Views/Tools/SymbolIcon.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -74,14 +75,15 @@ VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWid
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto* done = new QPushButton(QStringLiteral("Done"));
+    auto* doneBox = new QDialogButtonBox;
+    doneBox->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* done = doneBox->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 14, 14, 14);
-    footer->addStretch();
-    footer->addWidget(done);
+    footer->addWidget(doneBox);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
