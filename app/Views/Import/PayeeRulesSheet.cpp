@@ -75,6 +75,8 @@ PayeeRulesSheet::PayeeRulesSheet(AppState& state, ledra::LedraVault& vault, QWid
 
     m_viewModel->reload();
     updateForm();
+    // The caret starts in the new rule's pattern.
+    focusFirstFieldOnShow(this, [this] { return m_patternField; });
 }
 
 QWidget* PayeeRulesSheet::makeHeader() {

@@ -170,6 +170,8 @@ AutoCategorizeSheet::AutoCategorizeSheet(AppState& state, std::optional<QString>
 
     m_viewModel->reloadProposals();
     rebuild();
+    // What is typed first narrows the vendors.
+    focusFirstFieldOnShow(this, [this] { return m_searchField; });
 }
 
 void AutoCategorizeSheet::buildHeader(QVBoxLayout& layout) {
