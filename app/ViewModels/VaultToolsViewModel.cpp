@@ -1,4 +1,5 @@
 #include "ViewModels/VaultToolsViewModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
@@ -12,10 +13,6 @@
 namespace quillfen {
 
 namespace {
-
-QString plural(std::int64_t count, const QString& noun) {
-    return QString::number(count) + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
 
 // Decimal units, as file sizes are shown everywhere else (the attachment subtitles included).
 QString byteCount(std::int64_t bytes) { return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
@@ -56,13 +53,13 @@ QString VaultToolsViewModel::vaultLocation() const {
 std::vector<VaultStorageRow> VaultToolsViewModel::storageRowsFor(const ledra::VaultStorageSummary& s) {
     return {
         {QStringLiteral("SQLite Database Size"), byteCount(s.vaultFileSizeBytes)},
-        {QStringLiteral("Attached Bills & Receipts"), plural(s.attachmentCount, QStringLiteral(" file")) +
+        {QStringLiteral("Attached Bills & Receipts"), countedNoun(s.attachmentCount, QStringLiteral("file")) +
                                                           QStringLiteral(" (") + byteCount(s.attachmentsTotalBytes) +
                                                           QStringLiteral(")")},
-        {QStringLiteral("Rolling Backups"), plural(s.backupCount, QStringLiteral(" snapshot"))},
-        {QStringLiteral("Ledger Records"), plural(s.totalAccounts, QStringLiteral(" account")) +
+        {QStringLiteral("Rolling Backups"), countedNoun(s.backupCount, QStringLiteral("snapshot"))},
+        {QStringLiteral("Ledger Records"), countedNoun(s.totalAccounts, QStringLiteral("account")) +
                                                QStringLiteral(" \u2022 ") +
-                                               plural(s.totalTransactions, QStringLiteral(" transaction"))},
+                                               countedNoun(s.totalTransactions, QStringLiteral("transaction"))},
     };
 }
 
@@ -75,7 +72,8 @@ std::optional<QString> VaultToolsViewModel::integrityCheckedText() const {
 QString VaultToolsViewModel::headlineFor(const ledra::IntegrityReport& report) {
     if (report.isHealthy())
         return QStringLiteral("Vault Passed All Integrity Checks");
-    return plural(static_cast<std::int64_t>(report.issues.size()), QStringLiteral(" Issue")) + QStringLiteral(" Detected");
+    return countedNoun(static_cast<std::int64_t>(report.issues.size()), QStringLiteral("Issue")) +
+           QStringLiteral(" Detected");
 }
 
 QString VaultToolsViewModel::statusLineFor(const ledra::IntegrityReport& report) {
@@ -206,7 +204,7 @@ void VaultToolsViewModel::repairIssues() {
                          if (state) {
                              if (result.succeeded())
                                  state->showToast(QStringLiteral("Repaired ") +
-                                                  plural(*result.value, QStringLiteral(" issue")));
+                                                  countedNoun(*result.value, QStringLiteral("issue")));
                              else
                                  state->setErrorMessage(result.errorMessage);
                          }

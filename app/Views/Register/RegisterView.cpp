@@ -1,4 +1,5 @@
 #include "Views/Register/RegisterView.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "App/ExpenseState.h"
@@ -58,10 +59,6 @@ QLabel* plainLabel(const QString& text = QString()) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QString plural(qsizetype count, const QString& noun) {
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
 // A name from the vault as a menu item's title: an "&" is shown, never taken as a shortcut mark.
@@ -290,8 +287,7 @@ void RegisterView::updateBanner() {
     m_banner->setVisible(pending >= 1);
     if (pending < 1)
         return;
-    m_bannerText->setText(QString::number(pending) + QStringLiteral(" downloaded statement item") +
-                          (pending == 1 ? QString() : QStringLiteral("s")) +
+    m_bannerText->setText(countedNoun(pending, QStringLiteral("downloaded statement item")) +
                           QStringLiteral(" waiting to be reviewed for ") + m_summary.account.name + QLatin1Char('.'));
 }
 
@@ -561,7 +557,7 @@ QWidget* RegisterView::makeFooter() {
 void RegisterView::updateFooter() {
     const qsizetype shown = static_cast<qsizetype>(m_viewModel->entries().size());
     const qsizetype selected = m_viewModel->selectedEntryIds().size();
-    m_countLabel->setText(plural(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
+    m_countLabel->setText(countedNoun(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
     m_selectAllButton->setVisible(shown >= 1);
     m_selectAllButton->setText(selected == shown ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
 
@@ -738,7 +734,7 @@ bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {
     const qsizetype count = ids.size();
     const ConfirmationRequest request{
         QStringLiteral("Delete Transactions?"),
-        QStringLiteral("Permanently delete ") + plural(count, QStringLiteral("selected transaction")) +
+        QStringLiteral("Permanently delete ") + countedNoun(count, QStringLiteral("selected transaction")) +
             QStringLiteral(" from ") + m_summary.account.name + QStringLiteral("? This cannot be undone."),
         QStringLiteral("Delete ") + QString::number(count) + QStringLiteral(" Transactions")};
     if (!m_confirm(this, request))
@@ -748,7 +744,7 @@ bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {
         return false;
     const int deleted = m_viewModel->deleteSelected(ids, touches);
     if (deleted > 0)
-        m_state.showToast(QStringLiteral("Deleted ") + plural(deleted, QStringLiteral("transaction")));
+        m_state.showToast(QStringLiteral("Deleted ") + countedNoun(deleted, QStringLiteral("transaction")));
     return deleted > 0;
 }
 
@@ -810,7 +806,7 @@ void RegisterView::moveEntries(const QSet<QString>& ids, const ledra::AccountSum
     if (ids.size() == 1)
         m_state.showToast(QStringLiteral("Moved transaction to ") + target.account.name);
     else
-        m_state.showToast(QStringLiteral("Moved ") + plural(moved, QStringLiteral("transaction")) +
+        m_state.showToast(QStringLiteral("Moved ") + countedNoun(moved, QStringLiteral("transaction")) +
                           QStringLiteral(" to ") + target.account.name);
 }
 
