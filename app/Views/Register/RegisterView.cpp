@@ -472,8 +472,10 @@ void RegisterView::updateEmptyState() {
         m_emptyDescription->setText(QStringLiteral("No transactions match the current filter."));
         m_emptyAction->setText(QStringLiteral("Clear Filters"));
     } else {
-        m_emptyDescription->setText(QStringLiteral("Add your first transaction to ") + m_summary.account.name +
-                                    QStringLiteral(" using Ctrl+N."));
+        // The key is the New Transaction command's, in the platform's own words.
+        m_emptyDescription->setText(
+            QStringLiteral("Add your first transaction to ") + m_summary.account.name + QStringLiteral(" using ") +
+            QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText) + QLatin1Char('.'));
         m_emptyAction->setText(QStringLiteral("New Transaction"));
     }
 }
