@@ -4,6 +4,7 @@
 #include "ViewModels/UpdateCheckViewModel.h"
 #include "Views/Tools/SymbolIcon.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -261,6 +262,9 @@ void UpdateCheckSheet::buildFooter() {
         delete item;
     }
     QPushButton* primary = nullptr;
+    // The buttons that close the sheet sit in the platform's order; the others stay at the left.
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
     if (m_viewModel->offersUpdate()) {
         auto* skip = footerButton(QStringLiteral("Skip This Version"), QStringLiteral("skipVersionButton"));
         auto* later = footerButton(QStringLiteral("Later"), QStringLiteral("laterButton"));
@@ -270,7 +274,7 @@ void UpdateCheckSheet::buildFooter() {
         connect(primary, &QPushButton::clicked, m_viewModel, &UpdateCheckViewModel::openDownloadPage);
         m_footer->addWidget(skip);
         m_footer->addStretch();
-        m_footer->addWidget(later);
+        box->addButton(later, QDialogButtonBox::RejectRole);
     } else {
         auto* again = footerButton(QStringLiteral("Check Again"), QStringLiteral("checkAgainButton"));
         again->setEnabled(m_viewModel->canCheckAgain());
@@ -281,7 +285,8 @@ void UpdateCheckSheet::buildFooter() {
         m_footer->addStretch();
     }
     primary->setDefault(true);
-    m_footer->addWidget(primary);
+    box->addButton(primary, QDialogButtonBox::AcceptRole);
+    m_footer->addWidget(box);
 }
 
 } // namespace quillfen
