@@ -751,6 +751,9 @@ bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {
 }
 
 void RegisterView::deleteSelection() {
+    // A read-only vault would refuse the delete after the question; it is not asked.
+    if (m_state.isVaultReadOnly())
+        return;
     const QSet<QString> ids = m_viewModel->selectedEntryIds();
     if (ids.size() >= 2) {
         requestBatchDelete(ids);
