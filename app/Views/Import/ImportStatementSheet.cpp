@@ -35,6 +35,8 @@ namespace quillfen {
 namespace {
 
 constexpr int kFolderTextWidth = 420;
+// The labels before the source box's pickers.
+constexpr int kSourceLabelWidth = 110;
 const QColor kPositiveColor(0x2e, 0x9d, 0x4f);
 const QColor kSplitsColor(0x8e, 0x44, 0xad);
 const QColor kWarningColor(0xd3, 0x54, 0x00);
@@ -254,7 +256,7 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     auto* accountRow = new QHBoxLayout(m_accountRow);
     accountRow->setContentsMargins(0, 0, 0, 0);
     QLabel* accountLabel = makePlainLabel(QStringLiteral("Target Account"), QString(), box);
-    accountLabel->setFixedWidth(110);
+    accountLabel->setFixedWidth(kSourceLabelWidth);
     accountRow->addWidget(accountLabel);
     m_accountPicker = new QComboBox(box);
     m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
@@ -289,7 +291,10 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     {
         auto* cell = new QHBoxLayout(m_encodingCell);
         cell->setContentsMargins(0, 0, 0, 0);
-        cell->addWidget(makePlainLabel(QStringLiteral("Encoding"), QString(), m_encodingCell));
+        // Under the target account's label, so that both pickers start on one line.
+        QLabel* encodingLabel = makePlainLabel(QStringLiteral("Encoding"), QString(), m_encodingCell);
+        encodingLabel->setFixedWidth(kSourceLabelWidth);
+        cell->addWidget(encodingLabel);
         m_encodingPicker = new QComboBox(m_encodingCell);
         m_encodingPicker->setObjectName(QStringLiteral("encodingPicker"));
         m_encodingPicker->setAccessibleName(QStringLiteral("Encoding"));

@@ -531,6 +531,13 @@ TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutSc
     EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible());
     EXPECT_GT(sheet->height(), ImportStatementSheet::kSize.height());
     EXPECT_LE(sheet->height(), 820 - 20);
+    // Pickers under each other start on one line.
+    const auto left = [&](const char* name) { return child<QWidget>(*sheet, name)->mapTo(sheet.get(), QPoint()).x(); };
+    EXPECT_EQ(left("accountPicker"), left("encodingPicker"));
+    EXPECT_EQ(left("dateColumnPicker"), left("payeeColumnPicker"));
+    EXPECT_EQ(left("dateColumnPicker"), left("amountColumnPicker"));
+    EXPECT_EQ(left("dateFormatPicker"), left("memoColumnPicker"));
+    EXPECT_EQ(left("dateFormatPicker"), left("numberColumnPicker"));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
