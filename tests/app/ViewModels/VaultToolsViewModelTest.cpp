@@ -131,9 +131,9 @@ TEST_F(VaultToolsViewModelTest, RepairAsksNamingWhatItDeletesThenRepairsAndCheck
     EXPECT_EQ(m_jobs.pendingCount(), 0u) << "declined: nothing runs";
     const QString& question = m_questions.front();
     EXPECT_TRUE(question.startsWith(QStringLiteral("Auto-Repair Issues\n")));
-    EXPECT_THAT(question.toStdString(), HasSubstr("1 transfer(s) reference a missing counterpart transaction. Their "
+    EXPECT_THAT(question.toStdString(), HasSubstr("1 transfer references a missing counterpart transaction. Their "
                                                   "transfer links will be cleared."));
-    EXPECT_THAT(question.toStdString(), HasSubstr("1 attachment record(s) point to missing files on disk. Those whose "
+    EXPECT_THAT(question.toStdString(), HasSubstr("1 attachment record points to missing files on disk. Those whose "
                                                   "file cannot be written back"));
     EXPECT_THAT(question.toStdString(), HasSubstr("will be deleted"));
     EXPECT_THAT(question.toStdString(), HasSubstr("cannot be undone"));

@@ -107,8 +107,8 @@ TEST_F(VaultToolsSheetTest, FindsTheSeededProblemsAndRepairsThemAfterConfirmatio
     EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("2 Issues Detected"));
     EXPECT_EQ(
         issueLines(sheet),
-        (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer(s) reference a missing counterpart transaction."),
-                     QStringLiteral("\u2022 [WARNING] 1 attachment record(s) point to missing files on disk.")}));
+        (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer references a missing counterpart transaction."),
+                     QStringLiteral("\u2022 [WARNING] 1 attachment record points to missing files on disk.")}));
     auto* repair = child<QPushButton>(sheet, "autoRepairButton");
     ASSERT_TRUE(repair->isVisible() && repair->isEnabled());
 
