@@ -916,7 +916,7 @@ std::vector<ImportStatementViewModel::PreviewRow> ImportStatementViewModel::prev
         row.dateText = line.date.formattedShort();
         row.payee = line.payee;
         if (!line.splits.empty())
-            row.splitsText = QString::number(line.splits.size()) + QStringLiteral(" splits");
+            row.splitsText = countedNoun(static_cast<qint64>(line.splits.size()), QStringLiteral("split"));
         row.amountText = line.amount.formatted(code, true, false);
         row.isPositive = line.amount.rawValue() > 0;
         rows.push_back(std::move(row));
