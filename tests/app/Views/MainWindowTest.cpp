@@ -362,6 +362,20 @@ TEST_F(MainWindowTest, TheRegisterToolbarItemsShowOnlyWithTheRegister) {
     ASSERT_NE(editor, nullptr);
     editor->reject();
 
+    // Deleting the account from its editor says so.
+    const QString spare = m_fixture.addAccount(QStringLiteral("Spare"), ledra::AccountType::savings, 0_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    state().requestSheet(quillfen::AppSheet::editAccount, quillfen::SheetPayload::forAccount(spare));
+    QCoreApplication::processEvents();
+    AccountEditorSheet* spareEditor = nullptr;
+    for (auto* sheet : m_window.findChildren<AccountEditorSheet*>())
+        if (sheet->isVisible())
+            spareEditor = sheet;
+    ASSERT_NE(spareEditor, nullptr);
+    spareEditor->setConfirmHandler([](QWidget*, const quillfen::ConfirmationRequest&) { return true; });
+    spareEditor->findChild<QPushButton*>(QStringLiteral("deleteButton"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().toastMessage() == QStringLiteral("Deleted Spare"); }, 5000));
+
     clickSidebar(SidebarDestination(Kind::home));
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(bar->actions().isEmpty());
