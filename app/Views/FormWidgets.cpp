@@ -127,9 +127,24 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest) ||
-            (watched == m_sheet && event->type() == QEvent::Show))
+        // The form asks for a new layout when rows come and go. Sections inside it (a list that
+        // fills once loaded) settle on their sizes a turn of the event loop later, so the sheet fits
+        // now and once more then.
+        const bool relaid = event->type() == QEvent::LayoutRequest &&
+                            (watched == m_scroll->widget() || watched == m_scroll->viewport());
+        if (relaid || (watched == m_sheet && event->type() == QEvent::Show)) {
             fit();
+            if (!m_fitQueued) {
+                m_fitQueued = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_fitQueued = false;
+                        fit();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
         return false;
     }
 
@@ -138,6 +153,7 @@ private:
     QScrollArea* m_scroll;
     int m_width;
     std::function<int()> m_least;
+    bool m_fitQueued = false;
 };
 
 } // namespace
@@ -172,6 +188,7 @@ void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::functi
     sheet->installEventFilter(fitter);
     if (QWidget* form = scroll->widget())
         form->installEventFilter(fitter);
+    scroll->viewport()->installEventFilter(fitter);
     fitter->fit();
 }
 

@@ -185,8 +185,17 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_EQ(edit->form().status, ledra::TransactionStatus::cleared);
     EXPECT_EQ(choices(status), (std::vector<QString>{"Unreconciled", "Cleared", "Void"}));
 
+    for (const char* file : {"bill.pdf", "receipt.pdf"})
+        (void)harness.vault().attachments().attachFileData(QByteArray("%PDF-1.4\n"), QString::fromLatin1(file), line.id,
+                                                           std::nullopt, std::nullopt, std::nullopt, false);
     edit->show();
-    EXPECT_FALSE(child<QScrollArea>(*edit, "editorScrollArea")->verticalScrollBar()->isVisible())
+    // The list arrives after the sheet opens; the sheet grows to show it.
+    ASSERT_TRUE(registertest::waitFor([&] {
+        const auto rows = edit->findChildren<QWidget*>("attachmentRow");
+        return rows.size() == 2 && rows[0]->isVisible() && rows[1]->isVisible();
+    }));
+    auto* editScroll = child<QScrollArea>(*edit, "editorScrollArea");
+    EXPECT_TRUE(registertest::waitFor([&] { return !editScroll->verticalScrollBar()->isVisible(); }))
         << "the attachments show without scrolling";
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
