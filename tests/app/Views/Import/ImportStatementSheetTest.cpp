@@ -547,6 +547,8 @@ TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutSc
     window.resize(quillfen::MainWindow::kMinimumSize);
     sheet->show();
     EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible(); }));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-minimum.png")));
 }
 
