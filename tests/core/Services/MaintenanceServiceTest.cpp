@@ -401,12 +401,11 @@ TEST_F(MaintenanceServiceTest, TransfersWithoutTheirCounterpartAreUnlinked) {
     }
     const IntegrityReport report = m_maintenance->runIntegrityCheck();
     ASSERT_EQ(report.issues.size(), 1U);
-    EXPECT_EQ(
-        report.issues[0],
-        (IntegrityIssue{.id = QStringLiteral("orphan_transfers"),
-                        .severity = QStringLiteral("warning"),
-                        .description = QStringLiteral("2 transfers reference a missing counterpart transaction."),
-                        .autoFixable = true}));
+    EXPECT_EQ(report.issues[0],
+              (IntegrityIssue{.id = QStringLiteral("orphan_transfers"),
+                              .severity = QStringLiteral("warning"),
+                              .description = QStringLiteral("2 transfers reference a missing counterpart transaction."),
+                              .autoFixable = true}));
     EXPECT_EQ(m_maintenance->repairIntegrityIssues(), 2);
     for (const QString& id : orphans) {
         const Transaction t = transaction(id);

@@ -105,10 +105,9 @@ TEST_F(VaultToolsSheetTest, FindsTheSeededProblemsAndRepairsThemAfterConfirmatio
     sheet.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(sheet); }));
     EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("2 Issues Detected"));
-    EXPECT_EQ(
-        issueLines(sheet),
-        (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer references a missing counterpart transaction."),
-                     QStringLiteral("\u2022 [WARNING] 1 attachment record points to missing files on disk.")}));
+    EXPECT_EQ(issueLines(sheet),
+              (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer references a missing counterpart transaction."),
+                           QStringLiteral("\u2022 [WARNING] 1 attachment record points to missing files on disk.")}));
     auto* repair = child<QPushButton>(sheet, "autoRepairButton");
     ASSERT_TRUE(repair->isVisible() && repair->isEnabled());
 
