@@ -1,5 +1,6 @@
 // The accounts overview: every account's balances, computed from the whole register of the vault
-// (100,000 lines over 20 accounts), should stay under 50 ms.
+// (100,000 lines over 20 accounts) and, for its three investment accounts, from their 20,000
+// investment transactions valued at the newest prices, should stay under 100 ms.
 
 #include "Persistence/Connection.h"
 #include "support/FloorReport.h"
@@ -42,7 +43,7 @@ void BM_AccountSummaries(benchmark::State& state) {
             benchmark::DoNotOptimize(summaries.data());
         });
     }
-    report.publish(state, 50);
+    report.publish(state, 100);
     state.counters["accounts"] = static_cast<double>(count);
 }
 BENCHMARK(BM_AccountSummaries)->Unit(benchmark::kMillisecond);

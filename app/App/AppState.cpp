@@ -2,9 +2,12 @@
 #include "ViewModels/CountedNoun.h"
 
 #include "App/AppPreferences.h"
+#include "App/BillsState.h"
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/StateOwnedTasks.h"
+#include "App/TaxHubState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -95,6 +98,8 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
     // The features' own live lists: each feature with lists of its own adds its line here.
     addFeatureState<ImportQueueState>();
     addFeatureState<ExpenseState>();
+    addFeatureState<BillsState>();
+    addFeatureState<TaxHubState>();
 }
 
 AppState::~AppState() {
@@ -143,13 +148,18 @@ void AppState::bootstrapIfNeeded() {
         if (missingNotice)
             setErrorMessage(*missingNotice);
         if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly()) {
-            // Quiet when it works; a launch backup that fails is said, or the user would count on
-            // copies that do not exist.
-            try {
-                (void)m_vault->createRollingBackup(m_preferences.maxRollingBackups());
-            } catch (const std::exception& error) {
-                setErrorMessage(describe(error));
-            }
+            // Copied away from the GUI thread: a long-kept vault takes a good part of a second to
+            // copy, which the window would otherwise spend showing an empty pane. The job belongs to
+            // this state, which waits for it before the vault goes. Quiet when it works; a launch
+            // backup that fails is said, or the user would count on copies that do not exist.
+            ledra::LedraVault* vault = m_vault.get();
+            const int keep = m_preferences.maxRollingBackups();
+            auto* run = new StateOwnedTasks(*this, {});
+            run->tasks().run<QString>([vault, keep] { return vault->createRollingBackup(keep); },
+                                      [this, run](BackgroundResult<QString> result) {
+                                          run->deleteLater();
+                                          if (!result.succeeded()) setErrorMessage(result.errorMessage);
+                                      });
         }
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
@@ -209,6 +219,8 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     recordVaultModificationDate();
     Q_EMIT vaultChanged();
 
+    // Before the lists start, so that they open on the bills just entered.
+    feature<BillsState>().enterDueBills(*m_vault, ledra::LocalDate::today());
     startObservations();
     // Said at open, so that nobody types in changes that cannot be kept; the screens read
     // isVaultReadOnly() to offer no editing.

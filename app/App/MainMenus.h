@@ -60,6 +60,7 @@ private:
     QAction* m_bulkReplaceAction = nullptr;
     QAction* m_vaultToolsAction = nullptr;
     QAction* m_importStatementAction = nullptr;
+    QAction* m_importMortgageAction = nullptr;
 };
 
 } // namespace quillfen

@@ -59,7 +59,7 @@ HomeDashboardViewModel::HomeDashboardViewModel(AppState& state, QObject* parent)
 std::vector<HomeModuleKey> HomeDashboardViewModel::visibleModules(std::vector<HomeModuleRow> rows) {
     std::vector<HomeModuleKey> modules;
     if (rows.empty()) {
-        const auto all = allHomeModuleKeys();
+        const auto all = ledra::allHomeModuleKeys();
         return {all.begin(), all.end()};
     }
     std::stable_sort(rows.begin(), rows.end(),
@@ -82,7 +82,7 @@ std::optional<std::vector<HomeModuleRow>> HomeDashboardViewModel::fetchModuleRow
             vault.dbWriter().read([](ledra::Connection& connection) { return connection.fetchAll(kModuleRows); });
         std::vector<HomeModuleRow> modules;
         for (const ledra::SqlRow& row : rows) {
-            const auto key = parseHomeModuleKey(row.text(QStringLiteral("module_key")).value_or(QString()));
+            const auto key = ledra::parseHomeModuleKey(row.text(QStringLiteral("module_key")).value_or(QString()));
             const auto enabled = row.integer(QStringLiteral("is_enabled"));
             const auto sortOrder = row.integer(QStringLiteral("sort_order"));
             // One row that cannot be read spoils the whole layout, as a stored list must be read whole.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/HomeModuleKey.h"
+#include "Models/HomeModuleKey.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +15,8 @@ class LedraVault;
 }
 
 namespace quillfen {
+
+using ledra::HomeModuleKey;
 
 class AppState;
 
@@ -43,7 +45,7 @@ struct HomeModuleRow {
 // every write), and the greeting. The module layout is read from the vault on reload().
 class HomeDashboardViewModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::vector<quillfen::HomeModuleKey> modules READ modules NOTIFY modulesChanged)
+    Q_PROPERTY(std::vector<ledra::HomeModuleKey> modules READ modules NOTIFY modulesChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
     Q_PROPERTY(std::vector<quillfen::HomeMetric> balanceMetrics READ balanceMetrics NOTIFY accountsChanged)
     Q_PROPERTY(std::vector<quillfen::HomeMetric> favoriteAccounts READ favoriteAccounts NOTIFY accountsChanged)

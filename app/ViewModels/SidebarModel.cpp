@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "App/AppState.h"
+#include "App/BillsState.h"
 #include "App/ImportQueueState.h"
 #include "Models/AccountType.h"
 
@@ -64,6 +65,12 @@ SidebarModel::SidebarModel(AppState& state, QObject* parent) : QAbstractItemMode
     connect(&m_state.feature<ImportQueueState>(), &ImportQueueState::pendingImportCountsByAccountChanged, this,
             followPendingCounts);
     followPendingCounts();
+    // "Bills & Deposits" counts the occurrences of the next 30 days.
+    connect(&m_state.feature<BillsState>(), &BillsState::upcomingOccurrencesChanged, this, [this] {
+        const QModelIndex bills =
+            indexOf(SidebarDestination(Kind::billsAndDeposits)).siblingAtColumn(static_cast<int>(Column::badge));
+        Q_EMIT dataChanged(bills, bills, {Qt::DisplayRole});
+    });
 }
 
 void SidebarModel::setPendingImportCounts(const QHash<QString, int>& countsByAccountId) {
@@ -226,6 +233,8 @@ QVariant SidebarModel::topRowData(const TopRow& row, Column column, int role) co
     case RowKind::destination:
         if (column == Column::name) return SidebarDestination::label(row.destination);
         if (column == Column::badge && row.destination == Kind::statementsToRead) return badgeText(pendingTotal());
+        if (column == Column::badge && row.destination == Kind::billsAndDeposits)
+            return badgeText(static_cast<qint64>(m_state.feature<BillsState>().upcomingOccurrences().size()));
         return {};
     case RowKind::groupHeader:
     case RowKind::netWorth:

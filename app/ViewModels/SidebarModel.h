@@ -43,7 +43,8 @@ public:
     explicit SidebarModel(AppState& state, QObject* parent = nullptr);
 
     // The number of review-queue items waiting per account id; a count of 1 or more shows as the
-    // account's badge, and their total on "Statements to Read".
+    // account's badge, and their total on "Statements to Read". "Bills & Deposits" shows the number
+    // of occurrences due in the next 30 days.
     void setPendingImportCounts(const QHash<QString, int>& countsByAccountId);
 
     [[nodiscard]] QModelIndex indexOf(const SidebarDestination& destination) const;

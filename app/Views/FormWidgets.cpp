@@ -13,8 +13,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -164,6 +166,14 @@ QFrame* makeDivider(QWidget* parent) {
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
+
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString plainMenuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent) {
     QLabel* label = makePlainLabel(text, objectName, parent);

@@ -48,5 +48,11 @@ void refitHeightToForm(QWidget* sheet);
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
 // when the field is left; nothing typed is ever added as a choice.
 void makeSearchable(QComboBox* picker);
+// Stored text (a title, a payee, a file name) as a tool tip, shown as it is even when it looks like
+// markup.
+[[nodiscard]] QString plainToolTip(const QString& text);
+// Stored text as a menu item's or a button's text: an "&" in it stays a character rather than
+// marking a shortcut key.
+[[nodiscard]] QString plainMenuText(QString text);
 
 } // namespace quillfen

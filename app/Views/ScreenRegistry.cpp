@@ -2,8 +2,10 @@
 
 #include "Views/Accounts/AccountsRegistration.h"
 #include "Views/Categories/CategoriesRegistration.h"
+#include "Views/Expenses/ExpensesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Planning/LoansRegistration.h"
 
 #include <algorithm>
 
@@ -15,6 +17,8 @@ ScreenRegistry ScreenRegistry::application() {
     registerAccountsScreens(registry);
     registerImportScreens(registry);
     registerCategoriesScreens(registry);
+    registerExpensesScreens(registry);
+    registerLoansScreens(registry);
     return registry;
 }
 

@@ -7,6 +7,7 @@
 #include "Models/Transaction.h"
 #include "Models/TransactionSplit.h"
 #include "Persistence/Connection.h"
+#include "support/LargeInvestmentData.h"
 
 #include <QHash>
 #include <QtGlobal>
@@ -326,6 +327,8 @@ void LargeVaultGenerator::populate() {
             line.amount = MoneyAmount::cents(plan.income ? magnitude : -magnitude);
             line.kind = plan.income ? TransactionKind::deposit : TransactionKind::withdrawal;
             line.status = status;
+            // A few work expenses to claim back, as the expense dashboard finds them.
+            line.isReimbursable = !plan.income && event % 400 == 7;
             line.createdAt = stamp;
             line.updatedAt = stamp;
 
@@ -361,6 +364,11 @@ void LargeVaultGenerator::populate() {
                 insertSplit(split);
             ++written;
         }
+
+        for (const Account& account : accounts)
+            if (group(account.type) == AccountGroup::investments)
+                m_investmentAccountIds.push_back(account.id);
+        LargeInvestmentData::populate(connection, m_investmentAccountIds);
     });
 }
 

@@ -1,7 +1,5 @@
 #include "ImportExport/DocumentText.h"
 
-#include <QDate>
-
 namespace ledra::DocumentText {
 
 namespace {
@@ -41,12 +39,6 @@ std::optional<int> monthNumber(QStringView word) {
         if (prefix.compare(kMonths[i], Qt::CaseInsensitive) == 0)
             return i + 1;
     return std::nullopt;
-}
-
-int daysInMonth(std::int64_t year, std::int64_t month) {
-    if (month < 1 || month > 12 || year < -100000 || year > 100000)
-        return 30;
-    return QDate(static_cast<int>(year), static_cast<int>(month), 1).daysInMonth();
 }
 
 std::optional<std::int64_t> parseDigits(QStringView text) {

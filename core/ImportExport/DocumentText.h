@@ -23,8 +23,6 @@ namespace ledra::DocumentText {
 // A month by the first three letters of its name in English, in any letter case: "Sept" and
 // "September" are 9. Anything else is no month.
 [[nodiscard]] std::optional<int> monthNumber(QStringView word);
-// 28 to 31 in the Gregorian calendar; 30 for a month the calendar cannot form.
-[[nodiscard]] int daysInMonth(std::int64_t year, std::int64_t month);
 // ASCII digits only, no sign or white space, at most 18 of them; anything else is no number.
 [[nodiscard]] std::optional<std::int64_t> parseDigits(QStringView text);
 

@@ -4,6 +4,7 @@
 #include "ImportExport/DocumentText.h"
 #include "Models/LoanArithmetic.h"
 #include "Models/RecordSupport.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <QLatin1StringView>
 #include <QRegularExpression>
@@ -101,7 +102,7 @@ std::optional<QString> detectLoanLast4(const QString& text) {
 // A day the month lacks (31 February) is no date, whatever the reader accepted.
 std::optional<LocalDate> realDay(std::optional<LocalDate> date) {
     if (!date || date->month < 1 || date->month > 12 || date->day < 1 ||
-        date->day > DocumentText::daysInMonth(date->year, date->month))
+        date->day > RecurrenceEngine::daysInMonth(date->year, date->month))
         return std::nullopt;
     return date;
 }

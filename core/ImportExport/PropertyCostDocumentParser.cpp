@@ -2,6 +2,7 @@
 
 #include "ImportExport/CSVParser.h"
 #include "ImportExport/DocumentText.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <QLatin1StringView>
 #include <QRegularExpression>
@@ -277,7 +278,7 @@ std::optional<LocalDate> detectDueDate(const std::vector<QString>& lines, const 
         if (!match.hasMatch())
             continue;
         const std::optional<LocalDate> read = CSVParser::parseDate(match.captured(1).trimmed(), u"auto");
-        if (read && read->day <= DocumentText::daysInMonth(read->year, read->month))
+        if (read && read->day <= RecurrenceEngine::daysInMonth(read->year, read->month))
             return read;
     }
     return std::nullopt;

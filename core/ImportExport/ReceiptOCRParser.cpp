@@ -1,6 +1,7 @@
 #include "ImportExport/ReceiptOCRParser.h"
 
 #include "ImportExport/DocumentText.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <QRegularExpression>
 
@@ -142,7 +143,7 @@ std::optional<LocalDate> monthNameDate(const QString& text) {
     const bool named = word.size() == 3 || word == kFullNames[*month - 1] || word == QLatin1StringView("sept");
     const std::optional<std::int64_t> day = parseDigits(pieces[1]);
     const std::optional<std::int64_t> year = parseDigits(pieces[2]);
-    if (!named || !day || !year || *day < 1 || *day > daysInMonth(*year, *month))
+    if (!named || !day || !year || *day < 1 || *day > RecurrenceEngine::daysInMonth(*year, *month))
         return std::nullopt;
     return LocalDate(*year, *month, *day);
 }

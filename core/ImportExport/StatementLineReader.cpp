@@ -1,6 +1,7 @@
 #include "ImportExport/StatementLineReader.h"
 
 #include "ImportExport/DocumentText.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <QRegularExpression>
 
@@ -136,7 +137,7 @@ std::int64_t inferredYear(std::int64_t month, const YearContext& years) {
 }
 
 LocalDate clamped(std::int64_t year, std::int64_t month, std::int64_t day) {
-    return LocalDate(year, month, std::min<std::int64_t>(day, daysInMonth(year, month)));
+    return LocalDate(year, month, std::min<std::int64_t>(day, RecurrenceEngine::daysInMonth(year, month)));
 }
 
 // Only a year taken from the fallback moves: a year from the statement period is the period's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/RecurrenceEngine.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -57,12 +59,8 @@ namespace ledra::StatementText {
 [[nodiscard]] std::optional<std::int64_t> parseDatePart(QStringView text);
 // A day that exists in the proleptic Gregorian calendar: month 1 to 12 and the day within that
 // month's length, so "31 February" is no date rather than one rolled into March.
-[[nodiscard]] constexpr bool isCalendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    constexpr std::int64_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+[[nodiscard]] inline bool isCalendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
+    return month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month);
 }
 // A year written with two digits or fewer: below 70 is 20xx, 70 to 99 is 19xx; larger years stay.
 [[nodiscard]] constexpr std::int64_t expandedYear(std::int64_t year) {

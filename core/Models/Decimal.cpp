@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -380,6 +382,62 @@ QString Decimal::toString() const {
     if (isNegative())
         digits.insert(digits.begin(), '-');
     return QString::fromLatin1(digits);
+}
+
+namespace {
+
+// Fixed notation: the shortest digits that read back as the same double, without an exponent,
+// which the decimal reader does not take. 1e300 gives 301 digits, which no Decimal holds.
+std::optional<QString> shortestFixedText(double value) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (error != std::errc())
+        return std::nullopt;
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
+}
+
+} // namespace
+
+std::optional<Decimal> Decimal::fromDouble(double value) {
+    const std::optional<QString> text = shortestFixedText(value);
+    return text ? parse(*text) : std::nullopt;
+}
+
+std::optional<Decimal> Decimal::fromDouble(double value, int places, RoundingMode mode) {
+    const std::optional<QString> text = shortestFixedText(value);
+    return text ? parse(*text, places, mode) : std::nullopt;
+}
+
+double Decimal::toDouble() const { return toString().toDouble(); }
+
+std::int64_t multiplyDivideRounded(std::int64_t a, std::int64_t b, std::int64_t divisor) {
+    if (divisor == 0)
+        throw std::domain_error("Cannot divide by zero.");
+    const bool negative = a != 0 && b != 0 && (((a < 0) != (b < 0)) != (divisor < 0));
+    // Most products (shares x price of a holding) fit in 64 bits, where the division is much cheaper.
+    std::int64_t product = 0;
+    if (!__builtin_mul_overflow(a, b, &product) && product != std::numeric_limits<std::int64_t>::min() &&
+        divisor != std::numeric_limits<std::int64_t>::min()) {
+        const std::uint64_t n = static_cast<std::uint64_t>(product < 0 ? -product : product);
+        const std::uint64_t d = static_cast<std::uint64_t>(divisor < 0 ? -divisor : divisor);
+        std::uint64_t q = n / d;
+        const std::uint64_t r = n % d;
+        if (roundsAway(r <=> d - r, q & 1U, RoundingMode::halfEven))
+            ++q; // q <= 2^63 - 1 here, as n is
+        return negative ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q);
+    }
+    const U128 n = magnitudeOf(I128{a}) * magnitudeOf(I128{b}); // below 2^126
+    const U128 d = magnitudeOf(I128{divisor});
+    U128 q = n / d;
+    const U128 r = n % d;
+    if (roundsAway(r <=> d - r, q & 1U, RoundingMode::halfEven))
+        ++q;
+    const U128 limit = U128{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
+    if (q > limit)
+        overflow();
+    return negative ? static_cast<std::int64_t>(U128{0} - q) : static_cast<std::int64_t>(q);
 }
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {

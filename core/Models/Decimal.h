@@ -70,6 +70,16 @@ public:
     // POSIX text with exactly `scale` fraction digits: "-12.3400", "0.5", "7".
     [[nodiscard]] QString toString() const;
 
+    // A binary floating-point number (a quote from a price feed, a number read from statement
+    // text) taken at its shortest round-trip decimal text, so 0.1 becomes exactly 0.1 rather than
+    // 0.1000000000000000055...; none for NaN, infinities and magnitudes a Decimal cannot hold.
+    [[nodiscard]] static std::optional<Decimal> fromDouble(double value);
+    // The same shortest text rounded to `places` while reading, so a tiny value such as 1e-300
+    // becomes zero instead of none; none only for NaN, infinities and magnitudes too large.
+    [[nodiscard]] static std::optional<Decimal> fromDouble(double value, int places, RoundingMode mode);
+    // The nearest double, for percentages and rates, which are floating point by design.
+    [[nodiscard]] double toDouble() const;
+
     // Numeric comparison: 1.5 and 1.50 are equal.
     friend bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
@@ -80,6 +90,12 @@ private:
     Mantissa m_mantissa = 0;
     int m_scale = 0;
 };
+
+// round(a x b / divisor) half to even, exact: the product of two 64-bit counts is held in 128 bits
+// and divided once. This is the one rounding step of every fixed-point proportion (a lot's share of
+// a sale's cost or proceeds, a return of capital spread over lots, an amount per share). Throws
+// std::domain_error for a zero divisor and std::overflow_error when the result leaves 64 bits.
+[[nodiscard]] std::int64_t multiplyDivideRounded(std::int64_t a, std::int64_t b, std::int64_t divisor);
 
 void PrintTo(const Decimal& value, std::ostream* os);
 

@@ -31,6 +31,9 @@ struct ExpenseLineItem {
     // Attachments of the transaction (a split line shares its transaction's).
     std::int64_t attachmentCount = 0;
 
+    [[nodiscard]] bool isSplitLine() const { return splitId.has_value(); }
+    [[nodiscard]] bool hasReceipt() const { return attachmentCount > 0; }
+
     bool operator==(const ExpenseLineItem&) const = default;
 };
 

@@ -3,10 +3,26 @@
 #include "Models/RecordPrinter.h"
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
+#include "Models/RecordSupport.h"
 
 namespace ledra {
 
 using C = ExpenseReport::Columns;
+
+ExpenseReport ExpenseReport::make(QString id, const QString& title, const std::optional<QString>& employerOrClient,
+                                  ExpenseReportStatus status, std::optional<LocalDate> submittedDate,
+                                  std::optional<LocalDate> reimbursedDate, const std::optional<QString>& notes,
+                                  QDateTime createdAt, QDateTime updatedAt) {
+    return ExpenseReport{.id = std::move(id),
+                         .title = title.trimmed(),
+                         .employerOrClient = nilIfBlank(employerOrClient),
+                         .status = status,
+                         .submittedDate = submittedDate,
+                         .reimbursedDate = reimbursedDate,
+                         .notes = nilIfBlank(notes),
+                         .createdAt = std::move(createdAt),
+                         .updatedAt = std::move(updatedAt)};
+}
 
 SqlRow ExpenseReport::toRow() const {
     RecordRowWriter out;

@@ -44,6 +44,14 @@ struct ExpenseReport {
     QDateTime createdAt{};
     QDateTime updatedAt{};
 
+    // Every field in declaration order, cleaned up as a new report is: the title trimmed (a blank
+    // one becomes empty, not absent), the employer and the notes trimmed or absent when blank.
+    // Reading a stored row applies none of this.
+    [[nodiscard]] static ExpenseReport
+    make(QString id, const QString& title, const std::optional<QString>& employerOrClient, ExpenseReportStatus status,
+         std::optional<LocalDate> submittedDate, std::optional<LocalDate> reimbursedDate,
+         const std::optional<QString>& notes, QDateTime createdAt, QDateTime updatedAt);
+
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "A stored expense report could not be read." for a row it cannot read.
     [[nodiscard]] static ExpenseReport fromRow(const SqlRow& row);

@@ -8,6 +8,15 @@ namespace ledra {
 
 using C = ExpenseReportReimbursement::Columns;
 
+ExpenseReportReimbursement ExpenseReportReimbursement::make(QString id, QString expenseReportId, QString transactionId,
+                                                            MoneyAmount appliedAmount, QDateTime createdAt) {
+    return ExpenseReportReimbursement{.id = std::move(id),
+                                      .expenseReportId = std::move(expenseReportId),
+                                      .transactionId = std::move(transactionId),
+                                      .appliedAmount = appliedAmount.magnitude(),
+                                      .createdAt = std::move(createdAt)};
+}
+
 SqlRow ExpenseReportReimbursement::toRow() const {
     RecordRowWriter out;
     out.put(C::id, id);

@@ -35,6 +35,11 @@ struct ExpenseReportReimbursement {
     MoneyAmount appliedAmount{};
     QDateTime createdAt{};
 
+    // Every field in declaration order; the applied amount is kept as its magnitude (the most
+    // negative amount becomes the largest one). Reading a stored row keeps what it reads.
+    [[nodiscard]] static ExpenseReportReimbursement make(QString id, QString expenseReportId, QString transactionId,
+                                                         MoneyAmount appliedAmount, QDateTime createdAt);
+
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "A stored reimbursement could not be read." for a row it cannot read.
     [[nodiscard]] static ExpenseReportReimbursement fromRow(const SqlRow& row);

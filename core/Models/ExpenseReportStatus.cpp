@@ -10,13 +10,14 @@ struct StatusCase {
     ExpenseReportStatus value;
     const char* caseName;
     const char* displayName;
+    const char* systemImage;
 };
 
 constexpr StatusCase kCases[] = {
-    {ExpenseReportStatus::draft, "draft", "Draft"},
-    {ExpenseReportStatus::submitted, "submitted", "Submitted"},
-    {ExpenseReportStatus::partiallyReimbursed, "partiallyReimbursed", "Partially Reimbursed"},
-    {ExpenseReportStatus::reimbursed, "reimbursed", "Reimbursed"},
+    {ExpenseReportStatus::draft, "draft", "Draft", "doc.badge.ellipsis"},
+    {ExpenseReportStatus::submitted, "submitted", "Submitted", "paperplane.fill"},
+    {ExpenseReportStatus::partiallyReimbursed, "partiallyReimbursed", "Partially Reimbursed", "circle.lefthalf.filled"},
+    {ExpenseReportStatus::reimbursed, "reimbursed", "Reimbursed", "checkmark.seal.fill"},
 };
 
 } // namespace
@@ -31,6 +32,10 @@ std::optional<ExpenseReportStatus> parseExpenseReportStatus(QStringView text) {
 
 QString displayName(ExpenseReportStatus status) {
     return QString::fromLatin1(rowOf(kCases, status).displayName);
+}
+
+QString systemImage(ExpenseReportStatus status) {
+    return QString::fromLatin1(rowOf(kCases, status).systemImage);
 }
 
 void PrintTo(ExpenseReportStatus status, std::ostream* out) {

@@ -23,6 +23,8 @@ enum class ExpenseReportStatus { draft, submitted, partiallyReimbursed, reimburs
 [[nodiscard]] std::optional<ExpenseReportStatus> parseExpenseReportStatus(QStringView text);
 // "Draft", "Submitted", "Partially Reimbursed", "Reimbursed".
 [[nodiscard]] QString displayName(ExpenseReportStatus status);
+// The name of the symbol image shown beside the status.
+[[nodiscard]] QString systemImage(ExpenseReportStatus status);
 
 void PrintTo(ExpenseReportStatus status, std::ostream* out);
 

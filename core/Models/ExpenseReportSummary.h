@@ -27,6 +27,8 @@ struct ExpenseReportSummary {
     std::int64_t receiptCount = 0;
     std::int64_t missingReceiptCount = 0;
 
+    [[nodiscard]] std::int64_t itemCount() const { return static_cast<std::int64_t>(items.size()); }
+
     bool operator==(const ExpenseReportSummary&) const = default;
 };
 

@@ -1,9 +1,11 @@
 #include "Models/LocalDate.h"
 
 #include "Models/LocaleFormat.h"
+#include "Services/RecurrenceEngine.h"
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <ostream>
@@ -84,6 +86,25 @@ QString formattedDay(const LocalDate& date, DateStyle style, const QString& loca
 } // namespace
 
 std::optional<LocalDate> LocalDate::fromIsoString(QStringView text) {
+    // The stored form itself, read without splitting: it is by far the most common text here.
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        std::int64_t fields[3] = {0, 0, 0};
+        bool digits = true;
+        for (qsizetype i = 0, field = 0; i < 10 && digits; ++i) {
+            if (i == 4 || i == 7) {
+                ++field;
+                continue;
+            }
+            const char16_t c = text[i].unicode();
+            digits = c >= u'0' && c <= u'9';
+            fields[field] = fields[field] * 10 + (c - u'0');
+        }
+        if (digits) {
+            if (fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31)
+                return std::nullopt;
+            return LocalDate(fields[0], fields[1], fields[2]);
+        }
+    }
     const auto pieces = text.split(u'-', Qt::SkipEmptyParts);
     if (pieces.size() != 3)
         return std::nullopt;
@@ -124,6 +145,37 @@ QDateTime LocalDate::toDate(const QTimeZone& zone) const {
 LocalDate LocalDate::today() { return fromDate(QDateTime::currentDateTime(), QTimeZone::systemTimeZone()); }
 
 LocalDate LocalDate::addingDays(std::int64_t days) const { return civilFromDays(daysFromCivil(*this) + days); }
+
+int LocalDate::dayOfWeek() const {
+    // 1970-01-01 was a Thursday (4).
+    I128 fromMonday = (daysFromCivil(*this) + 3) % 7;
+    if (fromMonday < 0)
+        fromMonday += 7;
+    return static_cast<int>(fromMonday) + 1;
+}
+
+std::int64_t LocalDate::daysUntil(const LocalDate& other) const {
+    const I128 difference = daysFromCivil(other) - daysFromCivil(*this);
+    if (difference > std::numeric_limits<std::int64_t>::max() || difference < std::numeric_limits<std::int64_t>::min())
+        outOfRange();
+    return static_cast<std::int64_t>(difference);
+}
+
+LocalDate LocalDate::addingMonthsClamped(std::int64_t months) const {
+    const I128 count = I128{year} * 12 + (I128{month} - 1) + months;
+    const I128 newYear = floorDiv(count, 12);
+    const I128 newMonth = count - newYear * 12 + 1;
+    if (newYear > std::numeric_limits<std::int64_t>::max() || newYear < std::numeric_limits<std::int64_t>::min())
+        outOfRange();
+    const I128 newDay = std::min<I128>(
+        day, RecurrenceEngine::daysInMonth(static_cast<std::int64_t>(newYear), static_cast<std::int64_t>(newMonth)));
+    return LocalDate(static_cast<std::int64_t>(newYear), static_cast<std::int64_t>(newMonth),
+                     static_cast<std::int64_t>(newDay));
+}
+
+bool LocalDate::isValidDay() const {
+    return month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month);
+}
 
 QString LocalDate::formattedShort() const { return formattedShort(LocaleFormat::userLocaleName()); }
 

@@ -43,6 +43,16 @@ struct LocalDate {
     [[nodiscard]] static LocalDate today();
     // Negative counts go back. Throws std::overflow_error when the year leaves the 64-bit range.
     [[nodiscard]] LocalDate addingDays(std::int64_t days) const;
+    // 1 for Monday through 7 for Sunday, as QDate counts them.
+    [[nodiscard]] int dayOfWeek() const;
+    // Whole days from this date to `other` (negative when `other` is earlier). The civil day count
+    // equals the whole-day difference of the two noons in any zone.
+    [[nodiscard]] std::int64_t daysUntil(const LocalDate& other) const;
+    // The same day `months` calendar months on, lowered to the length of the month reached:
+    // 2024-01-31 plus one month is 2024-02-29, 2024-02-29 plus twelve is 2025-02-28.
+    [[nodiscard]] LocalDate addingMonthsClamped(std::int64_t months) const;
+    // Whether the fields name a day of the Gregorian calendar (2024-02-30 does not).
+    [[nodiscard]] bool isValidDay() const;
 
     // "3/7/24" and "Mar 7, 2024" in US English; the user's locale, or the one named.
     [[nodiscard]] QString formattedShort() const;

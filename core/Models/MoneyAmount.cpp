@@ -95,6 +95,16 @@ std::optional<MoneyAmount> MoneyAmount::parsing(QStringView text) {
     return MoneyAmount(*raw);
 }
 
+std::optional<MoneyAmount> MoneyAmount::fromQuotePrice(double price) {
+    const std::optional<Decimal> value = Decimal::fromDouble(price);
+    if (!value)
+        return std::nullopt;
+    const auto raw = value->scaledInteger(kPlaces, RoundingMode::halfEven);
+    if (!raw)
+        return std::nullopt;
+    return MoneyAmount(*raw);
+}
+
 Decimal MoneyAmount::decimalValue() const { return Decimal::fromParts(m_raw, kPlaces); }
 
 std::int64_t MoneyAmount::centsRounded() const {

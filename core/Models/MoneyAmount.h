@@ -38,6 +38,10 @@ public:
     // point is always the decimal separator, whatever the locale. Rounded half to even; none for
     // anything else, including an amount outside the range.
     [[nodiscard]] static std::optional<MoneyAmount> parsing(QStringView text);
+    // A price that arrives as a binary double (a quote feed's close): its shortest round-trip
+    // decimal text rounded half to even to ten-thousandths, so 187.15 is exactly 187.1500. None
+    // for NaN, infinities and prices outside the range.
+    [[nodiscard]] static std::optional<MoneyAmount> fromQuotePrice(double price);
 
     [[nodiscard]] constexpr std::int64_t rawValue() const { return m_raw; }
     [[nodiscard]] constexpr bool isZero() const { return m_raw == 0; }

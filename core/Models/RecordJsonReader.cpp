@@ -67,6 +67,14 @@ std::optional<MoneyAmount> RecordJsonReader::optionalMoney(const char* key) {
     return std::nullopt;
 }
 
+ShareQuantity RecordJsonReader::shares(const char* key) {
+    const std::optional<QJsonValue> value = present(key);
+    if (value)
+        if (const std::optional<ShareQuantity> shares = ShareQuantity::fromJson(*value)) return *shares;
+    m_ok = false;
+    return ShareQuantity();
+}
+
 double RecordJsonReader::real(const char* key) {
     if (const std::optional<double> read = optionalReal(key)) return *read;
     m_ok = false;

@@ -2,6 +2,7 @@
 
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
+#include "Models/ShareQuantity.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -31,6 +32,8 @@ public:
     // {"rawValue": n}.
     [[nodiscard]] MoneyAmount money(const char* key);
     [[nodiscard]] std::optional<MoneyAmount> optionalMoney(const char* key);
+    // {"rawValue": n}.
+    [[nodiscard]] ShareQuantity shares(const char* key);
     // A finite JSON number.
     [[nodiscard]] double real(const char* key);
     [[nodiscard]] std::optional<double> optionalReal(const char* key);

@@ -32,6 +32,8 @@ void RecordJsonWriter::put(const char* key, const std::optional<MoneyAmount>& am
     if (amount) put(key, *amount);
 }
 
+void RecordJsonWriter::put(const char* key, ShareQuantity shares) { m_object.insert(QLatin1String(key), shares.toJson()); }
+
 void RecordJsonWriter::put(const char* key, double number) {
     m_object.insert(QLatin1String(key), number);
 }

@@ -2,6 +2,7 @@
 
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
+#include "Models/ShareQuantity.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -25,6 +26,7 @@ public:
     void put(const char* key, bool flag);
     void put(const char* key, MoneyAmount amount);
     void put(const char* key, const std::optional<MoneyAmount>& amount);
+    void put(const char* key, ShareQuantity shares);
     void put(const char* key, double number);
     void put(const char* key, const std::optional<double>& number);
     void put(const char* key, const LocalDate& date);

@@ -66,6 +66,12 @@ RecordPrinter& RecordPrinter::field(const char* name, const std::optional<MoneyA
     return optionalField(name, amount);
 }
 
+RecordPrinter& RecordPrinter::field(const char* name, ShareQuantity shares) {
+    label(name);
+    PrintTo(shares, m_out);
+    return *this;
+}
+
 RecordPrinter& RecordPrinter::field(const char* name, double number) {
     label(name);
     *m_out << number;

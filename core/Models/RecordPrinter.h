@@ -2,6 +2,7 @@
 
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
+#include "Models/ShareQuantity.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,6 +31,7 @@ public:
     RecordPrinter& field(const char* name, bool flag);
     RecordPrinter& field(const char* name, MoneyAmount amount);
     RecordPrinter& field(const char* name, const std::optional<MoneyAmount>& amount);
+    RecordPrinter& field(const char* name, ShareQuantity shares);
     RecordPrinter& field(const char* name, double number);
     RecordPrinter& field(const char* name, const std::optional<double>& number);
     RecordPrinter& field(const char* name, const LocalDate& date);

@@ -46,6 +46,8 @@ bool RecordRowReader::boolean(const char* column) const {
     return integer(column) != 0;
 }
 
+ShareQuantity RecordRowReader::shares(const char* column) const { return ShareQuantity::fromRaw(integer(column)); }
+
 MoneyAmount RecordRowReader::money(const char* column) const {
     return MoneyAmount::fromRaw(integer(column));
 }

@@ -2,6 +2,7 @@
 
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
+#include "Models/ShareQuantity.h"
 #include "Persistence/SqlValue.h"
 
 #include <QDateTime>
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] std::optional<MoneyAmount> optionalMoney(const char* column) const;
     // REAL or INTEGER (a REAL column's affinity keeps whole numbers as REAL, but a row built by
     // hand may hold them as integers); a non-finite number is refused like any unreadable value.
+    [[nodiscard]] ShareQuantity shares(const char* column) const;
     [[nodiscard]] double real(const char* column) const;
     [[nodiscard]] std::optional<double> optionalReal(const char* column) const;
     [[nodiscard]] LocalDate date(const char* column) const;

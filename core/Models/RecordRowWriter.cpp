@@ -32,6 +32,8 @@ void RecordRowWriter::put(const char* column, const std::optional<MoneyAmount>& 
     m_row.set(QString::fromLatin1(column), amount ? SqlValue(amount->rawValue()) : SqlValue());
 }
 
+void RecordRowWriter::put(const char* column, ShareQuantity shares) { put(column, shares.rawValue()); }
+
 void RecordRowWriter::put(const char* column, double number) {
     m_row.set(QString::fromLatin1(column), number);
 }

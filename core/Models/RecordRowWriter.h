@@ -2,6 +2,7 @@
 
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
+#include "Models/ShareQuantity.h"
 #include "Persistence/SqlValue.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@ public:
     void put(const char* column, bool flag);
     void put(const char* column, MoneyAmount amount);
     void put(const char* column, const std::optional<MoneyAmount>& amount);
+    void put(const char* column, ShareQuantity shares);
     void put(const char* column, double number);
     void put(const char* column, const std::optional<double>& number);
     void put(const char* column, const LocalDate& date);

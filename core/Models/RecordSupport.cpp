@@ -2,6 +2,10 @@
 
 #include <QUuid>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 namespace ledra {
 
 namespace {
@@ -56,6 +60,19 @@ QDateTime currentTimestamp() {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
+QDateTime nextCreationTimestamp() {
+    // Shared by every thread and every vault of the process; a clock set back does not break the
+    // order either.
+    static std::atomic<qint64> last{0};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 previous = last.load(std::memory_order_relaxed);
+    qint64 next = 0;
+    do {
+        next = std::max(now, previous + 1);
+    } while (!last.compare_exchange_weak(previous, next, std::memory_order_relaxed));
+    return QDateTime::fromMSecsSinceEpoch(next, Qt::UTC);
+}
+
 std::optional<QString> nilIfBlank(const QString& text) {
     QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -67,6 +84,18 @@ std::optional<QString> nilIfBlank(const std::optional<QString>& text) {
     if (!text)
         return std::nullopt;
     return nilIfBlank(*text);
+}
+
+std::optional<MoneyAmount> magnitudeOf(const std::optional<MoneyAmount>& amount) {
+    if (!amount)
+        return std::nullopt;
+    return amount->magnitude();
+}
+
+double clampedPercent(double value, double low, double high) {
+    if (!std::isfinite(value))
+        return value > 0 ? high : low;
+    return std::clamp(value, low, high);
 }
 
 } // namespace ledra

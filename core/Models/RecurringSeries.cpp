@@ -6,6 +6,8 @@
 #include "Models/RecordRowReader.h"
 #include "Models/RecordRowWriter.h"
 
+#include <algorithm>
+
 namespace ledra {
 
 namespace {
@@ -66,6 +68,39 @@ template <typename Reader> RecurringSeries readFields(Reader& in) {
 }
 
 } // namespace
+
+RecurringSeries RecurringSeries::make(QString id, QString accountId, QString name, QString payeeName,
+                                      std::optional<QString> categoryId, std::optional<QString> classificationId,
+                                      std::optional<QString> transferAccountId, std::optional<QString> memo,
+                                      MoneyAmount amount, TransactionKind kind, RecurrenceFrequency frequency,
+                                      std::int64_t interval, WeekendAdjustment weekendAdjustment, LocalDate startDate,
+                                      std::optional<LocalDate> nextDueDate, std::optional<LocalDate> endDate,
+                                      std::optional<std::int64_t> remainingOccurrences, bool autoEnter,
+                                      std::int64_t autoEnterDaysAhead, bool isActive, QDateTime createdAt,
+                                      QDateTime updatedAt) {
+    return RecurringSeries{.id = std::move(id),
+                           .accountId = std::move(accountId),
+                           .name = std::move(name),
+                           .payeeName = std::move(payeeName),
+                           .categoryId = std::move(categoryId),
+                           .classificationId = std::move(classificationId),
+                           .transferAccountId = std::move(transferAccountId),
+                           .memo = std::move(memo),
+                           .amount = amount,
+                           .kind = kind,
+                           .frequency = frequency,
+                           .interval = std::max<std::int64_t>(interval, 1),
+                           .weekendAdjustment = weekendAdjustment,
+                           .startDate = startDate,
+                           .nextDueDate = nextDueDate.value_or(startDate),
+                           .endDate = endDate,
+                           .remainingOccurrences = remainingOccurrences,
+                           .autoEnter = autoEnter,
+                           .autoEnterDaysAhead = std::max<std::int64_t>(autoEnterDaysAhead, 0),
+                           .isActive = isActive,
+                           .createdAt = std::move(createdAt),
+                           .updatedAt = std::move(updatedAt)};
+}
 
 SqlRow RecurringSeries::toRow() const {
     RecordRowWriter out;

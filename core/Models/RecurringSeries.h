@@ -97,6 +97,22 @@ struct RecurringSeries {
     QDateTime createdAt{};
     QDateTime updatedAt{};
 
+    // Every field in declaration order, normalised as a new series is: an interval below 1 becomes
+    // 1, no next due date means the start date, and a negative days-ahead count becomes 0. Nothing
+    // is trimmed or checked here. Reading a stored row or JSON applies none of this, so a stored
+    // interval of 0 reads back as 0 (the recurrence engine steps it as 1).
+    [[nodiscard]] static RecurringSeries make(QString id, QString accountId, QString name, QString payeeName,
+                                              std::optional<QString> categoryId,
+                                              std::optional<QString> classificationId,
+                                              std::optional<QString> transferAccountId, std::optional<QString> memo,
+                                              MoneyAmount amount, TransactionKind kind, RecurrenceFrequency frequency,
+                                              std::int64_t interval, WeekendAdjustment weekendAdjustment,
+                                              LocalDate startDate, std::optional<LocalDate> nextDueDate,
+                                              std::optional<LocalDate> endDate,
+                                              std::optional<std::int64_t> remainingOccurrences, bool autoEnter,
+                                              std::int64_t autoEnterDaysAhead, bool isActive, QDateTime createdAt,
+                                              QDateTime updatedAt);
+
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "A stored recurring series could not be read." for a row it cannot read.
     [[nodiscard]] static RecurringSeries fromRow(const SqlRow& row);

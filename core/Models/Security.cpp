@@ -41,6 +41,20 @@ template <typename Reader> Security readFields(Reader& in) {
 
 } // namespace
 
+Security Security::make(QString id, const QString& symbol, const QString& name, SecurityType securityType,
+                        AssetClass assetClass, QString currencyCode, bool isWatchlist, std::optional<QString> notes,
+                        QDateTime createdAt) {
+    return Security{.id = std::move(id),
+                    .symbol = symbol.trimmed().toUpper(),
+                    .name = name.trimmed(),
+                    .securityType = securityType,
+                    .assetClass = assetClass,
+                    .currencyCode = std::move(currencyCode),
+                    .isWatchlist = isWatchlist,
+                    .notes = std::move(notes),
+                    .createdAt = std::move(createdAt)};
+}
+
 SqlRow Security::toRow() const {
     RecordRowWriter out;
     writeFields(*this, out);

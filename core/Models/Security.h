@@ -44,6 +44,13 @@ struct Security {
     std::optional<QString> notes{};
     QDateTime createdAt{};
 
+    // The screens' initialiser: the symbol trimmed of white space and line ends and upper-cased
+    // (" brk.b\n" becomes "BRK.B"), the name trimmed; every other field, the currency code
+    // included, is kept as given. Reading a row or JSON applies no such rule.
+    [[nodiscard]] static Security make(QString id, const QString& symbol, const QString& name,
+                                       SecurityType securityType, AssetClass assetClass, QString currencyCode,
+                                       bool isWatchlist, std::optional<QString> notes, QDateTime createdAt);
+
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "A stored security could not be read." for a row it cannot read.
     [[nodiscard]] static Security fromRow(const SqlRow& row);

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 
@@ -14,7 +15,6 @@ namespace {
 [[noreturn]] void overflow() { throw std::overflow_error("The share quantity is too large to calculate with."); }
 
 constexpr int kPlaces = 8;      // kScale is 10^kPlaces
-constexpr int kMoneyPlaces = 4; // MoneyAmount::kScale is 10^kMoneyPlaces
 
 } // namespace
 
@@ -50,6 +50,12 @@ std::optional<ShareQuantity> ShareQuantity::parsing(QStringView text) {
 
 Decimal ShareQuantity::decimalValue() const { return Decimal::fromParts(m_raw, kPlaces); }
 
+ShareQuantity ShareQuantity::magnitude() const {
+    if (m_raw == std::numeric_limits<std::int64_t>::min())
+        return ShareQuantity(std::numeric_limits<std::int64_t>::max());
+    return ShareQuantity(m_raw < 0 ? -m_raw : m_raw);
+}
+
 ShareQuantity ShareQuantity::negated() const {
     std::int64_t raw = 0;
     if (__builtin_sub_overflow(std::int64_t{0}, m_raw, &raw))
@@ -72,13 +78,12 @@ ShareQuantity operator-(ShareQuantity a, ShareQuantity b) {
 }
 
 MoneyAmount ShareQuantity::marketValue(MoneyAmount pricePerShare) const {
-    // The product of the two raw counts needs up to 126 bits; Decimal holds it exactly and
-    // rounds once.
-    const Decimal value = decimalValue().multiplied(pricePerShare.decimalValue(), kMoneyPlaces, RoundingMode::halfEven);
-    const auto raw = value.scaledInteger(kMoneyPlaces, RoundingMode::halfEven);
-    if (!raw)
+    // The product of the two raw counts needs up to 126 bits; it is held exactly and rounded once.
+    try {
+        return MoneyAmount::fromRaw(multiplyDivideRounded(m_raw, pricePerShare.rawValue(), kScale));
+    } catch (const std::overflow_error&) {
         throw std::overflow_error("The market value is too large to calculate with.");
-    return MoneyAmount::fromRaw(*raw);
+    }
 }
 
 ShareQuantity ShareQuantity::scaled(const Decimal& factor) const {

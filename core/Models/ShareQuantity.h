@@ -40,6 +40,9 @@ public:
     [[nodiscard]] constexpr bool isNegative() const { return m_raw < 0; }
     [[nodiscard]] Decimal decimalValue() const;
 
+    // The absolute value; the most negative count gives the most positive one instead of failing,
+    // as MoneyAmount::magnitude does.
+    [[nodiscard]] ShareQuantity magnitude() const;
     [[nodiscard]] ShareQuantity negated() const;
     friend ShareQuantity operator+(ShareQuantity a, ShareQuantity b);
     friend ShareQuantity operator-(ShareQuantity a, ShareQuantity b);

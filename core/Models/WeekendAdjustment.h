@@ -22,6 +22,7 @@ enum class WeekendAdjustment {
 [[nodiscard]] QString caseName(WeekendAdjustment value);
 // Exact, case-sensitive match of the case name.
 [[nodiscard]] std::optional<WeekendAdjustment> parseWeekendAdjustment(QStringView text);
+[[nodiscard]] QString displayName(WeekendAdjustment value);
 
 void PrintTo(WeekendAdjustment value, std::ostream* out);
 

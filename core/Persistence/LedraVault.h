@@ -3,14 +3,19 @@
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
 #include "Services/AttachmentService.h"
+#include "Services/BillsService.h"
+#include "Services/BudgetService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
+#include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
 #include "Services/LoanService.h"
 #include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
+#include "Services/PlanningService.h"
 #include "Services/ReconciliationService.h"
+#include "Services/TaxIntelligenceService.h"
 
 #include <QString>
 
@@ -95,9 +100,14 @@ public:
     [[nodiscard]] LedgerService& ledger() { return m_ledger; }
     [[nodiscard]] ReconciliationService& reconciliations() { return m_reconciliations; }
     [[nodiscard]] ImportService& imports() { return m_imports; }
+    [[nodiscard]] BillsService& bills() { return m_bills; }
     [[nodiscard]] AttachmentService& attachments() { return m_attachments; }
+    [[nodiscard]] BudgetService& budgets() { return m_budgets; }
+    [[nodiscard]] InvestmentService& investments() { return m_investments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
+    [[nodiscard]] PlanningService& planning() { return m_planning; }
+    [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
 
 private:
@@ -113,7 +123,7 @@ private:
     // another takes the instance declared above it, and they are destroyed in reverse order before
     // the writer. One line each, constructed in the same order in the constructor's initialiser list:
     //  1. m_accounts, m_categories, m_payees, m_ledger, m_reconciliations   (writer)
-    //  2. m_imports, m_bills                                                (writer, m_ledger)
+    //  2. m_imports (writer, m_ledger), m_bills                              (writer)
     //  3. m_attachments                                   (writer, m_fileURL, attachmentsDirectory())
     //  4. m_investments, m_budgets                                          (writer)
     //  5. m_loans                                                           (writer, m_ledger)
@@ -131,9 +141,14 @@ private:
     LedgerService m_ledger;
     ReconciliationService m_reconciliations;
     ImportService m_imports;
+    BillsService m_bills;
     AttachmentService m_attachments;
+    BudgetService m_budgets;
+    InvestmentService m_investments;
     LoanService m_loans;
     ExpenseReportService m_expenses;
+    PlanningService m_planning;
+    TaxIntelligenceService m_taxHub;
     MaintenanceService m_maintenance;
 };
 

@@ -1,6 +1,6 @@
 #include "Services/CategoryService.h"
 
-#include "Models/LocaleFormat.h"
+#include "Models/NameOrder.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
@@ -8,7 +8,6 @@
 #include "Persistence/LedraError.h"
 
 #include <sqlite3.h>
-#include <unicode/ucol.h>
 
 #include <QSet>
 
@@ -83,37 +82,6 @@ void checkParent(const Category& category, Connection& connection) {
     }
 }
 
-// Names compared as the user's locale sorts them, ignoring letter case but not accents. The
-// collator is made per call, so the comparison is safe on the observation's refresh thread.
-class NameOrder {
-public:
-    NameOrder() {
-        UErrorCode status = U_ZERO_ERROR;
-        const QByteArray locale = LocaleFormat::userLocaleName().toUtf8();
-        m_collator.reset(ucol_open(locale.constData(), &status));
-        if (U_FAILURE(status)) {
-            status = U_ZERO_ERROR;
-            m_collator.reset(ucol_open("", &status));
-        }
-        if (U_FAILURE(status))
-            m_collator.reset();
-        if (m_collator)
-            ucol_setStrength(m_collator.get(), UCOL_SECONDARY);
-    }
-
-    [[nodiscard]] bool less(const QString& a, const QString& b) const {
-        if (!m_collator)
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        return ucol_strcoll(m_collator.get(), reinterpret_cast<const UChar*>(a.utf16()), static_cast<int32_t>(a.size()),
-                            reinterpret_cast<const UChar*>(b.utf16()), static_cast<int32_t>(b.size())) == UCOL_LESS;
-    }
-
-private:
-    struct Closer {
-        void operator()(UCollator* collator) const { ucol_close(collator); }
-    };
-    std::unique_ptr<UCollator, Closer> m_collator;
-};
 
 } // namespace
 

@@ -58,6 +58,8 @@ constexpr const char* kInsertLink =
     "INSERT INTO expense_report_reimbursements (id, expense_report_id, transaction_id, applied_amount, created_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kUpdateLinkAmount = "UPDATE expense_report_reimbursements SET applied_amount = ?1 WHERE id = ?2";
+constexpr const char* kLinksOfDepositElsewhere =
+    "SELECT * FROM expense_report_reimbursements WHERE transaction_id = ?1 AND expense_report_id <> ?2";
 constexpr const char* kDeleteLink = "DELETE FROM expense_report_reimbursements WHERE id = ?1";
 
 // An absent optional id binds as NULL.
@@ -101,6 +103,15 @@ QSet<QString> transactionIdsIn(const std::vector<SqlRow>& rows, const char* unre
 QSet<QString> attachedTransactionIds(Connection& connection) {
     return transactionIdsIn(connection.fetchAll(kAttachedTransactionIds),
                             "A stored document attachment could not be read.");
+}
+
+// The deposit's magnitude less what its links to other reports apply, never below zero.
+MoneyAmount remainingOf(const Transaction& deposit, const QString& forReportId, Connection& connection) {
+    MoneyAmount appliedElsewhere;
+    for (const SqlRow& row : connection.fetchAll(kLinksOfDepositElsewhere, {deposit.id, forReportId}))
+        appliedElsewhere = appliedElsewhere + ExpenseReportReimbursement::fromRow(row).appliedAmount.magnitude();
+    const MoneyAmount whole = deposit.amount.magnitude();
+    return appliedElsewhere >= whole ? MoneyAmount() : whole - appliedElsewhere;
 }
 
 void fillSubmittedDate(ExpenseReport& report, const LocalDate& date) {
@@ -205,11 +216,9 @@ ExpenseReport ExpenseReportService::saveReport(const ExpenseReport& report) {
     if (title.isEmpty())
         throw LedraError::invalidAccountName();
     return m_writer.write([&](Connection& connection) {
-        ExpenseReport stored = report;
-        stored.title = title;
-        stored.employerOrClient = nilIfBlank(report.employerOrClient);
-        stored.notes = nilIfBlank(report.notes);
-        stored.updatedAt = currentTimestamp();
+        ExpenseReport stored =
+            ExpenseReport::make(report.id, report.title, report.employerOrClient, report.status, report.submittedDate,
+                                report.reimbursedDate, report.notes, report.createdAt, currentTimestamp());
         // A report without a creation time would be stored as text that no longer reads back.
         if (!stored.createdAt.isValid())
             stored.createdAt = stored.updatedAt;
@@ -251,6 +260,21 @@ void ExpenseReportService::assignItem(const QString& transactionId, const std::o
         // Stamped so the report moves to the top of the list.
         if (toReportId)
             connection.execute(kStampReport, {now, *toReportId});
+    });
+}
+
+int ExpenseReportService::assignTransactions(const std::vector<QString>& transactionIds, const QString& toReportId) {
+    return m_writer.write([&](Connection& connection) {
+        if (!connection.fetchOne(kReportById, {toReportId}))
+            throw LedraError::transactionNotFound(toReportId);
+        const SqlValue now = timestampValue(currentTimestamp());
+        int assigned = 0;
+        for (const QString& id : transactionIds) {
+            connection.execute(kAssignTransaction, {toReportId, now, id});
+            assigned += connection.changes();
+        }
+        connection.execute(kStampReport, {now, toReportId});
+        return assigned;
     });
 }
 
@@ -366,6 +390,9 @@ ExpenseReportReimbursement ExpenseReportService::linkReimbursementDeposit(const 
             throw LedraError::transactionNotFound(transactionId);
 
         const MoneyAmount applied = appliedAmount.value_or(deposit->amount).magnitude();
+        const MoneyAmount remaining = remainingOf(*deposit, reportId, connection);
+        if (applied > remaining)
+            throw LedraError::reimbursementExceedsDeposit(remaining);
         const QDateTime now = currentTimestamp();
         ExpenseReportReimbursement link;
         if (const std::optional<SqlRow> row = connection.fetchOne(kLinkForPair, {reportId, transactionId})) {
@@ -373,11 +400,7 @@ ExpenseReportReimbursement ExpenseReportService::linkReimbursementDeposit(const 
             link.appliedAmount = applied;
             connection.execute(kUpdateLinkAmount, {link.appliedAmount.toSqlValue(), link.id});
         } else {
-            link = ExpenseReportReimbursement{.id = newRecordId(),
-                                              .expenseReportId = reportId,
-                                              .transactionId = transactionId,
-                                              .appliedAmount = applied,
-                                              .createdAt = now};
+            link = ExpenseReportReimbursement::make(newRecordId(), reportId, transactionId, applied, now);
             connection.execute(kInsertLink, {link.id, link.expenseReportId, link.transactionId,
                                              link.appliedAmount.toSqlValue(), timestampValue(link.createdAt)});
         }
@@ -389,6 +412,15 @@ ExpenseReportReimbursement ExpenseReportService::linkReimbursementDeposit(const 
         report->updatedAt = now;
         updateReportRow(*report, connection);
         return link;
+    });
+}
+
+MoneyAmount ExpenseReportService::remainingDepositAmount(const QString& transactionId, const QString& forReportId) {
+    return m_writer.read([&](Connection& connection) {
+        const std::optional<Transaction> deposit = transactionById(transactionId, connection);
+        if (!deposit)
+            throw LedraError::transactionNotFound(transactionId);
+        return remainingOf(*deposit, forReportId, connection);
     });
 }
 

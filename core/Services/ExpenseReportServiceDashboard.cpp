@@ -145,10 +145,10 @@ ExpenseDashboardSnapshot ExpenseReportService::buildDashboardSnapshot(Connection
         summary.items = itemsByReport.value(report.id);
         for (const ExpenseLineItem& item : summary.items) {
             summary.totalExpenses += item.amount;
-            if (item.attachmentCount > 0)
+            if (item.hasReceipt())
                 ++summary.receiptCount;
         }
-        summary.missingReceiptCount = static_cast<std::int64_t>(summary.items.size()) - summary.receiptCount;
+        summary.missingReceiptCount = summary.itemCount() - summary.receiptCount;
 
         for (const ExpenseReportReimbursement* link : linksByReport.value(report.id)) {
             // A deposit that was deleted or voided pays nothing back.

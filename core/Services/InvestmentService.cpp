@@ -1,373 +1,392 @@
 #include "Services/InvestmentService.h"
 
-#include "Models/RecordRowReader.h"
-#include "Models/ShareQuantity.h"
+#include "Models/RecordSupport.h"
+#include "Models/WatchlistItem.h"
 #include "Persistence/Connection.h"
-
-#include <QDateTime>
-#include <QSet>
+#include "Persistence/DbWriter.h"
+#include "Persistence/LedraError.h"
 
 #include <algorithm>
-#include <limits>
-#include <map>
-#include <stdexcept>
-#include <utility>
-#include <vector>
 
 namespace ledra {
 
 namespace {
 
-constexpr const char* kAccountEntries =
-    "SELECT id, security_id, date, action, shares, price_per_share, commission, total_amount, "
-    "cost_basis_method, specific_lot_id, created_at FROM investment_transactions WHERE account_id = ?1";
-constexpr const char* kAccountById = "SELECT id FROM accounts WHERE id = ?1";
-constexpr const char* kOpenInvestmentAccounts =
-    "SELECT id FROM accounts WHERE type IN ('investment', 'retirement', 'education') AND is_closed = 0 "
-    "ORDER BY sort_order, name, id";
-constexpr const char* kSecurityIds = "SELECT id FROM securities";
-constexpr const char* kLatestPrices =
-    "SELECT security_id, price FROM (\n"
-    "    SELECT security_id, price, ROW_NUMBER() OVER (PARTITION BY security_id ORDER BY date DESC) AS rn\n"
-    "    FROM security_prices WHERE date <= ?1\n"
-    ") WHERE rn = 1";
+constexpr const char* kSecurityBySymbol = "SELECT * FROM securities WHERE symbol = ?1";
+constexpr const char* kSecurityById = "SELECT * FROM securities WHERE id = ?1";
+constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY symbol ASC, id ASC";
+constexpr const char* kInsertSecurity =
+    "INSERT INTO securities (id, symbol, name, security_type, asset_class, currency_code, is_watchlist, notes, "
+    "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+constexpr const char* kUpdateSecurity =
+    "UPDATE securities SET symbol = ?2, name = ?3, security_type = ?4, asset_class = ?5, currency_code = ?6, "
+    "is_watchlist = ?7, notes = ?8, created_at = ?9 WHERE id = ?1";
+constexpr const char* kDeleteSecurity = "DELETE FROM securities WHERE id = ?1";
 
-constexpr const char* kUnreadableEntry = "A stored investment transaction could not be read.";
-constexpr const char* kUnreadablePrice = "A stored security price could not be read.";
+constexpr const char* kPriceOfDay = "SELECT * FROM security_prices WHERE security_id = ?1 AND date = ?2";
+constexpr const char* kInsertPrice =
+    "INSERT INTO security_prices (id, security_id, date, price, source) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kUpdatePrice = "UPDATE security_prices SET price = ?2, source = ?3 WHERE id = ?1";
+constexpr const char* kPricesOfSecurity = "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC";
+constexpr const char* kLastTwoPrices =
+    "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC LIMIT 2";
 
-enum class Action {
-    buy,
-    sell,
-    dividend,
-    reinvestDividend,
-    interest,
-    capGainShort,
-    capGainLong,
-    returnOfCapital,
-    stockSplit,
-    addShares,
-    removeShares,
-    cashIn,
-    cashOut,
-    fee,
-};
+constexpr const char* kAccountExists = "SELECT COUNT(*) FROM accounts WHERE id = ?1";
+constexpr const char* kSecurityExists = "SELECT COUNT(*) FROM securities WHERE id = ?1";
+constexpr const char* kTransactionExists = "SELECT COUNT(*) FROM investment_transactions WHERE id = ?1";
+constexpr const char* kInsertTransaction =
+    "INSERT INTO investment_transactions (id, account_id, security_id, date, action, shares, price_per_share, "
+    "commission, total_amount, cost_basis_method, specific_lot_id, memo, is_espp, espp_plan_id, "
+    "espp_offering_date, espp_offering_fmv, espp_purchase_fmv, created_at, updated_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)";
+constexpr const char* kUpdateTransaction =
+    "UPDATE investment_transactions SET account_id = ?2, security_id = ?3, date = ?4, action = ?5, shares = ?6, "
+    "price_per_share = ?7, commission = ?8, total_amount = ?9, cost_basis_method = ?10, specific_lot_id = ?11, "
+    "memo = ?12, is_espp = ?13, espp_plan_id = ?14, espp_offering_date = ?15, espp_offering_fmv = ?16, "
+    "espp_purchase_fmv = ?17, created_at = ?18, updated_at = ?19 WHERE id = ?1";
+constexpr const char* kDeleteTransaction = "DELETE FROM investment_transactions WHERE id = ?1";
+constexpr const char* kAllTransactions =
+    "SELECT * FROM investment_transactions ORDER BY date DESC, created_at DESC, id DESC";
+constexpr const char* kAccountTransactions =
+    "SELECT * FROM investment_transactions WHERE account_id = ?1 ORDER BY date DESC, created_at DESC, id DESC";
 
-std::optional<Action> parseAction(QStringView text) {
-    static const std::pair<const char16_t*, Action> kNames[] = {
-        {u"buy", Action::buy},
-        {u"sell", Action::sell},
-        {u"dividend", Action::dividend},
-        {u"reinvestDividend", Action::reinvestDividend},
-        {u"interest", Action::interest},
-        {u"capGainShort", Action::capGainShort},
-        {u"capGainLong", Action::capGainLong},
-        {u"returnOfCapital", Action::returnOfCapital},
-        {u"stockSplit", Action::stockSplit},
-        {u"addShares", Action::addShares},
-        {u"removeShares", Action::removeShares},
-        {u"cashIn", Action::cashIn},
-        {u"cashOut", Action::cashOut},
-        {u"fee", Action::fee},
-    };
-    for (const auto& [name, action] : kNames)
-        if (text == QStringView(name))
-            return action;
-    return std::nullopt;
+constexpr const char* kAllWatchlists = "SELECT * FROM watchlists ORDER BY sort_order ASC, created_at ASC, id ASC";
+constexpr const char* kWatchlistById = "SELECT * FROM watchlists WHERE id = ?1";
+constexpr const char* kFirstWatchlist = "SELECT id FROM watchlists ORDER BY sort_order ASC, created_at ASC LIMIT 1";
+constexpr const char* kNextWatchlistOrder = "SELECT COALESCE(MAX(sort_order), -1) FROM watchlists";
+constexpr const char* kInsertWatchlist =
+    "INSERT INTO watchlists (id, name, notes, sort_order, created_at) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kUpdateWatchlist = "UPDATE watchlists SET name = ?2, notes = ?3 WHERE id = ?1";
+constexpr const char* kDeleteWatchlist = "DELETE FROM watchlists WHERE id = ?1";
+constexpr const char* kSecuritiesOnWatchlist = "SELECT security_id FROM watchlist_items WHERE watchlist_id = ?1";
+constexpr const char* kAllWatchlistItems =
+    "SELECT * FROM watchlist_items ORDER BY sort_order ASC, created_at ASC, id ASC";
+constexpr const char* kItemCountOfSecurity = "SELECT COUNT(*) FROM watchlist_items WHERE security_id = ?1";
+constexpr const char* kNextItemOrder =
+    "SELECT COALESCE(MAX(sort_order), -1) FROM watchlist_items WHERE watchlist_id = ?1";
+constexpr const char* kInsertItem = "INSERT OR IGNORE INTO watchlist_items (id, watchlist_id, security_id, sort_order, "
+                                    "created_at)\nVALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kRemoveItem = "DELETE FROM watchlist_items WHERE watchlist_id = ?1 AND security_id = ?2";
+constexpr const char* kSetWatchlistFlag = "UPDATE securities SET is_watchlist = 1 WHERE id = ?1";
+constexpr const char* kClearWatchlistFlag = "UPDATE securities SET is_watchlist = 0 WHERE id = ?1";
+
+template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
+    const SqlRow row = record.toRow();
+    std::vector<SqlValue> values;
+    values.reserve(Record::Columns::all.size());
+    for (const char* column : Record::Columns::all)
+        values.push_back(row.value(QString::fromLatin1(column)));
+    return values;
 }
 
-enum class CostBasisMethod { fifo, lifo, averageCost, specificId };
-
-std::optional<CostBasisMethod> parseCostBasisMethod(QStringView text) {
-    if (text == u"fifo")
-        return CostBasisMethod::fifo;
-    if (text == u"lifo")
-        return CostBasisMethod::lifo;
-    if (text == u"averageCost")
-        return CostBasisMethod::averageCost;
-    if (text == u"specificId")
-        return CostBasisMethod::specificId;
-    return std::nullopt;
+template <typename Record>
+std::vector<Record> readAll(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
+    std::vector<Record> records;
+    for (const SqlRow& row : c.fetchAll(sql, args))
+        records.push_back(Record::fromRow(row));
+    return records;
 }
 
-// The fields of an investment transaction that cash and holdings depend on.
-struct Entry {
-    QString id;
-    std::optional<QString> securityId;
-    LocalDate date;
-    Action action = Action::buy;
-    ShareQuantity shares;
-    MoneyAmount pricePerShare;
-    MoneyAmount commission;
-    MoneyAmount totalAmount;
-    CostBasisMethod method = CostBasisMethod::fifo;
-    std::optional<QString> specificLotId;
-    QDateTime createdAt;
-};
-
-Entry readEntry(const SqlRow& row) {
-    const RecordRowReader in(row, kUnreadableEntry);
-    return Entry{
-        .id = in.text("id"),
-        .securityId = in.optionalText("security_id"),
-        .date = in.date("date"),
-        .action = in.enumeration("action", &parseAction),
-        .shares = ShareQuantity::fromRaw(in.integer("shares")),
-        .pricePerShare = in.money("price_per_share"),
-        .commission = in.money("commission"),
-        .totalAmount = in.money("total_amount"),
-        .method = in.enumeration("cost_basis_method", &parseCostBasisMethod),
-        .specificLotId = in.optionalText("specific_lot_id"),
-        .createdAt = in.timestamp("created_at"),
-    };
+bool isOnAnyWatchlist(Connection& c, const QString& securityId) {
+    return c.fetchInt(kItemCountOfSecurity, {securityId}).value_or(0) > 0;
 }
 
-std::vector<Entry> fetchEntries(const QString& accountId, Connection& connection) {
-    std::vector<Entry> entries;
-    for (const SqlRow& row : connection.fetchAll(kAccountEntries, {accountId}))
-        entries.push_back(readEntry(row));
-    return entries;
+void clearFlagWhenOnNoWatchlist(Connection& c, const QString& securityId) {
+    if (!isOnAnyWatchlist(c, securityId))
+        c.execute(kClearWatchlistFlag, {securityId});
 }
 
-MoneyAmount cashEffect(const Entry& e) {
-    switch (e.action) {
-    case Action::dividend:
-    case Action::interest:
-    case Action::capGainShort:
-    case Action::capGainLong:
-    case Action::returnOfCapital:
-    case Action::cashIn:
-        return e.totalAmount;
-    case Action::cashOut:
-    case Action::fee:
-        return e.totalAmount.negated();
-    case Action::buy:
-        // A total of zero or less counts as not entered.
-        if (e.totalAmount.isPositive())
-            return e.totalAmount.negated();
-        return (e.shares.marketValue(e.pricePerShare) + e.commission).negated();
-    case Action::sell:
-        if (e.totalAmount.isPositive())
-            return e.totalAmount;
-        return std::max(e.shares.marketValue(e.pricePerShare) - e.commission, MoneyAmount::zero());
-    case Action::reinvestDividend:
-    case Action::stockSplit:
-    case Action::addShares:
-    case Action::removeShares:
-        return MoneyAmount::zero();
-    }
-    return MoneyAmount::zero();
+void ensureSecurityInDefaultWatchlist(Connection& c, const QString& securityId) {
+    if (!isOnAnyWatchlist(c, securityId))
+        InvestmentService::linkSecurity(c, securityId, InvestmentService::resolveDefaultWatchlistId(c));
 }
 
-// numerator / denominator (denominator > 0) rounded half to even to a whole raw count. The
-// operands are products of two raw counts, which 128 bits hold exactly.
-std::int64_t roundedQuotient(__int128 numerator, __int128 denominator) {
-    const bool negative = numerator < 0;
-    const unsigned __int128 n =
-        negative ? -static_cast<unsigned __int128>(numerator) : static_cast<unsigned __int128>(numerator);
-    const auto d = static_cast<unsigned __int128>(denominator);
-    unsigned __int128 q = n / d;
-    const unsigned __int128 r = n % d;
-    if (2 * r > d || (2 * r == d && (q & 1) != 0))
-        ++q;
-    const auto limit = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
-    if (q > limit)
-        throw std::overflow_error("The amount is too large to calculate with.");
-    return negative ? static_cast<std::int64_t>(-q) : static_cast<std::int64_t>(q);
+LedraError invalid(const char* sentence) {
+    return LedraError::invalidInvestmentTransaction(QString::fromUtf8(sentence));
 }
 
-// One open tax lot while the history is replayed.
-struct Lot {
-    QString id;
-    ShareQuantity shares;
-    MoneyAmount basis;
-};
-
-using Lots = std::vector<Lot>;
-
-MoneyAmount openingCost(const Entry& e) {
-    if (e.totalAmount.isPositive())
-        return e.totalAmount;
-    return e.shares.marketValue(e.pricePerShare) + e.commission;
+void checkAmounts(const InvestmentTransaction& t) {
+    if (usesShares(t.action) && !t.shares.isPositive())
+        throw invalid(t.action == InvestmentAction::stockSplit ? "Enter a positive split ratio."
+                                                               : "Enter a positive share quantity.");
+    if (t.pricePerShare.isNegative() || t.commission.isNegative() || t.totalAmount.isNegative())
+        throw invalid("Amounts cannot be negative.");
 }
 
-void openLot(Lots& lots, const Entry& e) {
-    if (e.shares.rawValue() >= 1)
-        lots.push_back(Lot{e.id, e.shares, openingCost(e)});
-}
-
-ShareQuantity totalShares(const Lots& lots) {
-    ShareQuantity total;
-    for (const Lot& lot : lots)
-        total += lot.shares;
-    return total;
-}
-
-// Shares leave the lots in the order of the method, each lot giving up the part of its basis that
-// the relieved shares carry. Shares beyond those held are not relieved.
-void relieve(Lots& lots, const Entry& e) {
-    if (e.shares.rawValue() < 1 || lots.empty())
-        return;
-
-    std::vector<std::size_t> order(lots.size());
-    for (std::size_t i = 0; i < lots.size(); ++i)
-        order[i] = i;
-    ShareQuantity toRelieve = e.shares;
-    switch (e.method) {
-    case CostBasisMethod::fifo:
-        break;
-    case CostBasisMethod::lifo:
-        std::reverse(order.begin(), order.end());
-        break;
-    case CostBasisMethod::specificId: {
-        const auto named = std::find_if(lots.begin(), lots.end(),
-                                        [&](const Lot& lot) { return e.specificLotId && lot.id == *e.specificLotId; });
-        if (named != lots.end()) {
-            const auto first = static_cast<std::size_t>(named - lots.begin());
-            std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(first),
-                        order.begin() + static_cast<std::ptrdiff_t>(first) + 1);
-        }
-        break;
-    }
-    case CostBasisMethod::averageCost: {
-        // The lots keep their own bases; only the shares to relieve are capped at those held.
-        const ShareQuantity held = totalShares(lots);
-        if (!held.isPositive())
-            return;
-        toRelieve = std::min(held, e.shares);
-        break;
-    }
-    }
-
-    for (std::size_t index : order) {
-        if (toRelieve.rawValue() < 1)
-            break;
-        Lot& lot = lots[index];
-        if (!lot.shares.isPositive())
-            continue;
-        const ShareQuantity take = std::min(lot.shares, toRelieve);
-        const MoneyAmount costPart = MoneyAmount::fromRaw(
-            roundedQuotient(static_cast<__int128>(lot.basis.rawValue()) * take.rawValue(), lot.shares.rawValue()));
-        lot.shares = lot.shares - take;
-        lot.basis -= costPart;
-        toRelieve = toRelieve - take;
-    }
-    std::erase_if(lots, [](const Lot& lot) { return lot.shares.rawValue() < 1; });
-}
-
-void returnCapital(Lots& lots, const Entry& e) {
-    if (e.totalAmount.rawValue() < 1 || lots.empty())
-        return;
-    const ShareQuantity held = totalShares(lots);
-    if (held.rawValue() < 1)
-        return;
-    for (Lot& lot : lots) {
-        const MoneyAmount share = MoneyAmount::fromRaw(
-            roundedQuotient(static_cast<__int128>(e.totalAmount.rawValue()) * lot.shares.rawValue(), held.rawValue()));
-        lot.basis -= std::min(share, lot.basis);
-    }
-}
-
-// `shares` of a split holds the ratio: 2 for two-for-one.
-void split(Lots& lots, const Entry& e) {
-    if (!e.shares.isPositive())
-        return;
-    const Decimal ratio = e.shares.decimalValue();
-    for (Lot& lot : lots)
-        lot.shares = lot.shares.scaled(ratio);
-}
-
-void apply(Lots& lots, const Entry& e) {
-    switch (e.action) {
-    case Action::buy:
-    case Action::reinvestDividend:
-    case Action::addShares:
-        openLot(lots, e);
-        break;
-    case Action::sell:
-    case Action::removeShares:
-        relieve(lots, e);
-        break;
-    case Action::returnOfCapital:
-        returnCapital(lots, e);
-        break;
-    case Action::stockSplit:
-        split(lots, e);
-        break;
-    default:
-        break;
-    }
-}
-
-MoneyAmount holdingValue(const Lots& lots, const std::optional<MoneyAmount>& latestPrice) {
-    ShareQuantity shares;
-    MoneyAmount basis;
-    for (const Lot& lot : lots) {
-        if (!lot.shares.isPositive())
-            continue;
-        shares += lot.shares;
-        basis += lot.basis;
-    }
-    if (!shares.isPositive())
-        return MoneyAmount::zero();
-    // Without a known price a holding is worth what it cost: its average cost per share.
-    const MoneyAmount price =
-        latestPrice ? *latestPrice
-                    : MoneyAmount::fromRaw(roundedQuotient(
-                          static_cast<__int128>(basis.rawValue()) * ShareQuantity::kScale, shares.rawValue()));
-    return shares.marketValue(price);
-}
-
-std::vector<QString> keptAccountIds(const std::optional<QString>& accountId, Connection& connection) {
-    std::vector<QString> ids;
-    const auto rows =
-        accountId ? connection.fetchAll(kAccountById, {*accountId}) : connection.fetchAll(kOpenInvestmentAccounts);
-    for (const SqlRow& row : rows)
-        ids.push_back(row.text(u"id").value_or(QString()));
-    return ids;
+QString trimmedName(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw invalid("Watchlist name cannot be empty.");
+    return trimmed;
 }
 
 } // namespace
 
-MoneyAmount InvestmentService::investmentCashDelta(const QString& accountId, Connection& connection) {
-    MoneyAmount delta;
-    for (const Entry& entry : fetchEntries(accountId, connection))
-        delta += cashEffect(entry);
-    return delta;
+InvestmentService::InvestmentService(DbWriter& writer) : m_writer(writer) {}
+
+void InvestmentService::insertSecurity(Connection& connection, const Security& security) {
+    connection.execute(kInsertSecurity, columnValues(security));
 }
 
-PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
-                                                   Connection& connection) {
-    QSet<QString> securities;
-    for (const SqlRow& row : connection.fetchAll(kSecurityIds))
-        securities.insert(row.text(u"id").value_or(QString()));
+void InvestmentService::insertTransaction(Connection& connection, const InvestmentTransaction& transaction) {
+    connection.execute(kInsertTransaction, columnValues(transaction));
+}
 
-    std::map<QString, MoneyAmount> latestPrices;
-    for (const SqlRow& row : connection.fetchAll(kLatestPrices, {asOf.isoString()})) {
-        const RecordRowReader in(row, kUnreadablePrice);
-        latestPrices[in.text("security_id")] = in.money("price");
+Security InvestmentService::saveSecurity(const Security& security) {
+    const QString symbol = security.symbol.trimmed().toUpper();
+    if (symbol.isEmpty())
+        throw invalid("Ticker symbol cannot be empty.");
+    return m_writer.write([&](Connection& c) {
+        Security given = security;
+        given.symbol = symbol;
+        given.name = security.name.trimmed().isEmpty() ? symbol : security.name.trimmed();
+        given.notes = nilIfBlank(security.notes);
+
+        const std::optional<SqlRow> sameSymbol = c.fetchOne(kSecurityBySymbol, {symbol});
+        const bool isStored = c.fetchInt(kSecurityExists, {given.id}).value_or(0) > 0;
+        Security saved = given;
+        if (sameSymbol) {
+            const Security holder = Security::fromRow(*sameSymbol);
+            if (holder.id != given.id) {
+                // Editing a stored security to another's ticker would merge two histories by accident.
+                if (isStored)
+                    throw LedraError::invalidInvestmentTransaction(
+                        QStringLiteral("A security with the symbol %1 already exists.").arg(symbol));
+                saved = holder;
+                saved.name = given.name;
+                saved.securityType = given.securityType;
+                saved.assetClass = given.assetClass;
+                saved.isWatchlist = given.isWatchlist;
+                saved.notes = given.notes;
+            }
+        }
+        // The flag mirrors the watchlists: clearing it here would hide a listed security.
+        if (!saved.isWatchlist && isOnAnyWatchlist(c, saved.id))
+            saved.isWatchlist = true;
+        const bool exists = saved.id != given.id || isStored;
+        if (exists)
+            c.execute(kUpdateSecurity, columnValues(saved));
+        else
+            insertSecurity(c, saved);
+        if (given.isWatchlist)
+            ensureSecurityInDefaultWatchlist(c, saved.id);
+        return saved;
+    });
+}
+
+void InvestmentService::deleteSecurity(const QString& id) {
+    m_writer.write([&](Connection& c) { c.execute(kDeleteSecurity, {id}); });
+}
+
+std::vector<Security> InvestmentService::fetchAllSecurities() {
+    return m_writer.read([](Connection& c) { return readAll<Security>(c, kAllSecurities); });
+}
+
+SecurityPrice InvestmentService::upsertPrice(Connection& c, const QString& securityId, const LocalDate& date,
+                                             MoneyAmount price, const QString& source) {
+    if (const std::optional<SqlRow> row = c.fetchOne(kPriceOfDay, {securityId, date.isoString()})) {
+        SecurityPrice stored = SecurityPrice::fromRow(*row);
+        stored.price = price;
+        stored.source = source;
+        c.execute(kUpdatePrice, {stored.id, price.rawValue(), source});
+        return stored;
     }
+    const SecurityPrice created{
+        .id = newRecordId(), .securityId = securityId, .date = date, .price = price, .source = source};
+    c.execute(kInsertPrice, columnValues(created));
+    return created;
+}
 
-    // One holding per account and security. Each is replayed on its own, so only the order of a
-    // holding's own transactions matters: by date, then the moment they were entered, then id.
-    std::map<std::pair<QString, QString>, std::vector<Entry>> histories;
-    for (const QString& id : keptAccountIds(accountId, connection))
-        for (Entry& entry : fetchEntries(id, connection))
-            if (entry.securityId && securities.contains(*entry.securityId))
-                histories[{id, *entry.securityId}].push_back(std::move(entry));
+SecurityPrice InvestmentService::recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
+                                             const QString& source) {
+    return m_writer.write([&](Connection& c) { return upsertPrice(c, securityId, date, price, source); });
+}
 
-    PortfolioSnapshot snapshot;
-    for (auto& [key, entries] : histories) {
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            return std::tie(a.date, a.createdAt, a.id) < std::tie(b.date, b.createdAt, b.id);
-        });
-        Lots lots;
-        for (const Entry& entry : entries)
-            apply(lots, entry);
-        const auto price = latestPrices.find(key.second);
-        snapshot.totalMarketValue +=
-            holdingValue(lots, price == latestPrices.end() ? std::nullopt : std::optional(price->second));
+std::vector<SecurityPrice> InvestmentService::fetchPrices(const QString& securityId) {
+    return m_writer.read([&](Connection& c) { return readAll<SecurityPrice>(c, kPricesOfSecurity, {securityId}); });
+}
+
+InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransaction& transaction) {
+    checkAmounts(transaction);
+    return m_writer.write([&](Connection& c) {
+        if (c.fetchInt(kAccountExists, {transaction.accountId}).value_or(0) == 0)
+            throw LedraError::accountNotFound(transaction.accountId);
+        const bool namesSecurity = transaction.securityId && !transaction.securityId->isEmpty();
+        if (requiresSecurity(transaction.action) &&
+            (!namesSecurity || c.fetchInt(kSecurityExists, {*transaction.securityId}).value_or(0) == 0))
+            throw LedraError::invalidInvestmentTransaction(
+                QStringLiteral("Please select a security for %1.").arg(displayName(transaction.action)));
+
+        InvestmentTransaction stored = transaction;
+        stored.memo = nilIfBlank(transaction.memo);
+        stored.updatedAt = currentTimestamp();
+        if (stored.totalAmount.isZero() && stored.shares.isPositive() && stored.pricePerShare.isPositive()) {
+            switch (stored.action) {
+            case InvestmentAction::buy:
+            case InvestmentAction::reinvestDividend:
+            case InvestmentAction::addShares:
+                stored.totalAmount = stored.derivedCost();
+                break;
+            case InvestmentAction::sell:
+                stored.totalAmount = stored.derivedNetProceeds();
+                break;
+            default:
+                break;
+            }
+        }
+        const bool exists = c.fetchInt(kTransactionExists, {stored.id}).value_or(0) > 0;
+        if (exists)
+            c.execute(kUpdateTransaction, columnValues(stored));
+        else
+            insertTransaction(c, stored);
+
+        const bool isTrade = stored.action == InvestmentAction::buy || stored.action == InvestmentAction::sell ||
+                             stored.action == InvestmentAction::reinvestDividend;
+        if (namesSecurity && isTrade && stored.pricePerShare.isPositive() &&
+            !c.fetchOne(kPriceOfDay, {*stored.securityId, stored.date.isoString()}))
+            upsertPrice(c, *stored.securityId, stored.date, stored.pricePerShare, QStringLiteral("transaction"));
+        return stored;
+    });
+}
+
+void InvestmentService::deleteTransaction(const QString& id) {
+    m_writer.write([&](Connection& c) { c.execute(kDeleteTransaction, {id}); });
+}
+
+std::vector<InvestmentTransaction> InvestmentService::fetchTransactions(const std::optional<QString>& accountId) {
+    return m_writer.read([&](Connection& c) {
+        return accountId ? readAll<InvestmentTransaction>(c, kAccountTransactions, {*accountId})
+                         : readAll<InvestmentTransaction>(c, kAllTransactions);
+    });
+}
+
+std::vector<Watchlist> InvestmentService::fetchWatchlists() {
+    return m_writer.read([](Connection& c) { return readAll<Watchlist>(c, kAllWatchlists); });
+}
+
+namespace {
+
+std::vector<WatchlistWithEntries> buildWatchlistsWithEntries(Connection& c) {
+    std::vector<Watchlist> watchlists = readAll<Watchlist>(c, kAllWatchlists);
+    if (watchlists.empty())
+        watchlists.push_back(Watchlist::makeDefault(currentTimestamp()));
+    QHash<QString, std::vector<QString>> itemsByList;
+    for (const WatchlistItem& item : readAll<WatchlistItem>(c, kAllWatchlistItems))
+        itemsByList[item.watchlistId].push_back(item.securityId);
+    QHash<QString, Security> securities;
+    for (Security& s : readAll<Security>(c, kAllSecurities))
+        securities.insert(s.id, std::move(s));
+
+    // Only the newest two prices of a security show, so they are read by an index seek each.
+    QHash<QString, WatchlistEntry> entries;
+    const auto entryFor = [&](const Security& security) {
+        auto it = entries.find(security.id);
+        if (it != entries.end())
+            return *it;
+        WatchlistEntry entry{.security = security};
+        const std::vector<SecurityPrice> newest = readAll<SecurityPrice>(c, kLastTwoPrices, {security.id});
+        if (!newest.empty()) {
+            entry.latestPrice = newest[0].price;
+            entry.latestPriceDate = newest[0].date;
+        }
+        if (newest.size() >= 2)
+            entry.previousPrice = newest[1].price;
+        entries.insert(security.id, entry);
+        return entry;
+    };
+
+    std::vector<WatchlistWithEntries> result;
+    for (Watchlist& watchlist : watchlists) {
+        WatchlistWithEntries listed{.watchlist = std::move(watchlist)};
+        for (const QString& securityId : itemsByList.value(listed.watchlist.id)) {
+            const auto security = securities.constFind(securityId);
+            if (security != securities.constEnd())
+                listed.entries.push_back(entryFor(*security));
+        }
+        std::stable_sort(
+            listed.entries.begin(), listed.entries.end(),
+            [](const WatchlistEntry& a, const WatchlistEntry& b) { return a.security.symbol < b.security.symbol; });
+        result.push_back(std::move(listed));
     }
-    return snapshot;
+    return result;
+}
+
+} // namespace
+
+std::vector<WatchlistWithEntries> InvestmentService::fetchWatchlistsWithEntries() {
+    return m_writer.read([](Connection& c) { return buildWatchlistsWithEntries(c); });
+}
+
+ObservationToken
+InvestmentService::observeWatchlistsWithEntries(QObject* context,
+                                                std::function<void(const std::vector<WatchlistWithEntries>&)> onValue,
+                                                std::function<void(const QString&)> onError) {
+    return m_writer.observe<std::vector<WatchlistWithEntries>>(
+        [](Connection& c) { return buildWatchlistsWithEntries(c); }, context, std::move(onValue), std::move(onError));
+}
+
+Watchlist InvestmentService::createWatchlist(const QString& name, const std::optional<QString>& notes) {
+    const QString trimmed = trimmedName(name);
+    return m_writer.write([&](Connection& c) {
+        const std::int64_t order = c.fetchInt(kNextWatchlistOrder).value_or(-1) + 1;
+        const Watchlist created = Watchlist::make(newRecordId(), trimmed, nilIfBlank(notes), order, currentTimestamp());
+        c.execute(kInsertWatchlist, columnValues(created));
+        return created;
+    });
+}
+
+Watchlist InvestmentService::renameWatchlist(const QString& id, const QString& name,
+                                             const std::optional<QString>& notes) {
+    const QString trimmed = trimmedName(name);
+    return m_writer.write([&](Connection& c) {
+        const std::optional<SqlRow> row = c.fetchOne(kWatchlistById, {id});
+        if (!row)
+            throw invalid("Watchlist not found.");
+        Watchlist watchlist = Watchlist::fromRow(*row);
+        watchlist.name = trimmed;
+        if (notes)
+            watchlist.notes = nilIfBlank(*notes);
+        c.execute(kUpdateWatchlist,
+                  {watchlist.id, watchlist.name, watchlist.notes ? SqlValue(*watchlist.notes) : SqlValue()});
+        return watchlist;
+    });
+}
+
+void InvestmentService::deleteWatchlist(const QString& id) {
+    m_writer.write([&](Connection& c) {
+        std::vector<QString> securityIds;
+        for (const SqlRow& row : c.fetchAll(kSecuritiesOnWatchlist, {id}))
+            securityIds.push_back(row.text(u"security_id").value_or(QString()));
+        c.execute(kDeleteWatchlist, {id});
+        for (const QString& securityId : securityIds)
+            clearFlagWhenOnNoWatchlist(c, securityId);
+    });
+}
+
+void InvestmentService::addSecurity(const QString& securityId, const QString& watchlistId) {
+    m_writer.write([&](Connection& c) { linkSecurity(c, securityId, watchlistId); });
+}
+
+void InvestmentService::removeSecurity(const QString& securityId, const QString& watchlistId) {
+    m_writer.write([&](Connection& c) {
+        c.execute(kRemoveItem, {watchlistId, securityId});
+        clearFlagWhenOnNoWatchlist(c, securityId);
+    });
+}
+
+QString InvestmentService::resolveDefaultWatchlistId(Connection& c) {
+    if (const std::optional<SqlRow> row = c.fetchOne(kFirstWatchlist))
+        if (const std::optional<QString> id = row->text(u"id"))
+            return *id;
+    const Watchlist created = Watchlist::makeDefault(currentTimestamp());
+    c.execute(kInsertWatchlist, columnValues(created));
+    return created.id;
+}
+
+void InvestmentService::linkSecurity(Connection& c, const QString& securityId, const QString& watchlistId) {
+    const std::int64_t order = c.fetchInt(kNextItemOrder, {watchlistId}).value_or(-1) + 1;
+    c.execute(kInsertItem, {newRecordId(), watchlistId, securityId, order, formatTimestamp(currentTimestamp())});
+    c.execute(kSetWatchlistFlag, {securityId});
 }
 
 } // namespace ledra

@@ -1,36 +1,163 @@
 #pragma once
 
+#include "Models/HoldingsImportMode.h"
+#include "Models/HoldingsImportResult.h"
+#include "Models/InvestmentTransaction.h"
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
+#include "Models/ParsedHoldingRow.h"
+#include "Models/PortfolioHistoryPoint.h"
 #include "Models/PortfolioSnapshot.h"
+#include "Models/Security.h"
+#include "Models/SecurityPrice.h"
+#include "Models/Watchlist.h"
+#include "Models/WatchlistWithEntries.h"
+#include "Persistence/ObservationToken.h"
 
+#include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
+
+class QObject;
 
 namespace ledra {
 
 class Connection;
+class DbWriter;
+namespace PortfolioEngine {
+struct EvaluationInput;
+}
 
-// The investment figures that account balances are built from, computed inside the caller's
-// transaction. Amounts are exact: every product and share of a lot is rounded once, half to even,
-// and every sum is checked (std::overflow_error, never a wrapped value).
+// Everything stored about investments: securities and their prices, investment transactions,
+// watchlists, the portfolio snapshot and value history, and the two bulk imports. Each operation
+// is one read or one write of the writer (all or nothing). Validation failures are
+// LedraError::invalidInvestmentTransaction with one sentence; database errors pass through. Amounts
+// are exact: every product and share of a lot is rounded once, half to even, and every sum is
+// checked (std::overflow_error with a sentence, never a wrapped value).
 class InvestmentService {
 public:
+    explicit InvestmentService(DbWriter& writer);
+
+    // The symbol trimmed and upper-cased ("Ticker symbol cannot be empty." when nothing is left),
+    // a blank name replaced by the symbol, blank notes by none. A new record under a stored symbol
+    // edits that security (name, type, class, watchlist flag, notes) and creates nothing; a stored
+    // security edited to another's symbol is refused ("A security with the symbol VTI already
+    // exists.") and nothing changes. The watchlist flag stays set while the security is on a
+    // watchlist; set, it puts the security on the default watchlist unless it is on one already.
+    Security saveSecurity(const Security& security);
+    // Cascades to its prices and watchlist items; refused by the database while transactions name it.
+    void deleteSecurity(const QString& id);
+    [[nodiscard]] std::vector<Security> fetchAllSecurities();
+
+    // Stores the price of the day, replacing an earlier price and source of that day.
+    SecurityPrice recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
+                              const QString& source);
+    // Newest first.
+    [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
+
+    // Refuses an unknown account (accountNotFound), a missing or unknown security where the action
+    // needs one ("Please select a security for Buy."), a share action without a positive count
+    // ("Enter a positive share quantity."; a split: "Enter a positive split ratio.") and negative
+    // amounts ("Amounts cannot be negative."). A buy, reinvestment or transfer in with a total of
+    // exactly zero is filled with shares x price + commission, a sale with shares x price -
+    // commission (not below zero). A trade's price becomes the security's price of that day
+    // (source "transaction") unless the day has one already.
+    InvestmentTransaction saveTransaction(const InvestmentTransaction& transaction);
+    void deleteTransaction(const QString& id);
+    // Date, then creation time, then id, all descending.
+    [[nodiscard]] std::vector<InvestmentTransaction> fetchTransactions(const std::optional<QString>& accountId);
+
+    // Sort order, then creation time.
+    [[nodiscard]] std::vector<Watchlist> fetchWatchlists();
+    // Every watchlist with its entries by symbol; a vault without watchlists reads as one unsaved
+    // default watchlist.
+    [[nodiscard]] std::vector<WatchlistWithEntries> fetchWatchlistsWithEntries();
+    [[nodiscard]] ObservationToken
+    observeWatchlistsWithEntries(QObject* context,
+                                 std::function<void(const std::vector<WatchlistWithEntries>&)> onValue,
+                                 std::function<void(const QString&)> onError);
+    // "Watchlist name cannot be empty." for a blank name.
+    Watchlist createWatchlist(const QString& name, const std::optional<QString>& notes);
+    // Notes not given stay; an empty text clears them. "Watchlist not found." for an unknown id.
+    Watchlist renameWatchlist(const QString& id, const QString& name, const std::optional<QString>& notes);
+    // Clears the watchlist flag of the securities that are then on no watchlist.
+    void deleteWatchlist(const QString& id);
+    void addSecurity(const QString& securityId, const QString& watchlistId);
+    void removeSecurity(const QString& securityId, const QString& watchlistId);
+
+    // The evaluated portfolio of one account (any type, open or closed) or, without an id, of every
+    // open investment-type account. For a day before today only transactions, register lines and
+    // opening balances dated on or before it count; for today every date counts, as in the account
+    // balances. Prices are the two newest on or before the day.
+    [[nodiscard]] PortfolioSnapshot fetchPortfolioSnapshot(const std::optional<QString>& accountId,
+                                                           const LocalDate& asOf);
+    // The snapshot as of today, delivered again after every commit to the tables it reads.
+    [[nodiscard]] ObservationToken observePortfolioSnapshot(const std::optional<QString>& accountId, QObject* context,
+                                                            std::function<void(const PortfolioSnapshot&)> onValue,
+                                                            std::function<void(const QString&)> onError);
+    // The same inside the caller's transaction (the account balances use it).
+    [[nodiscard]] static PortfolioSnapshot buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
+                                                         Connection& connection);
+    // buildSnapshot(accountId, asOf).totalMarketValue, without building the rest of the snapshot.
+    [[nodiscard]] static MoneyAmount holdingsMarketValue(const QString& accountId, const LocalDate& asOf,
+                                                         Connection& connection);
     // The net cash that the account's investment transactions have added or taken away, over all
     // dates: income and deposits add their total, withdrawals and fees subtract it, a buy costs its
     // total (or shares x price + commission when no positive total is stored) and a sale brings its
     // total (or shares x price - commission, not below zero). Share movements change nothing.
     [[nodiscard]] static MoneyAmount investmentCashDelta(const QString& accountId, Connection& connection);
+    // The newest `limitPerSecurity` (at least 1) prices of each security on or before the day,
+    // oldest first; securities without one have no key. One index seek per security.
+    [[nodiscard]] static QHash<QString, std::vector<SecurityPrice>>
+    fetchRecentPricesBySecurity(int limitPerSecurity, const LocalDate& asOf, Connection& connection);
 
-    // The account's holdings replayed from its investment transactions as tax lots (buys,
-    // reinvested dividends and transfers in open lots; sales and transfers out relieve them by
-    // their cost-basis method; splits scale every lot; returns of capital lower the bases), each
-    // holding valued at its security's latest price on or before `asOf`, or at its average cost
-    // per share when no such price exists. Every transaction counts whatever its date; the date
-    // only chooses the prices. Without an account id: every open investment-type account together.
-    [[nodiscard]] static PortfolioSnapshot buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
-                                                         Connection& connection);
+    // Stores the prices of a quotes CSV file (symbol, date, price columns found by header or by
+    // position) with source "csv", in one write; returns how many rows were stored. Rows that
+    // cannot be read, with a day that does not exist, a price of zero or less, or an unknown symbol
+    // without a default security are skipped.
+    int importQuotesCSV(const QString& text, const std::optional<QString>& defaultSecurityId);
+    // Writes reviewed positions in one write: finds or creates each security, records each row as
+    // an addShares or buy transaction dated its acquisition (else asOfDate), stores the statement
+    // prices, optionally puts the securities on a watchlist, and in addShares mode deposits the
+    // positive cash balance.
+    HoldingsImportResult importHoldingsSnapshot(const QString& accountId, const std::vector<ParsedHoldingRow>& holdings,
+                                                const LocalDate& asOfDate, bool addToWatchlist,
+                                                const std::optional<QString>& watchlistId,
+                                                HoldingsImportMode importMode,
+                                                const std::optional<MoneyAmount>& cashBalanceToDeposit);
+
+    // The portfolio's value on a grid of at most about maxPoints dates from startDate to endDate
+    // (always ending on endDate) plus every trade date in the period, in one read.
+    [[nodiscard]] std::vector<PortfolioHistoryPoint> fetchPortfolioHistory(const std::optional<QString>& accountId,
+                                                                           const LocalDate& startDate,
+                                                                           const LocalDate& endDate, int maxPoints);
+
+    // Steps shared with other writers of the same tables, inside the caller's write.
+    static SecurityPrice upsertPrice(Connection& connection, const QString& securityId, const LocalDate& date,
+                                     MoneyAmount price, const QString& source);
+    // The first watchlist in list order, creating the default row in a vault without any.
+    [[nodiscard]] static QString resolveDefaultWatchlistId(Connection& connection);
+    static void linkSecurity(Connection& connection, const QString& securityId, const QString& watchlistId);
+
+private:
+    static void insertSecurity(Connection& connection, const Security& security);
+    static void insertTransaction(Connection& connection, const InvestmentTransaction& transaction);
+
+    // The engine's input for the snapshot; value only, without cash, watchlist or previous prices.
+    [[nodiscard]] static PortfolioEngine::EvaluationInput evaluationInput(const std::optional<QString>& accountId,
+                                                                          const LocalDate& asOf, Connection& connection,
+                                                                          bool valueOnly);
+
+    // The account's investment transactions (those dated by `through` when given), decoded by
+    // column position with the rules of InvestmentTransaction::fromRow: the snapshot, the cash and
+    // the value history read tens of thousands of them.
+    [[nodiscard]] static std::vector<InvestmentTransaction>
+    transactionsOf(Connection& connection, const QString& accountId, const std::optional<LocalDate>& through);
+
+    DbWriter& m_writer;
 };
 
 } // namespace ledra

@@ -5,6 +5,7 @@
 #include "Models/Payee.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/Savepoint.h"
 #include "Services/LedgerRows.h"
 
 #include <limits>
@@ -24,10 +25,6 @@ constexpr const char* kUpdatePayee =
     "UPDATE payees SET name = ?2, default_category_id = COALESCE(?3, default_category_id), "
     "default_classification_id = COALESCE(?4, default_classification_id), default_amount = ?5, "
     "default_memo = COALESCE(?6, default_memo), last_used_at = ?7 WHERE id = ?1";
-
-constexpr const char* kSavepoint = "SAVEPOINT ledger_save";
-constexpr const char* kReleaseSavepoint = "RELEASE ledger_save";
-constexpr const char* kRollbackToSavepoint = "ROLLBACK TO ledger_save";
 
 SqlValue optionalValue(const std::optional<QString>& text) { return text ? SqlValue(*text) : SqlValue(); }
 
@@ -58,28 +55,6 @@ QString rememberPayee(Connection& connection, const QString& name, const Transac
                                       optionalValue(defaultMemo), formatTimestamp(now)});
     return id;
 }
-
-// Makes the save's writes one unit inside the caller's transaction: a caller that catches a failed
-// save and commits its own rows must not commit half of the save with them.
-class SaveScope {
-public:
-    explicit SaveScope(Connection& connection) : m_connection(connection) { m_connection.execute(kSavepoint); }
-    SaveScope(const SaveScope&) = delete;
-    SaveScope& operator=(const SaveScope&) = delete;
-    ~SaveScope() = default;
-
-    void release() { m_connection.execute(kReleaseSavepoint); }
-    // After SQLite has rolled the whole transaction back by itself there is nothing left to undo.
-    void rollBack() {
-        if (!m_connection.inTransaction())
-            return;
-        m_connection.execute(kRollbackToSavepoint);
-        m_connection.execute(kReleaseSavepoint);
-    }
-
-private:
-    Connection& m_connection;
-};
 
 Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     // Every check comes before the first write.
@@ -116,7 +91,9 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     // anything is written.
     const MoneyAmount counterpartAmount = isLinkedTransfer ? input.amount.negated() : MoneyAmount();
 
-    const QDateTime now = currentTimestamp();
+    // Also the creation time of a new line: strictly after every line saved before it, so the lines
+    // of one write (an Accept All, a split import) keep the order they were saved in.
+    const QDateTime now = nextCreationTimestamp();
     const std::optional<Transaction> existing =
         input.id ? LedgerRows::transaction(connection, *input.id) : std::optional<Transaction>();
     const QString lineId = existing ? existing->id : newRecordId();
@@ -209,8 +186,10 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     else
         LedgerRows::insertTransaction(connection, line);
 
-    // A save always replaces the whole set, so a transfer or an unsplit line keeps none.
-    LedgerRows::deleteSplits(connection, lineId);
+    // A save always replaces the whole set, so a transfer or an unsplit line keeps none. A new line
+    // has none to replace.
+    if (existing)
+        LedgerRows::deleteSplits(connection, lineId);
     if (isSplit) {
         std::int64_t position = 0;
         for (const TransactionSplitDraft& entry : input.splits) {
@@ -231,15 +210,14 @@ Transaction LedgerService::saveTransaction(const TransactionDraft& draft) {
 
 Transaction LedgerService::saveTransactionInDB(const TransactionDraft& draft, Connection& connection) {
     Q_ASSERT_X(connection.inTransaction(), "LedgerService::saveTransactionInDB", "called outside a write");
-    SaveScope scope(connection);
-    try {
-        Transaction saved = writeSave(draft, connection);
-        scope.release();
-        return saved;
-    } catch (...) {
-        scope.rollBack();
-        throw;
-    }
+    // One unit inside the caller's transaction: a caller that catches a failed save and commits its
+    // own rows must not commit half of the save with them.
+    return Savepoint::run(connection, Savepoint::Name::ledgerSave, [&] { return writeSave(draft, connection); });
+}
+
+Transaction LedgerService::saveTransactionInBatch(const TransactionDraft& draft, Connection& connection) {
+    Q_ASSERT_X(connection.inTransaction(), "LedgerService::saveTransactionInBatch", "called outside a write");
+    return writeSave(draft, connection);
 }
 
 } // namespace ledra

@@ -149,30 +149,59 @@ MoneyAmount cardMinimum(MoneyAmount balance) {
 LoanService::LoanService(DbWriter& writer, TodayProvider today) : m_writer(writer), m_today(std::move(today)) {}
 
 LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms) {
+    return m_writer.write([&](Connection& connection) { return saveLoanTerms(terms, connection); });
+}
+
+LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms, Connection& connection) {
     if (!std::isfinite(terms.annualInterestRate))
         throw std::invalid_argument("The loan's interest rate is not a number.");
-    return m_writer.write([&](Connection& connection) {
-        if (connection.fetchInt(kAccountExists, {terms.accountId}).value_or(0) == 0)
-            throw LedraError::accountNotFound(terms.accountId);
+    if (connection.fetchInt(kAccountExists, {terms.accountId}).value_or(0) == 0)
+        throw LedraError::accountNotFound(terms.accountId);
 
-        LoanTerms stored = terms;
-        stored.updatedAt = currentTimestamp();
-        // Only the identity of the row already there is read, so terms damaged by another program
-        // can still be replaced by a save.
-        const std::optional<SqlRow> existing = connection.fetchOne(kStoredIdentity, {terms.accountId});
-        if (existing) {
-            if (const auto id = existing->text(u"id"))
-                stored.id = *id;
-            if (const auto createdText = existing->text(u"created_at"))
-                if (const auto created = parseTimestamp(*createdText))
-                    stored.createdAt = *created;
-            connection.execute(kUpdateTerms, columnValues(stored));
-        } else {
-            connection.execute(kInsertTerms, columnValues(stored));
+    LoanTerms stored = terms;
+    stored.updatedAt = currentTimestamp();
+    // Only the identity of the row already there is read, so terms damaged by another program
+    // can still be replaced by a save.
+    const std::optional<SqlRow> existing = connection.fetchOne(kStoredIdentity, {terms.accountId});
+    if (existing) {
+        if (const auto id = existing->text(u"id"))
+            stored.id = *id;
+        if (const auto createdText = existing->text(u"created_at"))
+            if (const auto created = parseTimestamp(*createdText))
+                stored.createdAt = *created;
+        connection.execute(kUpdateTerms, columnValues(stored));
+    } else {
+        connection.execute(kInsertTerms, columnValues(stored));
+    }
+    connection.execute(kCopyRateToAccount,
+                       {stored.annualInterestRate, formatTimestamp(stored.updatedAt), stored.accountId});
+    return stored;
+}
+
+LoanTerms LoanService::saveLoanSetup(const LoanSetup& setup) {
+    return m_writer.write([&](Connection& connection) {
+        LoanTerms terms = setup.terms;
+        if (setup.newAsset) {
+            const LoanSetup::NewAccount& spec = *setup.newAsset;
+            const Account asset = AccountService::createAccount(
+                connection, spec.name, AccountType::asset, spec.currencyCode, spec.institutionName, std::nullopt,
+                spec.openingBalance, spec.openingDate, std::nullopt, spec.interestRate, true, std::nullopt);
+            terms.linkedAssetAccountId = asset.id;
+            if (setup.firstValuation) {
+                AssetValuation valuation = *setup.firstValuation;
+                valuation.accountId = asset.id;
+                (void)addAssetValuation(valuation, false, connection);
+            }
         }
-        connection.execute(kCopyRateToAccount,
-                           {stored.annualInterestRate, formatTimestamp(stored.updatedAt), stored.accountId});
-        return stored;
+        if (setup.newLoanAccount) {
+            const LoanSetup::NewAccount& spec = *setup.newLoanAccount;
+            terms.accountId =
+                AccountService::createAccount(connection, spec.name, AccountType::loan, spec.currencyCode,
+                                              spec.institutionName, std::nullopt, spec.openingBalance, spec.openingDate,
+                                              std::nullopt, spec.interestRate, true, std::nullopt)
+                    .id;
+        }
+        return saveLoanTerms(terms, connection);
     });
 }
 
@@ -193,9 +222,9 @@ std::vector<LoanScheduleSummary> LoanService::fetchLoanSummaries() {
     return m_writer.read([&](Connection& connection) { return buildLoanSummaries(connection, today); });
 }
 
-ObservationToken
-LoanService::observeLoanSummaries(QObject* context, std::function<void(const std::vector<LoanScheduleSummary>&)> onValue,
-                                  std::function<void(const QString&)> onError) {
+ObservationToken LoanService::observeLoanSummaries(QObject* context,
+                                                   std::function<void(const std::vector<LoanScheduleSummary>&)> onValue,
+                                                   std::function<void(const QString&)> onError) {
     return m_writer.observe<std::vector<LoanScheduleSummary>>(
         [today = m_today](Connection& connection) { return buildLoanSummaries(connection, today()); }, context,
         std::move(onValue), std::move(onError));
@@ -210,10 +239,9 @@ std::vector<LoanScheduleSummary> LoanService::buildLoanSummaries(Connection& con
             continue;
         summaries.push_back(buildLoanSummary(*account, terms, connection, today));
     }
-    std::stable_sort(summaries.begin(), summaries.end(),
-                     [](const LoanScheduleSummary& a, const LoanScheduleSummary& b) {
-                         return a.currentBalance > b.currentBalance;
-                     });
+    std::stable_sort(
+        summaries.begin(), summaries.end(),
+        [](const LoanScheduleSummary& a, const LoanScheduleSummary& b) { return a.currentBalance > b.currentBalance; });
     return summaries;
 }
 
@@ -227,7 +255,8 @@ DebtReductionPlan LoanService::buildDebtReductionPlan(DebtPayoffStrategy strateg
             loanIds.insert(loan.account.id);
             if (loan.currentBalance.isPositive())
                 found.push_back(DebtAccountInput::make(loan.account.id, loan.account.name, loan.currentBalance,
-                                                       loan.terms.annualInterestRate, loan.monthlyPrincipalAndInterest));
+                                                       loan.terms.annualInterestRate,
+                                                       loan.monthlyPrincipalAndInterest));
         }
         for (const AccountSummary& summary : AccountService::fetchSummaries(connection, false)) {
             if (!owesLikeADebt(summary.account.type) || loanIds.contains(summary.account.id) ||

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/HomeModuleKey.h"
+#include "Models/HomeModuleKey.h"
 
 class QFrame;
 class QLabel;
@@ -10,6 +10,8 @@ class QWidget;
 
 namespace quillfen {
 
+using ledra::HomeModuleKey;
+
 // A home module's card: a framed box with the module's name in bold over the content the module
 // lays into `body`. Named after the module's key, so tests and styles find it.
 struct HomeModuleCard {
@@ -17,6 +19,8 @@ struct HomeModuleCard {
     QVBoxLayout* body = nullptr;
 
     [[nodiscard]] static HomeModuleCard make(HomeModuleKey key);
+    // The framed box alone, for the other screens' cards and tiles, so that every card looks alike.
+    [[nodiscard]] static QFrame* makeFrame(const QString& objectName);
     // A label that shows its text as typed: module content is data, never markup.
     [[nodiscard]] static QLabel* plainLabel(const QString& text, QWidget* parent);
     // Red for an amount below zero.

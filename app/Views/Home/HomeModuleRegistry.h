@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/HomeModuleKey.h"
+#include "Models/HomeModuleKey.h"
 
 #include <functional>
 #include <utility>
@@ -9,6 +9,8 @@
 class QWidget;
 
 namespace quillfen {
+
+using ledra::HomeModuleKey;
 
 class AppState;
 class HomeDashboardViewModel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/HomeModuleKey.h"
+#include "Models/HomeModuleKey.h"
 #include "Views/Home/HomeModuleRegistry.h"
 
 #include <QWidget>
@@ -28,7 +28,7 @@ public:
 private:
     void rebuildModules();
     // None for a module without content in this version.
-    [[nodiscard]] QWidget* makeModule(HomeModuleKey key);
+    [[nodiscard]] QWidget* makeModule(ledra::HomeModuleKey key);
 
     AppState& m_state;
     HomeModuleRegistry m_modules;

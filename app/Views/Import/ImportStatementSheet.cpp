@@ -55,13 +55,6 @@ QFont scaledFont(const QFont& base, double factor, QFont::Weight weight = QFont:
     return font;
 }
 
-// Tool tips take text that looks like markup as rich text; a folder name is shown as it is.
-QString plainToolTip(const QString& text) {
-    if (text.isEmpty())
-        return {};
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}
-
 QList<QUrl> droppedFiles(const QMimeData* mime) {
     QList<QUrl> files;
     if (!mime)

@@ -464,7 +464,7 @@ QWidget* RegisterView::makeTable() {
 }
 
 void RegisterView::updateEmptyState() {
-    const bool isEmpty = m_viewModel->entries().empty();
+    const bool isEmpty = m_viewModel->rowCount() == 0;
     m_tableStack->setCurrentIndex(isEmpty ? 1 : 0);
     if (!isEmpty)
         return;
@@ -491,7 +491,7 @@ QWidget* RegisterView::makeFooter() {
     m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
     m_selectAllButton->setFlat(true);
     connect(m_selectAllButton, &QPushButton::clicked, this, [this] {
-        if (m_viewModel->selectedEntryIds().size() == static_cast<qsizetype>(m_viewModel->entries().size()))
+        if (m_viewModel->selectedEntryIds().size() == m_viewModel->rowCount())
             m_viewModel->clearSelection();
         else
             m_viewModel->selectAllVisible();
@@ -557,7 +557,7 @@ QWidget* RegisterView::makeFooter() {
 }
 
 void RegisterView::updateFooter() {
-    const qsizetype shown = static_cast<qsizetype>(m_viewModel->entries().size());
+    const qsizetype shown = m_viewModel->rowCount();
     const qsizetype selected = m_viewModel->selectedEntryIds().size();
     m_countLabel->setText(countedNoun(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
     m_selectAllButton->setVisible(shown >= 1);
@@ -616,18 +616,16 @@ void RegisterView::syncSelectionToTable() {
     QItemSelection selection;
     const QSet<QString>& ids = m_viewModel->selectedEntryIds();
     if (!ids.isEmpty()) {
-        // Runs of adjacent rows become one range each, so selecting all of a long register stays cheap.
-        const int rows = m_model->rowCount();
+        // Runs of adjacent rows become one range each, so selecting all of a long register stays
+        // cheap; the positions come from the view model, without reading the rows.
+        const std::vector<int> rows = m_viewModel->selectedRows();
         const int lastColumn = m_model->columnCount() - 1;
-        int runStart = -1;
-        for (int row = 0; row <= rows; ++row) {
-            const bool selected = row < rows && ids.contains(m_model->entryAt(row)->id());
-            if (selected && runStart < 0)
-                runStart = row;
-            if (!selected && runStart >= 0) {
-                selection.select(m_model->index(runStart, 0), m_model->index(row - 1, lastColumn));
-                runStart = -1;
-            }
+        for (std::size_t i = 0; i < rows.size();) {
+            std::size_t end = i + 1;
+            while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+                ++end;
+            selection.select(m_model->index(rows[i], 0), m_model->index(rows[end - 1], lastColumn));
+            i = end;
         }
     }
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -638,11 +636,11 @@ void RegisterView::syncSelectionFromTable() {
     if (m_syncingSelection)
         return;
     m_syncingSelection = true;
-    QSet<QString> ids;
+    // By position: selecting a whole long register must not read every row to learn its id.
+    std::vector<int> rows;
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
-            ids.insert(entry->id());
-    m_viewModel->setSelectedEntryIds(ids);
+        rows.push_back(index.row());
+    m_viewModel->setSelectedEntryIds(m_viewModel->idsAt(rows));
     m_syncingSelection = false;
 }
 

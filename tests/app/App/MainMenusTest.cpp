@@ -2,13 +2,14 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "AsUnprivilegedUser.h"
 #include "Models/AccountType.h"
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
 #include "Persistence/LedraVault.h"
+#include "ScratchDisk.h"
 #include "Services/AccountService.h"
 #include "Views/Tools/GlobalSearchSheet.h"
-#include "ScratchDisk.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -177,8 +178,8 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
     EXPECT_EQ(m_state.sheetPayload(AppSheet::autoCategorize), SheetPayload{});
 }
 
-// A vault file that this process may not write: made read-only by its permissions, or for the
-// superuser, whom permissions do not bind, on a small file system remounted read-only.
+// A vault file that this process may not write: made read-only by its permissions, or on a small
+// file system remounted read-only.
 bool makeReadOnlyVault(const QString& path, const ledra::testing::ScratchDisk* disk) {
     ledra::LedraVault::open(path).reset();
     if (disk)
@@ -187,14 +188,22 @@ bool makeReadOnlyVault(const QString& path, const ledra::testing::ScratchDisk* d
 }
 
 TEST_F(MainMenusTest, AReadOnlyVaultIsSaidAtOpenAndOffersNoEditingCommands) {
-    const bool superuser = ::geteuid() == 0;
+    // The superuser, whom permissions do not bind, gets a read-only disk where it may mount one, and
+    // otherwise opens the read-only file as an unprivileged user.
     const ledra::testing::ScratchDisk disk(8192);
-    if (superuser && !disk.mounted())
-        GTEST_SKIP() << "permissions do not bind the superuser, and no file system can be mounted here";
-    const QString path = superuser ? disk.path(QStringLiteral("Shared.ledramac"))
-                                   : m_dir.filePath(QStringLiteral("Shared.ledramac"));
-    ASSERT_TRUE(makeReadOnlyVault(path, superuser ? &disk : nullptr));
-    m_state.openVault(path);
+    const bool onDisk = ::geteuid() == 0 && disk.mounted();
+    const QString path =
+        onDisk ? disk.path(QStringLiteral("Shared.ledramac")) : m_dir.filePath(QStringLiteral("Shared.ledramac"));
+    ASSERT_TRUE(makeReadOnlyVault(path, onDisk ? &disk : nullptr));
+    if (onDisk) {
+        m_state.openVault(path);
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+        const ledra::testsupport::AsUnprivilegedUser unprivileged;
+        if (!unprivileged.inForce())
+            GTEST_SKIP() << "file permissions cannot be enforced for this user";
+        m_state.openVault(path);
+    }
     ASSERT_TRUE(m_state.hasVault());
     EXPECT_TRUE(m_state.isVaultReadOnly());
     EXPECT_EQ(m_state.errorMessage(), QStringLiteral("This vault is read-only: changes cannot be saved."));

@@ -7,7 +7,7 @@
 
 using quillfen::HomeDashboardViewModel;
 using quillfen::HomeMetric;
-using quillfen::HomeModuleKey;
+using ledra::HomeModuleKey;
 using namespace ledra::literals;
 
 namespace {
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(HomeDashboardViewModelTest, ModulesFollowTheStoredLayout) {
-    const auto all = quillfen::allHomeModuleKeys();
+    const auto all = ledra::allHomeModuleKeys();
     const std::vector<HomeModuleKey> every(all.begin(), all.end());
     struct Case {
         const char* name;

@@ -1,6 +1,8 @@
 #include "ViewModels/SidebarModel.h"
 
 #include "../AppTestSupport.h"
+#include "Models/RecordSupport.h"
+#include "Services/BillsService.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -136,6 +138,25 @@ TEST_F(SidebarModelTest, PendingImportsShowAsBadges) {
     EXPECT_EQ(text(statements, Column::badge), QStringLiteral("5"));
 }
 
+TEST_F(SidebarModelTest, BillsDueInTheNextThirtyDaysShowAsTheBillsBadge) {
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 0_dollars);
+    const QModelIndex bills = m_model.indexOf(SidebarDestination(SidebarDestination::Kind::billsAndDeposits));
+    EXPECT_EQ(text(bills, Column::badge), QString());
+
+    QSignalSpy changes(&m_model, &QAbstractItemModel::dataChanged);
+    const QDateTime now = ledra::currentTimestamp();
+    // Weekly from today: five occurrences fall within the 30 days.
+    (void)m_fixture.vault().bills().saveSeries(ledra::RecurringSeries::make(
+        ledra::newRecordId(), checking, QStringLiteral("Lunch"), QStringLiteral("Cafe"), std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, -(10_dollars), ledra::TransactionKind::withdrawal, ledra::RecurrenceFrequency::weekly,
+        1, ledra::WeekendAdjustment::none, ledra::LocalDate::today(), std::nullopt, std::nullopt, std::nullopt, false,
+        0, true, now, now));
+    ASSERT_TRUE(quillfen::testing::AppStateFixture::waitFor([&] { return text(bills, Column::badge) == "5"; }));
+    EXPECT_GT(changes.count(), 0);
+    EXPECT_EQ(text(m_model.indexOf(SidebarDestination(SidebarDestination::Kind::statementsToRead)), Column::badge),
+              QString());
+}
+
 TEST_F(SidebarModelTest, ATotalTooLargeToAddSaysSoInsteadOfWrapping) {
     const auto huge = ledra::MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::max() - 1);
     const QString a = m_fixture.addAccount(QStringLiteral("A"), ledra::AccountType::asset, huge);
@@ -146,7 +167,7 @@ TEST_F(SidebarModelTest, ATotalTooLargeToAddSaysSoInsteadOfWrapping) {
     EXPECT_EQ(text(account(a).parent(), Column::balance), sentence);
     EXPECT_EQ(netWorth().siblingAtColumn(static_cast<int>(Column::balance)).data(SidebarModel::RawBalanceRole),
               QVariant());
-    EXPECT_EQ(text(account(a), Column::balance), huge.formatted(QStringLiteral("USD")));
+    EXPECT_EQ(text(account(a), Column::balance), QStringLiteral("$922,337,203,685,477.58"));
 }
 
 } // namespace

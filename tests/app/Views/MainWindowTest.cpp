@@ -403,8 +403,8 @@ TEST_F(MainWindowTest, EditDeleteDeletesTheRegistersSelectionOnlyWhileTheListHas
     QApplication::setActiveWindow(&m_window);
     search->setFocus();
     deleteCommand->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reg->viewModel().entries().size(), 2U);
+    // A deletion is written before the command returns; the vault shows whether one happened.
+    EXPECT_EQ(m_fixture.vault().ledger().fetchRegister(checking, {}).size(), 2U);
 
     // The one line goes once its question is answered.
     int asked = 0;

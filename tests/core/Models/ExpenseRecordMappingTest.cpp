@@ -106,11 +106,13 @@ TEST(ExpenseReportStatus, CasesInOrderWithTheirStoredNamesAndLabels) {
         ExpenseReportStatus status;
         const char* caseName;
         const char* label;
+        const char* image;
     };
-    const Case cases[] = {{ExpenseReportStatus::draft, "draft", "Draft"},
-                          {ExpenseReportStatus::submitted, "submitted", "Submitted"},
-                          {ExpenseReportStatus::partiallyReimbursed, "partiallyReimbursed", "Partially Reimbursed"},
-                          {ExpenseReportStatus::reimbursed, "reimbursed", "Reimbursed"}};
+    const Case cases[] = {{ExpenseReportStatus::draft, "draft", "Draft", "doc.badge.ellipsis"},
+                          {ExpenseReportStatus::submitted, "submitted", "Submitted", "paperplane.fill"},
+                          {ExpenseReportStatus::partiallyReimbursed, "partiallyReimbursed", "Partially Reimbursed",
+                           "circle.lefthalf.filled"},
+                          {ExpenseReportStatus::reimbursed, "reimbursed", "Reimbursed", "checkmark.seal.fill"}};
     ASSERT_EQ(allExpenseReportStatuses().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -118,12 +120,33 @@ TEST(ExpenseReportStatus, CasesInOrderWithTheirStoredNamesAndLabels) {
         EXPECT_EQ(allExpenseReportStatuses()[i], c.status);
         EXPECT_EQ(caseName(c.status).toStdString(), c.caseName);
         EXPECT_EQ(displayName(c.status).toStdString(), c.label);
+        EXPECT_EQ(systemImage(c.status).toStdString(), c.image);
         EXPECT_EQ(parseExpenseReportStatus(QString::fromLatin1(c.caseName)), c.status);
         // The label is shown, never stored: it does not read back as a status.
         if (std::string(c.caseName) != c.label) {
             EXPECT_EQ(parseExpenseReportStatus(QString::fromLatin1(c.label)), std::nullopt);
         }
     }
+}
+
+TEST(ExpenseRecords, NewRecordsAreCleanedUpAndReadRowsAreNot) {
+    const ExpenseReport blank = ExpenseReport::make(QStringLiteral("R"), QStringLiteral("   "), QStringLiteral(" \t"),
+                                                    ExpenseReportStatus::draft, {}, {}, QStringLiteral("  "), {}, {});
+    EXPECT_EQ(blank.title, QString());
+    EXPECT_EQ(blank.employerOrClient, std::nullopt);
+    EXPECT_EQ(blank.notes, std::nullopt);
+    const ExpenseReport padded =
+        ExpenseReport::make(QStringLiteral("R"), QStringLiteral(" Trip \n"), QStringLiteral(" Acme Corp\n"),
+                            ExpenseReportStatus::submitted, {}, {}, std::nullopt, {}, {});
+    EXPECT_EQ(padded.title, QStringLiteral("Trip"));
+    EXPECT_EQ(padded.employerOrClient, QStringLiteral("Acme Corp"));
+
+    EXPECT_EQ(ExpenseReportReimbursement::make({}, {}, {}, MoneyAmount::cents(-2500), {}).appliedAmount,
+              MoneyAmount::cents(2500));
+    EXPECT_EQ(
+        ExpenseReportReimbursement::make({}, {}, {}, MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::min()), {})
+            .appliedAmount.rawValue(),
+        std::numeric_limits<std::int64_t>::max());
 }
 
 } // namespace

@@ -16,7 +16,7 @@ TEST(LocaleFormat, TheCLocaleCountsAsUsEnglish) {
     EXPECT_NE(name, u"C");
     EXPECT_NE(name, u"POSIX");
     EXPECT_FALSE(name.isEmpty());
-    // The test runner sets LC_ALL=C.UTF-8, the state of a bare build machine.
+    // The tests' main() sets LC_ALL=C.UTF-8, the state of a bare build machine.
     if (QLocale::system().name() != u"C")
         GTEST_SKIP() << "not running under the C locale";
     EXPECT_EQ(name.toStdString(), "en_US");

@@ -8,11 +8,11 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "TestVault.h"
+#include "WithoutFilePrivileges.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -166,8 +166,7 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
     EXPECT_EQ(hits[5], (GlobalSearchHit{.id = QStringLiteral("bill_") + water.id,
                                         .kind = GlobalSearchResultKind::recurringBill,
                                         .title = QStringLiteral("Water bill"),
-                                        .subtitle = QStringLiteral("Monthly • Next due ") +
-                                                    LocalDate(2024, 4, 15).formattedShort(),
+                                        .subtitle = QStringLiteral("Monthly • Next due 4/15/2024"),
                                         .amount = MoneyAmount::dollars(-80),
                                         .date = LocalDate(2024, 4, 15),
                                         .targetAccountId = bills.id}));
@@ -177,14 +176,13 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
                                         .subtitle = QStringLiteral("ETF • US Equities")}));
     const DocumentAttachment storedByText = *m_attachments->fetchAttachment(byText.id);
     EXPECT_EQ(hits[7],
-              (GlobalSearchHit{.id = QStringLiteral("doc_") + byText.id,
-                               .kind = GlobalSearchResultKind::attachment,
-                               .title = QStringLiteral("scan.jpg"),
-                               .subtitle = QStringLiteral("Attached bill/receipt (") +
-                                           storedByText.formattedFileSize(QLocale()) +
-                                           QStringLiteral(") — Click to open in the default viewer"),
-                               .date = LocalDate::fromDate(storedByText.createdAt, QTimeZone::systemTimeZone()),
-                               .attachment = storedByText}));
+              (GlobalSearchHit{
+                  .id = QStringLiteral("doc_") + byText.id,
+                  .kind = GlobalSearchResultKind::attachment,
+                  .title = QStringLiteral("scan.jpg"),
+                  .subtitle = QStringLiteral("Attached bill/receipt (1 byte) — Click to open in the default viewer"),
+                  .date = LocalDate::fromDate(storedByText.createdAt, QTimeZone::systemTimeZone()),
+                  .attachment = storedByText}));
 
     for (const QString& blank : {QString(), QStringLiteral("   "), QStringLiteral(" \n\t")})
         EXPECT_EQ(m_maintenance->globalSearch(blank, 40), std::vector<GlobalSearchHit>());
@@ -439,9 +437,19 @@ TEST_F(MaintenanceServiceTest, SplitTotalsThatDoNotAddUpAreReportedAndLeftAlone)
     const Transaction huge = splitTransaction(QStringLiteral("Huge"), MoneyAmount::fromRaw(-2), LocalDate(2024, 1, 5));
     addSplitLine(huge.id, MoneyAmount::fromRaw(top), 0);
     addSplitLine(huge.id, MoneyAmount::fromRaw(top), 1);
+    // Lines of the total's size but the other sign.
+    const Transaction reversed =
+        splitTransaction(QStringLiteral("Reversed"), MoneyAmount::dollars(-50), LocalDate(2024, 1, 6));
+    addSplitLine(reversed.id, MoneyAmount::dollars(20), 0);
+    addSplitLine(reversed.id, MoneyAmount::dollars(30), 1);
+    // Two lines at the bottom of the range: a 64-bit sum would wrap to 1.
+    const std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+    const Transaction deep = splitTransaction(QStringLiteral("Deep"), MoneyAmount::fromRaw(1), LocalDate(2024, 1, 7));
+    addSplitLine(deep.id, MoneyAmount::fromRaw(bottom), 0);
+    addSplitLine(deep.id, MoneyAmount::fromRaw(bottom + 1), 1);
 
     const IntegrityReport report = m_maintenance->runIntegrityCheck();
-    ASSERT_EQ(report.issues.size(), 3U);
+    ASSERT_EQ(report.issues.size(), 5U);
     EXPECT_EQ(report.issues[0], (IntegrityIssue{.id = QStringLiteral("split_") + short10.id,
                                                 .severity = QStringLiteral("error"),
                                                 .description = QStringLiteral("Split total mismatch on \"Grocer\" (") +
@@ -449,6 +457,8 @@ TEST_F(MaintenanceServiceTest, SplitTotalsThatDoNotAddUpAreReportedAndLeftAlone)
                                                 .autoFixable = false}));
     EXPECT_EQ(report.issues[1].id, QStringLiteral("split_") + emptyFive.id);
     EXPECT_EQ(report.issues[2].id, QStringLiteral("split_") + huge.id);
+    EXPECT_EQ(report.issues[3].id, QStringLiteral("split_") + reversed.id);
+    EXPECT_EQ(report.issues[4].id, QStringLiteral("split_") + deep.id);
     EXPECT_FALSE(report.isHealthy());
 
     EXPECT_EQ(m_maintenance->repairIntegrityIssues(), 0);
@@ -533,8 +543,10 @@ TEST_F(MaintenanceServiceTest, ARepairThatCannotWriteACopyBackFailsAndChangesNot
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + copied.relativePath));
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + lost.relativePath));
     QFile::setPermissions(folderPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folderPath()).isWritable()) // running as root: permissions do not stop writing
-        GTEST_SKIP() << "file permissions are not enforced for this user";
+    // Also under root, which writes into a read-only folder as it likes.
+    const ledra::testsupport::WithoutFilePrivileges unprivileged;
+    if (!unprivileged.inForce())
+        GTEST_SKIP() << "file permissions cannot be enforced for this user";
 
     EXPECT_THROW((void)m_maintenance->repairIntegrityIssues(), DatabaseError);
     EXPECT_EQ(transaction(orphan.id).transferTransactionId, orphan.transferTransactionId);

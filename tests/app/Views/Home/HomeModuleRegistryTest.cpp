@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <memory>
 
-using quillfen::HomeModuleKey;
+using ledra::HomeModuleKey;
 using quillfen::HomeModuleRegistry;
 
 namespace {
@@ -25,16 +25,16 @@ TEST(HomeModuleRegistryTest, EachModuleOfThisVersionBuildsItsOwnCard) {
     const HomeModuleRegistry registry = HomeModuleRegistry::application();
     const std::vector<HomeModuleKey> shown{HomeModuleKey::kpiStrip, HomeModuleKey::financialAlerts,
                                            HomeModuleKey::favoriteAccounts, HomeModuleKey::recentActivity};
-    for (const HomeModuleKey key : quillfen::allHomeModuleKeys()) {
-        SCOPED_TRACE(quillfen::caseName(key).toStdString());
+    for (const HomeModuleKey key : ledra::allHomeModuleKeys()) {
+        SCOPED_TRACE(ledra::caseName(key).toStdString());
         const HomeModuleRegistry::Factory* make = registry.find(key);
         const bool isShown = std::find(shown.begin(), shown.end(), key) != shown.end();
         ASSERT_EQ(make != nullptr, isShown);
         if (!make) continue;
         const std::unique_ptr<QWidget> module((*make)({fixture.state(), dashboard}));
         ASSERT_NE(module, nullptr);
-        EXPECT_EQ(module->objectName(), quillfen::caseName(key) + QStringLiteral("Module"));
-        EXPECT_EQ(module->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text(), quillfen::displayName(key));
+        EXPECT_EQ(module->objectName(), ledra::caseName(key) + QStringLiteral("Module"));
+        EXPECT_EQ(module->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text(), ledra::displayName(key));
     }
 }
 

@@ -101,13 +101,10 @@ TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndIt
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !m_fixture.state().isShowing(quillfen::AppSheet::importStatement); }, 10000));
     EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
-    // The queue's counts are observed: they follow the staging a moment later.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return m_fixture.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(
-                       checking) == 2;
-        },
-        10000));
+    // The queue's counts arrive through their own observation, after the sheet has gone.
+    auto& queue = m_fixture.state().feature<quillfen::ImportQueueState>();
+    EXPECT_TRUE(m_fixture.waitFor([&] { return queue.pendingImportCountsByAccount().value(checking) == 2; }))
+        << queue.pendingImportCountsByAccount().value(checking);
     settle();
     EXPECT_EQ(openSheet(), nullptr);
 }

@@ -109,8 +109,8 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         QByteArray bytes;
         const char* badge;
         QStringList payees;
-        ledra::LocalDate first;
-        ledra::LocalDate last;
+        const char* first;
+        const char* last;
         std::optional<QString> balance;
         ledra::MoneyAmount total;
     };
@@ -119,24 +119,24 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
          quillfen::importtest::kCsv,
          "CSV",
          {QStringLiteral("Corner Cafe"), QStringLiteral("Acme Payroll"), QStringLiteral("Green Grocer")},
-         ledra::LocalDate(2024, 3, 1),
-         ledra::LocalDate(2024, 3, 5),
+         "3/1/2024",
+         "3/5/2024",
          std::nullopt,
          ledra::MoneyAmount::cents(143340)},
         {"march.ofx",
          quillfen::importtest::kOfx,
          "OFX",
          {QStringLiteral("Hardware Barn"), QStringLiteral("Refund Desk")},
-         ledra::LocalDate(2024, 3, 5),
-         ledra::LocalDate(2024, 3, 6),
+         "3/5/2024",
+         "3/6/2024",
          QStringLiteral("$250.00"),
          ledra::MoneyAmount::cents(8766)},
         {"march.qif",
          quillfen::importtest::kQif,
          "QIF",
          {QStringLiteral("Bike Shop"), QStringLiteral("Bakery")},
-         ledra::LocalDate(2024, 3, 7),
-         ledra::LocalDate(2024, 3, 8),
+         "3/7/2024",
+         "3/8/2024",
          std::nullopt,
          ledra::MoneyAmount::cents(-2525)},
     };
@@ -160,13 +160,12 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(child<QGroupBox>(*sheet, "previewBox")->title(),
                   QStringLiteral("Preview (%1 transactions parsed \u2022 %2 \u2013 %3)")
                       .arg(c.payees.size())
-                      .arg(c.first.formattedShort(), c.last.formattedShort()));
+                      .arg(QString::fromLatin1(c.first), QString::fromLatin1(c.last)));
         EXPECT_EQ(previewPayees(*sheet), c.payees);
         EXPECT_EQ(child<QWidget>(*sheet, "balanceRow")->isVisible(), c.balance.has_value());
         if (c.balance) {
             EXPECT_EQ(text(*sheet, "statementBalanceValue"), *c.balance);
-            EXPECT_EQ(text(*sheet, "statementAsOfLabel"),
-                      QStringLiteral("as of ") + ledra::LocalDate(2024, 3, 31).formattedMedium());
+            EXPECT_EQ(text(*sheet, "statementAsOfLabel"), QStringLiteral("as of Mar 31, 2024"));
         }
         EXPECT_FALSE(child<QLabel>(*sheet, "errorLabel")->isVisible());
 
@@ -423,8 +422,7 @@ TEST_F(ImportStatementSheetTest, ImportingNeedsAnOpenAccountAndUsesItsCurrency) 
     QStringList amounts;
     for (QLabel* label : sheet->findChildren<QLabel*>(QStringLiteral("previewAmount")))
         amounts << label->text();
-    EXPECT_EQ(amounts, (QStringList{ledra::MoneyAmount::cents(-1234).formatted(QStringLiteral("EUR"), true),
-                                    (100_dollars).formatted(QStringLiteral("EUR"), true)}));
+    EXPECT_EQ(amounts, (QStringList{QStringLiteral("-\u20AC12.34"), QStringLiteral("+\u20AC100.00")}));
     EXPECT_EQ(text(*sheet, "currencyNoticeLabel"),
               QStringLiteral("This statement is in USD. Its amounts will be imported unchanged as EUR, the currency "
                              "of Girokonto."));
@@ -550,6 +548,17 @@ TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutSc
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible(); }));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-minimum.png")));
+}
+
+TEST_F(ImportStatementSheetTest, AReadFileShowsItsLinesAndTheLineItCouldNotRead) {
+    auto sheet = makeSheet(m_checking);
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});
+    // The file read: its three lines, and the warning of the line that was not.
+    EXPECT_EQ(text(*sheet, "fileNameLabel"), QStringLiteral("march.csv"));
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Corner Cafe"), QStringLiteral("Acme Payroll"),
+                                                  QStringLiteral("Green Grocer")}));
+    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Row 5: could not parse date."));
+    EXPECT_TRUE(child<QPushButton>(*sheet, "importButton")->isEnabled());
 }
 
 TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnRow) {

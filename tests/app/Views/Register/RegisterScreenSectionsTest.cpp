@@ -114,7 +114,7 @@ TEST_F(RegisterScreenSectionsTest, HeaderDescribesTheAccountAndColoursItsRateAnd
     EXPECT_EQ(description->text(), ledra::displayName(ledra::AccountType::checking));
     EXPECT_FALSE(shown(rate));
     EXPECT_FALSE(shown(closed));
-    EXPECT_EQ(current->amountText(), MoneyAmount::dollars(100).formatted(QStringLiteral("USD")));
+    EXPECT_EQ(current->amountText(), QStringLiteral("$100.00"));
     EXPECT_EQ(current->caption(), QStringLiteral("Current Balance"));
     EXPECT_EQ(find<BalancePill>(*view, "reconciledPill")->caption(), QStringLiteral("Reconciled"));
     EXPECT_EQ(find<BalancePill>(*view, "clearedPill")->caption(), QStringLiteral("Cleared"));
@@ -156,7 +156,7 @@ TEST_F(RegisterScreenSectionsTest, HeaderDescribesTheAccountAndColoursItsRateAnd
     EXPECT_EQ(description->text(), ledra::displayName(ledra::AccountType::checking) +
                                        QStringLiteral("  \u2022 First Bank  \u2022\u2022\u2022\u2022 1234"));
     EXPECT_TRUE(shown(closed));
-    EXPECT_EQ(current->amountText(), MoneyAmount::cents(-501).formatted(QStringLiteral("USD")));
+    EXPECT_EQ(current->amountText(), QStringLiteral("-$5.01"));
     EXPECT_TRUE(current->showsNegative());
     EXPECT_FALSE(find<BalancePill>(*view, "reconciledPill")->showsNegative());
 }
@@ -486,15 +486,12 @@ TEST_F(RegisterScreenSectionsTest, FooterShowsHelpOneRowActionsOrTheSelectionsNe
 
     model.setSelectedEntryIds({deposit, payment});
     expectGroup("two rows", {false, true, true, false, true, true});
-    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net ") +
-                                   MoneyAmount::dollars(70).formatted(QStringLiteral("USD"), true));
-    EXPECT_TRUE(summary->text().contains(QStringLiteral("+")));
+    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net +$70.00"));
     EXPECT_EQ(remove->text(), QStringLiteral("Delete 2\u2026"));
     EXPECT_EQ(move->text(), QStringLiteral("Move to Account\u2026"));
     (void)harness.vault().ledger().setVoid(deposit, true);
     ASSERT_TRUE(waitFor([&] { return model.entry(deposit)->transaction.status == TransactionStatus::voided; }));
-    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net ") +
-                                   MoneyAmount::dollars(-30).formatted(QStringLiteral("USD"), true));
+    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net -$30.00"));
 
     QStringList statusItems;
     for (const QAction* action : status->menu()->actions()) statusItems << action->text();

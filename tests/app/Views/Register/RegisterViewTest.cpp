@@ -143,10 +143,11 @@ TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
     }));
     view->setAccountSummary(*harness.state().selectedAccountSummary());
     EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));
-    // The current balance pill is the newest line's running balance.
+    // The current balance pill is the newest line's running balance: the opening 100.00 and every
+    // line but the void one, added up by hand.
     const auto& entries = view->viewModel().entries();
-    EXPECT_EQ(view->findChild<BalancePill*>("currentBalancePill")->amountText(),
-              entries.front().runningBalance.formatted(QStringLiteral("USD")));
+    EXPECT_EQ(entries.front().runningBalance, MoneyAmount::cents(4'839'817));
+    EXPECT_EQ(view->findChild<BalancePill*>("currentBalancePill")->amountText(), QStringLiteral("$48,398.17"));
     view->viewModel().setSelectedEntryIds({entries[1].id(), entries[3].id()});
     view->resize(1180, 760);
     view->show();

@@ -270,6 +270,10 @@ TEST_F(UpdateCheckSheetTest, Screenshot) {
     finishCheck(available(fullManifest()));
     UpdateCheckSheet& sheet = showSheet();
     QCoreApplication::processEvents();
+    // The picture is of the offered update.
+    EXPECT_EQ(text("headerTitle"), QStringLiteral("A New Version of Quillfen is Available"));
+    EXPECT_EQ(text("versionTitle"), QStringLiteral("Version 1.3.0 (Build 12)"));
+    EXPECT_NE(button("openDownloadButton"), nullptr);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/update-check-sheet.png")));

@@ -131,6 +131,10 @@ TEST_F(VaultToolsSheetTest, Screenshot) {
     sheet.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(sheet); }));
     QCoreApplication::processEvents();
+    // The picture is of the problems found, with the repair offered.
+    EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("2 Issues Detected"));
+    EXPECT_EQ(child<QLabel>(sheet, "recordsValue")->text(), QStringLiteral("1 account \u2022 3 transactions"));
+    EXPECT_TRUE(child<QPushButton>(sheet, "autoRepairButton")->isVisible());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/vault-tools-sheet.png")));

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 #include <array>
 #include <optional>
 #include <ostream>
 
-namespace quillfen {
+namespace ledra {
 
 // The nine modules of the home dashboard, in declaration order; the vault's home_modules table
 // stores each as its case name with a switch and a sort order.
@@ -24,18 +23,18 @@ enum class HomeModuleKey {
 };
 
 [[nodiscard]] constexpr std::array<HomeModuleKey, 9> allHomeModuleKeys() {
-    return {HomeModuleKey::kpiStrip,        HomeModuleKey::financialAlerts, HomeModuleKey::favoriteAccounts,
-            HomeModuleKey::upcomingBills,   HomeModuleKey::budgetPulse,     HomeModuleKey::portfolioTicker,
-            HomeModuleKey::whatIfScenarios, HomeModuleKey::marketNews,      HomeModuleKey::recentActivity};
+    return {HomeModuleKey::kpiStrip, HomeModuleKey::financialAlerts, HomeModuleKey::favoriteAccounts, HomeModuleKey::upcomingBills, HomeModuleKey::budgetPulse, HomeModuleKey::portfolioTicker, HomeModuleKey::whatIfScenarios, HomeModuleKey::marketNews, HomeModuleKey::recentActivity};
 }
 
-[[nodiscard]] QString caseName(HomeModuleKey key);
-// Exact, case-sensitive match of the case name; none for any other text.
+[[nodiscard]] QString caseName(HomeModuleKey value);
+// Exact, case-sensitive match of the case name.
 [[nodiscard]] std::optional<HomeModuleKey> parseHomeModuleKey(QStringView text);
-[[nodiscard]] QString displayName(HomeModuleKey key);
+[[nodiscard]] QString displayName(HomeModuleKey value);
+// The name of the symbol image shown beside the value.
+[[nodiscard]] QString systemImage(HomeModuleKey value);
 // 0 for the strip across the top of the dashboard, 1 for the left column, 2 for the right one.
-[[nodiscard]] int defaultColumn(HomeModuleKey key);
+[[nodiscard]] int defaultColumn(HomeModuleKey value);
 
-void PrintTo(HomeModuleKey key, std::ostream* out);
+void PrintTo(HomeModuleKey value, std::ostream* out);
 
-} // namespace quillfen
+} // namespace ledra

@@ -1,0 +1,135 @@
+// The investments screen on a large vault: the portfolio snapshot of every investment account
+// should stay within twice a bare read of its rows and under 100 ms; the value history over 15
+// years at 120 points within three times the bare read of its rows and under 300 ms.
+
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "support/FloorReport.h"
+#include "support/LargeVaultGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ledra;
+using ledra::bench::FloorReport;
+using ledra::bench::LargeVaultGenerator;
+
+namespace {
+
+const LocalDate kHistoryStart(2010, 1, 1);
+const LocalDate kHistoryEnd(2024, 12, 31);
+
+// Steps through a query's rows and takes every column's value, the least any reader of them does.
+std::size_t stepRows(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
+    Statement statement = c.prepare(sql);
+    statement.bindAll(args);
+    std::size_t rows = 0;
+    while (statement.step()) {
+        for (int i = 0; i < statement.columnCount(); ++i)
+            benchmark::DoNotOptimize(statement.column(i));
+        ++rows;
+    }
+    return rows;
+}
+
+std::vector<QString> securityIds(Connection& c) {
+    std::vector<QString> ids;
+    for (const SqlRow& row : c.fetchAll("SELECT id FROM securities"))
+        ids.push_back(*row.text(u"id"));
+    return ids;
+}
+
+// Every row the snapshot reads, read and nothing else: accounts, securities, the two newest prices
+// of each security by one index seek each, the accounts' transactions and their register sums.
+std::size_t bareSnapshotRead(LargeVaultGenerator& generated) {
+    const QString today = LocalDate::today().isoString();
+    return generated.vault().dbWriter().read([&](Connection& c) {
+        std::size_t rows =
+            stepRows(c, "SELECT * FROM accounts") + stepRows(c, "SELECT * FROM securities ORDER BY symbol");
+        for (const QString& security : securityIds(c))
+            rows += stepRows(c,
+                             "SELECT * FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
+                             "ORDER BY date DESC LIMIT ?3",
+                             {security, today, std::int64_t{2}});
+        for (const QString& account : generated.investmentAccountIds()) {
+            rows += stepRows(c, "SELECT * FROM investment_transactions WHERE account_id = ?1", {account});
+            rows += stepRows(c,
+                             "SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) "
+                             "FROM transactions WHERE account_id = ?1",
+                             {account});
+        }
+        return rows;
+    });
+}
+
+// Every row the history reads, read and nothing else: the transactions, the register by day and
+// each held security's prices in date order.
+std::size_t bareHistoryRead(LargeVaultGenerator& generated) {
+    const QString end = kHistoryEnd.isoString();
+    return generated.vault().dbWriter().read([&](Connection& c) {
+        std::size_t rows = stepRows(c, "SELECT * FROM accounts");
+        for (const QString& account : generated.investmentAccountIds()) {
+            rows += stepRows(c, "SELECT * FROM investment_transactions WHERE account_id = ?1 AND date <= ?2",
+                             {account, end});
+            rows += stepRows(c,
+                             "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND "
+                             "status != 'void' AND date <= ?2 GROUP BY date",
+                             {account, end});
+        }
+        for (const QString& security : securityIds(c))
+            rows += stepRows(c,
+                             "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
+                             "ORDER BY date ASC",
+                             {security, end});
+        return rows;
+    });
+}
+
+void BM_PortfolioSnapshotBareRead(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareSnapshotRead(generated));
+}
+BENCHMARK(BM_PortfolioSnapshotBareRead)->Unit(benchmark::kMillisecond);
+
+void BM_PortfolioSnapshot(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    InvestmentService& investments = generated.vault().investments();
+    FloorReport report(FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareSnapshotRead(generated)); }));
+    std::size_t holdings = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const PortfolioSnapshot snapshot = investments.fetchPortfolioSnapshot(std::nullopt, LocalDate::today());
+            holdings = snapshot.holdings.size();
+            benchmark::DoNotOptimize(snapshot.totalMarketValue);
+        });
+    }
+    report.publish(state, 100);
+    state.counters["holdings"] = static_cast<double>(holdings);
+}
+BENCHMARK(BM_PortfolioSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_PortfolioHistoryBareRead(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareHistoryRead(generated));
+}
+BENCHMARK(BM_PortfolioHistoryBareRead)->Unit(benchmark::kMillisecond);
+
+void BM_PortfolioHistory(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    InvestmentService& investments = generated.vault().investments();
+    FloorReport report(FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareHistoryRead(generated)); }));
+    std::size_t points = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const auto history = investments.fetchPortfolioHistory(std::nullopt, kHistoryStart, kHistoryEnd, 120);
+            points = history.size();
+            benchmark::DoNotOptimize(history.data());
+        });
+    }
+    report.publish(state, 300);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_PortfolioHistory)->Unit(benchmark::kMillisecond);
+
+} // namespace

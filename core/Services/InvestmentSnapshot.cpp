@@ -1,0 +1,280 @@
+// The portfolio snapshot and investment cash of InvestmentService: gathering the engine's input
+// from the vault inside the caller's transaction.
+#include "Services/InvestmentService.h"
+
+#include "Models/Account.h"
+#include "Models/RecordSupport.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/DbWriter.h"
+#include "Services/AccountService.h"
+#include "Services/PortfolioEngine.h"
+
+#include <sqlite3.h>
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace ledra {
+
+namespace {
+
+// The columns in the order of InvestmentTransaction::Columns::all.
+#define LEDRA_INVESTMENT_COLUMNS                                                                                       \
+    "SELECT id, account_id, security_id, date, action, shares, price_per_share, commission, total_amount, "            \
+    "cost_basis_method, specific_lot_id, memo, is_espp, espp_plan_id, espp_offering_date, espp_offering_fmv, "         \
+    "espp_purchase_fmv, created_at, updated_at FROM investment_transactions "
+constexpr const char* kAccountTransactions = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1";
+constexpr const char* kAccountTransactionsThrough = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 AND date <= ?2";
+#undef LEDRA_INVESTMENT_COLUMNS
+// Only what the cash depends on, for the account balances, which need it for every account.
+constexpr const char* kCashFields =
+    "SELECT action, shares, price_per_share, commission, total_amount FROM investment_transactions "
+    "WHERE account_id = ?1";
+constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY symbol ASC, id ASC";
+constexpr const char* kRecentPrices =
+    "SELECT * FROM security_prices WHERE security_id = ?1 AND date <= ?2 ORDER BY date DESC LIMIT ?3";
+constexpr const char* kRegisterCash =
+    "SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) FROM transactions "
+    "WHERE account_id = ?1";
+constexpr const char* kRegisterCashThrough =
+    "SELECT COALESCE(SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END), 0) FROM transactions "
+    "WHERE account_id = ?1 AND date <= ?2";
+
+// A snapshot for a past day sees only what was dated by then; one for today (or later) sees every
+// date, as the account balances do.
+std::optional<LocalDate> cutoffFor(const LocalDate& asOf) {
+    if (asOf < LocalDate::today())
+        return asOf;
+    return std::nullopt;
+}
+
+// Typed reads of one column of the current row, refusing what fromRow refuses.
+class ColumnReader {
+public:
+    explicit ColumnReader(const Statement& statement) : m_statement(statement) {}
+
+    QString text(int i) const {
+        if (auto t = optionalText(i))
+            return *std::move(t);
+        fail();
+    }
+    std::optional<QString> optionalText(int i) const {
+        const SqlValue v = m_statement.column(i);
+        if (isNull(v))
+            return std::nullopt;
+        if (const auto* t = std::get_if<QString>(&v))
+            return *t;
+        if (const auto* b = std::get_if<QByteArray>(&v))
+            return QString::fromUtf8(*b);
+        fail();
+    }
+    std::int64_t integer(int i) const {
+        if (const auto n = optionalInteger(i))
+            return *n;
+        fail();
+    }
+    std::optional<std::int64_t> optionalInteger(int i) const {
+        const SqlValue v = m_statement.column(i);
+        if (isNull(v))
+            return std::nullopt;
+        if (const auto* n = std::get_if<std::int64_t>(&v))
+            return *n;
+        fail();
+    }
+    std::optional<MoneyAmount> optionalMoney(int i) const {
+        const auto n = optionalInteger(i);
+        return n ? std::optional(MoneyAmount::fromRaw(*n)) : std::nullopt;
+    }
+    std::optional<LocalDate> optionalDate(int i) const {
+        const SqlValue v = m_statement.column(i);
+        if (isNull(v))
+            return std::nullopt;
+        if (auto date = LocalDate::fromSqlValue(v))
+            return date;
+        fail();
+    }
+    LocalDate date(int i) const {
+        if (const auto d = optionalDate(i))
+            return *d;
+        fail();
+    }
+    QDateTime timestamp(int i) const {
+        if (auto instant = parseTimestamp(text(i)))
+            return *std::move(instant);
+        fail();
+    }
+    template <typename E> E enumeration(int i, std::optional<E> (*parse)(QStringView)) const {
+        if (const auto value = parse(text(i)))
+            return *value;
+        fail();
+    }
+
+private:
+    [[noreturn]] static void fail() {
+        throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored investment transaction could not be read."));
+    }
+    const Statement& m_statement;
+};
+
+InvestmentTransaction readTransaction(const Statement& statement) {
+    const ColumnReader in(statement);
+    return InvestmentTransaction{.id = in.text(0),
+                                 .accountId = in.text(1),
+                                 .securityId = in.optionalText(2),
+                                 .date = in.date(3),
+                                 .action = in.enumeration(4, &parseInvestmentAction),
+                                 .shares = ShareQuantity::fromRaw(in.integer(5)),
+                                 .pricePerShare = MoneyAmount::fromRaw(in.integer(6)),
+                                 .commission = MoneyAmount::fromRaw(in.integer(7)),
+                                 .totalAmount = MoneyAmount::fromRaw(in.integer(8)),
+                                 .costBasisMethod = in.enumeration(9, &parseCostBasisMethod),
+                                 .specificLotId = in.optionalText(10),
+                                 .memo = in.optionalText(11),
+                                 .isESPP = in.integer(12) != 0,
+                                 .esppPlanId = in.optionalText(13),
+                                 .esppOfferingDate = in.optionalDate(14),
+                                 .esppOfferingFMV = in.optionalMoney(15),
+                                 .esppPurchaseFMV = in.optionalMoney(16),
+                                 .createdAt = in.timestamp(17),
+                                 .updatedAt = in.timestamp(18)};
+}
+
+MoneyAmount cashDelta(const std::vector<InvestmentTransaction>& transactions) {
+    MoneyAmount delta;
+    for (const InvestmentTransaction& t : transactions)
+        delta += t.cashEffect();
+    return delta;
+}
+
+// The newest prices of the given securities, one seek on (security_id, date) each instead of
+// ranking every stored price.
+QHash<QString, std::vector<SecurityPrice>> recentPrices(const std::vector<QString>& securityIds, int limitPerSecurity,
+                                                        const LocalDate& asOf, Connection& connection) {
+    const std::int64_t limit = std::max(limitPerSecurity, 1);
+    QHash<QString, std::vector<SecurityPrice>> prices;
+    for (const QString& securityId : securityIds) {
+        std::vector<SecurityPrice> newest;
+        for (const SqlRow& row : connection.fetchAll(kRecentPrices, {securityId, asOf.isoString(), limit}))
+            newest.push_back(SecurityPrice::fromRow(row));
+        if (newest.empty())
+            continue;
+        std::reverse(newest.begin(), newest.end());
+        prices.insert(securityId, std::move(newest));
+    }
+    return prices;
+}
+
+} // namespace
+
+std::vector<InvestmentTransaction> InvestmentService::transactionsOf(Connection& connection, const QString& accountId,
+                                                                     const std::optional<LocalDate>& through) {
+    Statement statement = connection.prepare(through ? kAccountTransactionsThrough : kAccountTransactions);
+    if (through)
+        statement.bindAll({accountId, through->isoString()});
+    else
+        statement.bindAll({accountId});
+    std::vector<InvestmentTransaction> transactions;
+    while (statement.step())
+        transactions.push_back(readTransaction(statement));
+    return transactions;
+}
+
+MoneyAmount InvestmentService::investmentCashDelta(const QString& accountId, Connection& connection) {
+    Statement statement = connection.prepare(kCashFields);
+    statement.bindAll({accountId});
+    MoneyAmount delta;
+    while (statement.step()) {
+        const ColumnReader in(statement);
+        InvestmentTransaction t;
+        t.action = in.enumeration(0, &parseInvestmentAction);
+        t.shares = ShareQuantity::fromRaw(in.integer(1));
+        t.pricePerShare = MoneyAmount::fromRaw(in.integer(2));
+        t.commission = MoneyAmount::fromRaw(in.integer(3));
+        t.totalAmount = MoneyAmount::fromRaw(in.integer(4));
+        delta += t.cashEffect();
+    }
+    return delta;
+}
+
+QHash<QString, std::vector<SecurityPrice>>
+InvestmentService::fetchRecentPricesBySecurity(int limitPerSecurity, const LocalDate& asOf, Connection& connection) {
+    std::vector<QString> ids;
+    for (const SqlRow& security : connection.fetchAll("SELECT id FROM securities"))
+        ids.push_back(security.text(u"id").value_or(QString()));
+    return recentPrices(ids, limitPerSecurity, asOf, connection);
+}
+
+PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(const std::optional<QString>& accountId,
+                                                                    const LocalDate& asOf, Connection& connection,
+                                                                    bool valueOnly) {
+    const std::optional<LocalDate> cutoff = cutoffFor(asOf);
+    PortfolioEngine::EvaluationInput input;
+    input.asOfDate = asOf;
+    for (Account& account : AccountService::fetchAccounts(connection, true)) {
+        const bool kept = accountId ? account.id == *accountId
+                                    : group(account.type) == AccountGroup::investments && !account.isClosed;
+        if (kept)
+            input.accounts.push_back(std::move(account));
+    }
+    for (const SqlRow& row : connection.fetchAll(kAllSecurities))
+        input.securities.push_back(Security::fromRow(row));
+
+    for (const Account& account : input.accounts) {
+        std::vector<InvestmentTransaction> transactions = transactionsOf(connection, account.id, cutoff);
+        if (!valueOnly) {
+            const std::int64_t register_ =
+                (cutoff ? connection.fetchInt(kRegisterCashThrough, {account.id, cutoff->isoString()})
+                        : connection.fetchInt(kRegisterCash, {account.id}))
+                    .value_or(0);
+            MoneyAmount cash = MoneyAmount::fromRaw(register_) + cashDelta(transactions);
+            if (!cutoff || account.openingDate <= *cutoff)
+                cash += account.openingBalance;
+            input.cashBalancesByAccountId.insert(account.id, cash);
+        }
+        input.transactions.insert(input.transactions.end(), std::make_move_iterator(transactions.begin()),
+                                  std::make_move_iterator(transactions.end()));
+    }
+    // Prices show only for the holdings and the watchlist, so only those securities are looked up;
+    // a value needs the newest price of the holdings alone.
+    QSet<QString> priced;
+    if (!valueOnly)
+        for (const Security& security : input.securities)
+            if (security.isWatchlist)
+                priced.insert(security.id);
+    for (const InvestmentTransaction& t : input.transactions)
+        if (t.securityId)
+            priced.insert(*t.securityId);
+    std::vector<QString> pricedIds;
+    for (const Security& security : input.securities)
+        if (priced.contains(security.id))
+            pricedIds.push_back(security.id);
+    input.pricesBySecurityId = recentPrices(pricedIds, valueOnly ? 1 : 2, asOf, connection);
+    return input;
+}
+
+PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
+                                                   Connection& connection) {
+    return PortfolioEngine::evaluate(evaluationInput(accountId, asOf, connection, false));
+}
+
+MoneyAmount InvestmentService::holdingsMarketValue(const QString& accountId, const LocalDate& asOf,
+                                                   Connection& connection) {
+    return PortfolioEngine::totalMarketValue(evaluationInput(accountId, asOf, connection, true));
+}
+
+PortfolioSnapshot InvestmentService::fetchPortfolioSnapshot(const std::optional<QString>& accountId,
+                                                            const LocalDate& asOf) {
+    return m_writer.read([&](Connection& c) { return buildSnapshot(accountId, asOf, c); });
+}
+
+ObservationToken InvestmentService::observePortfolioSnapshot(const std::optional<QString>& accountId, QObject* context,
+                                                             std::function<void(const PortfolioSnapshot&)> onValue,
+                                                             std::function<void(const QString&)> onError) {
+    return m_writer.observe<PortfolioSnapshot>(
+        [accountId](Connection& c) { return buildSnapshot(accountId, LocalDate::today(), c); }, context,
+        std::move(onValue), std::move(onError));
+}
+
+} // namespace ledra

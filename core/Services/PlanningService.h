@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Models/GoalProjection.h"
+#include "Models/LocalDate.h"
+#include "Models/MoneyAmount.h"
+#include "Models/RetirementPlanInput.h"
+#include "Models/RetirementProjection.h"
+#include "Models/SavingsGoal.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ledra {
+
+class DbWriter;
+
+// The vault's planning inputs and projections: the simple retirement plan input (kept as JSON in
+// the vault's key/value table), savings goals with their month-by-month projections, a simple
+// year-by-year retirement projection and the what-if calculators.
+//
+// Planning arithmetic runs in floating point (rates are percent per year); every result becomes
+// money through one conversion that rounds as each figure asks and holds a value beyond the range
+// of money at the range's end, so the static projections and calculators never throw. A rate that
+// is not a finite number is refused before anything is stored.
+class PlanningService {
+public:
+    struct CompoundInterestResult {
+        MoneyAmount futureValue{};
+        MoneyAmount totalContributions{};
+        MoneyAmount interestEarned{};
+        bool operator==(const CompoundInterestResult&) const = default;
+    };
+    struct RefinanceResult {
+        MoneyAmount currentMonthly{};
+        MoneyAmount newMonthly{};
+        // Negative when the new rate is higher.
+        MoneyAmount monthlySavings{};
+        // None when nothing is saved.
+        std::optional<std::int64_t> breakEvenMonths{};
+        bool operator==(const RefinanceResult&) const = default;
+    };
+    struct SavingsWithdrawalResult {
+        MoneyAmount oneYearForgoneInterest{};
+        MoneyAmount fiveYearOpportunityCost{};
+        std::optional<MoneyAmount> monthlyReplenishAmount{};
+        bool operator==(const SavingsWithdrawalResult&) const = default;
+    };
+    struct LumpSumOptionResult {
+        QString id{};
+        QString label{};
+        double ratePercent = 0;
+        MoneyAmount projectedGain{};
+        MoneyAmount endingValue{};
+        bool operator==(const LumpSumOptionResult&) const = default;
+    };
+    struct EmergencyRunwayResult {
+        double monthsCovered = 0;
+        MoneyAmount targetAmount{};
+        // Negative is a gap.
+        MoneyAmount surplusOrGap{};
+        bool operator==(const EmergencyRunwayResult&) const = default;
+    };
+    struct APYUpgradeResult {
+        MoneyAmount oneYearExtraInterest{};
+        MoneyAmount fiveYearExtraInterest{};
+        bool operator==(const APYUpgradeResult&) const = default;
+    };
+
+    static constexpr const char* kRetirementPlanInputKey = "retirement_plan_input";
+
+    explicit PlanningService(DbWriter& writer);
+
+    // None when nothing is stored or the stored text does not decode.
+    [[nodiscard]] std::optional<RetirementPlanInput> fetchSavedRetirementPlanInput();
+    // Replaces the stored input. std::invalid_argument for a rate that is not a finite number.
+    void saveRetirementPlanInput(const RetirementPlanInput& input);
+
+    // Trims the name and the notes (blank notes are none), then inserts or updates by id. Returns
+    // what was stored. std::invalid_argument for a rate that is not a finite number.
+    SavingsGoal saveGoal(const SavingsGoal& goal);
+    // An unknown id deletes nothing.
+    void deleteGoal(const QString& id);
+    // Every goal by target date, each projected from its linked open account's balance when it has
+    // one, else from its own saved amount.
+    [[nodiscard]] std::vector<GoalProjectionSummary> fetchGoalProjections(const LocalDate& asOf);
+
+    [[nodiscard]] static GoalProjectionSummary projectGoal(const SavingsGoal& goal,
+                                                           const std::optional<MoneyAmount>& linkedAccountBalance,
+                                                           const LocalDate& asOf);
+    // The money runs out only in a retired year whose spending need (after benefits) it cannot
+    // cover; a portfolio of zero whose benefits cover the spending is on track.
+    [[nodiscard]] static RetirementProjectionSummary projectRetirement(const RetirementPlanInput& input,
+                                                                       std::int64_t startYear);
+
+    [[nodiscard]] static CompoundInterestResult compoundInterest(MoneyAmount initialDeposit,
+                                                                 MoneyAmount monthlyContribution,
+                                                                 double annualRatePercent, std::int64_t years);
+    [[nodiscard]] static RefinanceResult refinanceBreakEven(MoneyAmount currentBalance, double currentAPR,
+                                                            double newAPR, std::int64_t termMonths,
+                                                            MoneyAmount closingCosts);
+    [[nodiscard]] static SavingsWithdrawalResult savingsWithdrawalImpact(MoneyAmount withdrawalAmount,
+                                                                         double annualAPYPercent,
+                                                                         std::optional<std::int64_t> replenishMonths);
+    // "debt" (only with a debt rate above zero), "hysa", "invest", in that order.
+    [[nodiscard]] static std::vector<LumpSumOptionResult> compareLumpSumAllocation(MoneyAmount amount, double debtAPR,
+                                                                                   double hysaAPY,
+                                                                                   double investingReturnPercent,
+                                                                                   std::int64_t years);
+    [[nodiscard]] static EmergencyRunwayResult emergencyFundRunway(MoneyAmount liquidCash,
+                                                                   MoneyAmount monthlyEssentialSpending,
+                                                                   std::int64_t targetMonths);
+    [[nodiscard]] static APYUpgradeResult apyUpgradeImpact(MoneyAmount balance, double currentAPY, double targetAPY);
+
+private:
+    DbWriter& m_writer;
+};
+
+} // namespace ledra

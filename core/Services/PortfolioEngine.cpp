@@ -1,0 +1,514 @@
+#include "Services/PortfolioEngine.h"
+
+#include "Models/Decimal.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <limits>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace ledra::PortfolioEngine {
+
+namespace {
+
+const QString kUnknownAccountName = QStringLiteral("Investment Account");
+
+// Ids are hashed often (every transaction looks up its account, security and holding), so by a
+// plain byte hash of their UTF-16 text.
+struct IdHash {
+    std::size_t operator()(const QString& id) const noexcept {
+        return std::hash<std::u16string_view>()(
+            std::u16string_view(reinterpret_cast<const char16_t*>(id.utf16()), static_cast<std::size_t>(id.size())));
+    }
+    std::size_t operator()(const std::pair<QString, QString>& key) const noexcept {
+        return (*this)(key.first) * 31 + (*this)(key.second);
+    }
+};
+
+double units(MoneyAmount amount) { return static_cast<double>(amount.rawValue()) / MoneyAmount::kScale; }
+
+// part / whole x 100 as a double, taken from the exact quotient; zero for a zero whole.
+double percentOf(MoneyAmount part, MoneyAmount whole) {
+    if (whole.isZero())
+        return 0;
+    return part.decimalValue().divided(whole.decimalValue(), 20, RoundingMode::halfEven).toDouble() * 100.0;
+}
+
+struct Holding {
+    QString accountId;
+    QString securityId;
+    std::vector<MutableLot> lots;
+    MoneyAmount income;
+};
+
+std::vector<SecurityPrice> sortedPrices(const EvaluationInput& input, const QString& securityId) {
+    std::vector<SecurityPrice> prices = input.pricesBySecurityId.value(securityId);
+    std::stable_sort(prices.begin(), prices.end(),
+                     [](const SecurityPrice& a, const SecurityPrice& b) { return a.date < b.date; });
+    return prices;
+}
+
+class Replay {
+public:
+    // Value only: the holdings' lots alone are kept, no gain events or cash flows, which is all
+    // their market value needs.
+    Replay(const EvaluationInput& input, bool valueOnly) : m_input(input), m_valueOnly(valueOnly) {
+        for (const Account& account : input.accounts)
+            m_accounts.emplace(account.id, &account);
+        for (const Security& security : input.securities)
+            m_securities.emplace(security.id, &security);
+    }
+
+    void run() {
+        // Transactions of one day apply in the order they were entered (then by id). The keys are
+        // taken once: comparing dates and instants field by field in the sort costs more.
+        struct Keyed {
+            std::int64_t day;
+            qint64 entered;
+            const InvestmentTransaction* transaction;
+        };
+        std::vector<Keyed> order;
+        order.reserve(m_input.transactions.size());
+        for (const InvestmentTransaction& t : m_input.transactions)
+            order.push_back(Keyed{
+                LocalDate(1970, 1, 1).daysUntil(t.date),
+                t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &t});
+        std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.day != b.day)
+                return a.day < b.day;
+            if (a.entered != b.entered)
+                return a.entered < b.entered;
+            return a.transaction->id < b.transaction->id;
+        });
+        for (const Keyed& k : order)
+            apply(*k.transaction);
+    }
+
+    PortfolioSnapshot snapshot();
+    MoneyAmount marketValue() const;
+
+private:
+    QString accountName(const QString& accountId) const {
+        const Account* account = find(m_accounts, accountId);
+        return account ? account->name : kUnknownAccountName;
+    }
+
+    void flow(const LocalDate& date, MoneyAmount amount) {
+        if (!m_valueOnly)
+            m_flows.push_back(CashFlow{date, units(amount)});
+    }
+
+    void gain(RealizedGainEvent event) {
+        if (!m_valueOnly)
+            m_gains.push_back(std::move(event));
+    }
+
+    Holding& holding(const InvestmentTransaction& t) {
+        auto key = std::make_pair(t.accountId, *t.securityId);
+        auto it = m_holdings.find(key);
+        if (it == m_holdings.end())
+            it = m_holdings.emplace(std::move(key), Holding{t.accountId, *t.securityId, {}, {}}).first;
+        return it->second;
+    }
+
+    void addIncome(Holding& h, MoneyAmount amount) {
+        h.income += amount;
+        m_totalIncome += amount;
+    }
+
+    void openLot(Holding& h, const InvestmentTransaction& t, MoneyAmount cost, bool espp) {
+        if (t.shares.rawValue() < 1)
+            return;
+        h.lots.push_back(MutableLot{.id = t.id,
+                                    .acquiredDate = t.date,
+                                    .remainingShares = t.shares,
+                                    .remainingCostBasis = cost,
+                                    .isESPP = espp,
+                                    .esppOfferingDate = t.esppOfferingDate,
+                                    .esppOfferingFMV = t.esppOfferingFMV,
+                                    .esppPurchaseFMV = t.esppPurchaseFMV});
+        if (espp)
+            m_esppSavings += t.esppDiscountSavings();
+    }
+
+    RealizedGainEvent bareEvent(const InvestmentTransaction& t, const Security& security, const char* suffix,
+                                LocalDate acquired, MoneyAmount amount, HoldingTerm term) const {
+        return RealizedGainEvent{.id = t.id + QLatin1String(suffix),
+                                 .accountId = t.accountId,
+                                 .accountName = accountName(t.accountId),
+                                 .security = security,
+                                 .acquiredDate = acquired,
+                                 .soldDate = t.date,
+                                 .proceeds = amount,
+                                 .realizedGain = amount,
+                                 .term = term};
+    }
+
+    void relieve(Holding& h, const InvestmentTransaction& t, const Security& security, MoneyAmount proceeds,
+                 bool record) {
+        if (t.shares.rawValue() < 1)
+            return;
+        record = record && !m_valueOnly;
+        ReliefContext context{.txId = t.id, .soldDate = t.date, .recordRealizedGains = record};
+        if (record) {
+            context.accountId = t.accountId;
+            context.accountName = accountName(t.accountId);
+            context.security = security;
+        }
+        for (RealizedGainEvent& event :
+             disposeLots(h.lots, t.shares, proceeds, t.costBasisMethod, t.specificLotId, context))
+            m_gains.push_back(std::move(event));
+    }
+
+    void apply(const InvestmentTransaction& t) {
+        const Security* security = t.securityId ? find(m_securities, *t.securityId) : nullptr;
+        switch (t.action) {
+        case InvestmentAction::buy: {
+            const MoneyAmount cost = t.derivedCost();
+            flow(t.date, -cost);
+            if (security)
+                openLot(holding(t), t, cost, t.isESPP);
+            break;
+        }
+        case InvestmentAction::sell: {
+            const MoneyAmount proceeds = t.derivedNetProceeds();
+            flow(t.date, proceeds);
+            if (security)
+                relieve(holding(t), t, *security, proceeds, true);
+            break;
+        }
+        case InvestmentAction::dividend:
+            flow(t.date, t.totalAmount);
+            if (security)
+                addIncome(holding(t), t.totalAmount);
+            break;
+        case InvestmentAction::reinvestDividend:
+            if (security && t.shares.rawValue() >= 1) {
+                const MoneyAmount cost = t.derivedCost();
+                Holding& h = holding(t);
+                openLot(h, t, cost, false);
+                addIncome(h, cost);
+            }
+            break;
+        case InvestmentAction::interest:
+            if (t.securityId)
+                flow(t.date, t.totalAmount);
+            if (security)
+                addIncome(holding(t), t.totalAmount);
+            else if (!t.securityId)
+                m_totalIncome += t.totalAmount;
+            break;
+        case InvestmentAction::capGainShort:
+        case InvestmentAction::capGainLong: {
+            flow(t.date, t.totalAmount);
+            if (!security)
+                break;
+            addIncome(holding(t), t.totalAmount);
+            const bool isShort = t.action == InvestmentAction::capGainShort;
+            gain(bareEvent(t, *security, isShort ? "_cgst" : "_cglt", t.date, t.totalAmount,
+                           isShort ? HoldingTerm::shortTerm : HoldingTerm::longTerm));
+            break;
+        }
+        case InvestmentAction::returnOfCapital: {
+            flow(t.date, t.totalAmount);
+            if (!security || !t.totalAmount.isPositive())
+                break;
+            Holding& h = holding(t);
+            const LocalDate acquired = h.lots.empty() ? t.date : h.lots.front().acquiredDate;
+            const MoneyAmount beyondBasis = returnCapital(h.lots, t.totalAmount);
+            // Whatever the bases cannot absorb is a gain of that day, as a holding without lots is.
+            if (beyondBasis.rawValue() >= 1)
+                gain(bareEvent(t, *security, "_roc", acquired, beyondBasis, HoldingTerm::longTerm));
+            break;
+        }
+        case InvestmentAction::stockSplit:
+            if (security)
+                splitLots(holding(t).lots, t.shares);
+            break;
+        case InvestmentAction::addShares: {
+            const MoneyAmount value = t.totalAmount.isPositive() ? t.totalAmount : t.grossValue();
+            if (value.isPositive())
+                flow(t.date, -value);
+            if (security)
+                openLot(holding(t), t, t.derivedCost(), false);
+            break;
+        }
+        case InvestmentAction::removeShares: {
+            const MoneyAmount value = t.totalAmount.isPositive() ? t.totalAmount : t.grossValue();
+            if (value.isPositive())
+                flow(t.date, value);
+            if (security)
+                relieve(holding(t), t, *security, MoneyAmount::zero(), false);
+            break;
+        }
+        case InvestmentAction::fee:
+            flow(t.date, -t.totalAmount);
+            break;
+        case InvestmentAction::cashIn:
+        case InvestmentAction::cashOut:
+            break;
+        }
+    }
+
+    template <typename T>
+    static const T* find(const std::unordered_map<QString, const T*, IdHash>& map, const QString& id) {
+        const auto it = map.find(id);
+        return it == map.end() ? nullptr : it->second;
+    }
+
+    // A holding with open lots, its account and security in the input, and the price it is valued at.
+    struct Valued {
+        const Account* account = nullptr;
+        const Security* security = nullptr;
+        std::vector<const MutableLot*> open;
+        ShareQuantity shares;
+        MoneyAmount basis;
+        std::vector<SecurityPrice> prices; // date ascending
+        MoneyAmount price;                 // the latest price, else the average cost per share
+    };
+    [[nodiscard]] std::optional<Valued> valued(const Holding& h) const;
+
+    const EvaluationInput& m_input;
+    bool m_valueOnly = false;
+    std::unordered_map<QString, const Account*, IdHash> m_accounts;
+    std::unordered_map<QString, const Security*, IdHash> m_securities;
+    std::unordered_map<std::pair<QString, QString>, Holding, IdHash> m_holdings; // by account id and security id
+    std::vector<RealizedGainEvent> m_gains;
+    std::vector<CashFlow> m_flows;
+    MoneyAmount m_totalIncome;
+    MoneyAmount m_esppSavings;
+};
+
+OpenTaxLot openLotOf(const MutableLot& lot, const Account& account, const Security& security, MoneyAmount price,
+                     const LocalDate& asOf) {
+    OpenTaxLot open{.id = lot.id,
+                    .accountId = account.id,
+                    .accountName = account.name,
+                    .security = security,
+                    .acquiredDate = lot.acquiredDate,
+                    .remainingShares = lot.remainingShares,
+                    .costBasis = lot.remainingCostBasis,
+                    .marketPrice = price,
+                    .marketValue = lot.remainingShares.marketValue(price),
+                    .holdingTerm = holdingTerm(lot.acquiredDate, asOf),
+                    .isESPP = lot.isESPP,
+                    .esppOfferingDate = lot.esppOfferingDate,
+                    .esppOfferingFMV = lot.esppOfferingFMV,
+                    .esppPurchaseFMV = lot.esppPurchaseFMV};
+    open.unrealizedGain = open.marketValue - open.costBasis;
+    if (lot.isESPP) {
+        if (lot.esppPurchaseFMV && lot.esppPurchaseFMV->isPositive())
+            open.esppDiscountSavings = std::max(
+                lot.remainingShares.marketValue(*lot.esppPurchaseFMV) - lot.remainingCostBasis, MoneyAmount::zero());
+        open.esppQualifyingDate = esppQualifyingDate(lot.acquiredDate, lot.esppOfferingDate);
+        open.esppIsQualifying = *open.esppQualifyingDate < asOf;
+    }
+    return open;
+}
+
+// The events by sale date descending, those of one date in the order they were created. The
+// replay creates them in date order, so reversing the runs of equal dates is enough.
+std::vector<RealizedGainEvent> newestFirst(std::vector<RealizedGainEvent> events) {
+    const auto byDate = [](const RealizedGainEvent& a, const RealizedGainEvent& b) { return a.soldDate < b.soldDate; };
+    if (!std::is_sorted(events.begin(), events.end(), byDate)) {
+        std::stable_sort(events.begin(), events.end(), [](const RealizedGainEvent& a, const RealizedGainEvent& b) {
+            return a.soldDate > b.soldDate;
+        });
+        return events;
+    }
+    std::vector<RealizedGainEvent> ordered;
+    ordered.reserve(events.size());
+    std::size_t end = events.size();
+    while (end > 0) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && events[begin - 1].soldDate == events[end - 1].soldDate)
+            --begin;
+        std::move(events.begin() + static_cast<std::ptrdiff_t>(begin),
+                  events.begin() + static_cast<std::ptrdiff_t>(end), std::back_inserter(ordered));
+        end = begin;
+    }
+    return ordered;
+}
+
+WatchlistEntry entryOf(const Security& security, const std::vector<SecurityPrice>& prices) {
+    WatchlistEntry entry{.security = security};
+    if (!prices.empty()) {
+        entry.latestPrice = prices.back().price;
+        entry.latestPriceDate = prices.back().date;
+    }
+    if (prices.size() >= 2)
+        entry.previousPrice = prices[prices.size() - 2].price;
+    return entry;
+}
+
+void addMeasures(PortfolioSnapshot& s, std::vector<CashFlow> flows, const LocalDate& asOf) {
+    if (s.totalMarketValue.rawValue() >= 1)
+        flows.push_back(CashFlow{asOf, units(s.totalMarketValue)});
+    if (!flows.empty()) {
+        const LocalDate earliest =
+            std::min_element(flows.begin(), flows.end(), [](const CashFlow& a, const CashFlow& b) {
+                return a.date < b.date;
+            })->date;
+        s.historySpanDays = std::max<std::int64_t>(earliest.daysUntil(asOf), 0);
+    }
+    double invested = 0;
+    double returned = 0;
+    for (const CashFlow& f : flows)
+        (f.amount < 0 ? invested : returned) += f.amount < 0 ? -f.amount : f.amount;
+    if (invested > 0.000001)
+        s.totalReturnPercent = (returned - invested) / invested * 100.0;
+    if (s.historySpanDays >= 365)
+        s.annualizedReturnXIRR = computeXIRR(flows);
+}
+
+std::optional<Replay::Valued> Replay::valued(const Holding& h) const {
+    Valued v;
+    for (const MutableLot& lot : h.lots)
+        if (lot.remainingShares.isPositive())
+            v.open.push_back(&lot);
+    if (v.open.empty())
+        return std::nullopt;
+    v.account = find(m_accounts, h.accountId);
+    v.security = find(m_securities, h.securityId);
+    if (!v.account || !v.security)
+        return std::nullopt;
+    v.prices = sortedPrices(m_input, h.securityId);
+    for (const MutableLot* lot : v.open) {
+        v.shares += lot->remainingShares;
+        v.basis += lot->remainingCostBasis;
+    }
+    v.price = v.prices.empty() ? amountPerShare(v.basis, v.shares) : v.prices.back().price;
+    return v;
+}
+
+MoneyAmount Replay::marketValue() const {
+    MoneyAmount total;
+    for (const auto& [key, h] : m_holdings)
+        if (const std::optional<Valued> v = valued(h))
+            total += v->shares.marketValue(v->price);
+    return total;
+}
+
+PortfolioSnapshot Replay::snapshot() {
+    PortfolioSnapshot s;
+    std::array<MoneyAmount, allAssetClasses().size()> byClass{};
+    for (const auto& [key, h] : m_holdings) {
+        const std::optional<Valued> v = valued(h);
+        if (!v)
+            continue;
+        const Account* account = v->account;
+        const Security* security = v->security;
+        const std::vector<SecurityPrice>& prices = v->prices;
+        const ShareQuantity shares = v->shares;
+        const MoneyAmount basis = v->basis;
+        const MoneyAmount price = v->price;
+        HoldingPosition position{.accountId = account->id,
+                                 .accountName = account->name,
+                                 .security = *security,
+                                 .totalShares = shares,
+                                 .latestPrice = price,
+                                 .marketValue = shares.marketValue(price),
+                                 .costBasis = basis,
+                                 .incomeReceived = h.income};
+        if (!prices.empty())
+            position.latestPriceDate = prices.back().date;
+        position.unrealizedGain = position.marketValue - basis;
+        position.unrealizedGainPercent = percentOf(position.unrealizedGain, basis);
+        for (const MutableLot* lot : v->open)
+            position.openLots.push_back(openLotOf(*lot, *account, *security, price, m_input.asOfDate));
+        s.openLots.insert(s.openLots.end(), position.openLots.begin(), position.openLots.end());
+        byClass[static_cast<std::size_t>(security->assetClass)] += position.marketValue;
+        s.holdings.push_back(std::move(position));
+    }
+
+    // Equal values show in a fixed order: by symbol, then account.
+    std::sort(s.holdings.begin(), s.holdings.end(), [](const HoldingPosition& a, const HoldingPosition& b) {
+        if (a.marketValue != b.marketValue)
+            return a.marketValue > b.marketValue;
+        if (a.security.symbol != b.security.symbol)
+            return a.security.symbol < b.security.symbol;
+        return a.accountId < b.accountId;
+    });
+    // Sorted by position, then moved once: the lots are large values.
+    std::vector<std::size_t> lotOrder(s.openLots.size());
+    std::iota(lotOrder.begin(), lotOrder.end(), std::size_t{0});
+    std::stable_sort(lotOrder.begin(), lotOrder.end(), [&](std::size_t x, std::size_t y) {
+        const OpenTaxLot& a = s.openLots[x];
+        const OpenTaxLot& b = s.openLots[y];
+        if (a.acquiredDate != b.acquiredDate)
+            return a.acquiredDate < b.acquiredDate;
+        if (a.security.symbol != b.security.symbol)
+            return a.security.symbol < b.security.symbol;
+        return a.accountId < b.accountId;
+    });
+    std::vector<OpenTaxLot> sortedLots;
+    sortedLots.reserve(s.openLots.size());
+    for (std::size_t i : lotOrder)
+        sortedLots.push_back(std::move(s.openLots[i]));
+    s.openLots = std::move(sortedLots);
+    s.realizedGains = newestFirst(std::move(m_gains));
+
+    for (const HoldingPosition& p : s.holdings) {
+        s.totalMarketValue += p.marketValue;
+        s.totalCostBasis += p.costBasis;
+    }
+    for (auto it = m_input.cashBalancesByAccountId.cbegin(); it != m_input.cashBalancesByAccountId.cend(); ++it)
+        s.totalCashBalance += it.value();
+    s.totalPortfolioValue = s.totalMarketValue + s.totalCashBalance;
+    s.totalUnrealizedGain = s.totalMarketValue - s.totalCostBasis;
+    s.totalUnrealizedGainPercent = percentOf(s.totalUnrealizedGain, s.totalCostBasis);
+    for (const RealizedGainEvent& e : s.realizedGains) {
+        (e.term == HoldingTerm::shortTerm ? s.shortTermRealizedGain : s.longTermRealizedGain) +=
+            e.adjustedCapitalGain();
+        s.totalESPPOrdinaryIncomeRealized += e.esppOrdinaryIncome;
+        s.totalESPPBasisAdjustment += e.esppForm8949BasisAdjustment;
+    }
+    s.totalIncome = m_totalIncome;
+    s.totalESPPDiscountSavings = m_esppSavings;
+    addMeasures(s, std::move(m_flows), m_input.asOfDate);
+
+    if (s.totalCashBalance.rawValue() >= 1)
+        byClass[static_cast<std::size_t>(AssetClass::cash)] += s.totalCashBalance;
+    MoneyAmount allocated;
+    for (MoneyAmount amount : byClass)
+        if (amount.isPositive())
+            allocated += amount;
+    for (AssetClass assetClass : allAssetClasses()) {
+        const MoneyAmount amount = byClass[static_cast<std::size_t>(assetClass)];
+        if (amount.isPositive())
+            s.allocation.push_back(AssetAllocationSlice{assetClass, amount, percentOf(amount, allocated)});
+    }
+    std::stable_sort(
+        s.allocation.begin(), s.allocation.end(),
+        [](const AssetAllocationSlice& a, const AssetAllocationSlice& b) { return a.marketValue > b.marketValue; });
+
+    std::vector<const Security*> watched;
+    for (const Security& security : m_input.securities)
+        if (security.isWatchlist)
+            watched.push_back(&security);
+    std::stable_sort(watched.begin(), watched.end(),
+                     [](const Security* a, const Security* b) { return a->symbol < b->symbol; });
+    for (const Security* security : watched)
+        s.watchlist.push_back(entryOf(*security, sortedPrices(m_input, security->id)));
+    return s;
+}
+
+} // namespace
+
+PortfolioSnapshot evaluate(const EvaluationInput& input) {
+    Replay replay(input, false);
+    replay.run();
+    return replay.snapshot();
+}
+
+MoneyAmount totalMarketValue(const EvaluationInput& input) {
+    Replay replay(input, true);
+    replay.run();
+    return replay.marketValue();
+}
+
+} // namespace ledra::PortfolioEngine

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "Models/Account.h"
+#include "Models/CostBasisMethod.h"
+#include "Models/HoldingTerm.h"
+#include "Models/InvestmentTransaction.h"
+#include "Models/LocalDate.h"
+#include "Models/MoneyAmount.h"
+#include "Models/PortfolioSnapshot.h"
+#include "Models/RealizedGainEvent.h"
+#include "Models/Security.h"
+#include "Models/SecurityPrice.h"
+#include "Models/ShareQuantity.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ledra {
+
+// The pure portfolio evaluation: investment transactions replayed into tax lots, realised gains
+// and income, valued at the given prices, with allocation, watchlist and return measures. No
+// state and no database; every function may run on any thread. Money and share results are
+// exact fixed-point values, each proportion rounded once half to even (multiplyDivideRounded);
+// sums are checked and throw std::overflow_error with a sentence rather than wrap.
+namespace PortfolioEngine {
+
+struct EvaluationInput {
+    std::vector<Account> accounts;                                 // label holdings, lots and gains
+    std::vector<Security> securities;                              // every security the transactions may name
+    QHash<QString, std::vector<SecurityPrice>> pricesBySecurityId; // any order
+    std::vector<InvestmentTransaction> transactions;               // any order; all of them count
+    QHash<QString, MoneyAmount> cashBalancesByAccountId;
+    LocalDate asOfDate; // terms, ESPP status, the closing flow and the history span
+};
+
+// One open tax lot while transactions are replayed.
+struct MutableLot {
+    QString id{}; // the opening transaction
+    LocalDate acquiredDate{};
+    ShareQuantity remainingShares{};
+    MoneyAmount remainingCostBasis{};
+    bool isESPP = false;
+    std::optional<LocalDate> esppOfferingDate{};
+    std::optional<MoneyAmount> esppOfferingFMV{};
+    std::optional<MoneyAmount> esppPurchaseFMV{};
+
+    bool operator==(const MutableLot&) const = default;
+};
+
+// Who and what a relief belongs to, for the gain events it records.
+struct ReliefContext {
+    QString txId{};
+    LocalDate soldDate{};
+    QString accountId{};
+    QString accountName{};
+    Security security{};
+    bool recordRealizedGains = true; // false for a transfer out and for the value history
+};
+
+struct ESPPSaleTax {
+    bool isQualifying = false;
+    MoneyAmount ordinaryIncome{};
+    MoneyAmount form8949BasisAdjustment{}; // always equal to the ordinary income
+
+    bool operator==(const ESPPSaleTax&) const = default;
+};
+
+// A dated cash flow in currency units: money put in negative, money taken out positive.
+struct CashFlow {
+    LocalDate date{};
+    double amount = 0;
+};
+
+[[nodiscard]] PortfolioSnapshot evaluate(const EvaluationInput& input);
+// evaluate(input).totalMarketValue, without the rest of the snapshot: the same replay and
+// valuation, with no gain events, lots, measures or watchlist built. The account balances need
+// only this for every investment account.
+[[nodiscard]] MoneyAmount totalMarketValue(const EvaluationInput& input);
+
+// Relieves `sharesToSell` from the holding's lots (acquisition order) by `method`, changing the list
+// in place, and returns the gain events in creation order. The proceeds are spread over the shares
+// requested; when the lots cover the whole sale the parts sum exactly to `totalNetProceeds` (the
+// last part takes the rest). Shares beyond those held are not relieved and raise nothing.
+// Average cost reports one "_avg" event at the holding's average cost and leaves the remaining
+// lots with exactly the holding's basis less the sale's, spread over their shares; a holding with
+// ESPP lots is relieved lot by lot instead (first in, first out), so each ESPP part keeps its
+// disposition and its ordinary income.
+[[nodiscard]] std::vector<RealizedGainEvent> disposeLots(std::vector<MutableLot>& lots, ShareQuantity sharesToSell,
+                                                         MoneyAmount totalNetProceeds, CostBasisMethod method,
+                                                         const std::optional<QString>& specificLotId,
+                                                         const ReliefContext& context);
+
+// Lowers the lots' bases by a return of capital: each lot's part is its share of the amount by
+// shares, the last lot taking the rest so the parts sum exactly to the amount; a lot's basis never
+// goes below zero. Returns what the bases could not absorb (the whole amount without lots).
+[[nodiscard]] MoneyAmount returnCapital(std::vector<MutableLot>& lots, MoneyAmount amount);
+
+// Multiplies every lot's shares by the ratio (new shares per old share, itself held as a share
+// count: 2 for two-for-one) and divides the ESPP fair market values by it; bases stay. A ratio
+// that is not positive does nothing.
+void splitLots(std::vector<MutableLot>& lots, ShareQuantity ratio);
+
+// Long term only when sold after the first anniversary of the acquisition ("more than one year");
+// the anniversary of 29 February is 28 February. The one rule for every caller.
+[[nodiscard]] HoldingTerm holdingTerm(const LocalDate& acquired, const LocalDate& sold);
+
+// The later of acquisition + 12 months and offering (or, without one, acquisition) + 24 months,
+// each day lowered to the length of its month. A sale after this date, not on it, qualifies.
+[[nodiscard]] LocalDate esppQualifyingDate(const LocalDate& acquiredDate, const std::optional<LocalDate>& offeringDate);
+
+// The ordinary-income part of an ESPP sale: qualifying, the smaller of the gain and the offering
+// discount; disqualifying, the bargain element at purchase (shares at the purchase FMV less the
+// cost) whatever the sale price.
+[[nodiscard]] ESPPSaleTax computeESPPSaleTax(const LocalDate& acquiredDate, const LocalDate& soldDate,
+                                             const std::optional<LocalDate>& offeringDate,
+                                             const std::optional<MoneyAmount>& offeringFMV,
+                                             const std::optional<MoneyAmount>& purchaseFMV, ShareQuantity sharesSold,
+                                             MoneyAmount cashCostBasis, MoneyAmount proceeds);
+
+// The money-weighted annual return in percent: the rate r at which sum(amount / (1 + r)^(days/365))
+// over the flows is zero, found by Newton's method from 10 % and, failing that, by bisection
+// between -95 % and 1,000 %. None with fewer than two flows, without flows of both signs, without a
+// flow at least 0.01 years after the first, or when no rate is found in the bracket.
+[[nodiscard]] std::optional<double> computeXIRR(const std::vector<CashFlow>& cashFlows);
+
+} // namespace PortfolioEngine
+
+} // namespace ledra

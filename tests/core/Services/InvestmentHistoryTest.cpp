@@ -1,0 +1,105 @@
+#include "InvestmentFixture.h"
+
+using namespace ledra;
+using ledra::testing::InvestmentFixture;
+
+namespace {
+
+class InvestmentHistory : public InvestmentFixture {
+protected:
+    std::vector<PortfolioHistoryPoint> history(const std::optional<QString>& accountId, LocalDate start, LocalDate end,
+                                               int maxPoints = 120) {
+        return investments().fetchPortfolioHistory(accountId, start, end, maxPoints);
+    }
+    static std::vector<LocalDate> datesOf(const std::vector<PortfolioHistoryPoint>& points) {
+        std::vector<LocalDate> dates;
+        for (const PortfolioHistoryPoint& p : points)
+            dates.push_back(p.date);
+        return dates;
+    }
+};
+
+} // namespace
+
+TEST_F(InvestmentHistory, TheGridEndsOnTheEndDateAndAddsTradeDays) {
+    const QString account = newAccount();
+    EXPECT_EQ(history(account, LocalDate(2024, 1, 1), LocalDate(2024, 1, 31)).size(), 31U);
+    const auto year = history(account, LocalDate(2023, 1, 1), LocalDate(2024, 1, 1));
+    ASSERT_EQ(year.size(), 123U); // every 3 days (365 / 119), then the end date
+    EXPECT_EQ(year[1].date, LocalDate(2023, 1, 4));
+    EXPECT_EQ(year.back().date, LocalDate(2024, 1, 1));
+    for (int maxPoints : {2, 1, 0, -5}) {
+        SCOPED_TRACE(maxPoints);
+        EXPECT_EQ(datesOf(history(account, LocalDate(2024, 1, 1), LocalDate(2024, 3, 1), maxPoints)),
+                  (std::vector<LocalDate>{LocalDate(2024, 1, 1), LocalDate(2024, 3, 1)}));
+    }
+    EXPECT_EQ(datesOf(history(account, LocalDate(2024, 5, 1), LocalDate(2024, 3, 1))),
+              std::vector<LocalDate>{LocalDate(2024, 3, 1)});
+
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 2, 10), shares(1), units(10)));
+    const auto withTrade = datesOf(history(account, LocalDate(2024, 1, 1), LocalDate(2024, 3, 1), 2));
+    EXPECT_EQ(withTrade,
+              (std::vector<LocalDate>{LocalDate(2024, 1, 1), LocalDate(2024, 2, 10), LocalDate(2024, 3, 1)}));
+    EXPECT_TRUE(history(QStringLiteral("nope"), LocalDate(2024, 1, 1), LocalDate(2024, 3, 1)).empty());
+}
+
+TEST_F(InvestmentHistory, ValuesBasisAndCashOnEachDate) {
+    const QString account = newAccount(AccountType::investment, units(5000), LocalDate(2024, 1, 15));
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    const Security unpriced = newSecurity(QStringLiteral("NOPX"));
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 10), shares(10), units(1000)));
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 11), shares(10), units(1300)));
+    (void)save(
+        transaction(account, unpriced.id, InvestmentAction::addShares, LocalDate(2024, 1, 12), shares(4), units(80)));
+    InvestmentTransaction sale =
+        transaction(account, acme.id, InvestmentAction::sell, LocalDate(2024, 2, 1), shares(15), units(2000));
+    sale.costBasisMethod = CostBasisMethod::averageCost;
+    (void)save(sale);
+    (void)investments().recordPrice(acme.id, LocalDate(2024, 2, 20), units(150), QStringLiteral("manual"));
+    Transaction voided = ledra::testing::registerLine(account, units(-700), TransactionStatus::voided);
+    voided.date = LocalDate(2024, 1, 20);
+    (void)ledra::testing::insertTransaction(writer(), voided);
+
+    const auto points = history(account, LocalDate(2024, 1, 1), LocalDate(2024, 3, 1), 2);
+    auto at = [&](LocalDate d) {
+        const auto found = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.date == d; });
+        EXPECT_NE(found, points.end());
+        return found == points.end() ? PortfolioHistoryPoint{} : *found;
+    };
+    // Before the opening date the opening balance is not counted yet.
+    EXPECT_EQ(at(LocalDate(2024, 1, 12)).cashBalance, units(-2300));
+    EXPECT_EQ(at(LocalDate(2024, 1, 12)).marketValue, units(2380)); // at cost: no price yet
+    // Average cost leaves exactly 2,300.00 x 5 / 20 = 575.00 on the five shares left.
+    const PortfolioHistoryPoint end = at(LocalDate(2024, 3, 1));
+    EXPECT_EQ(end.costBasis, units(575 + 80));
+    EXPECT_EQ(end.marketValue, units(5 * 150 + 80));
+    EXPECT_EQ(end.cashBalance, units(5000 - 2300 + 2000)); // the void line never counts
+    EXPECT_EQ(end.totalValue, end.marketValue + end.cashBalance);
+}
+
+TEST_F(InvestmentHistory, LifoSplitsAndReturnsOfCapitalShapeTheLots) {
+    const QString account = newAccount();
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 10), shares(10), units(1000)));
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 11), shares(30), units(1300)));
+    (void)save(
+        transaction(account, acme.id, InvestmentAction::returnOfCapital, LocalDate(2024, 1, 12), {}, units(100)));
+    (void)save(transaction(account, acme.id, InvestmentAction::stockSplit, LocalDate(2024, 1, 13), shares(2)));
+    InvestmentTransaction sale =
+        transaction(account, acme.id, InvestmentAction::sell, LocalDate(2024, 1, 14), shares(60), units(1));
+    sale.costBasisMethod = CostBasisMethod::lifo;
+    (void)save(sale);
+    const auto points = history(account, LocalDate(2024, 1, 12), LocalDate(2024, 1, 14));
+    ASSERT_EQ(points.size(), 3U);
+    EXPECT_EQ(points[0].costBasis, units(2200)); // 25.00 and 75.00 off the two lots
+    // After the split 20 and 60 shares; LIFO sells the 60 of the later lot (basis 1,225.00).
+    EXPECT_EQ(points[2].costBasis, units(975));
+
+    const QString closed =
+        newAccount(AccountType::investment, units(100), LocalDate(2020, 1, 1), QStringLiteral("Old"));
+    m_vault->accounts().setClosed(closed, true);
+    EXPECT_EQ(history(std::nullopt, LocalDate(2024, 1, 14), LocalDate(2024, 1, 14))[0].cashBalance,
+              units(-2300 + 100 + 1));
+    EXPECT_EQ(history(closed, LocalDate(2024, 1, 14), LocalDate(2024, 1, 14))[0].cashBalance, units(100));
+}
