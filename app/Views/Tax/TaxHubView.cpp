@@ -6,6 +6,7 @@
 #include "ViewModels/TaxHubViewModel.h"
 #include "Views/FormWidgets.h"
 #include "Views/Tax/TaxAllYearsOverview.h"
+#include "Views/Tax/TaxFormManualEditorSheet.h"
 #include "Views/Tax/TaxFormsVaultTab.h"
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxSingleYearOverview.h"
@@ -256,7 +257,17 @@ void TaxHubView::present(QDialog* sheet) {
 
 void TaxHubView::openWorkbench() {}
 
-void TaxHubView::openManualEditor(const std::optional<ledra::TaxFormRecord>&) {}
+void TaxHubView::openManualEditor(const std::optional<ledra::TaxFormRecord>& existing) {
+    if (existing) {
+        present(new TaxFormManualEditorSheet(
+            m_vault, existing->taxYear, existing,
+            [this](const ledra::TaxFormRecord& saved) { m_model->formUpdated(saved); }, this));
+        return;
+    }
+    present(new TaxFormManualEditorSheet(
+        m_vault, m_model->effectiveSingleYear(), std::nullopt,
+        [this](const ledra::TaxFormRecord& saved) { m_model->newFormSaved(saved); }, this));
+}
 
 void TaxHubView::openBracketEditor(const ledra::TaxBracketSchedule&) {}
 
