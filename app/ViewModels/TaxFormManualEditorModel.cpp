@@ -14,9 +14,6 @@ using Field = TaxFormManualEditorModel::Field;
 
 namespace {
 
-QString editText(MoneyAmount amount) { return amount.isZero() ? QString() : amount.plainEditString(); }
-QString editText(const std::optional<MoneyAmount>& amount) { return amount ? amount->plainEditString() : QString(); }
-
 // Blanks and tabs only: a line break is not trimmed from the year.
 QString trimBlanks(const QString& text) {
     qsizetype start = 0;
@@ -48,21 +45,7 @@ TaxFormManualEditorModel::TaxFormManualEditorModel(std::int64_t defaultTaxYear,
     issuerName = r.issuerName;
     last4 = r.accountOrEINLast4.value_or(QString());
     notes = r.notes.value_or(QString());
-    setText(Field::grossIncome, editText(r.grossIncome));
-    setText(Field::federalWithheld, editText(r.federalTaxWithheld));
-    setText(Field::stateWithheld, editText(r.stateTaxWithheld));
-    setText(Field::socialSecurity, editText(r.socialSecurityTax));
-    setText(Field::medicare, editText(r.medicareTax));
-    setText(Field::qualifiedDividends, editText(r.qualifiedDividends));
-    setText(Field::shortTermGains, editText(r.shortTermGains));
-    setText(Field::longTermGains, editText(r.longTermGains));
-    setText(Field::mortgageInterest, editText(r.mortgageInterest));
-    setText(Field::propertyTaxes, editText(r.propertyTaxes));
-    setText(Field::preTax, editText(r.preTaxContributions));
-    setText(Field::agi, editText(r.agi));
-    setText(Field::taxableIncome, editText(r.taxableIncome));
-    setText(Field::totalFederalTax, editText(r.totalFederalTax));
-    setText(Field::refundOrOwed, editText(r.refundOrOwed));
+    m_texts = TaxFormBoxTexts::fromRecord(r);
 }
 
 QString TaxFormManualEditorModel::title() const {
@@ -124,11 +107,6 @@ TaxFormManualEditorModel::Built TaxFormManualEditorModel::build() const {
     if (issuer.isEmpty())
         return {std::nullopt, QStringLiteral("Please enter an employer, payer, or institution name.")};
 
-    // Unreadable amounts never stop a save: zero, or absent for the figures of a return.
-    const auto signedAmount = [this](Field f) { return MoneyAmount::parsing(text(f)).value_or(MoneyAmount::zero()); };
-    const auto magnitude = [&](Field f) { return signedAmount(f).magnitude(); };
-    const auto optionalAmount = [this](Field f) { return MoneyAmount::parsing(text(f)); };
-
     ledra::TaxFormRecord r;
     r.id = m_existing ? m_existing->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     r.taxYear = year;
@@ -136,28 +114,16 @@ TaxFormManualEditorModel::Built TaxFormManualEditorModel::build() const {
     r.issuerName = issuer;
     r.accountOrEINLast4 = nilIfBlank(last4);
     r.notes = nilIfBlank(notes);
-    r.grossIncome = signedAmount(Field::grossIncome);
-    r.shortTermGains = signedAmount(Field::shortTermGains);
-    r.longTermGains = signedAmount(Field::longTermGains);
-    r.federalTaxWithheld = magnitude(Field::federalWithheld);
-    r.stateTaxWithheld = magnitude(Field::stateWithheld);
-    r.socialSecurityTax = magnitude(Field::socialSecurity);
-    r.medicareTax = magnitude(Field::medicare);
-    r.qualifiedDividends = magnitude(Field::qualifiedDividends);
-    r.mortgageInterest = magnitude(Field::mortgageInterest);
-    r.propertyTaxes = magnitude(Field::propertyTaxes);
-    r.preTaxContributions = magnitude(Field::preTax);
-    r.agi = optionalAmount(Field::agi);
-    r.taxableIncome = optionalAmount(Field::taxableIncome);
-    r.totalFederalTax = optionalAmount(Field::totalFederalTax);
-    r.refundOrOwed = optionalAmount(Field::refundOrOwed);
+    m_texts.applyTo(r);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (m_existing) {
+        // The sheet has no box for it: an edit keeps the stored figure.
         r.totalStateTax = m_existing->totalStateTax;
         r.sourceFileName = m_existing->sourceFileName;
         r.attachmentId = m_existing->attachmentId;
         r.createdAt = m_existing->createdAt;
     } else {
+        r.totalStateTax.reset();
         r.createdAt = now;
     }
     r.updatedAt = now;

@@ -2,6 +2,7 @@
 
 #include "Models/TaxFormRecord.h"
 #include "Models/TaxFormType.h"
+#include "ViewModels/TaxFormBoxTexts.h"
 
 #include <QString>
 
@@ -20,24 +21,9 @@ namespace quillfen {
 // and read only when saving. Boxes hidden for the chosen form type keep their text and are saved.
 class TaxFormManualEditorModel {
 public:
-    enum class Field {
-        grossIncome,
-        federalWithheld,
-        stateWithheld,
-        socialSecurity,
-        medicare,
-        qualifiedDividends,
-        shortTermGains,
-        longTermGains,
-        mortgageInterest,
-        propertyTaxes,
-        preTax,
-        agi,
-        taxableIncome,
-        totalFederalTax,
-        refundOrOwed,
-    };
-    static constexpr std::size_t kFieldCount = 15;
+    // The boxes the sheet edits: every one but the state total of a return, which an edit keeps.
+    using Field = TaxFormBoxTexts::Box;
+    static constexpr std::size_t kFieldCount = TaxFormBoxTexts::kBoxCount;
 
     struct Box {
         Field field;
@@ -55,8 +41,8 @@ public:
     QString issuerName;
     QString last4;
     QString notes;
-    [[nodiscard]] const QString& text(Field field) const { return m_texts[static_cast<std::size_t>(field)]; }
-    void setText(Field field, const QString& text) { m_texts[static_cast<std::size_t>(field)] = text; }
+    [[nodiscard]] const QString& text(Field field) const { return m_texts[field]; }
+    void setText(Field field, const QString& text) { m_texts[field] = text; }
 
     // The boxes shown for a form type, in order.
     [[nodiscard]] static std::vector<Box> boxes(ledra::TaxFormType type);
@@ -75,7 +61,7 @@ public:
 
 private:
     std::optional<ledra::TaxFormRecord> m_existing;
-    std::array<QString, kFieldCount> m_texts;
+    TaxFormBoxTexts m_texts;
     std::optional<QString> m_error;
 };
 

@@ -7,6 +7,7 @@
 #include "Views/FormWidgets.h"
 #include "Views/Tax/TaxAllYearsOverview.h"
 #include "Views/Tax/TaxFormManualEditorSheet.h"
+#include "Views/Tax/TaxFormWorkbenchSheet.h"
 #include "Views/Tax/TaxFormsVaultTab.h"
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxSingleYearOverview.h"
@@ -255,7 +256,11 @@ void TaxHubView::present(QDialog* sheet) {
     sheet->open();
 }
 
-void TaxHubView::openWorkbench() {}
+void TaxHubView::openWorkbench() {
+    present(new TaxFormWorkbenchSheet(
+        m_state, m_vault, m_model->effectiveSingleYear(),
+        [this](const std::vector<std::int64_t>& years) { m_model->workbenchImported(years); }, this, m_chooseFiles));
+}
 
 void TaxHubView::openManualEditor(const std::optional<ledra::TaxFormRecord>& existing) {
     if (existing) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
     [[nodiscard]] TaxHubViewModel& model() const { return *m_model; }
     // Tests answer the delete confirmation in place of the user.
     void setConfirmHandler(ConfirmHandler handler) { m_confirm = std::move(handler); }
+    // Tests pick the workbench's files in place of the open panel.
+    void setChooseFiles(std::function<QStringList(QWidget*)> choose) { m_chooseFiles = std::move(choose); }
     // The sheet on screen, if any.
     [[nodiscard]] QDialog* openSheet() const { return m_sheet.data(); }
 
@@ -61,6 +64,7 @@ private:
     TaxHubActions m_actions;
     ConfirmHandler m_confirm = &confirmInMessageBox;
     QPointer<QDialog> m_sheet;
+    std::function<QStringList(QWidget*)> m_chooseFiles;
 
     QComboBox* m_yearPicker = nullptr;
     QTabBar* m_tabs = nullptr;
