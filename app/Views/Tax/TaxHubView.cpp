@@ -10,6 +10,7 @@
 #include "Views/Tax/TaxFormWorkbenchSheet.h"
 #include "Views/Tax/TaxFormsVaultTab.h"
 #include "Views/Tax/TaxHubCards.h"
+#include "Views/Tax/TaxHubOptimizerView.h"
 #include "Views/Tax/TaxSingleYearOverview.h"
 #include "Views/Tools/SymbolIcon.h"
 
@@ -190,6 +191,10 @@ void TaxHubView::redraw() {
     // The old content may be the sender of the change (a ledger row, a year chip): it goes once
     // control is back in the event loop.
     if (m_content) {
+        if (m_optimizer && m_optimizer->parent() == m_content) {
+            m_optimizer->hide();
+            m_optimizer->setParent(this);
+        }
         m_content->hide();
         m_content->deleteLater();
     }
@@ -243,7 +248,18 @@ QWidget* TaxHubView::makeOptimizerColumn() {
         layout->addWidget(banner);
         layout->addWidget(makeDivider(column));
     }
-    layout->addStretch(1);
+    // The optimizer keeps what is typed and slid across redraws: it is moved, not rebuilt.
+    if (!m_optimizer) {
+        m_optimizer = new TaxHubOptimizerView(
+            m_state, m_vault, [this](const ledra::TaxBracketSchedule& schedule) { openBracketEditor(schedule); },
+            [this](const ledra::TaxPackageImportResult& result) { m_model->taxPackageInstalled(result); }, this);
+    }
+    const auto summary = m_model->activeSummary();
+    if (!(m_optimizer->model().summary() == summary))
+        m_optimizer->setSummary(summary);
+    m_optimizer->setParent(column);
+    layout->addWidget(m_optimizer, 1);
+    m_optimizer->show();
     return column;
 }
 

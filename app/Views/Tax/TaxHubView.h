@@ -2,6 +2,7 @@
 
 #include "Views/ConfirmationPrompt.h"
 #include "Views/Tax/TaxHubActions.h"
+#include "Views/Tax/TaxHubOptimizerView.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -45,6 +46,8 @@ public:
     void setChooseFiles(std::function<QStringList(QWidget*)> choose) { m_chooseFiles = std::move(choose); }
     // The sheet on screen, if any.
     [[nodiscard]] QDialog* openSheet() const { return m_sheet.data(); }
+    // The optimizer tab's content, once that tab has been shown.
+    [[nodiscard]] TaxHubOptimizerView* optimizer() const { return m_optimizer.data(); }
 
     void openWorkbench();
     void openManualEditor(const std::optional<ledra::TaxFormRecord>& existing);
@@ -72,6 +75,7 @@ private:
     QLabel* m_customBadge = nullptr;
     QVBoxLayout* m_contentHost = nullptr;
     QPointer<QWidget> m_content;
+    QPointer<TaxHubOptimizerView> m_optimizer;
     bool m_syncing = false;
 };
 
