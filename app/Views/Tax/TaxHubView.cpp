@@ -6,6 +6,7 @@
 #include "ViewModels/TaxHubViewModel.h"
 #include "Views/FormWidgets.h"
 #include "Views/Tax/TaxAllYearsOverview.h"
+#include "Views/Tax/TaxBracketScheduleEditorSheet.h"
 #include "Views/Tax/TaxFormManualEditorSheet.h"
 #include "Views/Tax/TaxFormWorkbenchSheet.h"
 #include "Views/Tax/TaxFormsVaultTab.h"
@@ -290,7 +291,10 @@ void TaxHubView::openManualEditor(const std::optional<ledra::TaxFormRecord>& exi
         [this](const ledra::TaxFormRecord& saved) { m_model->newFormSaved(saved); }, this));
 }
 
-void TaxHubView::openBracketEditor(const ledra::TaxBracketSchedule&) {}
+void TaxHubView::openBracketEditor(const ledra::TaxBracketSchedule& schedule) {
+    present(new TaxBracketScheduleEditorSheet(
+        m_vault, schedule, [this](const QString& message) { m_model->bracketScheduleSaved(message); }, this));
+}
 
 void TaxHubView::confirmDelete(const ledra::TaxFormRecord& form) {
     const ConfirmationRequest request{
