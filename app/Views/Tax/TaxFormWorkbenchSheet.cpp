@@ -117,7 +117,7 @@ TaxFormWorkbenchSheet::TaxFormWorkbenchSheet(AppState& state, ledra::LedraVault&
     m_previewTitle = styledLabel(QString(), primary(*this), QFont::DemiBold, 0, strip);
     m_previewTitle->setObjectName(QStringLiteral("previewFileName"));
     stripRow->addWidget(m_previewTitle, 1);
-    m_ocrBadge = styledLabel(QStringLiteral("Vision OCR"), orange(), QFont::DemiBold, -1, strip);
+    m_ocrBadge = styledLabel(QStringLiteral("Tesseract OCR"), orange(), QFont::DemiBold, -1, strip);
     m_ocrBadge->setObjectName(QStringLiteral("ocrBadge"));
     m_ocrBadge->setStyleSheet(QStringLiteral("QLabel#ocrBadge { background: rgba(255,149,0,36); border-radius: 8px; "
                                              "padding: 2px 8px; }"));
