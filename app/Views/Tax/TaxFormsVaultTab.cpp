@@ -161,7 +161,8 @@ TaxFormsVaultTab::TaxFormsVaultTab(TaxHubViewModel& model, const TaxHubActions& 
     QFrame* table = makeCard(QStringLiteral("formsTable"), 0, 0, page);
     auto* rows = static_cast<QVBoxLayout*>(table->layout());
 
-    constexpr int kWidths[6] = {48, 82, 0, 210, 66, 58};
+    // The last column holds the two row buttons, drawn as words where the style has no icon.
+    constexpr int kWidths[6] = {48, 82, 0, 210, 66, 110};
     auto* header = new QFrame(table);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 8, 14, 8);
