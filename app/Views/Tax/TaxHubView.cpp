@@ -111,7 +111,10 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
     m_yearPicker->setFixedWidth(140);
     connect(m_yearPicker, &QComboBox::activated, this, [this](int index) {
         const QVariant year = m_yearPicker->itemData(index);
-        m_model->setSelectedYear(year.isValid() ? std::optional<std::int64_t>(year.toLongLong()) : std::nullopt);
+        const auto chosen = year.isValid() ? std::optional<std::int64_t>(year.toLongLong()) : std::nullopt;
+        // The redraw refills this picker: it runs once the picker's own signal is done.
+        QMetaObject::invokeMethod(
+            this, [this, chosen] { m_model->setSelectedYear(chosen); }, Qt::QueuedConnection);
     });
     first->addWidget(m_yearPicker);
 

@@ -292,3 +292,27 @@ TEST_F(TaxHubViewTest, ScreenshotsOfTheThreeTabs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TaxHubViewTest, TheYearPickerChoosesAYearAndAllYears) {
+    app.save(form(2023, TaxFormType::w2, QStringLiteral("Acme"), 50000));
+    ASSERT_TRUE(app.waitForForms(1));
+    TaxHubView& view = show();
+    auto* picker = view.findChild<QComboBox*>(QStringLiteral("taxYearPicker"));
+    const int index = picker->findText(QStringLiteral("2023 Tax Year"));
+    ASSERT_GE(index, 0);
+    picker->setCurrentIndex(index);
+    Q_EMIT picker->activated(index);
+    settle();
+    EXPECT_EQ(view.model().selectedYear(), 2023);
+    EXPECT_NE(childNamed(view, QStringLiteral("singleYearOverview")), nullptr);
+    picker = view.findChild<QComboBox*>(QStringLiteral("taxYearPicker"));
+    picker->setCurrentIndex(0);
+    Q_EMIT picker->activated(0);
+    settle();
+    EXPECT_EQ(view.model().selectedYear(), std::nullopt);
+    EXPECT_NE(childNamed(view, QStringLiteral("allYearsOverview")), nullptr);
+}
+
+} // namespace
