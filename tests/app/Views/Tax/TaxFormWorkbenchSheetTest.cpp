@@ -190,6 +190,27 @@ TEST_F(TaxFormWorkbenchTest, FilesPickedWhileReadingJoinTheQueueAndClosingDropsT
     EXPECT_TRUE(closing->model().items().empty());
 }
 
+TEST_F(TaxFormWorkbenchTest, AReturnWithItsFilingStatusSetsTheYearsProfile) {
+    const QString path = write(
+        QStringLiteral("1040.pdf"), fixtures::makePdf(1, [](QPainter& painter, int) {
+            fixtures::drawTexts(painter, {{50, 80, QStringLiteral("Form 1040 U.S. Individual Income Tax Return 2024")},
+                                          {50, 110, QStringLiteral("Filing status: Head of household")},
+                                          {50, 140, QStringLiteral("9 This is your total income 101,000")},
+                                          {50, 170, QStringLiteral("11 Adjusted gross income 98,500")},
+                                          {50, 200, QStringLiteral("24 This is your total tax 13,500")}});
+        }));
+    auto sheet = open({path});
+    sheet->pickFiles();
+    ASSERT_TRUE(waitUntilRead(*sheet));
+    ASSERT_EQ(sheet->model().items().size(), 1u);
+    const auto& item = sheet->model().items()[0];
+    ASSERT_EQ(item.parsed.formType, ledra::TaxFormType::form1040);
+    ASSERT_EQ(item.parsed.detectedFilingStatus, ledra::TaxFilingStatus::headOfHousehold);
+    EXPECT_TRUE(sheet->model().commitImport());
+    const auto snapshot = app.vault().taxHub().fetchSnapshot();
+    EXPECT_EQ(snapshot.summariesByYear.at(2024).profile.filingStatus, ledra::TaxFilingStatus::headOfHousehold);
+}
+
 TEST_F(TaxFormWorkbenchTest, TheHubSelectsTheNewestImportedYear) {
     TaxHubView view(app.state(), app.vault());
     view.setChooseFiles(
