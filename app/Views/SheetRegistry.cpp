@@ -1,10 +1,13 @@
 #include "Views/SheetRegistry.h"
 
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Help/HelpRegistration.h"
 #include "Views/Import/ImportRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
+#include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
+#include "Views/Tax/TaxRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
 
 #include <algorithm>
@@ -19,6 +22,9 @@ SheetRegistry SheetRegistry::application() {
     registerImportSheets(registry);
     registerToolsSheets(registry);
     registerLoansSheets(registry);
+    registerBillsSheets(registry);
+    registerPlanningSheets(registry);
+    registerTaxSheets(registry);
     return registry;
 }
 
