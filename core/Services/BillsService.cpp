@@ -7,6 +7,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/RecordStatements.h"
 #include "Persistence/Savepoint.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
@@ -65,15 +66,6 @@ constexpr const char* kUpdateOverride =
     "UPDATE recurring_overrides SET series_id = ?2, original_due_date = ?3, action = ?4, override_date = ?5, "
     "override_amount = ?6, override_memo = ?7, entered_transaction_id = ?8 WHERE id = ?1";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 std::vector<RecurringSeries> readSeries(Connection& connection, const char* sql) {
     std::vector<RecurringSeries> series;
     for (const SqlRow& row : connection.fetchAll(sql))
@@ -102,7 +94,7 @@ std::optional<RecurringOverride> overrideOf(const QString& seriesId, const Local
 }
 
 void storeOverride(const RecurringOverride& change, bool exists, Connection& connection) {
-    connection.execute(exists ? kUpdateOverride : kInsertOverride, columnValues(change));
+    connection.execute(exists ? kUpdateOverride : kInsertOverride, columnValuesOf(change));
 }
 
 // Records `action` for the occurrence, keeping an existing row's id and modified values; the
@@ -154,7 +146,7 @@ void advanceSeriesIfNeeded(RecurringSeries& series, const LocalDate& resolvedOri
             series.nextDueDate = candidate;
     }
     series.updatedAt = currentTimestamp();
-    connection.execute(kUpdateSeries, columnValues(series));
+    connection.execute(kUpdateSeries, columnValuesOf(series));
 }
 
 Transaction enterInWrite(const QString& seriesId, const LocalDate& originalDueDate,
@@ -246,7 +238,7 @@ RecurringSeries BillsService::saveSeries(const RecurringSeries& series) {
         stored.autoEnterDaysAhead = std::max<std::int64_t>(series.autoEnterDaysAhead, 0);
         stored.updatedAt = currentTimestamp();
         const bool exists = connection.fetchInt(kSeriesExists, {stored.id}).value_or(0) > 0;
-        connection.execute(exists ? kUpdateSeries : kInsertSeries, columnValues(stored));
+        connection.execute(exists ? kUpdateSeries : kInsertSeries, columnValuesOf(stored));
         return stored;
     });
 }

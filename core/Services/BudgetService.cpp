@@ -6,6 +6,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/RecordStatements.h"
 #include "Services/CategoryService.h"
 #include "Services/RecurrenceEngine.h"
 
@@ -52,15 +53,6 @@ constexpr const char* kSplitActivity =
     "FROM transactions t CROSS JOIN transaction_splits s ON s.transaction_id = t.id "
     "WHERE t.date >= ?1 AND t.date <= ?3 AND t.is_split = 1 AND t.status <> 'void' AND t.kind <> 'transfer' "
     "AND s.category_id IS NOT NULL GROUP BY s.category_id";
-
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
 
 struct Activity {
     MoneyAmount recent; // from the split date on
@@ -219,7 +211,7 @@ Budget BudgetService::ensureActiveBudget(std::int64_t year) {
                             .isActive = true,
                             .createdAt = now,
                             .updatedAt = now};
-        connection.execute(kInsertBudget, columnValues(budget));
+        connection.execute(kInsertBudget, columnValuesOf(budget));
         return budget;
     });
 }
@@ -228,17 +220,17 @@ BudgetItem BudgetService::saveBudgetItem(const BudgetItem& item) {
     return m_writer.write([&](Connection& connection) {
         if (itemOf(kItemById, {item.id}, connection)) {
             connection.execute(kDeleteOtherTargetOfCategory, {item.budgetId, item.categoryId, item.id});
-            connection.execute(kUpdateItem, columnValues(item));
+            connection.execute(kUpdateItem, columnValuesOf(item));
             return item;
         }
         if (const std::optional<BudgetItem> existing = itemOf(kItemOfCategory, {item.budgetId, item.categoryId},
                                                               connection)) {
             BudgetItem stored = item;
             stored.id = existing->id;
-            connection.execute(kUpdateItem, columnValues(stored));
+            connection.execute(kUpdateItem, columnValuesOf(stored));
             return stored;
         }
-        connection.execute(kInsertItem, columnValues(item));
+        connection.execute(kInsertItem, columnValuesOf(item));
         return item;
     });
 }
@@ -265,7 +257,7 @@ int BudgetService::autoPopulateFromHistory(const QString& budgetId, int lookback
             if (std::optional<BudgetItem> existing = itemOf(kItemOfCategory, {budgetId, it.key()}, connection)) {
                 existing->cadence = BudgetCadence::monthly;
                 existing->monthlyAmount = target;
-                connection.execute(kUpdateItem, columnValues(*existing));
+                connection.execute(kUpdateItem, columnValuesOf(*existing));
             } else {
                 const BudgetItem item{.id = newRecordId(),
                                       .budgetId = budgetId,
@@ -273,7 +265,7 @@ int BudgetService::autoPopulateFromHistory(const QString& budgetId, int lookback
                                       .cadence = BudgetCadence::monthly,
                                       .monthlyAmount = target,
                                       .rolloverEnabled = false};
-                connection.execute(kInsertItem, columnValues(item));
+                connection.execute(kInsertItem, columnValuesOf(item));
             }
             ++written;
         }

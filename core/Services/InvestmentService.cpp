@@ -5,6 +5,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/RecordStatements.h"
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ namespace ledra {
 namespace {
 
 constexpr const char* kSecurityBySymbol = "SELECT * FROM securities WHERE symbol = ?1";
+constexpr const char* kEarliestSecurityBySymbol =
+    "SELECT * FROM securities WHERE symbol = ?1 ORDER BY created_at ASC, id ASC LIMIT 1";
 constexpr const char* kSecurityById = "SELECT * FROM securities WHERE id = ?1";
 constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY symbol ASC, id ASC";
 constexpr const char* kInsertSecurity =
@@ -70,15 +73,6 @@ constexpr const char* kRemoveItem = "DELETE FROM watchlist_items WHERE watchlist
 constexpr const char* kSetWatchlistFlag = "UPDATE securities SET is_watchlist = 1 WHERE id = ?1";
 constexpr const char* kClearWatchlistFlag = "UPDATE securities SET is_watchlist = 0 WHERE id = ?1";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 template <typename Record>
 std::vector<Record> readAll(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
     std::vector<Record> records;
@@ -125,11 +119,29 @@ QString trimmedName(const QString& name) {
 InvestmentService::InvestmentService(DbWriter& writer) : m_writer(writer) {}
 
 void InvestmentService::insertSecurity(Connection& connection, const Security& security) {
-    connection.execute(kInsertSecurity, columnValues(security));
+    connection.execute(kInsertSecurity, columnValuesOf(security));
 }
 
 void InvestmentService::insertTransaction(Connection& connection, const InvestmentTransaction& transaction) {
-    connection.execute(kInsertTransaction, columnValues(transaction));
+    connection.execute(kInsertTransaction, columnValuesOf(transaction));
+}
+
+QString InvestmentService::findOrCreateEmployerSecurity(Connection& c, const QString& ticker,
+                                                        const QString& employerName, bool isWatchlist) {
+    if (const std::optional<SqlRow> row = c.fetchOne(kEarliestSecurityBySymbol, {ticker}))
+        return Security::fromRow(*row).id;
+    const QString employer = employerName.trimmed();
+    const Security created{.id = newRecordId(),
+                           .symbol = ticker.trimmed().toUpper(),
+                           .name = employer.isEmpty() ? ticker.trimmed() : employer,
+                           .securityType = SecurityType::stock,
+                           .assetClass = AssetClass::usEquity,
+                           .currencyCode = QStringLiteral("USD"),
+                           .isWatchlist = isWatchlist,
+                           .notes = std::nullopt,
+                           .createdAt = currentTimestamp()};
+    insertSecurity(c, created);
+    return created.id;
 }
 
 Security InvestmentService::saveSecurity(const Security& security) {
@@ -165,7 +177,7 @@ Security InvestmentService::saveSecurity(const Security& security) {
             saved.isWatchlist = true;
         const bool exists = saved.id != given.id || isStored;
         if (exists)
-            c.execute(kUpdateSecurity, columnValues(saved));
+            c.execute(kUpdateSecurity, columnValuesOf(saved));
         else
             insertSecurity(c, saved);
         if (given.isWatchlist)
@@ -193,7 +205,7 @@ SecurityPrice InvestmentService::upsertPrice(Connection& c, const QString& secur
     }
     const SecurityPrice created{
         .id = newRecordId(), .securityId = securityId, .date = date, .price = price, .source = source};
-    c.execute(kInsertPrice, columnValues(created));
+    c.execute(kInsertPrice, columnValuesOf(created));
     return created;
 }
 
@@ -236,7 +248,7 @@ InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransac
         }
         const bool exists = c.fetchInt(kTransactionExists, {stored.id}).value_or(0) > 0;
         if (exists)
-            c.execute(kUpdateTransaction, columnValues(stored));
+            c.execute(kUpdateTransaction, columnValuesOf(stored));
         else
             insertTransaction(c, stored);
 
@@ -330,7 +342,7 @@ Watchlist InvestmentService::createWatchlist(const QString& name, const std::opt
     return m_writer.write([&](Connection& c) {
         const std::int64_t order = c.fetchInt(kNextWatchlistOrder).value_or(-1) + 1;
         const Watchlist created = Watchlist::make(newRecordId(), trimmed, nilIfBlank(notes), order, currentTimestamp());
-        c.execute(kInsertWatchlist, columnValues(created));
+        c.execute(kInsertWatchlist, columnValuesOf(created));
         return created;
     });
 }
@@ -379,7 +391,7 @@ QString InvestmentService::resolveDefaultWatchlistId(Connection& c) {
         if (const std::optional<QString> id = row->text(u"id"))
             return *id;
     const Watchlist created = Watchlist::makeDefault(currentTimestamp());
-    c.execute(kInsertWatchlist, columnValues(created));
+    c.execute(kInsertWatchlist, columnValuesOf(created));
     return created.id;
 }
 

@@ -141,11 +141,15 @@ public:
     // The first watchlist in list order, creating the default row in a vault without any.
     [[nodiscard]] static QString resolveDefaultWatchlistId(Connection& connection);
     static void linkSecurity(Connection& connection, const QString& securityId, const QString& watchlistId);
-
-private:
+    // The security of an employer's ticker: the earliest created with exactly that symbol, else a
+    // new US stock in US dollars named after the trimmed employer (the ticker when that is blank).
+    [[nodiscard]] static QString findOrCreateEmployerSecurity(Connection& connection, const QString& ticker,
+                                                              const QString& employerName, bool isWatchlist);
+    // The rows as given, every column bound.
     static void insertSecurity(Connection& connection, const Security& security);
     static void insertTransaction(Connection& connection, const InvestmentTransaction& transaction);
 
+private:
     // The engine's input for the snapshot; value only, without cash, watchlist or previous prices.
     [[nodiscard]] static PortfolioEngine::EvaluationInput evaluationInput(const std::optional<QString>& accountId,
                                                                           const LocalDate& asOf, Connection& connection,

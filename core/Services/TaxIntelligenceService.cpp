@@ -5,6 +5,7 @@
 #include "Models/TaxArithmetic.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/RecordStatements.h"
 
 #include <QRegularExpression>
 
@@ -67,15 +68,6 @@ constexpr const char* kCostTableExists =
 constexpr const char* kPropertyTaxRecords =
     "SELECT tax_year, annual_amount, notes FROM property_cost_records WHERE cost_type = 'propertyTax'";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // The snapshot's stand-in for a year without a stored profile, following the latest profile.
 TaxYearProfile defaultProfile(std::int64_t year, const std::optional<TaxYearProfile>& latest, bool keepDependents) {
     TaxYearProfile profile{.taxYear = year, .updatedAt = currentTimestamp()};
@@ -110,7 +102,7 @@ TaxYearProfile TaxIntelligenceService::saveProfile(const TaxYearProfile& profile
     stored.updatedAt = currentTimestamp();
     m_writer.write([&](Connection& connection) {
         const bool exists = connection.fetchInt(kProfileExists, {stored.taxYear}).value_or(0) > 0;
-        connection.execute(exists ? kUpdateProfile : kInsertProfile, columnValues(stored));
+        connection.execute(exists ? kUpdateProfile : kInsertProfile, columnValuesOf(stored));
     });
     return stored;
 }
@@ -122,13 +114,13 @@ TaxFormRecord TaxIntelligenceService::saveFormRecord(const TaxFormRecord& record
         stored.issuerName = shortLabel(stored.formType);
     m_writer.write([&](Connection& connection) {
         const bool exists = connection.fetchInt(kFormExists, {stored.id}).value_or(0) > 0;
-        connection.execute(exists ? kUpdateForm : kInsertForm, columnValues(stored));
+        connection.execute(exists ? kUpdateForm : kInsertForm, columnValuesOf(stored));
         if (connection.fetchInt(kProfileExists, {stored.taxYear}).value_or(0) > 0)
             return;
         std::optional<TaxYearProfile> latest;
         if (const std::optional<SqlRow> row = connection.fetchOne(kLatestProfile))
             latest = TaxYearProfile::fromRow(*row);
-        connection.execute(kInsertProfile, columnValues(defaultProfile(stored.taxYear, latest, true)));
+        connection.execute(kInsertProfile, columnValuesOf(defaultProfile(stored.taxYear, latest, true)));
     });
     return stored;
 }
@@ -145,7 +137,7 @@ TaxBracketSchedule TaxIntelligenceService::saveBracketSchedule(const TaxBracketS
     validateStoredSchedule(stored);
     m_writer.write([&](Connection& connection) {
         const bool exists = connection.fetchInt(kScheduleExists, {stored.id}).value_or(0) > 0;
-        connection.execute(exists ? kUpdateSchedule : kInsertSchedule, columnValues(stored));
+        connection.execute(exists ? kUpdateSchedule : kInsertSchedule, columnValuesOf(stored));
     });
     return stored;
 }

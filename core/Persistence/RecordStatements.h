@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Persistence/SqlValue.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace ledra {
+
+// The bound values and statements of a record written whole, in the order of Record::Columns::all
+// (the first column is the id). The texts are built from the fixed column names only; every value
+// is bound.
+template <typename Record> [[nodiscard]] std::vector<SqlValue> columnValuesOf(const Record& record) {
+    const SqlRow row = record.toRow();
+    std::vector<SqlValue> values;
+    values.reserve(Record::Columns::all.size());
+    for (const char* column : Record::Columns::all)
+        values.push_back(row.value(QString::fromLatin1(column)));
+    return values;
+}
+
+// INSERT INTO table (c1, c2, ...) VALUES (?1, ?2, ...)
+template <typename Record> [[nodiscard]] std::string insertStatementOf() {
+    std::string columns;
+    std::string places;
+    int index = 1;
+    for (const char* column : Record::Columns::all) {
+        if (index > 1) {
+            columns.append(", ");
+            places.append(", ");
+        }
+        columns.append(column);
+        places.append("?").append(std::to_string(index++));
+    }
+    std::string sql("INSERT INTO ");
+    sql.append(Record::kTableName).append(" (").append(columns).append(") VALUES (").append(places).append(")");
+    return sql;
+}
+
+// UPDATE table SET c2 = ?2, ... WHERE c1 = ?1
+template <typename Record> [[nodiscard]] std::string updateStatementOf() {
+    std::string sql("UPDATE ");
+    sql.append(Record::kTableName).append(" SET ");
+    int index = 1;
+    for (const char* column : Record::Columns::all) {
+        if (index > 2)
+            sql.append(", ");
+        if (index > 1)
+            sql.append(column).append(" = ?").append(std::to_string(index));
+        ++index;
+    }
+    sql.append(" WHERE ").append(Record::Columns::all.front()).append(" = ?1");
+    return sql;
+}
+
+} // namespace ledra
