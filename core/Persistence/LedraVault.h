@@ -6,6 +6,7 @@
 #include "Services/BillsService.h"
 #include "Services/BudgetService.h"
 #include "Services/CategoryService.h"
+#include "Services/ESPPService.h"
 #include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
 #include "Services/InvestmentService.h"
@@ -15,6 +16,7 @@
 #include "Services/PayeeService.h"
 #include "Services/PlanningService.h"
 #include "Services/ReconciliationService.h"
+#include "Services/StockGrantService.h"
 #include "Services/TaxIntelligenceService.h"
 
 #include <QString>
@@ -109,6 +111,8 @@ public:
     [[nodiscard]] PlanningService& planning() { return m_planning; }
     [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
+    [[nodiscard]] StockGrantService& stockGrants() { return m_stockGrants; }
+    [[nodiscard]] ESPPService& espp() { return m_espp; }
 
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
@@ -150,6 +154,8 @@ private:
     PlanningService m_planning;
     TaxIntelligenceService m_taxHub;
     MaintenanceService m_maintenance;
+    StockGrantService m_stockGrants;
+    ESPPService m_espp;
 };
 
 } // namespace ledra
