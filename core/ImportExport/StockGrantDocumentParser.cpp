@@ -79,7 +79,7 @@ constexpr Words kNeverTickers = {u"RSU", u"RSA", u"ISO", u"NSO", u"USD", u"USA",
 
 const QString kPageBreak = QStringLiteral("--- PAGE BREAK ---");
 
-QString word(const char16_t* text) { return QString::fromUtf16(text); }
+QStringView word(const char16_t* text) { return QStringView(text); }
 
 template <typename Range> bool containsAny(const QString& upper, const Range& words) {
     return std::any_of(words.begin(), words.end(), [&](const char16_t* w) { return upper.contains(word(w)); });
@@ -106,7 +106,14 @@ struct UpperLine {
     std::vector<qsizetype> sourceStart; // per character of `upper`
     std::vector<qsizetype> sourceEnd;
 
+    bool identity = false; // one upper-case character per character of the line
+
     explicit UpperLine(const QString& line) {
+        if (std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            upper = line.toUpper();
+            identity = true;
+            return;
+        }
         upper.reserve(line.size());
         for (qsizetype i = 0; i < line.size();) {
             const qsizetype length =
@@ -123,11 +130,24 @@ struct UpperLine {
     // The line's offset where the copy's character at `index` starts, and where the one before
     // `index` ends (the line's length at the end).
     [[nodiscard]] qsizetype startOf(qsizetype index, qsizetype lineLength) const {
+        if (identity)
+            return std::min(index, lineLength);
         return index < qsizetype(sourceStart.size()) ? sourceStart[std::size_t(index)] : lineLength;
     }
     [[nodiscard]] qsizetype endBefore(qsizetype index) const {
+        if (identity)
+            return index;
         return index > 0 ? sourceEnd[std::size_t(index - 1)] : 0;
     }
+};
+
+// The document's content lines, each with its upper-cased copy, made once per parse.
+struct ContentLines {
+    std::vector<QString> text;
+    std::vector<UpperLine> upper;
+
+    [[nodiscard]] std::size_t size() const { return text.size(); }
+    [[nodiscard]] const QString& upperOf(std::size_t i) const { return upper[i].upper; }
 };
 
 QString trimmedOf(const QString& text, QStringView characters) {
@@ -233,14 +253,14 @@ std::optional<FoundDate> findDateWithRange(const QString& text) {
 
 // --- Labelled values ---
 
-std::optional<QString> extractLabeledValue(Words labels, const std::vector<QString>& lines, std::size_t lineLimit) {
+std::optional<QString> extractLabeledValue(Words labels, const ContentLines& lines, std::size_t lineLimit) {
     static const QString kLead = QStringLiteral(" \t\u2022-*0123456789.)(");
     const std::size_t count = std::min(lines.size(), lineLimit);
     for (std::size_t i = 0; i < count; ++i) {
-        const QString& line = lines[i];
-        const UpperLine upper(line);
+        const QString& line = lines.text[i];
+        const UpperLine& upper = lines.upper[i];
         for (const char16_t* label : labels) {
-            const QString text = word(label);
+            const QStringView text = word(label);
             const qsizetype at = upper.upper.indexOf(text);
             if (at < 0)
                 continue;
@@ -254,7 +274,7 @@ std::optional<QString> extractLabeledValue(Words labels, const std::vector<QStri
             if (!value.isEmpty())
                 return value;
             if (i + 1 < lines.size()) {
-                const QString next = lines[i + 1].trimmed();
+                const QString next = lines.text[i + 1].trimmed();
                 if (!next.isEmpty() && !next.endsWith(u':'))
                     return next;
             }
@@ -263,11 +283,11 @@ std::optional<QString> extractLabeledValue(Words labels, const std::vector<QStri
     return std::nullopt;
 }
 
-std::optional<QString> extractLabeledValue(Words labels, const std::vector<QString>& lines) {
+std::optional<QString> extractLabeledValue(Words labels, const ContentLines& lines) {
     return extractLabeledValue(labels, lines, lines.size());
 }
 
-std::optional<ShareQuantity> extractLabeledShares(Words labels, const std::vector<QString>& lines) {
+std::optional<ShareQuantity> extractLabeledShares(Words labels, const ContentLines& lines) {
     static const QRegularExpression plain = compiled("^\\d+(?:\\.\\d{1,6})?$");
     const std::optional<QString> value = extractLabeledValue(labels, lines);
     if (!value)
@@ -286,7 +306,7 @@ std::optional<ShareQuantity> extractLabeledShares(Words labels, const std::vecto
     return std::nullopt;
 }
 
-std::optional<MoneyAmount> extractLabeledPrice(Words labels, const std::vector<QString>& lines) {
+std::optional<MoneyAmount> extractLabeledPrice(Words labels, const ContentLines& lines) {
     static const QRegularExpression price = compiled("\\$?\\s*(\\d{1,6}(?:,\\d{3})*(?:\\.\\d{1,4})?)");
     const std::optional<QString> value = extractLabeledValue(labels, lines);
     if (!value)
@@ -400,15 +420,15 @@ StockAwardType detectAwardType(const QString& text) {
     return StockAwardType::rsu;
 }
 
-QString detectEmployerName(const std::vector<QString>& lines, const QString& fullText) {
+QString detectEmployerName(const ContentLines& lines, const QString& fullText) {
     if (const std::optional<QString> labelled = extractLabeledValue(kEmployerLabels, lines, 40);
         labelled && !labelled->isEmpty())
         return formatCompanyName(*labelled);
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 18); ++i) {
-        const QString line = lines[i].trimmed();
+        const QString& line = lines.text[i];
         if (line.size() < 4 || line.size() > 90 || isWholeNumber(line))
             continue;
-        const QString upper = line.toUpper();
+        const QString& upper = lines.upperOf(i);
         if (containsAny(upper, kEmployerExclusions))
             continue;
         const QStringList tokens = tokensOf(upper, true);
@@ -429,13 +449,13 @@ QString detectEmployerName(const std::vector<QString>& lines, const QString& ful
     return QString();
 }
 
-std::optional<QString> detectPlanName(const std::vector<QString>& lines) {
+std::optional<QString> detectPlanName(const ContentLines& lines) {
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 25); ++i) {
-        const QString upper = lines[i].toUpper();
+        const QString& upper = lines.upperOf(i);
         if (upper.contains(QStringLiteral("PLAN")) &&
             containsAny(upper, {u"EQUITY", u"INCENTIVE", u"STOCK", u"OMNIBUS", u"COMPENSATION"}) &&
-            lines[i].size() <= 80 && !containsAny(upper, {u"AGREES TO ALL", u"PURSUANT TO"}))
-            return formatCompanyName(lines[i]);
+            lines.text[i].size() <= 80 && !containsAny(upper, {u"AGREES TO ALL", u"PURSUANT TO"}))
+            return formatCompanyName(lines.text[i]);
     }
     return std::nullopt;
 }
@@ -450,24 +470,24 @@ bool isCodeLike(const QString& text) {
     return letter && digit;
 }
 
-std::optional<QString> detectGrantCode(const std::vector<QString>& lines) {
+std::optional<QString> detectGrantCode(const ContentLines& lines) {
     if (const std::optional<QString> value = extractLabeledValue(kGrantCodeLabels, lines)) {
         const QStringList parts = whitespaceParts(*value);
         if (!parts.isEmpty() && parts.front().size() >= 3 && parts.front().size() <= 28)
             return parts.front();
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QString upper = lines[i].toUpper();
+        const QString& upper = lines.upperOf(i);
         if (upper != u"ACCEPTED" && !upper.startsWith(QStringLiteral("ACCEPTED ")))
             continue;
         for (std::size_t back = 1; back <= 3 && back <= i; ++back)
-            if (isCodeLike(lines[i - back]))
-                return lines[i - back].trimmed();
+            if (isCodeLike(lines.text[i - back]))
+                return lines.text[i - back].trimmed();
     }
     static const QRegularExpression stamp = compiled("\\d{1,2}/\\d{1,2}/20\\d{2}\\s+\\d{1,2}:\\d{2}\\s*(?:AM|PM)");
     for (std::size_t i = 1; i < lines.size(); ++i)
-        if (stamp.match(lines[i]).hasMatch() && isCodeLike(lines[i - 1]))
-            return lines[i - 1].trimmed();
+        if (stamp.match(lines.text[i]).hasMatch() && isCodeLike(lines.text[i - 1]))
+            return lines.text[i - 1].trimmed();
     return std::nullopt;
 }
 
@@ -519,12 +539,12 @@ std::optional<ShareQuantity> extractQuantityToken(const QString& text, ShareQuan
     return std::nullopt;
 }
 
-std::optional<ParsedVestingBlock> parseVestingRow(const QString& line, ShareQuantity hint, bool strictShortRow) {
+// `trimmed` is a content line (trimmed) and `upper` its upper-cased copy.
+std::optional<ParsedVestingBlock> parseVestingRow(const QString& trimmed, const QString& upper, ShareQuantity hint,
+                                                  bool strictShortRow) {
     static const QRegularExpression unitWords = compiled("shares|units|qty|%", true);
-    const QString trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.size() >= 121)
         return std::nullopt;
-    const QString upper = trimmed.toUpper();
     if (containsAny(upper, kRowExclusions) || upper.endsWith(QStringLiteral(" AM")) ||
         upper.endsWith(QStringLiteral(" PM")))
         return std::nullopt;
@@ -572,12 +592,12 @@ bool startsWithAny(const QString& upper, Words prefixes) {
     return std::any_of(prefixes.begin(), prefixes.end(), [&](const char16_t* p) { return upper.startsWith(word(p)); });
 }
 
-std::vector<ParsedVestingBlock> extractVestingBlocks(const std::vector<QString>& lines, ShareQuantity hint) {
+std::vector<ParsedVestingBlock> extractVestingBlocks(const ContentLines& lines, ShareQuantity hint) {
     std::vector<ParsedVestingBlock> blocks;
     bool inside = false;
     int misses = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QString upper = lines[i].toUpper();
+        const QString& upper = lines.upperOf(i);
         if (isVestingSectionHeader(upper)) {
             inside = true;
             misses = 0;
@@ -586,8 +606,8 @@ std::vector<ParsedVestingBlock> extractVestingBlocks(const std::vector<QString>&
         if (isTableColumnHeader(upper)) {
             QStringList nearby;
             for (std::size_t k = i >= 6 ? i - 6 : 0; k <= i; ++k)
-                nearby.push_back(lines[k]);
-            if (containsAny(nearby.join(u' ').toUpper(), kScheduleContextWords)) {
+                nearby.push_back(lines.upperOf(k));
+            if (containsAny(nearby.join(u' '), kScheduleContextWords)) {
                 inside = true;
                 misses = 0;
                 continue;
@@ -599,12 +619,12 @@ std::vector<ParsedVestingBlock> extractVestingBlocks(const std::vector<QString>&
             inside = false;
             continue;
         }
-        if (std::optional<ParsedVestingBlock> row = parseVestingRow(lines[i], hint, false)) {
+        if (std::optional<ParsedVestingBlock> row = parseVestingRow(lines.text[i], upper, hint, false)) {
             blocks.push_back(std::move(*row));
             misses = 0;
             continue;
         }
-        if (isTableColumnHeader(upper) || isWholeNumber(lines[i].trimmed()))
+        if (isTableColumnHeader(upper) || isWholeNumber(lines.text[i]))
             continue;
         ++misses;
         if (misses >= (blocks.empty() ? 8 : 4))
@@ -614,8 +634,8 @@ std::vector<ParsedVestingBlock> extractVestingBlocks(const std::vector<QString>&
         return blocks;
 
     std::vector<ParsedVestingBlock> run;
-    for (const QString& line : lines) {
-        if (std::optional<ParsedVestingBlock> row = parseVestingRow(line, hint, true)) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (std::optional<ParsedVestingBlock> row = parseVestingRow(lines.text[i], lines.upperOf(i), hint, true)) {
             run.push_back(std::move(*row));
             continue;
         }
@@ -694,11 +714,13 @@ ParsedStockGrantDocument parse(const QString& text, const QString& fileName,
     whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     whole.replace(u'\r', u'\n');
 
-    std::vector<QString> lines;
+    ContentLines lines;
     for (const QString& piece : whole.split(u'\n')) {
-        const QString line = piece.trimmed();
-        if (!line.isEmpty() && line != kPageBreak)
-            lines.push_back(line);
+        QString line = piece.trimmed();
+        if (line.isEmpty() || line == kPageBreak)
+            continue;
+        lines.upper.emplace_back(line);
+        lines.text.push_back(std::move(line));
     }
 
     const StockAwardType awardType = detectAwardType(whole);

@@ -39,6 +39,21 @@ template <typename Record> [[nodiscard]] std::string insertStatementOf() {
     return sql;
 }
 
+// SELECT c1, c2, ... FROM table: the columns by name in the record's order, for readers that
+// decode rows by position.
+template <typename Record> [[nodiscard]] std::string selectStatementOf() {
+    std::string sql("SELECT ");
+    bool first = true;
+    for (const char* column : Record::Columns::all) {
+        if (!first)
+            sql.append(", ");
+        sql.append(column);
+        first = false;
+    }
+    sql.append(" FROM ").append(Record::kTableName);
+    return sql;
+}
+
 // UPDATE table SET c2 = ?2, ... WHERE c1 = ?1
 template <typename Record> [[nodiscard]] std::string updateStatementOf() {
     std::string sql("UPDATE ");

@@ -22,8 +22,13 @@ constexpr const char* kPlanExists = "SELECT COUNT(*) FROM espp_plans WHERE id = 
 constexpr const char* kDeletePlan = "DELETE FROM espp_plans WHERE id = ?1";
 constexpr const char* kAllPlans = "SELECT * FROM espp_plans ORDER BY is_active DESC, next_purchase_date ASC, id ASC";
 constexpr const char* kSecurityExists = "SELECT COUNT(*) FROM securities WHERE id = ?1";
-constexpr const char* kEsppBuys = "SELECT * FROM investment_transactions WHERE is_espp = 1 AND action = 'buy' "
-                                  "ORDER BY date DESC, created_at DESC, id DESC";
+
+// Every ESPP buy, newest first, its columns in the record's order.
+const std::string& esppBuysSql() {
+    static const std::string sql = selectStatementOf<InvestmentTransaction>() +
+                                   " WHERE is_espp = 1 AND action = 'buy' ORDER BY date DESC, created_at DESC, id DESC";
+    return sql;
+}
 
 const std::string& insertPlanSql() {
     static const std::string sql = insertStatementOf<ESPPPlan>();
@@ -277,8 +282,9 @@ ESPPService::SummaryRows ESPPService::loadSummaryRows(Connection& c, const Local
     for (auto it = recent.cbegin(); it != recent.cend(); ++it)
         if (!it->empty())
             rows.latestPrice.insert(it.key(), it->back().price);
-    for (const SqlRow& row : c.fetchAll(kEsppBuys))
-        rows.esppBuys.push_back(InvestmentTransaction::fromRow(row));
+    Statement buys = c.prepare(esppBuysSql().c_str());
+    while (buys.step())
+        rows.esppBuys.push_back(InvestmentService::readTransactionRow(buys));
     return rows;
 }
 

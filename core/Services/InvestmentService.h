@@ -26,6 +26,7 @@ class QObject;
 namespace ledra {
 
 class Connection;
+class Statement;
 class DbWriter;
 namespace PortfolioEngine {
 struct EvaluationInput;
@@ -145,6 +146,9 @@ public:
     // new US stock in US dollars named after the trimmed employer (the ticker when that is blank).
     [[nodiscard]] static QString findOrCreateEmployerSecurity(Connection& connection, const QString& ticker,
                                                               const QString& employerName, bool isWatchlist);
+    // A row whose columns are selected in the order of InvestmentTransaction::Columns::all, decoded by
+    // position with the rules of InvestmentTransaction::fromRow, for readers of thousands of rows.
+    [[nodiscard]] static InvestmentTransaction readTransactionRow(const Statement& statement);
     // The rows as given, every column bound.
     static void insertSecurity(Connection& connection, const Security& security);
     static void insertTransaction(Connection& connection, const InvestmentTransaction& transaction);

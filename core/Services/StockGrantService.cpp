@@ -3,6 +3,7 @@
 #include "Models/Decimal.h"
 #include "Models/InvestmentTransaction.h"
 #include "Models/RecordSupport.h"
+#include "Persistence/ColumnReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -37,7 +39,9 @@ constexpr const char* kDeleteTranchesOfGrant = "DELETE FROM vesting_tranches WHE
 constexpr const char* kDeleteTranche = "DELETE FROM vesting_tranches WHERE id = ?1";
 constexpr const char* kSetTrancheNumber = "UPDATE vesting_tranches SET tranche_number = ?2 WHERE id = ?1";
 constexpr const char* kAllTranches =
-    "SELECT * FROM vesting_tranches ORDER BY vest_date ASC, tranche_number ASC, id ASC";
+    "SELECT id, grant_id, tranche_number, vest_date, shares, status, vest_fmv_price, shares_withheld_for_tax, "
+    "net_shares_deposited, deposited_transaction_id, notes FROM vesting_tranches "
+    "ORDER BY vest_date ASC, tranche_number ASC, id ASC";
 
 constexpr const char* kSecurityExists = "SELECT COUNT(*) FROM securities WHERE id = ?1";
 constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY created_at ASC, id ASC";
@@ -163,14 +167,46 @@ std::vector<std::pair<std::int64_t, std::int64_t>> scheduleOf(VestingSchedulePre
     return entries;
 }
 
-// The tax of an amount at a withholding percentage: the exact decimal product rounded half to even
-// to ten-thousandths, then to cents. A percentage that is not a number taxes nothing.
-MoneyAmount taxAt(MoneyAmount amount, double percent) {
-    const std::optional<Decimal> rate = Decimal::fromDouble(percent);
-    if (!rate)
+// The tax of an amount at a withholding percentage (as an exact decimal; none taxes nothing): the
+// exact decimal product rounded half to even to ten-thousandths, then to cents.
+MoneyAmount taxAt(MoneyAmount amount, const std::optional<Decimal>& percent) {
+    if (!percent)
         return MoneyAmount::zero();
-    return MoneyAmount::decimal((amount.decimalValue() * *rate).divided(Decimal(100), 4, RoundingMode::halfEven))
+    // The same product in one 128-bit step when the percentage's digits allow it.
+    if (percent->scale() <= 16 && percent->mantissa() >= std::numeric_limits<std::int64_t>::min() &&
+        percent->mantissa() <= std::numeric_limits<std::int64_t>::max()) {
+        std::int64_t divisor = 100;
+        for (int i = 0; i < percent->scale(); ++i)
+            divisor *= 10;
+        return MoneyAmount::fromRaw(
+                   multiplyDivideRounded(amount.rawValue(), static_cast<std::int64_t>(percent->mantissa()), divisor))
+            .roundedToCents();
+    }
+    return MoneyAmount::decimal((amount.decimalValue() * *percent).divided(Decimal(100), 4, RoundingMode::halfEven))
         .roundedToCents();
+}
+
+// The tranches by column position: the summary reads every tranche of the vault.
+std::vector<VestingTranche> allTranches(Connection& c) {
+    Statement statement = c.prepare(kAllTranches);
+    std::vector<VestingTranche> tranches;
+    while (statement.step()) {
+        const ColumnReader in(statement, "A stored vesting tranche could not be read.");
+        tranches.push_back(VestingTranche{
+            .id = in.text(0),
+            .grantId = in.text(1),
+            .trancheNumber = in.integer(2),
+            .vestDate = in.date(3),
+            .shares = ShareQuantity::fromRaw(in.integer(4)),
+            .status = in.enumeration(5, &parseVestingTrancheStatus),
+            .vestFMVPrice = in.optionalMoney(6),
+            .sharesWithheldForTax = ShareQuantity::fromRaw(in.integer(7)),
+            .netSharesDeposited = ShareQuantity::fromRaw(in.integer(8)),
+            .depositedTransactionId = in.optionalText(9),
+            .notes = in.optionalText(10),
+        });
+    }
+    return tranches;
 }
 
 MoneyAmount atLeastZero(MoneyAmount amount) { return amount.isNegative() ? MoneyAmount::zero() : amount; }
@@ -477,8 +513,7 @@ StockGrantService::SummaryRows StockGrantService::loadSummaryRows(Connection& c,
         rows.grants.push_back(StockGrant::fromRow(row));
     if (rows.grants.empty())
         return rows;
-    for (const SqlRow& row : c.fetchAll(kAllTranches))
-        rows.tranches.push_back(VestingTranche::fromRow(row));
+    rows.tranches = allTranches(c);
     for (const SqlRow& row : c.fetchAll(kAccountNames))
         rows.accountNames.insert(row.text(u"id").value_or(QString()), row.text(u"name").value_or(QString()));
     for (const SqlRow& row : c.fetchAll(kAllSecurities))
@@ -529,6 +564,7 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(const SummaryRows& ro
         summary.effectiveValuePerShare =
             usesStrikePrice(grant.awardType) ? atLeastZero(price.price - grant.strikePrice) : price.price;
         const bool priced = summary.effectiveValuePerShare.isPositive() || price.whatIf;
+        const std::optional<Decimal> withholding = Decimal::fromDouble(grant.defaultWithholdingPct);
 
         for (const VestingTranche* tranche : tranchesByGrant.value(grant.id)) {
             summary.tranches.push_back(*tranche);
@@ -550,7 +586,7 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(const SummaryRows& ro
             }
             case VestingTrancheStatus::unvested: {
                 const MoneyAmount value = shares.marketValue(summary.effectiveValuePerShare).roundedToCents();
-                const MoneyAmount tax = taxAt(value, grant.defaultWithholdingPct);
+                const MoneyAmount tax = taxAt(value, withholding);
                 const MoneyAmount net = atLeastZero(value - tax).roundedToCents();
                 summary.unvestedShares += shares;
                 summary.unvestedGrossValue += value;
@@ -584,7 +620,7 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(const SummaryRows& ro
         }
         summary.vestedGrossValue = summary.vestedGrossValue.roundedToCents();
         summary.unvestedGrossValue = summary.unvestedGrossValue.roundedToCents();
-        summary.estimatedUnvestedTax = taxAt(summary.unvestedGrossValue, grant.defaultWithholdingPct);
+        summary.estimatedUnvestedTax = taxAt(summary.unvestedGrossValue, withholding);
         summary.estimatedUnvestedAfterTaxValue =
             atLeastZero(summary.unvestedGrossValue - summary.estimatedUnvestedTax).roundedToCents();
         const ShareQuantity counted = summary.vestedShares + summary.unvestedShares;

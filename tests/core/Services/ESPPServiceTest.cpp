@@ -327,3 +327,31 @@ TEST(ESPPSummaryTest, ProjectedAnnualUseAndAZeroLimit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ESPPServiceTest, FetchSummaryReadsPlansPricesAndPurchases) {
+    const QString account = newAccount();
+    ESPPPlan p = planRow(QStringLiteral("ACME"));
+    p.accumulatedCash = usd(850);
+    p.hasLookback = false;
+    const ESPPPlan saved = espp().savePlan(p, true);
+    investments().recordPrice(*saved.securityId, LocalDate(2025, 5, 1), usd(100), QStringLiteral("manual"));
+    espp().recordPurchase(p.id, LocalDate(2025, 2, 28), ShareQuantity::wholeShares(10), usd(85), usd(100),
+                          LocalDate(2024, 9, 1), usd(90), account, false, usd(850), std::nullopt);
+    const ESPPPortfolioSummary summary = espp().fetchSummary(LocalDate(2025, 6, 1));
+    ASSERT_EQ(summary.plans.size(), 1u);
+    const ESPPPlanSummary& s = summary.plans[0];
+    EXPECT_EQ(s.currentMarketPrice, usd(100));
+    EXPECT_EQ(s.projectedSharesAtPurchase, ShareQuantity::wholeShares(10));
+    EXPECT_EQ(s.purchaseCount, 1);
+    EXPECT_EQ(s.ytdFMVUsed, usd(900));
+    EXPECT_EQ(s.lifetimeDiscountSavings, usd(150));
+    ASSERT_EQ(summary.openESPPLots.size(), 1u);
+    EXPECT_EQ(summary.totalOpenESPPValue, usd(1000));
+    EXPECT_EQ(summary.totalDisqualifyingLotsValue, usd(1000));
+    EXPECT_EQ(summary.totalLifetimeDiscountSavings, usd(150));
+    EXPECT_EQ(summary.totalAccumulatedCash, usd(850));
+}
+
+} // namespace
