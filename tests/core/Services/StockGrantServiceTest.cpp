@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -415,7 +416,11 @@ TEST_F(StockGrantServiceTest, OverWithheldAndOptionVests) {
             continue;
         }
         ASSERT_EQ(after.size(), before + 1);
-        EXPECT_EQ(after[0].pricePerShare, MoneyAmount::fromRaw(*c.depositPrice * kUnit));
+        const auto deposit = std::find_if(after.begin(), after.end(), [&](const InvestmentTransaction& t) {
+            return t.id == vested.depositedTransactionId;
+        });
+        ASSERT_NE(deposit, after.end());
+        EXPECT_EQ(deposit->pricePerShare, MoneyAmount::fromRaw(*c.depositPrice * kUnit));
     }
 }
 
