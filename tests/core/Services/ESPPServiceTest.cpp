@@ -113,6 +113,10 @@ TEST_F(ESPPServiceTest, PaychecksAddTheirMagnitude) {
     EXPECT_EQ(espp().logPaycheckContribution(p.id, usd(-50)).accumulatedCash, usd(250));
     EXPECT_EQ(sentenceOf([&] { espp().logPaycheckContribution(QStringLiteral("x"), std::nullopt); }),
               "Invalid investment transaction: ESPP plan not found.");
+    // A cash total beyond the range raises the overflow error and keeps the stored cash.
+    EXPECT_THROW(espp().logPaycheckContribution(p.id, MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::max())),
+                 std::overflow_error);
+    EXPECT_EQ(stored(p.id).accumulatedCash, usd(250));
 }
 
 TEST_F(ESPPServiceTest, PurchaseMemoPriceCashAndAdvance) {
