@@ -3,6 +3,9 @@
 #include "InvestmentFixture.h"
 #include "Persistence/Connection.h"
 
+#include <QObject>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -614,6 +617,23 @@ TEST_F(StockGrantSummaryTest, OverflowingSumRaises) {
     rows.tranches.push_back(
         trancheRow(QStringLiteral("G"), LocalDate(2026, 6, 1), std::numeric_limits<std::int64_t>::max()));
     EXPECT_THROW((void)StockGrantService::buildSummary(rows, {}, std::nullopt, kAsOf), std::overflow_error);
+}
+
+TEST_F(StockGrantServiceTest, ObservedSummaryRedeliversAfterAWrite) {
+    QObject context;
+    std::vector<StockGrantPortfolioSummary> summaries;
+    std::vector<QString> errors;
+    ObservationToken token = grants().observeSummary(
+        {}, &context, [&](const StockGrantPortfolioSummary& s) { summaries.push_back(s); },
+        [&](const QString& e) { errors.push_back(e); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return summaries.size() == 1; }));
+    EXPECT_TRUE(summaries[0].grants.empty());
+    grants().saveGrant(grant(QStringLiteral("ACME"), 8), std::nullopt, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return summaries.size() == 2; }));
+    ASSERT_EQ(summaries[1].grants.size(), 1u);
+    EXPECT_EQ(summaries[1].grants[0].tranches.size(), 4u);
+    EXPECT_FALSE(summaries[1].detectedMarginalRatePct);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(StockGrantServiceTest, FetchSummaryOfAnEmptyVaultIsEmpty) {
