@@ -2,6 +2,8 @@
 
 #include "Models/RecordPrinter.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -50,6 +52,33 @@ std::optional<ShareQuantity> ParsedStockGrantDocument::blocksShareSum() const {
 bool ParsedStockGrantDocument::blocksMatchTotal() const {
     const std::optional<ShareQuantity> sum = blocksShareSum();
     return !blocks.empty() && totalShares.isPositive() && sum && *sum == totalShares;
+}
+
+namespace {
+
+template <typename T> std::size_t hashOptional(const std::optional<T>& value, std::size_t seed) {
+    return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
+}
+
+} // namespace
+
+std::size_t qHash(const ParsedVestingBlock& b, std::size_t seed) noexcept {
+    return qHashMulti(seed, b.id, b.vestDate, b.shares, static_cast<int>(b.status), b.rawLine);
+}
+
+std::size_t qHash(const ParsedStockGrantDocument& d, std::size_t seed) noexcept {
+    seed = qHashMulti(seed, d.id, d.fileName, d.grantName, d.employerName, static_cast<int>(d.awardType), d.totalShares,
+                      d.strikePrice, d.vestingMonths, d.extractedText);
+    for (const std::optional<QString>* text : {&d.planName, &d.grantCode, &d.recipientName, &d.detectedSymbol})
+        seed = hashOptional(*text, seed);
+    seed = hashOptional(d.grantDate, seed);
+    seed = hashOptional(d.acknowledgeDate, seed);
+    seed = hashOptional(d.grantPrice, seed);
+    for (const ParsedVestingBlock& block : d.blocks)
+        seed = qHash(block, seed);
+    for (const QString& warning : d.warnings)
+        seed = qHashMulti(seed, warning);
+    return qHashMulti(seed, d.blocks.size(), d.warnings.size());
 }
 
 void PrintTo(const ParsedVestingBlock& block, std::ostream* out) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -65,6 +66,10 @@ struct ParsedStockGrantDocument {
 
     bool operator==(const ParsedStockGrantDocument&) const = default;
 };
+
+// Hashes over every field, agreeing with ==.
+[[nodiscard]] std::size_t qHash(const ParsedVestingBlock& block, std::size_t seed = 0) noexcept;
+[[nodiscard]] std::size_t qHash(const ParsedStockGrantDocument& document, std::size_t seed = 0) noexcept;
 
 void PrintTo(const ParsedVestingBlock& block, std::ostream* out);
 void PrintTo(const ParsedStockGrantDocument& document, std::ostream* out);

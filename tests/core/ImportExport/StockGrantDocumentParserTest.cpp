@@ -72,6 +72,12 @@ TEST(StockGrantDocumentParserTest, RestrictedStockUnitAgreement) {
     EXPECT_TRUE(d.warnings.empty());
     EXPECT_EQ(d.grantName, QStringLiteral("VLMR RSU 2024 (600 sh) \u2022 G-2024-0315"));
     EXPECT_EQ(d.extractedText.indexOf(u'\r'), -1);
+
+    ParsedStockGrantDocument copy = d;
+    EXPECT_EQ(qHash(copy), qHash(d));
+    copy.blocks[2].shares = sharesOf(151);
+    EXPECT_NE(copy, d);
+    EXPECT_NE(qHash(copy), qHash(d));
 }
 
 TEST(StockGrantDocumentParserTest, OptionGrantFromPagesWithVaultTicker) {
