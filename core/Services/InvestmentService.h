@@ -8,6 +8,7 @@
 #include "Models/ParsedHoldingRow.h"
 #include "Models/PortfolioHistoryPoint.h"
 #include "Models/PortfolioSnapshot.h"
+#include "Models/QuoteFetchSummary.h"
 #include "Models/Security.h"
 #include "Models/SecurityPrice.h"
 #include "Models/Watchlist.h"
@@ -27,6 +28,7 @@ namespace ledra {
 
 class Connection;
 class DbWriter;
+class QuoteProvider;
 namespace PortfolioEngine {
 struct EvaluationInput;
 }
@@ -57,6 +59,17 @@ public:
                               const QString& source);
     // Newest first.
     [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
+
+    // Asks the provider for every stored security's history, one security after another in symbol
+    // order, and stores each point as the price of its day (source: the provider's name) in a write
+    // of its own, replacing a price of that day whatever its source. A failed request, an empty
+    // history or a failed write lists the symbol as failed and the refresh goes on; points stored
+    // before a failed write stay. Throws only when the securities cannot be read. Blocks while the
+    // requests run: for a worker thread.
+    [[nodiscard]] QuoteFetchSummary refreshQuotes(QuoteProvider& provider, const QString& range);
+    // The same for one security; returns the number of points stored. Throws the provider's error
+    // or the first failed write (the points before it stay stored).
+    int refreshQuotes(const Security& security, QuoteProvider& provider, const QString& range);
 
     // Refuses an unknown account (accountNotFound), a missing or unknown security where the action
     // needs one ("Please select a security for Buy."), a share action without a positive count
