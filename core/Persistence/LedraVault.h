@@ -14,6 +14,7 @@
 #include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
 #include "Services/PlanningService.h"
+#include "Services/RSSFeedService.h"
 #include "Services/ReconciliationService.h"
 #include "Services/TaxIntelligenceService.h"
 
@@ -106,6 +107,7 @@ public:
     [[nodiscard]] InvestmentService& investments() { return m_investments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
+    [[nodiscard]] RSSFeedService& news() { return m_news; }
     [[nodiscard]] PlanningService& planning() { return m_planning; }
     [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
@@ -147,6 +149,7 @@ private:
     InvestmentService m_investments;
     LoanService m_loans;
     ExpenseReportService m_expenses;
+    RSSFeedService m_news;
     PlanningService m_planning;
     TaxIntelligenceService m_taxHub;
     MaintenanceService m_maintenance;
