@@ -183,15 +183,15 @@ private:
 
         // The candidate with the longest clean text; on a tie the earlier one.
         std::optional<QString> content;
-        qsizetype contentLength = -1;
+        QString cleanedContent;
         for (const QString* candidate : {&m_item.contentEncoded, &m_item.description, &m_item.summary}) {
             const QString trimmed = candidate->trimmed().left(RSSFeedService::kMaxContentCharacters);
             if (trimmed.isEmpty())
                 continue;
-            const qsizetype length = RSSFeedService::inlineCleanup(trimmed).size();
-            if (length > contentLength) {
+            QString cleaned = RSSFeedService::inlineCleanup(trimmed);
+            if (!content || cleaned.size() > cleanedContent.size()) {
                 content = trimmed;
-                contentLength = length;
+                cleanedContent = std::move(cleaned);
             }
         }
 
@@ -208,8 +208,9 @@ private:
         if (!article.blocks.empty())
             article.plainTextContent = RSSFeedService::plainText(article.blocks);
 
-        const QString summarySource = !m_item.summary.isEmpty() ? m_item.summary : content.value_or(QString());
-        const QString summary = RSSFeedService::inlineCleanup(summarySource);
+        // The summary element as collected, else the chosen content (whose clean text is at hand).
+        const QString summary =
+            !m_item.summary.isEmpty() ? RSSFeedService::inlineCleanup(m_item.summary) : cleanedContent;
         if (!summary.isEmpty())
             article.summary = firstCharacters(summary, kSummaryCharacters);
 

@@ -103,6 +103,10 @@ std::vector<RSSArticle> RSSFeedService::fetchHeadlines(int maxPerFeed, int maxTo
     } catch (const std::exception&) {
         return {};
     }
+    return fetchHeadlines(std::move(feeds), maxPerFeed, maxTotal);
+}
+
+std::vector<RSSArticle> RSSFeedService::fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal) {
     // A stored address of another scheme is never fetched.
     std::erase_if(feeds, [](const RSSFeedSource& feed) { return !isFeedAddress(feed.url); });
     if (feeds.empty())

@@ -48,6 +48,10 @@ public:
     // first. Newest first, undated last, stable; at most maxTotal. Never fails: a feed that cannot
     // be read, fetched or parsed gives nothing. Blocks while the requests run: for a worker thread.
     [[nodiscard]] std::vector<RSSArticle> fetchHeadlines(int maxPerFeed, int maxTotal);
+    // The same over feeds already read, touching no vault (a screen reads the feeds first and
+    // leaves only the network to its worker).
+    [[nodiscard]] static std::vector<RSSArticle> fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed,
+                                                                int maxTotal);
     // The merge and ordering of fetchHeadlines over lists in the order they arrived.
     [[nodiscard]] static std::vector<RSSArticle> mergeHeadlines(const std::vector<std::vector<RSSArticle>>& arrived,
                                                                 int maxTotal);

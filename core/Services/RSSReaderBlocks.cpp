@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
 
 // The HTML side of the news reader: character references, the reader blocks and the inline clean-up
 // of titles and summaries. Every pass here is linear in its input: an unclosed element or tag ends
@@ -29,6 +30,21 @@ constexpr std::array<NamedReference, 23> kNamedReferences = {{
     {u"&copy;", u"\u00A9"},  {u"&reg;", u"\u00AE"},    {u"&trade;", u"\u2122"}, {u"&euro;", u"\u20AC"},
     {u"&pound;", u"\u00A3"}, {u"&yen;", u"\u00A5"},    {u"&cent;", u"\u00A2"},
 }};
+
+// Builds a text one character or piece at a time without QString's per-call bookkeeping.
+class TextBuilder {
+public:
+    void reserve(qsizetype size) { m_text.reserve(static_cast<std::size_t>(size)); }
+    void append(QChar c) { m_text.push_back(c.unicode()); }
+    void append(char16_t c) { m_text.push_back(c); }
+    void append(QStringView piece) { m_text.append(piece.utf16(), static_cast<std::size_t>(piece.size())); }
+    void append(const QString& piece) { append(QStringView(piece)); }
+    [[nodiscard]] bool isEmpty() const { return m_text.empty(); }
+    [[nodiscard]] QString take() const { return QString::fromUtf16(m_text.data(), static_cast<qsizetype>(m_text.size())); }
+
+private:
+    std::u16string m_text;
+};
 
 bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -72,7 +88,7 @@ QString removeElements(const QString& text, QLatin1String name, QStringView repl
 
 // "<[^>]+>" replaced by `replacement`.
 QString replaceTags(const QString& text, QStringView replacement) {
-    QString out;
+    TextBuilder out;
     out.reserve(text.size());
     qsizetype i = 0;
     while (i < text.size()) {
@@ -91,11 +107,11 @@ QString replaceTags(const QString& text, QStringView replacement) {
         out.append(c);
         ++i;
     }
-    return out;
+    return out.take();
 }
 
 QString collapseWhitespace(const QString& text) {
-    QString out;
+    TextBuilder out;
     out.reserve(text.size());
     bool inSpace = false;
     for (const QChar c : text) {
@@ -108,7 +124,7 @@ QString collapseWhitespace(const QString& text) {
         inSpace = false;
         out.append(c);
     }
-    return out;
+    return out.take();
 }
 
 QString marker(QLatin1String kind) { return kMarkerStart + QString(kind) + kMarkerEnd; }
@@ -165,7 +181,7 @@ bool isStructuralClose(const QString& name) {
 QString markStructure(const QString& text) {
     const QString endMarker = marker(QLatin1String("END"));
     const QString paragraphBreak = endMarker + marker(QLatin1String("P"));
-    QString out;
+    TextBuilder out;
     out.reserve(text.size());
     qsizetype i = 0;
     bool tagsPossible = true;
@@ -221,7 +237,7 @@ QString markStructure(const QString& text) {
         }
         i = tagEnd + 1;
     }
-    return out;
+    return out.take();
 }
 
 bool isLineSpace(QChar c) { return c != u'\n' && c != u'\r' && c.isSpace(); }
@@ -291,20 +307,75 @@ void emitBlock(std::vector<RSSArticleBlock>& blocks, QStringView kind, const QSt
 } // namespace
 
 QString RSSFeedService::decodeHTMLEntities(const QString& text) {
-    QString out = text;
-    for (const NamedReference& named : kNamedReferences)
-        out.replace(QString::fromUtf16(named.reference), QString::fromUtf16(named.text));
+    if (!text.contains(u'&')) return text;
+    // The named references are replaced one after the other over the whole text, "&nbsp;" first and
+    // "&amp;" second, so the "&" that "&amp;" leaves can start one of the later names ("&amp;lt;"
+    // ends as "<") but never "&nbsp;". One pass does the same: after "&amp;" it tries the later
+    // names once more.
+    const auto matchAt = [&text](qsizetype at, std::size_t firstName) -> std::pair<qsizetype, const char16_t*> {
+        for (std::size_t n = firstName; n < kNamedReferences.size(); ++n) {
+            const QStringView name(kNamedReferences[n].reference);
+            if (QStringView(text).mid(at).startsWith(name)) return {name.size(), kNamedReferences[n].text};
+        }
+        return {0, nullptr};
+    };
+    TextBuilder named;
+    named.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c != u'&') {
+            named.append(c);
+            ++i;
+            continue;
+        }
+        if (QStringView(text).mid(i).startsWith(u"&nbsp;")) {
+            named.append(u' ');
+            i += 6;
+            continue;
+        }
+        if (QStringView(text).mid(i).startsWith(u"&amp;")) {
+            // The "&" it leaves, read with the text after it by the later names.
+            const qsizetype rest = i + 5;
+            const QString probe = QStringLiteral("&") + text.mid(rest, 8);
+            std::pair<qsizetype, const char16_t*> found{0, nullptr};
+            for (std::size_t n = 2; n < kNamedReferences.size(); ++n) {
+                const QStringView name(kNamedReferences[n].reference);
+                if (QStringView(probe).startsWith(name)) {
+                    found = {name.size(), kNamedReferences[n].text};
+                    break;
+                }
+            }
+            if (found.second) {
+                named.append(QString::fromUtf16(found.second));
+                i = rest + found.first - 1;
+            } else {
+                named.append(u'&');
+                i = rest;
+            }
+            continue;
+        }
+        const auto [length, replacement] = matchAt(i, 2);
+        if (replacement) {
+            named.append(QString::fromUtf16(replacement));
+            i += length;
+            continue;
+        }
+        named.append(c);
+        ++i;
+    }
+    const QString out = named.take();
 
     // "&#(x[0-9A-Fa-f]+|[0-9]+);"
     if (!out.contains(QLatin1String("&#")))
         return out;
-    QString decoded;
+    TextBuilder decoded;
     decoded.reserve(out.size());
-    qsizetype i = 0;
-    while (i < out.size()) {
-        if (out.at(i) == u'&' && i + 2 < out.size() && out.at(i + 1) == u'#') {
-            const bool hex = out.at(i + 2) == u'x';
-            const qsizetype digitsStart = i + (hex ? 3 : 2);
+    qsizetype k = 0;
+    while (k < out.size()) {
+        if (out.at(k) == u'&' && k + 2 < out.size() && out.at(k + 1) == u'#') {
+            const bool hex = out.at(k + 2) == u'x';
+            const qsizetype digitsStart = k + (hex ? 3 : 2);
             qsizetype j = digitsStart;
             while (j < out.size() && (hex ? isHexDigit(out.at(j)) : out.at(j).isDigit() && out.at(j).unicode() < 0x80))
                 ++j;
@@ -317,24 +388,27 @@ QString RSSFeedService::decodeHTMLEntities(const QString& text) {
                         const char32_t scalar = value;
                         decoded.append(QString::fromUcs4(&scalar, 1));
                     }
-                    i = j + 1;
+                    k = j + 1;
                     continue;
                 }
-                decoded.append(QStringView(out).mid(i, j + 1 - i));
-                i = j + 1;
+                decoded.append(QStringView(out).mid(k, j + 1 - k));
+                k = j + 1;
                 continue;
             }
         }
-        decoded.append(out.at(i));
-        ++i;
+        decoded.append(out.at(k));
+        ++k;
     }
-    return decoded;
+    return decoded.take();
 }
 
 QString RSSFeedService::inlineCleanup(const QString& html) {
-    QString text = removeElements(html, QLatin1String("script"), u" ");
-    text = removeElements(text, QLatin1String("style"), u" ");
-    text = replaceTags(text, u" ");
+    QString text = html;
+    if (text.contains(u'<')) {
+        text = removeElements(text, QLatin1String("script"), u" ");
+        text = removeElements(text, QLatin1String("style"), u" ");
+        text = replaceTags(text, u" ");
+    }
     text = decodeHTMLEntities(text);
     return collapseWhitespace(text);
 }
