@@ -6,6 +6,7 @@
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
 #include "App/TaxHubState.h"
+#include "App/StateOwnedTasks.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -16,6 +17,8 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
+#include "Services/InvestmentService.h"
+#include "Services/YahooZozozirQuoteProvider.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,12 +151,30 @@ void AppState::bootstrapIfNeeded() {
                 setErrorMessage(describe(error));
             }
         }
+        if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly()) startLaunchQuoteRefresh();
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
     // could be opened: nobody uses Quillfen without having accepted it.
     if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
         requestSheet(AppSheet::agreement);
     if (vaultOpened && m_preferences.checkForUpdatesOnLaunch()) checkForUpdates(false);
+}
+
+QUrl AppState::quoteChartEndpoint() const {
+    return ledra::YahooZozozirQuoteProvider::chartAddress(m_preferences.quoteHost(), m_preferences.quotePath());
+}
+
+void AppState::startLaunchQuoteRefresh() {
+    ledra::InvestmentService* investments = &m_vault->investments();
+    const QUrl endpoint = quoteChartEndpoint();
+    // Owned by the state, so the vault waits for it before it goes.
+    auto* run = new StateOwnedTasks(*this, {});
+    run->tasks().run<int>(
+        [investments, endpoint] {
+            ledra::YahooZozozirQuoteProvider provider(endpoint);
+            return investments->refreshQuotes(provider, QStringLiteral("1mo")).totalPricePointsStored;
+        },
+        [run](BackgroundResult<int>) { run->deleteLater(); });
 }
 
 QString AppState::startupVaultPath() const {
