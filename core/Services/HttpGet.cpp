@@ -1,5 +1,6 @@
 #include "Services/HttpGet.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -156,6 +157,13 @@ void HttpGet::fetchAll(const std::vector<Request>& requests,
         });
         gets.push_back(std::move(get));
     }
+    // A worker's fetch must not hold the application's exit: once it is closing down, the
+    // requests still running are abandoned (they report nothing).
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, &loop, [&loop] {
+        if (QCoreApplication::closingDown()) loop.quit();
+    });
+    closing.start(100);
     loop.exec();
 }
 

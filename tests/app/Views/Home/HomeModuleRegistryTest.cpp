@@ -24,7 +24,8 @@ TEST(HomeModuleRegistryTest, EachModuleOfThisVersionBuildsItsOwnCard) {
     dashboard.reload();
     const HomeModuleRegistry registry = HomeModuleRegistry::application();
     const std::vector<HomeModuleKey> shown{HomeModuleKey::kpiStrip, HomeModuleKey::financialAlerts,
-                                           HomeModuleKey::favoriteAccounts, HomeModuleKey::recentActivity};
+                                           HomeModuleKey::favoriteAccounts, HomeModuleKey::marketNews,
+                                           HomeModuleKey::recentActivity};
     for (const HomeModuleKey key : ledra::allHomeModuleKeys()) {
         SCOPED_TRACE(ledra::caseName(key).toStdString());
         const HomeModuleRegistry::Factory* make = registry.find(key);
