@@ -40,6 +40,8 @@ public:
 
     void answer(const QByteArray& pathAndQuery, QByteArray response) { m_answers.insert(pathAndQuery, response); }
     void drip(const QByteArray& pathAndQuery) { m_drips.append(pathAndQuery); }
+    // Takes the request and never says a word.
+    void silence(const QByteArray& pathAndQuery) { m_silent.append(pathAndQuery); }
 
     [[nodiscard]] QUrl url(const QString& pathAndQuery) const {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(pathAndQuery));
@@ -66,6 +68,8 @@ private:
         socket->setProperty("request", buffer.mid(headEnd + 4));
         m_requests.append(request);
         const QByteArray path = request.split(' ').value(1);
+        if (m_silent.contains(path))
+            return;
         if (m_drips.contains(path)) {
             socket->setProperty("dripping", true);
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
@@ -80,6 +84,7 @@ private:
     QTcpServer m_server;
     QHash<QByteArray, QByteArray> m_answers;
     QList<QByteArray> m_drips;
+    QList<QByteArray> m_silent;
     QList<QByteArray> m_requests;
 };
 

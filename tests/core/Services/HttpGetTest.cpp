@@ -78,6 +78,15 @@ TEST(HttpGetTest, EndlessDripEndsAtDeadlineAndDoesNotHoldOthers) {
     EXPECT_LT(clock.elapsed(), 4000);
 }
 
+TEST(HttpGetTest, SilentServerTimesOut) {
+    LoopbackHttpServer server;
+    server.silence("/quiet");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(HttpGet::fetch(server.url("/quiet"), HttpGetLimits{300, 1024, 10000}).outcome, Outcome::timedOut);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
 TEST(HttpGetTest, DripBeyondTheCapIsAbortedAsTooLarge) {
     LoopbackHttpServer server;
     server.drip("/slow");
