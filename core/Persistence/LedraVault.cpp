@@ -95,16 +95,11 @@ void refuseReadOnlyWithPendingMigrations(DbWriter& writer) {
 LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL)
     : m_dbWriter(std::move(dbWriter)), m_fileURL(std::move(fileURL)),
       m_privateFolder(m_fileURL ? nullptr : std::make_unique<QTemporaryDir>()), m_accounts(*m_dbWriter),
-      m_categories(*m_dbWriter), m_payees(*m_dbWriter), m_ledger(*m_dbWriter),
-      m_reconciliations(*m_dbWriter), m_imports(*m_dbWriter, m_ledger),
-      m_bills(*m_dbWriter),
-      m_attachments(*m_dbWriter, m_fileURL, attachmentsDirectory()),
-      m_budgets(*m_dbWriter),
-      m_investments(*m_dbWriter),
-      m_loans(*m_dbWriter),
-      m_expenses(*m_dbWriter),
-      m_planning(*m_dbWriter),
-      m_taxHub(*m_dbWriter),
+      m_categories(*m_dbWriter), m_payees(*m_dbWriter), m_ledger(*m_dbWriter), m_reconciliations(*m_dbWriter),
+      m_imports(*m_dbWriter, m_ledger), m_bills(*m_dbWriter),
+      m_attachments(*m_dbWriter, m_fileURL, attachmentsDirectory()), m_budgets(*m_dbWriter), m_investments(*m_dbWriter),
+      m_loans(*m_dbWriter), m_expenses(*m_dbWriter), m_planning(*m_dbWriter), m_taxHub(*m_dbWriter),
+      m_reports(*m_dbWriter, m_investments, m_expenses, m_taxHub),
       m_maintenance(*m_dbWriter, m_fileURL, m_attachments) {
     if (m_privateFolder && !m_privateFolder->isValid())
         throw DatabaseError(0, QStringLiteral("Could not create a temporary folder for the vault: %1.")

@@ -15,6 +15,7 @@
 #include "Services/PayeeService.h"
 #include "Services/PlanningService.h"
 #include "Services/ReconciliationService.h"
+#include "Services/ReportService.h"
 #include "Services/TaxIntelligenceService.h"
 
 #include <QString>
@@ -108,6 +109,7 @@ public:
     [[nodiscard]] LoanService& loans() { return m_loans; }
     [[nodiscard]] PlanningService& planning() { return m_planning; }
     [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
+    [[nodiscard]] ReportService& reports() { return m_reports; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
 
 private:
@@ -149,6 +151,7 @@ private:
     ExpenseReportService m_expenses;
     PlanningService m_planning;
     TaxIntelligenceService m_taxHub;
+    ReportService m_reports;
     MaintenanceService m_maintenance;
 };
 

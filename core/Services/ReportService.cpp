@@ -1,0 +1,516 @@
+#include "Services/ReportService.h"
+
+#include "Models/Account.h"
+#include "Models/CategoryDisplayItem.h"
+#include "Models/PortfolioHistoryPoint.h"
+#include "Models/PortfolioSnapshot.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "Services/AccountService.h"
+#include "Services/CategoryService.h"
+#include "Services/InvestmentService.h"
+#include "Services/RecurrenceEngine.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ledra {
+
+namespace {
+
+constexpr const char* kSavedReportsNewestFirst = "SELECT * FROM saved_reports ORDER BY created_at DESC, id ASC";
+constexpr const char* kSavedReportExists = "SELECT COUNT(*) FROM saved_reports WHERE id = ?1";
+constexpr const char* kInsertSavedReport =
+    "INSERT INTO saved_reports (id, name, report_type, date_preset, account_ids_json, only_reconciled, created_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr const char* kUpdateSavedReport =
+    "UPDATE saved_reports SET name = ?2, report_type = ?3, date_preset = ?4, account_ids_json = ?5, "
+    "only_reconciled = ?6, created_at = ?7 WHERE id = ?1";
+constexpr const char* kDeleteSavedReport = "DELETE FROM saved_reports WHERE id = ?1";
+
+// The report set: ?1 and ?2 the range, ?3 reconciled only, ?4 the chosen account ids as a JSON
+// array or NULL for every account (one parameter however many accounts are chosen).
+#define LEDRA_REPORT_SET_CONDITIONS                                                                                    \
+    "t.status <> 'void' AND t.date >= ?1 AND t.date <= ?2 AND (?3 = 0 OR t.status = 'reconciled') AND "                \
+    "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4)))"
+constexpr const char* kReportSet =
+    "SELECT t.id, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
+    "t.expense_report_id IS NOT NULL FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS
+    " ORDER BY t.date ASC, t.created_at ASC, t.id ASC";
+// The split lines of the set's split transactions, joined rather than listed id by id.
+constexpr const char* kReportSetLines =
+    "SELECT s.transaction_id, s.category_id, s.amount, s.is_reimbursable, s.expense_report_id IS NOT NULL "
+    "FROM transaction_splits s JOIN transactions t ON t.id = s.transaction_id WHERE t.is_split <> 0 "
+    "AND " LEDRA_REPORT_SET_CONDITIONS " ORDER BY s.transaction_id, s.sort_order, s.id";
+#undef LEDRA_REPORT_SET_CONDITIONS
+constexpr const char* kReimbursementDeposits = "SELECT DISTINCT transaction_id FROM expense_report_reimbursements";
+constexpr const char* kLedgerByAccount =
+    "SELECT account_id, date, amount FROM transactions WHERE status <> 'void' ORDER BY account_id, date";
+
+const QString kUncategorized = QStringLiteral("Uncategorized");
+
+struct ReportLine {
+    std::optional<QString> categoryId;
+    MoneyAmount amount;
+    bool reimbursable = false;
+};
+
+struct ReportEntry {
+    QString id;
+    LocalDate date;
+    QString payeeName;
+    std::optional<QString> categoryId;
+    MoneyAmount amount;
+    bool isTransfer = false;
+    bool isSplit = false;
+    bool reimbursable = false;
+};
+
+struct ReportSet {
+    std::vector<ReportEntry> entries;
+    QHash<QString, std::vector<ReportLine>> lines;
+
+    // The lines that take a split transaction's place; none for an ordinary one (or a split
+    // transaction whose lines are missing).
+    [[nodiscard]] const std::vector<ReportLine>* linesOf(const ReportEntry& entry) const {
+        if (!entry.isSplit)
+            return nullptr;
+        const auto found = lines.constFind(entry.id);
+        return found == lines.constEnd() || found->empty() ? nullptr : &*found;
+    }
+};
+
+std::vector<SqlValue> setArguments(const LocalDate& start, const LocalDate& end, const ReportFilter& filter) {
+    SqlValue accounts;
+    if (filter.accountIds && !filter.accountIds->isEmpty()) {
+        QStringList ids(filter.accountIds->begin(), filter.accountIds->end());
+        ids.sort();
+        accounts = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
+    }
+    return {start.toSqlValue(), end.toSqlValue(), SqlValue(std::int64_t{filter.onlyReconciled ? 1 : 0}), accounts};
+}
+
+std::optional<QString> optionalColumnText(const Statement& statement, int column) {
+    if (statement.columnIsNull(column))
+        return std::nullopt;
+    return statement.columnText(column);
+}
+
+ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, LocalDate>& range,
+                         const ReportFilter& filter, bool withLines) {
+    const std::vector<SqlValue> arguments = setArguments(range.first, range.second, filter);
+    ReportSet set;
+    Statement statement = connection.prepare(kReportSet);
+    statement.bindAll(arguments);
+    bool anySplit = false;
+    while (statement.step()) {
+        ReportEntry entry;
+        entry.id = statement.columnText(0);
+        entry.date = LocalDate::fromIsoString(statement.columnText(1)).value_or(LocalDate());
+        entry.payeeName = statement.columnText(2);
+        entry.categoryId = optionalColumnText(statement, 3);
+        entry.amount = MoneyAmount::fromRaw(statement.columnInt64(4));
+        entry.isTransfer = statement.columnText(5) == u"transfer";
+        entry.isSplit = statement.columnInt64(6) != 0;
+        entry.reimbursable = statement.columnInt64(7) != 0 || statement.columnInt64(8) != 0;
+        anySplit = anySplit || entry.isSplit;
+        set.entries.push_back(std::move(entry));
+    }
+    if (!withLines || !anySplit)
+        return set;
+    Statement lines = connection.prepare(kReportSetLines);
+    lines.bindAll(arguments);
+    while (lines.step()) {
+        set.lines[lines.columnText(0)].push_back(
+            ReportLine{.categoryId = optionalColumnText(lines, 1),
+                       .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
+                       .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0});
+    }
+    return set;
+}
+
+// What a negative transaction counts for when reimbursable entries are left out: the spending of
+// its non-reimbursable lines, netted (a positive line lowers it), never below zero and never
+// above the transaction's own spending. Zero when nothing is left.
+MoneyAmount spendingWithoutReimbursable(const ReportEntry& entry, const std::vector<ReportLine>* lines) {
+    if (!lines)
+        return entry.reimbursable ? MoneyAmount::zero() : entry.amount.magnitude();
+    MoneyAmount net;
+    for (const ReportLine& line : *lines)
+        if (!line.reimbursable)
+            net += line.amount;
+    if (!net.isNegative())
+        return MoneyAmount::zero();
+    return std::min(net.magnitude(), entry.amount.magnitude());
+}
+
+// part / whole x 100 from the exact decimal quotient; zero for a zero whole.
+double percentOf(MoneyAmount part, MoneyAmount whole) {
+    if (whole.isZero())
+        return 0;
+    return part.decimalValue().divided(whole.decimalValue(), 20, RoundingMode::halfEven).toDouble() * 100.0;
+}
+
+struct Group {
+    MoneyAmount amount;
+    std::int64_t count = 0;
+    QString name;
+};
+
+} // namespace
+
+ReportService::ReportService(DbWriter& writer, InvestmentService& investments, ExpenseReportService& expenses,
+                             TaxIntelligenceService& taxHub)
+    : m_writer(writer), m_investments(investments), m_expenses(expenses), m_taxHub(taxHub) {}
+
+std::vector<SavedReport> ReportService::fetchSavedReports() {
+    return m_writer.read([](Connection& connection) {
+        std::vector<SavedReport> reports;
+        for (const SqlRow& row : connection.fetchAll(kSavedReportsNewestFirst))
+            reports.push_back(SavedReport::fromRow(row));
+        return reports;
+    });
+}
+
+SavedReport ReportService::saveReport(const SavedReport& report) {
+    const SqlRow row = report.toRow();
+    std::vector<SqlValue> values;
+    for (const char* column : SavedReport::Columns::all)
+        values.push_back(row.value(QString::fromLatin1(column)));
+    m_writer.write([&](Connection& connection) {
+        const bool exists = connection.fetchInt(kSavedReportExists, {report.id}).value_or(0) > 0;
+        connection.execute(exists ? kUpdateSavedReport : kInsertSavedReport, values);
+    });
+    return report;
+}
+
+void ReportService::deleteSavedReport(const QString& id) {
+    m_writer.write([&](Connection& connection) { connection.execute(kDeleteSavedReport, {id}); });
+}
+
+std::vector<CategorySpendingRow> ReportService::spendingByCategory(const ReportFilter& filter, const LocalDate& asOf) {
+    const auto range = resolveRange(filter.preset, asOf);
+    return m_writer.read([&](Connection& connection) {
+        QHash<QString, CategoryDisplayItem> categories;
+        for (CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
+            categories.insert(item.category.id, std::move(item));
+        const ReportSet set = fetchReportSet(connection, range, filter, true);
+
+        static const QString kUncategorizedKey = QStringLiteral("__uncat__");
+        QHash<QString, Group> groups;
+        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
+            Group& group = groups[categoryId.value_or(kUncategorizedKey)];
+            group.amount += amount.magnitude();
+            ++group.count;
+        };
+        for (const ReportEntry& entry : set.entries) {
+            if (entry.isTransfer)
+                continue;
+            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
+                for (const ReportLine& line : *lines)
+                    if (line.amount.isNegative() && !(filter.excludeReimbursable && line.reimbursable))
+                        add(line.categoryId, line.amount);
+            } else if (entry.amount.isNegative() && !(filter.excludeReimbursable && entry.reimbursable)) {
+                add(entry.categoryId, entry.amount);
+            }
+        }
+
+        MoneyAmount total;
+        for (const Group& group : std::as_const(groups))
+            total += group.amount;
+        std::vector<CategorySpendingRow> rows;
+        rows.reserve(static_cast<std::size_t>(groups.size()));
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            CategorySpendingRow row{
+                .amount = it->amount, .percentage = percentOf(it->amount, total), .transactionCount = it->count};
+            const auto category = categories.constFind(it.key());
+            if (it.key() != kUncategorizedKey)
+                row.categoryId = it.key();
+            if (it.key() == kUncategorizedKey || category == categories.constEnd()) {
+                row.categoryName = row.parentName = kUncategorized;
+            } else if (category->parentName) {
+                row.categoryName = *category->parentName + QStringLiteral(" : ") + category->category.name;
+                row.parentName = *category->parentName;
+            } else {
+                row.categoryName = row.parentName = category->category.name;
+            }
+            rows.push_back(std::move(row));
+        }
+        std::sort(rows.begin(), rows.end(), [](const CategorySpendingRow& a, const CategorySpendingRow& b) {
+            if (a.amount != b.amount)
+                return a.amount > b.amount;
+            if (a.categoryName != b.categoryName)
+                return a.categoryName < b.categoryName;
+            return a.id() < b.id();
+        });
+        return rows;
+    });
+}
+
+std::vector<PayeeSpendingRow> ReportService::spendingByPayee(const ReportFilter& filter, const LocalDate& asOf) {
+    const auto range = resolveRange(filter.preset, asOf);
+    return m_writer.read([&](Connection& connection) {
+        const ReportSet set = fetchReportSet(connection, range, filter, filter.excludeReimbursable);
+        static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
+        QHash<QString, Group> groups;
+        for (const ReportEntry& entry : set.entries) {
+            if (entry.isTransfer || !entry.amount.isNegative())
+                continue;
+            const MoneyAmount counted = filter.excludeReimbursable
+                                            ? spendingWithoutReimbursable(entry, set.linesOf(entry))
+                                            : entry.amount.magnitude();
+            if (counted.isZero())
+                continue;
+            QString name = entry.payeeName.trimmed();
+            if (name.isEmpty())
+                name = QStringLiteral("Unknown Payee");
+            QString key = name;
+            key.replace(kSpaces, QStringLiteral(" "));
+            Group& group = groups[key.toLower()];
+            if (group.count == 0)
+                group.name = name;
+            group.amount += counted;
+            ++group.count;
+        }
+        MoneyAmount total;
+        for (const Group& group : std::as_const(groups))
+            total += group.amount;
+        std::vector<PayeeSpendingRow> rows;
+        rows.reserve(static_cast<std::size_t>(groups.size()));
+        for (const Group& group : std::as_const(groups))
+            rows.push_back({.payeeName = group.name,
+                            .amount = group.amount,
+                            .percentage = percentOf(group.amount, total),
+                            .transactionCount = group.count});
+        std::sort(rows.begin(), rows.end(), [](const PayeeSpendingRow& a, const PayeeSpendingRow& b) {
+            return a.amount != b.amount ? a.amount > b.amount : a.payeeName < b.payeeName;
+        });
+        return rows;
+    });
+}
+
+std::vector<MonthlyCashFlowRow> ReportService::incomeVsSpending(const ReportFilter& filter, const LocalDate& asOf) {
+    const auto range = resolveRange(filter.preset, asOf);
+    return m_writer.read([&](Connection& connection) {
+        const ReportSet set = fetchReportSet(connection, range, filter, filter.excludeReimbursable);
+        QSet<QString> reimbursements;
+        if (filter.excludeReimbursable)
+            for (const SqlRow& row : connection.fetchAll(kReimbursementDeposits))
+                if (const std::optional<QString> id = row.text(u"transaction_id"))
+                    reimbursements.insert(*id);
+
+        // Keyed by year * 12 + month - 1, so the map's order is the months' order.
+        std::map<std::int64_t, MonthlyCashFlowRow> months;
+        for (const ReportEntry& entry : set.entries) {
+            if (entry.isTransfer)
+                continue;
+            MoneyAmount income;
+            MoneyAmount expenses;
+            if (entry.amount.isPositive()) {
+                if (filter.excludeReimbursable && reimbursements.contains(entry.id))
+                    continue;
+                income = entry.amount;
+            } else if (entry.amount.isNegative()) {
+                if (filter.excludeReimbursable) {
+                    const std::vector<ReportLine>* lines = set.linesOf(entry);
+                    if (!lines && entry.reimbursable)
+                        continue;
+                    expenses = spendingWithoutReimbursable(entry, lines);
+                } else {
+                    expenses = entry.amount.magnitude();
+                }
+            }
+            MonthlyCashFlowRow& row = months[entry.date.year * 12 + entry.date.month - 1];
+            row.year = entry.date.year;
+            row.month = entry.date.month;
+            row.income += income;
+            row.expenses += expenses;
+        }
+        std::vector<MonthlyCashFlowRow> rows;
+        rows.reserve(months.size());
+        for (auto& [key, row] : months)
+            rows.push_back(row);
+        return rows;
+    });
+}
+
+std::vector<NetWorthHistoryRow> ReportService::netWorthOverTime(std::int64_t months, const LocalDate& asOf) {
+    const std::int64_t count = std::clamp<std::int64_t>(months, 2, 60);
+    std::vector<LocalDate> dates;
+    dates.reserve(static_cast<std::size_t>(count));
+    const std::int64_t asOfMonth = asOf.year * 12 + asOf.month - 1;
+    for (std::int64_t k = count - 1; k >= 1; --k) {
+        const std::int64_t index = asOfMonth - k;
+        const std::int64_t year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+        const std::int64_t month = index - year * 12 + 1;
+        dates.emplace_back(year, month, RecurrenceEngine::daysInMonth(year, month));
+    }
+    dates.push_back(asOf);
+
+    const std::vector<PortfolioHistoryPoint> history =
+        m_investments.fetchPortfolioHistory(std::nullopt, dates.front(), asOf, static_cast<int>(2 * count));
+
+    return m_writer.read([&](Connection& connection) {
+        // Ledger accounts only: the investment kinds count through their portfolio value.
+        QHash<QString, const Account*> ledgerAccounts;
+        const std::vector<Account> accounts = AccountService::fetchAccounts(connection, false);
+        for (const Account& account : accounts)
+            if (account.type != AccountType::investment && account.type != AccountType::retirement &&
+                account.type != AccountType::education)
+                ledgerAccounts.insert(account.id, &account);
+
+        std::vector<MoneyAmount> assets(dates.size());
+        std::vector<MoneyAmount> liabilities(dates.size());
+        const auto addBalance = [&](std::size_t at, MoneyAmount balance) {
+            if (balance.isNegative())
+                liabilities[at] += balance.magnitude();
+            else
+                assets[at] += balance;
+        };
+
+        // One pass over the ledger grouped by account and in date order: each account's balance
+        // runs forward through the report dates.
+        Statement statement = connection.prepare(kLedgerByAccount);
+        const Account* current = nullptr;
+        QString currentId;
+        // Per report date, the change of the current account's balance since the date before.
+        std::vector<MoneyAmount> balances(dates.size());
+        const auto finishAccount = [&] {
+            if (!current)
+                return;
+            MoneyAmount running;
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                running += balances[i];
+                MoneyAmount balance = running;
+                if (current->openingDate <= dates[i])
+                    balance += current->openingBalance;
+                addBalance(i, balance);
+            }
+        };
+        QSet<QString> withEntries;
+        bool skipping = false;
+        while (statement.step()) {
+            const QString accountId = statement.columnText(0);
+            if (accountId != currentId) {
+                finishAccount();
+                currentId = accountId;
+                const auto found = ledgerAccounts.constFind(accountId);
+                current = found == ledgerAccounts.constEnd() ? nullptr : *found;
+                skipping = current == nullptr;
+                std::fill(balances.begin(), balances.end(), MoneyAmount::zero());
+                if (current)
+                    withEntries.insert(accountId);
+            }
+            if (skipping)
+                continue;
+            const std::optional<LocalDate> date = LocalDate::fromIsoString(statement.columnText(1));
+            if (!date)
+                continue;
+            const MoneyAmount amount = MoneyAmount::fromRaw(statement.columnInt64(2));
+            // The entry counts from the first report date on or after it; finishAccount runs the
+            // changes forward.
+            const auto first = std::lower_bound(dates.begin(), dates.end(), *date);
+            if (first != dates.end())
+                balances[static_cast<std::size_t>(first - dates.begin())] += amount;
+        }
+        finishAccount();
+        // Accounts without a single entry still count their opening balance.
+        for (const Account* account : std::as_const(ledgerAccounts)) {
+            if (withEntries.contains(account->id))
+                continue;
+            for (std::size_t i = 0; i < dates.size(); ++i)
+                if (account->openingDate <= dates[i])
+                    addBalance(i, account->openingBalance);
+        }
+
+        std::vector<NetWorthHistoryRow> rows;
+        rows.reserve(dates.size());
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            const auto after =
+                std::upper_bound(history.begin(), history.end(), dates[i],
+                                 [](const LocalDate& d, const PortfolioHistoryPoint& p) { return d < p.date; });
+            if (after != history.begin())
+                addBalance(i, std::prev(after)->totalValue);
+            rows.push_back({.date = dates[i],
+                            .assets = assets[i],
+                            .liabilities = liabilities[i],
+                            .netWorth = assets[i] - liabilities[i]});
+        }
+        return rows;
+    });
+}
+
+TaxReportSummary ReportService::taxSummary(const ReportFilter& filter, const LocalDate& asOf) {
+    const auto range = resolveRange(filter.preset, asOf);
+    const PortfolioSnapshot snapshot = m_investments.fetchPortfolioSnapshot(std::nullopt, range.second);
+
+    TaxReportSummary summary{.startDate = range.first, .endDate = range.second};
+    for (const RealizedGainEvent& event : snapshot.realizedGains) {
+        if (event.soldDate < range.first || range.second < event.soldDate)
+            continue;
+        // An ESPP sale's gain without the part taxed as ordinary income.
+        const MoneyAmount gain = event.isESPP ? event.adjustedCapitalGain() : event.realizedGain;
+        if (event.term == HoldingTerm::shortTerm)
+            summary.shortTermCapitalGains += gain;
+        else
+            summary.longTermCapitalGains += gain;
+        summary.realizedEvents.push_back(event);
+    }
+
+    m_writer.read([&](Connection& connection) {
+        QHash<QString, Category> categories;
+        for (CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
+            categories.insert(item.category.id, std::move(item.category));
+        const ReportSet set = fetchReportSet(connection, range, filter, true);
+        QHash<QString, Group> income;
+        QHash<QString, Group> deductions;
+        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
+            if (!categoryId)
+                return;
+            const auto category = categories.constFind(*categoryId);
+            if (category == categories.constEnd() || !category->taxRelated)
+                return;
+            const QString key = category->taxLineItem.value_or(category->name);
+            // Lines net their entries: a refund lowers its deduction, a reversal its income.
+            if (category->kind == CategoryKind::expense) {
+                Group& group = deductions[key];
+                group.amount -= amount;
+                ++group.count;
+            } else {
+                Group& group = income[key];
+                group.amount += amount;
+                ++group.count;
+            }
+        };
+        for (const ReportEntry& entry : set.entries) {
+            if (entry.isTransfer)
+                continue;
+            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
+                for (const ReportLine& line : *lines)
+                    add(line.categoryId, line.amount);
+            } else {
+                add(entry.categoryId, entry.amount);
+            }
+        }
+        const auto rowsOf = [](const QHash<QString, Group>& groups, CategoryKind kind) {
+            std::vector<TaxLineSummaryRow> rows;
+            for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+                rows.push_back(
+                    {.taxLineItem = it.key(), .kind = kind, .totalAmount = it->amount, .transactionCount = it->count});
+            std::sort(rows.begin(), rows.end(), [](const TaxLineSummaryRow& a, const TaxLineSummaryRow& b) {
+                return a.totalAmount != b.totalAmount ? a.totalAmount > b.totalAmount : a.taxLineItem < b.taxLineItem;
+            });
+            return rows;
+        };
+        summary.incomeLines = rowsOf(income, CategoryKind::income);
+        summary.deductionLines = rowsOf(deductions, CategoryKind::expense);
+    });
+    return summary;
+}
+
+} // namespace ledra

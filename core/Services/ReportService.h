@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Models/LedgerReportRows.h"
+#include "Models/LocalDate.h"
+#include "Models/ReportFilter.h"
+#include "Models/SavedReport.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace ledra {
+
+class DbWriter;
+class ExpenseReportService;
+class InvestmentService;
+class TaxIntelligenceService;
+
+// The vault's reports: the ledger reports over the transactions a ReportFilter selects, net worth
+// over time, and the saved report favourites. Every operation reads the vault afresh in one read
+// of its own (the net-worth and tax reports ask the investment service first) and throws the
+// database's errors unchanged; a sum that leaves the range of money throws std::overflow_error
+// with its sentence rather than giving a wrong total.
+//
+// The report set is every non-void transaction dated within the range (both days included), only
+// reconciled ones when asked, of the chosen accounts (none or an empty set: all), in the order of
+// date, creation time and id. Transfers never count as spending or income. An entry is
+// reimbursable when it is marked so or lies on an expense report; "exclude reimbursable" leaves
+// such entries out and never raises a total.
+class ReportService {
+public:
+    ReportService(DbWriter& writer, InvestmentService& investments, ExpenseReportService& expenses,
+                  TaxIntelligenceService& taxHub);
+
+    // Newest first (then by id).
+    [[nodiscard]] std::vector<SavedReport> fetchSavedReports();
+    // Inserts, or replaces every column of the row with that id. Returns what was stored.
+    SavedReport saveReport(const SavedReport& report);
+    // An unknown id deletes nothing.
+    void deleteSavedReport(const QString& id);
+
+    // Spending (negative entries, split lines in their own categories) by category, largest first.
+    [[nodiscard]] std::vector<CategorySpendingRow> spendingByCategory(const ReportFilter& filter,
+                                                                      const LocalDate& asOf);
+    // Spending by payee (names grouped regardless of letter case and inner spacing), largest first.
+    [[nodiscard]] std::vector<PayeeSpendingRow> spendingByPayee(const ReportFilter& filter, const LocalDate& asOf);
+    // Income and spending of each month with counted activity, oldest first.
+    [[nodiscard]] std::vector<MonthlyCashFlowRow> incomeVsSpending(const ReportFilter& filter, const LocalDate& asOf);
+    // Assets, liabilities and net worth of the open accounts at month ends and at `asOf`: `months`
+    // points (2 to 60), oldest first. Investment, retirement and education accounts count through
+    // their portfolio value.
+    [[nodiscard]] std::vector<NetWorthHistoryRow> netWorthOverTime(std::int64_t months, const LocalDate& asOf);
+    // The tax-related categories' net amounts by tax line, and the capital gains realised in the
+    // range (an ESPP sale's gain without its ordinary income).
+    [[nodiscard]] TaxReportSummary taxSummary(const ReportFilter& filter, const LocalDate& asOf);
+
+private:
+    DbWriter& m_writer;
+    InvestmentService& m_investments;
+    ExpenseReportService& m_expenses;
+    TaxIntelligenceService& m_taxHub;
+};
+
+} // namespace ledra

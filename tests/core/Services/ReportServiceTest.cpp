@@ -1,0 +1,248 @@
+#include "Services/ReportService.h"
+
+#include "LedgerFixture.h"
+#include "Services/ExpenseReportService.h"
+#include "Services/InvestmentService.h"
+#include "Services/TaxIntelligenceService.h"
+
+using namespace ledra;
+using namespace ledra::testing;
+
+namespace {
+
+MoneyAmount usd(std::int64_t dollars) { return MoneyAmount::dollars(dollars); }
+
+// One month of a household's ledger: a split grocery run, a refund, a reimbursable donation, a
+// transfer, a void line, a card charge and a split whose reimbursable line is a credit.
+class ReportServiceTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        m_checking = m_accounts.createAccount(QStringLiteral("Checking"), AccountType::checking, QStringLiteral("USD"),
+                                              std::nullopt, std::nullopt, usd(1000), LocalDate(2024, 1, 1),
+                                              std::nullopt, std::nullopt, false, std::nullopt);
+        m_card = m_accounts.createAccount(QStringLiteral("Card"), AccountType::creditCard, QStringLiteral("USD"),
+                                          std::nullopt, std::nullopt, {}, LocalDate(2024, 1, 1), std::nullopt,
+                                          std::nullopt, false, std::nullopt);
+        const Category food = m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense,
+                                                          false, std::nullopt);
+        const Category groceries = m_categories.createCategory(QStringLiteral("Groceries"), food.id,
+                                                               CategoryKind::expense, false, std::nullopt);
+        const Category charity = m_categories.createCategory(QStringLiteral("Charity"), std::nullopt,
+                                                             CategoryKind::expense, true, QStringLiteral("Schedule A"));
+        const Category salary = m_categories.createCategory(QStringLiteral("Salary"), std::nullopt,
+                                                            CategoryKind::income, true, std::nullopt);
+        m_food = food.id;
+
+        TransactionDraft d = at(2024, 2, 28, draft(m_checking, usd(-10), QStringLiteral("Cafe")));
+        d.categoryId = food.id;
+        save(d);
+        d = at(2024, 3, 1, draft(m_checking, usd(-100), QStringLiteral("  Whole  Foods ")));
+        d.splits = {splitLine(usd(-60), groceries.id), splitLine(usd(-40), groceries.id)};
+        save(d);
+        d = at(2024, 3, 2, draft(m_checking, usd(-30), QStringLiteral("WHOLE FOODS")));
+        d.categoryId = food.id;
+        save(d);
+        d = at(2024, 3, 3, draft(m_checking, usd(2000), QStringLiteral("Acme"), TransactionKind::deposit));
+        d.categoryId = salary.id;
+        m_salaryId = save(d).id;
+        save(at(2024, 3, 4, transfer(m_checking, m_card, usd(-200))));
+        save(at(2024, 3, 5, draft(m_checking, usd(-50), QStringLiteral(" "))));
+        d = at(2024, 3, 6, draft(m_checking, usd(-999), QStringLiteral("Gone")));
+        d.categoryId = food.id;
+        craft("UPDATE transactions SET status = 'void' WHERE id = ?1", {save(d).id});
+        d = at(2024, 3, 7, draft(m_checking, usd(-80), QStringLiteral("Red Cross")));
+        d.categoryId = charity.id;
+        d.isReimbursable = true;
+        save(d);
+        d = at(2024, 3, 8, draft(m_checking, usd(20), QStringLiteral("Red Cross"), TransactionKind::deposit));
+        d.categoryId = charity.id;
+        save(d);
+        d = at(2024, 3, 9, draft(m_checking, usd(-100), QStringLiteral("Pharmacy")));
+        TransactionSplitDraft credit = splitLine(usd(50), food.id);
+        credit.isReimbursable = true;
+        d.splits = {splitLine(usd(-150), food.id), credit};
+        save(d);
+        save(at(2024, 3, 10, draft(m_card, usd(-500), QStringLiteral("Airline"))));
+    }
+
+    static TransactionDraft at(int y, int m, int day, TransactionDraft d) {
+        d.date = LocalDate(y, m, day);
+        return d;
+    }
+
+    ReportFilter checkingOnly(bool excludeReimbursable = false) const {
+        return ReportFilter{.preset = ReportDatePreset::thisMonth,
+                            .accountIds = QSet<QString>{m_checking.id},
+                            .excludeReimbursable = excludeReimbursable};
+    }
+
+    const LocalDate m_asOf{2024, 3, 15};
+    Account m_checking;
+    Account m_card;
+    QString m_food;
+    QString m_salaryId;
+    InvestmentService m_investments{*m_writer};
+    ExpenseReportService m_expenses{*m_writer};
+    TaxIntelligenceService m_taxHub{*m_writer};
+    ReportService m_reports{*m_writer, m_investments, m_expenses, m_taxHub};
+};
+
+struct CategoryExpectation {
+    const char* name;
+    const char* parent;
+    std::int64_t dollars;
+    std::int64_t count;
+};
+
+void expectCategories(const std::vector<CategorySpendingRow>& rows, std::initializer_list<CategoryExpectation> want) {
+    ASSERT_EQ(rows.size(), want.size());
+    double percentages = 0;
+    std::size_t i = 0;
+    for (const CategoryExpectation& w : want) {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(rows[i].categoryName, QString::fromUtf8(w.name));
+        EXPECT_EQ(rows[i].parentName, QString::fromUtf8(w.parent));
+        EXPECT_EQ(rows[i].amount, usd(w.dollars));
+        EXPECT_EQ(rows[i].transactionCount, w.count);
+        percentages += rows[i].percentage;
+        ++i;
+    }
+    EXPECT_NEAR(percentages, 100.0, 1e-9);
+}
+
+} // namespace
+
+TEST_F(ReportServiceTest, SpendingByCategoryCountsSplitLinesAndLeavesOutTransfersVoidAndRefunds) {
+    const std::vector<CategorySpendingRow> rows = m_reports.spendingByCategory(checkingOnly(), m_asOf);
+    expectCategories(rows, {{"Food", "Food", 180, 2},
+                            {"Food : Groceries", "Food", 100, 2},
+                            {"Charity", "Charity", 80, 1},
+                            {"Uncategorized", "Uncategorized", 50, 1}});
+    EXPECT_EQ(rows[0].id(), m_food);
+    EXPECT_EQ(rows[3].id(), "uncategorized");
+    EXPECT_NEAR(rows[0].percentage, 180.0 / 410.0 * 100.0, 1e-12);
+
+    expectCategories(
+        m_reports.spendingByCategory(checkingOnly(true), m_asOf),
+        {{"Food", "Food", 180, 2}, {"Food : Groceries", "Food", 100, 2}, {"Uncategorized", "Uncategorized", 50, 1}});
+
+    // An empty account set is every account; a deleted category keeps its id, named Uncategorized.
+    ReportFilter all = checkingOnly();
+    all.accountIds = QSet<QString>{};
+    m_categories.deleteCategory(m_food);
+    const std::vector<CategorySpendingRow> everything = m_reports.spendingByCategory(all, m_asOf);
+    ASSERT_FALSE(everything.empty());
+    EXPECT_EQ(everything[0].categoryName, "Uncategorized");
+    EXPECT_EQ(everything[0].amount, usd(500 + 50 + 30 + 150 + 100)); // children went with their parent
+}
+
+TEST_F(ReportServiceTest, SpendingByPayeeGroupsNamesAndExcludingReimbursableNeverRaisesATotal) {
+    struct Want {
+        const char* name;
+        std::int64_t dollars, count;
+    };
+    const auto expectPayees = [](const std::vector<PayeeSpendingRow>& rows, std::initializer_list<Want> want) {
+        ASSERT_EQ(rows.size(), want.size());
+        std::size_t i = 0;
+        for (const Want& w : want) {
+            EXPECT_EQ(rows[i].payeeName, QString::fromUtf8(w.name));
+            EXPECT_EQ(rows[i].amount, usd(w.dollars)) << w.name;
+            EXPECT_EQ(rows[i].transactionCount, w.count) << w.name;
+            ++i;
+        }
+    };
+    expectPayees(m_reports.spendingByPayee(checkingOnly(), m_asOf),
+                 {{"Whole  Foods", 130, 2}, {"Pharmacy", 100, 1}, {"Red Cross", 80, 1}, {"Unknown Payee", 50, 1}});
+    // The pharmacy's split nets to 100 without its reimbursable credit, not the 150 of its debit.
+    expectPayees(m_reports.spendingByPayee(checkingOnly(true), m_asOf),
+                 {{"Whole  Foods", 130, 2}, {"Pharmacy", 100, 1}, {"Unknown Payee", 50, 1}});
+}
+
+TEST_F(ReportServiceTest, IncomeVsSpendingByMonth) {
+    ReportFilter filter = checkingOnly();
+    filter.preset = ReportDatePreset::allTime;
+    std::vector<MonthlyCashFlowRow> rows = m_reports.incomeVsSpending(filter, m_asOf);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id(), "2024-02");
+    EXPECT_EQ(rows[0].expenses, usd(10));
+    EXPECT_EQ(rows[1].income, usd(2020));
+    EXPECT_EQ(rows[1].expenses, usd(100 + 30 + 50 + 80 + 100));
+    EXPECT_EQ(rows[1].net(), usd(2020 - 360));
+    EXPECT_EQ(rows[1].shortLabel(QLocale(QStringLiteral("en_US"))), "Mar 24");
+
+    filter.excludeReimbursable = true;
+    rows = m_reports.incomeVsSpending(filter, m_asOf);
+    EXPECT_EQ(rows[1].expenses, usd(100 + 30 + 50 + 100));
+
+    craft("UPDATE transactions SET status = 'reconciled' WHERE id = ?1", {m_salaryId});
+    filter.onlyReconciled = true;
+    rows = m_reports.incomeVsSpending(filter, m_asOf);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].income, usd(2000));
+    EXPECT_TRUE(rows[0].expenses.isZero());
+}
+
+TEST_F(ReportServiceTest, NetWorthAtMonthEndsAndToday) {
+    const Account later = m_accounts.createAccount(
+        QStringLiteral("Savings"), AccountType::savings, QStringLiteral("USD"), std::nullopt, std::nullopt, usd(700),
+        LocalDate(2024, 3, 5), std::nullopt, std::nullopt, false, std::nullopt);
+    const Account closed = m_accounts.createAccount(QStringLiteral("Old"), AccountType::savings, QStringLiteral("USD"),
+                                                    std::nullopt, std::nullopt, usd(5000), LocalDate(2020, 1, 1),
+                                                    std::nullopt, std::nullopt, false, std::nullopt);
+    m_accounts.setClosed(closed.id, true);
+    (void)later;
+    const std::vector<NetWorthHistoryRow> rows = m_reports.netWorthOverTime(1, m_asOf);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].date, LocalDate(2024, 2, 29));
+    EXPECT_EQ(rows[0].assets, usd(990));
+    EXPECT_TRUE(rows[0].liabilities.isZero());
+    EXPECT_EQ(rows[1].date, m_asOf);
+    EXPECT_EQ(rows[1].assets, usd(2450 + 700));
+    EXPECT_EQ(rows[1].liabilities, usd(300));
+    EXPECT_EQ(rows[1].netWorth, usd(2850));
+
+    const std::vector<NetWorthHistoryRow> year = m_reports.netWorthOverTime(12, LocalDate(2026, 3, 15));
+    ASSERT_EQ(year.size(), 12u);
+    EXPECT_EQ(year.front().date, LocalDate(2025, 4, 30));
+    EXPECT_EQ(year[10].date, LocalDate(2026, 2, 28));
+    EXPECT_EQ(m_reports.netWorthOverTime(100, m_asOf).size(), 60u);
+}
+
+TEST_F(ReportServiceTest, TaxSummaryNetsEachLine) {
+    const TaxReportSummary summary = m_reports.taxSummary(checkingOnly(), m_asOf);
+    EXPECT_EQ(summary.startDate, LocalDate(2024, 3, 1));
+    EXPECT_EQ(summary.endDate, LocalDate(2024, 3, 31));
+    ASSERT_EQ(summary.incomeLines.size(), 1u);
+    EXPECT_EQ(summary.incomeLines[0].taxLineItem, "Salary"); // no line item: the category's name
+    EXPECT_EQ(summary.incomeLines[0].totalAmount, usd(2000));
+    ASSERT_EQ(summary.deductionLines.size(), 1u);
+    EXPECT_EQ(summary.deductionLines[0].id(), "expense_Schedule A");
+    EXPECT_EQ(summary.deductionLines[0].totalAmount, usd(60)); // the refund lowers the line
+    EXPECT_EQ(summary.deductionLines[0].transactionCount, 2);
+    EXPECT_EQ(summary.totalTaxDeductions(), usd(60));
+    EXPECT_EQ(summary.totalTaxableIncome(), usd(2000));
+    EXPECT_TRUE(summary.shortTermCapitalGains.isZero());
+}
+
+TEST_F(ReportServiceTest, SavedReportsAreReplacedByIdAndListedNewestFirst) {
+    const QDateTime early(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    const QDateTime late(QDate(2024, 2, 1), QTime(9, 0), Qt::UTC);
+    SavedReport a = SavedReport::make(QStringLiteral("A"), QStringLiteral("Mine"), ReportType::spendingByPayee,
+                                      ReportDatePreset::lastYear, QSet<QString>{"b", "a"}, true, early);
+    const SavedReport b = SavedReport::make(QStringLiteral("B"), QStringLiteral("Other"), ReportType::taxSummary,
+                                            ReportDatePreset::ytd, std::nullopt, false, late);
+    (void)m_reports.saveReport(a);
+    (void)m_reports.saveReport(b);
+    EXPECT_EQ(m_reports.fetchSavedReports(), (std::vector<SavedReport>{b, a}));
+    a.name = QStringLiteral("Renamed");
+    a.createdAt = late.addDays(1);
+    (void)m_reports.saveReport(a);
+    EXPECT_EQ(m_reports.fetchSavedReports(), (std::vector<SavedReport>{a, b}));
+    m_reports.deleteSavedReport(QStringLiteral("nope"));
+    m_reports.deleteSavedReport(QStringLiteral("B"));
+    EXPECT_EQ(m_reports.fetchSavedReports(), (std::vector<SavedReport>{a}));
+
+    craft("INSERT INTO saved_reports (id, name, report_type, created_at) VALUES ('C', 'c', 'bogus', ?1)",
+          {SqlValue(QStringLiteral("2024-03-01T00:00:00Z"))});
+    EXPECT_ANY_THROW((void)m_reports.fetchSavedReports());
+}
