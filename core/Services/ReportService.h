@@ -3,6 +3,7 @@
 #include "Models/LedgerReportRows.h"
 #include "Models/LocalDate.h"
 #include "Models/ReportFilter.h"
+#include "Models/ReportType.h"
 #include "Models/SavedReport.h"
 
 #include <QString>
@@ -54,6 +55,16 @@ public:
     // The tax-related categories' net amounts by tax line, and the capital gains realised in the
     // range (an ESPP sale's gain without its ordinary income).
     [[nodiscard]] TaxReportSummary taxSummary(const ReportFilter& filter, const LocalDate& asOf);
+
+    // The report of `type` run afresh as of today and written in its fixed CSV layout: UTF-8 text,
+    // line feeds, a header line, amounts in whole cents ("-12.35"), percents with a point whatever
+    // the locale ("23.46%"), texts always quoted. `taxYear` is for the packet only. Throws the
+    // report's errors; std::invalid_argument for a report this version cannot export.
+    [[nodiscard]] QString exportCSV(ReportType type, const ReportFilter& filter,
+                                    std::optional<std::int64_t> taxYear = std::nullopt);
+    // The same as of `asOf` instead of today.
+    [[nodiscard]] QString exportCSV(ReportType type, const ReportFilter& filter, std::optional<std::int64_t> taxYear,
+                                    const LocalDate& asOf);
 
 private:
     DbWriter& m_writer;

@@ -246,3 +246,38 @@ TEST_F(ReportServiceTest, SavedReportsAreReplacedByIdAndListedNewestFirst) {
           {SqlValue(QStringLiteral("2024-03-01T00:00:00Z"))});
     EXPECT_ANY_THROW((void)m_reports.fetchSavedReports());
 }
+
+TEST_F(ReportServiceTest, CSVLayoutsByteForByte) {
+    TransactionDraft odd = draft(m_checking, MoneyAmount::fromRaw(-123450), QStringLiteral("He said \"hi\", ok"));
+    odd.date = LocalDate(2024, 3, 11);
+    save(odd);
+
+    EXPECT_EQ(m_reports.exportCSV(ReportType::spendingByPayee, checkingOnly(), std::nullopt, m_asOf),
+              "Payee,Transactions,Amount,Percent\n"
+              "\"Whole  Foods\",2,130.00,34.91%\n"
+              "\"Pharmacy\",1,100.00,26.86%\n"
+              "\"Red Cross\",1,80.00,21.49%\n"
+              "\"Unknown Payee\",1,50.00,13.43%\n"
+              "\"He said \"\"hi\"\", ok\",1,12.35,3.32%\n");
+    EXPECT_EQ(m_reports.exportCSV(ReportType::spendingByCategory, checkingOnly(true), std::nullopt, m_asOf),
+              "Category,Transactions,Amount,Percent\n"
+              "\"Food\",2,180.00,52.58%\n"
+              "\"Food : Groceries\",2,100.00,29.21%\n"
+              "\"Uncategorized\",2,62.35,18.21%\n");
+    ReportFilter all = checkingOnly();
+    all.preset = ReportDatePreset::allTime;
+    EXPECT_EQ(m_reports.exportCSV(ReportType::incomeVsSpending, all, std::nullopt, m_asOf),
+              "Month,Income,Expenses,Net Cash Flow\n"
+              "2024-02,0.00,10.00,-10.00\n"
+              "2024-03,2020.00,372.35,1647.66\n");
+    EXPECT_EQ(m_reports.exportCSV(ReportType::taxSummary, checkingOnly(), std::nullopt, m_asOf),
+              "Section,Tax Line Item,Count,Amount\n"
+              "Taxable Income,\"Salary\",1,2000.00\n"
+              "Tax Deduction,\"Schedule A\",2,60.00\n"
+              "Schedule D,\"Short-Term Capital Gains\",0,0.00\n"
+              "Schedule D,\"Long-Term Capital Gains\",0,0.00\n");
+    const QString netWorth = m_reports.exportCSV(ReportType::netWorthOverTime, all, std::nullopt, m_asOf);
+    EXPECT_TRUE(netWorth.startsWith("Date,Assets,Liabilities,Net Worth\n2023-04-30,0.00,0.00,0.00\n"));
+    EXPECT_TRUE(netWorth.endsWith("2024-03-15,2437.66,300.00,2137.66\n"));
+    EXPECT_EQ(netWorth.count(u'\n'), 13);
+}

@@ -1,0 +1,122 @@
+// The fixed CSV layouts of the reports.
+
+#include "Services/ReportService.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace ledra {
+
+namespace {
+
+// Whole cents half away from zero, always two fraction digits: "12.50", "-12.35", "0.00".
+QString amountField(MoneyAmount amount) {
+    const std::int64_t cents = amount.centsRounded();
+    const std::uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    QString text = QString::number(magnitude / 100) + u'.' +
+                   QStringLiteral("%1").arg(static_cast<unsigned>(magnitude % 100), 2, 10, QLatin1Char('0'));
+    return cents < 0 ? u'-' + text : text;
+}
+
+// printf's "%.<places>f" whatever the user's locale, then a percent sign.
+QString percentField(double percent, int places) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, percent, std::chars_format::fixed, places);
+    if (result.ec != std::errc())
+        return QStringLiteral("0%");
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer)) + u'%';
+}
+
+QString quoted(QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+QString monthField(std::int64_t year, std::int64_t month) {
+    return QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+class CsvText {
+public:
+    explicit CsvText(const char* header) { line({QString::fromLatin1(header)}); }
+    void line(std::initializer_list<QString> fields) {
+        bool first = true;
+        for (const QString& field : fields) {
+            if (!first)
+                m_text += u',';
+            first = false;
+            m_text += field;
+        }
+        m_text += u'\n';
+    }
+    [[nodiscard]] QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
+QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, std::optional<std::int64_t> taxYear) {
+    return exportCSV(type, filter, taxYear, LocalDate::today());
+}
+
+QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, std::optional<std::int64_t> /*taxYear*/,
+                                 const LocalDate& asOf) {
+    switch (type) {
+    case ReportType::spendingByCategory: {
+        CsvText csv("Category,Transactions,Amount,Percent");
+        for (const CategorySpendingRow& row : spendingByCategory(filter, asOf))
+            csv.line({quoted(row.categoryName), QString::number(row.transactionCount), amountField(row.amount),
+                      percentField(row.percentage, 2)});
+        return csv.text();
+    }
+    case ReportType::spendingByPayee: {
+        CsvText csv("Payee,Transactions,Amount,Percent");
+        for (const PayeeSpendingRow& row : spendingByPayee(filter, asOf))
+            csv.line({quoted(row.payeeName), QString::number(row.transactionCount), amountField(row.amount),
+                      percentField(row.percentage, 2)});
+        return csv.text();
+    }
+    case ReportType::incomeVsSpending: {
+        CsvText csv("Month,Income,Expenses,Net Cash Flow");
+        for (const MonthlyCashFlowRow& row : incomeVsSpending(filter, asOf))
+            csv.line({monthField(row.year, row.month), amountField(row.income), amountField(row.expenses),
+                      amountField(row.net())});
+        return csv.text();
+    }
+    case ReportType::netWorthOverTime: {
+        CsvText csv("Date,Assets,Liabilities,Net Worth");
+        for (const NetWorthHistoryRow& row : netWorthOverTime(12, asOf))
+            csv.line({row.date.isoString(), amountField(row.assets), amountField(row.liabilities),
+                      amountField(row.netWorth)});
+        return csv.text();
+    }
+    case ReportType::taxSummary: {
+        const TaxReportSummary summary = taxSummary(filter, asOf);
+        CsvText csv("Section,Tax Line Item,Count,Amount");
+        for (const TaxLineSummaryRow& line : summary.incomeLines)
+            csv.line({QStringLiteral("Taxable Income"), quoted(line.taxLineItem),
+                      QString::number(line.transactionCount), amountField(line.totalAmount)});
+        for (const TaxLineSummaryRow& line : summary.deductionLines)
+            csv.line({QStringLiteral("Tax Deduction"), quoted(line.taxLineItem), QString::number(line.transactionCount),
+                      amountField(line.totalAmount)});
+        const auto countOf = [&](HoldingTerm term) {
+            return QString::number(std::count_if(summary.realizedEvents.begin(), summary.realizedEvents.end(),
+                                                 [&](const RealizedGainEvent& e) { return e.term == term; }));
+        };
+        csv.line({QStringLiteral("Schedule D"), quoted(QStringLiteral("Short-Term Capital Gains")),
+                  countOf(HoldingTerm::shortTerm), amountField(summary.shortTermCapitalGains)});
+        csv.line({QStringLiteral("Schedule D"), quoted(QStringLiteral("Long-Term Capital Gains")),
+                  countOf(HoldingTerm::longTerm), amountField(summary.longTermCapitalGains)});
+        return csv.text();
+    }
+    case ReportType::incomeToTaxTrend:
+    case ReportType::reimbursableAudit:
+    case ReportType::categoryInflation:
+    case ReportType::taxPrepPacket:
+        break;
+    }
+    throw std::invalid_argument("This report cannot be exported as CSV in this version.");
+}
+
+} // namespace ledra
