@@ -110,13 +110,33 @@ private:
     std::uint64_t m_state;
 };
 
-// The value at position round(p x (count - 1)), halves away from zero, of an ascending list.
-double percentile(const std::vector<double>& ascending, double p) {
-    if (ascending.empty())
-        return 0;
-    const auto last = static_cast<std::int64_t>(ascending.size()) - 1;
-    const auto k = std::clamp<std::int64_t>(std::llround(p * static_cast<double>(last)), 0, last);
-    return ascending[static_cast<std::size_t>(k)];
+// The position round(p x (count - 1)), halves away from zero, of the p-th percentile among
+// `count` values.
+std::size_t percentilePosition(std::size_t count, double p) {
+    const auto last = static_cast<std::int64_t>(count) - 1;
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(std::llround(p * static_cast<double>(last)), 0, last));
+}
+
+constexpr std::array<double, 5> kFanFractions = {0.10, 0.25, 0.50, 0.75, 0.90};
+
+// The values at the five fan positions of `values` as if it were sorted ascending: each position
+// is selected in turn from the part above the one before, which gives the sorted list's values
+// without sorting all of it.
+std::array<double, 5> fanPercentiles(std::vector<double>& values) {
+    std::array<double, 5> out{};
+    if (values.empty())
+        return out;
+    auto from = values.begin();
+    for (std::size_t i = 0; i < kFanFractions.size(); ++i) {
+        const auto at =
+            values.begin() + static_cast<std::ptrdiff_t>(percentilePosition(values.size(), kFanFractions[i]));
+        if (at >= from) {
+            std::nth_element(from, at, values.end());
+            from = at + 1;
+        }
+        out[i] = *at;
+    }
+    return out;
 }
 
 struct Ages {
@@ -216,20 +236,20 @@ MonteCarloSummary runMonteCarlo(const AdvancedRetirementPlanInput& input, const 
     summary.successRatePct = static_cast<double>(successes) / static_cast<double>(trials) * 100.0;
 
     summary.fanPoints.reserve(byAge.size());
+    std::array<double, 5> percentiles{};
     for (std::size_t k = 0; k < byAge.size(); ++k) {
-        std::vector<double>& values = byAge[k];
-        std::sort(values.begin(), values.end());
+        percentiles = fanPercentiles(byAge[k]);
         summary.fanPoints.push_back({.age = ages.current + static_cast<std::int64_t>(k),
-                                     .p10Real = toCents(percentile(values, 0.10)),
-                                     .p25Real = toCents(percentile(values, 0.25)),
-                                     .p50Real = toCents(percentile(values, 0.50)),
-                                     .p75Real = toCents(percentile(values, 0.75)),
-                                     .p90Real = toCents(percentile(values, 0.90))});
+                                     .p10Real = toCents(percentiles[0]),
+                                     .p25Real = toCents(percentiles[1]),
+                                     .p50Real = toCents(percentiles[2]),
+                                     .p75Real = toCents(percentiles[3]),
+                                     .p90Real = toCents(percentiles[4])});
     }
-    const std::vector<double>& ending = byAge.back();
-    summary.medianEndingReal = toCents(percentile(ending, 0.50));
-    summary.p10EndingReal = toCents(percentile(ending, 0.10));
-    summary.p90EndingReal = toCents(percentile(ending, 0.90));
+    // The ending values are the last age's percentiles.
+    summary.medianEndingReal = toCents(percentiles[2]);
+    summary.p10EndingReal = toCents(percentiles[0]);
+    summary.p90EndingReal = toCents(percentiles[4]);
     return summary;
 }
 
