@@ -39,18 +39,22 @@ constexpr const char* kDeleteSavedReport = "DELETE FROM saved_reports WHERE id =
     "t.status <> 'void' AND t.date >= ?1 AND t.date <= ?2 AND (?3 = 0 OR t.status = 'reconciled') AND "                \
     "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4)))"
 constexpr const char* kReportSet =
-    "SELECT t.id, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
+    "SELECT t.rowid, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
     "t.expense_report_id IS NOT NULL FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS
     " ORDER BY t.date ASC, t.created_at ASC, t.id ASC";
-// The split lines of the set's split transactions, joined rather than listed id by id.
+// The split lines of the set's split transactions, joined rather than listed id by id; the reports
+// only sum them, so their order does not matter.
 constexpr const char* kReportSetLines =
-    "SELECT s.transaction_id, s.category_id, s.amount, s.is_reimbursable, s.expense_report_id IS NOT NULL "
+    "SELECT t.rowid, s.category_id, s.amount, s.is_reimbursable, s.expense_report_id IS NOT NULL "
     "FROM transaction_splits s JOIN transactions t ON t.id = s.transaction_id WHERE t.is_split <> 0 "
-    "AND " LEDRA_REPORT_SET_CONDITIONS " ORDER BY s.transaction_id, s.sort_order, s.id";
+    "AND " LEDRA_REPORT_SET_CONDITIONS;
 #undef LEDRA_REPORT_SET_CONDITIONS
-constexpr const char* kReimbursementDeposits = "SELECT DISTINCT transaction_id FROM expense_report_reimbursements";
-constexpr const char* kLedgerByAccount =
-    "SELECT account_id, date, amount FROM transactions WHERE status <> 'void' ORDER BY account_id, date";
+constexpr const char* kReimbursementDeposits =
+    "SELECT DISTINCT t.rowid FROM expense_report_reimbursements r JOIN transactions t ON t.id = r.transaction_id";
+// SQLite's SUM fails on an overflow rather than wrapping.
+constexpr const char* kLedgerByAccountMonth =
+    "SELECT account_id, substr(date, 1, 7), SUM(amount) FROM transactions WHERE status <> 'void' AND date <= ?1 "
+    "GROUP BY account_id, substr(date, 1, 7)";
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
 
@@ -61,7 +65,8 @@ struct ReportLine {
 };
 
 struct ReportEntry {
-    QString id;
+    // The row's own number, which keys its split lines (cheaper than the id text).
+    std::int64_t row = 0;
     LocalDate date;
     QString payeeName;
     std::optional<QString> categoryId;
@@ -73,14 +78,14 @@ struct ReportEntry {
 
 struct ReportSet {
     std::vector<ReportEntry> entries;
-    QHash<QString, std::vector<ReportLine>> lines;
+    QHash<std::int64_t, std::vector<ReportLine>> lines;
 
     // The lines that take a split transaction's place; none for an ordinary one (or a split
     // transaction whose lines are missing).
     [[nodiscard]] const std::vector<ReportLine>* linesOf(const ReportEntry& entry) const {
         if (!entry.isSplit)
             return nullptr;
-        const auto found = lines.constFind(entry.id);
+        const auto found = lines.constFind(entry.row);
         return found == lines.constEnd() || found->empty() ? nullptr : &*found;
     }
 };
@@ -101,8 +106,12 @@ std::optional<QString> optionalColumnText(const Statement& statement, int column
     return statement.columnText(column);
 }
 
+// What a report reads of each entry beyond its amount, kind and flags.
+enum SetField { kCategory = 1, kPayee = 2, kDate = 4, kLines = 8 };
+
 ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, LocalDate>& range,
-                         const ReportFilter& filter, bool withLines) {
+                         const ReportFilter& filter, int fields) {
+    const bool withLines = (fields & kLines) != 0;
     const std::vector<SqlValue> arguments = setArguments(range.first, range.second, filter);
     ReportSet set;
     Statement statement = connection.prepare(kReportSet);
@@ -110,10 +119,13 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
     bool anySplit = false;
     while (statement.step()) {
         ReportEntry entry;
-        entry.id = statement.columnText(0);
-        entry.date = LocalDate::fromIsoString(statement.columnText(1)).value_or(LocalDate());
-        entry.payeeName = statement.columnText(2);
-        entry.categoryId = optionalColumnText(statement, 3);
+        entry.row = statement.columnInt64(0);
+        if (fields & kDate)
+            entry.date = LocalDate::fromIsoString(statement.columnText(1)).value_or(LocalDate());
+        if (fields & kPayee)
+            entry.payeeName = statement.columnText(2);
+        if (fields & kCategory)
+            entry.categoryId = optionalColumnText(statement, 3);
         entry.amount = MoneyAmount::fromRaw(statement.columnInt64(4));
         entry.isTransfer = statement.columnText(5) == u"transfer";
         entry.isSplit = statement.columnInt64(6) != 0;
@@ -126,7 +138,7 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
     Statement lines = connection.prepare(kReportSetLines);
     lines.bindAll(arguments);
     while (lines.step()) {
-        set.lines[lines.columnText(0)].push_back(
+        set.lines[lines.columnInt64(0)].push_back(
             ReportLine{.categoryId = optionalColumnText(lines, 1),
                        .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
                        .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0});
@@ -199,7 +211,7 @@ std::vector<CategorySpendingRow> ReportService::spendingByCategory(const ReportF
         QHash<QString, CategoryDisplayItem> categories;
         for (CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
             categories.insert(item.category.id, std::move(item));
-        const ReportSet set = fetchReportSet(connection, range, filter, true);
+        const ReportSet set = fetchReportSet(connection, range, filter, kCategory | kLines);
 
         static const QString kUncategorizedKey = QStringLiteral("__uncat__");
         QHash<QString, Group> groups;
@@ -255,7 +267,8 @@ std::vector<CategorySpendingRow> ReportService::spendingByCategory(const ReportF
 std::vector<PayeeSpendingRow> ReportService::spendingByPayee(const ReportFilter& filter, const LocalDate& asOf) {
     const auto range = resolveRange(filter.preset, asOf);
     return m_writer.read([&](Connection& connection) {
-        const ReportSet set = fetchReportSet(connection, range, filter, filter.excludeReimbursable);
+        const ReportSet set =
+            fetchReportSet(connection, range, filter, kPayee | (filter.excludeReimbursable ? kLines : 0));
         static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
         QHash<QString, Group> groups;
         for (const ReportEntry& entry : set.entries) {
@@ -297,12 +310,14 @@ std::vector<PayeeSpendingRow> ReportService::spendingByPayee(const ReportFilter&
 std::vector<MonthlyCashFlowRow> ReportService::incomeVsSpending(const ReportFilter& filter, const LocalDate& asOf) {
     const auto range = resolveRange(filter.preset, asOf);
     return m_writer.read([&](Connection& connection) {
-        const ReportSet set = fetchReportSet(connection, range, filter, filter.excludeReimbursable);
-        QSet<QString> reimbursements;
-        if (filter.excludeReimbursable)
-            for (const SqlRow& row : connection.fetchAll(kReimbursementDeposits))
-                if (const std::optional<QString> id = row.text(u"transaction_id"))
-                    reimbursements.insert(*id);
+        const ReportSet set =
+            fetchReportSet(connection, range, filter, kDate | (filter.excludeReimbursable ? kLines : 0));
+        QSet<std::int64_t> reimbursements;
+        if (filter.excludeReimbursable) {
+            Statement statement = connection.prepare(kReimbursementDeposits);
+            while (statement.step())
+                reimbursements.insert(statement.columnInt64(0));
+        }
 
         // Keyed by year * 12 + month - 1, so the map's order is the months' order.
         std::map<std::int64_t, MonthlyCashFlowRow> months;
@@ -312,7 +327,7 @@ std::vector<MonthlyCashFlowRow> ReportService::incomeVsSpending(const ReportFilt
             MoneyAmount income;
             MoneyAmount expenses;
             if (entry.amount.isPositive()) {
-                if (filter.excludeReimbursable && reimbursements.contains(entry.id))
+                if (filter.excludeReimbursable && reimbursements.contains(entry.row))
                     continue;
                 income = entry.amount;
             } else if (entry.amount.isNegative()) {
@@ -373,59 +388,43 @@ std::vector<NetWorthHistoryRow> ReportService::netWorthOverTime(std::int64_t mon
                 assets[at] += balance;
         };
 
-        // One pass over the ledger grouped by account and in date order: each account's balance
-        // runs forward through the report dates.
-        Statement statement = connection.prepare(kLedgerByAccount);
-        const Account* current = nullptr;
-        QString currentId;
-        // Per report date, the change of the current account's balance since the date before.
-        std::vector<MoneyAmount> balances(dates.size());
-        const auto finishAccount = [&] {
-            if (!current)
-                return;
-            MoneyAmount running;
-            for (std::size_t i = 0; i < dates.size(); ++i) {
-                running += balances[i];
-                MoneyAmount balance = running;
-                if (current->openingDate <= dates[i])
-                    balance += current->openingBalance;
-                addBalance(i, balance);
-            }
-        };
-        QSet<QString> withEntries;
-        bool skipping = false;
+        // The ledger summed by account and month up to the last date: every report date but the
+        // last is a month end, so a month's entries all count from the first report date on or
+        // after that month's end (the last date for its own month).
+        QHash<QString, std::vector<MoneyAmount>> changes;
+        Statement statement = connection.prepare(kLedgerByAccountMonth);
+        statement.bindAll({asOf.toSqlValue()});
         while (statement.step()) {
             const QString accountId = statement.columnText(0);
-            if (accountId != currentId) {
-                finishAccount();
-                currentId = accountId;
-                const auto found = ledgerAccounts.constFind(accountId);
-                current = found == ledgerAccounts.constEnd() ? nullptr : *found;
-                skipping = current == nullptr;
-                std::fill(balances.begin(), balances.end(), MoneyAmount::zero());
-                if (current)
-                    withEntries.insert(accountId);
-            }
-            if (skipping)
+            if (!ledgerAccounts.contains(accountId))
                 continue;
-            const std::optional<LocalDate> date = LocalDate::fromIsoString(statement.columnText(1));
-            if (!date)
+            const QString month = statement.columnText(1);
+            bool yearOk = false;
+            bool monthOk = false;
+            const std::int64_t year = month.left(4).toLongLong(&yearOk);
+            const std::int64_t number = month.mid(5, 2).toLongLong(&monthOk);
+            if (!yearOk || !monthOk || number < 1 || number > 12)
                 continue;
-            const MoneyAmount amount = MoneyAmount::fromRaw(statement.columnInt64(2));
-            // The entry counts from the first report date on or after it; finishAccount runs the
-            // changes forward.
-            const auto first = std::lower_bound(dates.begin(), dates.end(), *date);
-            if (first != dates.end())
-                balances[static_cast<std::size_t>(first - dates.begin())] += amount;
+            const LocalDate monthEnd(year, number, RecurrenceEngine::daysInMonth(year, number));
+            const auto first = std::lower_bound(dates.begin(), dates.end(), std::min(monthEnd, asOf));
+            if (first == dates.end())
+                continue;
+            std::vector<MoneyAmount>& account = changes[accountId];
+            if (account.empty())
+                account.resize(dates.size());
+            account[static_cast<std::size_t>(first - dates.begin())] += MoneyAmount::fromRaw(statement.columnInt64(2));
         }
-        finishAccount();
-        // Accounts without a single entry still count their opening balance.
         for (const Account* account : std::as_const(ledgerAccounts)) {
-            if (withEntries.contains(account->id))
-                continue;
-            for (std::size_t i = 0; i < dates.size(); ++i)
+            const auto found = changes.constFind(account->id);
+            MoneyAmount running;
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                if (found != changes.constEnd())
+                    running += (*found)[i];
+                MoneyAmount balance = running;
                 if (account->openingDate <= dates[i])
-                    addBalance(i, account->openingBalance);
+                    balance += account->openingBalance;
+                addBalance(i, balance);
+            }
         }
 
         std::vector<NetWorthHistoryRow> rows;
@@ -466,7 +465,7 @@ TaxReportSummary ReportService::taxSummary(const ReportFilter& filter, const Loc
         QHash<QString, Category> categories;
         for (CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
             categories.insert(item.category.id, std::move(item.category));
-        const ReportSet set = fetchReportSet(connection, range, filter, true);
+        const ReportSet set = fetchReportSet(connection, range, filter, kCategory | kLines);
         QHash<QString, Group> income;
         QHash<QString, Group> deductions;
         const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
