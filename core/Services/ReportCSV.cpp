@@ -110,7 +110,17 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
                   countOf(HoldingTerm::longTerm), amountField(summary.longTermCapitalGains)});
         return csv.text();
     }
-    case ReportType::incomeToTaxTrend:
+    case ReportType::incomeToTaxTrend: {
+        CsvText csv("Tax Year,Gross Income,Federal Tax,State Tax,FICA Tax,Total Combined Tax,Retirement "
+                    "Contributions,Federal Effective %,Total Income-to-Tax %,Marginal Bracket %,Forms");
+        for (const IncomeToTaxYearRow& row : incomeToTaxTrend().rows)
+            csv.line({QString::number(row.taxYear), amountField(row.grossIncome), amountField(row.totalFederalTax),
+                      amountField(row.stateTax), amountField(row.ficaTax), amountField(row.totalCombinedTax),
+                      amountField(row.retirementContributions), percentField(row.federalEffectiveRatePct, 2),
+                      percentField(row.incomeToTaxRatioPct, 2), percentField(row.marginalRatePct, 1),
+                      QString::number(row.formCount)});
+        return csv.text();
+    }
     case ReportType::reimbursableAudit:
     case ReportType::categoryInflation:
     case ReportType::taxPrepPacket:

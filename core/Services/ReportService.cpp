@@ -10,6 +10,7 @@
 #include "Services/CategoryService.h"
 #include "Services/InvestmentService.h"
 #include "Services/RecurrenceEngine.h"
+#include "Services/TaxIntelligenceService.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -509,6 +510,45 @@ TaxReportSummary ReportService::taxSummary(const ReportFilter& filter, const Loc
         summary.incomeLines = rowsOf(income, CategoryKind::income);
         summary.deductionLines = rowsOf(deductions, CategoryKind::expense);
     });
+    return summary;
+}
+
+IncomeToTaxReportSummary ReportService::incomeToTaxTrend() {
+    const TaxHubSnapshot snapshot = m_taxHub.fetchSnapshot();
+    std::vector<std::int64_t> years = snapshot.availableYears;
+    std::sort(years.begin(), years.end());
+    IncomeToTaxReportSummary summary;
+    MoneyAmount federal;
+    for (const std::int64_t year : years) {
+        const auto found = snapshot.summariesByYear.find(year);
+        if (found == snapshot.summariesByYear.end())
+            continue;
+        const TaxYearComputedSummary& y = found->second;
+        if (!y.grossIncome.isPositive() && y.forms.empty())
+            continue;
+        summary.rows.push_back({.taxYear = year,
+                                .grossIncome = y.grossIncome,
+                                .totalFederalTax = y.totalFederalTax,
+                                .stateTax = y.estimatedStateTax,
+                                .ficaTax = y.ficaTaxes,
+                                .totalCombinedTax = y.totalCombinedTax,
+                                .retirementContributions = y.preTaxDeductions,
+                                .federalEffectiveRatePct = y.federalEffectiveRatePct,
+                                .incomeToTaxRatioPct = y.incomeToTaxRatioPct,
+                                .marginalRatePct = y.marginalBracketRatePct,
+                                .formCount = static_cast<std::int64_t>(y.forms.size())});
+        summary.totalGrossIncome += y.grossIncome;
+        summary.totalCombinedTax += y.totalCombinedTax;
+        summary.totalRetirementContributions += y.preTaxDeductions;
+        federal += y.totalFederalTax;
+    }
+    if (summary.totalGrossIncome.isPositive()) {
+        summary.averageIncomeToTaxRatioPct = percentOf(summary.totalCombinedTax, summary.totalGrossIncome);
+        summary.averageFederalEffectiveRatePct = percentOf(federal, summary.totalGrossIncome);
+    }
+    if (summary.rows.size() >= 2)
+        summary.ratioDeltaFirstToLatestPct =
+            summary.rows.back().incomeToTaxRatioPct - summary.rows.front().incomeToTaxRatioPct;
     return summary;
 }
 

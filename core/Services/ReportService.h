@@ -2,6 +2,7 @@
 
 #include "Models/LedgerReportRows.h"
 #include "Models/LocalDate.h"
+#include "Models/MultiYearReportRows.h"
 #include "Models/ReportFilter.h"
 #include "Models/ReportType.h"
 #include "Models/SavedReport.h"
@@ -55,6 +56,10 @@ public:
     // The tax-related categories' net amounts by tax line, and the capital gains realised in the
     // range (an ESPP sale's gain without its ordinary income).
     [[nodiscard]] TaxReportSummary taxSummary(const ReportFilter& filter, const LocalDate& asOf);
+
+    // One row per tax year with income or forms, oldest first, from the tax hub's figures, with
+    // the totals and the income-weighted average rates.
+    [[nodiscard]] IncomeToTaxReportSummary incomeToTaxTrend();
 
     // The report of `type` run afresh as of today and written in its fixed CSV layout: UTF-8 text,
     // line feeds, a header line, amounts in whole cents ("-12.35"), percents with a point whatever

@@ -5,6 +5,8 @@
 #include "Services/InvestmentService.h"
 #include "Services/TaxIntelligenceService.h"
 
+#include <charconv>
+
 using namespace ledra;
 using namespace ledra::testing;
 
@@ -280,4 +282,59 @@ TEST_F(ReportServiceTest, CSVLayoutsByteForByte) {
     EXPECT_TRUE(netWorth.startsWith("Date,Assets,Liabilities,Net Worth\n2023-04-30,0.00,0.00,0.00\n"));
     EXPECT_TRUE(netWorth.endsWith("2024-03-15,2437.66,300.00,2137.66\n"));
     EXPECT_EQ(netWorth.count(u'\n'), 13);
+}
+
+TEST_F(ReportServiceTest, IncomeToTaxTrendCopiesTheTaxHubYearsAndWeighsTheAverages) {
+    EXPECT_EQ(m_reports.incomeToTaxTrend(), IncomeToTaxReportSummary{});
+    const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    for (const auto& [year, gross] : {std::pair<int, int>{2024, 80000}, {2023, 50000}})
+        (void)m_taxHub.saveFormRecord(TaxFormRecord{.id = QStringLiteral("W%1").arg(year),
+                                                    .taxYear = year,
+                                                    .formType = TaxFormType::w2,
+                                                    .issuerName = QStringLiteral("Acme"),
+                                                    .grossIncome = usd(gross),
+                                                    .createdAt = moment,
+                                                    .updatedAt = moment});
+    const TaxHubSnapshot hub = m_taxHub.fetchSnapshot();
+    const IncomeToTaxReportSummary trend = m_reports.incomeToTaxTrend();
+    ASSERT_EQ(trend.rows.size(), 2u);
+    MoneyAmount federal;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const IncomeToTaxYearRow& row = trend.rows[i];
+        const TaxYearComputedSummary& y = hub.summariesByYear.at(2023 + std::int64_t(i));
+        EXPECT_EQ(row.taxYear, 2023 + std::int64_t(i));
+        EXPECT_EQ(row.grossIncome, y.grossIncome);
+        EXPECT_EQ(row.totalCombinedTax, y.totalCombinedTax);
+        EXPECT_EQ(row.stateTax, y.estimatedStateTax);
+        EXPECT_EQ(row.marginalRatePct, y.marginalBracketRatePct);
+        EXPECT_EQ(row.formCount, 1);
+        federal += y.totalFederalTax;
+    }
+    EXPECT_EQ(trend.totalGrossIncome, usd(130000));
+    EXPECT_DOUBLE_EQ(trend.averageFederalEffectiveRatePct,
+                     federal.decimalValue().divided(usd(130000).decimalValue(), 20, RoundingMode::halfEven).toDouble() *
+                         100.0);
+    ASSERT_TRUE(trend.ratioDeltaFirstToLatestPct);
+    EXPECT_DOUBLE_EQ(*trend.ratioDeltaFirstToLatestPct,
+                     trend.rows[1].incomeToTaxRatioPct - trend.rows[0].incomeToTaxRatioPct);
+
+    const QString csv = m_reports.exportCSV(ReportType::incomeToTaxTrend, checkingOnly(), std::nullopt, m_asOf);
+    const QStringList lines = csv.split(u'\n');
+    ASSERT_EQ(lines.size(), 4); // header, two years, the empty rest after the last line feed
+    EXPECT_EQ(lines[0], "Tax Year,Gross Income,Federal Tax,State Tax,FICA Tax,Total Combined Tax,Retirement "
+                        "Contributions,Federal Effective %,Total Income-to-Tax %,Marginal Bracket %,Forms");
+    const QStringList fields = lines[1].split(u',');
+    ASSERT_EQ(fields.size(), 11);
+    EXPECT_EQ(fields[0], "2023");
+    EXPECT_EQ(fields[1], "50000.00");
+    char marginal[32];
+    *std::to_chars(marginal, marginal + 31, trend.rows[0].marginalRatePct, std::chars_format::fixed, 1).ptr = 0;
+    EXPECT_EQ(fields[9], QString::fromLatin1(marginal) + u'%');
+    EXPECT_EQ(fields[10], "1");
+    EXPECT_TRUE(lines[3].isEmpty());
+}
+
+TEST_F(ReportServiceTest, AReportThisVersionCannotExportSaysSo) {
+    EXPECT_THROW((void)m_reports.exportCSV(ReportType::reimbursableAudit, checkingOnly(), std::nullopt, m_asOf),
+                 std::invalid_argument);
 }
