@@ -1,6 +1,7 @@
 // The reports center on the large vault: spending by category and by payee over all time within
-// three times a bare scan of the set with its split lines and under 150 ms; net worth over 60
-// months under 200 ms (the investment service's portfolio history it reads is most of that).
+// three times a bare scan of the set with its split lines and under 150 ms; category inflation
+// and net worth over 60 months under 200 ms (the investment service's portfolio history is most
+// of net worth's time).
 
 #include "Persistence/Connection.h"
 #include "Services/ReportService.h"
@@ -63,6 +64,14 @@ void BM_ReportSpendingByPayeeAllTime(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_ReportSpendingByPayeeAllTime)->Unit(benchmark::kMillisecond);
+
+void BM_ReportCategoryInflation(benchmark::State& state) {
+    ReportService& reports = LargeVaultGenerator::shared().vault().reports();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reports.categoryInflation(kAllTime));
+    state.counters["target_ms"] = 200;
+}
+BENCHMARK(BM_ReportCategoryInflation)->Unit(benchmark::kMillisecond);
 
 void BM_ReportNetWorth60Months(benchmark::State& state) {
     ReportService& reports = LargeVaultGenerator::shared().vault().reports();

@@ -2,7 +2,10 @@
 
 #include "Models/MoneyAmount.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,6 +44,37 @@ struct IncomeToTaxReportSummary {
     std::optional<double> ratioDeltaFirstToLatestPct{};
 
     bool operator==(const IncomeToTaxReportSummary&) const = default;
+};
+
+// Spending per top-level category per calendar year, and the change between the two latest years
+// with spending.
+
+struct CategoryInflationRow {
+    // A top-level category's name, or "Uncategorized".
+    QString categoryName{};
+    // Only the years in which the category has spending.
+    std::map<std::int64_t, MoneyAmount> amountsByYear{};
+    MoneyAmount previousYearAmount{};
+    MoneyAmount latestYearAmount{};
+    MoneyAmount yoyDelta{};
+    // None without spending in the previous year.
+    std::optional<double> yoyPercentChange{};
+    MoneyAmount totalAcrossYears{};
+
+    [[nodiscard]] const QString& id() const { return categoryName; }
+    bool operator==(const CategoryInflationRow&) const = default;
+};
+
+struct CategoryInflationSummary {
+    // Every year with spending, ascending.
+    std::vector<std::int64_t> years{};
+    std::optional<std::int64_t> previousYear{};
+    std::optional<std::int64_t> latestYear{};
+    std::vector<CategoryInflationRow> rows{};
+    std::map<std::int64_t, MoneyAmount> totalByYear{};
+    std::optional<double> overallYoYPercentChange{};
+
+    bool operator==(const CategoryInflationSummary&) const = default;
 };
 
 } // namespace ledra

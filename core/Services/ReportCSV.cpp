@@ -37,8 +37,10 @@ QString monthField(std::int64_t year, std::int64_t month) {
 
 class CsvText {
 public:
-    explicit CsvText(const char* header) { line({QString::fromLatin1(header)}); }
-    void line(std::initializer_list<QString> fields) {
+    explicit CsvText(const char* header) : CsvText(QString::fromLatin1(header)) {}
+    explicit CsvText(const QString& header) { line({header}); }
+    void line(std::initializer_list<QString> fields) { line(QStringList(fields)); }
+    void line(const QStringList& fields) {
         bool first = true;
         for (const QString& field : fields) {
             if (!first)
@@ -121,8 +123,26 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
                       QString::number(row.formCount)});
         return csv.text();
     }
+    case ReportType::categoryInflation: {
+        const CategoryInflationSummary summary = categoryInflation(filter);
+        QString header = QStringLiteral("Category,");
+        for (std::size_t i = 0; i < summary.years.size(); ++i)
+            header += (i == 0 ? QString() : QStringLiteral(",")) + QString::number(summary.years[i]);
+        header += QStringLiteral(",YoY Change ($),YoY Change (%)");
+        CsvText csv(header);
+        for (const CategoryInflationRow& row : summary.rows) {
+            QStringList fields{quoted(row.categoryName)};
+            for (const std::int64_t year : summary.years) {
+                const auto found = row.amountsByYear.find(year);
+                fields << amountField(found == row.amountsByYear.end() ? MoneyAmount::zero() : found->second);
+            }
+            fields << amountField(row.yoyDelta)
+                   << (row.yoyPercentChange ? percentField(*row.yoyPercentChange, 1) : QString());
+            csv.line(fields);
+        }
+        return csv.text();
+    }
     case ReportType::reimbursableAudit:
-    case ReportType::categoryInflation:
     case ReportType::taxPrepPacket:
         break;
     }

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <set>
 
 namespace ledra {
 
@@ -550,6 +551,85 @@ IncomeToTaxReportSummary ReportService::incomeToTaxTrend() {
         summary.ratioDeltaFirstToLatestPct =
             summary.rows.back().incomeToTaxRatioPct - summary.rows.front().incomeToTaxRatioPct;
     return summary;
+}
+
+CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& filter) {
+    return m_writer.read([&](Connection& connection) {
+        // A subcategory's spending rolls up into its top-level category.
+        QHash<QString, QString> names;
+        for (const CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
+            names.insert(item.category.id, item.parentName.value_or(item.category.name));
+        const std::pair<LocalDate, LocalDate> everything{LocalDate(0, 1, 1), LocalDate(9999, 12, 31)};
+        const ReportSet set = fetchReportSet(connection, everything, filter, kCategory | kDate | kLines);
+
+        QHash<QString, std::map<std::int64_t, MoneyAmount>> byName;
+        std::set<std::int64_t> years;
+        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount, std::int64_t year) {
+            const auto name = categoryId ? names.constFind(*categoryId) : names.constEnd();
+            byName[name == names.constEnd() ? kUncategorized : *name][year] += amount.magnitude();
+            years.insert(year);
+        };
+        for (const ReportEntry& entry : set.entries) {
+            if (entry.isTransfer)
+                continue;
+            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
+                for (const ReportLine& line : *lines)
+                    if (line.amount.isNegative() && !(filter.excludeReimbursable && line.reimbursable))
+                        add(line.categoryId, line.amount, entry.date.year);
+            } else if (entry.amount.isNegative() && !(filter.excludeReimbursable && entry.reimbursable)) {
+                add(entry.categoryId, entry.amount, entry.date.year);
+            }
+        }
+
+        CategoryInflationSummary summary;
+        summary.years.assign(years.begin(), years.end());
+        if (!summary.years.empty())
+            summary.latestYear = summary.years.back();
+        if (summary.years.size() >= 2)
+            summary.previousYear = summary.years[summary.years.size() - 2];
+        for (const std::int64_t year : summary.years)
+            summary.totalByYear[year] = MoneyAmount::zero();
+        const auto change = [](MoneyAmount delta, MoneyAmount previous) -> std::optional<double> {
+            if (!previous.isPositive())
+                return std::nullopt;
+            return percentOf(delta, previous);
+        };
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+            CategoryInflationRow row{.categoryName = it.key(), .amountsByYear = it.value()};
+            for (const auto& [year, amount] : row.amountsByYear) {
+                summary.totalByYear[year] += amount;
+                row.totalAcrossYears += amount;
+            }
+            const auto amountIn = [&](const std::optional<std::int64_t>& year) -> std::optional<MoneyAmount> {
+                if (!year)
+                    return std::nullopt;
+                const auto found = row.amountsByYear.find(*year);
+                return found == row.amountsByYear.end() ? std::nullopt : std::optional(found->second);
+            };
+            row.latestYearAmount = amountIn(summary.latestYear).value_or(MoneyAmount::zero());
+            if (const std::optional<MoneyAmount> previous = amountIn(summary.previousYear)) {
+                row.previousYearAmount = *previous;
+                row.yoyDelta = row.latestYearAmount - *previous;
+                row.yoyPercentChange = change(row.yoyDelta, *previous);
+            } else {
+                row.yoyDelta = row.latestYearAmount;
+            }
+            summary.rows.push_back(std::move(row));
+        }
+        std::sort(summary.rows.begin(), summary.rows.end(),
+                  [](const CategoryInflationRow& a, const CategoryInflationRow& b) {
+                      if (a.latestYearAmount != b.latestYearAmount)
+                          return a.latestYearAmount > b.latestYearAmount;
+                      if (a.totalAcrossYears != b.totalAcrossYears)
+                          return a.totalAcrossYears > b.totalAcrossYears;
+                      return a.categoryName < b.categoryName;
+                  });
+        if (summary.previousYear && summary.latestYear) {
+            const MoneyAmount previous = summary.totalByYear[*summary.previousYear];
+            summary.overallYoYPercentChange = change(summary.totalByYear[*summary.latestYear] - previous, previous);
+        }
+        return summary;
+    });
 }
 
 } // namespace ledra

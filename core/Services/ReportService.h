@@ -60,6 +60,9 @@ public:
     // One row per tax year with income or forms, oldest first, from the tax hub's figures, with
     // the totals and the income-weighted average rates.
     [[nodiscard]] IncomeToTaxReportSummary incomeToTaxTrend();
+    // Spending per top-level category and calendar year over the whole history (the filter's
+    // preset plays no part), with the change between the two latest years that have spending.
+    [[nodiscard]] CategoryInflationSummary categoryInflation(const ReportFilter& filter);
 
     // The report of `type` run afresh as of today and written in its fixed CSV layout: UTF-8 text,
     // line feeds, a header line, amounts in whole cents ("-12.35"), percents with a point whatever

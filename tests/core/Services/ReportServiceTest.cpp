@@ -338,3 +338,54 @@ TEST_F(ReportServiceTest, AReportThisVersionCannotExportSaysSo) {
     EXPECT_THROW((void)m_reports.exportCSV(ReportType::reimbursableAudit, checkingOnly(), std::nullopt, m_asOf),
                  std::invalid_argument);
 }
+
+TEST_F(ReportServiceTest, CategoryInflationRollsUpToTopLevelCategoriesByYear) {
+    // 2022 spending only, skipping 2023: 2022 is then the previous year.
+    TransactionDraft d = draft(m_checking, usd(-40), QStringLiteral("Cafe"));
+    d.date = LocalDate(2022, 6, 1);
+    d.categoryId = m_food;
+    save(d);
+    d = draft(m_checking, usd(-25), QStringLiteral("Gift"));
+    d.date = LocalDate(2022, 7, 1);
+    save(d); // uncategorised
+
+    ReportFilter filter = checkingOnly();
+    filter.preset = ReportDatePreset::thisMonth; // plays no part
+    const CategoryInflationSummary summary = m_reports.categoryInflation(filter);
+    EXPECT_EQ(summary.years, (std::vector<std::int64_t>{2022, 2024}));
+    EXPECT_EQ(summary.previousYear, 2022);
+    EXPECT_EQ(summary.latestYear, 2024);
+    ASSERT_EQ(summary.rows.size(), 3u);
+    // Food: 2024 is 10 + 100 (groceries) + 30 + 150 (the split's debit; its credit never offsets).
+    const CategoryInflationRow& food = summary.rows[0];
+    EXPECT_EQ(food.categoryName, "Food");
+    EXPECT_EQ(food.latestYearAmount, usd(290));
+    EXPECT_EQ(food.previousYearAmount, usd(40));
+    EXPECT_EQ(food.yoyDelta, usd(250));
+    ASSERT_TRUE(food.yoyPercentChange);
+    EXPECT_DOUBLE_EQ(*food.yoyPercentChange, 625.0);
+    EXPECT_EQ(summary.rows[1].categoryName, "Charity");
+    EXPECT_FALSE(summary.rows[1].yoyPercentChange);
+    EXPECT_EQ(summary.rows[1].yoyDelta, usd(80));
+    const CategoryInflationRow& none = summary.rows[2];
+    EXPECT_EQ(none.categoryName, "Uncategorized");
+    EXPECT_EQ(none.latestYearAmount, usd(50));
+    EXPECT_EQ(none.yoyDelta, usd(25));
+    EXPECT_EQ(summary.totalByYear.at(2022), usd(65));
+    EXPECT_EQ(summary.totalByYear.at(2024), usd(420));
+    ASSERT_TRUE(summary.overallYoYPercentChange);
+    EXPECT_NEAR(*summary.overallYoYPercentChange, (420.0 - 65.0) / 65.0 * 100.0, 1e-9);
+
+    filter.excludeReimbursable = true;
+    EXPECT_EQ(m_reports.categoryInflation(filter).rows.size(), 2u); // the donation is out
+
+    EXPECT_EQ(m_reports.exportCSV(ReportType::categoryInflation, checkingOnly(), std::nullopt, m_asOf),
+              "Category,2022,2024,YoY Change ($),YoY Change (%)\n"
+              "\"Food\",40.00,290.00,250.00,625.0%\n"
+              "\"Charity\",0.00,80.00,80.00,\n"
+              "\"Uncategorized\",25.00,50.00,25.00,100.0%\n");
+    ReportFilter nobody = checkingOnly();
+    nobody.accountIds = QSet<QString>{QStringLiteral("no such account")};
+    EXPECT_EQ(m_reports.exportCSV(ReportType::categoryInflation, nobody, std::nullopt, m_asOf),
+              "Category,,YoY Change ($),YoY Change (%)\n");
+}
