@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/ExpenseLineItem.h"
+#include "Models/ExpenseReportStatus.h"
 #include "Models/MoneyAmount.h"
 
 #include <QString>
@@ -75,6 +77,52 @@ struct CategoryInflationSummary {
     std::optional<double> overallYoYPercentChange{};
 
     bool operator==(const CategoryInflationSummary&) const = default;
+};
+
+// The reimbursable-expense audit: per calendar year how much was reimbursed, is pending or sits
+// in a draft or in no report, and the lines still not reimbursed.
+
+struct ReimbursableYearRow {
+    std::int64_t year = 0;
+    MoneyAmount totalReimbursable{};
+    MoneyAmount reimbursedAmount{};
+    MoneyAmount submittedPendingAmount{};
+    MoneyAmount unassignedOrDraftAmount{};
+    std::int64_t itemCount = 0;
+    std::int64_t missingReceiptCount = 0;
+
+    [[nodiscard]] std::int64_t id() const { return year; }
+    // Pending plus unassigned or draft; throws std::overflow_error beyond the range of money.
+    [[nodiscard]] MoneyAmount unreimbursedTotal() const { return submittedPendingAmount + unassignedOrDraftAmount; }
+    bool operator==(const ReimbursableYearRow&) const = default;
+};
+
+struct ReimbursableUnreimbursedItem {
+    ExpenseLineItem item{};
+    // None for a line on no report.
+    std::optional<QString> reportTitle{};
+    std::optional<ExpenseReportStatus> reportStatus{};
+    // Whole days from the line's date to the audit's day; never negative.
+    std::int64_t daysOutstanding = 0;
+    // On no report or a draft for 30 days or more, or on a submitted report for 60 or more.
+    bool isPotentiallyForgotten = false;
+
+    [[nodiscard]] const QString& id() const { return item.id; }
+    bool operator==(const ReimbursableUnreimbursedItem&) const = default;
+};
+
+struct ReimbursableAuditSummary {
+    // Newest year first.
+    std::vector<ReimbursableYearRow> yearlyRows{};
+    // Flagged lines first, then by days outstanding, longest first.
+    std::vector<ReimbursableUnreimbursedItem> unreimbursedItems{};
+    MoneyAmount grandTotalReimbursable{};
+    MoneyAmount grandTotalReimbursed{};
+    MoneyAmount grandTotalUnreimbursed{};
+    MoneyAmount forgottenUnassignedTotal{};
+    std::int64_t forgottenCount = 0;
+
+    bool operator==(const ReimbursableAuditSummary&) const = default;
 };
 
 } // namespace ledra

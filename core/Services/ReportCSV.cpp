@@ -50,6 +50,7 @@ public:
         }
         m_text += u'\n';
     }
+    void blankLine() { m_text += u'\n'; }
     [[nodiscard]] QString text() const { return m_text; }
 
 private:
@@ -142,7 +143,27 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
         }
         return csv.text();
     }
-    case ReportType::reimbursableAudit:
+    case ReportType::reimbursableAudit: {
+        const ReimbursableAuditSummary audit = reimbursableAudit(asOf);
+        CsvText csv("Year,Total Reimbursable,Reimbursed,Submitted Pending,Unassigned / Draft,Items,Missing Receipts");
+        for (const ReimbursableYearRow& row : audit.yearlyRows)
+            csv.line({QString::number(row.year), amountField(row.totalReimbursable), amountField(row.reimbursedAmount),
+                      amountField(row.submittedPendingAmount), amountField(row.unassignedOrDraftAmount),
+                      QString::number(row.itemCount), QString::number(row.missingReceiptCount)});
+        if (!audit.unreimbursedItems.empty()) {
+            csv.blankLine();
+            csv.line(QStringList{
+                QStringLiteral("Date,Payee,Account,Report,Status,Days Outstanding,Potentially Forgotten,Amount")});
+            for (const ReimbursableUnreimbursedItem& entry : audit.unreimbursedItems)
+                csv.line({entry.item.date.isoString(), quoted(entry.item.payeeName), quoted(entry.item.accountName),
+                          quoted(entry.reportTitle.value_or(QStringLiteral("Unassigned"))),
+                          quoted(entry.reportStatus ? displayName(*entry.reportStatus) : QStringLiteral("Unassigned")),
+                          QString::number(entry.daysOutstanding),
+                          entry.isPotentiallyForgotten ? QStringLiteral("Yes") : QStringLiteral("No"),
+                          amountField(entry.item.amount)});
+        }
+        return csv.text();
+    }
     case ReportType::taxPrepPacket:
         break;
     }

@@ -8,6 +8,7 @@
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
+#include "Services/ExpenseReportService.h"
 #include "Services/InvestmentService.h"
 #include "Services/RecurrenceEngine.h"
 #include "Services/TaxIntelligenceService.h"
@@ -630,6 +631,111 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
         }
         return summary;
     });
+}
+
+ReimbursableAuditSummary ReportService::reimbursableAudit(const LocalDate& asOf) {
+    return auditReimbursable(m_expenses.fetchDashboardSnapshot(), asOf);
+}
+
+ReimbursableAuditSummary ReportService::auditReimbursable(const ExpenseDashboardSnapshot& snapshot,
+                                                          const LocalDate& asOf) {
+    struct Bucket {
+        MoneyAmount total, reimbursed, submittedPending, unassignedOrDraft;
+        std::int64_t itemCount = 0, missingReceipts = 0;
+    };
+    std::map<std::int64_t, Bucket> buckets;
+    std::vector<ReimbursableUnreimbursedItem> listed;
+    const auto daysOutstanding = [&](const ExpenseLineItem& item) {
+        return std::max<std::int64_t>(item.date.daysUntil(asOf), 0);
+    };
+    const auto count = [&](const ExpenseLineItem& item) -> Bucket& {
+        Bucket& bucket = buckets[item.date.year];
+        bucket.total += item.amount;
+        ++bucket.itemCount;
+        if (item.attachmentCount < 1)
+            ++bucket.missingReceipts;
+        return bucket;
+    };
+
+    for (const ExpenseReportSummary& report : snapshot.reports) {
+        Decimal ratio;
+        if (report.totalExpenses.isPositive()) {
+            ratio = report.totalReimbursed.decimalValue().divided(report.totalExpenses.decimalValue(), 20,
+                                                                  RoundingMode::halfEven);
+            ratio = std::clamp(ratio, Decimal(), Decimal(std::int64_t{1}));
+        }
+        const ExpenseReportStatus status = report.report.status;
+        for (const ExpenseLineItem& item : report.items) {
+            Bucket& bucket = count(item);
+            const std::optional<std::int64_t> raw = item.amount.decimalValue()
+                                                        .multiplied(ratio, 4, RoundingMode::halfEven)
+                                                        .scaledInteger(4, RoundingMode::halfEven);
+            if (!raw)
+                throw std::overflow_error("The amount is too large to calculate with.");
+            const MoneyAmount share = MoneyAmount::fromRaw(*raw).roundedToCents();
+            const MoneyAmount left = item.amount - share;
+            const MoneyAmount open = left.isNegative() ? MoneyAmount::zero() : left;
+            switch (status) {
+            case ExpenseReportStatus::draft:
+                bucket.reimbursed += share;
+                bucket.unassignedOrDraft += open;
+                break;
+            case ExpenseReportStatus::submitted:
+            case ExpenseReportStatus::partiallyReimbursed:
+                bucket.reimbursed += share;
+                bucket.submittedPending += open;
+                break;
+            case ExpenseReportStatus::reimbursed:
+                bucket.reimbursed += item.amount;
+                break;
+            }
+            if (status == ExpenseReportStatus::reimbursed || !left.isPositive())
+                continue;
+            const std::int64_t days = daysOutstanding(item);
+            listed.push_back({.item = item,
+                              .reportTitle = report.report.title,
+                              .reportStatus = status,
+                              .daysOutstanding = days,
+                              .isPotentiallyForgotten = (status == ExpenseReportStatus::draft && days >= 30) ||
+                                                        (status == ExpenseReportStatus::submitted && days >= 60)});
+        }
+    }
+    for (const ExpenseLineItem& item : snapshot.unassignedItems) {
+        Bucket& bucket = count(item);
+        bucket.unassignedOrDraft += item.amount;
+        const std::int64_t days = daysOutstanding(item);
+        listed.push_back({.item = item, .daysOutstanding = days, .isPotentiallyForgotten = days >= 30});
+    }
+
+    ReimbursableAuditSummary summary;
+    for (auto it = buckets.rbegin(); it != buckets.rend(); ++it) {
+        const Bucket& b = it->second;
+        summary.yearlyRows.push_back({.year = it->first,
+                                      .totalReimbursable = b.total,
+                                      .reimbursedAmount = b.reimbursed,
+                                      .submittedPendingAmount = b.submittedPending,
+                                      .unassignedOrDraftAmount = b.unassignedOrDraft,
+                                      .itemCount = b.itemCount,
+                                      .missingReceiptCount = b.missingReceipts});
+        summary.grandTotalReimbursable += b.total;
+        summary.grandTotalReimbursed += b.reimbursed;
+        summary.grandTotalUnreimbursed += b.submittedPending;
+        summary.grandTotalUnreimbursed += b.unassignedOrDraft;
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const ReimbursableUnreimbursedItem& a, const ReimbursableUnreimbursedItem& b) {
+                         if (a.isPotentiallyForgotten != b.isPotentiallyForgotten)
+                             return a.isPotentiallyForgotten;
+                         return a.daysOutstanding > b.daysOutstanding;
+                     });
+    for (const ReimbursableUnreimbursedItem& item : listed) {
+        if (!item.isPotentiallyForgotten)
+            continue;
+        ++summary.forgottenCount;
+        summary.forgottenUnassignedTotal += item.item.amount;
+    }
+    summary.unreimbursedItems = std::move(listed);
+    return summary;
 }
 
 } // namespace ledra

@@ -14,6 +14,7 @@
 
 namespace ledra {
 
+struct ExpenseDashboardSnapshot;
 class DbWriter;
 class ExpenseReportService;
 class InvestmentService;
@@ -63,6 +64,12 @@ public:
     // Spending per top-level category and calendar year over the whole history (the filter's
     // preset plays no part), with the change between the two latest years that have spending.
     [[nodiscard]] CategoryInflationSummary categoryInflation(const ReportFilter& filter);
+    // The expense dashboard's reimbursable lines audited as of `asOf`.
+    [[nodiscard]] ReimbursableAuditSummary reimbursableAudit(const LocalDate& asOf);
+    // The audit of one dashboard snapshot: each report's lines share its reimbursed ratio line by
+    // line in whole cents; lines on no report count as unassigned.
+    [[nodiscard]] static ReimbursableAuditSummary auditReimbursable(const ExpenseDashboardSnapshot& snapshot,
+                                                                    const LocalDate& asOf);
 
     // The report of `type` run afresh as of today and written in its fixed CSV layout: UTF-8 text,
     // line feeds, a header line, amounts in whole cents ("-12.35"), percents with a point whatever

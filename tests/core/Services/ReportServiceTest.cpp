@@ -334,11 +334,6 @@ TEST_F(ReportServiceTest, IncomeToTaxTrendCopiesTheTaxHubYearsAndWeighsTheAverag
     EXPECT_TRUE(lines[3].isEmpty());
 }
 
-TEST_F(ReportServiceTest, AReportThisVersionCannotExportSaysSo) {
-    EXPECT_THROW((void)m_reports.exportCSV(ReportType::reimbursableAudit, checkingOnly(), std::nullopt, m_asOf),
-                 std::invalid_argument);
-}
-
 TEST_F(ReportServiceTest, CategoryInflationRollsUpToTopLevelCategoriesByYear) {
     // 2022 spending only, skipping 2023: 2022 is then the previous year.
     TransactionDraft d = draft(m_checking, usd(-40), QStringLiteral("Cafe"));
@@ -388,4 +383,88 @@ TEST_F(ReportServiceTest, CategoryInflationRollsUpToTopLevelCategoriesByYear) {
     nobody.accountIds = QSet<QString>{QStringLiteral("no such account")};
     EXPECT_EQ(m_reports.exportCSV(ReportType::categoryInflation, nobody, std::nullopt, m_asOf),
               "Category,,YoY Change ($),YoY Change (%)\n");
+}
+
+namespace {
+
+ExpenseLineItem line(const char* id, LocalDate date, std::int64_t dollars, std::int64_t attachments = 1) {
+    return ExpenseLineItem{.id = QString::fromLatin1(id),
+                           .accountName = QStringLiteral("Checking"),
+                           .date = date,
+                           .payeeName = QStringLiteral("Hotel, \"Grand\""),
+                           .amount = usd(dollars),
+                           .attachmentCount = attachments};
+}
+
+ExpenseReportSummary reportOf(const char* title, ExpenseReportStatus status, std::vector<ExpenseLineItem> items,
+                              std::int64_t reimbursed) {
+    ExpenseReportSummary summary;
+    summary.report.title = QString::fromLatin1(title);
+    summary.report.status = status;
+    for (const ExpenseLineItem& item : items)
+        summary.totalExpenses += item.amount;
+    summary.items = std::move(items);
+    summary.totalReimbursed = usd(reimbursed);
+    return summary;
+}
+
+} // namespace
+
+TEST(ReimbursableAuditTest, SharesAreRoundedLineByLineAndOldLinesAreFlaggedAtTheThresholds) {
+    const LocalDate asOf(2024, 6, 30);
+    const auto daysBefore = [&](int days) { return asOf.addingDays(-days); };
+    ExpenseDashboardSnapshot snapshot;
+    snapshot.reports = {
+        reportOf("Trip", ExpenseReportStatus::submitted,
+                 {line("s1", daysBefore(59), 100), line("s2", daysBefore(60), 100), line("s3", daysBefore(10), 100, 0)},
+                 100),
+        reportOf("Draft", ExpenseReportStatus::draft, {line("d1", daysBefore(29), 40), line("d2", daysBefore(30), 40)},
+                 0),
+        reportOf("Partly", ExpenseReportStatus::partiallyReimbursed, {line("p1", daysBefore(400), 10)}, 5),
+        reportOf("Paid", ExpenseReportStatus::reimbursed, {line("r1", daysBefore(5), 70)}, 1),
+        reportOf("Over", ExpenseReportStatus::submitted, {line("o1", daysBefore(90), 20)}, 25),
+    };
+    snapshot.unassignedItems = {line("u1", daysBefore(30), 15), line("u2", LocalDate(2024, 7, 4), 5)};
+    const ReimbursableAuditSummary audit = ReportService::auditReimbursable(snapshot, asOf);
+
+    ASSERT_EQ(audit.yearlyRows.size(), 2u);
+    const ReimbursableYearRow& y2024 = audit.yearlyRows[0];
+    EXPECT_EQ(y2024.year, 2024);
+    EXPECT_EQ(y2024.totalReimbursable, usd(300 + 80 + 70 + 20 + 15 + 5));
+    // 33.33 of each submitted line, all of the paid report, the over-reimbursed line whole.
+    EXPECT_EQ(y2024.reimbursedAmount, MoneyAmount::cents(9999) + usd(70) + usd(20));
+    EXPECT_EQ(y2024.submittedPendingAmount, MoneyAmount::cents(20001));
+    EXPECT_EQ(y2024.unassignedOrDraftAmount, usd(80 + 15 + 5));
+    EXPECT_EQ(y2024.missingReceiptCount, 1);
+    EXPECT_EQ(audit.yearlyRows[1].year, 2023);
+    EXPECT_EQ(audit.yearlyRows[1].submittedPendingAmount, usd(5));
+
+    struct Want {
+        const char* id;
+        bool flagged;
+        std::int64_t days;
+    };
+    const Want want[] = {{"s2", true, 60},  {"d2", true, 30},  {"u1", true, 30},  {"p1", false, 400},
+                         {"s1", false, 59}, {"d1", false, 29}, {"s3", false, 10}, {"u2", false, 0}};
+    ASSERT_EQ(audit.unreimbursedItems.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(want[i].id);
+        EXPECT_EQ(audit.unreimbursedItems[i].id(), want[i].id);
+        EXPECT_EQ(audit.unreimbursedItems[i].isPotentiallyForgotten, want[i].flagged);
+        EXPECT_EQ(audit.unreimbursedItems[i].daysOutstanding, want[i].days);
+    }
+    EXPECT_FALSE(audit.unreimbursedItems[2].reportTitle);
+    EXPECT_EQ(audit.forgottenCount, 3);
+    EXPECT_EQ(audit.forgottenUnassignedTotal, usd(100 + 40 + 15));
+    EXPECT_EQ(audit.grandTotalUnreimbursed, MoneyAmount::cents(20001) + usd(100) + usd(5));
+}
+
+TEST_F(ReportServiceTest, ReimbursableAuditCSVListsYearsAndThenTheOpenLines) {
+    EXPECT_EQ(m_reports.exportCSV(ReportType::reimbursableAudit, checkingOnly(), std::nullopt, m_asOf),
+              "Year,Total Reimbursable,Reimbursed,Submitted Pending,Unassigned / Draft,Items,Missing Receipts\n"
+              "2024,130.00,0.00,0.00,130.00,2,2\n"
+              "\n"
+              "Date,Payee,Account,Report,Status,Days Outstanding,Potentially Forgotten,Amount\n"
+              "2024-03-07,\"Red Cross\",\"Checking\",\"Unassigned\",\"Unassigned\",8,No,80.00\n"
+              "2024-03-09,\"Pharmacy\",\"Checking\",\"Unassigned\",\"Unassigned\",6,No,50.00\n");
 }
