@@ -2,7 +2,10 @@
 
 #include "Models/ExpenseLineItem.h"
 #include "Models/ExpenseReportStatus.h"
+#include "Models/LedgerReportRows.h"
 #include "Models/MoneyAmount.h"
+#include "Models/PropertyCostRecord.h"
+#include "Models/TaxHubModels.h"
 
 #include <QString>
 
@@ -123,6 +126,22 @@ struct ReimbursableAuditSummary {
     std::int64_t forgottenCount = 0;
 
     bool operator==(const ReimbursableAuditSummary&) const = default;
+};
+
+// What a household hands to whoever prepares its return for one tax year.
+struct TaxPrepPacketSummary {
+    std::int64_t taxYear = 0;
+    // None when the tax hub has no figures for the year.
+    std::optional<TaxYearComputedSummary> taxHubSummary{};
+    // 1 January to 31 December of the year, with the year's realised gains.
+    TaxReportSummary ledgerTaxSummary{};
+    std::vector<PropertyCostRecord> propertyCostRecords{};
+    MoneyAmount reimbursableTotalForYear{};
+    MoneyAmount unreimbursedTotalForYear{};
+    // Newest first.
+    std::vector<std::int64_t> availableYears{};
+
+    bool operator==(const TaxPrepPacketSummary&) const = default;
 };
 
 } // namespace ledra

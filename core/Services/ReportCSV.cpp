@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace ledra {
 
@@ -63,7 +62,7 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
     return exportCSV(type, filter, taxYear, LocalDate::today());
 }
 
-QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, std::optional<std::int64_t> /*taxYear*/,
+QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, std::optional<std::int64_t> taxYear,
                                  const LocalDate& asOf) {
     switch (type) {
     case ReportType::spendingByCategory: {
@@ -164,10 +163,44 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
         }
         return csv.text();
     }
-    case ReportType::taxPrepPacket:
-        break;
+    case ReportType::taxPrepPacket: {
+        const TaxPrepPacketSummary packet = taxPrepPacket(taxYear.value_or(asOf.year - 1), filter.accountIds, asOf);
+        CsvText csv("Tax Year,Section,Item,Amount");
+        const QString year = QString::number(packet.taxYear);
+        const auto put = [&](const QString& section, const QString& item, MoneyAmount amount) {
+            csv.line({year, section, quoted(item), amountField(amount)});
+        };
+        if (const std::optional<TaxYearComputedSummary>& hub = packet.taxHubSummary) {
+            const QString section = QStringLiteral("Tax Hub Summary");
+            put(section, QStringLiteral("Gross Income"), hub->grossIncome);
+            put(section, QStringLiteral("Adjusted Gross Income (AGI)"), hub->agi);
+            put(section,
+                QStringLiteral("Applied Deduction (%1)")
+                    .arg(hub->itemizedBreakdown.shouldItemize ? QStringLiteral("Itemized")
+                                                              : QStringLiteral("Standard")),
+                hub->appliedDeduction);
+            put(section, QStringLiteral("Taxable Income"), hub->taxableIncome);
+            put(section, QStringLiteral("Total Federal Tax"), hub->totalFederalTax);
+            put(section, QStringLiteral("Estimated / Actual State Tax"), hub->estimatedStateTax);
+            put(section, QStringLiteral("FICA Taxes"), hub->ficaTaxes);
+            put(section, QStringLiteral("Pre-Tax Retirement & HSA"), hub->preTaxDeductions);
+            for (const TaxFormRecord& form : hub->forms)
+                put(QStringLiteral("Tax Form (%1)").arg(shortLabel(form.formType)), form.issuerName, form.grossIncome);
+        }
+        for (const PropertyCostRecord& record : packet.propertyCostRecords)
+            put(QStringLiteral("Property Cost"), displayName(record.costType), record.annualAmount);
+        for (const TaxLineSummaryRow& line : packet.ledgerTaxSummary.incomeLines)
+            put(QStringLiteral("Ledger Taxable Income"), line.taxLineItem, line.totalAmount);
+        for (const TaxLineSummaryRow& line : packet.ledgerTaxSummary.deductionLines)
+            put(QStringLiteral("Ledger Tax Deduction"), line.taxLineItem, line.totalAmount);
+        put(QStringLiteral("Schedule D"), QStringLiteral("Short-Term Capital Gains"),
+            packet.ledgerTaxSummary.shortTermCapitalGains);
+        put(QStringLiteral("Schedule D"), QStringLiteral("Long-Term Capital Gains"),
+            packet.ledgerTaxSummary.longTermCapitalGains);
+        return csv.text();
     }
-    throw std::invalid_argument("This report cannot be exported as CSV in this version.");
+    }
+    return {};
 }
 
 } // namespace ledra

@@ -447,15 +447,14 @@ std::vector<NetWorthHistoryRow> ReportService::netWorthOverTime(std::int64_t mon
     });
 }
 
-TaxReportSummary ReportService::taxSummary(const ReportFilter& filter, const LocalDate& asOf) {
-    const auto range = resolveRange(filter.preset, asOf);
-    const PortfolioSnapshot snapshot = m_investments.fetchPortfolioSnapshot(std::nullopt, range.second);
+namespace {
 
-    TaxReportSummary summary{.startDate = range.first, .endDate = range.second};
+// The realised gains sold within the range, in the snapshot's order, and their totals by term. An
+// ESPP sale counts its capital gain without the part taxed as ordinary income.
+void addRealizedGains(const PortfolioSnapshot& snapshot, TaxReportSummary& summary) {
     for (const RealizedGainEvent& event : snapshot.realizedGains) {
-        if (event.soldDate < range.first || range.second < event.soldDate)
+        if (event.soldDate < summary.startDate || summary.endDate < event.soldDate)
             continue;
-        // An ESPP sale's gain without the part taxed as ordinary income.
         const MoneyAmount gain = event.isESPP ? event.adjustedCapitalGain() : event.realizedGain;
         if (event.term == HoldingTerm::shortTerm)
             summary.shortTermCapitalGains += gain;
@@ -463,56 +462,111 @@ TaxReportSummary ReportService::taxSummary(const ReportFilter& filter, const Loc
             summary.longTermCapitalGains += gain;
         summary.realizedEvents.push_back(event);
     }
+}
 
-    m_writer.read([&](Connection& connection) {
-        QHash<QString, Category> categories;
-        for (CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
-            categories.insert(item.category.id, std::move(item.category));
-        const ReportSet set = fetchReportSet(connection, range, filter, kCategory | kLines);
-        QHash<QString, Group> income;
-        QHash<QString, Group> deductions;
-        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
-            if (!categoryId)
-                return;
-            const auto category = categories.constFind(*categoryId);
-            if (category == categories.constEnd() || !category->taxRelated)
-                return;
-            const QString key = category->taxLineItem.value_or(category->name);
-            // Lines net their entries: a refund lowers its deduction, a reversal its income.
-            if (category->kind == CategoryKind::expense) {
-                Group& group = deductions[key];
-                group.amount -= amount;
-                ++group.count;
-            } else {
-                Group& group = income[key];
-                group.amount += amount;
-                ++group.count;
-            }
-        };
-        for (const ReportEntry& entry : set.entries) {
-            if (entry.isTransfer)
-                continue;
-            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
-                for (const ReportLine& line : *lines)
-                    add(line.categoryId, line.amount);
-            } else {
-                add(entry.categoryId, entry.amount);
-            }
+// The tax-related categories' entries of the report set netted by tax line: a deduction is minus
+// the sum of its expense-kind entries, an income line the sum of its income-kind entries.
+void addLedgerTaxLines(Connection& connection, const ReportFilter& filter, TaxReportSummary& summary) {
+    QHash<QString, Category> categories;
+    for (CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
+        categories.insert(item.category.id, std::move(item.category));
+    const ReportSet set = fetchReportSet(connection, {summary.startDate, summary.endDate}, filter, kCategory | kLines);
+    QHash<QString, Group> income;
+    QHash<QString, Group> deductions;
+    const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
+        if (!categoryId)
+            return;
+        const auto category = categories.constFind(*categoryId);
+        if (category == categories.constEnd() || !category->taxRelated)
+            return;
+        const QString key = category->taxLineItem.value_or(category->name);
+        // Lines net their entries: a refund lowers its deduction, a reversal its income.
+        if (category->kind == CategoryKind::expense) {
+            Group& group = deductions[key];
+            group.amount -= amount;
+            ++group.count;
+        } else {
+            Group& group = income[key];
+            group.amount += amount;
+            ++group.count;
         }
-        const auto rowsOf = [](const QHash<QString, Group>& groups, CategoryKind kind) {
-            std::vector<TaxLineSummaryRow> rows;
-            for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-                rows.push_back(
-                    {.taxLineItem = it.key(), .kind = kind, .totalAmount = it->amount, .transactionCount = it->count});
-            std::sort(rows.begin(), rows.end(), [](const TaxLineSummaryRow& a, const TaxLineSummaryRow& b) {
-                return a.totalAmount != b.totalAmount ? a.totalAmount > b.totalAmount : a.taxLineItem < b.taxLineItem;
-            });
-            return rows;
-        };
-        summary.incomeLines = rowsOf(income, CategoryKind::income);
-        summary.deductionLines = rowsOf(deductions, CategoryKind::expense);
-    });
+    };
+    for (const ReportEntry& entry : set.entries) {
+        if (entry.isTransfer)
+            continue;
+        if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
+            for (const ReportLine& line : *lines)
+                add(line.categoryId, line.amount);
+        } else {
+            add(entry.categoryId, entry.amount);
+        }
+    }
+    const auto rowsOf = [](const QHash<QString, Group>& groups, CategoryKind kind) {
+        std::vector<TaxLineSummaryRow> rows;
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            rows.push_back(
+                {.taxLineItem = it.key(), .kind = kind, .totalAmount = it->amount, .transactionCount = it->count});
+        std::sort(rows.begin(), rows.end(), [](const TaxLineSummaryRow& a, const TaxLineSummaryRow& b) {
+            return a.totalAmount != b.totalAmount ? a.totalAmount > b.totalAmount : a.taxLineItem < b.taxLineItem;
+        });
+        return rows;
+    };
+    summary.incomeLines = rowsOf(income, CategoryKind::income);
+    summary.deductionLines = rowsOf(deductions, CategoryKind::expense);
+}
+
+constexpr const char* kPropertyCostsOfYear =
+    "SELECT * FROM property_cost_records WHERE tax_year = ?1 ORDER BY cost_type ASC, created_at ASC, id ASC";
+constexpr const char* kPropertyCostYears = "SELECT DISTINCT tax_year FROM property_cost_records";
+
+} // namespace
+
+TaxReportSummary ReportService::taxSummary(const ReportFilter& filter, const LocalDate& asOf) {
+    const auto range = resolveRange(filter.preset, asOf);
+    const PortfolioSnapshot snapshot = m_investments.fetchPortfolioSnapshot(std::nullopt, range.second);
+    TaxReportSummary summary{.startDate = range.first, .endDate = range.second};
+    addRealizedGains(snapshot, summary);
+    m_writer.read([&](Connection& connection) { addLedgerTaxLines(connection, filter, summary); });
     return summary;
+}
+
+TaxPrepPacketSummary ReportService::taxPrepPacket(std::int64_t taxYear,
+                                                  const std::optional<QSet<QString>>& accountIds) {
+    return taxPrepPacket(taxYear, accountIds, LocalDate::today());
+}
+
+TaxPrepPacketSummary ReportService::taxPrepPacket(std::int64_t taxYear, const std::optional<QSet<QString>>& accountIds,
+                                                  const LocalDate& today) {
+    TaxPrepPacketSummary packet{.taxYear = taxYear};
+    const TaxHubSnapshot hub = m_taxHub.fetchSnapshot();
+    if (const auto found = hub.summariesByYear.find(taxYear); found != hub.summariesByYear.end())
+        packet.taxHubSummary = found->second;
+
+    TaxReportSummary& ledger = packet.ledgerTaxSummary;
+    ledger.startDate = LocalDate(taxYear, 1, 1);
+    ledger.endDate = LocalDate(taxYear, 12, 31);
+    addRealizedGains(m_investments.fetchPortfolioSnapshot(std::nullopt, ledger.endDate), ledger);
+
+    std::set<std::int64_t> years(hub.availableYears.begin(), hub.availableYears.end());
+    m_writer.read([&](Connection& connection) {
+        addLedgerTaxLines(connection, ReportFilter{.accountIds = accountIds}, ledger);
+        for (const SqlRow& row : connection.fetchAll(kPropertyCostsOfYear, {SqlValue(taxYear)}))
+            packet.propertyCostRecords.push_back(PropertyCostRecord::fromRow(row));
+        Statement statement = connection.prepare(kPropertyCostYears);
+        while (statement.step())
+            years.insert(statement.columnInt64(0));
+    });
+
+    const ReimbursableAuditSummary audit = reimbursableAudit(today);
+    for (const ReimbursableYearRow& row : audit.yearlyRows) {
+        if (row.year != taxYear)
+            continue;
+        packet.reimbursableTotalForYear = row.totalReimbursable;
+        packet.unreimbursedTotalForYear = row.unreimbursedTotal();
+    }
+    years.insert({taxYear, today.year, today.year - 1});
+    packet.availableYears.assign(years.rbegin(), years.rend());
+    return packet;
 }
 
 IncomeToTaxReportSummary ReportService::incomeToTaxTrend() {

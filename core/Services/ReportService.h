@@ -70,11 +70,19 @@ public:
     // line in whole cents; lines on no report count as unassigned.
     [[nodiscard]] static ReimbursableAuditSummary auditReimbursable(const ExpenseDashboardSnapshot& snapshot,
                                                                     const LocalDate& asOf);
+    // The annual packet of `taxYear`: the tax hub's figures, the ledger's tax lines of the calendar
+    // year (of the chosen accounts only; none or empty: all), the year's realised gains, property
+    // costs and reimbursable totals (of the whole vault), and the years a packet can be made for.
+    [[nodiscard]] TaxPrepPacketSummary taxPrepPacket(std::int64_t taxYear,
+                                                     const std::optional<QSet<QString>>& accountIds);
+    // The same with `today` standing for the current day.
+    [[nodiscard]] TaxPrepPacketSummary
+    taxPrepPacket(std::int64_t taxYear, const std::optional<QSet<QString>>& accountIds, const LocalDate& today);
 
     // The report of `type` run afresh as of today and written in its fixed CSV layout: UTF-8 text,
     // line feeds, a header line, amounts in whole cents ("-12.35"), percents with a point whatever
-    // the locale ("23.46%"), texts always quoted. `taxYear` is for the packet only. Throws the
-    // report's errors; std::invalid_argument for a report this version cannot export.
+    // the locale ("23.46%"), texts always quoted. `taxYear` is for the packet only (none: the year
+    // before this one). Throws the report's errors.
     [[nodiscard]] QString exportCSV(ReportType type, const ReportFilter& filter,
                                     std::optional<std::int64_t> taxYear = std::nullopt);
     // The same as of `asOf` instead of today.

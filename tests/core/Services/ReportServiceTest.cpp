@@ -3,9 +3,11 @@
 #include "LedgerFixture.h"
 #include "Services/ExpenseReportService.h"
 #include "Services/InvestmentService.h"
+#include "Services/LoanService.h"
 #include "Services/TaxIntelligenceService.h"
 
 #include <charconv>
+#include <set>
 
 using namespace ledra;
 using namespace ledra::testing;
@@ -467,4 +469,63 @@ TEST_F(ReportServiceTest, ReimbursableAuditCSVListsYearsAndThenTheOpenLines) {
               "Date,Payee,Account,Report,Status,Days Outstanding,Potentially Forgotten,Amount\n"
               "2024-03-07,\"Red Cross\",\"Checking\",\"Unassigned\",\"Unassigned\",8,No,80.00\n"
               "2024-03-09,\"Pharmacy\",\"Checking\",\"Unassigned\",\"Unassigned\",6,No,50.00\n");
+}
+
+TEST_F(ReportServiceTest, TaxPrepPacketGathersTheYearAndLimitsOnlyItsLedgerLines) {
+    LoanService loans{*m_writer};
+    const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    for (const auto& [id, type, year, dollars] : {std::tuple{"P1", PropertyCostType::propertyTax, 2024, 4200},
+                                                  {"P2", PropertyCostType::hoa, 2024, 600},
+                                                  {"P3", PropertyCostType::propertyTax, 2019, 3000}})
+        (void)loans.savePropertyCostRecord(PropertyCostRecord{.id = QString::fromLatin1(id),
+                                                              .costType = type,
+                                                              .taxYear = year,
+                                                              .annualAmount = usd(dollars),
+                                                              .createdAt = moment,
+                                                              .updatedAt = moment});
+    // The card's charge is in a tax-related category but outside the chosen account.
+    TransactionDraft d = draft(m_card, usd(-30), QStringLiteral("Clinic"));
+    d.date = LocalDate(2024, 11, 2);
+    d.categoryId = m_categories
+                       .createCategory(QStringLiteral("Medical"), std::nullopt, CategoryKind::expense, true,
+                                       QStringLiteral("Schedule A"))
+                       .id;
+    save(d);
+
+    const TaxPrepPacketSummary packet = m_reports.taxPrepPacket(2024, QSet<QString>{m_checking.id}, m_asOf);
+    EXPECT_EQ(packet.taxYear, 2024);
+    const TaxHubSnapshot hub = m_taxHub.fetchSnapshot();
+    ASSERT_TRUE(packet.taxHubSummary); // the hub has figures for a year with property costs
+    EXPECT_EQ(packet.taxHubSummary->taxYear, 2024);
+    EXPECT_EQ(packet.taxHubSummary->appliedDeduction, hub.summariesByYear.at(2024).appliedDeduction);
+    EXPECT_EQ(packet.ledgerTaxSummary.startDate, LocalDate(2024, 1, 1));
+    EXPECT_EQ(packet.ledgerTaxSummary.endDate, LocalDate(2024, 12, 31));
+    ASSERT_EQ(packet.ledgerTaxSummary.deductionLines.size(), 1u);
+    EXPECT_EQ(packet.ledgerTaxSummary.deductionLines[0].totalAmount, usd(60));
+    ASSERT_EQ(packet.propertyCostRecords.size(), 2u);
+    EXPECT_EQ(packet.propertyCostRecords[0].costType, PropertyCostType::hoa); // by stored text
+    EXPECT_EQ(packet.reimbursableTotalForYear, usd(130));
+    EXPECT_EQ(packet.unreimbursedTotalForYear, usd(130));
+    std::set<std::int64_t> years(hub.availableYears.begin(), hub.availableYears.end());
+    years.insert({2024, 2023, 2019});
+    EXPECT_EQ(packet.availableYears, std::vector<std::int64_t>(years.rbegin(), years.rend()));
+    // Every account: the card's charge joins the deduction.
+    EXPECT_EQ(m_reports.taxPrepPacket(2024, std::nullopt, m_asOf).ledgerTaxSummary.deductionLines[0].totalAmount,
+              usd(90));
+
+    ReportFilter filter = checkingOnly();
+    filter.preset = ReportDatePreset::allTime; // plays no part
+    const QString csv = m_reports.exportCSV(ReportType::taxPrepPacket, filter, 2024, m_asOf);
+    EXPECT_TRUE(csv.startsWith("Tax Year,Section,Item,Amount\n2024,Tax Hub Summary,\"Gross Income\","));
+    EXPECT_TRUE(csv.contains("\n2024,Tax Hub Summary,\"Applied Deduction (Standard)\","));
+    EXPECT_EQ(csv.count(u'\n'), 1 + 8 + 6);
+    EXPECT_TRUE(csv.endsWith("2024,Property Cost,\"HOA / Condo Dues\",600.00\n"
+                             "2024,Property Cost,\"Property Tax\",4200.00\n"
+                             "2024,Ledger Taxable Income,\"Salary\",2000.00\n"
+                             "2024,Ledger Tax Deduction,\"Schedule A\",60.00\n"
+                             "2024,Schedule D,\"Short-Term Capital Gains\",0.00\n"
+                             "2024,Schedule D,\"Long-Term Capital Gains\",0.00\n"));
+    // Without a year: the one before today's.
+    EXPECT_TRUE(m_reports.exportCSV(ReportType::taxPrepPacket, filter, std::nullopt, m_asOf)
+                    .endsWith("2023,Schedule D,\"Long-Term Capital Gains\",0.00\n"));
 }
