@@ -447,12 +447,10 @@ std::vector<NetWorthHistoryRow> ReportService::netWorthOverTime(std::int64_t mon
     });
 }
 
-namespace {
+namespace {} // namespace
 
-// The realised gains sold within the range, in the snapshot's order, and their totals by term. An
-// ESPP sale counts its capital gain without the part taxed as ordinary income.
-void addRealizedGains(const PortfolioSnapshot& snapshot, TaxReportSummary& summary) {
-    for (const RealizedGainEvent& event : snapshot.realizedGains) {
+void ReportService::addRealizedGains(const std::vector<RealizedGainEvent>& events, TaxReportSummary& summary) {
+    for (const RealizedGainEvent& event : events) {
         if (event.soldDate < summary.startDate || summary.endDate < event.soldDate)
             continue;
         const MoneyAmount gain = event.isESPP ? event.adjustedCapitalGain() : event.realizedGain;
@@ -463,6 +461,8 @@ void addRealizedGains(const PortfolioSnapshot& snapshot, TaxReportSummary& summa
         summary.realizedEvents.push_back(event);
     }
 }
+
+namespace {
 
 // The tax-related categories' entries of the report set netted by tax line: a deduction is minus
 // the sum of its expense-kind entries, an income line the sum of its income-kind entries.
@@ -525,7 +525,7 @@ TaxReportSummary ReportService::taxSummary(const ReportFilter& filter, const Loc
     const auto range = resolveRange(filter.preset, asOf);
     const PortfolioSnapshot snapshot = m_investments.fetchPortfolioSnapshot(std::nullopt, range.second);
     TaxReportSummary summary{.startDate = range.first, .endDate = range.second};
-    addRealizedGains(snapshot, summary);
+    addRealizedGains(snapshot.realizedGains, summary);
     m_writer.read([&](Connection& connection) { addLedgerTaxLines(connection, filter, summary); });
     return summary;
 }
@@ -545,7 +545,7 @@ TaxPrepPacketSummary ReportService::taxPrepPacket(std::int64_t taxYear, const st
     TaxReportSummary& ledger = packet.ledgerTaxSummary;
     ledger.startDate = LocalDate(taxYear, 1, 1);
     ledger.endDate = LocalDate(taxYear, 12, 31);
-    addRealizedGains(m_investments.fetchPortfolioSnapshot(std::nullopt, ledger.endDate), ledger);
+    addRealizedGains(m_investments.fetchPortfolioSnapshot(std::nullopt, ledger.endDate).realizedGains, ledger);
 
     std::set<std::int64_t> years(hub.availableYears.begin(), hub.availableYears.end());
     m_writer.read([&](Connection& connection) {

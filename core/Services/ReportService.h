@@ -64,6 +64,10 @@ public:
     // Spending per top-level category and calendar year over the whole history (the filter's
     // preset plays no part), with the change between the two latest years that have spending.
     [[nodiscard]] CategoryInflationSummary categoryInflation(const ReportFilter& filter);
+    // Adds the events sold within the summary's range, in order, and their gains by term; an ESPP
+    // sale counts its capital gain without the part taxed as ordinary income.
+    static void addRealizedGains(const std::vector<RealizedGainEvent>& events, TaxReportSummary& summary);
+
     // The expense dashboard's reimbursable lines audited as of `asOf`.
     [[nodiscard]] ReimbursableAuditSummary reimbursableAudit(const LocalDate& asOf);
     // The audit of one dashboard snapshot: each report's lines share its reimbursed ratio line by

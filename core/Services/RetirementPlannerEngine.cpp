@@ -269,8 +269,11 @@ double socialSecurityFactor(std::int64_t claimAge) {
 }
 
 std::int64_t rmdStartAge(std::int64_t currentAge, std::int64_t startYear) {
-    // Compared without forming the difference, which could overflow.
-    return startYear < 1960 + currentAge ? 73 : 75;
+    // Born before 1960: startYear - currentAge < 1960, compared without overflowing.
+    std::int64_t threshold = 0;
+    if (__builtin_add_overflow(currentAge, std::int64_t{1960}, &threshold))
+        return currentAge > 0 ? 73 : 75;
+    return startYear < threshold ? 73 : 75;
 }
 
 double rmdDivisor(std::int64_t age) {

@@ -529,3 +529,27 @@ TEST_F(ReportServiceTest, TaxPrepPacketGathersTheYearAndLimitsOnlyItsLedgerLines
     EXPECT_TRUE(m_reports.exportCSV(ReportType::taxPrepPacket, filter, std::nullopt, m_asOf)
                     .endsWith("2023,Schedule D,\"Long-Term Capital Gains\",0.00\n"));
 }
+
+TEST(ReportGainsTest, AnESPPSaleCountsItsAdjustedCapitalGainWithinTheRange) {
+    const auto sold = [](const char* id, LocalDate date, HoldingTerm term, std::int64_t gain) {
+        return RealizedGainEvent{.id = QString::fromLatin1(id),
+                                 .soldDate = date,
+                                 .proceeds = usd(1000),
+                                 .costBasis = usd(1000 - gain),
+                                 .realizedGain = usd(gain),
+                                 .term = term};
+    };
+    RealizedGainEvent espp = sold("E", LocalDate(2024, 12, 31), HoldingTerm::longTerm, 300);
+    espp.isESPP = true;
+    espp.esppOrdinaryIncome = usd(120);
+    espp.esppForm8949BasisAdjustment = usd(120);
+    TaxReportSummary summary{.startDate = LocalDate(2024, 1, 1), .endDate = LocalDate(2024, 12, 31)};
+    ReportService::addRealizedGains({sold("A", LocalDate(2024, 1, 1), HoldingTerm::shortTerm, -50), espp,
+                                     sold("B", LocalDate(2023, 12, 31), HoldingTerm::shortTerm, 999),
+                                     sold("C", LocalDate(2024, 5, 1), HoldingTerm::longTerm, 10)},
+                                    summary);
+    EXPECT_EQ(summary.shortTermCapitalGains, usd(-50));
+    EXPECT_EQ(summary.longTermCapitalGains, usd(180 + 10)); // 300 less the 120 taxed as wages
+    ASSERT_EQ(summary.realizedEvents.size(), 3u);
+    EXPECT_EQ(summary.realizedEvents[1].id, "E");
+}

@@ -347,6 +347,8 @@ TEST(RetirementPlannerEngineTest, ClaimingFactorStartAgeAndDivisors) {
 
     EXPECT_EQ(engine::rmdStartAge(67, 2026), 73); // born 1959
     EXPECT_EQ(engine::rmdStartAge(66, 2026), 75); // born 1960
+    EXPECT_EQ(engine::rmdStartAge(std::numeric_limits<std::int64_t>::max(), 2026), 73);
+    EXPECT_EQ(engine::rmdStartAge(std::numeric_limits<std::int64_t>::min(), 2026), 75);
     const struct {
         int age;
         double divisor;
