@@ -327,10 +327,18 @@ void AppState::revealAttachmentInFinder(const ledra::DocumentAttachment& attachm
 }
 
 void AppState::openLatestAttachment(const QString& transactionId) {
+    openLatestAttachmentOf(ledra::AttachmentOwner::transaction(transactionId));
+}
+
+void AppState::openLatestSeriesAttachment(const QString& recurringSeriesId) {
+    openLatestAttachmentOf(ledra::AttachmentOwner::recurringSeries(recurringSeriesId));
+}
+
+void AppState::openLatestAttachmentOf(const ledra::AttachmentOwner& owner) {
     if (!m_vault) return;
     std::vector<ledra::DocumentAttachment> attachments;
     try {
-        attachments = m_vault->attachments().fetchAttachments(ledra::AttachmentOwner::transaction(transactionId));
+        attachments = m_vault->attachments().fetchAttachments(owner);
     } catch (const std::exception& error) {
         // A click that does nothing would look like a missing document; the reason is said.
         setErrorMessage(describe(error));

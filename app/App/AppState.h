@@ -5,6 +5,7 @@
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
 #include "Models/AccountSummary.h"
+#include "Models/AttachmentOwner.h"
 #include "Models/AutoCategorizationUndoBatch.h"
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
@@ -161,6 +162,8 @@ public:
     // Opens the transaction's newest attachment as openAttachmentInPreview does. Without a vault or
     // without an attachment nothing happens; a database failure is said in errorMessage.
     void openLatestAttachment(const QString& transactionId);
+    // The same for a recurring series' newest bill document.
+    void openLatestSeriesAttachment(const QString& recurringSeriesId);
 
     // Exports the register of an account in accountSummaries (any other id: nothing) as a statement
     // file: asks where, titled "Export <name> as <format>" and proposing the account's name ("/"
@@ -324,6 +327,7 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] QString startupVaultPath() const;
+    void openLatestAttachmentOf(const ledra::AttachmentOwner& owner);
     void openAndAttach(const QString& path, const QString& failurePrefix);
     void cancelObservations();
     void clearLiveLists();

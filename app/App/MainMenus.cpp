@@ -48,6 +48,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                            accountId = m_state.selection()->accountId();
                        m_state.requestSheet(AppSheet::mortgageDocumentWorkbench, SheetPayload::forAccount(accountId));
                    });
+    m_importBillAction =
+        addCommand(*file, "importBillAction", QStringLiteral("Scan / Import Bill (PDF or Photo)\u2026"),
+                   importBillShortcut(), [this] { m_state.requestSheet(AppSheet::importBill); });
     file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
@@ -114,6 +117,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     updateEnabledCommands();
 }
 
+QKeySequence MainMenus::importBillShortcut() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I); }
+
 QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
                                std::function<void()> run) {
     QAction* action = menu.addAction(text);
@@ -136,6 +141,7 @@ void MainMenus::updateEnabledCommands() {
     m_vaultToolsAction->setEnabled(m_state.hasVault());
     m_importStatementAction->setEnabled(editable);
     m_importMortgageAction->setEnabled(editable);
+    m_importBillAction->setEnabled(editable);
     m_newAccountAction->setEnabled(editable);
     m_autoCategorizeAction->setEnabled(editable);
     m_undoAutoCategorizationAction->setEnabled(editable && !m_state.bulkUndoStack().empty());

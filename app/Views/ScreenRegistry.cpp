@@ -1,11 +1,13 @@
 #include "Views/ScreenRegistry.h"
 
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Categories/CategoriesRegistration.h"
 #include "Views/Expenses/ExpensesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
+#include "Views/Planning/PlanningRegistration.h"
 
 #include <algorithm>
 
@@ -19,6 +21,8 @@ ScreenRegistry ScreenRegistry::application() {
     registerCategoriesScreens(registry);
     registerExpensesScreens(registry);
     registerLoansScreens(registry);
+    registerBillsScreens(registry);
+    registerPlanningScreens(registry);
     return registry;
 }
 

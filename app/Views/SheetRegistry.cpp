@@ -1,9 +1,11 @@
 #include "Views/SheetRegistry.h"
 
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Help/HelpRegistration.h"
 #include "Views/Import/ImportRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
+#include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
 
@@ -19,6 +21,8 @@ SheetRegistry SheetRegistry::application() {
     registerImportSheets(registry);
     registerToolsSheets(registry);
     registerLoansSheets(registry);
+    registerBillsSheets(registry);
+    registerPlanningSheets(registry);
     return registry;
 }
 

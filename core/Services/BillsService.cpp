@@ -225,7 +225,11 @@ std::vector<int> nameRanks(const std::vector<RecurringSeries>& series) {
 BillsService::BillsService(DbWriter& writer) : m_writer(writer) {}
 
 RecurringSeries BillsService::saveSeries(const RecurringSeries& series) {
-    return m_writer.write([&](Connection& connection) {
+    return m_writer.write([&](Connection& connection) { return saveSeries(series, connection); });
+}
+
+RecurringSeries BillsService::saveSeries(const RecurringSeries& series, Connection& connection) {
+    {
         if (!AccountService::fetchAccount(series.accountId, connection))
             throw LedraError::accountNotFound(series.accountId);
         if (series.kind == TransactionKind::transfer) {
@@ -248,7 +252,7 @@ RecurringSeries BillsService::saveSeries(const RecurringSeries& series) {
         const bool exists = connection.fetchInt(kSeriesExists, {stored.id}).value_or(0) > 0;
         connection.execute(exists ? kUpdateSeries : kInsertSeries, columnValues(stored));
         return stored;
-    });
+    }
 }
 
 void BillsService::deleteSeries(const QString& id) {
@@ -403,6 +407,14 @@ RecurringOverride BillsService::modifySingleOccurrence(const QString& seriesId, 
                                                        const LocalDate& newDate, MoneyAmount newAmount,
                                                        const std::optional<QString>& newMemo) {
     return m_writer.write([&](Connection& connection) {
+        return modifySingleOccurrence(seriesId, originalDueDate, newDate, newAmount, newMemo, connection);
+    });
+}
+
+RecurringOverride BillsService::modifySingleOccurrence(const QString& seriesId, const LocalDate& originalDueDate,
+                                                       const LocalDate& newDate, MoneyAmount newAmount,
+                                                       const std::optional<QString>& newMemo, Connection& connection) {
+    {
         (void)requireSeries(seriesId, connection);
         const std::optional<RecurringOverride> existing = overrideOf(seriesId, originalDueDate, connection);
         RecurringOverride change = existing.value_or(
@@ -413,7 +425,7 @@ RecurringOverride BillsService::modifySingleOccurrence(const QString& seriesId, 
         change.overrideMemo = nilIfBlank(newMemo);
         storeOverride(change, existing.has_value(), connection);
         return change;
-    });
+    }
 }
 
 void BillsService::skipOccurrence(const QString& seriesId, const LocalDate& originalDueDate) {
