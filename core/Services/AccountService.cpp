@@ -64,14 +64,6 @@ constexpr const char* kBalanceOverflow = "The account's balance is too large to 
 constexpr const char* kUnreadableAccount = "A stored account could not be read.";
 
 // The row's values in column order, for the numbered parameters of the insert and update.
-std::vector<SqlValue> columnValues(const Account& account) {
-    const SqlRow row = account.toRow();
-    std::vector<SqlValue> values;
-    for (const char* column : Account::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // The record layer stores whatever number it is given; a rate that is not a number would be read
 // back as an unreadable row, so it is kept as no rate at all.
 std::optional<double> cleanRate(std::optional<double> rate) {

@@ -65,15 +65,6 @@ constexpr const char* kUpdateOverride =
     "UPDATE recurring_overrides SET series_id = ?2, original_due_date = ?3, action = ?4, override_date = ?5, "
     "override_amount = ?6, override_memo = ?7, entered_transaction_id = ?8 WHERE id = ?1";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 std::vector<RecurringSeries> readSeries(Connection& connection, const char* sql) {
     std::vector<RecurringSeries> series;
     for (const SqlRow& row : connection.fetchAll(sql))

@@ -53,15 +53,6 @@ constexpr const char* kSplitActivity =
     "WHERE t.date >= ?1 AND t.date <= ?3 AND t.is_split = 1 AND t.status <> 'void' AND t.kind <> 'transfer' "
     "AND s.category_id IS NOT NULL GROUP BY s.category_id";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 struct Activity {
     MoneyAmount recent; // from the split date on
     MoneyAmount whole;  // the whole range

@@ -70,15 +70,6 @@ constexpr const char* kRemoveItem = "DELETE FROM watchlist_items WHERE watchlist
 constexpr const char* kSetWatchlistFlag = "UPDATE securities SET is_watchlist = 1 WHERE id = ?1";
 constexpr const char* kClearWatchlistFlag = "UPDATE securities SET is_watchlist = 0 WHERE id = ?1";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 template <typename Record>
 std::vector<Record> readAll(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
     std::vector<Record> records;

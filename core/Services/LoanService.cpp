@@ -53,15 +53,6 @@ constexpr std::int64_t kDaysToNextPayment = 15;
 constexpr MoneyAmount kMinimumCardPayment = MoneyAmount::fromRaw(35 * MoneyAmount::kScale);
 
 // The row's values in column order, for the numbered parameters of the insert and update.
-std::vector<SqlValue> columnValues(const LoanTerms& terms) {
-    const SqlRow row = terms.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(LoanTerms::Columns::all.size());
-    for (const char* column : LoanTerms::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // What the loan account owes. An account that has been used (an entry that is not void, or an
 // opening balance) owes its negative balance and nothing once that is paid; only an account
 // with no history at all stands for the original loan.

@@ -67,15 +67,6 @@ constexpr const char* kCostTableExists =
 constexpr const char* kPropertyTaxRecords =
     "SELECT tax_year, annual_amount, notes FROM property_cost_records WHERE cost_type = 'propertyTax'";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // The snapshot's stand-in for a year without a stored profile, following the latest profile.
 TaxYearProfile defaultProfile(std::int64_t year, const std::optional<TaxYearProfile>& latest, bool keepDependents) {
     TaxYearProfile profile{.taxYear = year, .updatedAt = currentTimestamp()};
