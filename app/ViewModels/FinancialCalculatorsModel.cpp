@@ -8,6 +8,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -230,6 +231,23 @@ std::optional<std::vector<CalcMetricText>> thisOrThatForwardMetrics(const Calcul
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+namespace {
+
+double paycheckHoursPerYear(const CalculatorInputs& inputs) {
+    const double hours = inputs.payHoursPerWeek * 52.0;
+    return std::isnan(hours) ? 1.0 : std::max(hours, 1.0);
+}
+
+} // namespace
+
+double paycheckHourlyRate(const CalculatorInputs& inputs) {
+    return inputs.payAnnualSalary / paycheckHoursPerYear(inputs);
+}
+
+void setPaycheckHourlyRate(CalculatorInputs& inputs, double hourly) {
+    inputs.payAnnualSalary = hourly * paycheckHoursPerYear(inputs);
 }
 
 QString breakEvenText(const std::optional<std::int64_t>& months) {

@@ -153,6 +153,9 @@ struct CalculatorInputs {
 [[nodiscard]] QString loanTermLabel(int months);
 [[nodiscard]] std::optional<std::vector<CalcMetricText>> taxEquivalentYieldMetrics(const CalculatorInputs& inputs);
 [[nodiscard]] std::optional<std::vector<CalcMetricText>> paycheckMetrics(const CalculatorInputs& inputs);
+// The hourly rate the salary comes to; setting it rewrites the salary, never the hours.
+[[nodiscard]] double paycheckHourlyRate(const CalculatorInputs& inputs);
+void setPaycheckHourlyRate(CalculatorInputs& inputs, double hourly);
 // The purchase against investing its money instead, looking forward from today.
 [[nodiscard]] std::optional<std::vector<CalcMetricText>> thisOrThatForwardMetrics(const CalculatorInputs& inputs,
                                                                                   const ledra::LocalDate& today);

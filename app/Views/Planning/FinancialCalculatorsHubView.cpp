@@ -313,15 +313,47 @@ QWidget* FinancialCalculatorsHubView::taxEquivalentYieldView() {
 }
 
 QWidget* FinancialCalculatorsHubView::paycheckView() {
-    return calculatorView({QStringLiteral("paycheckView"),
-                           QStringLiteral("Compensation & Withholding Assumptions"),
-                           {{QStringLiteral("Annual Gross Salary ($)"), &m_inputs.payAnnualSalary},
-                            {QStringLiteral("Hours / Week"), &m_inputs.payHoursPerWeek},
-                            {QStringLiteral("Pre-Tax 401(k)/HSA %"), &m_inputs.payPreTaxPct},
-                            {QStringLiteral("Est. Effective Federal %"), &m_inputs.payFedEffectivePct},
-                            {QStringLiteral("State Tax %"), &m_inputs.payStatePct}},
-                           {},
-                           &paycheckMetrics});
+    QWidget* view = calculatorView({QStringLiteral("paycheckView"),
+                                    QStringLiteral("Compensation & Withholding Assumptions"),
+                                    {{QStringLiteral("Annual Gross Salary ($)"), &m_inputs.payAnnualSalary},
+                                     {QStringLiteral("Hours / Week"), &m_inputs.payHoursPerWeek},
+                                     {QStringLiteral("Pre-Tax 401(k)/HSA %"), &m_inputs.payPreTaxPct},
+                                     {QStringLiteral("Est. Effective Federal %"), &m_inputs.payFedEffectivePct},
+                                     {QStringLiteral("State Tax %"), &m_inputs.payStatePct}},
+                                    {},
+                                    &paycheckMetrics});
+    // The hourly rate is worked out from the salary; typing one rewrites the salary.
+    auto* inputs = view->findChild<QGroupBox*>();
+    auto* grid = qobject_cast<QGridLayout*>(inputs->layout());
+    auto* cell = new QVBoxLayout;
+    cell->setSpacing(3);
+    QLabel* caption = plainText(QStringLiteral("Hourly Rate ($/hr)"), QStringLiteral("fieldLabel"), inputs, 0.85);
+    paintText(*caption, SemanticColor::secondary);
+    auto* hourly = new QLineEdit(inputs);
+    hourly->setObjectName(QStringLiteral("hourlyRateField"));
+    hourly->setPlaceholderText(QStringLiteral("0"));
+    hourly->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    cell->addWidget(caption);
+    cell->addWidget(hourly);
+    grid->addLayout(cell, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+    const auto show = [this, hourly] {
+        hourly->setText(calculatorNumberText(paycheckHourlyRate(m_inputs), QLocale()));
+    };
+    connect(hourly, &QLineEdit::editingFinished, this, [this, hourly] {
+        if (const auto read = readLocalePercent(hourly->text(), QLocale())) {
+            setPaycheckHourlyRate(m_inputs, *read);
+            // The salary field shows the new salary.
+            rebuildDetail();
+            return;
+        }
+        hourly->setText(calculatorNumberText(paycheckHourlyRate(m_inputs), QLocale()));
+    });
+    const auto cards = m_refresh;
+    m_refresh = [cards, show] {
+        cards();
+        show();
+    };
+    return view;
 }
 
 QWidget* FinancialCalculatorsHubView::forwardView() {

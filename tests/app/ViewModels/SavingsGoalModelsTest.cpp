@@ -273,6 +273,13 @@ TEST(FinancialCalculatorsModelTest, LoanAndYieldCards) {
                                          QStringLiteral("T-Bill Equiv. CD Yield=4.81%|State-tax-free advantage")}));
     EXPECT_EQ((*yield)[1].tint, SemanticColor::secondary);
     EXPECT_EQ((*yield)[2].tint, SemanticColor::green);
+    EXPECT_DOUBLE_EQ(paycheckHourlyRate(inputs), 120000.0 / 2080.0);
+    setPaycheckHourlyRate(inputs, 50);
+    EXPECT_DOUBLE_EQ(inputs.payAnnualSalary, 104000.0);
+    EXPECT_EQ(inputs.payHoursPerWeek, 40.0);
+    inputs.payHoursPerWeek = 0;
+    EXPECT_DOUBLE_EQ(paycheckHourlyRate(inputs), 104000.0);
+    inputs.payHoursPerWeek = 40;
     ASSERT_TRUE(paycheckMetrics(inputs));
     EXPECT_EQ((*paycheckMetrics(inputs))[0].subtitle, QStringLiteral("40 hrs/wk \u00d7 52 wks"));
 }

@@ -1,7 +1,7 @@
 #include "Views/Planning/LifetimePlannerView.h"
 
-#include "../../ToolsTestSupport.h"
 #include "../../AppTestSupport.h"
+#include "../../ToolsTestSupport.h"
 #include "Services/PlanningService.h"
 #include "Views/Planning/FinancialCalculatorsHubView.h"
 #include "Views/Planning/RetirementPlannerTabView.h"
@@ -64,6 +64,7 @@ TEST_F(LifetimePlannerViewTest, ANewGoalIsStoredListedAndToasted) {
     saveGrab(*view, QStringLiteral("planner-goals-empty.png"));
     SavingsGoalEditorSheet* sheet = openNewGoal(*view);
     ASSERT_NE(sheet, nullptr);
+    saveGrab(*sheet, QStringLiteral("goal-editor.png"));
     auto* save = sheet->findChild<QPushButton*>(QStringLiteral("saveButton"));
     auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("goalNameField"));
     name->setText(QStringLiteral("   "));
@@ -166,7 +167,18 @@ TEST_F(LifetimePlannerViewTest, TabPagesAreBuiltWhenChosenAndDroppedWhenLeft) {
     ASSERT_FALSE(values.isEmpty());
     EXPECT_EQ(values.first(), compoundInterestMetrics(hub->inputs())->front().value);
     saveGrab(*view, QStringLiteral("calculator-compound-interest.png"));
-    hub->selectCalculator(CalculatorKind::inflation);
+    // Every calculator shows its cards; the inputs survive moving between them.
+    for (const auto kind : allCalculatorKinds()) {
+        hub->selectCalculator(kind);
+        quillfen::testing::settleClosedSheets();
+        SCOPED_TRACE(rawValue(kind).toStdString());
+        EXPECT_FALSE(hub->findChildren<QLabel*>(QStringLiteral("metricValue")).isEmpty());
+        saveGrab(*view, QStringLiteral("calculator-%1.png").arg(static_cast<int>(kind)));
+    }
+    hub->selectThisOrThatMode(ThisOrThatMode::timeMachine);
+    hub->selectCalculator(CalculatorKind::thisOrThat);
+    quillfen::testing::settleClosedSheets();
+    saveGrab(*view, QStringLiteral("calculator-time-machine.png"));
     hub->selectCalculator(CalculatorKind::compoundInterest);
     EXPECT_EQ(hub->inputs().ciYears, 1);
     view->selectTab(LifetimePlannerView::Tab::goals);
