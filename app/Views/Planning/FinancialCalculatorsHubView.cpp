@@ -90,7 +90,7 @@ FinancialCalculatorsHubView::FinancialCalculatorsHubView(AppState& state, ledra:
     paintText(*section, SemanticColor::secondary);
     list->addWidget(section);
     for (const auto kind : allCalculatorKinds()) {
-        auto* row = new QPushButton(symbolIcon(symbolName(kind), *style()), rawValue(kind), sidebar);
+        auto* row = new QPushButton(symbolIcon(symbolName(kind), *style()), plainMenuText(rawValue(kind)), sidebar);
         row->setObjectName(QStringLiteral("calculatorRow"));
         row->setFlat(true);
         row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0px;"));
