@@ -585,6 +585,11 @@ bool AppState::selectionShowsRegister() const {
 void AppState::triggerNewTransaction() {
     if ((!m_selection || !m_selection->isAccount()) && !m_accountSummaries.empty())
         setSelection(SidebarDestination::account(m_accountSummaries.front().account.id));
+    if (selectedAccountSummary() && !selectionShowsRegister()) {
+        // A portfolio records a trade instead.
+        Q_EMIT newTradeRequested();
+        return;
+    }
     setShowingNewTransactionSheet(selectionShowsRegister());
 }
 

@@ -314,6 +314,8 @@ Q_SIGNALS:
     // A wanted sheet no longer is: it closed, or its vault went.
     void sheetDismissed(quillfen::AppSheet sheet);
     void showingNewTransactionSheetChanged();
+    // New Transaction while an investment account's portfolio is shown: that screen records a trade.
+    void newTradeRequested();
     void toastChanged();
     void errorMessageChanged();
     void bulkUndoStackChanged();

@@ -8,6 +8,7 @@
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Help/UserGuideWindow.h"
 #include "Views/NoVaultView.h"
+#include "Views/Investments/PortfolioView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/Register/TransactionEditorSheet.h"
@@ -205,8 +206,8 @@ QWidget* MainWindow::makeDetailScreen() const {
         view->setEditorPresenter(&TransactionEditorSheet::present);
         return view;
     }
-    return new PlaceholderView(summary->account.name,
-                               PlaceholderView::notAvailableMessage(QStringLiteral("The portfolio")));
+    // The account's id is the screen's identity: another account gets a fresh screen.
+    return new PortfolioView(m_state, *m_state.vault(), summary->id());
 }
 
 void MainWindow::updateDetail() {

@@ -4,6 +4,7 @@
 #include "Views/Categories/CategoriesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Investments/InvestmentsRegistration.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ ScreenRegistry ScreenRegistry::application() {
     registerAccountsScreens(registry);
     registerImportScreens(registry);
     registerCategoriesScreens(registry);
+    registerInvestmentsScreens(registry);
     return registry;
 }
 

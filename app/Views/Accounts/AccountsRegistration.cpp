@@ -4,6 +4,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
 #include "ViewModels/ErrorDescription.h"
+#include "ViewModels/AccountEditorViewModel.h"
 #include "Views/Accounts/AccountEditorSheet.h"
 #include "Views/Accounts/AccountsOverviewView.h"
 #include "Views/ScreenRegistry.h"
@@ -50,8 +51,12 @@ std::optional<ledra::Account> currentAccount(AppState& state, const QString& acc
 } // namespace
 
 void registerAccountsSheets(SheetRegistry& registry) {
-    registry.add(AppSheet::newAccount,
-                 [](const SheetContext& context) { return makeAccountEditor(context, std::nullopt); });
+    registry.add(AppSheet::newAccount, [](const SheetContext& context) -> QDialog* {
+        auto* sheet = static_cast<AccountEditorSheet*>(makeAccountEditor(context, std::nullopt));
+        if (context.payload.modeAs<NewAccountMode>() == NewAccountMode::investment)
+            sheet->viewModel().setType(ledra::AccountType::investment);
+        return sheet;
+    });
     registry.add(AppSheet::editAccount, [](const SheetContext& context) -> QDialog* {
         if (!context.payload.accountId) return nullptr;
         const auto account = currentAccount(context.state, *context.payload.accountId);

@@ -34,8 +34,8 @@ TEST(ScreenRegistryTest, EachDestinationShowsItsRegisteredScreenOrTheNotAvailabl
             EXPECT_EQ(placeholder->message(), PlaceholderView::notAvailableMessage(*destination.label()));
         }
     }
-    // Home, All Accounts, Statements to Read, Categories & Tags.
-    EXPECT_EQ(registered, 4);
+    // Home, All Accounts, Statements to Read, Categories & Tags, Investments.
+    EXPECT_EQ(registered, 5);
 }
 
 } // namespace
