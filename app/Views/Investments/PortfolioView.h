@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -107,6 +108,19 @@ public:
     // The holdings tab's watchlist menu.
     void addToWatchlist(const ledra::Security& security, const ledra::Watchlist& watchlist);
 
+    // The watchlist tab's commands. Delete asks first; every failure goes to "Notice".
+    using OpenFilePanel = std::function<QString(QWidget* parent)>;
+    void setOpenFilePanel(OpenFilePanel panel) { m_openFilePanel = std::move(panel); }
+    [[nodiscard]] const QString& selectedWatchlistId() const { return m_selectedWatchlistId; }
+    void setSelectedWatchlistId(const QString& id);
+    void createWatchlist(const QString& name);
+    void renameWatchlist(const ledra::Watchlist& watchlist, const QString& name);
+    void deleteWatchlist(const ledra::Watchlist& watchlist);
+    void addToShownWatchlist(const ledra::Security& security);
+    void removeFromWatchlist(const ledra::Security& security, const ledra::Watchlist& watchlist);
+    void importQuotesCSVPanel();
+    void importQuotesCSVFile(const QString& path);
+
     // The sheets the screen presents, open at most one at a time.
     void presentNewTrade(const std::optional<QString>& accountId = std::nullopt,
                          const std::optional<QString>& securityId = std::nullopt);
@@ -159,6 +173,9 @@ private:
     void refreshAllocation();
     void showActivityMenu(const QPoint& position);
     void showHoldingMenu(const QPoint& position);
+    void showWatchlistMenu(const QPoint& position);
+    [[nodiscard]] const ledra::WatchlistWithEntries* shownWatchlist() const;
+    [[nodiscard]] std::vector<ledra::WatchlistEntry> shownWatchlistEntries() const;
 
     AppState& m_state;
     ledra::LedraVault& m_vault;
@@ -237,7 +254,12 @@ private:
     QTableWidget* m_gainsTable = nullptr;
     QLabel* m_lotsSummary = nullptr;
     QComboBox* m_watchlistPicker = nullptr;
+    QPushButton* m_manageWatchlistButton = nullptr;
+    QPushButton* m_addExistingButton = nullptr;
+    QStackedWidget* m_watchlistStack = nullptr;
+    EmptyStateView* m_watchlistEmpty = nullptr;
     QTableWidget* m_watchlistTable = nullptr;
+    OpenFilePanel m_openFilePanel;
     QWidget* m_allocationChartHolder = nullptr;
     QTableWidget* m_allocationTable = nullptr;
 };

@@ -773,57 +773,6 @@ void PortfolioView::refreshTaxLots() {
     m_gainsTable->setMinimumHeight(std::min(400, 30 + 34 * static_cast<int>(gains.size())));
 }
 
-QWidget* PortfolioView::buildWatchlistTab() {
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(18, 12, 18, 12);
-    m_watchlistPicker = new QComboBox;
-    m_watchlistPicker->setObjectName(QStringLiteral("watchlistPicker"));
-    column->addWidget(m_watchlistPicker, 0, Qt::AlignLeft);
-    m_watchlistTable = makeTable(
-        {QStringLiteral("Symbol"), QStringLiteral("Name"), QStringLiteral("Price"), QStringLiteral("Change")});
-    m_watchlistTable->setObjectName(QStringLiteral("watchlistTable"));
-    m_watchlistTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    column->addWidget(m_watchlistTable, 1);
-    connect(m_watchlistPicker, &QComboBox::activated, this, [this](int index) {
-        m_selectedWatchlistId = m_watchlistPicker->itemData(index).toString();
-        refreshWatchlist();
-    });
-    return page;
-}
-
-void PortfolioView::refreshWatchlist() {
-    if (!m_watchlistPicker)
-        return;
-    {
-        QSignalBlocker blocker(m_watchlistPicker);
-        m_watchlistPicker->clear();
-        for (const auto& list : m_watchlists) {
-            m_watchlistPicker->addItem(list.watchlist.name, list.watchlist.id);
-            if (list.watchlist.id == m_selectedWatchlistId)
-                m_watchlistPicker->setCurrentIndex(m_watchlistPicker->count() - 1);
-        }
-    }
-    const auto shown = std::find_if(m_watchlists.begin(), m_watchlists.end(),
-                                    [&](const auto& list) { return list.watchlist.id == m_selectedWatchlistId; });
-    const int rows = shown == m_watchlists.end() ? 0 : static_cast<int>(shown->entries.size());
-    m_watchlistTable->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        const auto& entry = shown->entries[static_cast<size_t>(row)];
-        m_watchlistTable->setItem(row, 0, cell(entry.security.symbol));
-        m_watchlistTable->setItem(row, 1, cell(entry.security.name));
-        m_watchlistTable->setItem(
-            row, 2,
-            amountCell(entry.latestPrice ? entry.latestPrice->formatted(entry.security.currencyCode, false, true)
-                                         : QStringLiteral("\u2014")));
-        const auto change = entry.changePercent();
-        auto* changeCell = amountCell(change ? signedPercentText(*change) : QString());
-        if (change)
-            changeCell->setForeground(*change < 0 ? kRed : kGreen);
-        m_watchlistTable->setItem(row, 3, changeCell);
-    }
-}
-
 QWidget* PortfolioView::buildAllocationTab() {
     auto* page = new QWidget;
     auto* stack = new QStackedWidget(page);

@@ -2,7 +2,9 @@
 #include "ViewModels/PortfolioActivitySelection.h"
 #include "ViewModels/PortfolioKPI.h"
 #include "ViewModels/QuoteRefreshOutcome.h"
+#include "ViewModels/QuotesCSVFile.h"
 #include "ViewModels/TaxLotTexts.h"
+#include "ViewModels/WatchlistTexts.h"
 #include "Views/Investments/ChartTimeRange.h"
 #include "Views/Investments/TimeSeriesChartView.h"
 
@@ -247,4 +249,31 @@ TEST(TimeSeriesChartViewTest, NearestPointPrefersTheEarlierOnATie) {
     EXPECT_EQ(TimeSeriesChartView::nearestPointIndex(noons, 43'201'000), 1u);
     EXPECT_EQ(TimeSeriesChartView::nearestPointIndex(noons, 999'999'999), 2u);
     EXPECT_EQ(TimeSeriesChartView::nearestPointIndex(noons, -5'000'000), 0u);
+}
+
+TEST(WatchlistTextsTest, ChangeLinesAndEmptyTitles) {
+    ledra::WatchlistEntry entry;
+    entry.security.currencyCode = QStringLiteral("USD");
+    EXPECT_EQ(WatchlistTexts::priceText(entry), "No quote");
+    EXPECT_FALSE(WatchlistTexts::changeLine(entry).has_value());
+    entry.latestPrice = MoneyAmount::fromRaw(1'234'560);
+    entry.latestPriceDate = LocalDate(2025, 3, 4);
+    EXPECT_EQ(WatchlistTexts::priceText(entry), "$123.456");
+    EXPECT_EQ(WatchlistTexts::changeLine(entry), "as of " + LocalDate(2025, 3, 4).formattedShort());
+    entry.previousPrice = MoneyAmount::zero();
+    EXPECT_EQ(WatchlistTexts::changeLine(entry), "as of " + LocalDate(2025, 3, 4).formattedShort());
+    entry.latestPrice = MoneyAmount::dollars(95);
+    entry.previousPrice = MoneyAmount::dollars(100);
+    EXPECT_EQ(WatchlistTexts::changeLine(entry), std::optional<QString>("-$5.00 (-5.00%)"));
+    EXPECT_EQ(WatchlistTexts::emptyTitle(std::nullopt), "\"Watchlist\" Is Empty");
+    EXPECT_EQ(WatchlistTexts::importedToast(1), "Imported 1 price point");
+    EXPECT_EQ(WatchlistTexts::importedToast(0), "Imported 0 price points");
+}
+
+TEST(QuotesCSVFileTest, AcceptsStrictUtf8Only) {
+    EXPECT_EQ(std::get<0>(QuotesCSVFile::decode("\xEF\xBB\xBFSymbol,Date,Price\n")), "Symbol,Date,Price\n");
+    EXPECT_EQ(QuotesCSVFile::decode("caf\xC3\xA9").index(), 0u);
+    EXPECT_EQ(QuotesCSVFile::decode("caf\xE9").index(), 1u);
+    EXPECT_EQ(QuotesCSVFile::decode("\xED\xA0\x80").index(), 1u); // an encoded surrogate
+    EXPECT_EQ(QuotesCSVFile::read(QStringLiteral("/nonexistent/quotes.csv")).index(), 1u);
 }

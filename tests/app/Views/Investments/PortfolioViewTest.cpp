@@ -13,10 +13,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -346,4 +348,66 @@ TEST_F(PortfolioViewTest, NewTransactionOnAPortfolioRecordsATrade) {
     fixture.state().triggerNewTransaction();
     EXPECT_NE(qobject_cast<InvestmentTransactionSheet*>(view->presentedSheet()), nullptr);
     EXPECT_FALSE(fixture.state().showingNewTransactionSheet());
+}
+
+TEST_F(PortfolioViewTest, WatchlistsCreateAddRemoveDeleteAndImportQuotes) {
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    auto view = showView();
+    std::vector<ConfirmationRequest> asked;
+    bool answer = false;
+    view->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    view->setSelectedTab(PortfolioView::Tab::watchlist);
+    view->createWatchlist(QStringLiteral("  Core ETFs "));
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Created watchlist \"Core ETFs\"");
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return view->watchlists().size() == 2; }));
+    const ledra::Watchlist core = view->watchlists().back().watchlist;
+    EXPECT_EQ(view->selectedWatchlistId(), core.id);
+    auto* empty = view->findChild<EmptyStateView*>(QStringLiteral("watchlistEmptyState"));
+    EXPECT_EQ(empty->title(), "\"Core ETFs\" Is Empty");
+
+    view->addToShownWatchlist(vti);
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Added VTI to Core ETFs");
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return view->watchlists().back().entries.size() == 1; }));
+    auto* table = view->findChild<QTableWidget*>(QStringLiteral("watchlistTable"));
+    EXPECT_EQ(table->item(0, 3)->text(), "No quote");
+
+    // Prices from a quotes file; a file that is not UTF-8 is refused with a sentence.
+    QTemporaryDir dir;
+    QFile good(dir.filePath(QStringLiteral("quotes.csv")));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write("Symbol,Date,Price\nVTI,2025-01-02,100.00\nVTI,2025-01-03,101.50\n");
+    good.close();
+    view->setOpenFilePanel([&](QWidget*) { return good.fileName(); });
+    view->importQuotesCSVPanel();
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Imported 2 price points");
+    ASSERT_TRUE(AppStateFixture::waitFor([&] {
+        const auto& entries = view->watchlists().back().entries;
+        return !entries.empty() && entries.front().previousPrice.has_value();
+    }));
+    EXPECT_EQ(table->item(0, 3)->text(), "$101.50\n+$1.50 (+1.50%)");
+    saveArtifact(*view, QStringLiteral("portfolio-watchlist-filled.png"));
+    QFile bad(dir.filePath(QStringLiteral("latin1.csv")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Symbol,Date,Price\nCAF\xC9,2025-01-02,1\n");
+    bad.close();
+    view->importQuotesCSVFile(bad.fileName());
+    EXPECT_EQ(fixture.state().errorMessage().value_or(QString()), "The file is not UTF-8 text.");
+
+    view->removeFromWatchlist(vti, core);
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Removed VTI from Core ETFs");
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return view->watchlists().back().entries.empty(); }));
+
+    // Deleting asks first; declining keeps the list.
+    view->deleteWatchlist(core);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].confirmLabel, "Delete");
+    EXPECT_EQ(fixture.vault().investments().fetchWatchlists().size(), 2u);
+    answer = true;
+    view->deleteWatchlist(core);
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Deleted watchlist \"Core ETFs\"");
+    EXPECT_EQ(fixture.vault().investments().fetchWatchlists().size(), 1u);
+    EXPECT_NE(view->selectedWatchlistId(), core.id);
 }
