@@ -6,6 +6,7 @@
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
 #include "Views/Investments/PortfolioView.h"
+#include "Views/Investments/SecurityChartSheet.h"
 #include "Views/Investments/SecurityEditorSheet.h"
 #include "Views/Register/TransactionEditorSheet.h"
 
@@ -87,8 +88,9 @@ void PortfolioView::presentSecurityEditor(const std::optional<ledra::Security>& 
 
 void PortfolioView::presentPriceChart(const ledra::Security& security,
                                       const std::optional<ledra::HoldingPosition>& holding) {
-    (void)security;
-    (void)holding;
+    if (!isVaultUsable())
+        return;
+    presentSheet(new SecurityChartSheet(m_state, m_vault, security, holding, this));
 }
 
 } // namespace quillfen

@@ -79,7 +79,12 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
         high = 1;
     }
     const double pad = std::max((high - low) * 0.08, 1.0);
-    const double floor = low >= 0 ? std::max(0.0, low - pad) : low - pad;
+    double floor = low >= 0 ? std::max(0.0, low - pad) : low - pad;
+    double ceiling = high + pad;
+    if (m_valueRange) {
+        floor = m_valueRange->first;
+        ceiling = m_valueRange->second;
+    }
     for (const QPointF& point : upper)
         lower.append(QPointF(point.x(), floor));
     m_upper->replace(upper);
@@ -106,8 +111,40 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
         const qint64 last = std::max(m_noons.back(), first + 1);
         m_xAxis->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     }
-    m_yAxis->setRange(floor, high + pad);
+    m_yAxis->setRange(floor, ceiling);
     updateMarker();
+}
+
+void TimeSeriesChartView::setValueRange(double lower, double upper) { m_valueRange = std::make_pair(lower, upper); }
+
+void TimeSeriesChartView::setMarkers(const std::vector<Marker>& markers) {
+    for (QScatterSeries* series : m_markerSeries) {
+        chart()->removeSeries(series);
+        delete series;
+    }
+    m_markerSeries.clear();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    for (const Marker& marker : markers) {
+        auto found = std::find_if(m_markerSeries.begin(), m_markerSeries.end(),
+                                  [&](QScatterSeries* series) { return series->color() == marker.colour; });
+        QScatterSeries* series = nullptr;
+        if (found == m_markerSeries.end()) {
+            series = new QScatterSeries;
+            series->setColor(marker.colour);
+            series->setBorderColor(Qt::white);
+            series->setMarkerSize(9);
+            chart()->addSeries(series);
+            series->attachAxis(m_xAxis);
+            series->attachAxis(m_yAxis);
+            m_markerSeries.push_back(series);
+        } else {
+            series = *found;
+        }
+        try {
+            series->append(static_cast<double>(marker.date.toDate(zone).toMSecsSinceEpoch()), marker.value);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 std::optional<size_t> TimeSeriesChartView::nearestPointIndex(const std::vector<qint64>& noonMSecs,

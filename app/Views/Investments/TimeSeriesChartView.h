@@ -32,7 +32,17 @@ public:
 
     explicit TimeSeriesChartView(QWidget* parent = nullptr);
 
+    struct Marker {
+        ledra::LocalDate date;
+        double value = 0;
+        QColor colour;
+    };
+
     void setPoints(std::vector<Point> points, const QColor& tint);
+    // Points drawn over the line (a price chart's trades).
+    void setMarkers(const std::vector<Marker>& markers);
+    // Fixes the value axis instead of fitting it to the points.
+    void setValueRange(double lower, double upper);
     [[nodiscard]] const std::vector<Point>& points() const { return m_points; }
     [[nodiscard]] std::optional<size_t> hoveredIndex() const { return m_hovered; }
 
@@ -62,6 +72,8 @@ private:
     QLineSeries* m_basis = nullptr;
     QLineSeries* m_rule = nullptr;
     QScatterSeries* m_dot = nullptr;
+    std::vector<QScatterSeries*> m_markerSeries;
+    std::optional<std::pair<double, double>> m_valueRange;
     QDateTimeAxis* m_xAxis = nullptr;
     QValueAxis* m_yAxis = nullptr;
 };

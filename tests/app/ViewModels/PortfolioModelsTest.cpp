@@ -3,6 +3,7 @@
 #include "ViewModels/PortfolioKPI.h"
 #include "ViewModels/QuoteRefreshOutcome.h"
 #include "ViewModels/QuotesCSVFile.h"
+#include "ViewModels/SecurityPriceChartModel.h"
 #include "ViewModels/TaxLotTexts.h"
 #include "ViewModels/WatchlistTexts.h"
 #include "Views/Investments/ChartTimeRange.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace quillfen;
+using ledra::InvestmentAction;
 using ledra::LocalDate;
 using ledra::MoneyAmount;
 
@@ -276,4 +278,52 @@ TEST(QuotesCSVFileTest, AcceptsStrictUtf8Only) {
     EXPECT_EQ(QuotesCSVFile::decode("caf\xE9").index(), 1u);
     EXPECT_EQ(QuotesCSVFile::decode("\xED\xA0\x80").index(), 1u); // an encoded surrogate
     EXPECT_EQ(QuotesCSVFile::read(QStringLiteral("/nonexistent/quotes.csv")).index(), 1u);
+}
+
+TEST(SecurityPriceChartModelTest, WindowChangeBoundsAndMessages) {
+    const LocalDate today(2025, 6, 1);
+    const auto price = [](LocalDate date, std::int64_t dollars) {
+        ledra::SecurityPrice stored;
+        stored.id = date.isoString();
+        stored.date = date;
+        stored.price = MoneyAmount::dollars(dollars);
+        return stored;
+    };
+    SecurityPriceChartModel model;
+    model.today = today;
+    model.range = ChartTimeRange::oneMonth;
+    ledra::InvestmentTransaction sale;
+    sale.id = "s";
+    sale.securityId = QStringLiteral("sec");
+    sale.action = InvestmentAction::sell;
+    sale.date = today.addingDays(-5);
+    ledra::InvestmentTransaction dividend = sale;
+    dividend.action = InvestmentAction::dividend;
+    model.setData({price(today.addingDays(-10), 25), price(today.addingDays(-40), 20)}, {sale, dividend},
+                  QStringLiteral("sec"));
+    // One price in the window: it stands alone, with a zero change.
+    ASSERT_EQ(model.filteredPrices().size(), 1u);
+    EXPECT_EQ(SecurityPriceChartModel::changeText(*model.periodChange(std::nullopt), "USD"), "$0.00 (+0.00%)");
+    EXPECT_EQ(model.filteredTrades().size(), 1u);
+    model.range = ChartTimeRange::threeMonths;
+    EXPECT_EQ(SecurityPriceChartModel::changeText(*model.periodChange(std::nullopt), "USD"), "+$5.00 (+25.00%)");
+    EXPECT_EQ(model.periodChange(0u)->amount, MoneyAmount::zero());
+    EXPECT_EQ(*model.periodLow(), MoneyAmount::dollars(20));
+    const auto plain = model.bounds();
+    EXPECT_DOUBLE_EQ(plain.lower, 20 * 0.96);
+    EXPECT_DOUBLE_EQ(plain.upper, 25 * 1.04);
+    ledra::HoldingPosition holding;
+    holding.totalShares = ledra::ShareQuantity::wholeShares(2);
+    holding.costBasis = MoneyAmount::dollars(10);
+    model.holding = holding;
+    EXPECT_DOUBLE_EQ(model.bounds().lower, 5 * 0.96);
+    // Prices only older than the window: the whole history shows.
+    model.setData({price(today.addingDays(-40), 20), price(today.addingDays(-50), 30)}, {}, "sec");
+    model.range = ChartTimeRange::oneMonth;
+    EXPECT_EQ(model.filteredPrices().size(), 2u);
+    EXPECT_EQ(model.filteredPrices().front().price, MoneyAmount::dollars(30));
+
+    EXPECT_EQ(SecurityPriceChartModel::downloadRangeText(ChartTimeRange::all), "5y");
+    EXPECT_EQ(SecurityPriceChartModel::loadedToast(1, "VTI"), "Loaded 1 historical price point for VTI");
+    EXPECT_EQ(SecurityPriceChartModel::loadedToast(181, "VTI"), "Loaded 181 historical price points for VTI");
 }

@@ -7,6 +7,7 @@
 #include "ViewModels/InvestmentTradeForm.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
 #include "Views/Investments/PortfolioView.h"
+#include "Views/Investments/SecurityChartSheet.h"
 #include "Views/Investments/SecurityEditorSheet.h"
 #include "Views/Tools/EmptyStateView.h"
 
@@ -410,4 +411,42 @@ TEST_F(PortfolioViewTest, WatchlistsCreateAddRemoveDeleteAndImportQuotes) {
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Deleted watchlist \"Core ETFs\"");
     EXPECT_EQ(fixture.vault().investments().fetchWatchlists().size(), 1u);
     EXPECT_NE(view->selectedWatchlistId(), core.id);
+}
+
+TEST_F(PortfolioViewTest, PriceChartRecordsPointsAndReportsDownloads) {
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    SecurityChartSheet sheet(fixture.state(), fixture.vault(), vti, std::nullopt);
+    EXPECT_EQ(sheet.headerPriceText(), "No Price History");
+    auto* quick = sheet.findChild<QLineEdit*>(QStringLiteral("quickPrice"));
+    quick->setText(QStringLiteral("120.50"));
+    sheet.addManualPrice();
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Recorded VTI price $120.50");
+    EXPECT_EQ(sheet.headerPriceText(), "$120.50");
+    EXPECT_TRUE(quick->text().isEmpty());
+
+    // No feed, zero points, a storage failure, and a real download.
+    const std::vector<PriceHistoryDownloadOutcome> outcomes{
+        {0, std::nullopt}, {0, QStringLiteral("disk I/O error")}, {3, std::nullopt}};
+    size_t next = 0;
+    QString askedRange;
+    sheet.setHistoryDownload([&](ledra::LedraVault&, const ledra::Security&, const QString& range, QObject* context,
+                                 std::function<void(PriceHistoryDownloadOutcome)> done) {
+        askedRange = range;
+        const auto outcome = outcomes[next++];
+        QMetaObject::invokeMethod(
+            context, [done, outcome] { done(outcome); }, Qt::QueuedConnection);
+    });
+    sheet.downloadHistory();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(askedRange, "3mo");
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()),
+              "No online quote feed found for VTI (manual prices still supported)");
+    fixture.state().setErrorMessage(std::nullopt);
+    sheet.downloadHistory();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fixture.state().errorMessage().value_or(QString()), "disk I/O error");
+    sheet.downloadHistory();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Loaded 3 historical price points for VTI");
+    saveArtifact(sheet, QStringLiteral("price-chart.png"));
 }
