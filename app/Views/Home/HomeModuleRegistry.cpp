@@ -1,6 +1,7 @@
 #include "Views/Home/HomeModuleRegistry.h"
 
 #include "Views/Home/HomeSummaryModules.h"
+#include "Views/Investments/PortfolioHomeModule.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@ namespace quillfen {
 HomeModuleRegistry HomeModuleRegistry::application() {
     HomeModuleRegistry registry;
     registerHomeSummaryModules(registry);
+    registerInvestmentsHomeModules(registry);
     return registry;
 }
 

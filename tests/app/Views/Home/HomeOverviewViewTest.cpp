@@ -32,7 +32,7 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     HomeOverviewView view(m_fixture.state());
     EXPECT_EQ(moduleTitles(view), (QStringList{"Net Worth & Balances Summary", "Financial Alerts & Reminders",
-                                               "Favorite Accounts", "Recent Activity"}));
+                                               "Favorite Accounts", "Portfolio & Watchlist", "Recent Activity"}));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("homeGreeting"))->text(),
               QStringLiteral("Welcome back, In-Memory Vault"));
     for (const QLabel* label : view.findChildren<QLabel*>())
@@ -48,13 +48,12 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
         connection.exec("UPDATE home_modules SET is_enabled = 0 WHERE module_key = 'kpiStrip'");
     });
     HomeOverviewView reopened(m_fixture.state());
-    EXPECT_EQ(moduleTitles(reopened),
-              (QStringList{"Financial Alerts & Reminders", "Favorite Accounts", "Recent Activity"}));
+    EXPECT_EQ(moduleTitles(reopened), (QStringList{"Financial Alerts & Reminders", "Favorite Accounts",
+                                                   "Portfolio & Watchlist", "Recent Activity"}));
 }
 
 TEST_F(HomeOverviewViewTest, TheBalancesFollowWrites) {
-    const QString checking =
-        m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 40_dollars);
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 40_dollars);
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     HomeOverviewView view(m_fixture.state());
     auto netWorth = [&] { return view.findChild<QLabel*>(QStringLiteral("balanceMetric0"))->text(); };

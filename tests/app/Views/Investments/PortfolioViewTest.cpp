@@ -6,6 +6,7 @@
 #include "Services/LedgerService.h"
 #include "ViewModels/InvestmentTradeForm.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
+#include "Views/Investments/PortfolioHomeModule.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Investments/SecurityChartSheet.h"
 #include "Views/Investments/SecurityEditorSheet.h"
@@ -449,4 +450,16 @@ TEST_F(PortfolioViewTest, PriceChartRecordsPointsAndReportsDownloads) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Loaded 3 historical price points for VTI");
     saveArtifact(sheet, QStringLiteral("price-chart.png"));
+}
+
+TEST_F(PortfolioViewTest, HomeModuleShowsTheValueAndAWatchlist) {
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    buy(vti, 3, 100);
+    PortfolioHomeModule module(fixture.state());
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return module.isLoaded(); }));
+    EXPECT_EQ(module.valueText(), "$1,000.00"); // 300 in VTI and 700 of cash
+    module.refreshQuotes();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return fixture.state().toastMessage().has_value(); }));
+    EXPECT_EQ(*fixture.state().toastMessage(),
+              "Could not download online quotes (check internet connection or ticker symbols)");
 }
