@@ -8,6 +8,7 @@
 #include "Persistence/ObservationToken.h"
 #include "Services/BackgroundTasks.h"
 #include "ViewModels/PortfolioActivityItem.h"
+#include "ViewModels/PortfolioActivityTableModel.h"
 #include "ViewModels/PortfolioKPI.h"
 #include "ViewModels/QuoteRefreshOutcome.h"
 #include "Views/ConfirmationPrompt.h"
@@ -31,6 +32,7 @@ class QDialog;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
+class QTableView;
 class QTableWidget;
 class QPushButton;
 
@@ -239,7 +241,8 @@ private:
 
     // Transactions.
     QStackedWidget* m_activityStack = nullptr;
-    QTableWidget* m_activityTable = nullptr;
+    QTableView* m_activityTable = nullptr;
+    PortfolioActivityTableModel* m_activityModel = nullptr;
     QLabel* m_activityCount = nullptr;
     QPushButton* m_selectAllButton = nullptr;
     QPushButton* m_selectCashButton = nullptr;

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -104,18 +105,6 @@ QColor badgeColour(TaxLotTexts::BadgeColour colour) {
 void setTint(QTableWidgetItem* item, GainTint tint) {
     if (tint != GainTint::primary)
         item->setForeground(tintColour(tint));
-}
-
-QString kindLabel(ledra::TransactionKind kind) {
-    switch (kind) {
-    case ledra::TransactionKind::withdrawal:
-        return QStringLiteral("Withdrawal");
-    case ledra::TransactionKind::deposit:
-        return QStringLiteral("Deposit");
-    case ledra::TransactionKind::transfer:
-        return QStringLiteral("Transfer");
-    }
-    return {};
 }
 
 } // namespace
@@ -349,18 +338,23 @@ QWidget* PortfolioView::buildTransactionsTab() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_activityTable = makeTable({QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Description"),
-                                 QStringLiteral("Quantity"), QStringLiteral("Amount")});
+    m_activityModel = new PortfolioActivityTableModel(this);
+    m_activityTable = new QTableView;
+    m_activityTable->setModel(m_activityModel);
     m_activityTable->setObjectName(QStringLiteral("activityTable"));
+    m_activityTable->verticalHeader()->hide();
+    m_activityTable->setAlternatingRowColors(true);
+    m_activityTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_activityTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_activityTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_activityTable->verticalHeader()->setDefaultSectionSize(40);
     m_activityTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_activityTable->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(m_activityTable, 1);
     connect(m_activityTable, &QWidget::customContextMenuRequested, this, &PortfolioView::showActivityMenu);
-    connect(m_activityTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (row >= 0 && row < static_cast<int>(m_activityItems.size()))
-            editActivity(m_activityItems[static_cast<size_t>(row)].id());
+    connect(m_activityTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.row() >= 0 && index.row() < static_cast<int>(m_activityItems.size()))
+            editActivity(m_activityItems[static_cast<size_t>(index.row())].id());
     });
     connect(m_activityTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_syncingSelection)
@@ -447,66 +441,15 @@ void PortfolioView::refreshTransactions() {
     QHash<QString, QString> accountNames;
     for (const auto& summary : m_state.accountSummaries())
         accountNames.insert(summary.id(), summary.account.name);
-    const auto accountName = [&](const QString& id) {
-        return accountNames.value(id, QStringLiteral("Investment Account"));
-    };
     m_syncingSelection = true;
     m_activityTable->setUpdatesEnabled(false);
-    m_activityTable->clearSelection();
-    m_activityTable->setRowCount(static_cast<int>(m_activityItems.size()));
-    for (int row = 0; row < static_cast<int>(m_activityItems.size()); ++row) {
-        const auto& item = m_activityItems[static_cast<size_t>(row)];
-        m_activityTable->setItem(row, 0, cell(item.date().formattedShort()));
-        if (const auto* trade = item.investmentTransaction()) {
-            auto* badge =
-                cell(trade->isESPP && trade->action == ledra::InvestmentAction::buy ? QStringLiteral("ESPP Buy")
-                                                                                    : displayName(trade->action));
-            if (trade->isESPP)
-                badge->setForeground(QColor(0x8e, 0x44, 0xad));
-            m_activityTable->setItem(row, 1, badge);
-            QString line1;
-            if (trade->securityId && m_securitiesById.contains(*trade->securityId)) {
-                const auto& security = m_securitiesById[*trade->securityId];
-                line1 = security.symbol + QStringLiteral(" \u2014 ") + security.name;
-            } else {
-                line1 = trade->memo.value_or(displayName(trade->action));
-            }
-            QString line2 = accountName(trade->accountId);
-            if (trade->memo && !trade->memo->isEmpty())
-                line2 += QStringLiteral(" \u2022 ") + *trade->memo;
-            m_activityTable->setItem(row, 2, cell(line1 + u'\n' + line2));
-            QString quantity;
-            if (trade->shares > ledra::ShareQuantity()) {
-                quantity = trade->action == ledra::InvestmentAction::stockSplit
-                               ? trade->shares.formattedString() + QStringLiteral(":1 split")
-                               : trade->shares.formattedWithUnit() + QStringLiteral(" @ ") +
-                                     trade->pricePerShare.formatted(kUSD);
-            }
-            m_activityTable->setItem(row, 3, amountCell(quantity));
-            m_activityTable->setItem(
-                row, 4, amountCell(trade->totalAmount.isZero() ? QString() : trade->totalAmount.formatted(kUSD)));
-        } else {
-            const auto& entry = *item.cashEntry();
-            const auto& tx = entry.transaction;
-            auto* badge = cell(kindLabel(tx.kind));
-            badge->setForeground(tx.amount > ledra::MoneyAmount::zero() ? kGreen : QColor(0xe0, 0x7b, 0x00));
-            m_activityTable->setItem(row, 1, badge);
-            QString line2 = accountName(tx.accountId);
-            if (!entry.categoryLabel.isEmpty())
-                line2 += QStringLiteral(" \u2022 ") + entry.categoryLabel;
-            if (tx.memo && !tx.memo->isEmpty())
-                line2 += QStringLiteral(" \u2022 ") + *tx.memo;
-            m_activityTable->setItem(
-                row, 2, cell((tx.payeeName.isEmpty() ? entry.categoryLabel : tx.payeeName) + u'\n' + line2));
-            m_activityTable->setItem(row, 3, amountCell(QString()));
-            auto* amount = amountCell(tx.amount.formatted(kUSD, true));
-            if (tx.amount > ledra::MoneyAmount::zero())
-                amount->setForeground(kGreen);
-            m_activityTable->setItem(row, 4, amount);
-        }
-        if (m_selectedActivityIds.contains(item.id()))
-            m_activityTable->selectRow(row);
-    }
+    m_activityModel->reset(m_activityItems, std::move(accountNames), m_securitiesById);
+    QItemSelection selection;
+    for (int row = 0; row < static_cast<int>(m_activityItems.size()); ++row)
+        if (m_selectedActivityIds.contains(m_activityItems[static_cast<size_t>(row)].id()))
+            selection.select(m_activityModel->index(row, 0),
+                             m_activityModel->index(row, PortfolioActivityTableModel::columnCount_ - 1));
+    m_activityTable->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_activityTable->setUpdatesEnabled(true);
     m_syncingSelection = false;
     refreshSelectionBar();

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -106,13 +107,15 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
         QCoreApplication::processEvents();
         saveArtifact(*view, names[index - 1]);
     }
-    auto* activity = view->findChild<QTableWidget*>(QStringLiteral("activityTable"));
+    auto* activity = view->findChild<QTableView*>(QStringLiteral("activityTable"));
     ASSERT_NE(activity, nullptr);
-    EXPECT_EQ(activity->rowCount(), 2);
+    auto* model = qobject_cast<PortfolioActivityTableModel*>(activity->model());
+    ASSERT_EQ(model->rowCount(), 2);
     // A payee is shown as it was typed, not as markup.
     bool sawPayee = false;
-    for (int row = 0; row < activity->rowCount(); ++row)
-        sawPayee = sawPayee || activity->item(row, 2)->text().startsWith("<b>Deposit</b>");
+    for (size_t row = 0; row < 2; ++row)
+        sawPayee =
+            sawPayee || model->text(row, PortfolioActivityTableModel::descriptionColumn).startsWith("<b>Deposit</b>");
     EXPECT_TRUE(sawPayee);
     auto* allocation = view->findChild<QTableWidget*>(QStringLiteral("allocationTable"));
     ASSERT_NE(allocation, nullptr);
@@ -462,4 +465,37 @@ TEST_F(PortfolioViewTest, HomeModuleShowsTheValueAndAWatchlist) {
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return fixture.state().toastMessage().has_value(); }));
     EXPECT_EQ(*fixture.state().toastMessage(),
               "Could not download online quotes (check internet connection or ticker symbols)");
+}
+
+TEST_F(PortfolioViewTest, HistoryOfAnOlderRangeNeverReplacesTheShownOne) {
+    std::vector<std::function<void()>> jobs;
+    PortfolioView view(fixture.state(), fixture.vault(), std::nullopt, nullptr,
+                       [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    view.show();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return view.snapshot().has_value() && !jobs.empty(); }));
+    // The auxiliary load for "3M" is held; the range changes to "1Y" and its history lands first.
+    view.setChartRange(ChartTimeRange::oneYear);
+    ASSERT_GE(jobs.size(), 2u);
+    auto pending = std::move(jobs);
+    jobs.clear();
+    pending.back()();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.portfolioHistory().size(), 123u); // 365 days in at most 120 steps
+    for (size_t index = 0; index + 1 < pending.size(); ++index)
+        pending[index]();
+    QCoreApplication::processEvents();
+    EXPECT_GE(view.appliedAuxiliaryLoads(), 1);
+    EXPECT_EQ(view.portfolioHistory().size(), 123u);
+    // Another account's history is stale as well.
+    view.setFilterAccountId(brokerage);
+    view.setChartRange(ChartTimeRange::oneMonth);
+    pending = std::move(jobs);
+    jobs.clear();
+    view.setFilterAccountId(std::nullopt);
+    for (auto& job : pending)
+        job();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.portfolioHistory().size(), 123u);
+    for (auto& job : jobs)
+        job();
 }
