@@ -18,5 +18,8 @@ namespace quillfen {
 // A date field with a calendar pop-up in the locale's short date order, always with all four digits
 // of the year, so that a typed year never lands in the wrong century.
 [[nodiscard]] QDateEdit* makeDateField(const QString& objectName, QWidget* parent = nullptr);
+// Text for a menu entry, button, tab or group title that shows every "&" as typed instead of
+// taking it for a shortcut mark ("Tax Lots & Gains", an account named "Smith & Co").
+[[nodiscard]] QString literalMnemonicText(QString text);
 
 } // namespace quillfen

@@ -1,4 +1,5 @@
 #include "Views/Investments/InvestmentTransactionSheet.h"
+#include "Views/FormWidgets.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
@@ -95,7 +96,7 @@ void InvestmentTransactionSheet::buildForm() {
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    auto* accountBox = new QGroupBox(QStringLiteral("Account & Action"));
+    auto* accountBox = new QGroupBox(literalMnemonicText(QStringLiteral("Account & Action")));
     auto* accountForm = new QFormLayout(accountBox);
     m_account = new QComboBox;
     m_account->setObjectName(QStringLiteral("tradeAccount"));
@@ -167,7 +168,7 @@ void InvestmentTransactionSheet::buildForm() {
     }
     sections->addWidget(m_securityBox);
 
-    auto* quantityBox = new QGroupBox(QStringLiteral("Quantities & Pricing"));
+    auto* quantityBox = new QGroupBox(literalMnemonicText(QStringLiteral("Quantities & Pricing")));
     m_quantities = new QFormLayout(quantityBox);
     m_shares = field(QStringLiteral("10.0000"));
     m_shares->setObjectName(QStringLiteral("tradeShares"));

@@ -1,4 +1,5 @@
 #include "Views/Investments/PortfolioView.h"
+#include "Views/FormWidgets.h"
 
 #include "App/AppState.h"
 #include "Models/AccountType.h"
@@ -218,7 +219,7 @@ void PortfolioView::buildHeader() {
     m_tabBar->setObjectName(QStringLiteral("portfolioTabs"));
     m_tabBar->setAccessibleName(QStringLiteral("Tab"));
     for (Tab tab : allTabs())
-        m_tabBar->addTab(label(tab));
+        m_tabBar->addTab(literalMnemonicText(label(tab)));
     m_tabBar->setMaximumWidth(640);
     rows->addWidget(m_tabBar);
     static_cast<QVBoxLayout*>(layout())->addWidget(band);
@@ -240,7 +241,7 @@ void PortfolioView::buildActions() {
     m_updateQuotesAction->setToolTip(QStringLiteral("Download latest and historical market quotes via Yahoo Zozozir"));
     connect(m_updateQuotesAction, &QAction::triggered, this, &PortfolioView::refreshOnlineQuotes);
     m_securitiesAction = new QAction(symbolIcon(QStringLiteral("chart.line.uptrend.xyaxis"), *style()),
-                                     QStringLiteral("Securities & Prices"), this);
+                                     literalMnemonicText(QStringLiteral("Securities & Prices")), this);
     connect(m_securitiesAction, &QAction::triggered, this, [this] { presentSecurityEditor(std::nullopt); });
     m_importHoldingsAction = new QAction(symbolIcon(QStringLiteral("square.and.arrow.down"), *style()),
                                          QStringLiteral("Import Holdings\u2026"), this);

@@ -10,6 +10,7 @@
 #include "ViewModels/PortfolioActivitySelection.h"
 #include "ViewModels/TaxLotTexts.h"
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/FormWidgets.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Investments/TimeSeriesChartView.h"
 #include "Views/Tools/EmptyStateView.h"
@@ -275,7 +276,7 @@ void PortfolioView::showHoldingMenu(const QPoint& position) {
         QMenu* lists = menu.addMenu(QStringLiteral("Add to Watchlist"));
         for (const auto& list : m_watchlists) {
             const ledra::Watchlist watchlist = list.watchlist;
-            lists->addAction(watchlist.name, this,
+            lists->addAction(literalMnemonicText(watchlist.name), this,
                              [this, holding, watchlist] { addToWatchlist(holding.security, watchlist); });
         }
     }
@@ -481,7 +482,8 @@ void PortfolioView::refreshSelectionBar() {
     m_moveButton->setText(PortfolioActivitySelection::moveLabel(static_cast<int>(cashIds.size())));
     auto* menu = new QMenu(m_moveButton);
     for (const auto& account : targets)
-        menu->addAction(account.account.name, this, [this, cashIds, account] { moveCashActivities(cashIds, account); });
+        menu->addAction(literalMnemonicText(account.account.name), this,
+                        [this, cashIds, account] { moveCashActivities(cashIds, account); });
     if (QMenu* old = m_moveButton->menu())
         old->deleteLater();
     m_moveButton->setMenu(menu);
@@ -506,7 +508,7 @@ void PortfolioView::showActivityMenu(const QPoint& position) {
             if (!targets.empty() && tx.kind != ledra::TransactionKind::transfer) {
                 QMenu* move = menu.addMenu(QStringLiteral("Move to Account"));
                 for (const auto& account : targets)
-                    move->addAction(account.account.name, this,
+                    move->addAction(literalMnemonicText(account.account.name), this,
                                     [this, id = tx.id, account] { moveCashActivities({id}, account); });
             }
             if (tx.kind == ledra::TransactionKind::transfer && tx.transferAccountId)
@@ -526,7 +528,7 @@ void PortfolioView::showActivityMenu(const QPoint& position) {
                 QStringLiteral("Move ") + QString::number(count) +
                 (count == 1 ? QStringLiteral(" Cash Entry to Account") : QStringLiteral(" Cash Entries to Account")));
             for (const auto& account : targets)
-                move->addAction(account.account.name, this,
+                move->addAction(literalMnemonicText(account.account.name), this,
                                 [this, cashIds, account] { moveCashActivities(cashIds, account); });
         }
         menu.addSeparator();

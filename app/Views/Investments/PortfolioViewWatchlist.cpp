@@ -5,6 +5,7 @@
 #include "ViewModels/ErrorDescription.h"
 #include "ViewModels/QuotesCSVFile.h"
 #include "ViewModels/WatchlistTexts.h"
+#include "Views/FormWidgets.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Tools/EmptyStateView.h"
 
@@ -153,16 +154,18 @@ void PortfolioView::refreshWatchlist() {
     auto* manage = new QMenu(m_manageWatchlistButton);
     if (shown) {
         const ledra::Watchlist list = shown->watchlist;
-        manage->addAction(QStringLiteral("Rename ") + quoted(list.name) + QStringLiteral("\u2026"), this, [this, list] {
-            bool accepted = false;
-            const QString name = QInputDialog::getText(this, QStringLiteral("Rename Watchlist"), QString(),
-                                                       QLineEdit::Normal, list.name, &accepted);
-            if (accepted)
-                renameWatchlist(list, name);
-        });
+        manage->addAction(literalMnemonicText(QStringLiteral("Rename ") + quoted(list.name) + QStringLiteral("\u2026")),
+                          this, [this, list] {
+                              bool accepted = false;
+                              const QString name =
+                                  QInputDialog::getText(this, QStringLiteral("Rename Watchlist"), QString(),
+                                                        QLineEdit::Normal, list.name, &accepted);
+                              if (accepted)
+                                  renameWatchlist(list, name);
+                          });
         if (m_watchlists.size() >= 2) {
             manage->addSeparator();
-            manage->addAction(QStringLiteral("Delete ") + quoted(list.name), this,
+            manage->addAction(literalMnemonicText(QStringLiteral("Delete ") + quoted(list.name)), this,
                               [this, list] { deleteWatchlist(list); });
         }
     }
@@ -180,7 +183,7 @@ void PortfolioView::refreshWatchlist() {
                 addable.push_back(security);
         std::sort(addable.begin(), addable.end(), [](const auto& a, const auto& b) { return a.symbol < b.symbol; });
         for (const auto& security : addable)
-            add->addAction(security.symbol + QStringLiteral(" \u2014 ") + security.name, this,
+            add->addAction(literalMnemonicText(security.symbol + QStringLiteral(" \u2014 ") + security.name), this,
                            [this, security] { addToShownWatchlist(security); });
     }
     m_addExistingButton->setVisible(!add->isEmpty());
@@ -234,13 +237,14 @@ void PortfolioView::showWatchlistMenu(const QPoint& position) {
             if (shown && list.watchlist.id == shown->watchlist.id)
                 continue;
             const ledra::Watchlist target = list.watchlist;
-            copy->addAction(target.name, this, [this, security, target] { addToWatchlist(security, target); });
+            copy->addAction(literalMnemonicText(target.name), this,
+                            [this, security, target] { addToWatchlist(security, target); });
         }
     }
     if (shown) {
         const ledra::Watchlist list = shown->watchlist;
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Remove from ") + list.name, this,
+        menu.addAction(literalMnemonicText(QStringLiteral("Remove from ") + list.name), this,
                        [this, security, list] { removeFromWatchlist(security, list); });
     }
     menu.exec(m_watchlistTable->viewport()->mapToGlobal(position));

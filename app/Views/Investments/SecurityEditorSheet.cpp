@@ -1,4 +1,5 @@
 #include "Views/Investments/SecurityEditorSheet.h"
+#include "Views/FormWidgets.h"
 
 #include "Models/AssetClass.h"
 #include "Models/LocalDate.h"

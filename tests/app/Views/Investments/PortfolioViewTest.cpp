@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -498,4 +499,17 @@ TEST_F(PortfolioViewTest, HistoryOfAnOlderRangeNeverReplacesTheShownOne) {
     EXPECT_EQ(view.portfolioHistory().size(), 123u);
     for (auto& job : jobs)
         job();
+}
+
+TEST_F(PortfolioViewTest, ACashEntryOfAnUnlistedAccountIsRefused) {
+    auto view = showView();
+    ledra::RegisterEntry entry;
+    entry.transaction.id = QStringLiteral("tx");
+    entry.transaction.accountId = QStringLiteral("gone");
+    view->presentCashEntryEditor(entry);
+    EXPECT_EQ(view->presentedSheet(), nullptr);
+    EXPECT_EQ(fixture.state().errorMessage().value_or(QString()), "Account not found (gone).");
+    // Tab labels keep their "&".
+    auto* tabs = view->findChild<QTabBar*>(QStringLiteral("portfolioTabs"));
+    EXPECT_EQ(tabs->tabText(2), "Tax Lots && Gains");
 }
