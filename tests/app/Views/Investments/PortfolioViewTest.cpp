@@ -513,3 +513,26 @@ TEST_F(PortfolioViewTest, ACashEntryOfAnUnlistedAccountIsRefused) {
     auto* tabs = view->findChild<QTabBar*>(QStringLiteral("portfolioTabs"));
     EXPECT_EQ(tabs->tabText(2), "Tax Lots && Gains");
 }
+
+TEST_F(PortfolioViewTest, TradeSheetDeleteAsksFirst) {
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    buy(vti, 1, 10);
+    const auto stored = fixture.vault().investments().fetchTransactions(std::nullopt).front();
+    QString reported;
+    InvestmentTransactionSheet sheet(fixture.state(), fixture.vault(), std::nullopt, stored, {},
+                                     [&](const QString& text) { reported = text; });
+    EXPECT_EQ(sheet.form().commissionText, "0.00");
+    int asked = 0;
+    bool answer = false;
+    sheet.setConfirmHandler([&](QWidget*, const ConfirmationRequest&) {
+        ++asked;
+        return answer;
+    });
+    sheet.deleteTransaction();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(fixture.vault().investments().fetchTransactions(std::nullopt).size(), 1u);
+    answer = true;
+    sheet.deleteTransaction();
+    EXPECT_EQ(reported, "Deleted transaction");
+    EXPECT_TRUE(fixture.vault().investments().fetchTransactions(std::nullopt).empty());
+}
