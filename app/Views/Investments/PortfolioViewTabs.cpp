@@ -148,8 +148,7 @@ QWidget* PortfolioView::buildHoldingsTab() {
         m_chartReadout = plainLabel();
         m_chartReadout->setObjectName(QStringLiteral("chartReadout"));
         titles->addWidget(m_chartReadout);
-        top->addLayout(titles);
-        top->addStretch();
+        top->addLayout(titles, 1);
         m_rangeBar = new QTabBar;
         m_rangeBar->setObjectName(QStringLiteral("chartRangePicker"));
         for (ChartTimeRange range : allChartTimeRanges())
@@ -168,6 +167,9 @@ QWidget* PortfolioView::buildHoldingsTab() {
         m_chartStack->addWidget(tooFew);
         m_chartStack->addWidget(m_chart);
         card->addWidget(m_chartStack);
+        // The card keeps its own height; the holdings table takes the rest.
+        m_chartCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        m_chartStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         column->addWidget(m_chartCard);
         connect(m_rangeBar, &QTabBar::currentChanged, this, [this](int index) {
             if (index >= 0 && index < static_cast<int>(allChartTimeRanges().size()))
