@@ -162,6 +162,24 @@ void AppPreferences::setCloudDriveFolder(const std::optional<QString>& folder) {
     writeTextOrRemove(kCloudDriveFolderKey, folder);
 }
 
+QString AppPreferences::quoteHost() const {
+    if (const auto stored = readText(kQuoteHostKey))
+        if (const auto host = plainHostName(*stored)) return *host;
+    return QStringLiteral("query1.finance.yahoo.com");
+}
+
+QString AppPreferences::quotePath() const {
+    // One absolute path of plain segments; anything else falls back to the service's own.
+    if (const auto stored = readText(kQuotePathKey)) {
+        const QString path = stored->trimmed();
+        const QUrl probe(QStringLiteral("https://h") + path, QUrl::StrictMode);
+        if (path.startsWith(u'/') && probe.isValid() && probe.path() == path && !path.contains(QLatin1String("..")) &&
+            !probe.hasQuery() && !probe.hasFragment())
+            return path;
+    }
+    return QStringLiteral("/v8/finance/chart/");
+}
+
 QString AppPreferences::updateHost() const {
     if (const auto stored = readText(kUpdateHostKey))
         if (const auto host = plainHostName(*stored)) return *host;

@@ -30,15 +30,18 @@ public:
     static constexpr const char* kAcceptedAgreementVersionKey = "DezaduzuVizEV.pref.acceptedAgreementVersion";
     static constexpr const char* kCloudDriveFolderKey = "DezaduzuVizEV.pref.cloudDriveFolder";
     static constexpr const char* kUpdateHostKey = "DezaduzuVizEV.pref.updateHost";
+    static constexpr const char* kQuoteHostKey = "DezaduzuVizEV.pref.quoteHost";
+    static constexpr const char* kQuotePathKey = "DezaduzuVizEV.pref.quotePath";
     static constexpr const char* kLegacyDefaultsMigratedKey = "DezaduzuVizEV.pref.legacyDefaultsMigrated";
 
     // A stored backup count below 1 (or none at all) means "keep 10".
     static constexpr int kDefaultMaxRollingBackups = 10;
     static constexpr double kDefaultRssReaderFontSize = 15.0;
-    // The reader's size buttons step within this range; anything else in the store came from
-    // elsewhere and is pulled back into it rather than laid out at an absurd size.
-    static constexpr double kMinRssReaderFontSize = 12.0;
-    static constexpr double kMaxRssReaderFontSize = 22.0;
+    // A stored reader size inside this range is used as stored (the reader's buttons step within
+    // 12 to 22 but never pull a larger or smaller stored size back); anything beyond it came from
+    // elsewhere and takes the nearest bound rather than laying out at an absurd size.
+    static constexpr double kMinRssReaderFontSize = 8.0;
+    static constexpr double kMaxRssReaderFontSize = 48.0;
     static constexpr const char* kDefaultStartupDestination = "home";
     static constexpr const char* kDefaultUpdateHost = "updates.quillfen.app";
 
@@ -81,6 +84,11 @@ public:
     // The raw text of a sidebar destination; "home" when never stored.
     [[nodiscard]] QString startupDestination() const;
     void setStartupDestination(const QString& destination);
+
+    // The quote service's host (a plain host name, "query1.finance.yahoo.com" unless set) and chart
+    // path ("/v8/finance/chart/" unless set), always over https.
+    [[nodiscard]] QString quoteHost() const;
+    [[nodiscard]] QString quotePath() const;
 
     [[nodiscard]] bool backupOnLaunch() const;
     void setBackupOnLaunch(bool enabled);

@@ -8,6 +8,7 @@
 #include "App/ImportQueueState.h"
 #include "App/StateOwnedTasks.h"
 #include "App/TaxHubState.h"
+#include "App/StateOwnedTasks.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -18,6 +19,8 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
+#include "Services/InvestmentService.h"
+#include "Services/YahooZozozirQuoteProvider.h"
 
 #include <QApplication>
 #include <QDir>
@@ -161,6 +164,7 @@ void AppState::bootstrapIfNeeded() {
                                           if (!result.succeeded()) setErrorMessage(result.errorMessage);
                                       });
         }
+        if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly()) startLaunchQuoteRefresh();
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
     // could be opened: nobody uses Quillfen without having accepted it.
@@ -168,6 +172,23 @@ void AppState::bootstrapIfNeeded() {
         requestSheet(AppSheet::agreement);
     if (vaultOpened && m_preferences.checkForUpdatesOnLaunch())
         checkForUpdates(false);
+}
+
+QUrl AppState::quoteChartEndpoint() const {
+    return ledra::YahooZozozirQuoteProvider::chartAddress(m_preferences.quoteHost(), m_preferences.quotePath());
+}
+
+void AppState::startLaunchQuoteRefresh() {
+    ledra::InvestmentService* investments = &m_vault->investments();
+    const QUrl endpoint = quoteChartEndpoint();
+    // Owned by the state, so the vault waits for it before it goes.
+    auto* run = new StateOwnedTasks(*this, {});
+    run->tasks().run<int>(
+        [investments, endpoint] {
+            ledra::YahooZozozirQuoteProvider provider(endpoint);
+            return investments->refreshQuotes(provider, QStringLiteral("1mo")).totalPricePointsStored;
+        },
+        [run](BackgroundResult<int>) { run->deleteLater(); });
 }
 
 QString AppState::startupVaultPath() const {
@@ -647,6 +668,11 @@ bool AppState::selectionShowsRegister() const {
 void AppState::triggerNewTransaction() {
     if ((!m_selection || !m_selection->isAccount()) && !m_accountSummaries.empty())
         setSelection(SidebarDestination::account(m_accountSummaries.front().account.id));
+    if (selectedAccountSummary() && !selectionShowsRegister()) {
+        // A portfolio records a trade instead.
+        Q_EMIT newTradeRequested();
+        return;
+    }
     setShowingNewTransactionSheet(selectionShowsRegister());
 }
 

@@ -298,6 +298,8 @@ public:
     // start-up check shows it only for a newer version the user has not skipped, and never over the
     // agreement or the setup wizard. While a check runs, another user request only shows the sheet.
     void checkForUpdates(bool userInitiated);
+    // The quote service's chart endpoint from the preferences.
+    [[nodiscard]] QUrl quoteChartEndpoint() const;
     // The tax year up to which tables are installed: the newest installed schedule's year, but never
     // below the built-in tables' year.
     [[nodiscard]] static int maxInstalledTaxYear(std::optional<int> newestScheduleYear);
@@ -322,6 +324,8 @@ Q_SIGNALS:
     // A wanted sheet no longer is: it closed, or its vault went.
     void sheetDismissed(quillfen::AppSheet sheet);
     void showingNewTransactionSheetChanged();
+    // New Transaction while an investment account's portfolio is shown: that screen records a trade.
+    void newTradeRequested();
     void toastChanged();
     void errorMessageChanged();
     void bulkUndoStackChanged();
@@ -331,6 +335,8 @@ Q_SIGNALS:
     void quitRequested();
 
 private:
+    // Refreshes every security's prices over "1mo" in the background; the outcome is not shown.
+    void startLaunchQuoteRefresh();
     [[nodiscard]] QString startupVaultPath() const;
     void openLatestAttachmentOf(const ledra::AttachmentOwner& owner);
     void openAndAttach(const QString& path, const QString& failurePrefix);

@@ -5,7 +5,7 @@
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraVault.h"
 #include "ViewModels/ErrorDescription.h"
-#include "ViewModels/FixedDecimalText.h"
+#include "Models/FixedDecimalText.h"
 #include "ViewModels/TextTrimming.h"
 
 #include <algorithm>
@@ -165,7 +165,7 @@ bool AccountEditorViewModel::showsLoanSection() const {
 QString AccountEditorViewModel::loanTermLabel() const {
     return QStringLiteral("Term: %1 months (%2 yrs)")
         .arg(m_loanTermMonths)
-        .arg(fixedDecimalText(static_cast<double>(m_loanTermMonths) / 12.0, 1));
+        .arg(ledra::fixedDecimalText(static_cast<double>(m_loanTermMonths) / 12.0, 1));
 }
 
 bool AccountEditorViewModel::canStepLoanTermUp() const {
@@ -388,8 +388,8 @@ InterestRateReading AccountEditorViewModel::parseInterestRate(const QString& tex
 }
 
 QString AccountEditorViewModel::formatRate(double rate) {
-    if (std::isfinite(rate) && rate == std::floor(rate)) return fixedDecimalText(rate, 2);
-    QString text = fixedDecimalText(rate, 3);
+    if (std::isfinite(rate) && rate == std::floor(rate)) return ledra::fixedDecimalText(rate, 2);
+    QString text = ledra::fixedDecimalText(rate, 3);
     if (text.endsWith(QLatin1Char('0'))) text.chop(1);
     return text;
 }

@@ -5,7 +5,7 @@
 #include "Models/AccountType.h"
 #include "Persistence/LedraVault.h"
 #include "ViewModels/ErrorDescription.h"
-#include "ViewModels/FixedDecimalText.h"
+#include "Models/FixedDecimalText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -64,7 +64,7 @@ QString AccountsOverviewModel::detailsText(const ledra::Account& account) {
 
 std::optional<QString> AccountsOverviewModel::interestText(const ledra::Account& account) {
     if (!account.interestRate || !ledra::supportsInterestRate(account.type)) return std::nullopt;
-    return QStringLiteral("\u2022 ") + fixedDecimalText(*account.interestRate, 2) + QStringLiteral("% ") +
+    return QStringLiteral("\u2022 ") + ledra::fixedDecimalText(*account.interestRate, 2) + QStringLiteral("% ") +
            ledra::interestRateShortSuffix(account.type);
 }
 

@@ -22,9 +22,6 @@ namespace quillfen {
 
 namespace {
 
-constexpr const char* kModuleRows =
-    "SELECT module_key, is_enabled, sort_order FROM home_modules ORDER BY sort_order, module_key";
-
 const QString kUsd = QStringLiteral("USD");
 
 // A sum over accounts of different currencies is shown as dollars, as the accounts overview does.
@@ -78,17 +75,10 @@ std::vector<HomeModuleKey> HomeDashboardViewModel::modulesInColumn(int column) c
 
 std::optional<std::vector<HomeModuleRow>> HomeDashboardViewModel::fetchModuleRows(ledra::LedraVault& vault) {
     try {
-        const std::vector<ledra::SqlRow> rows =
-            vault.dbWriter().read([](ledra::Connection& connection) { return connection.fetchAll(kModuleRows); });
+        // One row that cannot be read spoils the whole layout, as a stored list must be read whole.
         std::vector<HomeModuleRow> modules;
-        for (const ledra::SqlRow& row : rows) {
-            const auto key = ledra::parseHomeModuleKey(row.text(QStringLiteral("module_key")).value_or(QString()));
-            const auto enabled = row.integer(QStringLiteral("is_enabled"));
-            const auto sortOrder = row.integer(QStringLiteral("sort_order"));
-            // One row that cannot be read spoils the whole layout, as a stored list must be read whole.
-            if (!key || !enabled || !sortOrder) return std::nullopt;
-            modules.push_back({*key, *enabled != 0, *sortOrder});
-        }
+        for (const ledra::HomeModuleConfig& module : vault.news().fetchHomeModules())
+            modules.push_back({module.moduleKey, module.isEnabled, module.sortOrder});
         return modules;
     } catch (const ledra::DatabaseError&) {
         return std::nullopt;

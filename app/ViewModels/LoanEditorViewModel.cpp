@@ -4,13 +4,13 @@
 #include "Models/AccountType.h"
 #include "Models/AssetValuation.h"
 #include "Models/CategoryKind.h"
+#include "Models/FixedDecimalText.h"
 #include "Models/LoanTerms.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraVault.h"
 #include "Services/LoanAndDebtEngine.h"
 #include "Services/LoanService.h"
 #include "ViewModels/ErrorDescription.h"
-#include "ViewModels/FixedDecimalText.h"
 #include "ViewModels/LoanPresentation.h"
 
 #include <QDateTime>
@@ -160,7 +160,7 @@ void LoanEditorViewModel::populate() {
     f.loanType = terms.loanType;
     f.termMonths = terms.termMonths;
     f.principalText = terms.originalPrincipal.plainEditString();
-    f.aprText = fixedDecimalText(terms.annualInterestRate, 3);
+    f.aprText = ledra::fixedDecimalText(terms.annualInterestRate, 3);
     f.startDate = terms.startDate;
     f.linkedAssetAccountId = terms.linkedAssetAccountId;
     f.createLinkedAsset = false;

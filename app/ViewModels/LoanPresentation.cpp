@@ -1,8 +1,8 @@
 #include "ViewModels/LoanPresentation.h"
 
+#include "Models/FixedDecimalText.h"
 #include "Models/LoanType.h"
 #include "Services/LoanAndDebtEngine.h"
-#include "ViewModels/FixedDecimalText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ QString money(MoneyAmount amount, const QString& currencyCode) { return amount.f
 QString percent(double value, int fractionDigits, const QString& suffix) {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    return fixedDecimalText(value, fractionDigits) + suffix;
+    return ledra::fixedDecimalText(value, fractionDigits) + suffix;
 }
 
 } // namespace loantext

@@ -1,8 +1,8 @@
 #include "ViewModels/PropertyEscrowPresentation.h"
 
+#include "Models/FixedDecimalText.h"
 #include "Models/PropertyCostType.h"
 #include "Services/LoanAndDebtEngine.h"
-#include "ViewModels/FixedDecimalText.h"
 
 #include <QStringList>
 
@@ -28,7 +28,7 @@ ledra::EscrowIntelligenceSummary escrowSummaryOf(const ledra::LoanScheduleSummar
 QString signedPercentText(double value, const QString& suffix) {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    const QString digits = fixedDecimalText(value, 1);
+    const QString digits = ledra::fixedDecimalText(value, 1);
     return (digits.startsWith(QLatin1Char('-')) ? digits : QLatin1Char('+') + digits) + suffix;
 }
 

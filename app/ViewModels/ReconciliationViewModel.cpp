@@ -4,7 +4,7 @@
 #include "Models/TransactionStatus.h"
 #include "Persistence/LedraVault.h"
 #include "ViewModels/ErrorDescription.h"
-#include "ViewModels/FixedDecimalText.h"
+#include "Models/FixedDecimalText.h"
 
 #include <cmath>
 #include <limits>
@@ -132,7 +132,7 @@ std::optional<InterestHint> ReconciliationViewModel::estimatedMonthlyInterestHin
     if (!(cents >= 1) || cents > static_cast<double>(std::numeric_limits<std::int64_t>::max() / MoneyAmount::kScale))
         return std::nullopt;
     const QString on = base.formatted(account.currencyCode);
-    const QString rateText = fixedDecimalText(rate, 2);
+    const QString rateText = ledra::fixedDecimalText(rate, 2);
     return InterestHint{.amount = MoneyAmount::cents(static_cast<std::int64_t>(cents)),
                         .description = deposit ? QStringLiteral("Est. monthly interest at ") + rateText +
                                                      QStringLiteral("% APY on ") + on

@@ -1,6 +1,6 @@
 #include "ViewModels/TaxHubTexts.h"
 
-#include "ViewModels/FixedDecimalText.h"
+#include "Models/FixedDecimalText.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ QString usd(MoneyAmount amount, bool showPlusSign) {
     return amount.formatted(QStringLiteral("USD"), showPlusSign, false);
 }
 
-QString percent(double value, int fractionDigits) { return fixedDecimalText(value, fractionDigits) + u'%'; }
+QString percent(double value, int fractionDigits) { return ledra::fixedDecimalText(value, fractionDigits) + u'%'; }
 
 QString year(std::int64_t value) { return QString::number(value); }
 

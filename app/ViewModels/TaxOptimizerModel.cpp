@@ -1,11 +1,11 @@
 #include "ViewModels/TaxOptimizerModel.h"
 
 #include "App/AppState.h"
+#include "Models/FixedDecimalText.h"
 #include "Persistence/LedraVault.h"
 #include "Services/TaxIntelligenceService.h"
 #include "ViewModels/DecimalNumberText.h"
 #include "ViewModels/ErrorDescription.h"
-#include "ViewModels/FixedDecimalText.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -41,7 +41,7 @@ void TaxOptimizerModel::syncFromSummaryAndRecompute() {
     m_charitable = editText(p.charitableContributions);
     m_medical = editText(p.medicalExpenses);
     m_otherItemized = editText(p.otherItemizedDeductions);
-    m_stateRate = fixedDecimalText(p.effectiveStateRatePct, 2);
+    m_stateRate = ledra::fixedDecimalText(p.effectiveStateRatePct, 2);
     m_already[index(Plan::workplace401k)] =
         editText(p.preTaxRetirement401k.isPositive() ? p.preTaxRetirement401k : detectedPreTax());
     m_already[index(Plan::hsa)] = editText(p.preTaxHSA);

@@ -7,6 +7,7 @@
 #include "Models/AccountType.h"
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Help/UserGuideWindow.h"
+#include "Views/Investments/PortfolioView.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
@@ -214,8 +215,8 @@ QWidget* MainWindow::makeDetailScreen() const {
         view->setEditorPresenter(&TransactionEditorSheet::present);
         return view;
     }
-    return new PlaceholderView(summary->account.name,
-                               PlaceholderView::notAvailableMessage(QStringLiteral("The portfolio")));
+    // The account's id is the screen's identity: another account gets a fresh screen.
+    return new PortfolioView(m_state, *m_state.vault(), summary->id());
 }
 
 void MainWindow::updateDetail() {

@@ -6,6 +6,7 @@
 #include "Views/Expenses/ExpensesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
 #include "Views/Planning/PlanningRegistration.h"
 #include "Views/Tax/TaxRegistration.h"
@@ -25,6 +26,7 @@ ScreenRegistry ScreenRegistry::application() {
     registerBillsScreens(registry);
     registerPlanningScreens(registry);
     registerTaxScreens(registry);
+    registerInvestmentsScreens(registry);
     return registry;
 }
 

@@ -103,9 +103,13 @@ LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString
       m_investments(*m_dbWriter),
       m_loans(*m_dbWriter),
       m_expenses(*m_dbWriter),
+      m_news(*m_dbWriter),
       m_planning(*m_dbWriter),
       m_taxHub(*m_dbWriter),
-      m_maintenance(*m_dbWriter, m_fileURL, m_attachments) {
+      m_reports(*m_dbWriter, m_investments, m_expenses, m_taxHub),
+      m_maintenance(*m_dbWriter, m_fileURL, m_attachments),
+      m_stockGrants(*m_dbWriter, m_investments, m_taxHub),
+      m_espp(*m_dbWriter, m_investments) {
     if (m_privateFolder && !m_privateFolder->isValid())
         throw DatabaseError(0, QStringLiteral("Could not create a temporary folder for the vault: %1.")
                                    .arg(m_privateFolder->errorString()));

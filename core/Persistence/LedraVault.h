@@ -6,6 +6,7 @@
 #include "Services/BillsService.h"
 #include "Services/BudgetService.h"
 #include "Services/CategoryService.h"
+#include "Services/ESPPService.h"
 #include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
 #include "Services/InvestmentService.h"
@@ -14,7 +15,10 @@
 #include "Services/MaintenanceService.h"
 #include "Services/PayeeService.h"
 #include "Services/PlanningService.h"
+#include "Services/RSSFeedService.h"
 #include "Services/ReconciliationService.h"
+#include "Services/ReportService.h"
+#include "Services/StockGrantService.h"
 #include "Services/TaxIntelligenceService.h"
 
 #include <QString>
@@ -106,9 +110,13 @@ public:
     [[nodiscard]] InvestmentService& investments() { return m_investments; }
     [[nodiscard]] ExpenseReportService& expenses() { return m_expenses; }
     [[nodiscard]] LoanService& loans() { return m_loans; }
+    [[nodiscard]] RSSFeedService& news() { return m_news; }
     [[nodiscard]] PlanningService& planning() { return m_planning; }
     [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
+    [[nodiscard]] ReportService& reports() { return m_reports; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
+    [[nodiscard]] StockGrantService& stockGrants() { return m_stockGrants; }
+    [[nodiscard]] ESPPService& espp() { return m_espp; }
 
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
@@ -147,9 +155,13 @@ private:
     InvestmentService m_investments;
     LoanService m_loans;
     ExpenseReportService m_expenses;
+    RSSFeedService m_news;
     PlanningService m_planning;
     TaxIntelligenceService m_taxHub;
+    ReportService m_reports;
     MaintenanceService m_maintenance;
+    StockGrantService m_stockGrants;
+    ESPPService m_espp;
 };
 
 } // namespace ledra

@@ -7,6 +7,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/RecordStatements.h"
 #include "Persistence/Savepoint.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"

@@ -6,6 +6,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/RecordStatements.h"
 #include "Services/CategoryService.h"
 #include "Services/RecurrenceEngine.h"
 

@@ -5,6 +5,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/RecordStatements.h"
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ namespace ledra {
 namespace {
 
 constexpr const char* kSecurityBySymbol = "SELECT * FROM securities WHERE symbol = ?1";
+constexpr const char* kEarliestSecurityBySymbol =
+    "SELECT * FROM securities WHERE symbol = ?1 ORDER BY created_at ASC, id ASC LIMIT 1";
 constexpr const char* kSecurityById = "SELECT * FROM securities WHERE id = ?1";
 constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY symbol ASC, id ASC";
 constexpr const char* kInsertSecurity =
@@ -121,6 +124,24 @@ void InvestmentService::insertSecurity(Connection& connection, const Security& s
 
 void InvestmentService::insertTransaction(Connection& connection, const InvestmentTransaction& transaction) {
     connection.execute(kInsertTransaction, columnValues(transaction));
+}
+
+QString InvestmentService::findOrCreateEmployerSecurity(Connection& c, const QString& ticker,
+                                                        const QString& employerName, bool isWatchlist) {
+    if (const std::optional<SqlRow> row = c.fetchOne(kEarliestSecurityBySymbol, {ticker}))
+        return Security::fromRow(*row).id;
+    const QString employer = employerName.trimmed();
+    const Security created{.id = newRecordId(),
+                           .symbol = ticker.trimmed().toUpper(),
+                           .name = employer.isEmpty() ? ticker.trimmed() : employer,
+                           .securityType = SecurityType::stock,
+                           .assetClass = AssetClass::usEquity,
+                           .currencyCode = QStringLiteral("USD"),
+                           .isWatchlist = isWatchlist,
+                           .notes = std::nullopt,
+                           .createdAt = currentTimestamp()};
+    insertSecurity(c, created);
+    return created.id;
 }
 
 Security InvestmentService::saveSecurity(const Security& security) {

@@ -8,6 +8,7 @@
 #include "Models/ParsedHoldingRow.h"
 #include "Models/PortfolioHistoryPoint.h"
 #include "Models/PortfolioSnapshot.h"
+#include "Models/QuoteFetchSummary.h"
 #include "Models/Security.h"
 #include "Models/SecurityPrice.h"
 #include "Models/Watchlist.h"
@@ -26,7 +27,9 @@ class QObject;
 namespace ledra {
 
 class Connection;
+class Statement;
 class DbWriter;
+class QuoteProvider;
 namespace PortfolioEngine {
 struct EvaluationInput;
 }
@@ -57,6 +60,17 @@ public:
                               const QString& source);
     // Newest first.
     [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
+
+    // Asks the provider for every stored security's history, one security after another in symbol
+    // order, and stores each point as the price of its day (source: the provider's name) in a write
+    // of its own, replacing a price of that day whatever its source. A failed request, an empty
+    // history or a failed write lists the symbol as failed and the refresh goes on; points stored
+    // before a failed write stay. Throws only when the securities cannot be read. Blocks while the
+    // requests run: for a worker thread.
+    [[nodiscard]] QuoteFetchSummary refreshQuotes(QuoteProvider& provider, const QString& range);
+    // The same for one security; returns the number of points stored. Throws the provider's error
+    // or the first failed write (the points before it stay stored).
+    int refreshQuotes(const Security& security, QuoteProvider& provider, const QString& range);
 
     // Refuses an unknown account (accountNotFound), a missing or unknown security where the action
     // needs one ("Please select a security for Buy."), a share action without a positive count
@@ -141,11 +155,18 @@ public:
     // The first watchlist in list order, creating the default row in a vault without any.
     [[nodiscard]] static QString resolveDefaultWatchlistId(Connection& connection);
     static void linkSecurity(Connection& connection, const QString& securityId, const QString& watchlistId);
-
-private:
+    // The security of an employer's ticker: the earliest created with exactly that symbol, else a
+    // new US stock in US dollars named after the trimmed employer (the ticker when that is blank).
+    [[nodiscard]] static QString findOrCreateEmployerSecurity(Connection& connection, const QString& ticker,
+                                                              const QString& employerName, bool isWatchlist);
+    // A row whose columns are selected in the order of InvestmentTransaction::Columns::all, decoded by
+    // position with the rules of InvestmentTransaction::fromRow, for readers of thousands of rows.
+    [[nodiscard]] static InvestmentTransaction readTransactionRow(const Statement& statement);
+    // The rows as given, every column bound.
     static void insertSecurity(Connection& connection, const Security& security);
     static void insertTransaction(Connection& connection, const InvestmentTransaction& transaction);
 
+private:
     // The engine's input for the snapshot; value only, without cash, watchlist or previous prices.
     [[nodiscard]] static PortfolioEngine::EvaluationInput evaluationInput(const std::optional<QString>& accountId,
                                                                           const LocalDate& asOf, Connection& connection,

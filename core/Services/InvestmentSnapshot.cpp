@@ -4,6 +4,7 @@
 
 #include "Models/Account.h"
 #include "Models/RecordSupport.h"
+#include "Persistence/ColumnReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
@@ -50,76 +51,10 @@ std::optional<LocalDate> cutoffFor(const LocalDate& asOf) {
     return std::nullopt;
 }
 
-// Typed reads of one column of the current row, refusing what fromRow refuses.
-class ColumnReader {
-public:
-    explicit ColumnReader(const Statement& statement) : m_statement(statement) {}
-
-    QString text(int i) const {
-        if (auto t = optionalText(i))
-            return *std::move(t);
-        fail();
-    }
-    std::optional<QString> optionalText(int i) const {
-        const SqlValue v = m_statement.column(i);
-        if (isNull(v))
-            return std::nullopt;
-        if (const auto* t = std::get_if<QString>(&v))
-            return *t;
-        if (const auto* b = std::get_if<QByteArray>(&v))
-            return QString::fromUtf8(*b);
-        fail();
-    }
-    std::int64_t integer(int i) const {
-        if (const auto n = optionalInteger(i))
-            return *n;
-        fail();
-    }
-    std::optional<std::int64_t> optionalInteger(int i) const {
-        const SqlValue v = m_statement.column(i);
-        if (isNull(v))
-            return std::nullopt;
-        if (const auto* n = std::get_if<std::int64_t>(&v))
-            return *n;
-        fail();
-    }
-    std::optional<MoneyAmount> optionalMoney(int i) const {
-        const auto n = optionalInteger(i);
-        return n ? std::optional(MoneyAmount::fromRaw(*n)) : std::nullopt;
-    }
-    std::optional<LocalDate> optionalDate(int i) const {
-        const SqlValue v = m_statement.column(i);
-        if (isNull(v))
-            return std::nullopt;
-        if (auto date = LocalDate::fromSqlValue(v))
-            return date;
-        fail();
-    }
-    LocalDate date(int i) const {
-        if (const auto d = optionalDate(i))
-            return *d;
-        fail();
-    }
-    QDateTime timestamp(int i) const {
-        if (auto instant = parseTimestamp(text(i)))
-            return *std::move(instant);
-        fail();
-    }
-    template <typename E> E enumeration(int i, std::optional<E> (*parse)(QStringView)) const {
-        if (const auto value = parse(text(i)))
-            return *value;
-        fail();
-    }
-
-private:
-    [[noreturn]] static void fail() {
-        throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored investment transaction could not be read."));
-    }
-    const Statement& m_statement;
-};
+constexpr const char* kTransactionUnreadable = "A stored investment transaction could not be read.";
 
 InvestmentTransaction readTransaction(const Statement& statement) {
-    const ColumnReader in(statement);
+    const ColumnReader in(statement, kTransactionUnreadable);
     return InvestmentTransaction{.id = in.text(0),
                                  .accountId = in.text(1),
                                  .securityId = in.optionalText(2),
@@ -168,6 +103,10 @@ QHash<QString, std::vector<SecurityPrice>> recentPrices(const std::vector<QStrin
 
 } // namespace
 
+InvestmentTransaction InvestmentService::readTransactionRow(const Statement& statement) {
+    return readTransaction(statement);
+}
+
 std::vector<InvestmentTransaction> InvestmentService::transactionsOf(Connection& connection, const QString& accountId,
                                                                      const std::optional<LocalDate>& through) {
     Statement statement = connection.prepare(through ? kAccountTransactionsThrough : kAccountTransactions);
@@ -186,7 +125,7 @@ MoneyAmount InvestmentService::investmentCashDelta(const QString& accountId, Con
     statement.bindAll({accountId});
     MoneyAmount delta;
     while (statement.step()) {
-        const ColumnReader in(statement);
+        const ColumnReader in(statement, kTransactionUnreadable);
         InvestmentTransaction t;
         t.action = in.enumeration(0, &parseInvestmentAction);
         t.shares = ShareQuantity::fromRaw(in.integer(1));

@@ -55,7 +55,8 @@ PlanningService::PlanningService(DbWriter& writer) : m_writer(writer) {}
 
 std::optional<RetirementPlanInput> PlanningService::fetchSavedRetirementPlanInput() {
     const std::optional<QString> text = m_writer.read([](Connection& connection) -> std::optional<QString> {
-        if (const std::optional<SqlRow> row = connection.fetchOne(kReadMetadata, {QString::fromLatin1(kRetirementPlanInputKey)}))
+        if (const std::optional<SqlRow> row =
+                connection.fetchOne(kReadMetadata, {QString::fromLatin1(kRetirementPlanInputKey)}))
             return row->text(u"value");
         return std::nullopt;
     });
@@ -71,6 +72,38 @@ void PlanningService::saveRetirementPlanInput(const RetirementPlanInput& input) 
     const QString json = QString::fromUtf8(input.toJson());
     m_writer.write([&](Connection& connection) {
         connection.execute(kWriteMetadata, {QString::fromLatin1(kRetirementPlanInputKey), json});
+    });
+}
+
+std::optional<AdvancedRetirementPlanInput> PlanningService::fetchSavedAdvancedRetirementPlanInput() {
+    const std::optional<QString> text = m_writer.read([](Connection& connection) -> std::optional<QString> {
+        if (const std::optional<SqlRow> row =
+                connection.fetchOne(kReadMetadata, {QString::fromLatin1(kAdvancedRetirementPlanInputKey)}))
+            return row->text(u"value");
+        return std::nullopt;
+    });
+    if (!text)
+        return std::nullopt;
+    return AdvancedRetirementPlanInput::fromJson(text->toUtf8());
+}
+
+void PlanningService::saveAdvancedRetirementPlanInput(const AdvancedRetirementPlanInput& input) {
+    // JSON has no form for them: stored, they would read back as no input at all.
+    const double rates[] = {input.effectiveStateTaxRatePct, input.preRetirementReturnPct,
+                            input.postRetirementReturnPct,  input.inflationPct,
+                            input.annualVolatilityPct,      input.rothConversionCeilingBracketPct};
+    if (!std::all_of(std::begin(rates), std::end(rates), [](double rate) { return std::isfinite(rate); }))
+        throw std::invalid_argument("The retirement plan's rates must be numbers.");
+    const QString json = QString::fromUtf8(input.toJson());
+    const QString key = QString::fromLatin1(kAdvancedRetirementPlanInputKey);
+    m_writer.write([&](Connection& connection) {
+        if (const std::optional<SqlRow> row = connection.fetchOne(kReadMetadata, {key})) {
+            const std::optional<QString> stored = row->text(u"value");
+            if (stored && !AdvancedRetirementPlanInput::fromJson(stored->toUtf8()))
+                connection.execute(kWriteMetadata,
+                                   {QString::fromLatin1(kUnreadableAdvancedRetirementPlanInputKey), *stored});
+        }
+        connection.execute(kWriteMetadata, {key, json});
     });
 }
 
@@ -133,8 +166,9 @@ GoalProjectionSummary PlanningService::projectGoal(const SavingsGoal& goal,
         if (m % 12 != 0 && m != n)
             continue;
         const std::int64_t yearIndex = (m + 11) / 12;
-        const LocalDate date = m == n ? goal.targetDate
-                                      : LocalDate(asOf.year + yearIndex, asOf.month, std::min<std::int64_t>(asOf.day, 28));
+        const LocalDate date = m == n
+                                   ? goal.targetDate
+                                   : LocalDate(asOf.year + yearIndex, asOf.month, std::min<std::int64_t>(asOf.day, 28));
         summary.points.push_back(GoalProjectionPoint{.yearIndex = yearIndex,
                                                      .date = date,
                                                      .nominalBalance = fromUnits(balance),
@@ -169,8 +203,7 @@ GoalProjectionSummary PlanningService::projectGoal(const SavingsGoal& goal,
 RetirementProjectionSummary PlanningService::projectRetirement(const RetirementPlanInput& input,
                                                                std::int64_t startYear) {
     const std::int64_t currentAge = std::clamp<std::int64_t>(input.currentAge, 18, 95);
-    const std::int64_t retirementAge =
-        input.retirementAge > 100 ? 100 : std::max(input.retirementAge, currentAge + 1);
+    const std::int64_t retirementAge = input.retirementAge > 100 ? 100 : std::max(input.retirementAge, currentAge + 1);
     const std::int64_t finalAge = std::max(retirementAge + 1, std::min<std::int64_t>(input.lifeExpectancy, 110));
 
     double portfolio = units(input.currentPortfolio);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Models/AdvancedRetirementPlanInput.h"
 #include "Models/GoalProjection.h"
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
 #include "Models/RetirementPlanInput.h"
 #include "Models/RetirementProjection.h"
+#include "Models/RetirementVaultSeed.h"
 #include "Models/SavingsGoal.h"
 
 #include <QString>
@@ -16,9 +18,12 @@
 namespace ledra {
 
 class DbWriter;
+class InvestmentService;
+class TaxIntelligenceService;
 
-// The vault's planning inputs and projections: the simple retirement plan input (kept as JSON in
-// the vault's key/value table), savings goals with their month-by-month projections, a simple
+// The vault's planning inputs and projections: the simple and the advanced retirement plan inputs
+// (kept as JSON in the vault's key/value table), the advanced planner's starting figures found in
+// the vault, savings goals with their month-by-month projections, a simple
 // year-by-year retirement projection and the what-if calculators.
 //
 // Planning arithmetic runs in floating point (rates are percent per year); every result becomes
@@ -70,6 +75,10 @@ public:
     };
 
     static constexpr const char* kRetirementPlanInputKey = "retirement_plan_input";
+    static constexpr const char* kAdvancedRetirementPlanInputKey = "advanced_retirement_plan_input";
+    // Where a stored advanced input that no longer decodes is kept when a save replaces it.
+    static constexpr const char* kUnreadableAdvancedRetirementPlanInputKey =
+        "advanced_retirement_plan_input.unreadable";
 
     explicit PlanningService(DbWriter& writer);
 
@@ -77,6 +86,17 @@ public:
     [[nodiscard]] std::optional<RetirementPlanInput> fetchSavedRetirementPlanInput();
     // Replaces the stored input. std::invalid_argument for a rate that is not a finite number.
     void saveRetirementPlanInput(const RetirementPlanInput& input);
+    // None when nothing is stored or the stored text does not decode.
+    [[nodiscard]] std::optional<AdvancedRetirementPlanInput> fetchSavedAdvancedRetirementPlanInput();
+    // Replaces the stored input; a stored text that does not decode is first copied, in the same
+    // write, to kUnreadableAdvancedRetirementPlanInputKey, so nothing the user once saved is lost
+    // unseen. std::invalid_argument for a rate that is not a finite number.
+    void saveAdvancedRetirementPlanInput(const AdvancedRetirementPlanInput& input);
+    // The advanced planner's starting figures: the open accounts' balances by tax bucket, the
+    // newest tax year's filing status and rates (defaults without one; a failing tax read counts
+    // as none), and the first mortgage with a balance. `investments` is not consulted.
+    [[nodiscard]] RetirementVaultSeed buildRetirementVaultSeed(InvestmentService& investments,
+                                                               TaxIntelligenceService& taxHub);
 
     // Trims the name and the notes (blank notes are none), then inserts or updates by id. Returns
     // what was stored. std::invalid_argument for a rate that is not a finite number.
@@ -87,9 +107,8 @@ public:
     // one, else from its own saved amount.
     [[nodiscard]] std::vector<GoalProjectionSummary> fetchGoalProjections(const LocalDate& asOf);
 
-    [[nodiscard]] static GoalProjectionSummary projectGoal(const SavingsGoal& goal,
-                                                           const std::optional<MoneyAmount>& linkedAccountBalance,
-                                                           const LocalDate& asOf);
+    [[nodiscard]] static GoalProjectionSummary
+    projectGoal(const SavingsGoal& goal, const std::optional<MoneyAmount>& linkedAccountBalance, const LocalDate& asOf);
     // The money runs out only in a retired year whose spending need (after benefits) it cannot
     // cover; a portfolio of zero whose benefits cover the spending is on track.
     [[nodiscard]] static RetirementProjectionSummary projectRetirement(const RetirementPlanInput& input,
@@ -109,9 +128,8 @@ public:
                                                                                    double hysaAPY,
                                                                                    double investingReturnPercent,
                                                                                    std::int64_t years);
-    [[nodiscard]] static EmergencyRunwayResult emergencyFundRunway(MoneyAmount liquidCash,
-                                                                   MoneyAmount monthlyEssentialSpending,
-                                                                   std::int64_t targetMonths);
+    [[nodiscard]] static EmergencyRunwayResult
+    emergencyFundRunway(MoneyAmount liquidCash, MoneyAmount monthlyEssentialSpending, std::int64_t targetMonths);
     [[nodiscard]] static APYUpgradeResult apyUpgradeImpact(MoneyAmount balance, double currentAPY, double targetAPY);
 
 private:

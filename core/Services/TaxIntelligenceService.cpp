@@ -5,6 +5,7 @@
 #include "Models/TaxArithmetic.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/RecordStatements.h"
 
 #include <QRegularExpression>
 

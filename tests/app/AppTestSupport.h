@@ -9,6 +9,7 @@
 #include "Models/RecordSupport.h"
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
 #include "Models/TransactionDraft.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
@@ -40,7 +41,10 @@ public:
 
     // A fresh in-memory vault replaces the open one; returns once its first lists have arrived.
     void attachInMemoryVault() {
-        m_state.attachVault(ledra::LedraVault::makeInMemory());
+        auto vault = ledra::LedraVault::makeInMemory();
+        // The seeded news feeds are real addresses, and no test goes to the internet.
+        vault->dbWriter().write([](ledra::Connection& connection) { connection.exec("DELETE FROM rss_feeds"); });
+        m_state.attachVault(std::move(vault));
         (void)QTest::qWaitFor([&] { return !m_state.categories().empty(); }, 10000);
     }
 

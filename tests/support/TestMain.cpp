@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QNetworkProxyFactory>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,22 @@ using TestApplication = QApplication;
 #else
 using TestApplication = QCoreApplication;
 #endif
+
+namespace {
+
+// No test reaches the internet: every address but the loopback goes to a proxy port where nothing
+// listens, so a screen that fetches the seeded news feeds, say, fails at once instead of going out.
+class LoopbackOnlyProxyFactory : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        const QString host = query.peerHostName();
+        if (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1"))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9)};
+    }
+};
+
+} // namespace
 
 // Every test process gets a private runtime and settings area so no test touches the user's own
 // preferences or vaults, and observations can deliver through a real event loop.
@@ -34,6 +51,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
+    QNetworkProxyFactory::setApplicationProxyFactory(new LoopbackOnlyProxyFactory);
     // As the application does: date and number fields speak the same locale as the texts.
     ledra::LocaleFormat::applyUserLocaleToQt();
     testing::InitGoogleTest(&argc, argv);

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
+#include "ViewModels/AccountEditorViewModel.h"
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Accounts/AccountEditorSheet.h"
 #include "Views/Accounts/AccountsOverviewView.h"
@@ -54,8 +55,12 @@ std::optional<ledra::Account> currentAccount(AppState& state, const QString& acc
 } // namespace
 
 void registerAccountsSheets(SheetRegistry& registry) {
-    registry.add(AppSheet::newAccount,
-                 [](const SheetContext& context) { return makeAccountEditor(context, std::nullopt); });
+    registry.add(AppSheet::newAccount, [](const SheetContext& context) -> QDialog* {
+        auto* sheet = static_cast<AccountEditorSheet*>(makeAccountEditor(context, std::nullopt));
+        if (context.payload.modeAs<NewAccountMode>() == NewAccountMode::investment)
+            sheet->viewModel().setType(ledra::AccountType::investment);
+        return sheet;
+    });
     registry.add(AppSheet::editAccount, [](const SheetContext& context) -> QDialog* {
         if (!context.payload.accountId)
             return nullptr;

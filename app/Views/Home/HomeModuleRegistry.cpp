@@ -2,6 +2,8 @@
 
 #include "Views/Bills/BillsRegistration.h"
 #include "Views/Home/HomeSummaryModules.h"
+#include "Views/Investments/PortfolioHomeModule.h"
+#include "Views/News/NewsHomeModule.h"
 #include "Views/Planning/PlanningRegistration.h"
 
 #include <algorithm>
@@ -13,6 +15,8 @@ HomeModuleRegistry HomeModuleRegistry::application() {
     registerHomeSummaryModules(registry);
     registerBillsHomeModules(registry);
     registerPlanningHomeModules(registry);
+    registerNewsHomeModules(registry);
+    registerInvestmentsHomeModules(registry);
     return registry;
 }
 

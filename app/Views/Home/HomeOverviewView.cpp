@@ -4,10 +4,13 @@
 #include "App/BillsState.h"
 #include "ViewModels/HomeDashboardViewModel.h"
 #include "Views/Home/HomeModuleCard.h"
+#include "ViewModels/HomeNewsViewModel.h"
+#include "Views/News/CustomizeHomeAndFeedsSheet.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -49,8 +52,13 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     connect(m_viewModel, &HomeDashboardViewModel::greetingChanged, this,
             [this] { m_greeting->setText(m_viewModel->greeting()); });
 
+    auto* customize = new QPushButton(QStringLiteral("Customize"), content);
+    customize->setObjectName(QStringLiteral("customizeHomeButton"));
+    connect(customize, &QPushButton::clicked, this, &HomeOverviewView::openCustomizeSheet);
+
     auto* header = new QHBoxLayout;
     header->addWidget(m_greeting, 1);
+    header->addWidget(customize);
     header->addWidget(search);
 
     m_stripColumn = new QVBoxLayout;
@@ -102,6 +110,22 @@ void HomeOverviewView::rebuildModules() {
     for (HomeModuleKey key : m_viewModel->modules()) {
         if (QWidget* module = makeModule(key)) columns[defaultColumn(key)]->addWidget(module);
     }
+}
+
+void HomeOverviewView::openCustomizeSheet() {
+    ledra::LedraVault* vault = m_state.vault();
+    if (!vault) return;
+    auto* sheet = new CustomizeHomeAndFeedsSheet(
+        *vault, CustomizeHomeAndFeedsSheet::Tab::modules,
+        [viewModel = QPointer(m_viewModel)] {
+            if (!viewModel) return;
+            viewModel->reload();
+            if (auto* news = viewModel->findChild<HomeNewsViewModel*>(QString(), Qt::FindDirectChildrenOnly))
+                news->fetch();
+        },
+        window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 QWidget* HomeOverviewView::makeModule(HomeModuleKey key) {

@@ -25,6 +25,10 @@ public:
 
     [[nodiscard]] HomeDashboardViewModel* viewModel() const { return m_viewModel; }
 
+    // "Customize": the customise sheet on its module list; on "Done" the dashboard reloads and the
+    // headlines are fetched again.
+    void openCustomizeSheet();
+
 private:
     void rebuildModules();
     // None for a module without content in this version.

@@ -2,9 +2,9 @@
 #include "Views/DateField.h"
 
 #include "App/AppState.h"
+#include "Models/FixedDecimalText.h"
 #include "Models/LoanType.h"
 #include "ViewModels/ConfirmationRequest.h"
-#include "ViewModels/FixedDecimalText.h"
 #include "ViewModels/LoanEditorViewModel.h"
 #include "ViewModels/LoanPresentation.h"
 #include "Views/FormWidgets.h"
@@ -316,7 +316,8 @@ void LoanEditorSheet::refresh() {
         m_accountRows->setRowVisible(m_account, !creates);
     }
     m_termLabel->setText(QStringLiteral("Term: ") + QString::number(f.termMonths) + QStringLiteral(" months (") +
-                         fixedDecimalText(static_cast<double>(f.termMonths) / 12.0, 1) + QStringLiteral(" years)"));
+                         ledra::fixedDecimalText(static_cast<double>(f.termMonths) / 12.0, 1) +
+                         QStringLiteral(" years)"));
     m_assetRows->setRowVisible(m_assetName, f.createLinkedAsset);
     m_assetRows->setRowVisible(m_assetValue, f.createLinkedAsset);
     m_assetRows->setRowVisible(m_linkedAsset, !f.createLinkedAsset);

@@ -2,9 +2,9 @@
 
 #include "App/AppState.h"
 #include "Models/DebtPayoffStrategy.h"
+#include "Models/FixedDecimalText.h"
 #include "Models/LoanType.h"
 #include "ViewModels/AmortizationScheduleModel.h"
-#include "ViewModels/FixedDecimalText.h"
 #include "ViewModels/LoanPresentation.h"
 #include "ViewModels/LoansAndDebtViewModel.h"
 #include "Views/FormWidgets.h"
@@ -767,7 +767,8 @@ void LoansAndDebtView::rebuildPlannerResults() {
         layout->addWidget(badge);
         auto* left = new QVBoxLayout;
         left->addWidget(makeHeadline(item.name, QStringLiteral("payoffName"), row));
-        left->addWidget(makeCaptionText(fixedDecimalText(item.annualInterestRate, 2) + QStringLiteral("% APR • Min ") +
+        left->addWidget(makeCaptionText(ledra::fixedDecimalText(item.annualInterestRate, 2) +
+                                            QStringLiteral("% APR • Min ") +
                                             loantext::money(item.minimumPayment, currency) + QStringLiteral("/mo"),
                                         QStringLiteral("payoffRate"), row));
         layout->addLayout(left);

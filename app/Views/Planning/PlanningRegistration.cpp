@@ -10,6 +10,7 @@
 #include "Views/Planning/PlanningWidgets.h"
 
 #include "Views/Planning/BudgetView.h"
+#include "Views/Planning/LifetimePlannerView.h"
 #include "Views/ScreenRegistry.h"
 #include "Views/SheetRegistry.h"
 #include <QFrame>
@@ -21,6 +22,8 @@ namespace quillfen {
 void registerPlanningScreens(ScreenRegistry& registry) {
     registry.add(SidebarDestination::Kind::budgets,
                  [](AppState& state, ledra::LedraVault& vault) { return new BudgetView(state, vault); });
+    registry.add(SidebarDestination::Kind::lifetimePlanner,
+                 [](AppState& state, ledra::LedraVault& vault) { return new LifetimePlannerView(state, vault); });
 }
 
 void registerPlanningSheets(SheetRegistry& registry) {

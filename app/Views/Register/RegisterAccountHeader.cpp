@@ -2,7 +2,7 @@
 
 #include "Models/Account.h"
 #include "Models/AccountType.h"
-#include "ViewModels/FixedDecimalText.h"
+#include "Models/FixedDecimalText.h"
 #include "Views/FormWidgets.h"
 #include "Views/Register/BalancePill.h"
 #include "Views/Tools/SymbolIcon.h"
@@ -81,7 +81,7 @@ RegisterAccountHeader::RegisterAccountHeader(QWidget* parent) : QWidget(parent) 
 
 std::optional<QString> RegisterAccountHeader::rateText(const ledra::Account& account) {
     if (!account.interestRate || !ledra::supportsInterestRate(account.type)) return std::nullopt;
-    return fixedDecimalText(*account.interestRate, 2) + QStringLiteral("% ") +
+    return ledra::fixedDecimalText(*account.interestRate, 2) + QStringLiteral("% ") +
            ledra::interestRateShortSuffix(account.type);
 }
 

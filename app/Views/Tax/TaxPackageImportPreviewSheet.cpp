@@ -1,10 +1,10 @@
 #include "Views/Tax/TaxPackageImportPreviewSheet.h"
 
+#include "Models/FixedDecimalText.h"
 #include "Models/TaxFilingStatus.h"
 #include "Persistence/LedraVault.h"
 #include "Services/TaxIntelligenceService.h"
 #include "ViewModels/ErrorDescription.h"
-#include "ViewModels/FixedDecimalText.h"
 #include "ViewModels/TaxHubTexts.h"
 #include "Views/FormWidgets.h"
 #include "Views/Tax/TaxHubCards.h"
@@ -24,7 +24,7 @@ namespace {
 
 // A package figure in dollars as an amount, to the ten-thousandth.
 QString dollarsText(double dollars) {
-    const auto amount = ledra::MoneyAmount::parsing(fixedDecimalText(dollars, 4));
+    const auto amount = ledra::MoneyAmount::parsing(ledra::fixedDecimalText(dollars, 4));
     return amount ? taxtexts::usd(*amount) : QStringLiteral("—");
 }
 

@@ -143,12 +143,29 @@ TEST_F(AppPreferencesTest, UnreadableStoredValuesFallBackToDefaults) {
 
     const std::vector<std::pair<QString, double>> fontSizes = {
         {QStringLiteral("nan"), 15.0}, {QStringLiteral("inf"), 15.0}, {QStringLiteral("big"), 15.0},
-        {QStringLiteral("400"), 22.0}, {QStringLiteral("2"), 12.0},   {QStringLiteral("13.5"), 13.5}};
+        {QStringLiteral("400"), 48.0}, {QStringLiteral("2"), 8.0},    {QStringLiteral("13.5"), 13.5},
+        {QStringLiteral("30"), 30.0},  {QStringLiteral("5"), 8.0}};
     for (const auto& [stored, effective] : fontSizes) {
         SCOPED_TRACE(stored.toStdString());
         store(AppPreferences::kRssReaderFontSizeKey, stored);
         EXPECT_EQ(AppPreferences(settingsPath()).rssReaderFontSize(), effective);
     }
+}
+
+TEST_F(AppPreferencesTest, QuoteHostAndPathFallBackToTheService) {
+    EXPECT_EQ(m_preferences.quoteHost(), QStringLiteral("query1.finance.yahoo.com"));
+    EXPECT_EQ(m_preferences.quotePath(), QStringLiteral("/v8/finance/chart/"));
+    store(AppPreferences::kQuoteHostKey, QStringLiteral("quotes.example.org"));
+    store(AppPreferences::kQuotePathKey, QStringLiteral("/v9/chart/"));
+    EXPECT_EQ(AppPreferences(settingsPath()).quoteHost(), QStringLiteral("quotes.example.org"));
+    EXPECT_EQ(AppPreferences(settingsPath()).quotePath(), QStringLiteral("/v9/chart/"));
+    for (const QString& badPath : {QStringLiteral("v9/chart/"), QStringLiteral("/a/../b/"), QStringLiteral("/a?x=1")}) {
+        store(AppPreferences::kQuotePathKey, badPath);
+        EXPECT_EQ(AppPreferences(settingsPath()).quotePath(), QStringLiteral("/v8/finance/chart/"))
+            << badPath.toStdString();
+    }
+    store(AppPreferences::kQuoteHostKey, QStringLiteral("evil.example/path"));
+    EXPECT_EQ(AppPreferences(settingsPath()).quoteHost(), QStringLiteral("query1.finance.yahoo.com"));
 }
 
 TEST_F(AppPreferencesTest, UpdateHostAcceptsOnlyAPlainHostName) {

@@ -2,6 +2,7 @@
 #include "Views/Accounts/AccountEditorSheet.h"
 #include "Views/Accounts/AccountsOverviewView.h"
 #include "Views/Categories/CategoryManagerView.h"
+#include "Views/Investments/PortfolioView.h"
 #include "Views/Reconciliation/ReconciliationWizardSheet.h"
 
 #include "../AppTestSupport.h"
@@ -183,7 +184,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Checking \u2014 In-Memory Vault"));
     EXPECT_NE(qobject_cast<quillfen::RegisterView*>(m_window.detailScreen()), nullptr);
     clickSidebar(SidebarDestination::account(brokerage));
-    EXPECT_EQ(detailMessage(), QStringLiteral("The portfolio is not available in this version yet."));
+    EXPECT_NE(qobject_cast<quillfen::PortfolioView*>(m_window.detailScreen()), nullptr);
     EXPECT_EQ(state().backHistory().size(), 3u);
 
     // Back and forward move the sidebar's highlight with the screen.

@@ -25,13 +25,15 @@ TEST(HomeModuleRegistryTest, EachModuleOfThisVersionBuildsItsOwnCard) {
     const HomeModuleRegistry registry = HomeModuleRegistry::application();
     const std::vector<HomeModuleKey> shown{HomeModuleKey::kpiStrip,         HomeModuleKey::financialAlerts,
                                            HomeModuleKey::favoriteAccounts, HomeModuleKey::upcomingBills,
-                                           HomeModuleKey::budgetPulse,      HomeModuleKey::recentActivity};
+                                           HomeModuleKey::budgetPulse,      HomeModuleKey::portfolioTicker,
+                                           HomeModuleKey::marketNews,       HomeModuleKey::recentActivity};
     for (const HomeModuleKey key : ledra::allHomeModuleKeys()) {
         SCOPED_TRACE(ledra::caseName(key).toStdString());
         const HomeModuleRegistry::Factory* make = registry.find(key);
         const bool isShown = std::find(shown.begin(), shown.end(), key) != shown.end();
         ASSERT_EQ(make != nullptr, isShown);
-        if (!make) continue;
+        if (!make)
+            continue;
         const std::unique_ptr<QWidget> module((*make)({fixture.state(), dashboard}));
         ASSERT_NE(module, nullptr);
         EXPECT_EQ(module->objectName(), ledra::caseName(key) + QStringLiteral("Module"));

@@ -33,7 +33,8 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
     HomeOverviewView view(m_fixture.state());
     EXPECT_EQ(moduleTitles(view),
               (QStringList{"Net Worth & Balances Summary", "Financial Alerts & Reminders", "Favorite Accounts",
-                           "Bills & Deposits Due", "Spending & Budget Snapshot", "Recent Activity"}));
+                           "Bills & Deposits Due", "Spending & Budget Snapshot", "Portfolio & Watchlist",
+                           "Market & Finance News (RSS)", "Recent Activity"}));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("homeGreeting"))->text(),
               QStringLiteral("Welcome back, In-Memory Vault"));
     for (const QLabel* label : view.findChildren<QLabel*>())
@@ -51,12 +52,12 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
     HomeOverviewView reopened(m_fixture.state());
     EXPECT_EQ(moduleTitles(reopened),
               (QStringList{"Financial Alerts & Reminders", "Favorite Accounts", "Bills & Deposits Due",
-                           "Spending & Budget Snapshot", "Recent Activity"}));
+                           "Spending & Budget Snapshot", "Portfolio & Watchlist", "Market & Finance News (RSS)",
+                           "Recent Activity"}));
 }
 
 TEST_F(HomeOverviewViewTest, TheBalancesFollowWrites) {
-    const QString checking =
-        m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 40_dollars);
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 40_dollars);
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     HomeOverviewView view(m_fixture.state());
     auto netWorth = [&] { return view.findChild<QLabel*>(QStringLiteral("balanceMetric0"))->text(); };

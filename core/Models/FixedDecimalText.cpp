@@ -1,9 +1,9 @@
-#include "ViewModels/FixedDecimalText.h"
+#include "Models/FixedDecimalText.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace quillfen {
+namespace ledra {
 
 QString fixedDecimalText(double value, int fractionDigits) {
     if (std::isnan(value)) return QStringLiteral("nan");
@@ -15,4 +15,4 @@ QString fixedDecimalText(double value, int fractionDigits) {
     return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
 }
 
-} // namespace quillfen
+} // namespace ledra

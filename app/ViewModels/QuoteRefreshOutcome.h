@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace ledra {
+class LedraVault;
+}
+
+class QObject;
+
+namespace quillfen {
+
+// What an online quote refresh came to: the symbols updated and failed, or the sentence of the
+// failure that stopped it.
+struct QuoteRefreshOutcome {
+    int updatedSymbols = 0;
+    int failedSymbols = 0;
+    std::optional<QString> errorMessage;
+
+    // "Updated quotes for 2 symbols (1 failed)", or the sentence for a refresh that updated nothing.
+    [[nodiscard]] QString toastText() const;
+};
+
+// Starts a refresh of every stored security's quotes in the vault and reports once, on `context`'s
+// thread. The investments screen is given one by the application; without one a refresh updates
+// nothing.
+using QuoteRefresher =
+    std::function<void(ledra::LedraVault& vault, QObject* context, std::function<void(QuoteRefreshOutcome)> done)>;
+
+} // namespace quillfen

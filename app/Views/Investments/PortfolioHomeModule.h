@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Models/PortfolioSnapshot.h"
+#include "Models/WatchlistWithEntries.h"
+#include "Services/BackgroundTasks.h"
+#include "ViewModels/QuoteRefreshOutcome.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quillfen {
+
+class AppState;
+class HomeModuleRegistry;
+
+// The home dashboard's "Portfolio & Watchlist" module: the portfolio's value and gain from one
+// read of the snapshot, one watchlist at a time, and a quote refresh. The reads run off the GUI
+// thread and are dropped when the vault is replaced.
+class PortfolioHomeModule : public QWidget {
+    Q_OBJECT
+
+public:
+    PortfolioHomeModule(AppState& state, QWidget* parent = nullptr, BackgroundTasks::Executor executor = {});
+
+    void setQuoteRefresher(QuoteRefresher refresher) { m_refresher = std::move(refresher); }
+    void refreshQuotes();
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+    [[nodiscard]] QString valueText() const;
+
+private:
+    struct Loaded {
+        ledra::PortfolioSnapshot snapshot;
+        std::vector<ledra::WatchlistWithEntries> watchlists;
+    };
+    void load();
+    void showWatchlist();
+
+    AppState& m_state;
+    BackgroundTasks m_tasks;
+    QuoteRefresher m_refresher;
+    bool m_loaded = false;
+    bool m_refreshing = false;
+    bool m_vaultGone = false;
+    std::vector<ledra::WatchlistWithEntries> m_watchlists;
+    QLabel* m_value = nullptr;
+    QLabel* m_gain = nullptr;
+    QComboBox* m_picker = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QPushButton* m_refreshButton = nullptr;
+};
+
+void registerInvestmentsHomeModules(HomeModuleRegistry& registry);
+
+} // namespace quillfen

@@ -1,0 +1,785 @@
+#include "App/AppState.h"
+#include "Models/AssetClass.h"
+#include "Models/DoubleMoney.h"
+#include "Models/FixedDecimalText.h"
+#include "Models/InvestmentAction.h"
+#include "Persistence/LedraVault.h"
+#include "Services/InvestmentService.h"
+#include "Services/LedgerService.h"
+#include "ViewModels/ErrorDescription.h"
+#include "ViewModels/PortfolioActivitySelection.h"
+#include "ViewModels/TaxLotTexts.h"
+#include "Views/Accounts/AccountsRegistration.h"
+#include "Views/FormWidgets.h"
+#include "Views/Investments/PortfolioView.h"
+#include "Views/Investments/TimeSeriesChartView.h"
+#include "Views/Tools/EmptyStateView.h"
+#include "Views/Tools/SymbolIcon.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillfen {
+
+namespace {
+
+const QString kUSD = QStringLiteral("USD");
+const QColor kGreen(0x2e, 0x9d, 0x48);
+const QColor kRed(0xd9, 0x3a, 0x32);
+
+QLabel* plainLabel(const QString& text = {}) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* heading(const QString& text) {
+    auto* label = plainLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// A read-only cell; shown data is plain text in a table item.
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+QTableWidgetItem* amountCell(const QString& text) { return cell(text, Qt::AlignRight | Qt::AlignVCenter); }
+
+QTableWidget* makeTable(const QStringList& headers) {
+    auto* table = new QTableWidget(0, headers.size());
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setAlternatingRowColors(true);
+    table->horizontalHeader()->setStretchLastSection(false);
+    return table;
+}
+
+QColor tintColour(GainTint tint) {
+    switch (tint) {
+    case GainTint::green:
+        return kGreen;
+    case GainTint::red:
+        return kRed;
+    case GainTint::primary:
+        break;
+    }
+    return {};
+}
+
+QColor badgeColour(TaxLotTexts::BadgeColour colour) {
+    switch (colour) {
+    case TaxLotTexts::BadgeColour::green:
+        return kGreen;
+    case TaxLotTexts::BadgeColour::orange:
+        return QColor(0xe0, 0x7b, 0x00);
+    case TaxLotTexts::BadgeColour::purple:
+        return QColor(0x8e, 0x44, 0xad);
+    case TaxLotTexts::BadgeColour::teal:
+        return QColor(0x1a, 0x9c, 0x9c);
+    }
+    return {};
+}
+
+void setTint(QTableWidgetItem* item, GainTint tint) {
+    if (tint != GainTint::primary)
+        item->setForeground(tintColour(tint));
+}
+
+} // namespace
+
+QWidget* PortfolioView::buildHoldingsTab() {
+    m_holdingsStack = new QStackedWidget;
+    auto* emptyPage = new QWidget;
+    {
+        auto* column = new QVBoxLayout(emptyPage);
+        m_holdingsEmpty = new EmptyStateView;
+        m_holdingsEmpty->setObjectName(QStringLiteral("holdingsEmptyState"));
+        column->addWidget(m_holdingsEmpty, 1);
+        m_holdingsEmptyButton = new QPushButton;
+        m_holdingsEmptyButton->setObjectName(QStringLiteral("holdingsEmptyButton"));
+        m_holdingsEmptyButton->setDefault(true);
+        column->addWidget(m_holdingsEmptyButton, 0, Qt::AlignHCenter);
+        column->addStretch();
+        connect(m_holdingsEmptyButton, &QPushButton::clicked, this, [this] {
+            if (!investmentAccounts().empty()) {
+                presentNewTrade();
+                return;
+            }
+            m_state.requestSheet(AppSheet::newAccount, SheetPayload::withMode(NewAccountMode::investment));
+        });
+    }
+    auto* listPage = new QWidget;
+    {
+        auto* column = new QVBoxLayout(listPage);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        m_chartCard = new QWidget;
+        m_chartCard->setObjectName(QStringLiteral("portfolioChartCard"));
+        auto* card = new QVBoxLayout(m_chartCard);
+        card->setContentsMargins(18, 12, 18, 12);
+        card->setSpacing(8);
+        auto* top = new QHBoxLayout;
+        auto* titles = new QVBoxLayout;
+        titles->setSpacing(2);
+        titles->addWidget(heading(QStringLiteral("Holdings Value vs. Cost Basis")));
+        m_chartReadout = plainLabel();
+        m_chartReadout->setObjectName(QStringLiteral("chartReadout"));
+        titles->addWidget(m_chartReadout);
+        top->addLayout(titles, 1);
+        m_rangeBar = new QTabBar;
+        m_rangeBar->setObjectName(QStringLiteral("chartRangePicker"));
+        for (ChartTimeRange range : allChartTimeRanges())
+            m_rangeBar->addTab(rawValue(range));
+        m_rangeBar->setCurrentIndex(1);
+        top->addWidget(m_rangeBar);
+        card->addLayout(top);
+        m_chartStack = new QStackedWidget;
+        auto* tooFew = plainLabel(QStringLiteral("Add or download quotes over multiple dates to plot your portfolio "
+                                                 "growth curve."));
+        tooFew->setAlignment(Qt::AlignCenter);
+        tooFew->setMinimumHeight(80);
+        m_chart = new TimeSeriesChartView;
+        m_chart->setObjectName(QStringLiteral("portfolioValueChart"));
+        m_chart->setFixedHeight(175);
+        m_chartStack->addWidget(tooFew);
+        m_chartStack->addWidget(m_chart);
+        card->addWidget(m_chartStack);
+        // The card keeps its own height; the holdings table takes the rest.
+        m_chartCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        m_chartStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        column->addWidget(m_chartCard);
+        connect(m_rangeBar, &QTabBar::currentChanged, this, [this](int index) {
+            if (index >= 0 && index < static_cast<int>(allChartTimeRanges().size()))
+                setChartRange(allChartTimeRanges()[index]);
+        });
+        connect(m_chart, &TimeSeriesChartView::hoveredIndexChanged, this, [this] { refreshHistoryChart(); });
+
+        auto* headerRow = new QHBoxLayout;
+        headerRow->setContentsMargins(16, 4, 16, 4);
+        headerRow->addStretch();
+        m_chartToggle = new QPushButton;
+        m_chartToggle->setObjectName(QStringLiteral("portfolioChartToggle"));
+        m_chartToggle->setFlat(true);
+        headerRow->addWidget(m_chartToggle);
+        column->addLayout(headerRow);
+        connect(m_chartToggle, &QPushButton::clicked, this, [this] {
+            m_showPortfolioChart = !m_showPortfolioChart;
+            refreshHoldings();
+        });
+
+        m_holdingsTable = makeTable({QStringLiteral("Security"), QStringLiteral("Account"), QStringLiteral("Shares"),
+                                     QStringLiteral("Price"), QStringLiteral("Cost Basis"),
+                                     QStringLiteral("Market Value"), QStringLiteral("Unrealized Gain")});
+        m_holdingsTable->setObjectName(QStringLiteral("holdingsTable"));
+        m_holdingsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        m_holdingsTable->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_holdingsTable, &QWidget::customContextMenuRequested, this, &PortfolioView::showHoldingMenu);
+        connect(m_holdingsTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+            if (!m_snapshot || row < 0 || row >= static_cast<int>(m_snapshot->holdings.size()))
+                return;
+            const auto& holding = m_snapshot->holdings[static_cast<size_t>(row)];
+            presentPriceChart(holding.security, holding);
+        });
+        column->addWidget(m_holdingsTable, 1);
+    }
+    m_holdingsStack->addWidget(emptyPage);
+    m_holdingsStack->addWidget(listPage);
+    return m_holdingsStack;
+}
+
+void PortfolioView::refreshHoldings() {
+    if (!m_holdingsStack)
+        return;
+    const bool hasAccounts = !investmentAccounts().empty();
+    if (!m_snapshot || m_snapshot->holdings.empty()) {
+        m_holdingsEmpty->setContent(
+            QStringLiteral("No Holdings Yet"), QStringLiteral("chart.pie"),
+            hasAccounts ? QStringLiteral("Record a Buy or Add Shares transaction to track holdings, cost basis, and "
+                                         "live quotes.")
+                        : QStringLiteral("Create an Investment or Retirement account first, then record your stock, "
+                                         "ETF, or mutual fund positions."));
+        m_holdingsEmptyButton->setText(hasAccounts ? QStringLiteral("Record Buy / Position")
+                                                   : QStringLiteral("New Investment Account"));
+        m_holdingsStack->setCurrentIndex(0);
+        return;
+    }
+    m_holdingsStack->setCurrentIndex(1);
+    m_chartCard->setVisible(m_showPortfolioChart);
+    m_chartToggle->setIcon(symbolIcon(m_showPortfolioChart ? QStringLiteral("chart.xyaxis.line")
+                                                           : QStringLiteral("chart.line.uptrend.xyaxis"),
+                                      *style()));
+    m_chartToggle->setToolTip(m_showPortfolioChart ? QStringLiteral("Hide Portfolio Chart")
+                                                   : QStringLiteral("Show Portfolio Chart"));
+    const auto& holdings = m_snapshot->holdings;
+    m_holdingsTable->setRowCount(static_cast<int>(holdings.size()));
+    for (int row = 0; row < static_cast<int>(holdings.size()); ++row) {
+        const auto& holding = holdings[static_cast<size_t>(row)];
+        const QString currency = holding.security.currencyCode;
+        m_holdingsTable->setItem(row, 0,
+                                 cell(holding.security.symbol + QStringLiteral("  ") +
+                                      displayName(holding.security.assetClass) + u'\n' + holding.security.name));
+        m_holdingsTable->setItem(row, 1, cell(holding.accountName));
+        m_holdingsTable->setItem(row, 2, amountCell(holding.totalShares.formattedString()));
+        QString price = holding.latestPrice.formatted(currency, false, true);
+        if (holding.latestPriceDate)
+            price += u'\n' + holding.latestPriceDate->formattedShort();
+        m_holdingsTable->setItem(row, 3, amountCell(price));
+        m_holdingsTable->setItem(row, 4, amountCell(holding.costBasis.formatted(currency)));
+        m_holdingsTable->setItem(row, 5, amountCell(holding.marketValue.formatted(currency)));
+        auto* gain = amountCell(holding.unrealizedGain.formatted(currency, true) + u'\n' +
+                                signedPercentText(holding.unrealizedGainPercent));
+        setTint(gain, gainTint(holding.unrealizedGain));
+        m_holdingsTable->setItem(row, 6, gain);
+        m_holdingsTable->item(row, 0)->setToolTip(QStringLiteral("View ") + holding.security.symbol +
+                                                  QStringLiteral(" Price Chart"));
+    }
+    m_holdingsTable->resizeRowsToContents();
+}
+
+void PortfolioView::showHoldingMenu(const QPoint& position) {
+    if (!m_snapshot)
+        return;
+    const int row = m_holdingsTable->rowAt(position.y());
+    if (row < 0 || row >= static_cast<int>(m_snapshot->holdings.size()))
+        return;
+    const ledra::HoldingPosition holding = m_snapshot->holdings[static_cast<size_t>(row)];
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("View Price Chart\u2026"), this,
+                   [this, holding] { presentPriceChart(holding.security, holding); });
+    menu.addAction(QStringLiteral("Edit Security / Update Price\u2026"), this,
+                   [this, holding] { presentSecurityEditor(holding.security); });
+    menu.addAction(QStringLiteral("Record Buy / Sell / Dividend\u2026"), this,
+                   [this, holding] { presentNewTrade(holding.accountId, holding.security.id); });
+    if (!m_watchlists.empty()) {
+        menu.addSeparator();
+        QMenu* lists = menu.addMenu(QStringLiteral("Add to Watchlist"));
+        for (const auto& list : m_watchlists) {
+            const ledra::Watchlist watchlist = list.watchlist;
+            lists->addAction(plainMenuText(watchlist.name), this,
+                             [this, holding, watchlist] { addToWatchlist(holding.security, watchlist); });
+        }
+    }
+    menu.exec(m_holdingsTable->viewport()->mapToGlobal(position));
+}
+
+void PortfolioView::addToWatchlist(const ledra::Security& security, const ledra::Watchlist& watchlist) {
+    if (!isVaultUsable())
+        return;
+    try {
+        m_vault.investments().addSecurity(security.id, watchlist.id);
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+        return;
+    }
+    afterWrite(QStringLiteral("Added ") + security.symbol + QStringLiteral(" to ") + watchlist.name);
+}
+
+void PortfolioView::refreshHistoryChart() {
+    if (!m_chart)
+        return;
+    const auto& points = m_portfolioHistory;
+    if (points.size() < 2) {
+        m_chartStack->setCurrentIndex(0);
+    } else {
+        m_chartStack->setCurrentIndex(1);
+        if (m_chart->points().size() != points.size() ||
+            !std::equal(points.begin(), points.end(), m_chart->points().begin(), [](const auto& a, const auto& b) {
+                return a.date == b.date && ledra::DoubleMoney::units(a.marketValue) == b.value;
+            })) {
+            std::vector<TimeSeriesChartView::Point> plotted;
+            plotted.reserve(points.size());
+            for (const auto& point : points)
+                plotted.push_back({point.date, ledra::DoubleMoney::units(point.marketValue),
+                                   ledra::DoubleMoney::units(point.costBasis)});
+            const auto& last = points.back();
+            m_chart->setPoints(std::move(plotted), tintColour(gainTint(last.marketValue - last.costBasis)));
+        }
+    }
+    std::optional<ledra::PortfolioHistoryPoint> shown;
+    if (const auto hovered = m_chart->hoveredIndex(); hovered && *hovered < points.size() && points.size() >= 2)
+        shown = points[*hovered];
+    else if (!points.empty())
+        shown = points.back();
+    m_chartReadout->setVisible(shown.has_value());
+    if (!shown)
+        return;
+    const ledra::MoneyAmount gain = shown->marketValue - shown->costBasis;
+    m_chartReadout->setText(shown->date.formattedMedium() + QStringLiteral("   Holdings ") +
+                            shown->marketValue.formatted(kUSD) + QStringLiteral("   Basis ") +
+                            shown->costBasis.formatted(kUSD) + QStringLiteral("   ") + gain.formatted(kUSD, true));
+}
+
+QWidget* PortfolioView::buildTransactionsTab() {
+    m_activityStack = new QStackedWidget;
+    auto* empty = new EmptyStateView;
+    empty->setObjectName(QStringLiteral("activityEmptyState"));
+    empty->setContent(QStringLiteral("No Investment Transactions"), QStringLiteral("list.bullet"));
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_activityModel = new PortfolioActivityTableModel(this);
+    m_activityTable = new QTableView;
+    m_activityTable->setModel(m_activityModel);
+    m_activityTable->setObjectName(QStringLiteral("activityTable"));
+    m_activityTable->verticalHeader()->hide();
+    m_activityTable->setAlternatingRowColors(true);
+    m_activityTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_activityTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_activityTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_activityTable->verticalHeader()->setDefaultSectionSize(40);
+    m_activityTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_activityTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(m_activityTable, 1);
+    connect(m_activityTable, &QWidget::customContextMenuRequested, this, &PortfolioView::showActivityMenu);
+    connect(m_activityTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.row() >= 0 && index.row() < static_cast<int>(m_activityItems.size()))
+            editActivity(m_activityItems[static_cast<size_t>(index.row())].id());
+    });
+    connect(m_activityTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_syncingSelection)
+            return;
+        m_selectedActivityIds.clear();
+        for (const QModelIndex& index : m_activityTable->selectionModel()->selectedRows())
+            if (index.row() < static_cast<int>(m_activityItems.size()))
+                m_selectedActivityIds.insert(m_activityItems[static_cast<size_t>(index.row())].id());
+        refreshSelectionBar();
+    });
+    auto* deleteShortcut = new QAction(m_activityTable);
+    deleteShortcut->setShortcut(QKeySequence::Delete);
+    deleteShortcut->setShortcutContext(Qt::WidgetShortcut);
+    m_activityTable->addAction(deleteShortcut);
+    connect(deleteShortcut, &QAction::triggered, this, [this] {
+        if (!m_selectedActivityIds.isEmpty())
+            requestDeleteActivities(m_selectedActivityIds);
+    });
+
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("activitySelectionBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(10);
+    m_activityCount = plainLabel();
+    m_activityCount->setObjectName(QStringLiteral("activityCount"));
+    m_selectAllButton = new QPushButton;
+    m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+    m_selectAllButton->setFlat(true);
+    m_selectCashButton = new QPushButton;
+    m_selectCashButton->setObjectName(QStringLiteral("selectCashButton"));
+    m_selectCashButton->setFlat(true);
+    const QString modifier = QKeySequence(Qt::ControlModifier).toString(QKeySequence::NativeText);
+    const QString shift = QKeySequence(Qt::ShiftModifier).toString(QKeySequence::NativeText);
+    m_selectionHint = plainLabel(modifier + QStringLiteral("Click / ") + shift +
+                                 QStringLiteral("Click to multi-select \u2022 Double-click to edit"));
+    m_selectedCount = plainLabel();
+    m_selectedCount->setObjectName(QStringLiteral("selectedCount"));
+    m_moveButton = new QPushButton;
+    m_moveButton->setObjectName(QStringLiteral("moveCashButton"));
+    m_deleteButton = new QPushButton;
+    m_deleteButton->setObjectName(QStringLiteral("deleteSelectedButton"));
+    row->addWidget(m_activityCount);
+    row->addWidget(m_selectAllButton);
+    row->addWidget(m_selectCashButton);
+    row->addStretch();
+    row->addWidget(m_selectionHint);
+    row->addWidget(m_selectedCount);
+    row->addWidget(m_moveButton);
+    row->addWidget(m_deleteButton);
+    column->addWidget(bar);
+    connect(m_selectAllButton, &QPushButton::clicked, this, [this] {
+        if (static_cast<int>(m_selectedActivityIds.size()) == static_cast<int>(m_activityItems.size())) {
+            setSelectedActivityIds({});
+            return;
+        }
+        QSet<QString> all;
+        for (const auto& item : m_activityItems)
+            all.insert(item.id());
+        setSelectedActivityIds(all);
+    });
+    connect(m_selectCashButton, &QPushButton::clicked, this, [this] {
+        QSet<QString> cash;
+        for (const auto& item : m_activityItems)
+            if (item.cashEntry())
+                cash.insert(item.id());
+        setSelectedActivityIds(cash);
+    });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { requestDeleteActivities(m_selectedActivityIds); });
+
+    m_activityStack->addWidget(empty);
+    m_activityStack->addWidget(page);
+    return m_activityStack;
+}
+
+void PortfolioView::refreshTransactions() {
+    if (!m_activityStack)
+        return;
+    if (m_activityItems.empty()) {
+        m_activityStack->setCurrentIndex(0);
+        return;
+    }
+    m_activityStack->setCurrentIndex(1);
+    QHash<QString, QString> accountNames;
+    for (const auto& summary : m_state.accountSummaries())
+        accountNames.insert(summary.id(), summary.account.name);
+    m_syncingSelection = true;
+    m_activityTable->setUpdatesEnabled(false);
+    m_activityModel->reset(m_activityItems, std::move(accountNames), m_securitiesById);
+    QItemSelection selection;
+    for (int row = 0; row < static_cast<int>(m_activityItems.size()); ++row)
+        if (m_selectedActivityIds.contains(m_activityItems[static_cast<size_t>(row)].id()))
+            selection.select(m_activityModel->index(row, 0),
+                             m_activityModel->index(row, PortfolioActivityTableModel::columnCount_ - 1));
+    m_activityTable->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_activityTable->setUpdatesEnabled(true);
+    m_syncingSelection = false;
+    refreshSelectionBar();
+}
+
+void PortfolioView::refreshSelectionBar() {
+    if (!m_activityCount)
+        return;
+    const int itemCount = static_cast<int>(m_activityItems.size());
+    int cashCount = 0;
+    for (const auto& item : m_activityItems)
+        if (item.cashEntry())
+            ++cashCount;
+    m_activityCount->setText(PortfolioActivitySelection::countText(itemCount));
+    m_selectAllButton->setText(
+        PortfolioActivitySelection::selectAllLabel(static_cast<int>(m_selectedActivityIds.size()), itemCount));
+    const auto cashLabel = PortfolioActivitySelection::selectCashLabel(cashCount, itemCount);
+    m_selectCashButton->setVisible(cashLabel.has_value());
+    if (cashLabel)
+        m_selectCashButton->setText(*cashLabel);
+    const bool hasSelection = !m_selectedActivityIds.isEmpty();
+    m_selectionHint->setVisible(!hasSelection);
+    m_selectedCount->setVisible(hasSelection);
+    m_selectedCount->setText(QString::number(m_selectedActivityIds.size()) + QStringLiteral(" selected"));
+    const QSet<QString> cashIds =
+        PortfolioActivitySelection::cashTransactionIds(m_activityItems, m_selectedActivityIds);
+    const auto targets = otherOpenAccountsForMove();
+    m_moveButton->setVisible(hasSelection && !cashIds.isEmpty() && !targets.empty());
+    m_moveButton->setText(PortfolioActivitySelection::moveLabel(static_cast<int>(cashIds.size())));
+    auto* menu = new QMenu(m_moveButton);
+    for (const auto& account : targets)
+        menu->addAction(plainMenuText(account.account.name), this,
+                        [this, cashIds, account] { moveCashActivities(cashIds, account); });
+    if (QMenu* old = m_moveButton->menu())
+        old->deleteLater();
+    m_moveButton->setMenu(menu);
+    m_deleteButton->setVisible(hasSelection);
+    m_deleteButton->setText(QStringLiteral("Delete ") + QString::number(m_selectedActivityIds.size()));
+}
+
+void PortfolioView::showActivityMenu(const QPoint& position) {
+    const int row = m_activityTable->rowAt(position.y());
+    if (row < 0 || row >= static_cast<int>(m_activityItems.size()))
+        return;
+    const PortfolioActivityItem item = m_activityItems[static_cast<size_t>(row)];
+    QSet<QString> ids{item.id()};
+    if (m_selectedActivityIds.contains(item.id()))
+        ids = m_selectedActivityIds;
+    QMenu menu(this);
+    const auto targets = otherOpenAccountsForMove();
+    if (ids.size() <= 1) {
+        menu.addAction(QStringLiteral("Edit Transaction\u2026"), this, [this, id = item.id()] { editActivity(id); });
+        if (const auto* entry = item.cashEntry()) {
+            const auto& tx = entry->transaction;
+            if (!targets.empty() && tx.kind != ledra::TransactionKind::transfer) {
+                QMenu* move = menu.addMenu(QStringLiteral("Move to Account"));
+                for (const auto& account : targets)
+                    move->addAction(plainMenuText(account.account.name), this,
+                                    [this, id = tx.id, account] { moveCashActivities({id}, account); });
+            }
+            if (tx.kind == ledra::TransactionKind::transfer && tx.transferAccountId)
+                menu.addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *tx.transferAccountId] {
+                    m_state.setSelection(SidebarDestination::account(target));
+                });
+        }
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Delete Transaction"), this,
+                       [this, id = item.id()] { requestDeleteActivities({id}); });
+    } else {
+        menu.addAction(QString::number(ids.size()) + QStringLiteral(" Transactions Selected"))->setEnabled(false);
+        const QSet<QString> cashIds = PortfolioActivitySelection::cashTransactionIds(m_activityItems, ids);
+        if (!cashIds.isEmpty() && !targets.empty()) {
+            const int count = static_cast<int>(cashIds.size());
+            QMenu* move = menu.addMenu(
+                QStringLiteral("Move ") + QString::number(count) +
+                (count == 1 ? QStringLiteral(" Cash Entry to Account") : QStringLiteral(" Cash Entries to Account")));
+            for (const auto& account : targets)
+                move->addAction(plainMenuText(account.account.name), this,
+                                [this, cashIds, account] { moveCashActivities(cashIds, account); });
+        }
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Delete ") + QString::number(ids.size()) +
+                           QStringLiteral(" Selected Transactions\u2026"),
+                       this, [this, ids] { requestDeleteActivities(ids); });
+    }
+    menu.exec(m_activityTable->viewport()->mapToGlobal(position));
+}
+
+void PortfolioView::editActivity(const QString& itemId) {
+    for (const auto& item : m_activityItems) {
+        if (item.id() != itemId)
+            continue;
+        if (const auto* trade = item.investmentTransaction())
+            presentTradeEditor(*trade);
+        else
+            presentCashEntryEditor(*item.cashEntry());
+        return;
+    }
+}
+
+void PortfolioView::requestDeleteActivities(const QSet<QString>& ids) {
+    if (ids.isEmpty())
+        return;
+    const auto counts = PortfolioActivitySelection::breakdown(m_activityItems, ids);
+    const auto request = PortfolioActivitySelection::deleteConfirmation(counts, static_cast<int>(ids.size()));
+    if (m_confirm(this, request))
+        deleteSelectedActivities(ids);
+}
+
+void PortfolioView::deleteSelectedActivities(const QSet<QString>& ids) {
+    if (!isVaultUsable())
+        return;
+    QSet<QString> ledgerIds;
+    QStringList tradeIds;
+    for (const auto& item : m_activityItems) {
+        if (!ids.contains(item.id()))
+            continue;
+        if (const auto* entry = item.cashEntry())
+            ledgerIds.insert(entry->transaction.id);
+        else
+            tradeIds.append(item.investmentTransaction()->id);
+    }
+    int deleted = 0;
+    try {
+        if (!ledgerIds.isEmpty())
+            deleted += m_vault.ledger().deleteTransactions(ledgerIds);
+        for (const QString& id : tradeIds) {
+            m_vault.investments().deleteTransaction(id);
+            ++deleted;
+        }
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+    }
+    m_selectedActivityIds.subtract(ids);
+    reloadAuxiliary();
+    refreshSelectionBar();
+    if (deleted >= 1)
+        m_state.showToast(PortfolioActivitySelection::deletedToast(deleted), false);
+}
+
+void PortfolioView::moveCashActivities(const QSet<QString>& cashTransactionIds, const ledra::AccountSummary& account) {
+    if (!isVaultUsable() || cashTransactionIds.isEmpty())
+        return;
+    int moved = 0;
+    try {
+        moved = m_vault.ledger().moveTransactions(cashTransactionIds, account.id());
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+        return;
+    }
+    m_selectedActivityIds.clear();
+    reloadAuxiliary();
+    refreshSelectionBar();
+    if (moved >= 1)
+        m_state.showToast(PortfolioActivitySelection::movedToast(moved, account.account.name), false);
+}
+
+QWidget* PortfolioView::buildTaxLotsTab() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(18, 12, 18, 12);
+    column->setSpacing(8);
+    auto* lotsHeading = heading(QString());
+    lotsHeading->setObjectName(QStringLiteral("openLotsHeading"));
+    column->addWidget(lotsHeading);
+    m_lotsTable = makeTable({QStringLiteral("Symbol"), QStringLiteral("Acquired"), QStringLiteral("Term"),
+                             QStringLiteral("ESPP"), QStringLiteral("Shares"), QStringLiteral("Basis"),
+                             QStringLiteral("Value"), QStringLiteral("Unrealized Gain")});
+    m_lotsTable->setObjectName(QStringLiteral("openLotsTable"));
+    column->addWidget(m_lotsTable);
+    auto* noLots = plainLabel(QStringLiteral("No open tax lots."));
+    noLots->setObjectName(QStringLiteral("noLotsLabel"));
+    column->addWidget(noLots);
+    auto* gainsHeading = heading(QString());
+    gainsHeading->setObjectName(QStringLiteral("realizedHeading"));
+    column->addWidget(gainsHeading);
+    m_lotsSummary = plainLabel();
+    m_lotsSummary->setObjectName(QStringLiteral("esppNotice"));
+    m_lotsSummary->setWordWrap(true);
+    column->addWidget(m_lotsSummary);
+    m_gainsTable =
+        makeTable({QStringLiteral("Symbol"), QStringLiteral("Held"), QStringLiteral("Term"), QStringLiteral("ESPP"),
+                   QStringLiteral("Proceeds"), QStringLiteral("Basis"), QStringLiteral("Gain")});
+    m_gainsTable->setObjectName(QStringLiteral("realizedTable"));
+    column->addWidget(m_gainsTable);
+    auto* noGains = plainLabel(QStringLiteral("No realized gains or losses recorded yet."));
+    noGains->setObjectName(QStringLiteral("noGainsLabel"));
+    column->addWidget(noGains);
+    column->addStretch();
+    return page;
+}
+
+void PortfolioView::refreshTaxLots() {
+    if (!m_lotsTable || !m_snapshot)
+        return;
+    QWidget* page = m_lotsTable->parentWidget();
+    const auto& lots = m_snapshot->openLots;
+    const auto& gains = m_snapshot->realizedGains;
+    page->findChild<QLabel*>(QStringLiteral("openLotsHeading"))
+        ->setText(TaxLotTexts::openLotsHeading(static_cast<int>(lots.size())));
+    page->findChild<QLabel*>(QStringLiteral("noLotsLabel"))->setVisible(lots.empty());
+    m_lotsTable->setVisible(!lots.empty());
+    m_lotsTable->setRowCount(static_cast<int>(lots.size()));
+    for (int row = 0; row < static_cast<int>(lots.size()); ++row) {
+        const auto& lot = lots[static_cast<size_t>(row)];
+        m_lotsTable->setItem(row, 0, cell(lot.security.symbol));
+        m_lotsTable->setItem(row, 1, cell(lot.acquiredDate.formattedShort()));
+        const auto term = TaxLotTexts::termBadge(lot.holdingTerm);
+        auto* termCell = cell(term.text);
+        termCell->setForeground(badgeColour(term.colour));
+        m_lotsTable->setItem(row, 2, termCell);
+        const auto espp = TaxLotTexts::lotESPPBadge(lot);
+        auto* esppCell = cell(espp ? espp->text : QString());
+        if (espp)
+            esppCell->setForeground(badgeColour(espp->colour));
+        m_lotsTable->setItem(row, 3, esppCell);
+        m_lotsTable->setItem(row, 4, amountCell(lot.remainingShares.formattedWithUnit()));
+        QString basis = QStringLiteral("Basis ") + lot.costBasis.formatted(kUSD);
+        if (const auto saved = TaxLotTexts::lotSavingsLine(lot))
+            basis += u'\n' + *saved;
+        m_lotsTable->setItem(row, 5, amountCell(basis));
+        m_lotsTable->setItem(row, 6, amountCell(lot.marketValue.formatted(kUSD)));
+        auto* gain = amountCell(lot.unrealizedGain.formatted(kUSD, true));
+        setTint(gain, gainTint(lot.unrealizedGain));
+        m_lotsTable->setItem(row, 7, gain);
+    }
+    m_lotsTable->resizeRowsToContents();
+    m_lotsTable->setMinimumHeight(std::min(400, 30 + 34 * static_cast<int>(lots.size())));
+
+    page->findChild<QLabel*>(QStringLiteral("realizedHeading"))
+        ->setText(TaxLotTexts::realizedHeading(static_cast<int>(gains.size())));
+    const bool adjusted = m_snapshot->totalESPPBasisAdjustment > ledra::MoneyAmount::zero();
+    m_lotsSummary->setVisible(adjusted);
+    if (adjusted)
+        m_lotsSummary->setText(QStringLiteral("ESPP Form 8949 Code B Double-Tax Shield Active: ") +
+                               m_snapshot->totalESPPOrdinaryIncomeRealized.formatted(kUSD) +
+                               QStringLiteral(" W-2 ordinary income detected across ESPP sales. Add +") +
+                               m_snapshot->totalESPPBasisAdjustment.formatted(kUSD) +
+                               QStringLiteral(" to your unadjusted 1099-B basis."));
+    page->findChild<QLabel*>(QStringLiteral("noGainsLabel"))->setVisible(gains.empty());
+    m_gainsTable->setVisible(!gains.empty());
+    m_gainsTable->setRowCount(static_cast<int>(gains.size()));
+    for (int row = 0; row < static_cast<int>(gains.size()); ++row) {
+        const auto& sale = gains[static_cast<size_t>(row)];
+        m_gainsTable->setItem(row, 0, cell(sale.security.symbol));
+        m_gainsTable->setItem(
+            row, 1,
+            cell(sale.acquiredDate.formattedShort() + QStringLiteral(" \u2192 ") + sale.soldDate.formattedShort()));
+        const auto term = TaxLotTexts::termBadge(sale.term);
+        auto* termCell = cell(term.text);
+        termCell->setForeground(badgeColour(term.colour));
+        m_gainsTable->setItem(row, 2, termCell);
+        const auto espp = TaxLotTexts::saleESPPBadge(sale);
+        auto* esppCell = cell(espp ? espp->text : QString());
+        if (espp)
+            esppCell->setForeground(badgeColour(espp->colour));
+        m_gainsTable->setItem(row, 3, esppCell);
+        m_gainsTable->setItem(row, 4, amountCell(QStringLiteral("Proceeds ") + sale.proceeds.formatted(kUSD)));
+        m_gainsTable->setItem(row, 5, amountCell(TaxLotTexts::saleBasisLine(sale)));
+        const auto shownGain = TaxLotTexts::displayedGain(sale);
+        auto* gain = amountCell(shownGain.formatted(kUSD, true));
+        setTint(gain, gainTint(shownGain));
+        m_gainsTable->setItem(row, 6, gain);
+    }
+    m_gainsTable->setMinimumHeight(std::min(400, 30 + 34 * static_cast<int>(gains.size())));
+}
+
+QWidget* PortfolioView::buildAllocationTab() {
+    auto* page = new QWidget;
+    auto* stack = new QStackedWidget(page);
+    stack->setObjectName(QStringLiteral("allocationStack"));
+    auto* outer = new QVBoxLayout(page);
+    outer->addWidget(stack);
+    auto* empty = new EmptyStateView;
+    empty->setObjectName(QStringLiteral("allocationEmptyState"));
+    empty->setContent(QStringLiteral("No Allocation Data"), QStringLiteral("chart.pie"));
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    m_allocationChartHolder = new QWidget;
+    m_allocationChartHolder->setMinimumSize(260, 260);
+    new QVBoxLayout(m_allocationChartHolder);
+    row->addWidget(m_allocationChartHolder, 1);
+    auto* breakdown = new QVBoxLayout;
+    breakdown->addWidget(heading(QStringLiteral("Asset Class Breakdown")));
+    m_allocationTable = makeTable({QStringLiteral("Asset Class"), QStringLiteral("Share"), QStringLiteral("Value")});
+    m_allocationTable->setObjectName(QStringLiteral("allocationTable"));
+    m_allocationTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    breakdown->addWidget(m_allocationTable);
+    row->addLayout(breakdown, 1);
+    stack->addWidget(empty);
+    stack->addWidget(content);
+    return page;
+}
+
+void PortfolioView::refreshAllocation() {
+    if (!m_allocationTable || !m_snapshot)
+        return;
+    auto* stack = findChild<QStackedWidget*>(QStringLiteral("allocationStack"));
+    const auto& slices = m_snapshot->allocation;
+    if (stack)
+        stack->setCurrentIndex(slices.empty() ? 0 : 1);
+    if (slices.empty())
+        return;
+    auto* series = new QPieSeries;
+    series->setHoleSize(0.58);
+    for (const auto& slice : slices)
+        series->append(displayName(slice.assetClass), ledra::DoubleMoney::units(slice.marketValue));
+    auto* chart = new QChart;
+    chart->addSeries(series);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setBackgroundVisible(false);
+    QLayout* holder = m_allocationChartHolder->layout();
+    while (QLayoutItem* item = holder->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* view = new QChartView(chart);
+    view->setObjectName(QStringLiteral("allocationDonut"));
+    view->setRenderHint(QPainter::Antialiasing);
+    holder->addWidget(view);
+    m_allocationTable->setRowCount(static_cast<int>(slices.size()));
+    for (int row = 0; row < static_cast<int>(slices.size()); ++row) {
+        const auto& slice = slices[static_cast<size_t>(row)];
+        m_allocationTable->setItem(row, 0, cell(displayName(slice.assetClass)));
+        m_allocationTable->setItem(row, 1, amountCell(ledra::fixedDecimalText(slice.percentage, 1) + u'%'));
+        m_allocationTable->setItem(row, 2, amountCell(slice.marketValue.formatted(kUSD)));
+    }
+}
+
+} // namespace quillfen

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace ledra {
+
+// How long a GET may take and how much it may bring back.
+struct HttpGetLimits {
+    // The transfer fails when no data arrives for this long.
+    int transferTimeoutMs = 20 * 1000;
+    // The most body bytes read; a larger answer is aborted as it arrives.
+    qint64 maxBodyBytes = 5 * 1024 * 1024;
+    // The whole request, slow drips included, ends after this long.
+    int deadlineMs = 60 * 1000;
+};
+
+// What one GET came back with. Only `ok` carries a body.
+struct HttpGetResult {
+    enum class Outcome {
+        ok,
+        // Not an http or https address, or a redirect to one.
+        refusedAddress,
+        transportFailed,
+        timedOut,
+        tooLarge,
+        // An HTTP status outside 200 to 299, or an answer without one.
+        badStatus,
+    };
+
+    Outcome outcome = Outcome::transportFailed;
+    // The HTTP status, 0 when there was none.
+    int status = 0;
+    QByteArray body{};
+    // A sentence for the log or a message line; empty for `ok`.
+    QString errorText{};
+
+    [[nodiscard]] bool ok() const { return outcome == Outcome::ok; }
+};
+
+// One GET through a QNetworkAccessManager, asynchronous on the thread that owns the manager:
+// finished() follows exactly once, never from inside the constructor. Only http and https are
+// fetched and followed; a redirect never goes from https down to http, at most five are followed,
+// and every request carries the one User-Agent below. Deleting the object abandons the request
+// silently.
+class HttpGet : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kUserAgent = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7)";
+    static constexpr int kMaxRedirects = 5;
+
+    // An absolute http or https address with a host.
+    [[nodiscard]] static bool isWebAddress(const QUrl& url);
+
+    HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits limits, QObject* parent = nullptr);
+    ~HttpGet() override;
+
+    // Runs the GETs side by side on the calling thread with a manager of their own and returns when
+    // all have finished; onEach sees each result in the order they finish. For worker threads: the
+    // calling thread's other events are processed meanwhile.
+    struct Request {
+        QUrl url;
+        HttpGetLimits limits;
+    };
+    static void fetchAll(const std::vector<Request>& requests,
+                         const std::function<void(std::size_t index, HttpGetResult result)>& onEach);
+    // One GET, waited for on the calling thread.
+    [[nodiscard]] static HttpGetResult fetch(const QUrl& url, HttpGetLimits limits);
+
+Q_SIGNALS:
+    void finished(const ledra::HttpGetResult& result);
+
+private:
+    void finish(HttpGetResult result);
+    void onReplyFinished();
+
+    HttpGetLimits m_limits;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_deadline;
+    int m_redirects = 0;
+    bool m_done = false;
+    bool m_tooLarge = false;
+    bool m_refusedRedirect = false;
+    bool m_pastDeadline = false;
+};
+
+} // namespace ledra

@@ -1,0 +1,263 @@
+#include "../../AppTestSupport.h"
+#include "LoopbackHttpServer.h"
+
+#include "Persistence/DbWriter.h"
+#include "Services/RSSFeedService.h"
+#include "ViewModels/HomeDashboardViewModel.h"
+#include "ViewModels/HomeNewsViewModel.h"
+#include "Views/Home/HomeOverviewView.h"
+#include "Views/News/CustomizeHomeAndFeedsSheet.h"
+#include "Views/News/RSSArticleReaderSheet.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTimeZone>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using ledra::HomeModuleKey;
+using ledra::RSSArticle;
+using ledra::RSSArticleBlock;
+using quillfen::CustomizeHomeAndFeedsSheet;
+using quillfen::HomeNewsViewModel;
+using quillfen::RSSArticleReaderSheet;
+using quillfen::testing::AppStateFixture;
+
+namespace {
+
+void saveScreenshot(QWidget& widget, const QString& name) {
+    widget.show();
+    QCoreApplication::processEvents();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(widget.grab().save(folder + u'/' + name));
+}
+
+RSSArticle article(const QString& id, const QString& title, std::optional<QUrl> link = std::nullopt) {
+    RSSArticle a;
+    a.id = id;
+    a.title = title;
+    a.sourceTitle = QStringLiteral("Markets Daily");
+    a.categoryTag = QStringLiteral("Markets");
+    a.linkURL = std::move(link);
+    return a;
+}
+
+class NewsSheetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_fixture.vault().dbWriter().write([](ledra::Connection& c) { c.exec("DELETE FROM rss_feeds"); });
+    }
+    ledra::RSSFeedService& news() { return m_fixture.vault().news(); }
+
+    AppStateFixture m_fixture;
+};
+
+} // namespace
+
+TEST_F(NewsSheetsTest, CustomizeModulesSavedOnDoneAndToldOnce) {
+    int updates = 0;
+    CustomizeHomeAndFeedsSheet sheet(m_fixture.vault(), CustomizeHomeAndFeedsSheet::Tab::feeds, [&] { ++updates; });
+    EXPECT_EQ(sheet.tab(), CustomizeHomeAndFeedsSheet::Tab::feeds);
+    sheet.findChild<QPushButton*>(QStringLiteral("modulesTab"))->click();
+    EXPECT_EQ(sheet.tab(), CustomizeHomeAndFeedsSheet::Tab::modules);
+    ASSERT_EQ(sheet.modules().size(), 9U);
+    EXPECT_EQ(sheet.modules().back().moduleKey, HomeModuleKey::recentActivity);
+    sheet.moveModule(8, -1);
+    sheet.moveModule(7, -1);
+    sheet.moveModule(0, -1); // the first row cannot go up
+    sheet.setModuleEnabled(2, false);
+    ASSERT_EQ(sheet.modules()[2].moduleKey, HomeModuleKey::favoriteAccounts);
+    // Nothing is written before Done.
+    EXPECT_EQ(news().fetchHomeModules().back().moduleKey, HomeModuleKey::recentActivity);
+    saveScreenshot(sheet, QStringLiteral("customize-home-modules.png"));
+    sheet.done();
+    EXPECT_EQ(updates, 1);
+    const std::vector<ledra::HomeModuleConfig> stored = news().fetchHomeModules();
+    EXPECT_EQ(stored[6].moduleKey, HomeModuleKey::recentActivity);
+    EXPECT_FALSE(stored[2].isEnabled);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(stored[i].sortOrder, std::int64_t(i * 10));
+}
+
+TEST_F(NewsSheetsTest, CustomizeFailedModuleSaveKeepsTheSheetOpen) {
+    int updates = 0;
+    CustomizeHomeAndFeedsSheet sheet(m_fixture.vault(), CustomizeHomeAndFeedsSheet::Tab::modules, [&] { ++updates; });
+    sheet.show();
+    m_fixture.vault().dbWriter().write([](ledra::Connection& c) {
+        c.exec("CREATE TRIGGER refuse_modules BEFORE UPDATE ON home_modules BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    });
+    sheet.done();
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(sheet.message().startsWith(QStringLiteral("The module order could not be saved")));
+}
+
+TEST_F(NewsSheetsTest, CustomizeFeedsAddToggleDelete) {
+    CustomizeHomeAndFeedsSheet sheet(m_fixture.vault(), CustomizeHomeAndFeedsSheet::Tab::feeds, [] {});
+    auto* title = sheet.findChild<QLineEdit*>(QStringLiteral("newFeedTitle"));
+    auto* url = sheet.findChild<QLineEdit*>(QStringLiteral("newFeedURL"));
+    auto* tag = sheet.findChild<QLineEdit*>(QStringLiteral("newFeedTag"));
+    auto* add = sheet.findChild<QPushButton*>(QStringLiteral("addFeedButton"));
+    EXPECT_EQ(tag->text(), QStringLiteral("Markets"));
+    title->setText(QStringLiteral("   "));
+    url->setText(QStringLiteral("https://macro.example/rss"));
+    EXPECT_FALSE(add->isEnabled());
+    title->setText(QStringLiteral("Macro Wire"));
+    url->setText(QStringLiteral(" https://macro.example/rss "));
+    tag->clear();
+    EXPECT_TRUE(add->isEnabled());
+    add->click();
+    ASSERT_EQ(sheet.feeds().size(), 1U);
+    EXPECT_EQ(sheet.feeds()[0].title, QStringLiteral("Macro Wire"));
+    EXPECT_EQ(sheet.feeds()[0].url, QStringLiteral("https://macro.example/rss"));
+    EXPECT_EQ(sheet.feeds()[0].categoryTag, QStringLiteral("News"));
+    EXPECT_EQ(sheet.feeds()[0].sortOrder, 10);
+    EXPECT_TRUE(title->text().isEmpty());
+    EXPECT_TRUE(url->text().isEmpty());
+    EXPECT_TRUE(tag->text().isEmpty());
+
+    // The same address again, and an address of another scheme: said, nothing stored, fields kept.
+    const std::vector<std::pair<QString, QString>> refused = {
+        {QStringLiteral("https://macro.example/rss"), QStringLiteral("A feed with this address already exists.")},
+        {QStringLiteral("file:///etc/passwd"), QStringLiteral("Feed addresses must start with http:// or https://.")},
+        {QStringLiteral("javascript:alert(1)"), QStringLiteral("Feed addresses must start with http:// or https://.")},
+    };
+    for (const auto& [address, sentence] : refused) {
+        title->setText(QStringLiteral("Again"));
+        url->setText(address);
+        add->click();
+        EXPECT_EQ(sheet.message(), sentence);
+        EXPECT_EQ(url->text(), address);
+        EXPECT_EQ(news().fetchFeeds(false).size(), 1U);
+    }
+    title->setText(QStringLiteral("Rates Desk"));
+    url->setText(QStringLiteral("http://rates.example/atom"));
+    tag->setText(QStringLiteral("Rates"));
+    add->click();
+    EXPECT_TRUE(sheet.message().isEmpty());
+    ASSERT_EQ(sheet.feeds().size(), 2U);
+    saveScreenshot(sheet, QStringLiteral("customize-feeds.png"));
+
+    // Switching off writes at once; deleting needs no confirmation.
+    sheet.setFeedEnabled(0, false);
+    EXPECT_EQ(news().fetchFeeds(true).size(), 1U);
+    sheet.deleteFeed(1);
+    EXPECT_EQ(news().fetchFeeds(false).size(), 1U);
+    EXPECT_EQ(sheet.feeds().size(), 1U);
+}
+
+TEST_F(NewsSheetsTest, ReaderPagingSizesAndLinks) {
+    RSSArticle first =
+        article(QStringLiteral("a"), QStringLiteral("Rates rise"), QUrl(QStringLiteral("https://news.example/rates")));
+    first.author = QStringLiteral("A. Writer");
+    first.summary = QStringLiteral("Short.");
+    first.blocks = {RSSArticleBlock::heading(2, QStringLiteral("Why")),
+                    RSSArticleBlock::paragraph(QStringLiteral("Because."))};
+    first.plainTextContent = QStringLiteral("Why\n\nBecause.");
+    first.publishedAt = QDateTime(QDate(2025, 6, 10), QTime(14, 30), QTimeZone::utc());
+    RSSArticle hostile =
+        article(QStringLiteral("b"), QStringLiteral("<b>Not bold</b>"), QUrl(QStringLiteral("javascript:alert(1)")));
+    hostile.summary = QStringLiteral("One paragraph excerpt.");
+    RSSArticle excerpt =
+        article(QStringLiteral("c"), QStringLiteral("Excerpt"), QUrl(QStringLiteral("http://excerpt.example/x")));
+    excerpt.blocks = {RSSArticleBlock::paragraph(QStringLiteral("Only this."))};
+    excerpt.plainTextContent = QStringLiteral("Only this.");
+
+    EXPECT_EQ(RSSArticleReaderSheet::shareableText(first),
+              QStringLiteral(
+                  "Rates rise\nBy A. Writer \u2014 Markets Daily\n\nWhy\n\nBecause.\n\nhttps://news.example/rates"));
+    EXPECT_EQ(RSSArticleReaderSheet::shareableText(article(QStringLiteral("x"), QStringLiteral("Bare"))),
+              QStringLiteral("Bare\nMarkets Daily"));
+    // A link of another scheme is no link.
+    EXPECT_EQ(RSSArticleReaderSheet::shareableText(hostile),
+              QStringLiteral("<b>Not bold</b>\nMarkets Daily\n\nOne paragraph excerpt."));
+
+    m_fixture.preferences().setRssReaderFontSize(15);
+    RSSArticleReaderSheet reader(m_fixture.state(), {first, hostile, excerpt}, article(QStringLiteral("b"), {}));
+    EXPECT_EQ(reader.currentIndex(), 1);
+    const auto* open = reader.findChild<QPushButton*>(QStringLiteral("readerOpenInBrowser"));
+    reader.show();
+    EXPECT_FALSE(open->isVisible());
+    EXPECT_EQ(reader.findChild<QLabel*>(QStringLiteral("readerTitle"))->textFormat(), Qt::PlainText);
+    reader.showPrevious();
+    EXPECT_EQ(reader.currentIndex(), 0);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_FALSE(reader.findChild<QToolButton*>(QStringLiteral("readerPrevious"))->isEnabled());
+    EXPECT_EQ(reader.findChild<QLabel*>(QStringLiteral("readerPosition"))->text(), QStringLiteral("1 of 3"));
+    EXPECT_NE(reader.findChild<QLabel*>(QStringLiteral("readerFullText")), nullptr);
+    reader.copyText();
+    EXPECT_EQ(QApplication::clipboard()->text(), RSSArticleReaderSheet::shareableText(first));
+    EXPECT_EQ(reader.findChild<QPushButton*>(QStringLiteral("readerCopy"))->text(), QStringLiteral("Copied"));
+    saveScreenshot(reader, QStringLiteral("article-reader.png"));
+    reader.showNext();
+    reader.showNext();
+    EXPECT_EQ(reader.findChild<QPushButton*>(QStringLiteral("readerCopy"))->text(), QStringLiteral("Copy Text"));
+    EXPECT_FALSE(reader.findChild<QToolButton*>(QStringLiteral("readerNext"))->isEnabled());
+    EXPECT_NE(reader.findChild<QWidget*>(QStringLiteral("readerExcerptNotice")), nullptr);
+
+    for (int press = 0; press < 5; ++press)
+        reader.makeSmaller();
+    EXPECT_EQ(reader.fontSize(), 12);
+    EXPECT_FALSE(reader.findChild<QPushButton*>(QStringLiteral("readerSmaller"))->isEnabled());
+    for (int press = 0; press < 12; ++press)
+        reader.makeLarger();
+    EXPECT_EQ(reader.fontSize(), 22);
+    reader.toggleTypeface();
+    EXPECT_EQ(m_fixture.preferences().rssReaderFontSize(), 22);
+    EXPECT_EQ(m_fixture.preferences().rssReaderUseSerif(), reader.useSerif());
+
+    // A stored size beyond the buttons' range is used as stored and stepped from there.
+    m_fixture.preferences().setRssReaderFontSize(30);
+    RSSArticleReaderSheet large(m_fixture.state(), {}, article(QStringLiteral("none"), {}));
+    EXPECT_EQ(large.fontSize(), 30);
+    EXPECT_FALSE(large.findChild<QPushButton*>(QStringLiteral("readerLarger"))->isEnabled());
+    large.makeSmaller();
+    EXPECT_EQ(large.fontSize(), 29);
+    EXPECT_EQ(large.article(), nullptr);
+}
+
+TEST_F(NewsSheetsTest, NewsModuleFetchesFromTheFeedsAndDropsLateResults) {
+    ledra::testing::LoopbackHttpServer server;
+    server.answer("/feed.xml",
+                  ledra::testing::httpResponse(
+                      200, "<rss><channel><item><title>Fed holds rates</title><link>https://n.example/1</link>"
+                           "<pubDate>Tue, 10 Jun 2025 14:30:00 GMT</pubDate><description>Steady.</description></item>"
+                           "<item><title>Stocks climb &amp; bonds slip</title></item></channel></rss>"));
+    ledra::RSSFeedSource feed{QStringLiteral("F1"),
+                              QStringLiteral("Wire"),
+                              server.url(QStringLiteral("/feed.xml")).toString(),
+                              QStringLiteral("Markets"),
+                              true,
+                              0};
+    news().saveFeed(feed);
+
+    quillfen::HomeOverviewView home(m_fixture.state());
+    home.resize(1100, 800);
+    auto* model = home.viewModel()->findChild<HomeNewsViewModel*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return model->headlines().size() == 2; }));
+    EXPECT_EQ(model->headlines()[0].title, QStringLiteral("Fed holds rates"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(home.findChild<QPushButton*>(QStringLiteral("headline1")), nullptr);
+    EXPECT_NE(home.findChild<QPushButton*>(QStringLiteral("manageFeedsButton")), nullptr);
+    saveScreenshot(home, QStringLiteral("home-news-module.png"));
+
+    // A fetch still running when the vault is replaced shows nothing over the new vault.
+    HomeNewsViewModel slow(m_fixture.state(), nullptr, [](std::vector<ledra::RSSFeedSource>) {
+        QThread::msleep(300);
+        return std::vector<RSSArticle>{article(QStringLiteral("late"), QStringLiteral("Late"))};
+    });
+    slow.fetch();
+    m_fixture.attachInMemoryVault();
+    QTest::qWait(600);
+    EXPECT_TRUE(slow.headlines().empty());
+    EXPECT_FALSE(slow.isLoading());
+}
