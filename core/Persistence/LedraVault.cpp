@@ -105,7 +105,8 @@ LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString
       m_expenses(*m_dbWriter),
       m_planning(*m_dbWriter),
       m_taxHub(*m_dbWriter),
-      m_maintenance(*m_dbWriter, m_fileURL, m_attachments) {
+      m_maintenance(*m_dbWriter, m_fileURL, m_attachments),
+      m_wizards(*m_dbWriter, m_accounts, m_loans, m_budgets, m_investments, m_planning, m_taxHub) {
     if (m_privateFolder && !m_privateFolder->isValid())
         throw DatabaseError(0, QStringLiteral("Could not create a temporary folder for the vault: %1.")
                                    .arg(m_privateFolder->errorString()));

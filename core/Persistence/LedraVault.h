@@ -7,6 +7,7 @@
 #include "Services/BudgetService.h"
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/GuidedWizardService.h"
 #include "Services/ImportService.h"
 #include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
@@ -94,6 +95,12 @@ public:
     // vault in memory a folder inside a temporary folder private to this vault.
     [[nodiscard]] QString attachmentsDirectory() const;
 
+    // Fills a vault without any account (closed ones count) with the demonstration household, dated
+    // back from today, in one write: a failure leaves nothing behind. Returns whether it seeded; a
+    // vault that holds an account is left untouched.
+    bool seedSampleDataIfEmpty();
+    bool seedSampleDataIfEmpty(const LocalDate& today);
+
     [[nodiscard]] AccountService& accounts() { return m_accounts; }
     [[nodiscard]] CategoryService& categories() { return m_categories; }
     [[nodiscard]] PayeeService& payees() { return m_payees; }
@@ -109,6 +116,7 @@ public:
     [[nodiscard]] PlanningService& planning() { return m_planning; }
     [[nodiscard]] TaxIntelligenceService& taxHub() { return m_taxHub; }
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
+    [[nodiscard]] GuidedWizardService& wizards() { return m_wizards; }
 
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
@@ -150,6 +158,7 @@ private:
     PlanningService m_planning;
     TaxIntelligenceService m_taxHub;
     MaintenanceService m_maintenance;
+    GuidedWizardService m_wizards;
 };
 
 } // namespace ledra

@@ -148,36 +148,48 @@ Account AccountService::createAccount(const QString& name, AccountType type, con
                                       const LocalDate& openingDate, const std::optional<MoneyAmount>& creditLimit,
                                       std::optional<double> interestRate, bool isFavorite,
                                       const std::optional<QString>& notes) {
+    if (name.trimmed().isEmpty())
+        throw LedraError::invalidAccountName();
+    return m_writer.write([&](Connection& connection) {
+        return createAccountInDB(name, type, currencyCode, institutionName, accountNumberLast4, openingBalance,
+                                 openingDate, creditLimit, interestRate, isFavorite, notes, connection);
+    });
+}
+
+Account AccountService::createAccountInDB(const QString& name, AccountType type, const QString& currencyCode,
+                                          const std::optional<QString>& institutionName,
+                                          const std::optional<QString>& accountNumberLast4, MoneyAmount openingBalance,
+                                          const LocalDate& openingDate, const std::optional<MoneyAmount>& creditLimit,
+                                          std::optional<double> interestRate, bool isFavorite,
+                                          const std::optional<QString>& notes, Connection& connection) {
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty())
         throw LedraError::invalidAccountName();
-    return m_writer.write([&](Connection& connection) {
-        const std::optional<std::int64_t> largest = connection.fetchInt(kLargestSortOrder);
-        if (!largest)
-            throw DatabaseError(SQLITE_MISMATCH, QString::fromLatin1(kUnreadableAccount));
-        const QDateTime now = currentTimestamp();
-        Account account{
-            .id = newRecordId(),
-            .name = trimmedName,
-            .type = type,
-            .currencyCode = currencyCode,
-            .institutionName = institutionName,
-            .accountNumberLast4 = accountNumberLast4,
-            .openingBalance = openingBalance,
-            .openingDate = openingDate,
-            .creditLimit = creditLimit,
-            .interestRate = interestRate,
-            .isFavorite = isFavorite,
-            .isClosed = false,
-            .notes = notes,
-            .sortOrder = sortOrderAfter(*largest),
-            .createdAt = now,
-            .updatedAt = now,
-        };
-        cleanTexts(account);
-        connection.execute(kInsertAccount, columnValues(account));
-        return account;
-    });
+    const std::optional<std::int64_t> largest = connection.fetchInt(kLargestSortOrder);
+    if (!largest)
+        throw DatabaseError(SQLITE_MISMATCH, QString::fromLatin1(kUnreadableAccount));
+    const QDateTime now = currentTimestamp();
+    Account account{
+        .id = newRecordId(),
+        .name = trimmedName,
+        .type = type,
+        .currencyCode = currencyCode,
+        .institutionName = institutionName,
+        .accountNumberLast4 = accountNumberLast4,
+        .openingBalance = openingBalance,
+        .openingDate = openingDate,
+        .creditLimit = creditLimit,
+        .interestRate = interestRate,
+        .isFavorite = isFavorite,
+        .isClosed = false,
+        .notes = notes,
+        .sortOrder = sortOrderAfter(*largest),
+        .createdAt = now,
+        .updatedAt = now,
+    };
+    cleanTexts(account);
+    connection.execute(kInsertAccount, columnValues(account));
+    return account;
 }
 
 Account AccountService::updateAccount(const Account& account) {

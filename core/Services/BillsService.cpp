@@ -225,7 +225,11 @@ std::vector<int> nameRanks(const std::vector<RecurringSeries>& series) {
 BillsService::BillsService(DbWriter& writer) : m_writer(writer) {}
 
 RecurringSeries BillsService::saveSeries(const RecurringSeries& series) {
-    return m_writer.write([&](Connection& connection) {
+    return m_writer.write([&](Connection& connection) { return saveSeriesInDB(series, connection); });
+}
+
+RecurringSeries BillsService::saveSeriesInDB(const RecurringSeries& series, Connection& connection) {
+    {
         if (!AccountService::fetchAccount(series.accountId, connection))
             throw LedraError::accountNotFound(series.accountId);
         if (series.kind == TransactionKind::transfer) {
@@ -248,7 +252,7 @@ RecurringSeries BillsService::saveSeries(const RecurringSeries& series) {
         const bool exists = connection.fetchInt(kSeriesExists, {stored.id}).value_or(0) > 0;
         connection.execute(exists ? kUpdateSeries : kInsertSeries, columnValues(stored));
         return stored;
-    });
+    }
 }
 
 void BillsService::deleteSeries(const QString& id) {

@@ -42,6 +42,8 @@ public:
     // none, raises the interval to 1 and the days ahead to 0, stamps updatedAt; then updates the
     // row with that id or inserts one. Returns what was stored.
     RecurringSeries saveSeries(const RecurringSeries& series);
+    // The same save inside a write the caller holds; it neither begins nor commits.
+    static RecurringSeries saveSeriesInDB(const RecurringSeries& series, Connection& connection);
     // Its overrides and attachment rows go with it; transactions entered from it stay.
     void deleteSeries(const QString& id);
     // By next due date, then name, then id.

@@ -209,7 +209,11 @@ BudgetMonthReport buildMonthReport(const Budget& budget, std::int64_t year, int 
 BudgetService::BudgetService(DbWriter& writer) : m_writer(writer) {}
 
 Budget BudgetService::ensureActiveBudget(std::int64_t year) {
-    return m_writer.write([&](Connection& connection) {
+    return m_writer.write([&](Connection& connection) { return ensureActiveBudgetInDB(year, connection); });
+}
+
+Budget BudgetService::ensureActiveBudgetInDB(std::int64_t year, Connection& connection) {
+    {
         if (std::optional<Budget> existing = activeBudget(year, connection))
             return std::move(*existing);
         const QDateTime now = currentTimestamp();
@@ -221,11 +225,15 @@ Budget BudgetService::ensureActiveBudget(std::int64_t year) {
                             .updatedAt = now};
         connection.execute(kInsertBudget, columnValues(budget));
         return budget;
-    });
+    }
 }
 
 BudgetItem BudgetService::saveBudgetItem(const BudgetItem& item) {
-    return m_writer.write([&](Connection& connection) {
+    return m_writer.write([&](Connection& connection) { return saveBudgetItemInDB(item, connection); });
+}
+
+BudgetItem BudgetService::saveBudgetItemInDB(const BudgetItem& item, Connection& connection) {
+    {
         if (itemOf(kItemById, {item.id}, connection)) {
             connection.execute(kDeleteOtherTargetOfCategory, {item.budgetId, item.categoryId, item.id});
             connection.execute(kUpdateItem, columnValues(item));
@@ -240,7 +248,7 @@ BudgetItem BudgetService::saveBudgetItem(const BudgetItem& item) {
         }
         connection.execute(kInsertItem, columnValues(item));
         return item;
-    });
+    }
 }
 
 void BudgetService::deleteBudgetItem(const QString& id) {

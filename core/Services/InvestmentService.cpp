@@ -136,7 +136,14 @@ Security InvestmentService::saveSecurity(const Security& security) {
     const QString symbol = security.symbol.trimmed().toUpper();
     if (symbol.isEmpty())
         throw invalid("Ticker symbol cannot be empty.");
-    return m_writer.write([&](Connection& c) {
+    return m_writer.write([&](Connection& c) { return saveSecurityInDB(security, c); });
+}
+
+Security InvestmentService::saveSecurityInDB(const Security& security, Connection& c) {
+    const QString symbol = security.symbol.trimmed().toUpper();
+    if (symbol.isEmpty())
+        throw invalid("Ticker symbol cannot be empty.");
+    {
         Security given = security;
         given.symbol = symbol;
         given.name = security.name.trimmed().isEmpty() ? symbol : security.name.trimmed();
@@ -171,7 +178,7 @@ Security InvestmentService::saveSecurity(const Security& security) {
         if (given.isWatchlist)
             ensureSecurityInDefaultWatchlist(c, saved.id);
         return saved;
-    });
+    }
 }
 
 void InvestmentService::deleteSecurity(const QString& id) {
@@ -202,13 +209,23 @@ SecurityPrice InvestmentService::recordPrice(const QString& securityId, const Lo
     return m_writer.write([&](Connection& c) { return upsertPrice(c, securityId, date, price, source); });
 }
 
+SecurityPrice InvestmentService::recordPriceInDB(const QString& securityId, const LocalDate& date, MoneyAmount price,
+                                                 const QString& source, Connection& connection) {
+    return upsertPrice(connection, securityId, date, price, source);
+}
+
 std::vector<SecurityPrice> InvestmentService::fetchPrices(const QString& securityId) {
     return m_writer.read([&](Connection& c) { return readAll<SecurityPrice>(c, kPricesOfSecurity, {securityId}); });
 }
 
 InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransaction& transaction) {
     checkAmounts(transaction);
-    return m_writer.write([&](Connection& c) {
+    return m_writer.write([&](Connection& c) { return saveTransactionInDB(transaction, c); });
+}
+
+InvestmentTransaction InvestmentService::saveTransactionInDB(const InvestmentTransaction& transaction, Connection& c) {
+    checkAmounts(transaction);
+    {
         if (c.fetchInt(kAccountExists, {transaction.accountId}).value_or(0) == 0)
             throw LedraError::accountNotFound(transaction.accountId);
         const bool namesSecurity = transaction.securityId && !transaction.securityId->isEmpty();
@@ -246,7 +263,7 @@ InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransac
             !c.fetchOne(kPriceOfDay, {*stored.securityId, stored.date.isoString()}))
             upsertPrice(c, *stored.securityId, stored.date, stored.pricePerShare, QStringLiteral("transaction"));
         return stored;
-    });
+    }
 }
 
 void InvestmentService::deleteTransaction(const QString& id) {

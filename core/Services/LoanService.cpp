@@ -151,7 +151,13 @@ LoanService::LoanService(DbWriter& writer, TodayProvider today) : m_writer(write
 LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms) {
     if (!std::isfinite(terms.annualInterestRate))
         throw std::invalid_argument("The loan's interest rate is not a number.");
-    return m_writer.write([&](Connection& connection) {
+    return m_writer.write([&](Connection& connection) { return saveLoanTermsInDB(terms, connection); });
+}
+
+LoanTerms LoanService::saveLoanTermsInDB(const LoanTerms& terms, Connection& connection) {
+    if (!std::isfinite(terms.annualInterestRate))
+        throw std::invalid_argument("The loan's interest rate is not a number.");
+    {
         if (connection.fetchInt(kAccountExists, {terms.accountId}).value_or(0) == 0)
             throw LedraError::accountNotFound(terms.accountId);
 
@@ -173,7 +179,7 @@ LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms) {
         connection.execute(kCopyRateToAccount,
                            {stored.annualInterestRate, formatTimestamp(stored.updatedAt), stored.accountId});
         return stored;
-    });
+    }
 }
 
 std::optional<LoanTerms> LoanService::fetchLoanTerms(const QString& accountId) {

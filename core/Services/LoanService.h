@@ -45,6 +45,8 @@ public:
     // LedraError::accountNotFound for an account that is not stored, and std::invalid_argument for
     // a rate that is not a finite number (it could never be read back). Returns what was stored.
     LoanTerms saveLoanTerms(const LoanTerms& terms);
+    // The same save inside a write the caller holds; it neither begins nor commits.
+    static LoanTerms saveLoanTermsInDB(const LoanTerms& terms, Connection& connection);
 
     // The terms of the account, whether the account is open or closed; none when it has none.
     [[nodiscard]] std::optional<LoanTerms> fetchLoanTerms(const QString& accountId);
