@@ -5,6 +5,7 @@
 #include "Views/Import/ImportRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
+#include "Views/Wizards/WizardsRegistration.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ SheetRegistry SheetRegistry::application() {
     registerReconciliationSheets(registry);
     registerImportSheets(registry);
     registerToolsSheets(registry);
+    registerWizardsSheets(registry);
     return registry;
 }
 

@@ -160,6 +160,7 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
              Case{"reconcileAction", AppSheet::reconciliation, {}},
              Case{"importStatementAction", AppSheet::importStatement, {}},
              Case{"vaultToolsAction", AppSheet::vaultTools, {}},
+             Case{"budgetWizardAction", AppSheet::budgetWizard, {}},
              Case{"autoCategorizeAction", AppSheet::autoCategorize, SheetPayload::forAccount(checking)},
              Case{"globalSearchAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::search)},
              Case{"bulkFindReplaceAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::bulkReplace)},
