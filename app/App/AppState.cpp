@@ -1,4 +1,5 @@
 #include "App/AppState.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppPreferences.h"
 #include "App/BillsState.h"
@@ -35,7 +36,8 @@ namespace {
 // The sentence a failure shows: the core's own sentence, the database's or file system's
 // description, or what a standard exception says.
 QString describe(const std::exception& error) {
-    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error)) return ledraError->message();
+    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error))
+        return ledraError->message();
     if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
         return databaseError->description();
     return QString::fromUtf8(error.what());
@@ -46,20 +48,23 @@ QString describe(const std::exception& error) {
 // the file system's description.
 std::optional<QString> writeUtf8File(const QString& path, const QString& text) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;
     }
-    if (!file.commit()) return file.errorString();
+    if (!file.commit())
+        return file.errorString();
     return std::nullopt;
 }
 
 std::optional<QDateTime> fileModificationDate(const QString& path) {
     const QDateTime modified = QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
-    if (!modified.isValid()) return std::nullopt;
+    if (!modified.isValid())
+        return std::nullopt;
     return modified;
 }
 
@@ -99,7 +104,8 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
 
 AppState::~AppState() {
     // Screens that outlive this object must not keep working on the vault it releases.
-    if (m_vault) Q_EMIT vaultAboutToChange();
+    if (m_vault)
+        Q_EMIT vaultAboutToChange();
     // Observations first: their deliveries refer to this object and to the vault's writer.
     cancelObservations();
 }
@@ -107,7 +113,8 @@ AppState::~AppState() {
 // MARK: The vault
 
 void AppState::bootstrapIfNeeded() {
-    if (m_bootstrapped) return;
+    if (m_bootstrapped)
+        return;
     m_bootstrapped = true;
 
     const std::unique_ptr<QSettings> earlierStore = AppPreferences::openEarlierStore();
@@ -124,14 +131,13 @@ void AppState::bootstrapIfNeeded() {
         // Only the default vault is made when missing (the first start); a vault found elsewhere is
         // opened only if it is really there.
         opened = path == ledra::LedraVault::defaultVaultURL() ? ledra::LedraVault::open(path)
-                                                               : ledra::LedraVault::openExisting(path);
+                                                              : ledra::LedraVault::openExisting(path);
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Unable to open vault: ") + describe(error));
     }
     if (lastVaultMissing && opened) {
         missingNotice = ledra::LedraVault::missingVaultSentence(*lastVault) + QStringLiteral(" Quillfen opened ") +
-                          QDir::toNativeSeparators(opened->fileURL().value_or(QString())) +
-                          QStringLiteral(" instead.");
+                        QDir::toNativeSeparators(opened->fileURL().value_or(QString())) + QStringLiteral(" instead.");
     } else if (lastVaultMissing) {
         setErrorMessage(ledra::LedraVault::missingVaultSentence(*lastVault));
     }
@@ -139,7 +145,8 @@ void AppState::bootstrapIfNeeded() {
     if (vaultOpened) {
         setSelection(SidebarDestination::fromRawValue(m_preferences.startupDestination()));
         attachVault(std::move(opened));
-        if (missingNotice) setErrorMessage(*missingNotice);
+        if (missingNotice)
+            setErrorMessage(*missingNotice);
         if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly()) {
             // Copied away from the GUI thread: a long-kept vault takes a good part of a second to
             // copy, which the window would otherwise spend showing an empty pane. The job belongs to
@@ -159,25 +166,30 @@ void AppState::bootstrapIfNeeded() {
     // could be opened: nobody uses Quillfen without having accepted it.
     if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
         requestSheet(AppSheet::agreement);
-    if (vaultOpened && m_preferences.checkForUpdatesOnLaunch()) checkForUpdates(false);
+    if (vaultOpened && m_preferences.checkForUpdatesOnLaunch())
+        checkForUpdates(false);
 }
 
 QString AppState::startupVaultPath() const {
-    if (const auto last = m_preferences.lastVaultPath(); last && QFileInfo(*last).isFile()) return *last;
+    if (const auto last = m_preferences.lastVaultPath(); last && QFileInfo(*last).isFile())
+        return *last;
     const std::vector<QString> cloudVaults =
         ledra::CloudDriveVaultManager::discoverVaultsInCloudDrive(m_preferences.cloudDriveFolder());
-    if (!cloudVaults.empty()) return cloudVaults.front();
+    if (!cloudVaults.empty())
+        return cloudVaults.front();
     return ledra::LedraVault::defaultVaultURL();
 }
 
 std::optional<QString> AppState::vaultPath() const {
-    if (!m_vault) return std::nullopt;
+    if (!m_vault)
+        return std::nullopt;
     return m_vault->fileURL();
 }
 
 std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
     const auto path = vaultPath();
-    if (!path) return std::nullopt;
+    if (!path)
+        return std::nullopt;
     return ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())
                ? ledra::VaultStorageMode::cloudDrive
                : ledra::VaultStorageMode::localOnly;
@@ -185,7 +197,8 @@ std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
 
 void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
-    if (!vault) return;
+    if (!vault)
+        return;
     if (m_vault) {
         Q_EMIT vaultAboutToChange();
         // Every sheet of the vault was built on it and goes with it.
@@ -211,19 +224,19 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     startObservations();
     // Said at open, so that nobody types in changes that cannot be kept; the screens read
     // isVaultReadOnly() to offer no editing.
-    if (m_vault->isReadOnly()) setErrorMessage(QStringLiteral("This vault is read-only: changes cannot be saved."));
+    if (m_vault->isReadOnly())
+        setErrorMessage(QStringLiteral("This vault is read-only: changes cannot be saved."));
     try {
         setClassifications(m_vault->categories().fetchClassifications());
     } catch (const std::exception& error) {
         setErrorMessage(describe(error));
     }
     clearHistory();
-    if (!m_selection) setSelection(SidebarDestination::home());
+    if (!m_selection)
+        setSelection(SidebarDestination::home());
 }
 
-void AppState::openVault(const QString& path) {
-    openAndAttach(path, QStringLiteral("Could not open vault: "));
-}
+void AppState::openVault(const QString& path) { openAndAttach(path, QStringLiteral("Could not open vault: ")); }
 
 void AppState::createVault(const QString& path) {
     // The one place a vault is made at a path that has none: the user asked for it.
@@ -235,7 +248,8 @@ void AppState::createVault(const QString& path) {
 }
 
 void AppState::reloadVault() {
-    if (const auto path = vaultPath()) openVault(*path);
+    if (const auto path = vaultPath())
+        openVault(*path);
 }
 
 void AppState::openAndAttach(const QString& path, const QString& failurePrefix) {
@@ -247,7 +261,8 @@ void AppState::openAndAttach(const QString& path, const QString& failurePrefix) 
 }
 
 void AppState::moveVault(bool toCloud) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     try {
         QString destination;
         if (toCloud) {
@@ -266,16 +281,16 @@ void AppState::moveVault(bool toCloud) {
         const ledra::VaultMigrationResult result =
             ledra::CloudDriveVaultManager::migrateVault(*m_vault, destination, m_preferences.maxRollingBackups());
         attachVault(ledra::LedraVault::openExisting(result.destinationURL));
-        showToast(QStringLiteral("Vault moved to ") +
-                  ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
-                                             : ledra::VaultStorageMode::localOnly));
+        showToast(QStringLiteral("Vault moved to ") + ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
+                                                                                 : ledra::VaultStorageMode::localOnly));
     } catch (const std::exception& error) {
         setErrorMessage(describe(error));
     }
 }
 
 void AppState::createBackupNow() {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     try {
         const QString backup = m_vault->createRollingBackup(m_preferences.maxRollingBackups());
         showToast(QStringLiteral("Backup saved: ") + QFileInfo(backup).fileName());
@@ -285,7 +300,8 @@ void AppState::createBackupNow() {
 }
 
 void AppState::checkpointVault() {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     try {
         m_vault->checkpointForSingleFileSync();
     } catch (const ledra::DatabaseError&) {
@@ -305,10 +321,10 @@ void AppState::handleApplicationActivated() {
         setErrorMessage(ledra::StorageFailure::vaultMoved(*path));
         return;
     }
-    if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())) return;
+    if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder()))
+        return;
     const auto modified = fileModificationDate(*path);
-    if (!modified || !m_lastSeenVaultModificationDate ||
-        m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
+    if (!modified || !m_lastSeenVaultModificationDate || m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
         return;
     try {
         attachVault(ledra::LedraVault::openExisting(*path));
@@ -335,7 +351,8 @@ void AppState::openLatestSeriesAttachment(const QString& recurringSeriesId) {
 }
 
 void AppState::openLatestAttachmentOf(const ledra::AttachmentOwner& owner) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     std::vector<ledra::DocumentAttachment> attachments;
     try {
         attachments = m_vault->attachments().fetchAttachments(owner);
@@ -344,22 +361,26 @@ void AppState::openLatestAttachmentOf(const ledra::AttachmentOwner& owner) {
         setErrorMessage(describe(error));
         return;
     }
-    if (attachments.empty()) return;
+    if (attachments.empty())
+        return;
     openAttachmentInPreview(attachments.front());
 }
 
 void AppState::exportRegisterPanel(const QString& accountId, ledra::StatementFormat format) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     const auto summary = std::find_if(m_accountSummaries.begin(), m_accountSummaries.end(),
                                       [&](const ledra::AccountSummary& s) { return s.id() == accountId; });
-    if (summary == m_accountSummaries.end()) return;
+    if (summary == m_accountSummaries.end())
+        return;
     const QString name = summary->account.name;
     QString proposed = name;
     proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
     proposed += QLatin1Char('.') + ledra::caseName(format);
-    const auto path = m_savePanel(QStringLiteral("Export ") + name + QStringLiteral(" as ") + ledra::displayName(format),
-                                  proposed);
-    if (!path || path->isEmpty()) return;
+    const auto path =
+        m_savePanel(QStringLiteral("Export ") + name + QStringLiteral(" as ") + ledra::displayName(format), proposed);
+    if (!path || path->isEmpty())
+        return;
     std::optional<QString> failure;
     try {
         failure = writeUtf8File(*path, m_vault->imports().exportRegister(accountId, format));
@@ -374,11 +395,13 @@ void AppState::exportRegisterPanel(const QString& accountId, ledra::StatementFor
 }
 
 void AppState::setSavePanel(SavePanel panel) {
-    if (panel) m_savePanel = std::move(panel);
+    if (panel)
+        m_savePanel = std::move(panel);
 }
 
 void AppState::openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     // Writes embedded bytes back first when the file went missing.
     const auto path = m_vault->attachments().fileURL(attachment);
     if (!path || !QFileInfo(*path).isFile()) {
@@ -387,11 +410,13 @@ void AppState::openAttachment(const ledra::DocumentAttachment& attachment, bool 
         return;
     }
     const auto refusal = revealOnly ? m_opener.revealInFolder(*path) : m_opener.openDocument(*path);
-    if (refusal) setErrorMessage(*refusal);
+    if (refusal)
+        setErrorMessage(*refusal);
 }
 
 void AppState::openWebAddress(const QUrl& address) {
-    if (const auto refusal = m_opener.openWebAddress(address)) setErrorMessage(*refusal);
+    if (const auto refusal = m_opener.openWebAddress(address))
+        setErrorMessage(*refusal);
 }
 
 void AppState::recordVaultModificationDate() {
@@ -403,14 +428,14 @@ void AppState::recordVaultModificationDate() {
 
 void AppState::startObservations() {
     cancelObservations();
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     const auto onError = [this](const QString& message) { setErrorMessage(message); };
     m_observations.push_back(m_vault->accounts().observeAccountSummaries(
         m_includeClosedAccounts, this,
         [this](const std::vector<ledra::AccountSummary>& summaries) { setAccountSummaries(summaries); }, onError));
     m_observations.push_back(m_vault->categories().observeCategoryDisplayItems(
-        false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); },
-        onError));
+        false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); }, onError));
     m_observations.push_back(m_vault->attachments().observeAttachedTransactionIds(
         this, [this](const QSet<QString>& ids) { setAttachedTransactionIds(ids); }, onError));
     m_observations.push_back(m_vault->attachments().observeAttachedSeriesIds(
@@ -438,7 +463,8 @@ void AppState::clearLiveLists() {
 }
 
 void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
-    if (summaries == m_accountSummaries) return;
+    if (summaries == m_accountSummaries)
+        return;
     const auto selectedBefore = selectedAccountSummary();
     m_accountSummaries = summaries;
     Q_EMIT accountSummariesChanged();
@@ -446,45 +472,54 @@ void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& sum
 }
 
 void AppState::setIncludeClosedAccounts(bool include) {
-    if (include == m_includeClosedAccounts) return;
+    if (include == m_includeClosedAccounts)
+        return;
     m_includeClosedAccounts = include;
     Q_EMIT includeClosedAccountsChanged();
 }
 
 std::optional<ledra::AccountSummary> AppState::selectedAccountSummary() const {
-    if (!m_selection) return std::nullopt;
+    if (!m_selection)
+        return std::nullopt;
     const auto id = m_selection->accountId();
-    if (!id) return std::nullopt;
+    if (!id)
+        return std::nullopt;
     const auto found = std::find_if(m_accountSummaries.begin(), m_accountSummaries.end(),
                                     [&](const ledra::AccountSummary& summary) { return summary.id() == *id; });
-    if (found == m_accountSummaries.end()) return std::nullopt;
+    if (found == m_accountSummaries.end())
+        return std::nullopt;
     return *found;
 }
 
 void AppState::notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before) {
-    if (selectedAccountSummary() != before) Q_EMIT selectedAccountSummaryChanged();
+    if (selectedAccountSummary() != before)
+        Q_EMIT selectedAccountSummaryChanged();
 }
 
 void AppState::setCategories(const std::vector<ledra::CategoryDisplayItem>& categories) {
-    if (categories == m_categories) return;
+    if (categories == m_categories)
+        return;
     m_categories = categories;
     Q_EMIT categoriesChanged();
 }
 
 void AppState::setAttachedTransactionIds(const QSet<QString>& ids) {
-    if (ids == m_attachedTransactionIds) return;
+    if (ids == m_attachedTransactionIds)
+        return;
     m_attachedTransactionIds = ids;
     Q_EMIT attachedTransactionIdsChanged();
 }
 
 void AppState::setAttachedSeriesIds(const QSet<QString>& ids) {
-    if (ids == m_attachedSeriesIds) return;
+    if (ids == m_attachedSeriesIds)
+        return;
     m_attachedSeriesIds = ids;
     Q_EMIT attachedSeriesIdsChanged();
 }
 
 void AppState::setClassifications(std::vector<ledra::Classification> classifications) {
-    if (classifications == m_classifications) return;
+    if (classifications == m_classifications)
+        return;
     m_classifications = std::move(classifications);
     Q_EMIT classificationsChanged();
 }
@@ -495,8 +530,16 @@ void AppState::setSelection(std::optional<SidebarDestination> destination) {
     applySelection(std::move(destination), false);
 }
 
+void AppState::setRevealedTransactionId(std::optional<QString> transactionId) {
+    if (transactionId == m_revealedTransactionId)
+        return;
+    m_revealedTransactionId = std::move(transactionId);
+    Q_EMIT revealedTransactionIdChanged();
+}
+
 void AppState::applySelection(std::optional<SidebarDestination> destination, bool traversal) {
-    if (destination == m_selection) return;
+    if (destination == m_selection)
+        return;
     const auto selectedBefore = selectedAccountSummary();
     const bool pushes = !traversal && m_selection && destination;
     if (pushes) {
@@ -505,17 +548,14 @@ void AppState::applySelection(std::optional<SidebarDestination> destination, boo
     }
     m_selection = std::move(destination);
     Q_EMIT selectionChanged();
-    if (pushes) Q_EMIT historyChanged();
+    if (pushes)
+        Q_EMIT historyChanged();
     notifySelectedAccountSummaryIfChanged(selectedBefore);
 }
 
-void AppState::goBack() {
-    traverse(m_backHistory, m_forwardHistory);
-}
+void AppState::goBack() { traverse(m_backHistory, m_forwardHistory); }
 
-void AppState::goForward() {
-    traverse(m_forwardHistory, m_backHistory);
-}
+void AppState::goForward() { traverse(m_forwardHistory, m_backHistory); }
 
 void AppState::traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to) {
     // An entry equal to where we already are would make the button do nothing visible; skip it.
@@ -523,18 +563,21 @@ void AppState::traverse(std::deque<SidebarDestination>& from, std::deque<Sidebar
     while (!from.empty() && from.back() == m_selection)
         from.pop_back();
     if (from.empty()) {
-        if (sizeBefore != 0) Q_EMIT historyChanged();
+        if (sizeBefore != 0)
+            Q_EMIT historyChanged();
         return;
     }
     SidebarDestination target = from.back();
     from.pop_back();
-    if (m_selection) pushCapped(to, *m_selection);
+    if (m_selection)
+        pushCapped(to, *m_selection);
     applySelection(std::move(target), true);
     Q_EMIT historyChanged();
 }
 
 void AppState::clearHistory() {
-    if (m_backHistory.empty() && m_forwardHistory.empty()) return;
+    if (m_backHistory.empty() && m_forwardHistory.empty())
+        return;
     m_backHistory.clear();
     m_forwardHistory.clear();
     Q_EMIT historyChanged();
@@ -547,7 +590,8 @@ void AppState::requestSheet(AppSheet sheet, SheetPayload payload) {
         setErrorMessage(QStringLiteral("Select an account to reconcile."));
         return;
     }
-    if (isShowing(sheet) || (needsVault(sheet) && !m_vault)) return;
+    if (isShowing(sheet) || (needsVault(sheet) && !m_vault))
+        return;
     m_sheetRequests.emplace_back(sheet, std::move(payload));
     Q_EMIT sheetRequested(sheet);
 }
@@ -555,18 +599,18 @@ void AppState::requestSheet(AppSheet sheet, SheetPayload payload) {
 void AppState::dismissSheet(AppSheet sheet) {
     const auto found = std::find_if(m_sheetRequests.begin(), m_sheetRequests.end(),
                                     [sheet](const auto& request) { return request.first == sheet; });
-    if (found == m_sheetRequests.end()) return;
+    if (found == m_sheetRequests.end())
+        return;
     m_sheetRequests.erase(found);
     Q_EMIT sheetDismissed(sheet);
 }
 
-bool AppState::isShowing(AppSheet sheet) const {
-    return sheetPayload(sheet).has_value();
-}
+bool AppState::isShowing(AppSheet sheet) const { return sheetPayload(sheet).has_value(); }
 
 std::optional<SheetPayload> AppState::sheetPayload(AppSheet sheet) const {
     for (const auto& [kind, payload] : m_sheetRequests)
-        if (kind == sheet) return payload;
+        if (kind == sheet)
+            return payload;
     return std::nullopt;
 }
 
@@ -582,17 +626,21 @@ void AppState::dismissVaultSheets() {
     // Newest first, so a sheet opened above another goes before the one it sits on.
     const std::vector<AppSheet> sheets = requestedSheets();
     for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet)
-        if (needsVault(*sheet)) dismissSheet(*sheet);
+        if (needsVault(*sheet))
+            dismissSheet(*sheet);
 }
 
 bool AppState::selectionShowsRegister() const {
     const auto summary = selectedAccountSummary();
-    if (!summary) return false;
+    if (!summary)
+        return false;
     switch (summary->account.type) {
     case ledra::AccountType::investment:
     case ledra::AccountType::retirement:
-    case ledra::AccountType::education: return false;
-    default: return true;
+    case ledra::AccountType::education:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -603,11 +651,13 @@ void AppState::triggerNewTransaction() {
 }
 
 void AppState::setShowingNewTransactionSheet(bool showing) {
-    if (showing == m_showingNewTransactionSheet) return;
+    if (showing == m_showingNewTransactionSheet)
+        return;
     if (showing && !m_newTransactionGuard) {
         // Lowered as soon as the user is somewhere no register can answer it.
         m_newTransactionGuard = connect(this, &AppState::selectionChanged, this, [this] {
-            if (m_showingNewTransactionSheet && !selectionShowsRegister()) setShowingNewTransactionSheet(false);
+            if (m_showingNewTransactionSheet && !selectionShowsRegister())
+                setShowingNewTransactionSheet(false);
         });
     }
     m_showingNewTransactionSheet = showing;
@@ -658,19 +708,22 @@ void AppState::showToast(const QString& text, bool allowUndo) {
     // The timeout follows allowUndo even when there was nothing to undo, so every toast of the
     // bulk-categorise flow stays up for the same time.
     m_schedule(allowUndo ? kUndoToastDuration : kToastDuration, [this, text] {
-        if (m_toastMessage == text) clearToast();
+        if (m_toastMessage == text)
+            clearToast();
     });
 }
 
 void AppState::clearToast() {
-    if (!m_toastMessage && !m_toastShowsUndo) return;
+    if (!m_toastMessage && !m_toastShowsUndo)
+        return;
     m_toastMessage.reset();
     m_toastShowsUndo = false;
     Q_EMIT toastChanged();
 }
 
 void AppState::setErrorMessage(std::optional<QString> message) {
-    if (message == m_errorMessage) return;
+    if (message == m_errorMessage)
+        return;
     m_errorMessage = std::move(message);
     Q_EMIT errorMessageChanged();
 }
@@ -679,7 +732,8 @@ void AppState::setErrorMessage(std::optional<QString> message) {
 
 void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
     // Rules saved for vendors whose transactions already had the category still need their undo.
-    if (batch.snapshots.empty() && batch.createdRuleIds.empty()) return;
+    if (batch.snapshots.empty() && batch.createdRuleIds.empty())
+        return;
     m_bulkUndoStack.push_back(batch);
     while (m_bulkUndoStack.size() > static_cast<size_t>(kBulkUndoLimit))
         m_bulkUndoStack.pop_front();
@@ -687,13 +741,14 @@ void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
 }
 
 void AppState::undoLastAutoCategorization() {
-    if (!m_vault || m_bulkUndoStack.empty()) return;
+    if (!m_vault || m_bulkUndoStack.empty())
+        return;
     const ledra::AutoCategorizationUndoBatch batch = m_bulkUndoStack.back();
     m_bulkUndoStack.pop_back();
     Q_EMIT bulkUndoStackChanged();
     try {
         const int restored = m_vault->imports().undoAutoCategorization(batch);
-        showToast(QStringLiteral("Restored %1 transaction%2").arg(restored).arg(restored == 1 ? "" : "s"));
+        showToast(QStringLiteral("Restored ") + countedNoun(restored, QStringLiteral("transaction")));
     } catch (const std::exception& error) {
         m_bulkUndoStack.push_back(batch);
         Q_EMIT bulkUndoStackChanged();
@@ -709,24 +764,28 @@ int AppState::maxInstalledTaxYear(std::optional<int> newestScheduleYear) {
 
 void AppState::checkForUpdates(bool userInitiated) {
     if (m_isCheckingForUpdates) {
-        if (userInitiated) requestSheet(AppSheet::updateCheck);
+        if (userInitiated)
+            requestSheet(AppSheet::updateCheck);
         return;
     }
     m_isCheckingForUpdates = true;
     Q_EMIT isCheckingForUpdatesChanged();
-    if (userInitiated) requestSheet(AppSheet::updateCheck);
+    if (userInitiated)
+        requestSheet(AppSheet::updateCheck);
 
     // Until installed tax schedules can be read, the built-in tables are the newest there are.
     const int maxYear = maxInstalledTaxYear(std::nullopt);
     QPointer<AppState> guard(this);
     m_runUpdateCheck(maxYear, [guard, userInitiated](const UpdateCheckOutcome& outcome) {
-        if (guard) guard->finishUpdateCheck(outcome, userInitiated);
+        if (guard)
+            guard->finishUpdateCheck(outcome, userInitiated);
     });
 }
 
 void AppState::finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userInitiated) {
     // A runner that reports twice must not disturb a later check.
-    if (!m_isCheckingForUpdates) return;
+    if (!m_isCheckingForUpdates)
+        return;
     m_isCheckingForUpdates = false;
     Q_EMIT isCheckingForUpdatesChanged();
     if (m_updateCheckOutcome != outcome) {
@@ -738,8 +797,8 @@ void AppState::finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userIni
         return;
     }
     const auto* available = outcome.asUpdateAvailable();
-    if (available && available->manifest.version != m_preferences.skippedVersion() &&
-        !isShowing(AppSheet::agreement) && !isShowing(AppSheet::onboardingWizard))
+    if (available && available->manifest.version != m_preferences.skippedVersion() && !isShowing(AppSheet::agreement) &&
+        !isShowing(AppSheet::onboardingWizard))
         requestSheet(AppSheet::updateCheck);
 }
 

@@ -227,6 +227,10 @@ public:
     [[nodiscard]] const std::deque<SidebarDestination>& forwardHistory() const { return m_forwardHistory; }
     void goBack();
     void goForward();
+    // A line the register of its account should select and scroll to once it shows it (a search
+    // result that was opened); the register clears it when done.
+    [[nodiscard]] const std::optional<QString>& revealedTransactionId() const { return m_revealedTransactionId; }
+    void setRevealedTransactionId(std::optional<QString> transactionId);
     void clearHistory();
 
     // MARK: Application-wide sheets
@@ -311,6 +315,7 @@ Q_SIGNALS:
     void attachedTransactionIdsChanged();
     void attachedSeriesIdsChanged();
     void selectionChanged();
+    void revealedTransactionIdChanged();
     void historyChanged();
     // A sheet became wanted; it was not before.
     void sheetRequested(quillfen::AppSheet sheet);
@@ -364,6 +369,7 @@ private:
     std::vector<std::unique_ptr<FeatureState>> m_featureStates;
 
     std::optional<SidebarDestination> m_selection;
+    std::optional<QString> m_revealedTransactionId;
     std::deque<SidebarDestination> m_backHistory;
     std::deque<SidebarDestination> m_forwardHistory;
 

@@ -149,7 +149,7 @@ void HomeDashboardViewModel::loadRecentActivity() {
         try {
             for (const ledra::RecentTransaction& recent : vault->ledger().fetchRecentTransactions(kRecentLineCount)) {
                 const ledra::Transaction& t = recent.transaction;
-                lines.push_back({t.date.formattedMedium() + QStringLiteral(" \u00B7 ") + t.payeeName +
+                lines.push_back({t.date.formattedShort() + QStringLiteral(" \u00B7 ") + t.payeeName +
                                      QStringLiteral(" \u00B7 ") + recent.accountName,
                                  t.amount.formatted(QStringLiteral("USD")), t.amount.isNegative()});
             }

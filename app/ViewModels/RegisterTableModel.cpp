@@ -78,7 +78,7 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
     case ReimbursableRole:
         if (!isReimbursable(*row)) return {};
         // The wording follows whether the line is split, not where the flag was found.
-        return t.isSplit ? QStringLiteral("Contains reimbursable work split item(s)")
+        return t.isSplit ? QStringLiteral("Contains reimbursable work split items")
                          : QStringLiteral("Marked as reimbursable work expense");
     case IsVoidRole: return isVoid;
     case KindMarkerRole:

@@ -268,15 +268,17 @@ bool RegisterViewModel::save(const ledra::TransactionDraft& draft, bool reconcil
     }
 }
 
-void RegisterViewModel::deleteEntry(const RegisterEntry& row, bool reconciledConfirmed) {
-    if (refuseUnconfirmed(row.transaction.status == TransactionStatus::reconciled, reconciledConfirmed)) return;
+bool RegisterViewModel::deleteEntry(const RegisterEntry& row, bool reconciledConfirmed) {
+    if (refuseUnconfirmed(row.transaction.status == TransactionStatus::reconciled, reconciledConfirmed)) return false;
     try {
         m_vault.ledger().deleteTransaction(row.id());
         QSet<QString> remaining = m_selectedEntryIds;
         remaining.remove(row.id());
         setSelectedEntryIds(remaining);
+        return true;
     } catch (const std::exception& error) {
         setErrorMessage(errorDescription(error));
+        return false;
     }
 }
 

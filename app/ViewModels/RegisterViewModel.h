@@ -103,7 +103,8 @@ public:
 
     // Saves the draft; on success the selection is exactly the saved line. False on failure.
     bool save(const ledra::TransactionDraft& draft, bool reconciledConfirmed = false);
-    void deleteEntry(const ledra::RegisterEntry& entry, bool reconciledConfirmed = false);
+    // True when the line was deleted; otherwise errorMessage says why.
+    bool deleteEntry(const ledra::RegisterEntry& entry, bool reconciledConfirmed = false);
     int deleteSelected(const Ids& ids = std::nullopt, bool reconciledConfirmed = false);
     int moveSelected(const QString& toAccountId, const Ids& ids = std::nullopt, bool reconciledConfirmed = false);
     // Only unreconciled and cleared lines change, so no reconciled line is ever touched here.

@@ -357,9 +357,10 @@ int AttachmentService::removeUnreferencedFiles() {
         m_writer.write([&](Connection& connection) { return unreferencedStoredFiles(connection); });
     const std::vector<QString> failures = removeStoredFiles(names);
     if (!failures.empty())
-        throwFileError(QStringLiteral("%1 stored file(s) that no record names could not be removed: %2")
+        throwFileError(QStringLiteral("%1 %2 that no record names could not be removed: %3")
                            .arg(failures.size())
-                           .arg(failures.front()));
+                           .arg(failures.size() == 1 ? QStringLiteral("stored file") : QStringLiteral("stored files"),
+                                failures.front()));
     return static_cast<int>(names.size());
 }
 

@@ -1,4 +1,5 @@
 #include "Views/Planning/AssetValuationSheet.h"
+#include "Views/DateField.h"
 
 #include "Models/AssetValuation.h"
 #include "Models/RecordSupport.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ AssetValuationSheet::AssetValuationSheet(ledra::LedraVault& vault, ledra::Accoun
     setObjectName(QStringLiteral("assetValuationSheet"));
     QFormLayout* snapshot = addSection(QStringLiteral("Valuation Snapshot"));
     m_date = makeDateField(QStringLiteral("valuationDateField"), this);
-    showDate(m_date, ledra::LocalDate::today());
+    m_date->setDate(ledra::LocalDate::today());
     snapshot->addRow(QStringLiteral("Valuation Date"), m_date);
     m_value = new QLineEdit(this);
     m_value->setObjectName(QStringLiteral("marketValueField"));
@@ -86,7 +86,7 @@ void AssetValuationSheet::save() {
     }
     const ledra::AssetValuation valuation{.id = ledra::newRecordId(),
                                           .accountId = m_asset.id,
-                                          .valuationDate = localDate(m_date->date()),
+                                          .valuationDate = m_date->date(),
                                           .marketValue = parsed->magnitude(),
                                           .source = m_source->currentText(),
                                           .notes = m_notes->text(),

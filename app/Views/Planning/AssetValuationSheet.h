@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace ledra {
@@ -19,6 +18,8 @@ class LedraVault;
 }
 
 namespace quillfen {
+
+class DateField;
 
 // Logs one market value of an asset account, optionally bringing the account's balance to it.
 class AssetValuationSheet : public LoanSheetFrame {
@@ -36,7 +37,7 @@ private:
     ledra::LedraVault& m_vault;
     ledra::Account m_asset;
     std::function<void()> m_onSaved;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QLineEdit* m_value = nullptr;
     QComboBox* m_source = nullptr;
     QLineEdit* m_notes = nullptr;

@@ -1,4 +1,5 @@
 #include "Views/Planning/LoanEditorSheet.h"
+#include "Views/DateField.h"
 
 #include "App/AppState.h"
 #include "Models/LoanType.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -194,7 +194,7 @@ void LoanEditorSheet::buildForm() {
     for (QComboBox* combo : findChildren<QComboBox*>())
         connect(combo, &QComboBox::activated, this, [this] { collect(), refresh(); });
     connect(m_term, &QSpinBox::valueChanged, this, [this] { collect(), refresh(); });
-    connect(m_start, &QDateEdit::dateChanged, this, [this] { collect(); });
+    connect(m_start, &DateField::dateChanged, this, [this] { collect(); });
     connect(m_createAsset, &QCheckBox::toggled, this, [this](bool on) {
         collect();
         if (on) {
@@ -248,7 +248,7 @@ void LoanEditorSheet::showFields() {
         const QSignalBlocker blocker(m_term);
         m_term->setValue(static_cast<int>(f.termMonths));
     }
-    showDate(m_start, f.startDate);
+    m_start->setDate(f.startDate);
     showChecked(m_createAsset, f.createLinkedAsset);
     showText(m_assetName, f.newAssetName);
     showText(m_assetValue, f.newAssetCurrentValueText);
@@ -282,7 +282,7 @@ void LoanEditorSheet::collect() {
     f.principalText = m_principal->text();
     f.aprText = m_apr->text();
     f.termMonths = m_term->value();
-    f.startDate = localDate(m_start->date());
+    f.startDate = m_start->date();
     f.createLinkedAsset = m_createAsset->isChecked();
     f.newAssetName = m_assetName->text();
     f.newAssetCurrentValueText = m_assetValue->text();

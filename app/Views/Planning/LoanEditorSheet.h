@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -22,6 +21,8 @@ class LedraVault;
 }
 
 namespace quillfen {
+
+class DateField;
 
 class AppState;
 class LoanEditorViewModel;
@@ -62,7 +63,7 @@ private:
     QLineEdit* m_apr = nullptr;
     QSpinBox* m_term = nullptr;
     QLabel* m_termLabel = nullptr;
-    QDateEdit* m_start = nullptr;
+    DateField* m_start = nullptr;
     QCheckBox* m_createAsset = nullptr;
     QLineEdit* m_assetName = nullptr;
     QLineEdit* m_assetValue = nullptr;

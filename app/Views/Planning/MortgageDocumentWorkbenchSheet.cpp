@@ -1,4 +1,5 @@
 #include "Views/Planning/MortgageDocumentWorkbenchSheet.h"
+#include "Views/DateField.h"
 
 #include "App/AppState.h"
 #include "Models/MortgageStatementImportMode.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -443,8 +443,8 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
             return;
         }
         auto* date = makeDateField(QStringLiteral("paymentDateField"), m_editor);
-        showDate(date, item->document.effectivePaymentDate(ledra::LocalDate::today()));
-        connect(date, &QDateEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
+        date->setDate(item->document.effectivePaymentDate(ledra::LocalDate::today()));
+        connect(date, &DateField::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
         m_editorForm->addRow(QStringLiteral("Payment Date"), date);
         m_dateField = date;
         for (const auto& figure : statementFigures())
@@ -543,8 +543,8 @@ void MortgageDocumentWorkbenchSheet::commitEdits() {
         Statement edited = item->document;
         for (const auto& figure : statementFigures())
             figure.write(edited, amountOf(figure.label, figure.read(edited)));
-        if (auto* date = qobject_cast<QDateEdit*>(m_dateField)) {
-            const ledra::LocalDate chosen = localDate(date->date());
+        if (auto* date = qobject_cast<DateField*>(m_dateField)) {
+            const ledra::LocalDate chosen = date->date();
             if (chosen != item->document.effectivePaymentDate(ledra::LocalDate::today()) ||
                 !item->document.paymentPostedDate && !item->document.statementDate && !item->document.paymentDueDate)
                 edited.paymentPostedDate = chosen;

@@ -1,4 +1,5 @@
 #include "Views/Planning/PropertyCostRecordSheet.h"
+#include "Views/DateField.h"
 
 #include "App/AppState.h"
 #include "ImportExport/PropertyCostDocumentParser.h"
@@ -18,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -138,7 +138,7 @@ PropertyCostRecordSheet::PropertyCostRecordSheet(AppState& state, ledra::LedraVa
     m_hasDueDate->setObjectName(QStringLiteral("recordDueDateSwitch"));
     m_providerSection->addRow(m_hasDueDate);
     m_dueDate = makeDateField(QStringLiteral("dueDateField"), this);
-    showDate(m_dueDate, ledra::LocalDate::today());
+    m_dueDate->setDate(ledra::LocalDate::today());
     m_providerSection->addRow(QStringLiteral("Due Date"), m_dueDate);
     m_providerSection->setRowVisible(m_dueDate, false);
     m_notes = new QLineEdit(this);
@@ -197,7 +197,7 @@ void PropertyCostRecordSheet::populate() {
     m_escrow->setChecked(record.paidViaEscrow);
     if (record.dueDate) {
         m_hasDueDate->setChecked(true);
-        showDate(m_dueDate, *record.dueDate);
+        m_dueDate->setDate(*record.dueDate);
     }
     try {
         m_existingAttachments =
@@ -347,7 +347,7 @@ void PropertyCostRecordSheet::applyExtractedDocument(const ExtractedPDFDocument&
             showText(m_number, *parsed.policyOrParcelNumber);
         if (parsed.dueDate) {
             m_hasDueDate->setChecked(true);
-            showDate(m_dueDate, *parsed.dueDate);
+            m_dueDate->setDate(*parsed.dueDate);
         }
         refreshLabels();
     }
@@ -386,7 +386,7 @@ void PropertyCostRecordSheet::save() {
     record.policyOrParcelNumber = m_number->text();
     record.paidViaEscrow = m_escrow->isChecked();
     if (m_hasDueDate->isChecked())
-        record.dueDate = localDate(m_dueDate->date());
+        record.dueDate = m_dueDate->date();
     record.notes = m_notes->text();
     record.createdAt = m_record ? m_record->createdAt : now;
     record.updatedAt = now;

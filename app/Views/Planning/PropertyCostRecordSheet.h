@@ -14,7 +14,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +25,8 @@ class LedraVault;
 }
 
 namespace quillfen {
+
+class DateField;
 
 class AppState;
 class DocumentExtractionJob;
@@ -96,7 +97,7 @@ private:
     QLineEdit* m_provider = nullptr;
     QLineEdit* m_number = nullptr;
     QCheckBox* m_hasDueDate = nullptr;
-    QDateEdit* m_dueDate = nullptr;
+    DateField* m_dueDate = nullptr;
     QLineEdit* m_notes = nullptr;
     QLabel* m_scanBanner = nullptr;
     QPushButton* m_scanButton = nullptr;

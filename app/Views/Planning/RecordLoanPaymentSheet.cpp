@@ -1,4 +1,5 @@
 #include "Views/Planning/RecordLoanPaymentSheet.h"
+#include "Views/DateField.h"
 
 #include "Persistence/LedraVault.h"
 #include "Services/LoanService.h"
@@ -11,7 +12,6 @@
 #include "Views/WidgetSync.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +34,7 @@ RecordLoanPaymentSheet::RecordLoanPaymentSheet(ledra::LedraVault& vault, ledra::
     const QString& currency = m_summary.account.currencyCode;
     QFormLayout* details = addSection(QStringLiteral("Payment Details"));
     m_date = makeDateField(QStringLiteral("paymentDateField"), this);
-    showDate(m_date, ledra::LocalDate::today());
+    m_date->setDate(ledra::LocalDate::today());
     details->addRow(QStringLiteral("Payment Date"), m_date);
     m_extra = new QLineEdit(QStringLiteral("0.00"), this);
     m_extra->setObjectName(QStringLiteral("extraPrincipalField"));
@@ -118,8 +118,8 @@ void RecordLoanPaymentSheet::post() {
     }
     const bool includeShortage = !m_shortage || m_shortage->isChecked();
     try {
-        (void)m_vault.loans().recordSplitLoanPayment(m_summary.account.id, localDate(m_date->date()),
-                                                     preview.extraPrincipal, m_hoa && m_hoa->isChecked(),
+        (void)m_vault.loans().recordSplitLoanPayment(m_summary.account.id, m_date->date(), preview.extraPrincipal,
+                                                     m_hoa && m_hoa->isChecked(),
                                                      includeShortage ? preview.shortage : MoneyAmount::zero());
     } catch (const std::exception& error) {
         showError(errorDescription(error));

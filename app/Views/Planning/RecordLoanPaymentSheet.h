@@ -6,7 +6,6 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
 class QFormLayout;
 class QLineEdit;
 
@@ -15,6 +14,8 @@ class LedraVault;
 }
 
 namespace quillfen {
+
+class DateField;
 
 // Posts one monthly payment of a loan as a split withdrawal from its paying account, after a
 // preview of the split lines and the total that leaves that account.
@@ -32,7 +33,7 @@ private:
     ledra::LedraVault& m_vault;
     ledra::LoanScheduleSummary m_summary;
     std::function<void()> m_onRecorded;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QLineEdit* m_extra = nullptr;
     QCheckBox* m_shortage = nullptr;
     QCheckBox* m_hoa = nullptr;

@@ -4,6 +4,7 @@
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
 #include "App/VaultFilePanels.h"
+#include "Views/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +54,7 @@ SettingsWindow::SettingsWindow(AppState& state, AppPreferences& preferences, QWi
     connect(&m_state, &AppState::vaultChanged, this, &SettingsWindow::updateVaultSection);
     reload();
     resize(560, 420);
+    centreOnParentWhenShown(this);
 }
 
 QWidget* SettingsWindow::makeGeneralPage() {

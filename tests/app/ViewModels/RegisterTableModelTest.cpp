@@ -109,7 +109,7 @@ TEST(RegisterTableModelTest, RowsCarryTheirBadgesAndMarkers) {
     const std::vector<Case> cases = {
         {"flagged line", flaggedId, true, QStringLiteral("Marked as reimbursable work expense"), Marker::none,
          QStringLiteral("Work"), false},
-        {"split", splitId, false, QStringLiteral("Contains reimbursable work split item(s)"), Marker::split, {}, false},
+        {"split", splitId, false, QStringLiteral("Contains reimbursable work split items"), Marker::split, {}, false},
         {"transfer", transferId, false, {}, Marker::transfer, {}, false},
         {"void", voidId, false, {}, Marker::none, {}, true},
     };

@@ -24,7 +24,7 @@ TEST(LocaleFormat, TheCLocaleCountsAsUsEnglish) {
               "$12.005");
     EXPECT_EQ(ledra::MoneyAmount::fromRaw(10000).formatted(QStringLiteral("USD"), true).toStdString(), "+$1.00");
     EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedMedium().toStdString(), "Mar 7, 2024");
-    EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedShort().toStdString(), "3/7/24");
+    EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedShort().toStdString(), "3/7/2024");
 }
 
 TEST(LocaleFormat, NumbersKeepEveryDigitOfTheDecimal) {

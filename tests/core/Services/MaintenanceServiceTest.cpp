@@ -166,7 +166,7 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
     EXPECT_EQ(hits[5], (GlobalSearchHit{.id = QStringLiteral("bill_") + water.id,
                                         .kind = GlobalSearchResultKind::recurringBill,
                                         .title = QStringLiteral("Water bill"),
-                                        .subtitle = QStringLiteral("Monthly • Next due 4/15/24"),
+                                        .subtitle = QStringLiteral("Monthly • Next due 4/15/2024"),
                                         .amount = MoneyAmount::dollars(-80),
                                         .date = LocalDate(2024, 4, 15),
                                         .targetAccountId = bills.id}));
@@ -399,12 +399,11 @@ TEST_F(MaintenanceServiceTest, TransfersWithoutTheirCounterpartAreUnlinked) {
     }
     const IntegrityReport report = m_maintenance->runIntegrityCheck();
     ASSERT_EQ(report.issues.size(), 1U);
-    EXPECT_EQ(
-        report.issues[0],
-        (IntegrityIssue{.id = QStringLiteral("orphan_transfers"),
-                        .severity = QStringLiteral("warning"),
-                        .description = QStringLiteral("2 transfer(s) reference a missing counterpart transaction."),
-                        .autoFixable = true}));
+    EXPECT_EQ(report.issues[0],
+              (IntegrityIssue{.id = QStringLiteral("orphan_transfers"),
+                              .severity = QStringLiteral("warning"),
+                              .description = QStringLiteral("2 transfers reference a missing counterpart transaction."),
+                              .autoFixable = true}));
     EXPECT_EQ(m_maintenance->repairIntegrityIssues(), 2);
     for (const QString& id : orphans) {
         const Transaction t = transaction(id);
@@ -480,7 +479,7 @@ TEST_F(MaintenanceServiceTest, MissingFilesComeBackFromEmbeddedCopiesOrLoseTheir
     EXPECT_EQ(report.issues[0],
               (IntegrityIssue{.id = QStringLiteral("missing_attachments"),
                               .severity = QStringLiteral("warning"),
-                              .description = QStringLiteral("1 attachment record(s) point to missing files on disk."),
+                              .description = QStringLiteral("1 attachment record points to missing files on disk."),
                               .autoFixable = true}));
 
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + kept.relativePath));
@@ -502,7 +501,7 @@ TEST_F(MaintenanceServiceTest, AMissingFolderIsReportedAndItsRowsAreKept) {
     EXPECT_EQ(issueIds(report),
               (std::vector<QString>{QStringLiteral("orphan_transfers"), QStringLiteral("attachments_folder_missing")}));
     EXPECT_EQ(report.issues[1].description,
-              QStringLiteral("2 attachment record(s) point to a missing attachments folder; they are kept in case "
+              QStringLiteral("2 attachment records point to a missing attachments folder; they are kept in case "
                              "the folder is only unavailable."));
     EXPECT_FALSE(report.issues[1].autoFixable);
     EXPECT_FALSE(QFileInfo::exists(folderPath()));
@@ -524,7 +523,7 @@ TEST_F(MaintenanceServiceTest, HostileStoredNamesCountAsMissingAndReachNothing) 
 
     const IntegrityReport report = m_maintenance->runIntegrityCheck();
     ASSERT_EQ(report.issues.size(), 1U);
-    EXPECT_EQ(report.issues[0].description, QStringLiteral("2 attachment record(s) point to missing files on disk."));
+    EXPECT_EQ(report.issues[0].description, QStringLiteral("2 attachment records point to missing files on disk."));
     EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("new.txt"))));
 
     // The row without a copy goes; the one that still holds its document stays.
@@ -555,7 +554,7 @@ TEST_F(MaintenanceServiceTest, ARepairThatCannotWriteACopyBackFailsAndChangesNot
     EXPECT_TRUE(m_attachments->fetchAttachment(copied.id).has_value());
     // The check itself never fails on the file system: it counts what it could not bring back.
     EXPECT_EQ(m_maintenance->runIntegrityCheck().issues.back().description,
-              QStringLiteral("2 attachment record(s) point to missing files on disk."));
+              QStringLiteral("2 attachment records point to missing files on disk."));
     QFile::setPermissions(folderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

@@ -487,10 +487,13 @@ TEST_F(PDFStatementWorkbenchSheetTest, StatementPaneSettingsRowsAndProfilesDrive
     EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("-12.50"));
     EXPECT_FALSE(rows->setData(cell(0, Column::amount), QStringLiteral("12.5.0")));
     EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("-12.50"));
+    // Dates show and read as in every other date field.
     EXPECT_TRUE(rows->setData(cell(0, Column::date), QStringLiteral("2024-02-3")));
-    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2024-02-03"));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2/3/2024"));
     EXPECT_FALSE(rows->setData(cell(0, Column::date), QStringLiteral("2024-13-01")));
-    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2024-02-03"));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2/3/2024"));
+    EXPECT_TRUE(rows->setData(cell(0, Column::date), QStringLiteral("2/5/24")));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2/5/2024"));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell(0, Column::flip)).center());
     EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("12.50"));
     EXPECT_TRUE(cell(0, Column::amount).data(StatementRowsTableModel::IsPositiveRole).toBool());

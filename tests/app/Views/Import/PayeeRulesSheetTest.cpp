@@ -103,6 +103,7 @@ TEST_F(PayeeRulesSheetTest, AddRuleStoresTheRuleLastAndClearsTheForm) {
     PayeeRulesSheet sheet(state(), vault());
     sheet.show();
     auto* add = child<QPushButton>(sheet, "addRuleButton");
+    EXPECT_EQ(sheet.focusWidget(), child<QLineEdit>(sheet, "patternField")) << "the caret starts in the pattern";
 
     // Blank texts (spaces and tabs) keep the button disabled.
     for (const auto& [pattern, replacement] : {std::pair{QStringLiteral("   "), QStringLiteral("Amazon")},

@@ -594,19 +594,39 @@ TEST_F(RegisterScreenSectionsTest, DoubleClickEditsOneLineAndTheDeleteKeyAsksOnl
     Q_EMIT table->doubleClicked(cell(a, Column::payeeMemo));
     EXPECT_EQ(presented.size(), 1u);
 
-    // The Delete key asks for several lines (answered No here) and deletes one line at once.
+    // Return opens the one selected line, never several.
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(presented.size(), 1u);
+    view->viewModel().setSelectedEntryIds({c});
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(presented.size(), 2u);
+    EXPECT_EQ(presented[1]->id(), c);
+
+    // The Delete key asks for several lines and for one, naming its payee and amount; No keeps them.
+    view->viewModel().setSelectedEntryIds({a, b});
     QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("Delete Transactions?"));
     EXPECT_EQ(view->viewModel().selectedEntryIds(), (QSet<QString>{a, b}));
     view->viewModel().setSelectedEntryIds({c});
     QTest::keyClick(table, Qt::Key_Delete);
-    EXPECT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].title, QStringLiteral("Delete Transaction?"));
+    EXPECT_EQ(asked[1].confirmLabel, QStringLiteral("Delete Transaction"));
+    EXPECT_TRUE(asked[1].message.contains(QStringLiteral("\u201C" "C" "\u201D")));
+    EXPECT_TRUE(asked[1].message.contains(QStringLiteral("-$3.00")));
+    EXPECT_TRUE(view->viewModel().entry(c));
+    view->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return true;
+    });
+    QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_TRUE(waitFor([&] { return view->viewModel().entries().size() == 2; }));
     EXPECT_FALSE(view->viewModel().entry(c));
+    EXPECT_EQ(harness.state().toastMessage(), QStringLiteral("Deleted 1 transaction"));
 }
 
 // The paperclip opens the line's newest attachment; opening goes through a recording launcher.

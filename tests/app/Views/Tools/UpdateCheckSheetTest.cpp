@@ -2,6 +2,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "Models/LocalDate.h"
 #include "ViewModels/UpdateCheckViewModel.h"
 
 #include <QCoreApplication>
@@ -137,7 +138,7 @@ TEST_F(UpdateCheckSheetTest, EachStateShowsItsHeaderBodyAndFooter) {
          upToDate(std::nullopt, taxTable),
          false,
          QStringLiteral("Quillfen is Up to Date"),
-         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Zozozir Manager.")}},
+         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Finance Manager.")}},
          {"taxSupplementNotice"},
          {"checkAgainButton", "closeButton"}},
         {"newer tax tables",
@@ -159,7 +160,7 @@ TEST_F(UpdateCheckSheetTest, EachStateShowsItsHeaderBodyAndFooter) {
          false,
          QStringLiteral("A New Version of Quillfen is Available"),
          {{"versionTitle", QStringLiteral("Version 1.3.0 (Build 12)")},
-          {"releasedLabel", QStringLiteral("Released 2026-03-01")},
+          {"releasedLabel", QStringLiteral("Released ") + ledra::LocalDate(2026, 3, 1).formattedShort()},
           {"checksumValue", QStringLiteral("9f86d081884c7d65")}},
          {"checkAgainButton"},
          {"skipVersionButton", "laterButton", "openDownloadButton"}},
