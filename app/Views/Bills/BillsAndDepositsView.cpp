@@ -6,6 +6,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/AttachmentService.h"
 #include "Services/BillsService.h"
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Bills/BillsMonthCalendar.h"
 #include "Views/Bills/BillsScreenText.h"
@@ -492,8 +493,7 @@ void BillsAndDepositsView::runAutoEnter() {
         m_state.showToast(QStringLiteral("No auto-enter bills are currently due"));
         return;
     }
-    m_state.showToast(QStringLiteral("Auto-entered ") + QString::number(count) +
-                      QStringLiteral(" scheduled transaction") + pluralSuffix(count));
+    m_state.showToast(QStringLiteral("Auto-entered ") + countedNoun(count, QStringLiteral("scheduled transaction")));
 }
 
 void BillsAndDepositsView::skip(const ledra::ScheduledOccurrence& occurrence) {

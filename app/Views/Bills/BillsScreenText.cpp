@@ -1,6 +1,7 @@
 #include "Views/Bills/BillsScreenText.h"
 
 #include "Models/MoneyAmount.h"
+#include "ViewModels/CountedNoun.h"
 #include "Views/Planning/PlanningWidgets.h"
 
 #include <QDate>
@@ -40,7 +41,7 @@ QString overdueBannerText(const std::vector<ledra::ScheduledOccurrence>& overdue
     for (const ledra::ScheduledOccurrence& occurrence : overdue)
         net += occurrence.amount;
     const auto count = static_cast<qint64>(overdue.size());
-    return QString::number(count) + QStringLiteral(" overdue item") + pluralSuffix(count) + QStringLiteral(" (net ") +
+    return countedNoun(count, QStringLiteral("overdue item")) + QStringLiteral(" (net ") +
            net.formatted(sharedCurrency(overdue), false, false) + QStringLiteral(")");
 }
 

@@ -5,6 +5,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/AttachmentService.h"
 #include "Services/BillsService.h"
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Planning/PlanningWidgets.h"
 
@@ -38,7 +39,7 @@ bool deleteSeriesAsking(AppState& state, ledra::LedraVault& vault, const ledra::
             const auto count = static_cast<qint64>(documents.size());
             const ConfirmationRequest request{
                 QStringLiteral("Delete \u201C") + series.name + QStringLiteral("\u201D?"),
-                QString::number(count) + QStringLiteral(" attached bill document") + pluralSuffix(count) +
+                countedNoun(count, QStringLiteral("attached bill document")) +
                     (count == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
                     QStringLiteral(" deleted with this series. Transactions already entered from it stay."),
                 QStringLiteral("Delete Series")};

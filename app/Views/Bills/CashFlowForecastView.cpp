@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
 #include "Services/BillsService.h"
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Planning/PlanningWidgets.h"
 #include "Views/Planning/SummaryTile.h"
@@ -57,9 +58,9 @@ ledra::MoneyAmount readAmount(const QLineEdit& field) {
 QString netCashFlowSubtitle(const ledra::CashFlowForecast& forecast, const QString& currency) {
     const auto count = static_cast<qint64>(forecast.events.size());
     if (forecast.totalProjectedInterest.rawValue() > 0)
-        return QString::number(count) + QStringLiteral(" event") + pluralSuffix(count) + QStringLiteral(" \u2022 +") +
+        return countedNoun(count, QStringLiteral("event")) + QStringLiteral(" \u2022 +") +
                forecast.totalProjectedInterest.formatted(currency, false, false) + QStringLiteral(" est. APY");
-    return QString::number(count) + QStringLiteral(" scheduled event") + pluralSuffix(count);
+    return countedNoun(count, QStringLiteral("scheduled event"));
 }
 
 CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& vault, QWidget* parent)

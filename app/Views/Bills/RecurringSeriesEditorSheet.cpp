@@ -4,6 +4,7 @@
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraVault.h"
 #include "Services/BillsService.h"
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Bills/BillsSheets.h"
 #include "Views/FormWidgets.h"
@@ -313,11 +314,10 @@ void RecurringSeriesEditorSheet::updateVisibility() {
 
 void RecurringSeriesEditorSheet::updateStepperLabels() {
     const int interval = m_interval->value();
-    m_intervalLabel->setText(QStringLiteral("Every ") + QString::number(interval) + QStringLiteral(" period") +
-                             pluralSuffix(interval));
+    m_intervalLabel->setText(QStringLiteral("Every ") + countedNoun(interval, QStringLiteral("period")));
     const int days = m_daysAhead->value();
-    m_daysAheadLabel->setText(QStringLiteral("Enter ") + QString::number(days) + QStringLiteral(" day") +
-                              pluralSuffix(days) + QStringLiteral(" before due date"));
+    m_daysAheadLabel->setText(QStringLiteral("Enter ") + countedNoun(days, QStringLiteral("day")) +
+                              QStringLiteral(" before due date"));
 }
 
 void RecurringSeriesEditorSheet::showError(const QString& message) {

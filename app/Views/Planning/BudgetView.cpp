@@ -4,6 +4,7 @@
 #include "Models/CategoryKind.h"
 #include "Persistence/LedraVault.h"
 #include "Services/BudgetService.h"
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Bills/BillsSheets.h"
 #include "Views/FormWidgets.h"
@@ -548,8 +549,8 @@ void BudgetView::autoPopulate() {
         m_state.showToast(QStringLiteral("No categorized transactions found in the last 3 months"));
         return;
     }
-    m_state.showToast(QStringLiteral("Auto-populated ") + QString::number(count) + QStringLiteral(" budget target") +
-                      pluralSuffix(count) + QStringLiteral(" from recent history"));
+    m_state.showToast(QStringLiteral("Auto-populated ") + countedNoun(count, QStringLiteral("budget target")) +
+                      QStringLiteral(" from recent history"));
 }
 
 void BudgetView::addTarget() {

@@ -69,8 +69,6 @@ QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLa
     return header;
 }
 
-QString pluralSuffix(std::int64_t count) { return count == 1 ? QString() : QStringLiteral("s"); }
-
 QString currencyOfAccount(const std::vector<ledra::AccountSummary>& summaries, const QString& accountId) {
     const auto found = std::find_if(summaries.begin(), summaries.end(),
                                     [&](const ledra::AccountSummary& summary) { return summary.id() == accountId; });

@@ -31,8 +31,6 @@ namespace quillfen {
 // returned layout.
 [[nodiscard]] QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLayout** trailing,
                                         QWidget* parent);
-// "s" for any count but 1, for the counted nouns of the screens' texts.
-[[nodiscard]] QString pluralSuffix(std::int64_t count);
 // The currency the account keeps its money in; "USD" for an account the list does not hold.
 [[nodiscard]] QString currencyOfAccount(const std::vector<ledra::AccountSummary>& summaries, const QString& accountId);
 
