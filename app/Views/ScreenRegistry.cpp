@@ -8,6 +8,7 @@
 #include "Views/Import/ImportRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
 #include "Views/Planning/PlanningRegistration.h"
+#include "Views/Tax/TaxRegistration.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ ScreenRegistry ScreenRegistry::application() {
     registerLoansScreens(registry);
     registerBillsScreens(registry);
     registerPlanningScreens(registry);
+    registerTaxScreens(registry);
     return registry;
 }
 

@@ -7,6 +7,7 @@
 #include "Views/Planning/LoansRegistration.h"
 #include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
+#include "Views/Tax/TaxRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ SheetRegistry SheetRegistry::application() {
     registerLoansSheets(registry);
     registerBillsSheets(registry);
     registerPlanningSheets(registry);
+    registerTaxSheets(registry);
     return registry;
 }
 

@@ -35,8 +35,8 @@ TEST(ScreenRegistryTest, EachDestinationShowsItsRegisteredScreenOrTheNotAvailabl
         }
     }
     // Home, All Accounts, Statements to Read, Categories & Tags, Expense Reports, Loans & Debt,
-    // Bills & Deposits, Cash Flow Forecast, Budget.
-    EXPECT_EQ(registered, 9);
+    // Bills & Deposits, Cash Flow Forecast, Budget, Tax Hub.
+    EXPECT_EQ(registered, 10);
 }
 
 } // namespace
