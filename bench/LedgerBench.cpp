@@ -1,8 +1,8 @@
 // Speed of the register and of a save, against the cost of merely reading or writing the same rows.
 //
 // The register of the largest account (over 50,000 lines, a fifth of the ordinary ones split, some
-// transfers) should cost at most 1.5 times a bare scan of those rows and their splits and stay under
-// 150 ms; a save with three split lines should stay well under a millisecond.
+// transfers) should cost at most 1.3 times a bare scan of those rows and their splits and stay under
+// 150 ms (the register screen reads it a screenful at a time instead: RegisterWindowBench); a save with three split lines should stay well under a millisecond.
 
 #include "Models/RecordSupport.h"
 #include "Persistence/Connection.h"

@@ -17,7 +17,8 @@ using namespace ledra;
 // the tax tables and when the vault is attached.
 class TaxVault {
 public:
-    TaxVault() : m_vault(LedraVault::open(m_folder.filePath(QStringLiteral("Tax.ledramac")))) {
+    explicit TaxVault(int formsPerYear = 20)
+        : m_vault(LedraVault::open(m_folder.filePath(QStringLiteral("Tax.ledramac")))) {
         TaxIntelligenceService& tax = m_vault->taxHub();
         const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
         constexpr TaxFormType kTypes[] = {TaxFormType::w2,         TaxFormType::form1099INT, TaxFormType::form1099DIV,
@@ -31,7 +32,7 @@ public:
                                                      .dependentsCount = 2,
                                                      .charitableContributions = MoneyAmount::dollars(3000),
                                                      .preTaxRetirement401k = MoneyAmount::dollars(20000)});
-            for (int i = 0; i < 20; ++i) {
+            for (int i = 0; i < formsPerYear; ++i) {
                 const TaxFormType type = kTypes[i % 10];
                 (void)tax.saveFormRecord(TaxFormRecord{
                     .id = QStringLiteral("F%1-%2").arg(year).arg(i),
@@ -82,6 +83,18 @@ void BM_TaxHubSnapshot15Years(benchmark::State& state) {
     state.counters["target_ms"] = 20;
 }
 BENCHMARK(BM_TaxHubSnapshot15Years)->Unit(benchmark::kMillisecond);
+
+// What the optimizer tab runs on the main thread at every keystroke and slider step: one read
+// building the year's tax picture, then every filing status and the pre-tax simulation.
+void BM_TaxOptimizerRecompute15Years40Forms(benchmark::State& state) {
+    static TaxVault vault(40);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vault.vault().taxHub().computeOptimizationAnalysis(
+            2024, MoneyAmount::dollars(5000), MoneyAmount::dollars(3000), MoneyAmount::dollars(1200),
+            MoneyAmount::dollars(500)));
+    state.counters["target_ms"] = 10;
+}
+BENCHMARK(BM_TaxOptimizerRecompute15Years40Forms)->Unit(benchmark::kMillisecond);
 
 // About 1 MB of tax form text: a W-2 and a return repeated, once with line breaks and once run
 // together on one line, as a PDF without text positions can give it.

@@ -1,10 +1,12 @@
 #include "App/AppState.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppPreferences.h"
 #include "App/BillsState.h"
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/StateOwnedTasks.h"
 #include "App/TaxHubState.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
@@ -34,7 +36,8 @@ namespace {
 // The sentence a failure shows: the core's own sentence, the database's or file system's
 // description, or what a standard exception says.
 QString describe(const std::exception& error) {
-    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error)) return ledraError->message();
+    if (const auto* ledraError = dynamic_cast<const ledra::LedraError*>(&error))
+        return ledraError->message();
     if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
         return databaseError->description();
     return QString::fromUtf8(error.what());
@@ -45,20 +48,23 @@ QString describe(const std::exception& error) {
 // the file system's description.
 std::optional<QString> writeUtf8File(const QString& path, const QString& text) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;
     }
-    if (!file.commit()) return file.errorString();
+    if (!file.commit())
+        return file.errorString();
     return std::nullopt;
 }
 
 std::optional<QDateTime> fileModificationDate(const QString& path) {
     const QDateTime modified = QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
-    if (!modified.isValid()) return std::nullopt;
+    if (!modified.isValid())
+        return std::nullopt;
     return modified;
 }
 
@@ -98,7 +104,8 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
 
 AppState::~AppState() {
     // Screens that outlive this object must not keep working on the vault it releases.
-    if (m_vault) Q_EMIT vaultAboutToChange();
+    if (m_vault)
+        Q_EMIT vaultAboutToChange();
     // Observations first: their deliveries refer to this object and to the vault's writer.
     cancelObservations();
 }
@@ -106,7 +113,8 @@ AppState::~AppState() {
 // MARK: The vault
 
 void AppState::bootstrapIfNeeded() {
-    if (m_bootstrapped) return;
+    if (m_bootstrapped)
+        return;
     m_bootstrapped = true;
 
     const std::unique_ptr<QSettings> earlierStore = AppPreferences::openEarlierStore();
@@ -123,14 +131,13 @@ void AppState::bootstrapIfNeeded() {
         // Only the default vault is made when missing (the first start); a vault found elsewhere is
         // opened only if it is really there.
         opened = path == ledra::LedraVault::defaultVaultURL() ? ledra::LedraVault::open(path)
-                                                               : ledra::LedraVault::openExisting(path);
+                                                              : ledra::LedraVault::openExisting(path);
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Unable to open vault: ") + describe(error));
     }
     if (lastVaultMissing && opened) {
         missingNotice = ledra::LedraVault::missingVaultSentence(*lastVault) + QStringLiteral(" Quillfen opened ") +
-                          QDir::toNativeSeparators(opened->fileURL().value_or(QString())) +
-                          QStringLiteral(" instead.");
+                        QDir::toNativeSeparators(opened->fileURL().value_or(QString())) + QStringLiteral(" instead.");
     } else if (lastVaultMissing) {
         setErrorMessage(ledra::LedraVault::missingVaultSentence(*lastVault));
     }
@@ -138,15 +145,21 @@ void AppState::bootstrapIfNeeded() {
     if (vaultOpened) {
         setSelection(SidebarDestination::fromRawValue(m_preferences.startupDestination()));
         attachVault(std::move(opened));
-        if (missingNotice) setErrorMessage(*missingNotice);
+        if (missingNotice)
+            setErrorMessage(*missingNotice);
         if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly()) {
-            // Quiet when it works; a launch backup that fails is said, or the user would count on
-            // copies that do not exist.
-            try {
-                (void)m_vault->createRollingBackup(m_preferences.maxRollingBackups());
-            } catch (const std::exception& error) {
-                setErrorMessage(describe(error));
-            }
+            // Copied away from the GUI thread: a long-kept vault takes a good part of a second to
+            // copy, which the window would otherwise spend showing an empty pane. The job belongs to
+            // this state, which waits for it before the vault goes. Quiet when it works; a launch
+            // backup that fails is said, or the user would count on copies that do not exist.
+            ledra::LedraVault* vault = m_vault.get();
+            const int keep = m_preferences.maxRollingBackups();
+            auto* run = new StateOwnedTasks(*this, {});
+            run->tasks().run<QString>([vault, keep] { return vault->createRollingBackup(keep); },
+                                      [this, run](BackgroundResult<QString> result) {
+                                          run->deleteLater();
+                                          if (!result.succeeded()) setErrorMessage(result.errorMessage);
+                                      });
         }
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
@@ -155,25 +168,30 @@ void AppState::bootstrapIfNeeded() {
         requestSheet(AppSheet::agreement);
     else if (vaultOpened)
         promptOnboardingIfNeeded();
-    if (vaultOpened && m_preferences.checkForUpdatesOnLaunch()) checkForUpdates(false);
+    if (vaultOpened && m_preferences.checkForUpdatesOnLaunch())
+        checkForUpdates(false);
 }
 
 QString AppState::startupVaultPath() const {
-    if (const auto last = m_preferences.lastVaultPath(); last && QFileInfo(*last).isFile()) return *last;
+    if (const auto last = m_preferences.lastVaultPath(); last && QFileInfo(*last).isFile())
+        return *last;
     const std::vector<QString> cloudVaults =
         ledra::CloudDriveVaultManager::discoverVaultsInCloudDrive(m_preferences.cloudDriveFolder());
-    if (!cloudVaults.empty()) return cloudVaults.front();
+    if (!cloudVaults.empty())
+        return cloudVaults.front();
     return ledra::LedraVault::defaultVaultURL();
 }
 
 std::optional<QString> AppState::vaultPath() const {
-    if (!m_vault) return std::nullopt;
+    if (!m_vault)
+        return std::nullopt;
     return m_vault->fileURL();
 }
 
 std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
     const auto path = vaultPath();
-    if (!path) return std::nullopt;
+    if (!path)
+        return std::nullopt;
     return ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())
                ? ledra::VaultStorageMode::cloudDrive
                : ledra::VaultStorageMode::localOnly;
@@ -181,7 +199,8 @@ std::optional<ledra::VaultStorageMode> AppState::vaultStorageMode() const {
 
 void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
-    if (!vault) return;
+    if (!vault)
+        return;
     if (m_vault) {
         Q_EMIT vaultAboutToChange();
         // Every sheet of the vault was built on it and goes with it.
@@ -207,7 +226,8 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     startObservations();
     // Said at open, so that nobody types in changes that cannot be kept; the screens read
     // isVaultReadOnly() to offer no editing.
-    if (m_vault->isReadOnly()) setErrorMessage(QStringLiteral("This vault is read-only: changes cannot be saved."));
+    if (m_vault->isReadOnly())
+        setErrorMessage(QStringLiteral("This vault is read-only: changes cannot be saved."));
     try {
         setClassifications(m_vault->categories().fetchClassifications());
     } catch (const std::exception& error) {
@@ -220,12 +240,11 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
         setErrorMessage(describe(error));
     }
     clearHistory();
-    if (!m_selection) setSelection(SidebarDestination::home());
+    if (!m_selection)
+        setSelection(SidebarDestination::home());
 }
 
-void AppState::openVault(const QString& path) {
-    openAndAttach(path, QStringLiteral("Could not open vault: "));
-}
+void AppState::openVault(const QString& path) { openAndAttach(path, QStringLiteral("Could not open vault: ")); }
 
 void AppState::createVault(const QString& path) {
     // The one place a vault is made at a path that has none: the user asked for it.
@@ -268,7 +287,8 @@ void AppState::updateDisplayName(const QString& name) {
 }
 
 void AppState::reloadVault() {
-    if (const auto path = vaultPath()) openVault(*path);
+    if (const auto path = vaultPath())
+        openVault(*path);
 }
 
 void AppState::openAndAttach(const QString& path, const QString& failurePrefix) {
@@ -280,7 +300,8 @@ void AppState::openAndAttach(const QString& path, const QString& failurePrefix) 
 }
 
 void AppState::moveVault(bool toCloud) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     try {
         QString destination;
         if (toCloud) {
@@ -299,16 +320,16 @@ void AppState::moveVault(bool toCloud) {
         const ledra::VaultMigrationResult result =
             ledra::CloudDriveVaultManager::migrateVault(*m_vault, destination, m_preferences.maxRollingBackups());
         attachVault(ledra::LedraVault::openExisting(result.destinationURL));
-        showToast(QStringLiteral("Vault moved to ") +
-                  ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
-                                             : ledra::VaultStorageMode::localOnly));
+        showToast(QStringLiteral("Vault moved to ") + ledra::displayName(toCloud ? ledra::VaultStorageMode::cloudDrive
+                                                                                 : ledra::VaultStorageMode::localOnly));
     } catch (const std::exception& error) {
         setErrorMessage(describe(error));
     }
 }
 
 void AppState::createBackupNow() {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     try {
         const QString backup = m_vault->createRollingBackup(m_preferences.maxRollingBackups());
         showToast(QStringLiteral("Backup saved: ") + QFileInfo(backup).fileName());
@@ -318,7 +339,8 @@ void AppState::createBackupNow() {
 }
 
 void AppState::checkpointVault() {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     try {
         m_vault->checkpointForSingleFileSync();
     } catch (const ledra::DatabaseError&) {
@@ -338,10 +360,10 @@ void AppState::handleApplicationActivated() {
         setErrorMessage(ledra::StorageFailure::vaultMoved(*path));
         return;
     }
-    if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder())) return;
+    if (!path || !ledra::CloudDriveVaultManager::isURLInCloudDrive(*path, m_preferences.cloudDriveFolder()))
+        return;
     const auto modified = fileModificationDate(*path);
-    if (!modified || !m_lastSeenVaultModificationDate ||
-        m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
+    if (!modified || !m_lastSeenVaultModificationDate || m_lastSeenVaultModificationDate->msecsTo(*modified) <= 2000)
         return;
     try {
         attachVault(ledra::LedraVault::openExisting(*path));
@@ -360,31 +382,44 @@ void AppState::revealAttachmentInFinder(const ledra::DocumentAttachment& attachm
 }
 
 void AppState::openLatestAttachment(const QString& transactionId) {
-    if (!m_vault) return;
+    openLatestAttachmentOf(ledra::AttachmentOwner::transaction(transactionId));
+}
+
+void AppState::openLatestSeriesAttachment(const QString& recurringSeriesId) {
+    openLatestAttachmentOf(ledra::AttachmentOwner::recurringSeries(recurringSeriesId));
+}
+
+void AppState::openLatestAttachmentOf(const ledra::AttachmentOwner& owner) {
+    if (!m_vault)
+        return;
     std::vector<ledra::DocumentAttachment> attachments;
     try {
-        attachments = m_vault->attachments().fetchAttachments(ledra::AttachmentOwner::transaction(transactionId));
+        attachments = m_vault->attachments().fetchAttachments(owner);
     } catch (const std::exception& error) {
         // A click that does nothing would look like a missing document; the reason is said.
         setErrorMessage(describe(error));
         return;
     }
-    if (attachments.empty()) return;
+    if (attachments.empty())
+        return;
     openAttachmentInPreview(attachments.front());
 }
 
 void AppState::exportRegisterPanel(const QString& accountId, ledra::StatementFormat format) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     const auto summary = std::find_if(m_accountSummaries.begin(), m_accountSummaries.end(),
                                       [&](const ledra::AccountSummary& s) { return s.id() == accountId; });
-    if (summary == m_accountSummaries.end()) return;
+    if (summary == m_accountSummaries.end())
+        return;
     const QString name = summary->account.name;
     QString proposed = name;
     proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
     proposed += QLatin1Char('.') + ledra::caseName(format);
-    const auto path = m_savePanel(QStringLiteral("Export ") + name + QStringLiteral(" as ") + ledra::displayName(format),
-                                  proposed);
-    if (!path || path->isEmpty()) return;
+    const auto path =
+        m_savePanel(QStringLiteral("Export ") + name + QStringLiteral(" as ") + ledra::displayName(format), proposed);
+    if (!path || path->isEmpty())
+        return;
     std::optional<QString> failure;
     try {
         failure = writeUtf8File(*path, m_vault->imports().exportRegister(accountId, format));
@@ -399,11 +434,13 @@ void AppState::exportRegisterPanel(const QString& accountId, ledra::StatementFor
 }
 
 void AppState::setSavePanel(SavePanel panel) {
-    if (panel) m_savePanel = std::move(panel);
+    if (panel)
+        m_savePanel = std::move(panel);
 }
 
 void AppState::openAttachment(const ledra::DocumentAttachment& attachment, bool revealOnly) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     // Writes embedded bytes back first when the file went missing.
     const auto path = m_vault->attachments().fileURL(attachment);
     if (!path || !QFileInfo(*path).isFile()) {
@@ -412,11 +449,13 @@ void AppState::openAttachment(const ledra::DocumentAttachment& attachment, bool 
         return;
     }
     const auto refusal = revealOnly ? m_opener.revealInFolder(*path) : m_opener.openDocument(*path);
-    if (refusal) setErrorMessage(*refusal);
+    if (refusal)
+        setErrorMessage(*refusal);
 }
 
 void AppState::openWebAddress(const QUrl& address) {
-    if (const auto refusal = m_opener.openWebAddress(address)) setErrorMessage(*refusal);
+    if (const auto refusal = m_opener.openWebAddress(address))
+        setErrorMessage(*refusal);
 }
 
 void AppState::recordVaultModificationDate() {
@@ -428,14 +467,14 @@ void AppState::recordVaultModificationDate() {
 
 void AppState::startObservations() {
     cancelObservations();
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     const auto onError = [this](const QString& message) { setErrorMessage(message); };
     m_observations.push_back(m_vault->accounts().observeAccountSummaries(
         m_includeClosedAccounts, this,
         [this](const std::vector<ledra::AccountSummary>& summaries) { setAccountSummaries(summaries); }, onError));
     m_observations.push_back(m_vault->categories().observeCategoryDisplayItems(
-        false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); },
-        onError));
+        false, this, [this](const std::vector<ledra::CategoryDisplayItem>& items) { setCategories(items); }, onError));
     m_observations.push_back(m_vault->attachments().observeAttachedTransactionIds(
         this, [this](const QSet<QString>& ids) { setAttachedTransactionIds(ids); }, onError));
     m_observations.push_back(m_vault->attachments().observeAttachedSeriesIds(
@@ -463,7 +502,8 @@ void AppState::clearLiveLists() {
 }
 
 void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& summaries) {
-    if (summaries == m_accountSummaries) return;
+    if (summaries == m_accountSummaries)
+        return;
     const auto selectedBefore = selectedAccountSummary();
     m_accountSummaries = summaries;
     Q_EMIT accountSummariesChanged();
@@ -471,45 +511,54 @@ void AppState::setAccountSummaries(const std::vector<ledra::AccountSummary>& sum
 }
 
 void AppState::setIncludeClosedAccounts(bool include) {
-    if (include == m_includeClosedAccounts) return;
+    if (include == m_includeClosedAccounts)
+        return;
     m_includeClosedAccounts = include;
     Q_EMIT includeClosedAccountsChanged();
 }
 
 std::optional<ledra::AccountSummary> AppState::selectedAccountSummary() const {
-    if (!m_selection) return std::nullopt;
+    if (!m_selection)
+        return std::nullopt;
     const auto id = m_selection->accountId();
-    if (!id) return std::nullopt;
+    if (!id)
+        return std::nullopt;
     const auto found = std::find_if(m_accountSummaries.begin(), m_accountSummaries.end(),
                                     [&](const ledra::AccountSummary& summary) { return summary.id() == *id; });
-    if (found == m_accountSummaries.end()) return std::nullopt;
+    if (found == m_accountSummaries.end())
+        return std::nullopt;
     return *found;
 }
 
 void AppState::notifySelectedAccountSummaryIfChanged(const std::optional<ledra::AccountSummary>& before) {
-    if (selectedAccountSummary() != before) Q_EMIT selectedAccountSummaryChanged();
+    if (selectedAccountSummary() != before)
+        Q_EMIT selectedAccountSummaryChanged();
 }
 
 void AppState::setCategories(const std::vector<ledra::CategoryDisplayItem>& categories) {
-    if (categories == m_categories) return;
+    if (categories == m_categories)
+        return;
     m_categories = categories;
     Q_EMIT categoriesChanged();
 }
 
 void AppState::setAttachedTransactionIds(const QSet<QString>& ids) {
-    if (ids == m_attachedTransactionIds) return;
+    if (ids == m_attachedTransactionIds)
+        return;
     m_attachedTransactionIds = ids;
     Q_EMIT attachedTransactionIdsChanged();
 }
 
 void AppState::setAttachedSeriesIds(const QSet<QString>& ids) {
-    if (ids == m_attachedSeriesIds) return;
+    if (ids == m_attachedSeriesIds)
+        return;
     m_attachedSeriesIds = ids;
     Q_EMIT attachedSeriesIdsChanged();
 }
 
 void AppState::setClassifications(std::vector<ledra::Classification> classifications) {
-    if (classifications == m_classifications) return;
+    if (classifications == m_classifications)
+        return;
     m_classifications = std::move(classifications);
     Q_EMIT classificationsChanged();
 }
@@ -520,8 +569,16 @@ void AppState::setSelection(std::optional<SidebarDestination> destination) {
     applySelection(std::move(destination), false);
 }
 
+void AppState::setRevealedTransactionId(std::optional<QString> transactionId) {
+    if (transactionId == m_revealedTransactionId)
+        return;
+    m_revealedTransactionId = std::move(transactionId);
+    Q_EMIT revealedTransactionIdChanged();
+}
+
 void AppState::applySelection(std::optional<SidebarDestination> destination, bool traversal) {
-    if (destination == m_selection) return;
+    if (destination == m_selection)
+        return;
     const auto selectedBefore = selectedAccountSummary();
     const bool pushes = !traversal && m_selection && destination;
     if (pushes) {
@@ -530,17 +587,14 @@ void AppState::applySelection(std::optional<SidebarDestination> destination, boo
     }
     m_selection = std::move(destination);
     Q_EMIT selectionChanged();
-    if (pushes) Q_EMIT historyChanged();
+    if (pushes)
+        Q_EMIT historyChanged();
     notifySelectedAccountSummaryIfChanged(selectedBefore);
 }
 
-void AppState::goBack() {
-    traverse(m_backHistory, m_forwardHistory);
-}
+void AppState::goBack() { traverse(m_backHistory, m_forwardHistory); }
 
-void AppState::goForward() {
-    traverse(m_forwardHistory, m_backHistory);
-}
+void AppState::goForward() { traverse(m_forwardHistory, m_backHistory); }
 
 void AppState::traverse(std::deque<SidebarDestination>& from, std::deque<SidebarDestination>& to) {
     // An entry equal to where we already are would make the button do nothing visible; skip it.
@@ -548,18 +602,21 @@ void AppState::traverse(std::deque<SidebarDestination>& from, std::deque<Sidebar
     while (!from.empty() && from.back() == m_selection)
         from.pop_back();
     if (from.empty()) {
-        if (sizeBefore != 0) Q_EMIT historyChanged();
+        if (sizeBefore != 0)
+            Q_EMIT historyChanged();
         return;
     }
     SidebarDestination target = from.back();
     from.pop_back();
-    if (m_selection) pushCapped(to, *m_selection);
+    if (m_selection)
+        pushCapped(to, *m_selection);
     applySelection(std::move(target), true);
     Q_EMIT historyChanged();
 }
 
 void AppState::clearHistory() {
-    if (m_backHistory.empty() && m_forwardHistory.empty()) return;
+    if (m_backHistory.empty() && m_forwardHistory.empty())
+        return;
     m_backHistory.clear();
     m_forwardHistory.clear();
     Q_EMIT historyChanged();
@@ -572,7 +629,8 @@ void AppState::requestSheet(AppSheet sheet, SheetPayload payload) {
         setErrorMessage(QStringLiteral("Select an account to reconcile."));
         return;
     }
-    if (isShowing(sheet) || (needsVault(sheet) && !m_vault)) return;
+    if (isShowing(sheet) || (needsVault(sheet) && !m_vault))
+        return;
     m_sheetRequests.emplace_back(sheet, std::move(payload));
     Q_EMIT sheetRequested(sheet);
 }
@@ -580,18 +638,18 @@ void AppState::requestSheet(AppSheet sheet, SheetPayload payload) {
 void AppState::dismissSheet(AppSheet sheet) {
     const auto found = std::find_if(m_sheetRequests.begin(), m_sheetRequests.end(),
                                     [sheet](const auto& request) { return request.first == sheet; });
-    if (found == m_sheetRequests.end()) return;
+    if (found == m_sheetRequests.end())
+        return;
     m_sheetRequests.erase(found);
     Q_EMIT sheetDismissed(sheet);
 }
 
-bool AppState::isShowing(AppSheet sheet) const {
-    return sheetPayload(sheet).has_value();
-}
+bool AppState::isShowing(AppSheet sheet) const { return sheetPayload(sheet).has_value(); }
 
 std::optional<SheetPayload> AppState::sheetPayload(AppSheet sheet) const {
     for (const auto& [kind, payload] : m_sheetRequests)
-        if (kind == sheet) return payload;
+        if (kind == sheet)
+            return payload;
     return std::nullopt;
 }
 
@@ -607,17 +665,21 @@ void AppState::dismissVaultSheets() {
     // Newest first, so a sheet opened above another goes before the one it sits on.
     const std::vector<AppSheet> sheets = requestedSheets();
     for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet)
-        if (needsVault(*sheet)) dismissSheet(*sheet);
+        if (needsVault(*sheet))
+            dismissSheet(*sheet);
 }
 
 bool AppState::selectionShowsRegister() const {
     const auto summary = selectedAccountSummary();
-    if (!summary) return false;
+    if (!summary)
+        return false;
     switch (summary->account.type) {
     case ledra::AccountType::investment:
     case ledra::AccountType::retirement:
-    case ledra::AccountType::education: return false;
-    default: return true;
+    case ledra::AccountType::education:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -628,11 +690,13 @@ void AppState::triggerNewTransaction() {
 }
 
 void AppState::setShowingNewTransactionSheet(bool showing) {
-    if (showing == m_showingNewTransactionSheet) return;
+    if (showing == m_showingNewTransactionSheet)
+        return;
     if (showing && !m_newTransactionGuard) {
         // Lowered as soon as the user is somewhere no register can answer it.
         m_newTransactionGuard = connect(this, &AppState::selectionChanged, this, [this] {
-            if (m_showingNewTransactionSheet && !selectionShowsRegister()) setShowingNewTransactionSheet(false);
+            if (m_showingNewTransactionSheet && !selectionShowsRegister())
+                setShowingNewTransactionSheet(false);
         });
     }
     m_showingNewTransactionSheet = showing;
@@ -684,19 +748,22 @@ void AppState::showToast(const QString& text, bool allowUndo) {
     // The timeout follows allowUndo even when there was nothing to undo, so every toast of the
     // bulk-categorise flow stays up for the same time.
     m_schedule(allowUndo ? kUndoToastDuration : kToastDuration, [this, text] {
-        if (m_toastMessage == text) clearToast();
+        if (m_toastMessage == text)
+            clearToast();
     });
 }
 
 void AppState::clearToast() {
-    if (!m_toastMessage && !m_toastShowsUndo) return;
+    if (!m_toastMessage && !m_toastShowsUndo)
+        return;
     m_toastMessage.reset();
     m_toastShowsUndo = false;
     Q_EMIT toastChanged();
 }
 
 void AppState::setErrorMessage(std::optional<QString> message) {
-    if (message == m_errorMessage) return;
+    if (message == m_errorMessage)
+        return;
     m_errorMessage = std::move(message);
     Q_EMIT errorMessageChanged();
 }
@@ -705,7 +772,8 @@ void AppState::setErrorMessage(std::optional<QString> message) {
 
 void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
     // Rules saved for vendors whose transactions already had the category still need their undo.
-    if (batch.snapshots.empty() && batch.createdRuleIds.empty()) return;
+    if (batch.snapshots.empty() && batch.createdRuleIds.empty())
+        return;
     m_bulkUndoStack.push_back(batch);
     while (m_bulkUndoStack.size() > static_cast<size_t>(kBulkUndoLimit))
         m_bulkUndoStack.pop_front();
@@ -713,13 +781,14 @@ void AppState::pushBulkUndo(const ledra::AutoCategorizationUndoBatch& batch) {
 }
 
 void AppState::undoLastAutoCategorization() {
-    if (!m_vault || m_bulkUndoStack.empty()) return;
+    if (!m_vault || m_bulkUndoStack.empty())
+        return;
     const ledra::AutoCategorizationUndoBatch batch = m_bulkUndoStack.back();
     m_bulkUndoStack.pop_back();
     Q_EMIT bulkUndoStackChanged();
     try {
         const int restored = m_vault->imports().undoAutoCategorization(batch);
-        showToast(QStringLiteral("Restored %1 transaction%2").arg(restored).arg(restored == 1 ? "" : "s"));
+        showToast(QStringLiteral("Restored ") + countedNoun(restored, QStringLiteral("transaction")));
     } catch (const std::exception& error) {
         m_bulkUndoStack.push_back(batch);
         Q_EMIT bulkUndoStackChanged();
@@ -735,24 +804,28 @@ int AppState::maxInstalledTaxYear(std::optional<int> newestScheduleYear) {
 
 void AppState::checkForUpdates(bool userInitiated) {
     if (m_isCheckingForUpdates) {
-        if (userInitiated) requestSheet(AppSheet::updateCheck);
+        if (userInitiated)
+            requestSheet(AppSheet::updateCheck);
         return;
     }
     m_isCheckingForUpdates = true;
     Q_EMIT isCheckingForUpdatesChanged();
-    if (userInitiated) requestSheet(AppSheet::updateCheck);
+    if (userInitiated)
+        requestSheet(AppSheet::updateCheck);
 
     // Until installed tax schedules can be read, the built-in tables are the newest there are.
     const int maxYear = maxInstalledTaxYear(std::nullopt);
     QPointer<AppState> guard(this);
     m_runUpdateCheck(maxYear, [guard, userInitiated](const UpdateCheckOutcome& outcome) {
-        if (guard) guard->finishUpdateCheck(outcome, userInitiated);
+        if (guard)
+            guard->finishUpdateCheck(outcome, userInitiated);
     });
 }
 
 void AppState::finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userInitiated) {
     // A runner that reports twice must not disturb a later check.
-    if (!m_isCheckingForUpdates) return;
+    if (!m_isCheckingForUpdates)
+        return;
     m_isCheckingForUpdates = false;
     Q_EMIT isCheckingForUpdatesChanged();
     if (m_updateCheckOutcome != outcome) {
@@ -764,8 +837,8 @@ void AppState::finishUpdateCheck(const UpdateCheckOutcome& outcome, bool userIni
         return;
     }
     const auto* available = outcome.asUpdateAvailable();
-    if (available && available->manifest.version != m_preferences.skippedVersion() &&
-        !isShowing(AppSheet::agreement) && !isShowing(AppSheet::onboardingWizard))
+    if (available && available->manifest.version != m_preferences.skippedVersion() && !isShowing(AppSheet::agreement) &&
+        !isShowing(AppSheet::onboardingWizard))
         requestSheet(AppSheet::updateCheck);
 }
 

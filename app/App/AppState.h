@@ -5,6 +5,7 @@
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
 #include "Models/AccountSummary.h"
+#include "Models/AttachmentOwner.h"
 #include "Models/AutoCategorizationUndoBatch.h"
 #include "Models/CategoryDisplayItem.h"
 #include "Models/Classification.h"
@@ -169,6 +170,8 @@ public:
     // Opens the transaction's newest attachment as openAttachmentInPreview does. Without a vault or
     // without an attachment nothing happens; a database failure is said in errorMessage.
     void openLatestAttachment(const QString& transactionId);
+    // The same for a recurring series' newest bill document.
+    void openLatestSeriesAttachment(const QString& recurringSeriesId);
 
     // Exports the register of an account in accountSummaries (any other id: nothing) as a statement
     // file: asks where, titled "Export <name> as <format>" and proposing the account's name ("/"
@@ -232,6 +235,10 @@ public:
     [[nodiscard]] const std::deque<SidebarDestination>& forwardHistory() const { return m_forwardHistory; }
     void goBack();
     void goForward();
+    // A line the register of its account should select and scroll to once it shows it (a search
+    // result that was opened); the register clears it when done.
+    [[nodiscard]] const std::optional<QString>& revealedTransactionId() const { return m_revealedTransactionId; }
+    void setRevealedTransactionId(std::optional<QString> transactionId);
     void clearHistory();
 
     // MARK: Application-wide sheets
@@ -317,6 +324,7 @@ Q_SIGNALS:
     void attachedTransactionIdsChanged();
     void attachedSeriesIdsChanged();
     void selectionChanged();
+    void revealedTransactionIdChanged();
     void historyChanged();
     // A sheet became wanted; it was not before.
     void sheetRequested(quillfen::AppSheet sheet);
@@ -335,6 +343,7 @@ private:
     // Asks for the onboarding wizard when the open vault has never been set up and holds no account.
     void promptOnboardingIfNeeded();
     [[nodiscard]] QString startupVaultPath() const;
+    void openLatestAttachmentOf(const ledra::AttachmentOwner& owner);
     void openAndAttach(const QString& path, const QString& failurePrefix);
     void cancelObservations();
     void clearLiveLists();
@@ -372,6 +381,7 @@ private:
     std::vector<std::unique_ptr<FeatureState>> m_featureStates;
 
     std::optional<SidebarDestination> m_selection;
+    std::optional<QString> m_revealedTransactionId;
     std::deque<SidebarDestination> m_backHistory;
     std::deque<SidebarDestination> m_forwardHistory;
 

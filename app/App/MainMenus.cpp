@@ -32,14 +32,25 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                     [this] { m_state.requestSheet(AppSheet::newAccount); });
     addCommand(*file, "newTransactionAction", QStringLiteral("New Transaction"), QKeySequence(Qt::CTRL | Qt::Key_N),
                [this] { m_state.triggerNewTransaction(); });
-    m_reconcileAction = addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_R),
-                                   [this] { m_state.requestSheet(AppSheet::reconciliation); });
+    m_reconcileAction =
+        addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                   [this] { m_state.requestSheet(AppSheet::reconciliation); });
     file->addSeparator();
-    m_importStatementAction = addCommand(*file, "importStatementAction",
-                                         QStringLiteral("Import Statement (OFX / QFX / QIF / CSV)\u2026"),
-                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I),
-                                         [this] { m_state.requestSheet(AppSheet::importStatement); });
+    m_importStatementAction = addCommand(
+        *file, "importStatementAction", QStringLiteral("Import Statement (OFX / QFX / QIF / CSV)\u2026"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [this] { m_state.requestSheet(AppSheet::importStatement); });
+    // The workbench preselects the account on screen only when it is one of its loans.
+    m_importMortgageAction =
+        addCommand(*file, "importMortgageDocumentsAction",
+                   QStringLiteral("Import Mortgage Statements / Form 1098 (PDF)\u2026"), {}, [this] {
+                       std::optional<QString> accountId;
+                       if (m_state.selection())
+                           accountId = m_state.selection()->accountId();
+                       m_state.requestSheet(AppSheet::mortgageDocumentWorkbench, SheetPayload::forAccount(accountId));
+                   });
+    m_importBillAction =
+        addCommand(*file, "importBillAction", QStringLiteral("Scan / Import Bill (PDF or Photo)\u2026"),
+                   importBillShortcut(), [this] { m_state.requestSheet(AppSheet::importBill); });
     file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
@@ -64,26 +75,25 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_undoAutoCategorizationAction =
         addCommand(*edit, "undoAutoCategorizationAction", QStringLiteral("Undo Auto-Categorization"),
                    QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_state.undoLastAutoCategorization(); });
-    m_autoCategorizeAction = addCommand(*edit, "autoCategorizeAction", QStringLiteral("Auto-Categorize\u2026"),
-                                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] {
-                                            const auto& selection = m_state.selection();
-                                            m_state.requestSheet(AppSheet::autoCategorize,
-                                                                 SheetPayload::forAccount(
-                                                                     selection ? selection->accountId() : std::nullopt));
-                                        });
+    m_autoCategorizeAction = addCommand(
+        *edit, "autoCategorizeAction", QStringLiteral("Auto-Categorize\u2026"),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), [this] {
+            const auto& selection = m_state.selection();
+            m_state.requestSheet(AppSheet::autoCategorize,
+                                 SheetPayload::forAccount(selection ? selection->accountId() : std::nullopt));
+        });
     // No shortcut of its own: the Delete key belongs to the focused list, which acts on it itself.
     addCommand(*edit, "deleteAction", QStringLiteral("Delete"), {}, commands.deleteSelection);
     edit->addSeparator();
-    m_globalSearchAction = addCommand(*edit, "globalSearchAction", QStringLiteral("Global Search"),
-                                      QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
-                                          m_state.requestSheet(AppSheet::globalSearch, SheetPayload::withMode(
-                                                                   GlobalSearchSheet::Mode::search));
-                                      });
-    m_bulkReplaceAction = addCommand(*edit, "bulkFindReplaceAction", QStringLiteral("Bulk Find && Replace"),
-                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [this] {
-                                         m_state.requestSheet(AppSheet::globalSearch, SheetPayload::withMode(
-                                                                  GlobalSearchSheet::Mode::bulkReplace));
-                                     });
+    m_globalSearchAction = addCommand(
+        *edit, "globalSearchAction", QStringLiteral("Global Search"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+            m_state.requestSheet(AppSheet::globalSearch, SheetPayload::withMode(GlobalSearchSheet::Mode::search));
+        });
+    m_bulkReplaceAction = addCommand(
+        *edit, "bulkFindReplaceAction", QStringLiteral("Bulk Find && Replace"),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), [this] {
+            m_state.requestSheet(AppSheet::globalSearch, SheetPayload::withMode(GlobalSearchSheet::Mode::bulkReplace));
+        });
 
     QMenu* go = menuBar.addMenu(QStringLiteral("&Go"));
     go->setObjectName(QStringLiteral("goMenu"));
@@ -109,12 +119,15 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     updateEnabledCommands();
 }
 
+QKeySequence MainMenus::importBillShortcut() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I); }
+
 QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
                                std::function<void()> run) {
     QAction* action = menu.addAction(text);
     action->setObjectName(QString::fromLatin1(objectName));
     action->setShortcut(shortcut);
-    if (run) connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    if (run)
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     m_actions.push_back(action);
     return action;
 }
@@ -130,6 +143,8 @@ void MainMenus::updateEnabledCommands() {
     m_vaultToolsAction->setEnabled(m_state.hasVault());
     m_budgetWizardAction->setEnabled(m_state.hasVault() && !m_state.isVaultReadOnly());
     m_importStatementAction->setEnabled(editable);
+    m_importMortgageAction->setEnabled(editable);
+    m_importBillAction->setEnabled(editable);
     m_newAccountAction->setEnabled(editable);
     m_autoCategorizeAction->setEnabled(editable);
     m_undoAutoCategorizationAction->setEnabled(editable && !m_state.bulkUndoStack().empty());
@@ -143,7 +158,8 @@ void MainMenus::updateEnabledCommands() {
 std::vector<std::pair<QString, QKeySequence>> MainMenus::shortcuts() const {
     std::vector<std::pair<QString, QKeySequence>> rows;
     for (const QAction* action : m_actions)
-        if (!action->shortcut().isEmpty()) rows.emplace_back(plainMenuText(action->text()), action->shortcut());
+        if (!action->shortcut().isEmpty())
+            rows.emplace_back(plainMenuText(action->text()), action->shortcut());
     return rows;
 }
 

@@ -34,6 +34,9 @@ public:
         std::function<void()> deleteSelection;
     };
 
+    // The shortcut of "Scan / Import Bill (PDF or Photo)…", which the bills screen names in its help text.
+    [[nodiscard]] static QKeySequence importBillShortcut();
+
     // Fills the menu bar; the menus live as long as it does.
     MainMenus(QMenuBar& menuBar, AppState& state, Commands commands);
 
@@ -61,6 +64,8 @@ private:
     QAction* m_vaultToolsAction = nullptr;
     QAction* m_budgetWizardAction = nullptr;
     QAction* m_importStatementAction = nullptr;
+    QAction* m_importMortgageAction = nullptr;
+    QAction* m_importBillAction = nullptr;
 };
 
 } // namespace quillfen

@@ -1,4 +1,5 @@
 #include "App/UnreadableRowsNotice.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
@@ -6,30 +7,26 @@
 
 namespace quillfen {
 
-namespace {
-
-QString counted(std::int64_t count, const char* singular, const char* plural) {
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? singular : plural);
-}
-
-} // namespace
-
 UnreadableRowsNotice::UnreadableRowsNotice(AppState& state, BackgroundTasks::Executor executor, QObject* parent)
     : QObject(parent), m_state(state), m_executor(std::move(executor)) {
     connect(&m_state, &AppState::vaultAboutToChange, this, &UnreadableRowsNotice::vaultAboutToChange);
     connect(&m_state, &AppState::vaultChanged, this, &UnreadableRowsNotice::vaultChanged);
-    if (m_state.vault()) vaultChanged();
+    if (m_state.vault())
+        vaultChanged();
 }
 
 UnreadableRowsNotice::~UnreadableRowsNotice() = default;
 
 QString UnreadableRowsNotice::sentence(const ledra::UnreadableRowCounts& counts) {
-    if (!counts.any()) return {};
+    if (!counts.any())
+        return {};
     QString rows;
-    if (counts.transactions > 0) rows = counted(counts.transactions, "transaction", "transactions");
+    if (counts.transactions > 0)
+        rows = countedNoun(counts.transactions, "transaction", "transactions");
     if (counts.accounts > 0) {
-        if (!rows.isEmpty()) rows += QStringLiteral(" and ");
-        rows += counted(counts.accounts, "account", "accounts");
+        if (!rows.isEmpty())
+            rows += QStringLiteral(" and ");
+        rows += countedNoun(counts.accounts, "account", "accounts");
     }
     const bool one = counts.transactions + counts.accounts == 1;
     return rows + QStringLiteral(" in this vault could not be read and ") + QLatin1String(one ? "is" : "are") +
@@ -46,19 +43,23 @@ void UnreadableRowsNotice::vaultAboutToChange() {
 
 void UnreadableRowsNotice::vaultChanged() {
     ledra::LedraVault* vault = m_state.vault();
-    if (!vault) return;
+    if (!vault)
+        return;
     const int generation = ++m_generation;
     m_tasks = std::make_unique<BackgroundTasks>(*this, m_executor);
-    m_tasks->run<ledra::UnreadableRowCounts>(
-        [vault] { return vault->maintenance().countUnreadableRows(); },
-        [this, generation](BackgroundResult<ledra::UnreadableRowCounts> result) {
-            // A count of a vault that has been replaced, or one that failed (the check will say why).
-            if (generation != m_generation || !result.value) return;
-            const QString notice = sentence(*result.value);
-            if (notice.isEmpty()) return;
-            const std::optional<QString> waiting = m_state.errorMessage();
-            m_state.setErrorMessage(waiting ? *waiting + QStringLiteral("\n\n") + notice : notice);
-        });
+    m_tasks->run<ledra::UnreadableRowCounts>([vault] { return vault->maintenance().countUnreadableRows(); },
+                                             [this, generation](BackgroundResult<ledra::UnreadableRowCounts> result) {
+                                                 // A count of a vault that has been replaced, or one that failed (the
+                                                 // check will say why).
+                                                 if (generation != m_generation || !result.value)
+                                                     return;
+                                                 const QString notice = sentence(*result.value);
+                                                 if (notice.isEmpty())
+                                                     return;
+                                                 const std::optional<QString> waiting = m_state.errorMessage();
+                                                 m_state.setErrorMessage(
+                                                     waiting ? *waiting + QStringLiteral("\n\n") + notice : notice);
+                                             });
 }
 
 } // namespace quillfen

@@ -10,6 +10,11 @@ namespace quillfen {
 
 QByteArray readDocumentFile(const QUrl& fileURL) {
     QFile file(fileURL.toLocalFile());
+    // Only a regular file: opening a pipe or a device would wait for a writer that may never come.
+    if (fileURL.isLocalFile() && QFileInfo::exists(file.fileName()) && !QFileInfo(file.fileName()).isFile())
+        throw std::runtime_error(QStringLiteral("Could not read \"%1\": it is not a regular file.")
+                                     .arg(documentFileName(fileURL))
+                                     .toStdString());
     if (!fileURL.isLocalFile() || !file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Could not read \"%1\": %2.")
                                      .arg(documentFileName(fileURL),

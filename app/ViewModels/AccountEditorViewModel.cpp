@@ -61,7 +61,15 @@ void PrintTo(const InterestRateReading& reading, std::ostream* out) {
 AccountEditorViewModel::AccountEditorViewModel(ledra::LedraVault& vault, std::optional<ledra::Account> existingAccount,
                                                QObject* parent)
     : QObject(parent), m_vault(vault), m_existingAccount(std::move(existingAccount)),
-      m_openingDate(ledra::LocalDate::today()) {}
+      m_openingDate(ledra::LocalDate::today()) {
+    m_populatedFields = formFields();
+}
+
+AccountEditorViewModel::FormFields AccountEditorViewModel::formFields() const {
+    return {m_name,           m_type,          m_institutionName,  m_accountNumberLast4,    m_openingBalanceText,
+            m_openingDate,    m_creditLimitText, m_interestRateText, m_loanType,            m_loanTermMonths,
+            m_loanMonthlyEscrowText, m_isFavorite, m_isClosed,       m_notes};
+}
 
 template <typename T> void AccountEditorViewModel::assign(T& field, const T& value) {
     if (field == value) return;
@@ -192,6 +200,11 @@ void AccountEditorViewModel::makeNegative() {
 // MARK: Reading and writing the vault
 
 void AccountEditorViewModel::populate() {
+    populateFields();
+    m_populatedFields = formFields();
+}
+
+void AccountEditorViewModel::populateFields() {
     if (!m_existingAccount) return;
     const ledra::Account& account = *m_existingAccount;
     setName(account.name);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 namespace ledra {
 class LedraVault;
@@ -132,6 +133,9 @@ public:
 
     // Copies the existing account and its stored loan terms into the form; nothing in create mode.
     void populate();
+    // Whether the form differs from what populate() (or, for a new account, the defaults) put in
+    // it: what closing the sheet unsaved would throw away.
+    [[nodiscard]] bool hasChanges() const { return formFields() != m_populatedFields; }
     // Validates and stores; on success emits saved() with the account as the account service
     // returned it and answers true. On failure sets errorMessage and answers false; the form keeps
     // everything typed.
@@ -155,6 +159,11 @@ Q_SIGNALS:
     void deleted(const QString& accountId);
 
 private:
+    using FormFields = std::tuple<QString, ledra::AccountType, QString, QString, QString, ledra::LocalDate, QString,
+                                  QString, ledra::LoanType, std::int64_t, QString, bool, bool, QString>;
+    [[nodiscard]] FormFields formFields() const;
+    void populateFields();
+
     template <typename T> void assign(T& field, const T& value);
     void setErrorMessage(std::optional<QString> message);
     [[nodiscard]] ledra::LoanTerms loanTermsFor(const ledra::Account& stored, std::optional<double> rate) const;
@@ -184,6 +193,7 @@ private:
     bool m_isClosed = false;
     QString m_notes;
     std::optional<QString> m_errorMessage;
+    FormFields m_populatedFields;
 };
 
 } // namespace quillfen

@@ -97,8 +97,29 @@ void AccountsOverviewModel::rebuild() {
         m_totals.push_back(total);
         m_totalTexts.push_back(total ? total->formatted(QStringLiteral("USD")) : QStringLiteral("\u2014"));
     }
+    std::optional<MoneyAmount> netWorth = MoneyAmount();
+    try {
+        for (const std::optional<MoneyAmount>& total : m_totals)
+            netWorth = netWorth && total ? std::optional(*netWorth + *total) : std::nullopt;
+    } catch (const std::overflow_error& error) {
+        netWorth.reset();
+        overflow = errorDescription(error);
+    }
+    m_netWorthText = netWorth ? netWorth->formatted(QStringLiteral("USD")) : QStringLiteral("\u2014");
     endResetModel();
     if (overflow) m_state.setErrorMessage(overflow);
+}
+
+QVariant AccountsOverviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (static_cast<Column>(section)) {
+    case Column::name: return QStringLiteral("Account");
+    case Column::details: return QStringLiteral("Details");
+    case Column::rate: return QStringLiteral("Rate");
+    case Column::balance: return QStringLiteral("Balance");
+    case Column::reconciled: return QStringLiteral("Reconciled");
+    default: return QString();
+    }
 }
 
 std::optional<AccountSummary> AccountsOverviewModel::summaryWithId(const QString& accountId) const {

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] static QString badgesText(const ledra::Account& account);
 
     [[nodiscard]] const std::vector<Section>& sections() const { return m_sections; }
+    // Every listed account's balance added up, as the sections' totals are (a dash when it cannot
+    // be added up); liabilities count by their negative balances.
+    [[nodiscard]] const QString& netWorthText() const { return m_netWorthText; }
     [[nodiscard]] bool includeClosedAccounts() const;
     [[nodiscard]] std::optional<ledra::AccountSummary> summaryAt(const QModelIndex& index) const;
 
@@ -76,6 +79,8 @@ public:
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                      int role = Qt::DisplayRole) const override;
 
 Q_SIGNALS:
     void includeClosedAccountsChanged();
@@ -95,6 +100,7 @@ private:
     // Formatted once per rebuild; a total that cannot be added up reads as a dash.
     std::vector<QString> m_totalTexts;
     std::vector<std::optional<ledra::MoneyAmount>> m_totals;
+    QString m_netWorthText;
 };
 
 void PrintTo(const AccountsOverviewModel::Section& section, std::ostream* out);

@@ -1,4 +1,5 @@
 #include "ViewModels/AutoCategorizeViewModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Models/AutoCategorizationUndoBatch.h"
@@ -7,9 +8,9 @@
 #include "Services/ImportService.h"
 #include "ViewModels/ErrorDescription.h"
 
-#include <QUuid>
 #include <QFuture>
 #include <QList>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -33,19 +34,17 @@ AutoCategorizeViewModel::TaskRunner defaultRunner(AppState& state) {
         running->clear();
     });
     return [context = QPointer<AppState>(&state), running](std::function<std::function<void()>()> work) {
-        if (!context) return;
+        if (!context)
+            return;
         QFuture<std::function<void()>> worker = QtConcurrent::run(std::move(work));
         running->removeIf([](const QFuture<void>& done) { return done.isFinished(); });
         running->append(QFuture<void>(worker));
         // The continuation runs on the state's thread and not at all once the state is gone.
         worker.then(context.data(), [](std::function<void()> done) {
-            if (done) done();
+            if (done)
+                done();
         });
     };
-}
-
-QString plural(int count, const char* singular) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(singular), count == 1 ? "" : "s");
 }
 
 void appendBatch(ledra::AutoCategorizationUndoBatch& into, const ledra::AutoCategorizationUndoBatch& from) {
@@ -66,21 +65,26 @@ AutoCategorizeViewModel::AutoCategorizeViewModel(AppState& state, std::optional<
 
 QString AutoCategorizeViewModel::label(FilterMode mode) {
     switch (mode) {
-    case FilterMode::all: return QStringLiteral("All");
-    case FilterMode::matched: return QStringLiteral("Auto-Matched");
-    case FilterMode::unmatched: return QStringLiteral("Needs Category");
+    case FilterMode::all:
+        return QStringLiteral("All");
+    case FilterMode::matched:
+        return QStringLiteral("Auto-Matched");
+    case FilterMode::unmatched:
+        return QStringLiteral("Needs Category");
     }
     return {};
 }
 
 std::optional<AutoCategorizeViewModel::FilterMode> AutoCategorizeViewModel::filterModeFromLabel(const QString& text) {
     for (FilterMode mode : allFilterModes())
-        if (label(mode) == text) return mode;
+        if (label(mode) == text)
+            return mode;
     return std::nullopt;
 }
 
 QString AutoCategorizeViewModel::label(DisplayMode mode) {
-    return mode == DisplayMode::grouped ? QStringLiteral("Grouped by Vendor") : QStringLiteral("Individual Transactions");
+    return mode == DisplayMode::grouped ? QStringLiteral("Grouped by Vendor")
+                                        : QStringLiteral("Individual Transactions");
 }
 
 std::vector<AutoCategorizeViewModel::FilterMode> AutoCategorizeViewModel::allFilterModes() {
@@ -92,65 +96,77 @@ std::vector<AutoCategorizeViewModel::DisplayMode> AutoCategorizeViewModel::allDi
 }
 
 void AutoCategorizeViewModel::setSelectedAccountId(std::optional<QString> accountId) {
-    if (accountId == m_selectedAccountId) return;
+    if (accountId == m_selectedAccountId)
+        return;
     m_selectedAccountId = std::move(accountId);
     Q_EMIT selectedAccountIdChanged();
     reloadProposals();
 }
 
 void AutoCategorizeViewModel::setDisplayMode(DisplayMode mode) {
-    if (mode == m_displayMode) return;
+    if (mode == m_displayMode)
+        return;
     m_displayMode = mode;
     Q_EMIT viewChanged();
 }
 
 void AutoCategorizeViewModel::setFilterMode(FilterMode mode) {
-    if (mode == m_filterMode) return;
+    if (mode == m_filterMode)
+        return;
     m_filterMode = mode;
     Q_EMIT viewChanged();
 }
 
 void AutoCategorizeViewModel::setSearchText(const QString& text) {
-    if (text == m_searchText) return;
+    if (text == m_searchText)
+        return;
     m_searchText = text;
     Q_EMIT viewChanged();
 }
 
 void AutoCategorizeViewModel::setSaveAsVendorRules(bool on) {
-    if (on == m_saveAsVendorRules) return;
+    if (on == m_saveAsVendorRules)
+        return;
     m_saveAsVendorRules = on;
     Q_EMIT optionsChanged();
 }
 
 void AutoCategorizeViewModel::setCleanPayeeNames(bool on) {
-    if (on == m_cleanPayeeNames) return;
+    if (on == m_cleanPayeeNames)
+        return;
     m_cleanPayeeNames = on;
     Q_EMIT optionsChanged();
 }
 
 void AutoCategorizeViewModel::setErrorMessage(std::optional<QString> message) {
-    if (message == m_errorMessage) return;
+    if (message == m_errorMessage)
+        return;
     m_errorMessage = std::move(message);
     Q_EMIT errorMessageChanged();
 }
 
 void AutoCategorizeViewModel::setLoading(bool loading) {
-    if (loading == m_isLoading) return;
+    if (loading == m_isLoading)
+        return;
     m_isLoading = loading;
     Q_EMIT busyChanged();
 }
 
 void AutoCategorizeViewModel::setApplying(bool applying) {
-    if (applying == m_isApplying) return;
+    if (applying == m_isApplying)
+        return;
     m_isApplying = applying;
     Q_EMIT busyChanged();
 }
 
 bool AutoCategorizeViewModel::passesFilter(const EditableVendorRow& row) const {
     switch (m_filterMode) {
-    case FilterMode::all: return true;
-    case FilterMode::matched: return hasSuggestion(row.proposal);
-    case FilterMode::unmatched: return !hasSuggestion(row.proposal);
+    case FilterMode::all:
+        return true;
+    case FilterMode::matched:
+        return hasSuggestion(row.proposal);
+    case FilterMode::unmatched:
+        return !hasSuggestion(row.proposal);
     }
     return true;
 }
@@ -160,7 +176,8 @@ std::vector<int> AutoCategorizeViewModel::filteredRowIndices() const {
     std::vector<int> indices;
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
         const auto& proposal = m_rows[i].proposal;
-        if (!passesFilter(m_rows[i])) continue;
+        if (!passesFilter(m_rows[i]))
+            continue;
         if (!needle.isEmpty() && !proposal.displayVendor.toLower().contains(needle) &&
             !proposal.rawSamplePayee.toLower().contains(needle))
             continue;
@@ -172,7 +189,8 @@ std::vector<int> AutoCategorizeViewModel::filteredRowIndices() const {
 std::vector<AutoCategorizeViewModel::TransactionRef> AutoCategorizeViewModel::flatTransactionRefs() const {
     std::vector<TransactionRef> refs;
     for (int index : filteredRowIndices())
-        for (const auto& tx : m_rows[index].proposal.transactions) refs.push_back({index, tx});
+        for (const auto& tx : m_rows[index].proposal.transactions)
+            refs.push_back({index, tx});
     std::stable_sort(refs.begin(), refs.end(),
                      [](const TransactionRef& a, const TransactionRef& b) { return a.tx.date > b.tx.date; });
     return refs;
@@ -180,14 +198,16 @@ std::vector<AutoCategorizeViewModel::TransactionRef> AutoCategorizeViewModel::fl
 
 int AutoCategorizeViewModel::totalUncategorizedTx() const {
     int total = 0;
-    for (const auto& row : m_rows) total += row.proposal.transactionCount();
+    for (const auto& row : m_rows)
+        total += row.proposal.transactionCount();
     return total;
 }
 
 int AutoCategorizeViewModel::autoMatchedTx() const {
     int total = 0;
     for (const auto& row : m_rows)
-        if (hasSuggestion(row.proposal)) total += row.proposal.transactionCount();
+        if (hasSuggestion(row.proposal))
+            total += row.proposal.transactionCount();
     return total;
 }
 
@@ -198,7 +218,8 @@ int AutoCategorizeViewModel::unmatchedVendorCount() const {
 
 int AutoCategorizeViewModel::readyToApplyTxCount() const {
     int total = 0;
-    for (const auto& row : m_rows) total += row.activeTransactionCount();
+    for (const auto& row : m_rows)
+        total += row.activeTransactionCount();
     return total;
 }
 
@@ -208,20 +229,22 @@ int AutoCategorizeViewModel::readyToApplyVendorCount() const {
 }
 
 QString AutoCategorizeViewModel::applyButtonText() const {
-    return QStringLiteral("Categorize ") + plural(readyToApplyTxCount(), "Transaction");
+    return QStringLiteral("Categorize ") + countedNoun(readyToApplyTxCount(), "Transaction");
 }
 
-bool AutoCategorizeViewModel::canApply() const {
-    return readyToApplyTxCount() > 0 && !m_isApplying && !m_isLoading;
-}
+bool AutoCategorizeViewModel::canApply() const { return readyToApplyTxCount() > 0 && !m_isApplying && !m_isLoading; }
 
 AutoCategorizeViewModel::SourceBadge AutoCategorizeViewModel::sourceBadge(ledra::AutoCategorySource source,
-                                                                           bool hasChosen) {
+                                                                          bool hasChosen) {
     switch (source) {
-    case ledra::AutoCategorySource::userRule: return {QStringLiteral("Vendor Rule"), BadgeTint::purple};
-    case ledra::AutoCategorySource::memorizedPayee: return {QStringLiteral("Memorized"), BadgeTint::blue};
-    case ledra::AutoCategorySource::builtInMerchant: return {QStringLiteral("Smart Match"), BadgeTint::green};
-    case ledra::AutoCategorySource::none: break;
+    case ledra::AutoCategorySource::userRule:
+        return {QStringLiteral("Vendor Rule"), BadgeTint::purple};
+    case ledra::AutoCategorySource::memorizedPayee:
+        return {QStringLiteral("Memorized"), BadgeTint::blue};
+    case ledra::AutoCategorySource::builtInMerchant:
+        return {QStringLiteral("Smart Match"), BadgeTint::green};
+    case ledra::AutoCategorySource::none:
+        break;
     }
     return hasChosen ? SourceBadge{QStringLiteral("Manual Pick"), BadgeTint::accent}
                      : SourceBadge{QStringLiteral("Needs Category"), BadgeTint::orange};
@@ -231,18 +254,19 @@ std::vector<ledra::CategoryDisplayItem> AutoCategorizeViewModel::categoriesOrder
     const ledra::CategoryKind first = forPositive ? ledra::CategoryKind::income : ledra::CategoryKind::expense;
     std::vector<ledra::CategoryDisplayItem> ordered;
     for (const auto& item : m_state.categories())
-        if (item.category.kind == first) ordered.push_back(item);
+        if (item.category.kind == first)
+            ordered.push_back(item);
     for (const auto& item : m_state.categories())
-        if (item.category.kind != first) ordered.push_back(item);
+        if (item.category.kind != first)
+            ordered.push_back(item);
     return ordered;
 }
 
-QString AutoCategorizeViewModel::countText(int count) {
-    return plural(count, "transaction");
-}
+QString AutoCategorizeViewModel::countText(int count) { return countedNoun(count, "transaction"); }
 
-AutoCategorizeViewModel::AssignmentPlan AutoCategorizeViewModel::buildAssignments(
-    const std::vector<EditableVendorRow>& rows, bool saveAsVendorRules, bool cleanPayeeNames) {
+AutoCategorizeViewModel::AssignmentPlan
+AutoCategorizeViewModel::buildAssignments(const std::vector<EditableVendorRow>& rows, bool saveAsVendorRules,
+                                          bool cleanPayeeNames) {
     AssignmentPlan plan;
     for (const auto& row : rows) {
         const auto& proposal = row.proposal;
@@ -250,8 +274,10 @@ AutoCategorizeViewModel::AssignmentPlan AutoCategorizeViewModel::buildAssignment
         // Keyed by category so each category of the row becomes one assignment.
         std::map<QString, std::vector<QString>> groups;
         for (const auto& tx : proposal.transactions) {
-            if (row.isExcluded(tx.id)) continue;
-            if (const auto category = row.effectiveCategory(tx.id)) groups[*category].push_back(tx.id);
+            if (row.isExcluded(tx.id))
+                continue;
+            if (const auto category = row.effectiveCategory(tx.id))
+                groups[*category].push_back(tx.id);
         }
         for (const auto& [category, ids] : groups) {
             ledra::VendorCategorizationAssignment assignment;
@@ -259,7 +285,8 @@ AutoCategorizeViewModel::AssignmentPlan AutoCategorizeViewModel::buildAssignment
             assignment.matchPattern = pattern;
             assignment.transactionIds = ids;
             assignment.markAsTransfer = isTransferSentinel(category);
-            if (!assignment.markAsTransfer) assignment.categoryId = category;
+            if (!assignment.markAsTransfer)
+                assignment.categoryId = category;
             assignment.cleanPayeeNames = cleanPayeeNames;
             const bool wholeVendor = !assignment.markAsTransfer && saveAsVendorRules && !proposal.isMixedRetailer &&
                                      groups.size() == 1 && row.isSelected;
@@ -271,7 +298,8 @@ AutoCategorizeViewModel::AssignmentPlan AutoCategorizeViewModel::buildAssignment
 
 void AutoCategorizeViewModel::reloadProposals() {
     ledra::LedraVault* vault = m_state.vault();
-    if (!vault) return;
+    if (!vault)
+        return;
     const quint64 generation = ++m_previewGeneration;
     setLoading(true);
     setErrorMessage(std::nullopt);
@@ -287,7 +315,8 @@ void AutoCategorizeViewModel::reloadProposals() {
         }
         return [self, vault, generation, rows = std::move(rows), failure]() mutable {
             // A closed sheet, a newer request or another vault: this result answers nothing on screen.
-            if (!self || generation != self->m_previewGeneration || self->m_state.vault() != vault) return;
+            if (!self || generation != self->m_previewGeneration || self->m_state.vault() != vault)
+                return;
             if (failure) {
                 self->setErrorMessage(failure);
             } else {
@@ -301,9 +330,11 @@ void AutoCategorizeViewModel::reloadProposals() {
 
 void AutoCategorizeViewModel::applySelected() {
     ledra::LedraVault* vault = m_state.vault();
-    if (!vault || !canApply()) return;
+    if (!vault || !canApply())
+        return;
     AssignmentPlan plan = buildAssignments(m_rows, m_saveAsVendorRules, m_cleanPayeeNames);
-    if (plan.vendorAssignments.empty() && plan.overrideAssignments.empty()) return;
+    if (plan.vendorAssignments.empty() && plan.overrideAssignments.empty())
+        return;
     setApplying(true);
     setErrorMessage(std::nullopt);
     // The completion belongs to the state, not to the sheet: closing the sheet must not lose the
@@ -320,27 +351,33 @@ void AutoCategorizeViewModel::applySelected() {
             failure = errorDescription(error);
         }
         return [self, state, vault, first, second, failure] {
-            if (self) self->setApplying(false);
+            if (self)
+                self->setApplying(false);
             // The writes went to a vault that is no longer open; its undo would act on the wrong one.
-            if (!state || state->vault() != vault) return;
+            if (!state || state->vault() != vault)
+                return;
             ledra::AutoCategorizationUndoBatch batch;
             batch.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
             int total = 0;
             for (const auto& result : {first, second}) {
-                if (!result) continue;
+                if (!result)
+                    continue;
                 total += result->updatedTransactions;
                 appendBatch(batch, result->undo);
             }
-            batch.summary = QStringLiteral("Categorized %1 transactions").arg(total);
+            batch.summary = QStringLiteral("Categorized ") + countedNoun(total, "transaction");
             // When the second call failed, what the first one stored is still in the vault: it
             // keeps its undo and the toast says only what was stored.
             const bool pushed = !batch.snapshots.empty() || !batch.createdRuleIds.empty();
-            if (pushed) state->pushBulkUndo(batch);
-            QString toast = QStringLiteral("Categorized ") + plural(total, "transaction");
+            if (pushed)
+                state->pushBulkUndo(batch);
+            QString toast = QStringLiteral("Categorized ") + countedNoun(total, "transaction");
             const int rules = first ? first->rulesCreated : 0;
-            if (rules > 0) toast += QStringLiteral(" \u2022 saved ") + plural(rules, "vendor rule");
+            if (rules > 0)
+                toast += QStringLiteral(" \u2022 saved ") + countedNoun(rules, "vendor rule");
             if (failure) {
-                if (pushed) state->showToast(toast, true);
+                if (pushed)
+                    state->showToast(toast, true);
                 if (self)
                     self->setErrorMessage(failure);
                 else
@@ -349,18 +386,21 @@ void AutoCategorizeViewModel::applySelected() {
             }
             // Undo is offered only for this apply's own batch, never for an older one on the stack.
             state->showToast(toast, pushed);
-            if (self) Q_EMIT self->applied();
+            if (self)
+                Q_EMIT self->applied();
         };
     });
 }
 
 EditableVendorRow* AutoCategorizeViewModel::rowAt(int index) {
-    if (index < 0 || index >= static_cast<int>(m_rows.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return nullptr;
     return &m_rows[index];
 }
 
 void AutoCategorizeViewModel::selectSafeMatches() {
-    for (auto& row : m_rows) row.isSelected = row.chosenCategoryId.has_value() && !row.proposal.isMixedRetailer;
+    for (auto& row : m_rows)
+        row.isSelected = row.chosenCategoryId.has_value() && !row.proposal.isMixedRetailer;
     Q_EMIT rowsChanged();
 }
 
@@ -381,14 +421,16 @@ void AutoCategorizeViewModel::toggleExpanded(int index) {
 
 void AutoCategorizeViewModel::setRowSelected(int index, bool selected) {
     auto* row = rowAt(index);
-    if (!row || !row->chosenCategoryId || row->isSelected == selected) return;
+    if (!row || !row->chosenCategoryId || row->isSelected == selected)
+        return;
     row->isSelected = selected;
     Q_EMIT rowsChanged();
 }
 
 void AutoCategorizeViewModel::chooseVendorCategory(int index, const std::optional<QString>& categoryId) {
     auto* row = rowAt(index);
-    if (!row) return;
+    if (!row)
+        return;
     row->chosenCategoryId = categoryId;
     row->isSelected = categoryId.has_value();
     Q_EMIT rowsChanged();
@@ -405,7 +447,8 @@ bool containsTransaction(const EditableVendorRow& row, const QString& transactio
 
 void AutoCategorizeViewModel::setTransactionIncluded(int index, const QString& transactionId, bool included) {
     auto* row = rowAt(index);
-    if (!row || !containsTransaction(*row, transactionId)) return;
+    if (!row || !containsTransaction(*row, transactionId))
+        return;
     if (included) {
         row->excludedTransactionIds.erase(transactionId);
         if (!row->perTransactionOverrides.count(transactionId) && row->chosenCategoryId)
@@ -420,7 +463,8 @@ void AutoCategorizeViewModel::setTransactionIncluded(int index, const QString& t
 void AutoCategorizeViewModel::chooseTransactionCategory(int index, const QString& transactionId,
                                                         const std::optional<QString>& categoryId) {
     auto* row = rowAt(index);
-    if (!row || !containsTransaction(*row, transactionId)) return;
+    if (!row || !containsTransaction(*row, transactionId))
+        return;
     if (categoryId) {
         row->excludedTransactionIds.erase(transactionId);
         row->perTransactionOverrides[transactionId] = *categoryId;

@@ -1,4 +1,5 @@
 #include "ViewModels/BulkReplaceViewModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
@@ -17,10 +18,6 @@ bool hasTextBeyondSpacesAndTabs(const QString& text) {
         if (c != u' ' && c != u'\t')
             return true;
     return false;
-}
-
-QString plural(std::int64_t count, const QString& noun) {
-    return QString::number(count) + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
 } // namespace
@@ -55,7 +52,8 @@ void BulkReplaceViewModel::abandonFind() {
 }
 
 QString BulkReplaceViewModel::matchCountText() const {
-    return plural(static_cast<std::int64_t>(m_matched.size()), QStringLiteral(" matching non-transfer transaction"));
+    return countedNoun(static_cast<std::int64_t>(m_matched.size()),
+                       QStringLiteral("matching non-transfer transaction"));
 }
 
 QString BulkReplaceViewModel::applyButtonText() const {
@@ -161,7 +159,7 @@ void BulkReplaceViewModel::applyBulkReplace() {
             if (state) {
                 if (result.succeeded())
                     state->showToast(QStringLiteral("Updated ") +
-                                     plural(*result.value, QStringLiteral(" transaction")));
+                                     countedNoun(*result.value, QStringLiteral("transaction")));
                 else
                     state->setErrorMessage(result.errorMessage);
             }

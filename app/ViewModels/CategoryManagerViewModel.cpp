@@ -1,4 +1,5 @@
 #include "ViewModels/CategoryManagerViewModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
@@ -18,22 +19,20 @@ namespace {
 template <typename Record> int descendantCount(const std::vector<Record>& records, const QString& id) {
     QHash<QString, QStringList> children;
     for (const Record& record : records)
-        if (record.parentId) children[*record.parentId].append(record.id);
+        if (record.parentId)
+            children[*record.parentId].append(record.id);
     int count = 0;
     QSet<QString> seen{id};
     QStringList pending = children.value(id);
     while (!pending.isEmpty()) {
         const QString next = pending.takeLast();
-        if (seen.contains(next)) continue;
+        if (seen.contains(next))
+            continue;
         seen.insert(next);
         ++count;
         pending.append(children.value(next));
     }
     return count;
-}
-
-QString countedNoun(int count, const char* singular, const char* plural) {
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromLatin1(count == 1 ? singular : plural));
 }
 
 } // namespace
@@ -48,20 +47,23 @@ CategoryManagerViewModel::CategoryManagerViewModel(AppState& state, ledra::Ledra
 }
 
 void CategoryManagerViewModel::setSelectedKind(ledra::CategoryKind kind) {
-    if (kind == m_selectedKind) return;
+    if (kind == m_selectedKind)
+        return;
     m_selectedKind = kind;
     dropParentNoLongerOffered();
     Q_EMIT listChanged();
 }
 
 void CategoryManagerViewModel::setSearchText(const QString& text) {
-    if (text == m_searchText) return;
+    if (text == m_searchText)
+        return;
     m_searchText = text;
     Q_EMIT listChanged();
 }
 
 void CategoryManagerViewModel::setNewCategoryName(const QString& name) {
-    if (name == m_newCategoryName) return;
+    if (name == m_newCategoryName)
+        return;
     m_newCategoryName = name;
     Q_EMIT formChanged();
 }
@@ -74,32 +76,37 @@ void CategoryManagerViewModel::setSelectedParentId(const std::optional<QString>&
                         [&](const ledra::Category& parent) { return parent.id == *parentId; }))
             offered = parentId;
     }
-    if (offered == m_selectedParentId) return;
+    if (offered == m_selectedParentId)
+        return;
     m_selectedParentId = offered;
     Q_EMIT formChanged();
 }
 
 void CategoryManagerViewModel::setNewCategoryTaxRelated(bool taxRelated) {
-    if (taxRelated == m_newCategoryTaxRelated) return;
+    if (taxRelated == m_newCategoryTaxRelated)
+        return;
     m_newCategoryTaxRelated = taxRelated;
     Q_EMIT formChanged();
 }
 
 void CategoryManagerViewModel::setNewTagName(const QString& name) {
-    if (name == m_newTagName) return;
+    if (name == m_newTagName)
+        return;
     m_newTagName = name;
     Q_EMIT formChanged();
 }
 
 void CategoryManagerViewModel::dropParentNoLongerOffered() {
-    if (!m_selectedParentId) return;
+    if (!m_selectedParentId)
+        return;
     setSelectedParentId(m_selectedParentId);
 }
 
 std::vector<ledra::Category> CategoryManagerViewModel::topLevelParents() const {
     std::vector<ledra::Category> parents;
     for (const ledra::CategoryDisplayItem& item : m_state.categories())
-        if (!item.category.parentId && item.category.kind == m_selectedKind) parents.push_back(item.category);
+        if (!item.category.parentId && item.category.kind == m_selectedKind)
+            parents.push_back(item.category);
     return parents;
 }
 
@@ -107,10 +114,12 @@ std::vector<ledra::CategoryDisplayItem> CategoryManagerViewModel::filteredItems(
     const QString query = m_searchText.trimmed().toLower();
     std::vector<ledra::CategoryDisplayItem> items;
     for (const ledra::CategoryDisplayItem& item : m_state.categories()) {
-        if (item.category.kind != m_selectedKind) continue;
+        if (item.category.kind != m_selectedKind)
+            continue;
         const bool matches = query.isEmpty() || item.fullName().toLower().contains(query) ||
                              (item.category.taxLineItem && item.category.taxLineItem->toLower().contains(query));
-        if (matches) items.push_back(item);
+        if (matches)
+            items.push_back(item);
     }
     return items;
 }
@@ -123,22 +132,20 @@ QString CategoryManagerViewModel::newCategoryPlaceholder() const {
     return QStringLiteral("New ") + ledra::displayName(m_selectedKind).toLower() + QStringLiteral(" category\u2026");
 }
 
-bool CategoryManagerViewModel::canAddCategory() const {
-    return !trimmedOfSpacesAndTabs(m_newCategoryName).isEmpty();
-}
+bool CategoryManagerViewModel::canAddCategory() const { return !trimmedOfSpacesAndTabs(m_newCategoryName).isEmpty(); }
 
-bool CategoryManagerViewModel::canAddTag() const {
-    return !trimmedOfSpacesAndTabs(m_newTagName).isEmpty();
-}
+bool CategoryManagerViewModel::canAddTag() const { return !trimmedOfSpacesAndTabs(m_newTagName).isEmpty(); }
 
 std::optional<QString> CategoryManagerViewModel::taxBadge(const ledra::Category& category) {
-    if (!category.taxRelated) return std::nullopt;
+    if (!category.taxRelated)
+        return std::nullopt;
     return category.taxLineItem.value_or(QStringLiteral("Tax Related"));
 }
 
 void CategoryManagerViewModel::addCategory() {
     const QString name = m_newCategoryName.trimmed();
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     try {
         (void)m_vault.categories().createCategory(name, m_selectedParentId, m_selectedKind, m_newCategoryTaxRelated,
                                                   std::nullopt);
@@ -153,7 +160,8 @@ void CategoryManagerViewModel::addCategory() {
 
 void CategoryManagerViewModel::addClassification() {
     const QString name = m_newTagName.trimmed();
-    if (name.isEmpty()) return;
+    if (name.isEmpty())
+        return;
     try {
         (void)m_vault.categories().createClassification(name, std::nullopt);
     } catch (const std::exception& error) {
@@ -181,9 +189,10 @@ std::optional<ConfirmationRequest> CategoryManagerViewModel::deleteCategoryConfi
         m_state.setErrorMessage(errorDescription(error));
         return std::nullopt;
     }
-    const auto category = std::find_if(all.begin(), all.end(),
-                                       [&](const ledra::Category& c) { return c.id == categoryId; });
-    if (category == all.end()) return std::nullopt;
+    const auto category =
+        std::find_if(all.begin(), all.end(), [&](const ledra::Category& c) { return c.id == categoryId; });
+    if (category == all.end())
+        return std::nullopt;
     const int subcategories = descendantCount(all, categoryId);
     QString message;
     if (subcategories > 0)
@@ -195,8 +204,8 @@ std::optional<ConfirmationRequest> CategoryManagerViewModel::deleteCategoryConfi
         message = QStringLiteral("Transactions, split lines, scheduled bills and payee defaults that use it become "
                                  "uncategorized, and its budget targets are removed.");
     message += QStringLiteral(" This cannot be undone.");
-    return ConfirmationRequest{.title = QStringLiteral("Delete the category \"") + category->name +
-                                        QStringLiteral("\"?"),
+    return ConfirmationRequest{.title =
+                                   QStringLiteral("Delete the category \"") + category->name + QStringLiteral("\"?"),
                                .message = message,
                                .confirmLabel = QStringLiteral("Delete Category")};
 }
@@ -214,7 +223,8 @@ CategoryManagerViewModel::deleteClassificationConfirmation(const QString& classi
     const std::vector<ledra::Classification>& tags = m_state.classifications();
     const auto tag = std::find_if(tags.begin(), tags.end(),
                                   [&](const ledra::Classification& c) { return c.id == classificationId; });
-    if (tag == tags.end()) return std::nullopt;
+    if (tag == tags.end())
+        return std::nullopt;
     const int children = descendantCount(tags, classificationId);
     QString message;
     if (children > 0)

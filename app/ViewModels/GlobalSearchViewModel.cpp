@@ -89,8 +89,13 @@ void GlobalSearchViewModel::navigate(const ledra::GlobalSearchHit& hit) {
     m_navigated = true;
     switch (hit.kind) {
     case ledra::GlobalSearchResultKind::transaction:
+        // The register opens at the account with the line selected.
+        if (hit.targetAccountId) {
+            m_state.setRevealedTransactionId(hit.id.startsWith(QStringLiteral("tx_")) ? hit.id.mid(3) : hit.id);
+            m_state.setSelection(SidebarDestination::account(*hit.targetAccountId));
+        }
+        break;
     case ledra::GlobalSearchResultKind::account:
-        // The register opens at the account; the transaction itself is not picked out in it.
         if (hit.targetAccountId)
             m_state.setSelection(SidebarDestination::account(*hit.targetAccountId));
         break;

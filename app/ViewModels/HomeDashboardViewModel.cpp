@@ -87,7 +87,8 @@ std::optional<std::vector<HomeModuleRow>> HomeDashboardViewModel::fetchModuleRow
             const auto enabled = row.integer(QStringLiteral("is_enabled"));
             const auto sortOrder = row.integer(QStringLiteral("sort_order"));
             // One row that cannot be read spoils the whole layout, as a stored list must be read whole.
-            if (!key || !enabled || !sortOrder) return std::nullopt;
+            if (!key || !enabled || !sortOrder)
+                return std::nullopt;
             modules.push_back({*key, *enabled != 0, *sortOrder});
         }
         return modules;
@@ -150,7 +151,7 @@ void HomeDashboardViewModel::loadRecentActivity() {
         try {
             for (const ledra::RecentTransaction& recent : vault->ledger().fetchRecentTransactions(kRecentLineCount)) {
                 const ledra::Transaction& t = recent.transaction;
-                lines.push_back({t.date.formattedMedium() + QStringLiteral(" \u00B7 ") + t.payeeName +
+                lines.push_back({t.date.formattedShort() + QStringLiteral(" \u00B7 ") + t.payeeName +
                                      QStringLiteral(" \u00B7 ") + recent.accountName,
                                  t.amount.formatted(QStringLiteral("USD")), t.amount.isNegative()});
             }

@@ -1,4 +1,5 @@
 #include "ViewModels/ImportStatementViewModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
@@ -30,10 +31,6 @@ namespace {
 QChar delimiterCharacter(const QString& delimiter) { return delimiter.isEmpty() ? QChar(u',') : delimiter.front(); }
 
 QString localPath(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : url.path(); }
-
-QString countedNoun(std::int64_t count, const QString& noun) {
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
 
 } // namespace
 
@@ -80,8 +77,8 @@ void PrintTo(const ImportStatementViewModel::ColumnHeader& header, std::ostream*
 }
 
 void PrintTo(const ImportStatementViewModel::FileAccount& account, std::ostream* out) {
-    *out << "{" << account.identifier.toStdString() << " -> " << account.targetAccountId.value_or(QString()).toStdString()
-         << " | " << account.label.toStdString() << "}";
+    *out << "{" << account.identifier.toStdString() << " -> "
+         << account.targetAccountId.value_or(QString()).toStdString() << " | " << account.label.toStdString() << "}";
 }
 
 void PrintTo(const ImportStatementViewModel::PreviewRow& row, std::ostream* out) {
@@ -245,8 +242,7 @@ std::optional<QString> csvNotesFor(const std::vector<QStringList>& grid, const l
 
 } // namespace
 
-ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(LoadOutcome outcome,
-                                                                              const Reread& reread,
+ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(LoadOutcome outcome, const Reread& reread,
                                                                               const QString& suggestedId,
                                                                               const QDateTime& suggestedAt) {
     const QString path = localPath(outcome.fileURL);
@@ -263,10 +259,10 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
         switch (outcome.format) {
         case ledra::StatementFormat::csv: {
             const bool tabs = QFileInfo(path).suffix().toLower() == u"tsv";
-            outcome.gridDelimiter =
-                reread.mapping   ? QString(delimiterCharacter(reread.mapping->delimiter))
-                : reread.delimiter ? *reread.delimiter
-                                   : QString(ledra::CSVParser::detectDelimiter(outcome.text, tabs ? u'\t' : u','));
+            outcome.gridDelimiter = reread.mapping ? QString(delimiterCharacter(reread.mapping->delimiter))
+                                    : reread.delimiter
+                                        ? *reread.delimiter
+                                        : QString(ledra::CSVParser::detectDelimiter(outcome.text, tabs ? u'\t' : u','));
             outcome.grid = ledra::CSVParser::parseGrid(outcome.text, delimiterCharacter(outcome.gridDelimiter));
             outcome.suggestedTemplate =
                 reread.mapping ? *reread.mapping
@@ -416,10 +412,10 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         account.identifier = outcome.accountIdentifiers[i];
         account.transactionCount = static_cast<std::int64_t>(m_accountStatements[i].transactions.size());
         const QString lines = countedNoun(account.transactionCount, QStringLiteral("transaction"));
-        account.label = (outcome.format == ledra::StatementFormat::qif
-                             ? account.identifier
-                             : QStringLiteral("Account ") + account.identifier) +
-                        QStringLiteral(" \u00b7 ") + lines;
+        account.label =
+            (outcome.format == ledra::StatementFormat::qif ? account.identifier
+                                                           : QStringLiteral("Account ") + account.identifier) +
+            QStringLiteral(" \u00b7 ") + lines;
         const auto kept = std::find_if(previous.begin(), previous.end(),
                                        [&](const FileAccount& p) { return p.identifier == account.identifier; });
         if (kept != previous.end()) {
@@ -494,8 +490,8 @@ void ImportStatementViewModel::detectTargetAccounts() {
                           (m_selectedAccountId ? QStringLiteral("; check the target account.")
                                                : QStringLiteral("; choose the target account."));
     } else {
-        m_accountNotice = m_selectedAccountId ? std::nullopt
-                                              : std::optional<QString>(QStringLiteral("Choose the target account."));
+        m_accountNotice =
+            m_selectedAccountId ? std::nullopt : std::optional<QString>(QStringLiteral("Choose the target account."));
     }
 }
 
@@ -876,8 +872,8 @@ QString ImportStatementViewModel::previewTitleFor(const ledra::ParsedStatement& 
         range = QStringLiteral(" \u2022 ") + earliest->date.formattedShort() + QStringLiteral(" \u2013 ") +
                 latest->date.formattedShort();
     }
-    return QStringLiteral("Preview (") + QString::number(lines.size()) + QStringLiteral(" transactions parsed") +
-           range + QStringLiteral(")");
+    return QStringLiteral("Preview (") + countedNoun(static_cast<qint64>(lines.size()), QStringLiteral("transaction")) +
+           QStringLiteral(" parsed") + range + QStringLiteral(")");
 }
 
 QString ImportStatementViewModel::previewTitle() const {
@@ -920,7 +916,7 @@ std::vector<ImportStatementViewModel::PreviewRow> ImportStatementViewModel::prev
         row.dateText = line.date.formattedShort();
         row.payee = line.payee;
         if (!line.splits.empty())
-            row.splitsText = QString::number(line.splits.size()) + QStringLiteral(" splits");
+            row.splitsText = countedNoun(static_cast<qint64>(line.splits.size()), QStringLiteral("split"));
         row.amountText = line.amount.formatted(code, true, false);
         row.isPositive = line.amount.rawValue() > 0;
         rows.push_back(std::move(row));

@@ -1,4 +1,5 @@
 #include "ViewModels/PDFStatementWorkbenchModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Models/AccountSummary.h"
@@ -16,10 +17,6 @@ namespace quillfen {
 namespace {
 
 const QString kUSD = QStringLiteral("USD");
-
-QString plural(qint64 count, const char* singular) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(singular), count == 1 ? "" : "s");
-}
 
 bool isCardType(ledra::AccountType type) {
     return type == ledra::AccountType::creditCard || type == ledra::AccountType::lineOfCredit;
@@ -51,7 +48,8 @@ int compareNumbers(QStringView a, QStringView b) {
         a = a.mid(1);
     while (b.size() > 1 && b.front() == u'0')
         b = b.mid(1);
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
     const int order = a.compare(b);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
@@ -86,13 +84,15 @@ void PDFStatementWorkbenchModel::start() {
     std::optional<QString> target = m_preselectedAccountId;
     if (!target) {
         const std::vector<ledra::Account> accounts = openAccounts();
-        if (!accounts.empty()) target = accounts.front().id;
+        if (!accounts.empty())
+            target = accounts.front().id;
     }
     setAccountIdQuietly(target);
     // A new batch clears the error line, so the profiles are read after it has started: a list
     // that cannot be read stays said. The run reports no earlier than the next turn of the event
     // loop, so detection finds the profiles in place.
-    if (!m_initialFileURLs.empty()) loadDocuments(m_initialFileURLs);
+    if (!m_initialFileURLs.empty())
+        loadDocuments(m_initialFileURLs);
     reloadProfiles();
 }
 
@@ -106,7 +106,8 @@ void PDFStatementWorkbenchModel::cancel() {
 // MARK: Sheet state
 
 void PDFStatementWorkbenchModel::setSelectedEntryId(std::optional<QString> entryId) {
-    if (entryId == m_selectedEntryId) return;
+    if (entryId == m_selectedEntryId)
+        return;
     m_selectedEntryId = std::move(entryId);
     Q_EMIT selectedEntryIdChanged();
     Q_EMIT batchViewChanged();
@@ -114,71 +115,84 @@ void PDFStatementWorkbenchModel::setSelectedEntryId(std::optional<QString> entry
 }
 
 void PDFStatementWorkbenchModel::setShowFlaggedOnly(bool on) {
-    if (on == m_showFlaggedOnly) return;
+    if (on == m_showFlaggedOnly)
+        return;
     m_showFlaggedOnly = on;
     Q_EMIT showFlaggedOnlyChanged();
     Q_EMIT batchViewChanged();
 }
 
 void PDFStatementWorkbenchModel::setSelectedAccountId(std::optional<QString> accountId) {
-    if (accountId == m_selectedAccountId) return;
+    if (accountId == m_selectedAccountId)
+        return;
     setAccountIdQuietly(std::move(accountId));
     // Another kind of account reads its statements in its own style; the same kind keeps the edits.
     if (const std::optional<ledra::Account> account = selectedAccount()) {
         const ledra::StatementAccountStyle implied = impliedStyle(account->type);
-        if (implied != m_accountStyle) setAccountStyle(implied);
+        if (implied != m_accountStyle)
+            setAccountStyle(implied);
     }
 }
 
 void PDFStatementWorkbenchModel::setAccountStyle(ledra::StatementAccountStyle style) {
-    if (style == m_accountStyle) return;
+    if (style == m_accountStyle)
+        return;
     setStyleQuietly(style);
     reparseAllEntries();
 }
 
 void PDFStatementWorkbenchModel::setHasRunningBalanceCol(bool on) {
-    if (on == m_hasRunningBalanceCol) return;
+    if (on == m_hasRunningBalanceCol)
+        return;
     setParserSettingsQuietly(on, m_invertAllSigns);
     reparseAllEntries();
 }
 
 void PDFStatementWorkbenchModel::setSelectedProfileId(std::optional<QString> profileId) {
-    if (profileId == m_selectedProfileId) return;
+    if (profileId == m_selectedProfileId)
+        return;
     setSelectedProfileIdQuietly(profileId);
     // "Auto Profile" keeps the settings the last profile left.
-    if (!profileId) return;
+    if (!profileId)
+        return;
     const auto found = std::find_if(m_savedProfiles.begin(), m_savedProfiles.end(),
                                     [&](const ledra::PDFStatementProfile& p) { return p.id == *profileId; });
-    if (found != m_savedProfiles.end()) applyProfile(ledra::PDFStatementProfile(*found));
+    if (found != m_savedProfiles.end())
+        applyProfile(ledra::PDFStatementProfile(*found));
 }
 
 void PDFStatementWorkbenchModel::setProfileNameToSave(const QString& name) {
-    if (name == m_profileNameToSave) return;
+    if (name == m_profileNameToSave)
+        return;
     m_profileNameToSave = name;
     Q_EMIT profileNameToSaveChanged();
 }
 
 void PDFStatementWorkbenchModel::setShowingSaveProfilePopover(bool showing) {
-    if (showing == m_showingSaveProfilePopover) return;
+    if (showing == m_showingSaveProfilePopover)
+        return;
     m_showingSaveProfilePopover = showing;
     Q_EMIT showingSaveProfilePopoverChanged();
 }
 
 void PDFStatementWorkbenchModel::setCurrentPageIndex(int pageIndex) {
     pageIndex = std::max(pageIndex, 0);
-    if (pageIndex == m_currentPageIndex) return;
+    if (pageIndex == m_currentPageIndex)
+        return;
     m_currentPageIndex = pageIndex;
     Q_EMIT currentPageIndexChanged();
 }
 
 void PDFStatementWorkbenchModel::setArchivePDFInVault(bool on) {
-    if (on == m_archivePDFInVault) return;
+    if (on == m_archivePDFInVault)
+        return;
     m_archivePDFInVault = on;
     Q_EMIT archivePDFInVaultChanged();
 }
 
 void PDFStatementWorkbenchModel::setShowingRawTextSheet(bool showing) {
-    if (showing == m_showingRawTextSheet) return;
+    if (showing == m_showingRawTextSheet)
+        return;
     m_showingRawTextSheet = showing;
     Q_EMIT showingRawTextSheetChanged();
 }
@@ -188,22 +202,27 @@ void PDFStatementWorkbenchModel::setShowingRawTextSheet(bool showing) {
 std::vector<ledra::Account> PDFStatementWorkbenchModel::openAccounts() const {
     std::vector<ledra::Account> accounts;
     for (const ledra::AccountSummary& summary : m_state.accountSummaries())
-        if (!summary.account.isClosed) accounts.push_back(summary.account);
+        if (!summary.account.isClosed)
+            accounts.push_back(summary.account);
     return accounts;
 }
 
 std::optional<ledra::Account> PDFStatementWorkbenchModel::selectedAccount() const {
-    if (!m_selectedAccountId) return std::nullopt;
+    if (!m_selectedAccountId)
+        return std::nullopt;
     for (const ledra::AccountSummary& summary : m_state.accountSummaries())
-        if (!summary.account.isClosed && summary.account.id == *m_selectedAccountId) return summary.account;
+        if (!summary.account.isClosed && summary.account.id == *m_selectedAccountId)
+            return summary.account;
     return std::nullopt;
 }
 
 std::optional<int> PDFStatementWorkbenchModel::selectedEntryIndex() const {
     if (m_selectedEntryId)
         for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].id == *m_selectedEntryId) return static_cast<int>(i);
-    if (!m_entries.empty()) return 0;
+            if (m_entries[i].id == *m_selectedEntryId)
+                return static_cast<int>(i);
+    if (!m_entries.empty())
+        return 0;
     return std::nullopt;
 }
 
@@ -214,16 +233,19 @@ const BatchStatementEntry* PDFStatementWorkbenchModel::activeEntry() const {
 
 const BatchStatementEntry* PDFStatementWorkbenchModel::entry(const QString& entryId) const {
     for (const BatchStatementEntry& candidate : m_entries)
-        if (candidate.id == entryId) return &candidate;
+        if (candidate.id == entryId)
+            return &candidate;
     return nullptr;
 }
 
 std::vector<BatchStatementEntry> PDFStatementWorkbenchModel::displayedBatchEntries() const {
-    if (!m_showFlaggedOnly) return m_entries;
+    if (!m_showFlaggedOnly)
+        return m_entries;
     std::vector<BatchStatementEntry> flagged;
     const bool card = isCreditCardStyle();
     for (const BatchStatementEntry& candidate : m_entries)
-        if (candidate.isFlagged(card)) flagged.push_back(candidate);
+        if (candidate.isFlagged(card))
+            flagged.push_back(candidate);
     return flagged;
 }
 
@@ -235,7 +257,8 @@ int PDFStatementWorkbenchModel::totalIncludedStatements() const {
 int PDFStatementWorkbenchModel::totalIncludedTransactions() const {
     int total = 0;
     for (const BatchStatementEntry& candidate : m_entries)
-        if (candidate.isIncluded) total += candidate.includedRowCount();
+        if (candidate.isIncluded)
+            total += candidate.includedRowCount();
     return total;
 }
 
@@ -262,22 +285,26 @@ bool PDFStatementWorkbenchModel::isActiveEntry(const QString& entryId) const {
 
 PDFStatementWorkbenchModel::SidebarStatus
 PDFStatementWorkbenchModel::sidebarStatus(const BatchStatementEntry& batchEntry) const {
-    if (batchEntry.extractionError) return {SidebarStatusKind::error, QStringLiteral("Error")};
+    if (batchEntry.extractionError)
+        return {SidebarStatusKind::error, QStringLiteral("Error")};
     if (const std::optional<ledra::StatementBalanceCheck> check = batchEntry.balanceCheck(isCreditCardStyle())) {
-        if (check->isBalanced()) return {SidebarStatusKind::balanced, {}};
+        if (check->isBalanced())
+            return {SidebarStatusKind::balanced, {}};
         // A difference beyond the range of amounts has no size to show.
-        const QString size = check->discrepancy ? check->discrepancy->magnitude().formatted(kUSD, false, false)
-                                                : QStringLiteral("?");
+        const QString size =
+            check->discrepancy ? check->discrepancy->magnitude().formatted(kUSD, false, false) : QStringLiteral("?");
         return {SidebarStatusKind::offBalance, QStringLiteral("Δ ") + size};
     }
-    if (!batchEntry.extracted.rows.empty()) return {SidebarStatusKind::noBalance, QStringLiteral("No bal")};
+    if (!batchEntry.extracted.rows.empty())
+        return {SidebarStatusKind::noBalance, QStringLiteral("No bal")};
     return {SidebarStatusKind::noRows, QStringLiteral("0 rows")};
 }
 
 std::optional<PDFStatementWorkbenchModel::BalanceBar>
 PDFStatementWorkbenchModel::balanceBar(const QString& entryId) const {
     const BatchStatementEntry* shown = entry(entryId);
-    if (!shown) return std::nullopt;
+    if (!shown)
+        return std::nullopt;
     const bool card = isCreditCardStyle();
     BalanceBar bar;
     bar.openingLabel = card ? QStringLiteral("Prev Balance (Owed)") : QStringLiteral("Opening Balance");
@@ -307,9 +334,11 @@ PDFStatementWorkbenchModel::balanceBar(const QString& entryId) const {
 std::optional<ledra::ExtractedStatementRow> PDFStatementWorkbenchModel::row(const QString& entryId,
                                                                             const QString& rowId) const {
     const BatchStatementEntry* owner = entry(entryId);
-    if (!owner) return std::nullopt;
+    if (!owner)
+        return std::nullopt;
     for (const ledra::ExtractedStatementRow& candidate : owner->extracted.rows)
-        if (candidate.id == rowId) return candidate;
+        if (candidate.id == rowId)
+            return candidate;
     return std::nullopt;
 }
 
@@ -318,43 +347,53 @@ std::optional<ledra::ExtractedStatementRow> PDFStatementWorkbenchModel::row(cons
 QString PDFStatementWorkbenchModel::stageButtonTitle() const {
     const int transactions = totalIncludedTransactions();
     if (m_entries.size() < 2)
-        return QStringLiteral("Stage %1 to Statements to Read").arg(plural(transactions, "Transaction"));
-    return QStringLiteral("Stage %1 Transactions (%2 Statements)").arg(transactions).arg(totalIncludedStatements());
+        return QStringLiteral("Stage %1 to Statements to Read").arg(countedNoun(transactions, "Transaction"));
+    return QStringLiteral("Stage %1 (%2)")
+        .arg(countedNoun(transactions, QStringLiteral("Transaction")),
+             countedNoun(totalIncludedStatements(), QStringLiteral("Statement")));
 }
 
 bool PDFStatementWorkbenchModel::canStage() const {
-    if (m_entries.empty() || !m_vault || m_isExtracting || m_isStaging) return false;
+    if (m_entries.empty() || !m_vault || m_isExtracting || m_isStaging)
+        return false;
     // Only an open account takes new statement lines.
-    if (!selectedAccount() || totalIncludedTransactions() == 0) return false;
+    if (!selectedAccount() || totalIncludedTransactions() == 0)
+        return false;
     return std::any_of(m_entries.begin(), m_entries.end(),
                        [](const BatchStatementEntry& e) { return e.isStageable() && !e.isStaged; });
 }
 
 QString PDFStatementWorkbenchModel::archiveOptionLabel() const {
-    if (m_entries.size() < 2) return QStringLiteral("Archive PDF statement in Vault Attachments");
-    return QStringLiteral("Archive all %1 PDFs in Vault Attachments").arg(totalIncludedStatements());
+    if (m_entries.size() < 2)
+        return QStringLiteral("Archive PDF statement in Vault Attachments");
+    return QStringLiteral("Archive all %1 in Vault Attachments")
+        .arg(countedNoun(totalIncludedStatements(), QStringLiteral("PDF")));
 }
 
 QString PDFStatementWorkbenchModel::extractionProgressText() const {
-    if (!showsExtractionCount()) return QStringLiteral("Extracting statement layout & transactions on-device…");
+    if (!showsExtractionCount())
+        return QStringLiteral("Extracting statement layout & transactions on-device…");
     return QStringLiteral("Extracting statement %1 of %2…")
         .arg(std::min(m_extractCompletedCount + 1, m_extractTotalCount))
         .arg(m_extractTotalCount);
 }
 
 std::optional<QString> PDFStatementWorkbenchModel::statementCountBadgeText() const {
-    if (m_entries.size() < 2) return std::nullopt;
-    return QStringLiteral("%1 Statements").arg(m_entries.size());
+    if (m_entries.size() < 2)
+        return std::nullopt;
+    return countedNoun(static_cast<qint64>(m_entries.size()), QStringLiteral("Statement"));
 }
 
 std::optional<QString> PDFStatementWorkbenchModel::ocrBadgeText() const {
     const BatchStatementEntry* active = activeEntry();
-    if (!active || !active->usedVisionOCR) return std::nullopt;
+    if (!active || !active->usedVisionOCR)
+        return std::nullopt;
     return QStringLiteral("Tesseract OCR (%1p)").arg(active->ocrPageCount);
 }
 
 QString PDFStatementWorkbenchModel::headerSubtitle() const {
-    if (const BatchStatementEntry* active = activeEntry()) return active->fileName;
+    if (const BatchStatementEntry* active = activeEntry())
+        return active->fileName;
     return QStringLiteral("Select one or multiple bank, savings, or credit card PDF statements or scanned photos.");
 }
 
@@ -364,7 +403,8 @@ QString PDFStatementWorkbenchModel::balancedCountText() const {
 
 std::optional<QString> PDFStatementWorkbenchModel::flaggedCountText() const {
     const int flagged = flaggedStatementCount();
-    if (flagged < 1) return std::nullopt;
+    if (flagged < 1)
+        return std::nullopt;
     return QStringLiteral("%1 Flagged").arg(flagged);
 }
 
@@ -373,7 +413,8 @@ QString PDFStatementWorkbenchModel::totalTransactionsText() const { return rowCo
 QString PDFStatementWorkbenchModel::rowCountText(int count) { return QStringLiteral("%1 tx").arg(count); }
 
 QString PDFStatementWorkbenchModel::accountMenuLabel(const ledra::Account& account) {
-    if (!account.accountNumberLast4) return account.name;
+    if (!account.accountNumberLast4)
+        return account.name;
     return account.name + QStringLiteral(" ••••") + *account.accountNumberLast4;
 }
 
@@ -399,7 +440,8 @@ QString PDFStatementWorkbenchModel::rawText() const {
 
 std::optional<QUrl> PDFStatementWorkbenchModel::activeFileURL() const {
     const BatchStatementEntry* active = activeEntry();
-    if (!active) return std::nullopt;
+    if (!active)
+        return std::nullopt;
     return active->fileURL;
 }
 
@@ -425,7 +467,8 @@ void PDFStatementWorkbenchModel::loadPreviewForSelectedEntry() {
 
 void PDFStatementWorkbenchModel::setActiveDocumentPageCount(int pageCount) {
     pageCount = std::max(pageCount, 0);
-    if (pageCount == m_activeDocumentPageCount) return;
+    if (pageCount == m_activeDocumentPageCount)
+        return;
     m_activeDocumentPageCount = pageCount;
     Q_EMIT activeDocumentPageCountChanged();
 }
@@ -433,7 +476,8 @@ void PDFStatementWorkbenchModel::setActiveDocumentPageCount(int pageCount) {
 void PDFStatementWorkbenchModel::goToPreviousPage() { setCurrentPageIndex(std::max(m_currentPageIndex - 1, 0)); }
 
 void PDFStatementWorkbenchModel::goToNextPage() {
-    if (m_activeDocumentPageCount < 1) return;
+    if (m_activeDocumentPageCount < 1)
+        return;
     setCurrentPageIndex(std::min(m_currentPageIndex + 1, m_activeDocumentPageCount - 1));
 }
 
@@ -461,9 +505,11 @@ int PDFStatementWorkbenchModel::compareFileNames(const QString& a, const QString
             order = compareNumbers(left[i].text, right[i].text);
         else
             order = left[i].text.compare(right[i].text, Qt::CaseInsensitive);
-        if (order != 0) return order < 0 ? -1 : 1;
+        if (order != 0)
+            return order < 0 ? -1 : 1;
     }
-    if (left.size() != right.size()) return left.size() < right.size() ? -1 : 1;
+    if (left.size() != right.size())
+        return left.size() < right.size() ? -1 : 1;
     return 0;
 }
 
@@ -475,13 +521,15 @@ ledra::StatementAccountStyle PDFStatementWorkbenchModel::impliedStyle(ledra::Acc
 // MARK: Private
 
 void PDFStatementWorkbenchModel::setErrorMessage(std::optional<QString> message) {
-    if (message == m_errorMessage) return;
+    if (message == m_errorMessage)
+        return;
     m_errorMessage = std::move(message);
     Q_EMIT errorMessageChanged();
 }
 
 void PDFStatementWorkbenchModel::setExtracting(bool extracting) {
-    if (extracting == m_isExtracting) return;
+    if (extracting == m_isExtracting)
+        return;
     m_isExtracting = extracting;
     Q_EMIT extractionChanged();
 }
@@ -497,28 +545,32 @@ void PDFStatementWorkbenchModel::setStaging(bool staging) {
 }
 
 void PDFStatementWorkbenchModel::setAccountIdQuietly(std::optional<QString> accountId) {
-    if (accountId == m_selectedAccountId) return;
+    if (accountId == m_selectedAccountId)
+        return;
     m_selectedAccountId = std::move(accountId);
     Q_EMIT selectedAccountIdChanged();
     Q_EMIT batchViewChanged();
 }
 
 void PDFStatementWorkbenchModel::setStyleQuietly(ledra::StatementAccountStyle style) {
-    if (style == m_accountStyle) return;
+    if (style == m_accountStyle)
+        return;
     m_accountStyle = style;
     Q_EMIT accountStyleChanged();
     Q_EMIT batchViewChanged();
 }
 
 void PDFStatementWorkbenchModel::setParserSettingsQuietly(bool hasRunningBalanceCol, bool invertAllSigns) {
-    if (hasRunningBalanceCol == m_hasRunningBalanceCol && invertAllSigns == m_invertAllSigns) return;
+    if (hasRunningBalanceCol == m_hasRunningBalanceCol && invertAllSigns == m_invertAllSigns)
+        return;
     m_hasRunningBalanceCol = hasRunningBalanceCol;
     m_invertAllSigns = invertAllSigns;
     Q_EMIT parserSettingsChanged();
 }
 
 void PDFStatementWorkbenchModel::setSelectedProfileIdQuietly(std::optional<QString> profileId) {
-    if (profileId == m_selectedProfileId) return;
+    if (profileId == m_selectedProfileId)
+        return;
     m_selectedProfileId = std::move(profileId);
     Q_EMIT selectedProfileIdChanged();
 }
@@ -527,15 +579,18 @@ ledra::LocalDate PDFStatementWorkbenchModel::today() const { return m_today ? m_
 
 BatchStatementEntry* PDFStatementWorkbenchModel::mutableEntry(const QString& entryId) {
     for (BatchStatementEntry& candidate : m_entries)
-        if (candidate.id == entryId) return &candidate;
+        if (candidate.id == entryId)
+            return &candidate;
     return nullptr;
 }
 
 ledra::ExtractedStatementRow* PDFStatementWorkbenchModel::mutableRow(const QString& entryId, const QString& rowId) {
     BatchStatementEntry* owner = mutableEntry(entryId);
-    if (!owner) return nullptr;
+    if (!owner)
+        return nullptr;
     for (ledra::ExtractedStatementRow& candidate : owner->extracted.rows)
-        if (candidate.id == rowId) return &candidate;
+        if (candidate.id == rowId)
+            return &candidate;
     return nullptr;
 }
 

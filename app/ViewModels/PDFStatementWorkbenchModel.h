@@ -346,9 +346,9 @@ public:
     void setRowPayee(const QString& entryId, const QString& rowId, const QString& payee);
     // Stores the amount when the text reads as one; otherwise keeps the previous amount and returns false.
     bool setRowAmountText(const QString& entryId, const QString& rowId, const QString& text);
-    // The date a row's date field means: "YYYY-MM-DD" with a four-digit year, month and day of one
-    // or two digits, forming a real calendar day ("2024-02-3" is 3 February 2024; "2024-02-30",
-    // "202-01-05" and "2024-0" are nothing).
+    // The date a row's date field means, read as every date field reads typed dates (TypedDate):
+    // the locale's short date or "YYYY-MM-DD", forming a real calendar day ("2024-02-3" is
+    // 3 February 2024; "2024-02-30", "202-01-05" and "2024-0" are nothing).
     [[nodiscard]] static std::optional<ledra::LocalDate> parseRowDate(const QString& text);
     // Stores the date when the text is one (parseRowDate) and returns true; otherwise keeps the
     // previous date. The field keeps the user's text as typed while it has focus: the views show

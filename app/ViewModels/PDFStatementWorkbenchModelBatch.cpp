@@ -7,8 +7,8 @@
 #include "ImportExport/StatementAccountMatch.h"
 #include "Models/MoneyAmount.h"
 #include "Services/DocumentExtractionJob.h"
+#include "ViewModels/TypedDate.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -346,15 +346,7 @@ bool PDFStatementWorkbenchModel::setRowAmountText(const QString& entryId, const 
 }
 
 std::optional<ledra::LocalDate> PDFStatementWorkbenchModel::parseRowDate(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$)"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    if (!match.hasMatch()) return std::nullopt;
-    const int year = match.captured(1).toInt();
-    const int month = match.captured(2).toInt();
-    const int day = match.captured(3).toInt();
-    // QDate knows the length of every month, leap years included; year 0 is no year.
-    if (year < 1 || !QDate::isValid(year, month, day)) return std::nullopt;
-    return ledra::LocalDate(year, month, day);
+    return TypedDate::parse(text);
 }
 
 bool PDFStatementWorkbenchModel::commitRowDateText(const QString& entryId, const QString& rowId, const QString& text) {

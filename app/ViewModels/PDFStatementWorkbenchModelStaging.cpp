@@ -1,10 +1,11 @@
 // Staging the workbench's statements into the review queue, with their files archived, and the
 // saved PDF statement profiles.
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/PDFStatementWorkbenchModel.h"
 
 #include "App/AppState.h"
-#include "App/StateOwnedTasks.h"
 #include "App/SidebarDestination.h"
+#include "App/StateOwnedTasks.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AttachmentService.h"
 #include "Services/ImportService.h"
@@ -20,14 +21,6 @@
 
 namespace quillfen {
 
-namespace {
-
-QString plural(qint64 count, const char* singular) {
-    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(singular), count == 1 ? "" : "s");
-}
-
-} // namespace
-
 struct PDFStatementWorkbenchModel::StagingPayload {
     QString entryId;
     QString fileName;
@@ -41,9 +34,11 @@ struct PDFStatementWorkbenchModel::StagingPayload {
 bool PDFStatementWorkbenchModel::archiveStatementFile(ledra::AttachmentService& attachments,
                                                       const StagingPayload& payload) {
     QFile file(payload.fileURL.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    if (file.error() != QFileDevice::NoError)
+        return false;
     try {
         (void)attachments.attachFileData(bytes, payload.fileName, std::nullopt, std::nullopt, std::nullopt,
                                          payload.extractedText, false);
@@ -75,15 +70,18 @@ ledra::ParsedStatement PDFStatementWorkbenchModel::stagingStatement(const BatchS
 }
 
 void PDFStatementWorkbenchModel::stageAllIncludedStatements() {
-    if (!canStage()) return;
+    if (!canStage())
+        return;
     const std::optional<ledra::Account> account = selectedAccount();
-    if (!account) return;
+    if (!account)
+        return;
 
     // Everything the job needs is copied now: edits made while it runs do not reach the vault.
     std::vector<StagingPayload> payloads;
     const bool card = isCreditCardStyle();
     for (const BatchStatementEntry& candidate : m_entries) {
-        if (!candidate.isStageable() || candidate.isStaged) continue;
+        if (!candidate.isStageable() || candidate.isStaged)
+            continue;
         payloads.push_back({candidate.id, candidate.fileName, candidate.fileURL,
                             stagingStatement(candidate, card, *account), candidate.fullExtractedText()});
     }
@@ -125,7 +123,8 @@ void PDFStatementWorkbenchModel::stageAllIncludedStatements() {
             QMetaObject::invokeMethod(
                 state,
                 [guard, generation, done] {
-                    if (guard) guard->setStagingProgress(generation, done);
+                    if (guard)
+                        guard->setStagingProgress(generation, done);
                 },
                 Qt::QueuedConnection);
         }
@@ -134,35 +133,39 @@ void PDFStatementWorkbenchModel::stageAllIncludedStatements() {
 
     const std::function<void()> onStaged = m_onStaged;
     auto* run = new StateOwnedTasks(m_state, m_stagingExecutor);
-    std::function<void(BackgroundResult<StagingOutcome>)> deliver =
-        [guard, state, onStaged, generation, run](BackgroundResult<StagingOutcome> result) {
-            run->deleteLater();
-            StagingOutcome outcome;
-            if (result.value) {
-                outcome = std::move(*result.value);
-            } else {
-                outcome.generation = generation;
-                outcome.failure = result.errorMessage;
-            }
-            if (guard) guard->recordStaging(outcome);
-            if (outcome.failure) {
-                // The sheet shows the failure itself; once it has closed, the main window does.
-                if (!guard) state->setErrorMessage(*outcome.failure);
-                return;
-            }
-            state->showToast(guard ? guard->stagingToast()
-                                   : stagingToastText(outcome.stagedItems,
-                                                      static_cast<int>(outcome.stagedEntryIds.size()), outcome.matched,
-                                                      outcome.duplicates, outcome.unarchivedFileNames));
-            state->setSelection(SidebarDestination(SidebarDestination::Kind::statementsToRead));
-            if (onStaged) onStaged();
-            if (guard) Q_EMIT guard->closeRequested();
-        };
+    std::function<void(BackgroundResult<StagingOutcome>)> deliver = [guard, state, onStaged, generation,
+                                                                     run](BackgroundResult<StagingOutcome> result) {
+        run->deleteLater();
+        StagingOutcome outcome;
+        if (result.value) {
+            outcome = std::move(*result.value);
+        } else {
+            outcome.generation = generation;
+            outcome.failure = result.errorMessage;
+        }
+        if (guard)
+            guard->recordStaging(outcome);
+        if (outcome.failure) {
+            // The sheet shows the failure itself; once it has closed, the main window does.
+            if (!guard)
+                state->setErrorMessage(*outcome.failure);
+            return;
+        }
+        state->showToast(guard ? guard->stagingToast()
+                               : stagingToastText(outcome.stagedItems, static_cast<int>(outcome.stagedEntryIds.size()),
+                                                  outcome.matched, outcome.duplicates, outcome.unarchivedFileNames));
+        state->setSelection(SidebarDestination(SidebarDestination::Kind::statementsToRead));
+        if (onStaged)
+            onStaged();
+        if (guard)
+            Q_EMIT guard->closeRequested();
+    };
     run->tasks().run<StagingOutcome>(std::move(work), std::move(deliver));
 }
 
 void PDFStatementWorkbenchModel::setStagingProgress(quint64 generation, int completed) {
-    if (!m_isStaging || generation != m_batchGeneration || completed == m_stagingCompletedCount) return;
+    if (!m_isStaging || generation != m_batchGeneration || completed == m_stagingCompletedCount)
+        return;
     m_stagingCompletedCount = completed;
     Q_EMIT stagingChanged();
 }
@@ -183,7 +186,8 @@ void PDFStatementWorkbenchModel::recordStaging(const StagingOutcome& outcome) {
                                      outcome.unarchivedFileNames.end());
         m_stagingCompletedCount = static_cast<int>(outcome.stagedEntryIds.size());
     }
-    if (outcome.failure) setErrorMessage(*outcome.failure);
+    if (outcome.failure)
+        setErrorMessage(*outcome.failure);
     setStaging(false);
     Q_EMIT batchViewChanged();
 }
@@ -196,9 +200,12 @@ QString PDFStatementWorkbenchModel::stagingToast() const {
 QString PDFStatementWorkbenchModel::stagingToastText(int stagedItems, int statements, int matched, int duplicates,
                                                      const std::vector<QString>& unarchivedFileNames) {
     QStringList parts;
-    parts << QStringLiteral("Staged %1 from %2").arg(plural(stagedItems, "item"), plural(statements, "statement"));
-    if (matched > 0) parts << QStringLiteral("%1 matched").arg(matched);
-    if (duplicates > 0) parts << QStringLiteral("%1 skipped").arg(plural(duplicates, "duplicate"));
+    parts << QStringLiteral("Staged %1 from %2")
+                 .arg(countedNoun(stagedItems, "item"), countedNoun(statements, "statement"));
+    if (matched > 0)
+        parts << QStringLiteral("%1 matched").arg(matched);
+    if (duplicates > 0)
+        parts << QStringLiteral("%1 skipped").arg(countedNoun(duplicates, "duplicate"));
     if (!unarchivedFileNames.empty()) {
         QStringList names(unarchivedFileNames.begin(), unarchivedFileNames.end());
         parts << QStringLiteral("Could not archive ") + names.join(QStringLiteral(", "));
@@ -222,10 +229,13 @@ bool PDFStatementWorkbenchModel::canSaveProfile() const { return !m_profileNameT
 std::optional<ConfirmationRequest> PDFStatementWorkbenchModel::profileReplaceConfirmation() const {
     // The import service stores the name trimmed and replaces a profile of exactly that name.
     const QString name = m_profileNameToSave.trimmed();
-    if (name.isEmpty()) return std::nullopt;
+    if (name.isEmpty())
+        return std::nullopt;
     for (const ledra::PDFStatementProfile& stored : m_savedProfiles) {
-        if (stored.name != name) continue;
-        if (m_selectedProfileId && stored.id == *m_selectedProfileId) return std::nullopt;
+        if (stored.name != name)
+            continue;
+        if (m_selectedProfileId && stored.id == *m_selectedProfileId)
+            return std::nullopt;
         return ConfirmationRequest{
             QStringLiteral("Replace Profile?"),
             QStringLiteral("A PDF profile named “%1” already exists. Saving replaces its settings with the current "
@@ -237,8 +247,10 @@ std::optional<ConfirmationRequest> PDFStatementWorkbenchModel::profileReplaceCon
 }
 
 bool PDFStatementWorkbenchModel::saveProfile(bool replaceConfirmed) {
-    if (!canSaveProfile() || !m_vault) return false;
-    if (profileReplaceConfirmation() && !replaceConfirmed) return false;
+    if (!canSaveProfile() || !m_vault)
+        return false;
+    if (profileReplaceConfirmation() && !replaceConfirmed)
+        return false;
     const BatchStatementEntry* active = activeEntry();
     ledra::PDFStatementProfile profile;
     profile.id = newEntityId();
@@ -268,14 +280,16 @@ bool PDFStatementWorkbenchModel::saveProfile(bool replaceConfirmed) {
 }
 
 void PDFStatementWorkbenchModel::deleteProfile(const QString& profileId) {
-    if (!m_vault) return;
+    if (!m_vault)
+        return;
     try {
         m_vault->imports().deletePDFProfile(profileId);
     } catch (const std::exception& error) {
         setErrorMessage(errorDescription(error));
         return;
     }
-    if (m_selectedProfileId == profileId) setSelectedProfileIdQuietly(std::nullopt);
+    if (m_selectedProfileId == profileId)
+        setSelectedProfileIdQuietly(std::nullopt);
     reloadProfiles();
 }
 
@@ -289,7 +303,8 @@ void PDFStatementWorkbenchModel::reloadProfiles() {
             setErrorMessage(errorDescription(error));
         }
     }
-    if (profiles == m_savedProfiles) return;
+    if (profiles == m_savedProfiles)
+        return;
     m_savedProfiles = std::move(profiles);
     Q_EMIT savedProfilesChanged();
 }

@@ -83,16 +83,13 @@ void ReconciliationViewModel::setSelectedIds(std::set<QString> ids) {
 
 void ReconciliationViewModel::recomputeTotals() {
     try {
-        MoneyAmount total;
-        if (m_state)
-            for (const ledra::ReconciliationCandidate& candidate : m_state->candidates)
-                if (m_selectedIds.count(candidate.id()) > 0 &&
-                    candidate.transaction.status != ledra::TransactionStatus::voided)
-                    total += candidate.transaction.amount;
+        const MoneyAmount total =
+            m_state ? ledra::ReconciliationState::clearedTotal(m_state->candidates, m_selectedIds) : MoneyAmount();
         const MoneyAmount start = m_state ? m_state->startingBalance : m_accountSummary.reconciledBalance;
         m_liveClearedTotal = total;
         m_liveClearedBalance = start + total;
-        m_difference = m_state ? m_state->endingBalance - *m_liveClearedBalance : MoneyAmount();
+        m_difference =
+            m_state ? ledra::ReconciliationState::differenceOf(m_state->endingBalance, start, total) : MoneyAmount();
     } catch (const std::overflow_error& error) {
         m_liveClearedTotal.reset();
         m_liveClearedBalance.reset();

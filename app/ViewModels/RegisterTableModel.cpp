@@ -14,36 +14,33 @@ using ledra::TransactionStatus;
 
 RegisterTableModel::RegisterTableModel(RegisterViewModel& viewModel, QString currencyCode, QObject* parent)
     : QAbstractTableModel(parent), m_viewModel(viewModel), m_currencyCode(std::move(currencyCode)) {
-    m_rows = m_viewModel.entries();
     connect(&m_viewModel, &RegisterViewModel::entriesChanged, this, &RegisterTableModel::reload);
 }
 
 void RegisterTableModel::setCurrencyCode(const QString& currencyCode) {
     if (currencyCode == m_currencyCode) return;
     m_currencyCode = currencyCode;
-    if (!m_rows.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void RegisterTableModel::setAttachedTransactionIds(const QSet<QString>& ids) {
     if (ids == m_attachedTransactionIds) return;
     m_attachedTransactionIds = ids;
-    if (!m_rows.empty()) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {HasAttachmentRole});
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {HasAttachmentRole});
 }
 
 void RegisterTableModel::reload() {
-    // The register is rebuilt whole on every delivery; a reset is cheaper than diffing 50,000 rows.
+    // Every delivery is a new window on the register; a reset is cheaper than diffing 50,000 rows,
+    // and only the rows in view are read again.
     beginResetModel();
-    m_rows = m_viewModel.entries();
     endResetModel();
 }
 
-const ledra::RegisterEntry* RegisterTableModel::entryAt(int row) const {
-    if (row < 0 || row >= rowCount()) return nullptr;
-    return &m_rows[static_cast<size_t>(row)];
-}
+const ledra::RegisterEntry* RegisterTableModel::entryAt(int row) const { return m_viewModel.entryAt(row); }
 
 int RegisterTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : m_viewModel.rowCount();
 }
 
 int RegisterTableModel::columnCount(const QModelIndex& parent) const {
@@ -81,7 +78,7 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
     case ReimbursableRole:
         if (!isReimbursable(*row)) return {};
         // The wording follows whether the line is split, not where the flag was found.
-        return t.isSplit ? QStringLiteral("Contains reimbursable work split item(s)")
+        return t.isSplit ? QStringLiteral("Contains reimbursable work split items")
                          : QStringLiteral("Marked as reimbursable work expense");
     case IsVoidRole: return isVoid;
     case KindMarkerRole:

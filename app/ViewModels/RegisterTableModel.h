@@ -12,9 +12,10 @@ namespace quillfen {
 
 class RegisterViewModel;
 
-// The register's rows for a table view: one row per delivered entry, in the view model's order.
-// Cells are formatted text; RawValueRole gives the value to sort or compute with. The model holds
-// no widgets, so a register of tens of thousands of lines scrolls like a short one.
+// The register's rows for a table view: one row per row of the view model, in its order, read from
+// it as the view draws them. Cells are formatted text; RawValueRole gives the value to sort or
+// compute with. The model holds no widgets and no rows of its own, so a register of tens of
+// thousands of lines scrolls like a short one.
 class RegisterTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -67,7 +68,6 @@ private:
     RegisterViewModel& m_viewModel;
     QString m_currencyCode;
     QSet<QString> m_attachedTransactionIds;
-    std::vector<ledra::RegisterEntry> m_rows;
 };
 
 } // namespace quillfen

@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <unordered_map>
 
@@ -70,32 +72,152 @@ ledra::RegisterFilter RegisterViewModel::currentFilter() const {
                                  m_sortDescending);
 }
 
+namespace {
+// Screenfuls kept between deliveries: enough to scroll back and forth over a few thousand rows
+// without reading them again, little enough to stay small on any register.
+constexpr std::size_t kKeptPages = 40;
+} // namespace
+
+const RegisterEntry* RegisterViewModel::entryAt(int row) const {
+    if (row < 0 || row >= m_window.rowCount) return nullptr;
+    const int page = row / kPageSize;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        std::vector<RegisterEntry> rows;
+        try {
+            rows = m_vault.ledger().fetchRegisterRows(m_accountId, m_window, page * kPageSize, kPageSize);
+        } catch (const std::exception& error) {
+            // Drawing asks for rows; the failure is shown once drawing is done.
+            QPointer<RegisterViewModel> self(const_cast<RegisterViewModel*>(this));
+            QMetaObject::invokeMethod(
+                self.data(), [self, message = errorDescription(error)] { if (self) self->setErrorMessage(message); },
+                Qt::QueuedConnection);
+            return nullptr;
+        }
+        // The screenful farthest from this one makes room; the delivered first one stays.
+        while (m_pages.size() >= kKeptPages) {
+            auto farthest = std::max_element(m_pages.begin(), m_pages.end(), [page](const auto& a, const auto& b) {
+                return (a.first == 0 ? 0 : std::abs(a.first - page)) < (b.first == 0 ? 0 : std::abs(b.first - page));
+            });
+            m_pages.erase(farthest);
+        }
+        it = m_pages.emplace(page, std::move(rows)).first;
+    }
+    const std::size_t index = static_cast<std::size_t>(row - page * kPageSize);
+    if (index >= it->second.size()) return nullptr;
+    // Rows of a screenful read after a deletion, and before its delivery, may stand one place off.
+    return &it->second[index];
+}
+
+std::vector<RegisterEntry> RegisterViewModel::entries() const {
+    std::vector<RegisterEntry> rows;
+    rows.reserve(static_cast<std::size_t>(m_window.rowCount));
+    for (int row = 0; row < m_window.rowCount; ++row)
+        if (const RegisterEntry* entry = entryAt(row)) rows.push_back(*entry);
+    return rows;
+}
+
+const std::vector<QString>& RegisterViewModel::allIds() const {
+    if (!m_allIds) {
+        if (static_cast<int>(m_window.firstRows.size()) == m_window.rowCount) {
+            // A short register came whole with its delivery.
+            m_allIds.emplace();
+            for (const RegisterEntry& row : m_window.firstRows)
+                m_allIds->push_back(row.id());
+        } else {
+            m_allIds = m_vault.ledger().fetchRegisterIds(m_accountId, m_window);
+        }
+    }
+    return *m_allIds;
+}
+
+std::optional<int> RegisterViewModel::rowOf(const QString& id) const {
+    for (const auto& [page, rows] : m_pages)
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].id() == id) return page * kPageSize + static_cast<int>(i);
+    try {
+        const std::vector<QString>& ids = allIds();
+        const auto it = std::find(ids.begin(), ids.end(), id);
+        if (it != ids.end()) return static_cast<int>(it - ids.begin());
+    } catch (const std::exception&) {
+        // A failing vault shows its error through the observation.
+    }
+    return std::nullopt;
+}
+
+std::vector<int> RegisterViewModel::selectedRows() const {
+    std::vector<int> rows;
+    if (m_selectedEntryIds.isEmpty()) return rows;
+    QSet<QString> unseen = m_selectedEntryIds;
+    for (const auto& [page, pageRows] : m_pages)
+        for (std::size_t i = 0; i < pageRows.size(); ++i)
+            if (unseen.remove(pageRows[i].id())) rows.push_back(page * kPageSize + static_cast<int>(i));
+    if (!unseen.isEmpty()) {
+        rows.clear();
+        try {
+            const std::vector<QString>& ids = allIds();
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                if (m_selectedEntryIds.contains(ids[i])) rows.push_back(static_cast<int>(i));
+        } catch (const std::exception&) {
+            // As in rowOf.
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QSet<QString> RegisterViewModel::idsAt(const std::vector<int>& rows) const {
+    QSet<QString> ids;
+    ids.reserve(static_cast<qsizetype>(rows.size()));
+    const bool allRead = std::all_of(rows.begin(), rows.end(), [this](int row) {
+        const auto page = m_pages.find(row / kPageSize);
+        return page != m_pages.end() && static_cast<std::size_t>(row % kPageSize) < page->second.size();
+    });
+    if (allRead) {
+        for (const int row : rows)
+            ids.insert(m_pages.at(row / kPageSize)[static_cast<std::size_t>(row % kPageSize)].id());
+        return ids;
+    }
+    try {
+        const std::vector<QString>& all = allIds();
+        for (const int row : rows)
+            if (row >= 0 && static_cast<std::size_t>(row) < all.size()) ids.insert(all[static_cast<std::size_t>(row)]);
+    } catch (const std::exception& error) {
+        QPointer<RegisterViewModel> self(const_cast<RegisterViewModel*>(this));
+        QMetaObject::invokeMethod(
+            self.data(), [self, message = errorDescription(error)] { if (self) self->setErrorMessage(message); },
+            Qt::QueuedConnection);
+    }
+    return ids;
+}
+
 const RegisterEntry* RegisterViewModel::entry(const QString& id) const {
-    for (const RegisterEntry& row : m_entries)
-        if (row.id() == id) return &row;
+    for (const auto& [page, rows] : m_pages)
+        for (const RegisterEntry& row : rows)
+            if (row.id() == id) return &row;
     return nullptr;
 }
 
 std::optional<RegisterEntry> RegisterViewModel::singleSelectedEntry() const {
     if (m_selectedEntryIds.size() != 1) return std::nullopt;
     if (const RegisterEntry* row = entry(*m_selectedEntryIds.cbegin())) return *row;
+    if (const std::optional<int> position = rowOf(*m_selectedEntryIds.cbegin()))
+        if (const RegisterEntry* row = entryAt(*position)) return *row;
     return std::nullopt;
 }
 
 std::vector<RegisterEntry> RegisterViewModel::selectedEntries() const {
     std::vector<RegisterEntry> rows;
-    if (m_selectedEntryIds.isEmpty()) return rows;
-    for (const RegisterEntry& row : m_entries)
-        if (m_selectedEntryIds.contains(row.id())) rows.push_back(row);
+    for (const int position : selectedRows())
+        if (const RegisterEntry* row = entryAt(position)) rows.push_back(*row);
     return rows;
 }
 
 ledra::MoneyAmount RegisterViewModel::selectedNetTotal() const {
-    ledra::MoneyAmount total;
-    if (m_selectedEntryIds.isEmpty()) return total;
-    for (const RegisterEntry& row : m_entries)
-        if (m_selectedEntryIds.contains(row.id())) total += row.transaction.effectiveAmount();
-    return total;
+    if (m_selectedEntryIds.isEmpty()) return {};
+    // The selection holds only shown rows (each delivery prunes it), so the lines' own sum is the
+    // sum of the selected rows, read or not.
+    return m_vault.ledger().summarizeLines(m_selectedEntryIds).netAmount;
 }
 
 QSet<QString> RegisterViewModel::resolve(const Ids& ids) const {
@@ -106,21 +228,22 @@ bool RegisterViewModel::touchesReconciled(const Ids& ids) const {
     const QSet<QString> wanted = resolve(ids);
     if (wanted.isEmpty()) return false;
     QSet<QString> unseen = wanted;
-    for (const RegisterEntry& row : m_entries) {
-        if (!wanted.contains(row.id())) continue;
-        if (row.transaction.status == TransactionStatus::reconciled) return true;
-        unseen.remove(row.id());
-    }
-    // Lines the current filter hides are looked up, so hiding a line never bypasses the question.
-    for (const QString& id : unseen) {
-        try {
-            const auto stored = m_vault.ledger().fetchTransaction(id);
-            if (stored && stored->transaction.status == TransactionStatus::reconciled) return true;
-        } catch (const std::exception&) {
-            // The write itself will report a failing database.
+    for (const auto& [page, rows] : m_pages) {
+        for (const RegisterEntry& row : rows) {
+            if (!wanted.contains(row.id())) continue;
+            if (row.transaction.status == TransactionStatus::reconciled) return true;
+            unseen.remove(row.id());
         }
     }
-    return false;
+    if (unseen.isEmpty()) return false;
+    // Lines not read yet, or that the current filter hides, are looked up, so hiding a line never
+    // bypasses the question.
+    try {
+        return m_vault.ledger().summarizeLines(unseen).anyReconciled;
+    } catch (const std::exception&) {
+        // The write itself will report a failing database.
+        return false;
+    }
 }
 
 bool RegisterViewModel::draftEditsReconciled(const ledra::TransactionDraft& draft) const {
@@ -145,15 +268,17 @@ bool RegisterViewModel::save(const ledra::TransactionDraft& draft, bool reconcil
     }
 }
 
-void RegisterViewModel::deleteEntry(const RegisterEntry& row, bool reconciledConfirmed) {
-    if (refuseUnconfirmed(row.transaction.status == TransactionStatus::reconciled, reconciledConfirmed)) return;
+bool RegisterViewModel::deleteEntry(const RegisterEntry& row, bool reconciledConfirmed) {
+    if (refuseUnconfirmed(row.transaction.status == TransactionStatus::reconciled, reconciledConfirmed)) return false;
     try {
         m_vault.ledger().deleteTransaction(row.id());
         QSet<QString> remaining = m_selectedEntryIds;
         remaining.remove(row.id());
         setSelectedEntryIds(remaining);
+        return true;
     } catch (const std::exception& error) {
         setErrorMessage(errorDescription(error));
+        return false;
     }
 }
 
@@ -217,9 +342,13 @@ void RegisterViewModel::clearSelection() { setSelectedEntryIds({}); }
 
 void RegisterViewModel::selectAllVisible() {
     QSet<QString> ids;
-    ids.reserve(static_cast<qsizetype>(m_entries.size()));
-    for (const RegisterEntry& row : m_entries)
-        ids.insert(row.id());
+    try {
+        const std::vector<QString>& all = allIds();
+        ids = QSet<QString>(all.begin(), all.end());
+    } catch (const std::exception& error) {
+        setErrorMessage(errorDescription(error));
+        return;
+    }
     setSelectedEntryIds(ids);
 }
 
@@ -229,14 +358,28 @@ void RegisterViewModel::clearFilters() {
     setKindFilter(std::nullopt);
 }
 
-void RegisterViewModel::applyDelivery(const std::vector<RegisterEntry>& rows) {
-    if (rows != m_entries) {
-        m_entries = rows;
+void RegisterViewModel::applyDelivery(const ledra::RegisterWindow& window) {
+    if (!(window == m_window)) {
+        m_window = window;
+        m_pages.clear();
+        m_allIds.reset();
+        if (!m_window.firstRows.empty()) m_pages.emplace(0, m_window.firstRows);
         Q_EMIT entriesChanged();
     }
+    if (m_selectedEntryIds.isEmpty()) return;
     QSet<QString> kept;
-    for (const RegisterEntry& row : m_entries)
-        if (m_selectedEntryIds.contains(row.id())) kept.insert(row.id());
+    QSet<QString> unseen = m_selectedEntryIds;
+    for (const RegisterEntry& row : m_window.firstRows)
+        if (unseen.remove(row.id())) kept.insert(row.id());
+    if (!unseen.isEmpty() && static_cast<int>(m_window.firstRows.size()) < m_window.rowCount) {
+        try {
+            for (const QString& id : allIds())
+                if (unseen.contains(id)) kept.insert(id);
+        } catch (const std::exception& error) {
+            setErrorMessage(errorDescription(error));
+            return;
+        }
+    }
     setSelectedEntryIds(kept);
 }
 
@@ -246,13 +389,13 @@ void RegisterViewModel::restartObservation() {
     QPointer<RegisterViewModel> self(this);
     // Deliveries are applied in a task of their own, after the work that caused them, and are
     // dropped once this model is gone.
-    m_observation = m_vault.ledger().observeRegister(
-        m_accountId, currentFilter(), this,
-        [self, generation](const std::vector<RegisterEntry>& rows) {
+    m_observation = m_vault.ledger().observeRegisterWindow(
+        m_accountId, currentFilter(), kPageSize, this,
+        [self, generation](const ledra::RegisterWindow& window) {
             if (!self) return;
             QMetaObject::invokeMethod(
-                self.data(), [self, rows, generation] {
-                    if (self && self->m_generation == generation) self->applyDelivery(rows);
+                self.data(), [self, window, generation] {
+                    if (self && self->m_generation == generation) self->applyDelivery(window);
                 },
                 Qt::QueuedConnection);
         },

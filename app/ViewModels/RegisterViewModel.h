@@ -3,6 +3,7 @@
 #include "Models/MoneyAmount.h"
 #include "Models/RegisterEntry.h"
 #include "Models/RegisterFilter.h"
+#include "Models/RegisterWindow.h"
 #include "Models/TransactionDraft.h"
 #include "Models/TransactionKind.h"
 #include "Models/TransactionStatus.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -27,13 +29,17 @@ namespace quillfen {
 // each delivery prunes the selection to the delivered rows. Writes go through the ledger; the
 // observation then brings the new rows, so nothing here reloads by hand.
 //
+// The observation delivers a register window: the number of rows and the first screenful. Other
+// rows are read when they are first asked for, a screenful at a time, and kept until the next
+// delivery, so an account of 60,000 lines opens and scrolls like a short one; the selection's
+// totals and "Select All" ask the ledger about the whole filter, not only the rows read so far.
+//
 // A write that would change a reconciled line (edit, void, move, delete) is refused with the
 // "cannot modify reconciled" sentence unless the caller passes reconciledConfirmed: the screen asks
 // the user first (touchesReconciled tells it when to), so a statement that was balanced is never
 // changed by one careless click.
 class RegisterViewModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::vector<ledra::RegisterEntry> entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(QSet<QString> selectedEntryIds READ selectedEntryIds WRITE setSelectedEntryIds NOTIFY
                    selectedEntryIdsChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -52,7 +58,20 @@ public:
 
     [[nodiscard]] ledra::LedraVault& vault() const { return m_vault; }
     [[nodiscard]] const QString& accountId() const { return m_accountId; }
-    [[nodiscard]] const std::vector<ledra::RegisterEntry>& entries() const { return m_entries; }
+    // Rows read at a time; the first delivery brings the first of these screenfuls.
+    static constexpr int kPageSize = 100;
+
+    // The rows the current query shows, as last delivered.
+    [[nodiscard]] int rowCount() const { return m_window.rowCount; }
+    // The row at a position (read with its screenful when first asked for); null past the end, or
+    // for a line deleted since the last delivery (the next one is then on its way).
+    [[nodiscard]] const ledra::RegisterEntry* entryAt(int row) const;
+    // Every row, in display order: reads the whole register, so it is for short ones.
+    [[nodiscard]] std::vector<ledra::RegisterEntry> entries() const;
+    // The positions of the selected rows, ascending.
+    [[nodiscard]] std::vector<int> selectedRows() const;
+    // The ids of the rows at these positions; rows not read yet are not read for it.
+    [[nodiscard]] QSet<QString> idsAt(const std::vector<int>& rows) const;
     [[nodiscard]] const QSet<QString>& selectedEntryIds() const { return m_selectedEntryIds; }
     void setSelectedEntryIds(const QSet<QString>& ids);
     [[nodiscard]] const QString& searchText() const { return m_searchText; }
@@ -74,6 +93,7 @@ public:
     // The net effect of the selected rows, void lines counting zero. Throws std::overflow_error
     // when the sum leaves the range of money (the screen then shows that sentence).
     [[nodiscard]] ledra::MoneyAmount selectedNetTotal() const;
+    // The row with this id among the rows read so far.
     [[nodiscard]] const ledra::RegisterEntry* entry(const QString& id) const;
 
     // Whether a write on these lines (none: the selection) would change a reconciled line.
@@ -83,7 +103,8 @@ public:
 
     // Saves the draft; on success the selection is exactly the saved line. False on failure.
     bool save(const ledra::TransactionDraft& draft, bool reconciledConfirmed = false);
-    void deleteEntry(const ledra::RegisterEntry& entry, bool reconciledConfirmed = false);
+    // True when the line was deleted; otherwise errorMessage says why.
+    bool deleteEntry(const ledra::RegisterEntry& entry, bool reconciledConfirmed = false);
     int deleteSelected(const Ids& ids = std::nullopt, bool reconciledConfirmed = false);
     int moveSelected(const QString& toAccountId, const Ids& ids = std::nullopt, bool reconciledConfirmed = false);
     // Only unreconciled and cleared lines change, so no reconciled line is ever touched here.
@@ -107,11 +128,17 @@ Q_SIGNALS:
 private:
     [[nodiscard]] QSet<QString> resolve(const Ids& ids) const;
     [[nodiscard]] bool refuseUnconfirmed(bool touchesReconciled, bool confirmed);
-    void applyDelivery(const std::vector<ledra::RegisterEntry>& rows);
+    void applyDelivery(const ledra::RegisterWindow& window);
+    // The ids of every row in display order, read once per delivery when first needed.
+    [[nodiscard]] const std::vector<QString>& allIds() const;
+    [[nodiscard]] std::optional<int> rowOf(const QString& id) const;
 
     ledra::LedraVault& m_vault;
     const QString m_accountId;
-    std::vector<ledra::RegisterEntry> m_entries;
+    ledra::RegisterWindow m_window;
+    // Screenfuls read since the last delivery, by number; the first one came with the delivery.
+    mutable std::map<int, std::vector<ledra::RegisterEntry>> m_pages;
+    mutable std::optional<std::vector<QString>> m_allIds;
     QSet<QString> m_selectedEntryIds;
     QString m_searchText;
     std::optional<ledra::TransactionStatus> m_statusFilter;

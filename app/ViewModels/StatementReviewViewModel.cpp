@@ -1,4 +1,5 @@
 #include "ViewModels/StatementReviewViewModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "App/ImportQueueState.h"
@@ -106,10 +107,9 @@ void StatementReviewViewModel::setAcceptingAll(bool accepting) {
 }
 
 QString StatementReviewViewModel::acceptAllToast(const ledra::AcceptAllPendingResult& result) {
-    return QStringLiteral("Posted %1 new & matched %2 existing transaction%3")
+    return QStringLiteral("Posted %1 new & matched %2")
         .arg(result.accepted)
-        .arg(result.merged)
-        .arg(result.merged == 1 ? QString() : QStringLiteral("s"));
+        .arg(countedNoun(result.merged, QStringLiteral("existing transaction")));
 }
 
 void StatementReviewViewModel::acceptAll() {
@@ -191,8 +191,14 @@ bool StatementReviewViewModel::exclude(const ledra::ImportReviewItem& review) {
     if (isDecided(review.id()))
         return false;
     const bool excluded = attempt([&] { m_vault.imports().exclude(review.id()); });
-    if (excluded)
+    if (excluded) {
         m_decidedIds.insert(review.id());
+        // The card simply goes: say what happened to it.
+        const QString& payee = review.item.cleanedPayee.isEmpty() ? review.item.rawPayee : review.item.cleanedPayee;
+        m_state.showToast(payee.isEmpty()
+                              ? QStringLiteral("Excluded 1 staged transaction")
+                              : QStringLiteral("Excluded \u201C") + payee + QStringLiteral("\u201D from the import"));
+    }
     return excluded;
 }
 

@@ -103,7 +103,7 @@ QVariant StatementRowsTableModel::data(const QModelIndex& index, int role) const
     case Column::page:
         return PDFStatementWorkbenchModel::pageButtonText(row);
     case Column::date:
-        return row.date.isoString();
+        return row.date.formattedShort();
     case Column::payee:
         return row.payee;
     case Column::amount:

@@ -4,6 +4,7 @@
 #include "App/AppState.h"
 #include "App/RemoteVersionManifest.h"
 #include "App/UpdateChecker.h"
+#include "Models/LocalDate.h"
 
 namespace quillfen {
 
@@ -130,7 +131,10 @@ std::optional<QString> UpdateCheckViewModel::releasedLine() const {
     const auto date = nonEmpty(update->manifest.releaseDate);
     if (!date)
         return std::nullopt;
-    return QStringLiteral("Released ") + *date;
+    // A day the manifest writes as 2026-03-01 shows in the one short date form used everywhere;
+    // any other text as it stands.
+    const std::optional<ledra::LocalDate> day = ledra::LocalDate::fromIsoString(*date);
+    return QStringLiteral("Released ") + (day ? day->formattedShort() : *date);
 }
 
 std::optional<QString> UpdateCheckViewModel::releaseNotes() const {

@@ -1,4 +1,5 @@
 #include "ViewModels/VaultToolsViewModel.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
@@ -12,10 +13,6 @@
 namespace quillfen {
 
 namespace {
-
-QString plural(std::int64_t count, const QString& noun) {
-    return QString::number(count) + noun + (count == 1 ? QString() : QStringLiteral("s"));
-}
 
 // Decimal units, as file sizes are shown everywhere else (the attachment subtitles included).
 QString byteCount(std::int64_t bytes) { return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
@@ -54,22 +51,29 @@ QString VaultToolsViewModel::vaultLocation() const {
 }
 
 std::vector<VaultStorageRow> VaultToolsViewModel::storageRowsFor(const ledra::VaultStorageSummary& s) {
-    // "Ledger Records" keeps its plural words for a count of one.
     return {
         {QStringLiteral("SQLite Database Size"), byteCount(s.vaultFileSizeBytes)},
-        {QStringLiteral("Attached Bills & Receipts"), plural(s.attachmentCount, QStringLiteral(" file")) +
+        {QStringLiteral("Attached Bills & Receipts"), countedNoun(s.attachmentCount, QStringLiteral("file")) +
                                                           QStringLiteral(" (") + byteCount(s.attachmentsTotalBytes) +
                                                           QStringLiteral(")")},
-        {QStringLiteral("Rolling Backups"), plural(s.backupCount, QStringLiteral(" snapshot"))},
-        {QStringLiteral("Ledger Records"), QString::number(s.totalAccounts) + QStringLiteral(" accounts \u2022 ") +
-                                               QString::number(s.totalTransactions) + QStringLiteral(" transactions")},
+        {QStringLiteral("Rolling Backups"), countedNoun(s.backupCount, QStringLiteral("snapshot"))},
+        {QStringLiteral("Ledger Records"), countedNoun(s.totalAccounts, QStringLiteral("account")) +
+                                               QStringLiteral(" \u2022 ") +
+                                               countedNoun(s.totalTransactions, QStringLiteral("transaction"))},
     };
+}
+
+std::optional<QString> VaultToolsViewModel::integrityCheckedText() const {
+    if (!m_checkedAt || !m_report)
+        return std::nullopt;
+    return QStringLiteral("Checked at ") + QLocale().toString(*m_checkedAt, QLocale::ShortFormat);
 }
 
 QString VaultToolsViewModel::headlineFor(const ledra::IntegrityReport& report) {
     if (report.isHealthy())
         return QStringLiteral("Vault Passed All Integrity Checks");
-    return QString::number(report.issues.size()) + QStringLiteral(" Issue(s) Detected");
+    return countedNoun(static_cast<std::int64_t>(report.issues.size()), QStringLiteral("Issue")) +
+           QStringLiteral(" Detected");
 }
 
 QString VaultToolsViewModel::statusLineFor(const ledra::IntegrityReport& report) {
@@ -129,16 +133,17 @@ ConfirmationRequest VaultToolsViewModel::repairConfirmation() const {
     return {QStringLiteral("Auto-Repair Issues"), lines.join(QLatin1Char('\n')), QStringLiteral("Repair")};
 }
 
-std::vector<std::pair<QString, QString>> VaultToolsViewModel::shortcutRows() {
+std::vector<std::pair<QKeySequence, QString>> VaultToolsViewModel::shortcutRows() {
+    // The same sequences the menu commands carry, so that the text shown is the menus' own.
     return {
-        {QStringLiteral("\u2318N"), QStringLiteral("New Transaction")},
-        {QStringLiteral("\u21e7\u2318N"), QStringLiteral("New Account")},
-        {QStringLiteral("\u2318R"), QStringLiteral("Reconcile Statement")},
-        {QStringLiteral("\u2318F"), QStringLiteral("Global Search")},
-        {QStringLiteral("\u2325\u2318F"), QStringLiteral("Bulk Find & Replace")},
-        {QStringLiteral("\u21e7\u2318I"), QStringLiteral("Import Statement (OFX / QFX / QIF / CSV)")},
-        {QStringLiteral("\u2325\u2318I"), QStringLiteral("Scan / Import Bill (PDF or Photo)")},
-        {QStringLiteral("\u21e7\u2318B"), QStringLiteral("Back Up Vault Now")},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("New Transaction")},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), QStringLiteral("New Account")},
+        {QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("Reconcile Statement")},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("Global Search")},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), QStringLiteral("Bulk Find & Replace")},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), QStringLiteral("Import Statement (OFX / QFX / QIF / CSV)")},
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), QStringLiteral("Scan / Import Bill (PDF or Photo)")},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), QStringLiteral("Back Up Vault Now")},
     };
 }
 
@@ -177,10 +182,9 @@ void VaultToolsViewModel::runIntegrityCheck() {
             if (generation != m_checkGeneration)
                 return;
             setBusy(m_isChecking, false);
-            if (result.value != m_report) {
-                m_report = result.value;
-                Q_EMIT integrityReportChanged();
-            }
+            m_report = result.value;
+            m_checkedAt = QTime::currentTime();
+            Q_EMIT integrityReportChanged();
             setError(m_checkError, result.succeeded() ? std::nullopt : std::optional(result.errorMessage));
         });
 }
@@ -200,7 +204,7 @@ void VaultToolsViewModel::repairIssues() {
                          if (state) {
                              if (result.succeeded())
                                  state->showToast(QStringLiteral("Repaired ") +
-                                                  plural(*result.value, QStringLiteral(" issue")));
+                                                  countedNoun(*result.value, QStringLiteral("issue")));
                              else
                                  state->setErrorMessage(result.errorMessage);
                          }

@@ -5,8 +5,10 @@
 #include "Services/BackgroundTasks.h"
 #include "ViewModels/ConfirmationRequest.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
+#include <QTime>
 
 #include <cstdint>
 #include <functional>
@@ -85,6 +87,9 @@ public:
     [[nodiscard]] const std::optional<ledra::IntegrityReport>& integrityReport() const { return m_report; }
     // "Vault Passed All Integrity Checks" or "2 Issue(s) Detected"; none without a report.
     [[nodiscard]] std::optional<QString> integrityHeadline() const;
+    // When the last check finished ("Checked at 1:20 PM"), so that running it again visibly
+    // answers even when the result is the same. None before the first.
+    [[nodiscard]] std::optional<QString> integrityCheckedText() const;
     // "SQLite Integrity: OK • Foreign Keys: Violation"; none without a report.
     [[nodiscard]] std::optional<QString> integrityStatusLine() const;
     [[nodiscard]] std::vector<IntegrityIssueLine> issueLines() const;
@@ -107,8 +112,9 @@ public:
     [[nodiscard]] static QString statusLineFor(const ledra::IntegrityReport& report);
     [[nodiscard]] static std::vector<IntegrityIssueLine> issueLinesFor(const ledra::IntegrityReport& report);
 
-    // The keyboard shortcuts the sheet lists, as fixed text: keys, then what they do.
-    [[nodiscard]] static std::vector<std::pair<QString, QString>> shortcutRows();
+    // The keyboard shortcuts the sheet lists: keys, then what they do. The sheet shows the keys
+    // in the platform's own text ("Ctrl+N"), as the menus do.
+    [[nodiscard]] static std::vector<std::pair<QKeySequence, QString>> shortcutRows();
 
     // When the sheet is shown: the figures, then the check.
     void load();
@@ -136,6 +142,7 @@ private:
     Confirmation m_confirmation;
     std::optional<ledra::VaultStorageSummary> m_storage;
     std::optional<ledra::IntegrityReport> m_report;
+    std::optional<QTime> m_checkedAt;
     std::optional<QString> m_storageError;
     std::optional<QString> m_checkError;
     bool m_isLoadingStorage = false;

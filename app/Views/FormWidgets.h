@@ -2,12 +2,19 @@
 
 #include <QString>
 
-class QDateEdit;
+#include <functional>
+#include <initializer_list>
+
+class QComboBox;
+class QFormLayout;
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace quillfen {
+
+class DateField;
 
 // Pieces the sheets and panes build their forms from, so that every screen draws them alike.
 
@@ -15,8 +22,37 @@ namespace quillfen {
 [[nodiscard]] QFrame* makeDivider(QWidget* parent);
 // Smaller, dimmed plain text under or beside a field or heading.
 [[nodiscard]] QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent);
-// A date field with a calendar pop-up in the locale's short date order, always with all four digits
-// of the year, so that a typed year never lands in the wrong century.
-[[nodiscard]] QDateEdit* makeDateField(const QString& objectName, QWidget* parent = nullptr);
+// A typed date with a calendar pop-up, shown in the locale's short date order with all four
+// digits of the year (see DateField).
+[[nodiscard]] DateField* makeDateField(const QString& objectName, QWidget* parent = nullptr);
+// Each time the sheet is shown the caret goes to the field `first` names (asked then, since which
+// field comes first may depend on what the sheet shows); with no answer, to the first field in
+// the tab order that takes typing.
+void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first = {});
+// A window of its own (settings, the guide) opens centred on the window it belongs to, rather
+// than wherever the window manager puts new windows.
+void centreOnParentWhenShown(QWidget* window);
+// A sheet whose form sits in `scroll` (one item of the sheet's vertical layout) keeps `width` and
+// is as tall as its whole form needs, never less than `least()` and never more than the window it
+// belongs to (or the screen) leaves, so that it scrolls only then. It fits again whenever the
+// form's contents change and each time it is shown.
+void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least);
+// The forms of one sheet (one per section) give their labels one width, the widest of the rows
+// `sheet` shows now, so that the fields of every section start on the same line. Call again when
+// rows come and go.
+void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms);
+// Fits such a sheet at once, for a change that is to show before the form's layout catches up.
+void refitHeightToForm(QWidget* sheet);
+// Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in
+// any case ("groc" finds "Food : Groceries"), and choosing one selects it as the list does
+// (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
+// when the field is left; nothing typed is ever added as a choice.
+void makeSearchable(QComboBox* picker);
+// Stored text (a title, a payee, a file name) as a tool tip, shown as it is even when it looks like
+// markup.
+[[nodiscard]] QString plainToolTip(const QString& text);
+// Stored text as a menu item's or a button's text: an "&" in it stays a character rather than
+// marking a shortcut key.
+[[nodiscard]] QString plainMenuText(QString text);
 
 } // namespace quillfen

@@ -14,6 +14,7 @@
 #include "Views/Settings/SettingsWindow.h"
 #include "Views/SidebarView.h"
 #include "Views/ToastOverlay.h"
+#include "Views/Tools/SymbolIcon.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -34,9 +35,7 @@ namespace {
 
 constexpr int kSidebarWidth = 290;
 
-bool showsPortfolio(ledra::AccountType type) {
-    return ledra::group(type) == ledra::AccountGroup::investments;
-}
+bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledra::AccountGroup::investments; }
 
 } // namespace
 
@@ -118,14 +117,17 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
 
 MainWindow::~MainWindow() {
     // The dialogs die with the window; their ends must not reach back into it while it goes.
-    if (m_alert) m_alert->disconnect(this);
+    if (m_alert)
+        m_alert->disconnect(this);
     for (const QPointer<QDialog>& sheet : m_sheets)
-        if (sheet) sheet->disconnect(this);
+        if (sheet)
+            sheet->disconnect(this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (m_shownOnce) return;
+    if (m_shownOnce)
+        return;
     m_shownOnce = true;
     // After the window is on screen, so the alert or the agreement has a window to sit on.
     QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
@@ -137,9 +139,11 @@ void MainWindow::buildToolBar() {
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // The shortcuts belong to the Go menu's commands; toolbar buttons carry none of their own.
-    m_backAction = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"));
+    m_backAction = toolBar->addAction(themedIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowBack, *style()),
+                                      QStringLiteral("Back"));
     m_backAction->setObjectName(QStringLiteral("toolbarBackAction"));
-    m_forwardAction = toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"));
+    m_forwardAction = toolBar->addAction(themedIcon(QStringLiteral("go-next"), QStyle::SP_ArrowForward, *style()),
+                                         QStringLiteral("Forward"));
     m_forwardAction->setObjectName(QStringLiteral("toolbarForwardAction"));
     connect(m_backAction, &QAction::triggered, &m_state, &AppState::goBack);
     connect(m_forwardAction, &QAction::triggered, &m_state, &AppState::goForward);
@@ -157,7 +161,8 @@ void MainWindow::showScreenActions() {
     m_screenToolBar->addActions(actions);
     for (QAction* action : actions) {
         // A menu item opens its menu at the first click, as a toolbar menu does.
-        if (!action->menu()) continue;
+        if (!action->menu())
+            continue;
         if (auto* button = qobject_cast<QToolButton*>(m_screenToolBar->widgetForAction(action)))
             button->setPopupMode(QToolButton::InstantPopup);
     }
@@ -178,17 +183,21 @@ void MainWindow::updateContent() {
 
 QString MainWindow::detailKey() const {
     const auto& selection = m_state.selection();
-    if (!m_state.hasVault() || !selection) return {};
-    if (!selection->isAccount()) return selection->rawValue();
+    if (!m_state.hasVault() || !selection)
+        return {};
+    if (!selection->isAccount())
+        return selection->rawValue();
     const auto summary = m_state.selectedAccountSummary();
-    if (!summary) return QStringLiteral("missing:") + *selection->accountId();
+    if (!summary)
+        return QStringLiteral("missing:") + *selection->accountId();
     return (showsPortfolio(summary->account.type) ? QStringLiteral("portfolio:") : QStringLiteral("register:")) +
            summary->id();
 }
 
 QWidget* MainWindow::makeDetailScreen() const {
     const auto& selection = m_state.selection();
-    if (!selection) return new QWidget;
+    if (!selection)
+        return new QWidget;
     if (!selection->isAccount()) {
         if (const ScreenRegistry::Factory* make = m_screenRegistry.find(selection->kind()))
             return (*make)(m_state, *m_state.vault());
@@ -215,10 +224,12 @@ void MainWindow::updateDetail() {
     if (key == m_detailKey && m_detailScreen) {
         // The same screen with fresh account data: a renamed account keeps its page.
         if (auto* reg = qobject_cast<RegisterView*>(m_detailScreen.data())) {
-            if (const auto summary = m_state.selectedAccountSummary()) reg->setAccountSummary(*summary);
+            if (const auto summary = m_state.selectedAccountSummary())
+                reg->setAccountSummary(*summary);
         }
         if (auto* placeholder = qobject_cast<PlaceholderView*>(m_detailScreen.data())) {
-            if (const auto summary = m_state.selectedAccountSummary()) placeholder->setTitle(summary->account.name);
+            if (const auto summary = m_state.selectedAccountSummary())
+                placeholder->setTitle(summary->account.name);
         }
         return;
     }
@@ -245,7 +256,8 @@ void MainWindow::updateTitle() {
     QString place;
     if (const auto& selection = m_state.selection()) {
         if (selection->isAccount()) {
-            if (const auto summary = m_state.selectedAccountSummary()) place = summary->account.name;
+            if (const auto summary = m_state.selectedAccountSummary())
+                place = summary->account.name;
         } else {
             place = selection->label().value_or(QString());
         }
@@ -282,21 +294,22 @@ void MainWindow::showAgreementForReview() {
 void MainWindow::presentErrorMessage() {
     const auto message = m_state.errorMessage();
     if (!message) {
-        if (m_alert) m_alert->close();
+        if (m_alert)
+            m_alert->close();
         return;
     }
     if (m_alert) {
         m_alert->setText(*message);
         return;
     }
-    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Notice"), *message, QMessageBox::Ok,
-                              sheetParent());
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Notice"), *message, QMessageBox::Ok, sheetParent());
     m_alert->setObjectName(QStringLiteral("noticeAlert"));
     m_alert->setTextFormat(Qt::PlainText);
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_alert, &QMessageBox::finished, this, [this] { m_state.setErrorMessage(std::nullopt); });
     // A sheet that closes takes its child alert along; the message must still be seen.
-    connect(m_alert, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &MainWindow::presentErrorMessage); });
+    connect(m_alert, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::presentErrorMessage); });
     m_alert->open();
 }
 
@@ -307,7 +320,8 @@ void MainWindow::presentRequestedSheets() {
 
 void MainWindow::presentSheet(AppSheet sheet) {
     const auto payload = m_state.sheetPayload(sheet);
-    if (!payload || presentedSheet(sheet)) return;
+    if (!payload || presentedSheet(sheet))
+        return;
     // A request the table cannot answer (a sheet of a feature this version lacks, one that finds
     // nothing to show) is taken back, so it cannot pop up later by surprise.
     const SheetRegistry::Factory* make = m_sheetRegistry.find(sheet);
@@ -326,10 +340,12 @@ void MainWindow::presentSheet(AppSheet sheet) {
 
 void MainWindow::takeDownSheet(AppSheet sheet) {
     const auto open = m_openSheets.find(sheet);
-    if (open == m_openSheets.end()) return;
+    if (open == m_openSheets.end())
+        return;
     const QPointer<QDialog> dialog = open->second;
     m_openSheets.erase(open);
-    if (dialog) dialog->close();
+    if (dialog)
+        dialog->close();
 }
 
 QDialog* MainWindow::presentedSheet(AppSheet sheet) const {
@@ -339,7 +355,8 @@ QDialog* MainWindow::presentedSheet(AppSheet sheet) const {
 
 QWidget* MainWindow::sheetParent() const {
     for (auto it = m_sheets.rbegin(); it != m_sheets.rend(); ++it)
-        if (*it && (*it)->isVisible()) return it->data();
+        if (*it && (*it)->isVisible())
+            return it->data();
     return const_cast<MainWindow*>(this);
 }
 
@@ -352,7 +369,8 @@ void MainWindow::openDialog(QDialog* sheet) {
             [this] { QTimer::singleShot(0, this, &MainWindow::presentRequestedSheets); });
     sheet->open();
     // The notice stays in front: it explains something that already happened.
-    if (m_alert) m_alert->raise();
+    if (m_alert)
+        m_alert->raise();
 }
 
 } // namespace quillfen

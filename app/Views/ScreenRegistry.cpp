@@ -1,9 +1,14 @@
 #include "Views/ScreenRegistry.h"
 
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Categories/CategoriesRegistration.h"
+#include "Views/Expenses/ExpensesRegistration.h"
 #include "Views/Home/HomeRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Planning/LoansRegistration.h"
+#include "Views/Planning/PlanningRegistration.h"
+#include "Views/Tax/TaxRegistration.h"
 
 #include <algorithm>
 
@@ -15,6 +20,11 @@ ScreenRegistry ScreenRegistry::application() {
     registerAccountsScreens(registry);
     registerImportScreens(registry);
     registerCategoriesScreens(registry);
+    registerExpensesScreens(registry);
+    registerLoansScreens(registry);
+    registerBillsScreens(registry);
+    registerPlanningScreens(registry);
+    registerTaxScreens(registry);
     return registry;
 }
 

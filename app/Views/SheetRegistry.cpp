@@ -1,9 +1,13 @@
 #include "Views/SheetRegistry.h"
 
 #include "Views/Accounts/AccountsRegistration.h"
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Help/HelpRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Planning/LoansRegistration.h"
+#include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
+#include "Views/Tax/TaxRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
 #include "Views/Wizards/WizardsRegistration.h"
 
@@ -18,13 +22,16 @@ SheetRegistry SheetRegistry::application() {
     registerReconciliationSheets(registry);
     registerImportSheets(registry);
     registerToolsSheets(registry);
+    registerLoansSheets(registry);
+    registerBillsSheets(registry);
+    registerTaxSheets(registry);
     registerWizardsSheets(registry);
     return registry;
 }
 
 void SheetRegistry::add(AppSheet sheet, Factory make) {
-    const auto existing = std::find_if(m_entries.begin(), m_entries.end(),
-                                       [sheet](const auto& entry) { return entry.first == sheet; });
+    const auto existing =
+        std::find_if(m_entries.begin(), m_entries.end(), [sheet](const auto& entry) { return entry.first == sheet; });
     if (existing != m_entries.end()) {
         existing->second = std::move(make);
         return;
@@ -33,8 +40,8 @@ void SheetRegistry::add(AppSheet sheet, Factory make) {
 }
 
 const SheetRegistry::Factory* SheetRegistry::find(AppSheet sheet) const {
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [sheet](const auto& entry) { return entry.first == sheet; });
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [sheet](const auto& entry) { return entry.first == sheet; });
     return found == m_entries.end() ? nullptr : &found->second;
 }
 

@@ -56,7 +56,15 @@ bool ToastOverlay::eventFilter(QObject* watched, QEvent* event) {
 void ToastOverlay::place() {
     const QWidget* host = parentWidget();
     const int widest = std::max(1, std::min(kMaximumWidth, host->width() - 2 * kBottomMargin));
-    const int width = std::min(sizeHint().width(), widest);
+    // A wrapping label asks for a guessed width, not its text's: measure the one line it needs
+    // and wrap only when that does not fit.
+    const QMargins margins = layout()->contentsMargins();
+    int oneLine = margins.left() + margins.right() + m_label->fontMetrics().horizontalAdvance(m_label->text()) + 2;
+    if (m_undoButton->isVisibleTo(this))
+        oneLine += layout()->spacing() + m_undoButton->sizeHint().width();
+    m_label->setWordWrap(oneLine > widest);
+    layout()->activate();
+    const int width = std::min(std::max(oneLine, minimumSizeHint().width()), widest);
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     setGeometry((host->width() - width) / 2, host->height() - height - kBottomMargin, width, height);
 }

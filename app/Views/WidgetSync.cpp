@@ -3,7 +3,6 @@
 #include "Models/LocalDate.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,19 +36,6 @@ void showChecked(QCheckBox* box, bool checked) {
     if (box->isChecked() == checked) return;
     const QSignalBlocker blocker(box);
     box->setChecked(checked);
-}
-
-void showDate(QDateEdit* editor, const ledra::LocalDate& date) {
-    const QDate day(static_cast<int>(date.year), static_cast<int>(date.month), static_cast<int>(date.day));
-    if (!day.isValid() || editor->date() == day) return;
-    const QSignalBlocker blocker(editor);
-    if (day < editor->minimumDate()) editor->setMinimumDate(day);
-    if (day > editor->maximumDate()) editor->setMaximumDate(day);
-    editor->setDate(day);
-}
-
-ledra::LocalDate localDate(const QDate& date) {
-    return ledra::LocalDate(date.year(), date.month(), date.day());
 }
 
 } // namespace quillfen

@@ -3,8 +3,6 @@
 #include <QString>
 
 class QCheckBox;
-class QDate;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,9 +24,5 @@ void showText(QLineEdit* field, const QString& text);
 void showText(QPlainTextEdit* field, const QString& text);
 void showText(QLabel* label, const QString& text);
 void showChecked(QCheckBox* box, bool checked);
-// Widens the editor's range when the day lies outside it, so a stored date is shown as it is
-// rather than pulled to the nearest date the editor allows. Emits nothing.
-void showDate(QDateEdit* editor, const ledra::LocalDate& date);
-[[nodiscard]] ledra::LocalDate localDate(const QDate& date);
 
 } // namespace quillfen

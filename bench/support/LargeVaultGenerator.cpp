@@ -327,6 +327,8 @@ void LargeVaultGenerator::populate() {
             line.amount = MoneyAmount::cents(plan.income ? magnitude : -magnitude);
             line.kind = plan.income ? TransactionKind::deposit : TransactionKind::withdrawal;
             line.status = status;
+            // A few work expenses to claim back, as the expense dashboard finds them.
+            line.isReimbursable = !plan.income && event % 400 == 7;
             line.createdAt = stamp;
             line.updatedAt = stamp;
 

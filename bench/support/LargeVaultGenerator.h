@@ -12,8 +12,9 @@ namespace ledra::bench {
 
 // A large, realistic vault for the benchmarks: 20 accounts of mixed types and 100,000 transactions
 // over 15 years, a fifth of the ordinary ones split two to four ways, one in twenty a transfer
-// pair, with memorised payees on the vault's default categories; and an investment history
-// (LargeInvestmentData) in its three investment-type accounts. The random source has a fixed
+// pair, one in four hundred a work expense to claim back, with memorised payees on the vault's
+// default categories; and an investment history (LargeInvestmentData) in its three
+// investment-type accounts. The random source has a fixed
 // seed, so every run builds the very same vault (ids aside). It is a file vault in a temporary
 // folder, opened through LedraVault so that it is migrated and its services are wired exactly as
 // in the program; the rows are written in one transaction through the records' own toRow(), which

@@ -37,6 +37,9 @@ bool DocumentAttachment::isPDF() const {
 }
 
 QString DocumentAttachment::formattedFileSize(const QLocale& locale) const {
+    // Qt counts every size below a kilobyte in "bytes", a single one too.
+    if (fileSizeBytes == 1)
+        return locale.toString(1) + QStringLiteral(" byte");
     return locale.formattedDataSize(fileSizeBytes, 1, QLocale::DataSizeSIFormat);
 }
 

@@ -78,6 +78,34 @@ std::optional<QString> formatNumber(UNumberFormatStyle style, const Decimal& val
     });
 }
 
+// Rewrites a pattern's two-letter year ("yy", which shows 1500 and 2000 alike as "00") to the
+// whole year. Quoted literal text in the pattern is left as it is.
+bool wholeYear(UDateFormat* format) {
+    const std::optional<QString> pattern = icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
+        return udat_toPattern(format, false, out, capacity, error);
+    });
+    if (!pattern)
+        return false;
+    QString rewritten;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern->size(); ++i) {
+        const QChar c = pattern->at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u'y') {
+            qsizetype run = 1;
+            while (i + run < pattern->size() && pattern->at(i + run) == u'y')
+                ++run;
+            rewritten += run == 2 ? QStringLiteral("y") : QString(run, u'y');
+            i += run - 1;
+            continue;
+        }
+        rewritten += c;
+    }
+    udat_applyPattern(format, false, utf16(rewritten), static_cast<std::int32_t>(rewritten.size()));
+    return true;
+}
+
 } // namespace
 
 QString LocaleFormat::userLocaleName() { return QString::fromUtf8(icuLocale(QLocale::system().name())); }
@@ -108,6 +136,8 @@ std::optional<QString> LocaleFormat::formatDay(std::int64_t daysSinceEpoch, Date
     DateFormat format(
         udat_open(UDAT_NONE, dateStyle, icuLocale(localeName).constData(), u"UTC", -1, nullptr, 0, &status));
     if (U_FAILURE(status))
+        return std::nullopt;
+    if (style == DateStyle::shortDate && !wholeYear(format.get()))
         return std::nullopt;
     // Stored dates and day arithmetic are proleptic Gregorian; ICU's Gregorian calendar switches
     // to Julian dates before October 1582 unless told otherwise. Calendars that are not Gregorian

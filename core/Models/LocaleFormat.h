@@ -10,7 +10,7 @@ namespace ledra {
 class Decimal;
 
 enum class DateStyle {
-    shortDate,  // "3/7/24" in US English
+    shortDate,  // "3/7/2024" in US English: the locale's short order, always with the whole year
     mediumDate, // "Mar 7, 2024" in US English
 };
 

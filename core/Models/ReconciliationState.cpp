@@ -4,12 +4,22 @@
 
 namespace ledra {
 
-MoneyAmount ReconciliationState::clearedTransactionsTotal() const {
+MoneyAmount ReconciliationState::clearedTotal(const std::vector<ReconciliationCandidate>& candidates,
+                                              const std::set<QString>& tickedIds) {
     MoneyAmount total;
     for (const ReconciliationCandidate& candidate : candidates)
-        if (selectedTransactionIds.count(candidate.id()) > 0)
+        if (tickedIds.count(candidate.id()) > 0)
             total += candidate.transaction.effectiveAmount();
     return total;
+}
+
+MoneyAmount ReconciliationState::differenceOf(MoneyAmount endingBalance, MoneyAmount startingBalance,
+                                              MoneyAmount clearedTotal) {
+    return endingBalance - (startingBalance + clearedTotal);
+}
+
+MoneyAmount ReconciliationState::clearedTransactionsTotal() const {
+    return clearedTotal(candidates, selectedTransactionIds);
 }
 
 MoneyAmount ReconciliationState::clearedBalance() const {
@@ -17,12 +27,10 @@ MoneyAmount ReconciliationState::clearedBalance() const {
 }
 
 MoneyAmount ReconciliationState::difference() const {
-    return endingBalance - clearedBalance();
+    return differenceOf(endingBalance, startingBalance, clearedTransactionsTotal());
 }
 
-bool ReconciliationState::isBalanced() const {
-    return endingBalance == clearedBalance();
-}
+bool ReconciliationState::isBalanced() const { return difference().isZero(); }
 
 void PrintTo(const ReconciliationState& s, std::ostream* out) {
     RecordPrinter(out, "ReconciliationState")

@@ -37,6 +37,15 @@ struct ReconciliationState {
     [[nodiscard]] MoneyAmount difference() const;
     [[nodiscard]] bool isBalanced() const;
 
+    // The reckoning itself, shared by the wizard while the user ticks lines and by the service that
+    // finishes the reconciliation, so that what the screen calls balanced is what finishing accepts.
+    // The effective amounts of the candidates whose ids are ticked.
+    [[nodiscard]] static MoneyAmount clearedTotal(const std::vector<ReconciliationCandidate>& candidates,
+                                                  const std::set<QString>& tickedIds);
+    // endingBalance - (startingBalance + clearedTotal).
+    [[nodiscard]] static MoneyAmount differenceOf(MoneyAmount endingBalance, MoneyAmount startingBalance,
+                                                  MoneyAmount clearedTotal);
+
     bool operator==(const ReconciliationState&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ledra {
@@ -57,6 +58,19 @@ std::optional<QDateTime> parseTimestamp(QStringView text) {
 QDateTime currentTimestamp() {
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+QDateTime nextCreationTimestamp() {
+    // Shared by every thread and every vault of the process; a clock set back does not break the
+    // order either.
+    static std::atomic<qint64> last{0};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 previous = last.load(std::memory_order_relaxed);
+    qint64 next = 0;
+    do {
+        next = std::max(now, previous + 1);
+    } while (!last.compare_exchange_weak(previous, next, std::memory_order_relaxed));
+    return QDateTime::fromMSecsSinceEpoch(next, Qt::UTC);
 }
 
 std::optional<QString> nilIfBlank(const QString& text) {

@@ -20,6 +20,11 @@ namespace ledra {
 [[nodiscard]] std::optional<QDateTime> parseTimestamp(QStringView text);
 // The current instant with millisecond precision, so a value survives a round trip unchanged.
 [[nodiscard]] QDateTime currentTimestamp();
+// The creation time for a record saved now: the current instant, or one millisecond after the last
+// creation time this process gave out, whichever is later. Lines saved one after another, many in
+// one write among them, so get strictly increasing times, and lines of one day stand in the
+// register in the order they were saved, on every run.
+[[nodiscard]] QDateTime nextCreationTimestamp();
 
 // Text trimmed of white space and line breaks, or no value when nothing remains.
 [[nodiscard]] std::optional<QString> nilIfBlank(const QString& text);

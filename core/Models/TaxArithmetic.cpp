@@ -7,27 +7,13 @@
 
 namespace ledra::TaxArithmetic {
 
-namespace {
-
-// The shortest fixed-notation text that reads back to the same double (never an exponent, which
-// Decimal does not read).
-QString shortestFixedText(double value) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (result.ec != std::errc())
-        return QStringLiteral("0");
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
-
-} // namespace
-
 MoneyAmount applyRate(MoneyAmount amount, double ratePct) {
     if (!std::isfinite(ratePct) || ratePct == 0.0 || amount.isZero())
         return MoneyAmount::zero();
     // The shortest text of a double has at most 17 significant digits, so only a factor below
     // 1e-21 has more places than a Decimal holds; rounding it there changes no product in cents.
     const std::optional<Decimal> factor =
-        Decimal::parse(shortestFixedText(ratePct / 100.0), Decimal::kMaxScale, RoundingMode::halfEven);
+        Decimal::fromDouble(ratePct / 100.0, Decimal::kMaxScale, RoundingMode::halfEven);
     if (!factor)
         throw std::overflow_error("The amount is too large to calculate with.");
     const Decimal product = amount.decimalValue().multiplied(*factor, 4, RoundingMode::halfEven);

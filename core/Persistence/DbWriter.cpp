@@ -63,6 +63,23 @@ void commitTransaction(Connection& connection) {
     }
 }
 
+// Sized for a vault of some 100 MB (fifteen years of a busy household). SQLite's defaults, a 2 MB page
+// cache and no memory map, make every long read (a register, a search, a report) go to the file
+// page by page through read() calls. A memory map lets every connection read the file straight
+// from the operating system's cache, shared between the reader pool, so it can be generous without
+// costing memory per connection; it is address space, not allocation. The page cache is private to
+// each connection, so it stays moderate for the readers; the write connection gets a larger one so
+// that a write of thousands of lines (an Accept All) keeps its changed pages in memory until the
+// commit instead of spilling them into the log half-way.
+constexpr const char* kMemoryMapSize = "PRAGMA mmap_size = 268435456";    // 256 MiB
+constexpr const char* kReaderCacheSize = "PRAGMA cache_size = -16384";    // 16 MiB
+constexpr const char* kWriterCacheSize = "PRAGMA cache_size = -65536";    // 64 MiB
+
+void sizeForVault(Connection& connection, const char* cacheSize) {
+    connection.exec(kMemoryMapSize);
+    connection.exec(cacheSize);
+}
+
 // True when the process may not write the vault file: a read-only file (for this user) or a
 // read-only file system.
 bool isReadOnlyFile(const QString& path) {
@@ -100,6 +117,7 @@ Connection openWriteConnection(const QString& path, const DbWriter::Configuratio
     if (readOnly) {
         Connection connection = Connection::open(path, readOnlyMode(path));
         sqlite3_busy_timeout(connection.handle(), configuration.busyTimeoutMilliseconds);
+        sizeForVault(connection, kReaderCacheSize);
         return connection;
     }
     restoreCompanionPermissions(path);
@@ -112,6 +130,7 @@ Connection openWriteConnection(const QString& path, const DbWriter::Configuratio
                             QStringLiteral("The vault file could not be switched to write-ahead logging."));
     // In WAL mode NORMAL may lose the last commits on power loss; FULL syncs the log at every commit.
     connection.exec("PRAGMA synchronous = FULL");
+    sizeForVault(connection, kWriterCacheSize);
     return connection;
 }
 
@@ -307,6 +326,7 @@ Connection* DbWriter::acquireReader() {
         throw;
     }
     sqlite3_busy_timeout(reader->handle(), m_configuration.busyTimeoutMilliseconds);
+    sizeForVault(*reader, kReaderCacheSize);
     m_readers.push_back(std::move(reader));
     return m_readers.back().get();
 }

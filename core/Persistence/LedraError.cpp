@@ -32,6 +32,10 @@ LedraError LedraError::cannotModifyReconciledWithoutConfirmation() {
     return {Kind::CannotModifyReconciledWithoutConfirmation, QString()};
 }
 
+LedraError LedraError::reimbursementExceedsDeposit(MoneyAmount remaining) {
+    return {Kind::ReimbursementExceedsDeposit, QString(), remaining};
+}
+
 bool LedraError::carriesId() const {
     switch (m_kind) {
     case Kind::AccountNotFound:
@@ -108,6 +112,8 @@ QString LedraError::message() const {
         return QStringLiteral("Linked transfers cannot contain split categories.");
     case Kind::CannotModifyReconciledWithoutConfirmation:
         return QStringLiteral("Cannot modify a reconciled transaction without confirmation.");
+    case Kind::ReimbursementExceedsDeposit:
+        return QStringLiteral("Only ") + m_first.description() + QStringLiteral(" of this deposit is left to apply.");
     }
     Q_UNREACHABLE();
 }

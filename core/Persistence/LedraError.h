@@ -34,6 +34,7 @@ public:
         SelfTransferNotAllowed,
         TransferCannotHaveSplits,
         CannotModifyReconciledWithoutConfirmation,
+        ReimbursementExceedsDeposit,
     };
 
     [[nodiscard]] static LedraError accountNotFound(const QString& id);
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] static LedraError selfTransferNotAllowed();
     [[nodiscard]] static LedraError transferCannotHaveSplits();
     [[nodiscard]] static LedraError cannotModifyReconciledWithoutConfirmation();
+    // A reimbursement asks more of a deposit than its links to other reports have left over.
+    [[nodiscard]] static LedraError reimbursementExceedsDeposit(MoneyAmount remaining);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     // The payload of the cases that carry one; none for the other cases.
@@ -80,7 +83,7 @@ private:
 
     Kind m_kind;
     QString m_text;       // the id or the reason
-    MoneyAmount m_first;  // expected, or the reconciliation difference
+    MoneyAmount m_first;  // expected, the reconciliation difference, or what a deposit has left
     MoneyAmount m_second; // actual
     QByteArray m_utf8;    // what() must hand out storage that lives as long as the error
 };

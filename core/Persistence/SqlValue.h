@@ -45,4 +45,15 @@ private:
     std::vector<std::pair<QString, SqlValue>> m_columns;
 };
 
+// A record's values in its table's column order (`Record::Columns::all`), for binding to an
+// INSERT or UPDATE written with ?1, ?2, ... in that order.
+template <typename Record> [[nodiscard]] std::vector<SqlValue> columnValues(const Record& record) {
+    const SqlRow row = record.toRow();
+    std::vector<SqlValue> values;
+    values.reserve(Record::Columns::all.size());
+    for (const char* column : Record::Columns::all)
+        values.push_back(row.value(QString::fromLatin1(column)));
+    return values;
+}
+
 } // namespace ledra

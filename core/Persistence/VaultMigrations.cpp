@@ -138,6 +138,36 @@ void v21RecentActivityIndex(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '21')");
 }
 
+// The register screen reads one screenful at a time: its rows come in register order (date, creation
+// time, id) straight from this index, and the balance before a screenful is one sum over the index's
+// own status and amount, without reading a line. It starts with the columns of
+// idx_transactions_account_date, which it replaces (one index less to update on every write).
+void v22RegisterWindowIndex(Connection& c) {
+    c.exec("CREATE INDEX idx_transactions_register ON transactions (account_id, date, created_at, id, status, amount)");
+    c.exec("DROP INDEX IF EXISTS idx_transactions_account_date");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '22')");
+}
+
+// The expense dashboard is rebuilt at every launch and after every save, and reimbursable lines are
+// a handful among tens of thousands: partial indexes on exactly the lines it counts spare it a scan
+// of every transaction and split line. Their conditions are written as the dashboard's queries
+// write them, which is how SQLite recognises that the index covers a query.
+void v23ExpenseItemIndexes(Connection& c) {
+    c.exec("CREATE INDEX idx_transactions_expense_items ON transactions (date DESC, created_at DESC, id)"
+           " WHERE is_split = 0 AND (is_reimbursable <> 0 OR expense_report_id IS NOT NULL)");
+    c.exec("CREATE INDEX idx_splits_expense_items ON transaction_splits (transaction_id, sort_order, id)"
+           " WHERE is_reimbursable <> 0 OR expense_report_id IS NOT NULL");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '23')");
+}
+
+// Deleting a register line clears the queue items that name it as their match. Accepted items stay
+// in the queue for good, tens of thousands of them on a long-kept vault, and without this index
+// every deleted line (a bulk delete, a repair) made SQLite read all of them.
+void v24QueueMatchIndex(Connection& c) {
+    c.exec("CREATE INDEX idx_import_queue_matched ON import_queue_items (matched_transaction_id)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '24')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -163,6 +193,9 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v19_espp_suite"), &v19EsppSuite},
         {QStringLiteral("v20_account_balance_index"), &v20AccountBalanceIndex},
         {QStringLiteral("v21_recent_activity_index"), &v21RecentActivityIndex},
+        {QStringLiteral("v22_register_window_index"), &v22RegisterWindowIndex},
+        {QStringLiteral("v23_expense_item_indexes"), &v23ExpenseItemIndexes},
+        {QStringLiteral("v24_queue_match_index"), &v24QueueMatchIndex},
     };
 }
 

@@ -11,8 +11,8 @@ namespace ledra {
 class Connection;
 
 // The vault's schema: nineteen named migrations, from the first ledger tables to the employee
-// stock purchase plans, applied in order to the vault's write connection whenever a vault is
-// opened or made. Each one ends by recording its number as "schema_version" in vault_metadata.
+// stock purchase plans, then our own indexes, applied in order to the vault's write connection
+// whenever a vault is opened or made. Each one ends by recording its number as "schema_version" in vault_metadata.
 namespace VaultMigrations {
 
 // The migrations in registration order. New migrations are appended; a shipped one never changes.

@@ -36,10 +36,9 @@ private:
 Account createSampleAccount(Connection& connection, const char* name, AccountType type, const char* institution,
                             const char* lastDigits, MoneyAmount openingBalance, const LocalDate& openingDate,
                             const std::optional<MoneyAmount>& creditLimit) {
-    return AccountService::createAccountInDB(QString::fromUtf8(name), type, QStringLiteral("USD"),
-                                             QString::fromUtf8(institution), QString::fromLatin1(lastDigits),
-                                             openingBalance, openingDate, creditLimit, std::nullopt, true, std::nullopt,
-                                             connection);
+    return AccountService::createAccount(connection, QString::fromUtf8(name), type, QStringLiteral("USD"),
+                                         QString::fromUtf8(institution), QString::fromLatin1(lastDigits),
+                                         openingBalance, openingDate, creditLimit, std::nullopt, true, std::nullopt);
 }
 
 struct SampleLine {
@@ -173,7 +172,7 @@ bool LedraVault::seedSampleDataIfEmpty(const LocalDate& today) {
             record.isActive = true;
             record.createdAt = now;
             record.updatedAt = now;
-            (void)BillsService::saveSeriesInDB(record, c);
+            (void)BillsService::saveSeries(record, c);
         }
 
         const QString brokerage = createSampleAccount(c, "Vanguard Brokerage", AccountType::investment, "Vanguard",
@@ -208,7 +207,7 @@ bool LedraVault::seedSampleDataIfEmpty(const LocalDate& today) {
             security.currencyCode = QStringLiteral("USD");
             security.isWatchlist = entry.watched;
             security.createdAt = currentTimestamp();
-            securityIds.push_back(InvestmentService::saveSecurityInDB(security, c).id);
+            securityIds.push_back(InvestmentService::saveSecurity(security, c).id);
         }
 
         struct SampleTrade {
@@ -237,15 +236,14 @@ bool LedraVault::seedSampleDataIfEmpty(const LocalDate& today) {
             record.costBasisMethod = CostBasisMethod::fifo;
             record.createdAt = now;
             record.updatedAt = now;
-            (void)InvestmentService::saveTransactionInDB(record, c);
+            (void)InvestmentService::saveTransaction(record, c);
         }
 
         for (std::size_t index = 0; index < securityIds.size(); ++index) {
             const QString source = QStringLiteral("seed");
-            (void)InvestmentService::recordPriceInDB(securityIds[index], today.addingDays(-1),
-                                                     amount(securities[index].yesterday), source, c);
-            (void)InvestmentService::recordPriceInDB(securityIds[index], today, amount(securities[index].today), source,
-                                                     c);
+            (void)InvestmentService::recordPrice(securityIds[index], today.addingDays(-1),
+                                                 amount(securities[index].yesterday), source, c);
+            (void)InvestmentService::recordPrice(securityIds[index], today, amount(securities[index].today), source, c);
         }
         return true;
     });

@@ -64,14 +64,6 @@ constexpr const char* kBalanceOverflow = "The account's balance is too large to 
 constexpr const char* kUnreadableAccount = "A stored account could not be read.";
 
 // The row's values in column order, for the numbered parameters of the insert and update.
-std::vector<SqlValue> columnValues(const Account& account) {
-    const SqlRow row = account.toRow();
-    std::vector<SqlValue> values;
-    for (const char* column : Account::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // The record layer stores whatever number it is given; a rate that is not a number would be read
 // back as an unreadable row, so it is kept as no rate at all.
 std::optional<double> cleanRate(std::optional<double> rate) {
@@ -151,17 +143,17 @@ Account AccountService::createAccount(const QString& name, AccountType type, con
     if (name.trimmed().isEmpty())
         throw LedraError::invalidAccountName();
     return m_writer.write([&](Connection& connection) {
-        return createAccountInDB(name, type, currencyCode, institutionName, accountNumberLast4, openingBalance,
-                                 openingDate, creditLimit, interestRate, isFavorite, notes, connection);
+        return createAccount(connection, name, type, currencyCode, institutionName, accountNumberLast4, openingBalance,
+                             openingDate, creditLimit, interestRate, isFavorite, notes);
     });
 }
 
-Account AccountService::createAccountInDB(const QString& name, AccountType type, const QString& currencyCode,
-                                          const std::optional<QString>& institutionName,
-                                          const std::optional<QString>& accountNumberLast4, MoneyAmount openingBalance,
-                                          const LocalDate& openingDate, const std::optional<MoneyAmount>& creditLimit,
-                                          std::optional<double> interestRate, bool isFavorite,
-                                          const std::optional<QString>& notes, Connection& connection) {
+Account AccountService::createAccount(Connection& connection, const QString& name, AccountType type,
+                                      const QString& currencyCode, const std::optional<QString>& institutionName,
+                                      const std::optional<QString>& accountNumberLast4, MoneyAmount openingBalance,
+                                      const LocalDate& openingDate, const std::optional<MoneyAmount>& creditLimit,
+                                      std::optional<double> interestRate, bool isFavorite,
+                                      const std::optional<QString>& notes) {
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty())
         throw LedraError::invalidAccountName();

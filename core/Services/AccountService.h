@@ -48,14 +48,14 @@ public:
                                         const LocalDate& openingDate, const std::optional<MoneyAmount>& creditLimit,
                                         std::optional<double> interestRate, bool isFavorite,
                                         const std::optional<QString>& notes);
-    // The same creation inside a write the caller holds; it neither begins nor commits.
-    [[nodiscard]] static Account createAccountInDB(const QString& name, AccountType type, const QString& currencyCode,
-                                                   const std::optional<QString>& institutionName,
-                                                   const std::optional<QString>& accountNumberLast4,
-                                                   MoneyAmount openingBalance, const LocalDate& openingDate,
-                                                   const std::optional<MoneyAmount>& creditLimit,
-                                                   std::optional<double> interestRate, bool isFavorite,
-                                                   const std::optional<QString>& notes, Connection& connection);
+    // The same inside the caller's write, so that an account can be created together with what
+    // refers to it.
+    [[nodiscard]] static Account
+    createAccount(Connection& connection, const QString& name, AccountType type, const QString& currencyCode,
+                  const std::optional<QString>& institutionName, const std::optional<QString>& accountNumberLast4,
+                  MoneyAmount openingBalance, const LocalDate& openingDate,
+                  const std::optional<MoneyAmount>& creditLimit, std::optional<double> interestRate, bool isFavorite,
+                  const std::optional<QString>& notes);
     // Stores every field as passed after the same clean-up as createAccount, with updatedAt now.
     // A loan account's terms take over the account's rate when it has one. An id that is not
     // stored fails with a DatabaseError.

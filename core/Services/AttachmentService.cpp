@@ -164,20 +164,51 @@ DocumentAttachment AttachmentService::attachFileData(const QByteArray& data, con
                                                      const std::optional<QString>& recurringSeriesId,
                                                      const std::optional<QString>& propertyCostRecordId,
                                                      const std::optional<QString>& extractedText, bool embedInVault) {
+    return storeFileData(data, originalFileName, extractedText, embedInVault, [&](Connection&) {
+        return Owners{transactionId, recurringSeriesId, propertyCostRecordId};
+    });
+}
+
+DocumentAttachment AttachmentService::attachFileData(const QByteArray& data, const QString& originalFileName,
+                                                     const std::optional<QString>& extractedText,
+                                                     const std::function<AttachmentOwner(Connection&)>& writeOwner) {
+    return storeFileData(data, originalFileName, extractedText, false, [&](Connection& connection) {
+        const AttachmentOwner owner = writeOwner(connection);
+        Owners owners;
+        switch (owner.kind) {
+        case AttachmentOwner::Kind::transaction:
+            owners.transactionId = owner.id;
+            break;
+        case AttachmentOwner::Kind::recurringSeries:
+            owners.recurringSeriesId = owner.id;
+            break;
+        case AttachmentOwner::Kind::propertyCostRecord:
+            owners.propertyCostRecordId = owner.id;
+            break;
+        }
+        return owners;
+    });
+}
+
+DocumentAttachment AttachmentService::storeFileData(const QByteArray& data, const QString& originalFileName,
+                                                    const std::optional<QString>& extractedText, bool embedInVault,
+                                                    const std::function<Owners(Connection&)>& owners) {
     const AttachmentFolder dir = requireFolder();
     const QString id = newRecordId();
     const QString extension = extensionOf(originalFileName);
     const QString storedName = id + u'.' + extension;
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
-    const DocumentAttachment attachment = DocumentAttachment::make(
-        id, transactionId, recurringSeriesId, propertyCostRecordId, originalFileName, storedName, extension,
-        data.size(), digest, nilIfBlank(extractedText), currentTimestamp());
 
     bool fileWritten = false;
+    DocumentAttachment attachment;
     try {
         // Inside the write: the writer first refuses a vault whose file has moved or is read-only, so
         // the folder is never made again beside a vault that is no longer there.
         m_writer.write([&](Connection& connection) {
+            const Owners owner = owners(connection);
+            attachment = DocumentAttachment::make(id, owner.transactionId, owner.recurringSeriesId,
+                                                  owner.propertyCostRecordId, originalFileName, storedName, extension,
+                                                  data.size(), digest, nilIfBlank(extractedText), currentTimestamp());
             dir.create();
             dir.write(storedName, data);
             fileWritten = true;
@@ -326,9 +357,10 @@ int AttachmentService::removeUnreferencedFiles() {
         m_writer.write([&](Connection& connection) { return unreferencedStoredFiles(connection); });
     const std::vector<QString> failures = removeStoredFiles(names);
     if (!failures.empty())
-        throwFileError(QStringLiteral("%1 stored file(s) that no record names could not be removed: %2")
+        throwFileError(QStringLiteral("%1 %2 that no record names could not be removed: %3")
                            .arg(failures.size())
-                           .arg(failures.front()));
+                           .arg(failures.size() == 1 ? QStringLiteral("stored file") : QStringLiteral("stored files"),
+                                failures.front()));
     return static_cast<int>(names.size());
 }
 

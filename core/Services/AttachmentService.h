@@ -59,6 +59,12 @@ public:
                                                     const std::optional<QString>& recurringSeriesId,
                                                     const std::optional<QString>& propertyCostRecordId,
                                                     const std::optional<QString>& extractedText, bool embedInVault);
+    // Writes the record the document belongs to with `writeOwner` and attaches the bytes to it in
+    // the same write, without embedding: either both are stored or neither, and the file written
+    // is removed again when the write fails.
+    [[nodiscard]] DocumentAttachment attachFileData(const QByteArray& data, const QString& originalFileName,
+                                                    const std::optional<QString>& extractedText,
+                                                    const std::function<AttachmentOwner(Connection&)>& writeOwner);
     // Reads the whole file first (an unreadable file throws before anything is written), then
     // attaches its bytes under its own file name, without embedding.
     [[nodiscard]] DocumentAttachment attachFile(const QString& path, const std::optional<QString>& transactionId,
@@ -132,6 +138,14 @@ public:
     [[nodiscard]] std::optional<AttachmentFolder> folder() const;
 
 private:
+    struct Owners {
+        std::optional<QString> transactionId;
+        std::optional<QString> recurringSeriesId;
+        std::optional<QString> propertyCostRecordId;
+    };
+    DocumentAttachment storeFileData(const QByteArray& data, const QString& originalFileName,
+                                     const std::optional<QString>& extractedText, bool embedInVault,
+                                     const std::function<Owners(Connection&)>& owners);
     [[nodiscard]] AttachmentFolder requireFolder() const;
     [[nodiscard]] ObservationToken observeIds(const char* sql, QObject* context,
                                               std::function<void(const QSet<QString>&)> onValue,

@@ -65,15 +65,6 @@ constexpr const char* kUpdateOverride =
     "UPDATE recurring_overrides SET series_id = ?2, original_due_date = ?3, action = ?4, override_date = ?5, "
     "override_amount = ?6, override_memo = ?7, entered_transaction_id = ?8 WHERE id = ?1";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 std::vector<RecurringSeries> readSeries(Connection& connection, const char* sql) {
     std::vector<RecurringSeries> series;
     for (const SqlRow& row : connection.fetchAll(sql))
@@ -225,10 +216,10 @@ std::vector<int> nameRanks(const std::vector<RecurringSeries>& series) {
 BillsService::BillsService(DbWriter& writer) : m_writer(writer) {}
 
 RecurringSeries BillsService::saveSeries(const RecurringSeries& series) {
-    return m_writer.write([&](Connection& connection) { return saveSeriesInDB(series, connection); });
+    return m_writer.write([&](Connection& connection) { return saveSeries(series, connection); });
 }
 
-RecurringSeries BillsService::saveSeriesInDB(const RecurringSeries& series, Connection& connection) {
+RecurringSeries BillsService::saveSeries(const RecurringSeries& series, Connection& connection) {
     {
         if (!AccountService::fetchAccount(series.accountId, connection))
             throw LedraError::accountNotFound(series.accountId);
@@ -407,6 +398,14 @@ RecurringOverride BillsService::modifySingleOccurrence(const QString& seriesId, 
                                                        const LocalDate& newDate, MoneyAmount newAmount,
                                                        const std::optional<QString>& newMemo) {
     return m_writer.write([&](Connection& connection) {
+        return modifySingleOccurrence(seriesId, originalDueDate, newDate, newAmount, newMemo, connection);
+    });
+}
+
+RecurringOverride BillsService::modifySingleOccurrence(const QString& seriesId, const LocalDate& originalDueDate,
+                                                       const LocalDate& newDate, MoneyAmount newAmount,
+                                                       const std::optional<QString>& newMemo, Connection& connection) {
+    {
         (void)requireSeries(seriesId, connection);
         const std::optional<RecurringOverride> existing = overrideOf(seriesId, originalDueDate, connection);
         RecurringOverride change = existing.value_or(
@@ -417,7 +416,7 @@ RecurringOverride BillsService::modifySingleOccurrence(const QString& seriesId, 
         change.overrideMemo = nilIfBlank(newMemo);
         storeOverride(change, existing.has_value(), connection);
         return change;
-    });
+    }
 }
 
 void BillsService::skipOccurrence(const QString& seriesId, const LocalDate& originalDueDate) {

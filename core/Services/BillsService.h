@@ -42,8 +42,8 @@ public:
     // none, raises the interval to 1 and the days ahead to 0, stamps updatedAt; then updates the
     // row with that id or inserts one. Returns what was stored.
     RecurringSeries saveSeries(const RecurringSeries& series);
-    // The same save inside a write the caller holds; it neither begins nor commits.
-    static RecurringSeries saveSeriesInDB(const RecurringSeries& series, Connection& connection);
+    // The same inside the caller's write, for a save that stores more in that one transaction.
+    static RecurringSeries saveSeries(const RecurringSeries& series, Connection& connection);
     // Its overrides and attachment rows go with it; transactions entered from it stay.
     void deleteSeries(const QString& id);
     // By next due date, then name, then id.
@@ -66,6 +66,10 @@ public:
     RecurringOverride modifySingleOccurrence(const QString& seriesId, const LocalDate& originalDueDate,
                                              const LocalDate& newDate, MoneyAmount newAmount,
                                              const std::optional<QString>& newMemo);
+    // The same inside the caller's write.
+    static RecurringOverride modifySingleOccurrence(const QString& seriesId, const LocalDate& originalDueDate,
+                                                    const LocalDate& newDate, MoneyAmount newAmount,
+                                                    const std::optional<QString>& newMemo, Connection& connection);
     // Records the skip and advances the series.
     void skipOccurrence(const QString& seriesId, const LocalDate& originalDueDate);
     // Saves the occurrence as a register transaction (the given values first, then the override's,

@@ -53,15 +53,6 @@ constexpr const char* kSplitActivity =
     "WHERE t.date >= ?1 AND t.date <= ?3 AND t.is_split = 1 AND t.status <> 'void' AND t.kind <> 'transfer' "
     "AND s.category_id IS NOT NULL GROUP BY s.category_id";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 struct Activity {
     MoneyAmount recent; // from the split date on
     MoneyAmount whole;  // the whole range
@@ -209,46 +200,42 @@ BudgetMonthReport buildMonthReport(const Budget& budget, std::int64_t year, int 
 BudgetService::BudgetService(DbWriter& writer) : m_writer(writer) {}
 
 Budget BudgetService::ensureActiveBudget(std::int64_t year) {
-    return m_writer.write([&](Connection& connection) { return ensureActiveBudgetInDB(year, connection); });
+    return m_writer.write([&](Connection& connection) { return ensureActiveBudget(year, connection); });
 }
 
-Budget BudgetService::ensureActiveBudgetInDB(std::int64_t year, Connection& connection) {
-    {
-        if (std::optional<Budget> existing = activeBudget(year, connection))
-            return std::move(*existing);
-        const QDateTime now = currentTimestamp();
-        const Budget budget{.id = newRecordId(),
-                            .name = QString::number(year) + QStringLiteral(" Household Budget"),
-                            .year = year,
-                            .isActive = true,
-                            .createdAt = now,
-                            .updatedAt = now};
-        connection.execute(kInsertBudget, columnValues(budget));
-        return budget;
-    }
+Budget BudgetService::ensureActiveBudget(std::int64_t year, Connection& connection) {
+    if (std::optional<Budget> existing = activeBudget(year, connection))
+        return std::move(*existing);
+    const QDateTime now = currentTimestamp();
+    const Budget budget{.id = newRecordId(),
+                        .name = QString::number(year) + QStringLiteral(" Household Budget"),
+                        .year = year,
+                        .isActive = true,
+                        .createdAt = now,
+                        .updatedAt = now};
+    connection.execute(kInsertBudget, columnValues(budget));
+    return budget;
 }
 
 BudgetItem BudgetService::saveBudgetItem(const BudgetItem& item) {
-    return m_writer.write([&](Connection& connection) { return saveBudgetItemInDB(item, connection); });
+    return m_writer.write([&](Connection& connection) { return saveBudgetItem(item, connection); });
 }
 
-BudgetItem BudgetService::saveBudgetItemInDB(const BudgetItem& item, Connection& connection) {
-    {
-        if (itemOf(kItemById, {item.id}, connection)) {
-            connection.execute(kDeleteOtherTargetOfCategory, {item.budgetId, item.categoryId, item.id});
-            connection.execute(kUpdateItem, columnValues(item));
-            return item;
-        }
-        if (const std::optional<BudgetItem> existing = itemOf(kItemOfCategory, {item.budgetId, item.categoryId},
-                                                              connection)) {
-            BudgetItem stored = item;
-            stored.id = existing->id;
-            connection.execute(kUpdateItem, columnValues(stored));
-            return stored;
-        }
-        connection.execute(kInsertItem, columnValues(item));
+BudgetItem BudgetService::saveBudgetItem(const BudgetItem& item, Connection& connection) {
+    if (itemOf(kItemById, {item.id}, connection)) {
+        connection.execute(kDeleteOtherTargetOfCategory, {item.budgetId, item.categoryId, item.id});
+        connection.execute(kUpdateItem, columnValues(item));
         return item;
     }
+    if (const std::optional<BudgetItem> existing =
+            itemOf(kItemOfCategory, {item.budgetId, item.categoryId}, connection)) {
+        BudgetItem stored = item;
+        stored.id = existing->id;
+        connection.execute(kUpdateItem, columnValues(stored));
+        return stored;
+    }
+    connection.execute(kInsertItem, columnValues(item));
+    return item;
 }
 
 void BudgetService::deleteBudgetItem(const QString& id) {

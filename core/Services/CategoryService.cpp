@@ -49,14 +49,6 @@ constexpr const char* kEmptyCategoryName = "Empty category name";
 constexpr const char* kEmptyTagName = "Tag name cannot be empty.";
 constexpr const char* kParentCycle = "A category cannot be placed under itself or one of its own subcategories.";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // Sort orders are expected to stay small; one crafted near the top of the range places the new
 // entry last rather than wrapping to the front.
 std::int64_t sortOrderAfter(const std::optional<std::int64_t>& largest, const char* unreadable) {

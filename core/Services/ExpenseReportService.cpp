@@ -58,6 +58,8 @@ constexpr const char* kInsertLink =
     "INSERT INTO expense_report_reimbursements (id, expense_report_id, transaction_id, applied_amount, created_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kUpdateLinkAmount = "UPDATE expense_report_reimbursements SET applied_amount = ?1 WHERE id = ?2";
+constexpr const char* kLinksOfDepositElsewhere =
+    "SELECT * FROM expense_report_reimbursements WHERE transaction_id = ?1 AND expense_report_id <> ?2";
 constexpr const char* kDeleteLink = "DELETE FROM expense_report_reimbursements WHERE id = ?1";
 
 // An absent optional id binds as NULL.
@@ -101,6 +103,15 @@ QSet<QString> transactionIdsIn(const std::vector<SqlRow>& rows, const char* unre
 QSet<QString> attachedTransactionIds(Connection& connection) {
     return transactionIdsIn(connection.fetchAll(kAttachedTransactionIds),
                             "A stored document attachment could not be read.");
+}
+
+// The deposit's magnitude less what its links to other reports apply, never below zero.
+MoneyAmount remainingOf(const Transaction& deposit, const QString& forReportId, Connection& connection) {
+    MoneyAmount appliedElsewhere;
+    for (const SqlRow& row : connection.fetchAll(kLinksOfDepositElsewhere, {deposit.id, forReportId}))
+        appliedElsewhere = appliedElsewhere + ExpenseReportReimbursement::fromRow(row).appliedAmount.magnitude();
+    const MoneyAmount whole = deposit.amount.magnitude();
+    return appliedElsewhere >= whole ? MoneyAmount() : whole - appliedElsewhere;
 }
 
 void fillSubmittedDate(ExpenseReport& report, const LocalDate& date) {
@@ -252,6 +263,21 @@ void ExpenseReportService::assignItem(const QString& transactionId, const std::o
     });
 }
 
+int ExpenseReportService::assignTransactions(const std::vector<QString>& transactionIds, const QString& toReportId) {
+    return m_writer.write([&](Connection& connection) {
+        if (!connection.fetchOne(kReportById, {toReportId}))
+            throw LedraError::transactionNotFound(toReportId);
+        const SqlValue now = timestampValue(currentTimestamp());
+        int assigned = 0;
+        for (const QString& id : transactionIds) {
+            connection.execute(kAssignTransaction, {toReportId, now, id});
+            assigned += connection.changes();
+        }
+        connection.execute(kStampReport, {now, toReportId});
+        return assigned;
+    });
+}
+
 void ExpenseReportService::unmarkReimbursable(const QString& transactionId, const std::optional<QString>& splitId) {
     m_writer.write([&](Connection& connection) {
         if (splitId)
@@ -364,6 +390,9 @@ ExpenseReportReimbursement ExpenseReportService::linkReimbursementDeposit(const 
             throw LedraError::transactionNotFound(transactionId);
 
         const MoneyAmount applied = appliedAmount.value_or(deposit->amount).magnitude();
+        const MoneyAmount remaining = remainingOf(*deposit, reportId, connection);
+        if (applied > remaining)
+            throw LedraError::reimbursementExceedsDeposit(remaining);
         const QDateTime now = currentTimestamp();
         ExpenseReportReimbursement link;
         if (const std::optional<SqlRow> row = connection.fetchOne(kLinkForPair, {reportId, transactionId})) {
@@ -383,6 +412,15 @@ ExpenseReportReimbursement ExpenseReportService::linkReimbursementDeposit(const 
         report->updatedAt = now;
         updateReportRow(*report, connection);
         return link;
+    });
+}
+
+MoneyAmount ExpenseReportService::remainingDepositAmount(const QString& transactionId, const QString& forReportId) {
+    return m_writer.read([&](Connection& connection) {
+        const std::optional<Transaction> deposit = transactionById(transactionId, connection);
+        if (!deposit)
+            throw LedraError::transactionNotFound(transactionId);
+        return remainingOf(*deposit, forReportId, connection);
     });
 }
 

@@ -62,6 +62,10 @@ public:
     // database's foreign key and nothing is written.
     void assignItem(const QString& transactionId, const std::optional<QString>& splitId,
                     const std::optional<QString>& toReportId);
+    // Assigns whole transactions to a report in one write, all or nothing, as assignItem does for
+    // each; the report must exist (LedraError::transactionNotFound with its id otherwise). Ids that
+    // name no transaction change nothing. Returns how many transactions were really assigned.
+    [[nodiscard]] int assignTransactions(const std::vector<QString>& transactionIds, const QString& toReportId);
     // Clears the flag and the link; the report the item was on is not stamped.
     void unmarkReimbursable(const QString& transactionId, const std::optional<QString>& splitId);
     // Withdrawals that may be added to a report, newest first (date, then created_at, descending),
@@ -87,11 +91,15 @@ public:
     // then by date, newest first; at most `limit` (none for a limit of 0 or less).
     [[nodiscard]] std::vector<ExpenseCandidateTransaction>
     fetchCandidateReimbursementDeposits(const QString& forReportId, int limit);
+    // What the deposit can still give `forReportId`: its amount less what it applies to other
+    // reports, never below zero. An unknown deposit is LedraError::transactionNotFound.
+    [[nodiscard]] MoneyAmount remainingDepositAmount(const QString& transactionId, const QString& forReportId);
     // Links a deposit to a report with the magnitude of `appliedAmount` (of the deposit's amount
     // when none), replacing the amount of an existing link of the same pair (its id and createdAt
     // stay). The report's status and dates then follow its totals: fully paid (expenses above
     // zero and all covered) is reimbursed as of the deposit's date, partly paid is partially
-    // reimbursed. Returns the stored link.
+    // reimbursed. A deposit never gives more than it holds: an amount above what its links to other
+    // reports leave is refused with LedraError::reimbursementExceedsDeposit. Returns the stored link.
     [[nodiscard]] ExpenseReportReimbursement linkReimbursementDeposit(const QString& reportId,
                                                                       const QString& transactionId,
                                                                       std::optional<MoneyAmount> appliedAmount);

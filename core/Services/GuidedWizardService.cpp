@@ -134,9 +134,9 @@ std::optional<double> finiteRate(std::optional<double> rate) {
 Account createSeedAccount(Connection& connection, const QString& name, AccountType type,
                           const std::optional<QString>& institution, MoneyAmount openingBalance,
                           const LocalDate& openingDate, std::optional<double> interestRate, bool isFavorite) {
-    return AccountService::createAccountInDB(name, type, QStringLiteral("USD"), institution, std::nullopt,
-                                             openingBalance, openingDate, std::nullopt, interestRate, isFavorite,
-                                             std::nullopt, connection);
+    return AccountService::createAccount(connection, name, type, QStringLiteral("USD"), institution, std::nullopt,
+                                         openingBalance, openingDate, std::nullopt, interestRate, isFavorite,
+                                         std::nullopt);
 }
 
 } // namespace
@@ -231,7 +231,7 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
                 terms.linkedAssetAccountId = home.id;
                 terms.createdAt = now;
                 terms.updatedAt = now;
-                (void)LoanService::saveLoanTermsInDB(terms, connection);
+                (void)LoanService::saveLoanTerms(terms, connection);
                 result.linkedMortgageCreated = true;
             }
         }
@@ -258,7 +258,7 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
         }
         profile.filingStatus = plan.filingStatus;
         profile.effectiveStateRatePct = stateRate;
-        (void)TaxIntelligenceService::saveProfileInDB(profile, connection);
+        (void)TaxIntelligenceService::saveProfile(profile, connection);
 
         writeMetadata(connection, kOnboardingCompletedKey, QStringLiteral("true"));
         if (const std::optional<QString> name = trimmedOrNone(plan.householdName))
@@ -331,18 +331,18 @@ BudgetWizardProposal GuidedWizardService::buildBudgetProposal(MoneyAmount defaul
 
 int GuidedWizardService::applyBudgetProposal(const BudgetWizardProposal& proposal, std::int64_t year) {
     return m_writer.write([&](Connection& connection) {
-        const Budget budget = BudgetService::ensureActiveBudgetInDB(year, connection);
+        const Budget budget = BudgetService::ensureActiveBudget(year, connection);
         const std::vector<CategoryDisplayItem> items = CategoryService::buildDisplayItems(connection, false);
         int written = 0;
         const auto save = [&](const QString& categoryId, MoneyAmount amount, bool rollover) {
-            (void)BudgetService::saveBudgetItemInDB(BudgetItem{.id = newRecordId(),
-                                                               .budgetId = budget.id,
-                                                               .categoryId = categoryId,
-                                                               .cadence = BudgetCadence::monthly,
-                                                               .monthlyAmount = amount.roundedToCents(),
-                                                               .seasonalAmountsJson = std::nullopt,
-                                                               .rolloverEnabled = rollover},
-                                                    connection);
+            (void)BudgetService::saveBudgetItem(BudgetItem{.id = newRecordId(),
+                                                           .budgetId = budget.id,
+                                                           .categoryId = categoryId,
+                                                           .cadence = BudgetCadence::monthly,
+                                                           .monthlyAmount = amount.roundedToCents(),
+                                                           .seasonalAmountsJson = std::nullopt,
+                                                           .rolloverEnabled = rollover},
+                                                connection);
             ++written;
         };
         if (proposal.monthlyNetIncome.isPositive()) {

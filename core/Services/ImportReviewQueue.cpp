@@ -34,11 +34,15 @@ constexpr const char* kPendingItemsNewestFirst =
 constexpr const char* kAccountPendingItemsNewestFirst =
     "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' AND account_id = ?1 "
     "ORDER BY date DESC, id";
+// Accept All books the lines of one day in the order they were staged, which is the statement's
+// (staging inserts them in file order, so their rowids ascend with it); each booked line gets a
+// later creation time than the one before, so the register shows the day as the statement does.
+// Ordering them by their random ids shuffled the day differently on every run.
 constexpr const char* kPendingItemsOldestFirst =
-    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' ORDER BY date, id";
+    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' ORDER BY date, rowid";
 constexpr const char* kAccountPendingItemsOldestFirst =
     "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' AND account_id = ?1 "
-    "ORDER BY date, id";
+    "ORDER BY date, rowid";
 
 constexpr const char* kPendingCounts =
     "SELECT account_id, COUNT(*) AS cnt FROM import_queue_items WHERE status = 'pending' GROUP BY account_id";
@@ -235,10 +239,11 @@ TransactionDraft newTransactionDraft(const ImportQueueItem& item, std::vector<Tr
     return draft;
 }
 
-// Books the item through the ledger inside the caller's write and marks it accepted.
+// Books the item through the ledger inside the caller's write and marks it accepted. The writes that
+// accept items are undone as a whole when any item fails, so the save needs no undo point of its own.
 Transaction acceptInto(Connection& connection, const ImportQueueItem& item, const ImportCategoryLookup& categories) {
-    Transaction saved = LedgerService::saveTransactionInDB(newTransactionDraft(item, splitDrafts(item, categories)),
-                                                           connection);
+    Transaction saved =
+        LedgerService::saveTransactionInBatch(newTransactionDraft(item, splitDrafts(item, categories)), connection);
     connection.execute(kMarkAccepted, {saved.id, item.id});
     return saved;
 }

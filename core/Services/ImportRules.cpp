@@ -8,6 +8,7 @@
 #include "Models/PDFStatementProfile.h"
 #include "Models/PayeeCleanupMatcher.h"
 #include "Models/PayeeCleanupRule.h"
+#include "Models/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Services/ImportRuleStore.h"
 
@@ -73,14 +74,35 @@ constexpr NamedTable kProfiles{kProfileIdByName, kProfileExists, kInsertProfile,
 
 // Names are unique in practice: saving under a stored name replaces that record whatever id came
 // in, and otherwise the record's own id decides between insert and rename.
+// A record that comes without a creation time gets the time of the save: written empty, it would be
+// unreadable later.
 template <typename Record> Record saveNamedRecord(Connection& connection, const NamedTable& table, Record record) {
     record.name = record.name.trimmed();
+    if (!record.createdAt.isValid())
+        record.createdAt = currentTimestamp();
     if (const std::optional<SqlRow> sameName = connection.fetchOne(table.idByName, {record.name}))
         record.id = sameName->text(u"id").value_or(record.id);
     const bool stored = connection.fetchOne(table.exists, {record.id}).has_value();
     connection.execute(stored ? table.update : table.insert,
                        ImportRuleStore::arguments(record.toRow(), Record::Columns::all));
     return record;
+}
+
+// The named records of a table in the order of `sql`. A record stored without a readable creation
+// time (older versions saved an empty one) is listed with none, rather than making the whole list
+// fail: the time is only informative.
+template <typename Record> std::vector<Record> namedRecords(Connection& connection, const char* sql) {
+    std::vector<Record> records;
+    for (SqlRow& row : connection.fetchAll(sql)) {
+        const bool timeReadable = parseTimestamp(row.text(u"created_at").value_or(QString())).has_value();
+        if (!timeReadable)
+            row.set(QStringLiteral("created_at"), formatTimestamp(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)));
+        Record record = Record::fromRow(row);
+        if (!timeReadable)
+            record.createdAt = QDateTime();
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 // Bank exports pad and wrap payees unpredictably; rules are matched against one canonical spacing.
@@ -156,12 +178,8 @@ void ImportService::reapplyRulesToPending() {
 // MARK: CSV templates
 
 std::vector<CSVImportTemplate> ImportService::fetchCSVTemplates() {
-    return m_writer.read([](Connection& connection) {
-        std::vector<CSVImportTemplate> templates;
-        for (const SqlRow& row : connection.fetchAll(kAllTemplates))
-            templates.push_back(CSVImportTemplate::fromRow(row));
-        return templates;
-    });
+    return m_writer.read(
+        [](Connection& connection) { return namedRecords<CSVImportTemplate>(connection, kAllTemplates); });
 }
 
 CSVImportTemplate ImportService::saveCSVTemplate(const CSVImportTemplate& csvTemplate) {
@@ -175,12 +193,8 @@ void ImportService::deleteCSVTemplate(const QString& id) {
 // MARK: PDF statement profiles
 
 std::vector<PDFStatementProfile> ImportService::fetchPDFProfiles() {
-    return m_writer.read([](Connection& connection) {
-        std::vector<PDFStatementProfile> profiles;
-        for (const SqlRow& row : connection.fetchAll(kAllProfiles))
-            profiles.push_back(PDFStatementProfile::fromRow(row));
-        return profiles;
-    });
+    return m_writer.read(
+        [](Connection& connection) { return namedRecords<PDFStatementProfile>(connection, kAllProfiles); });
 }
 
 PDFStatementProfile ImportService::savePDFProfile(const PDFStatementProfile& profile) {

@@ -49,7 +49,7 @@ public:
     // watchlist; set, it puts the security on the default watchlist unless it is on one already.
     Security saveSecurity(const Security& security);
     // The same save inside a write the caller holds; it neither begins nor commits.
-    static Security saveSecurityInDB(const Security& security, Connection& connection);
+    static Security saveSecurity(const Security& security, Connection& connection);
     // Cascades to its prices and watchlist items; refused by the database while transactions name it.
     void deleteSecurity(const QString& id);
     [[nodiscard]] std::vector<Security> fetchAllSecurities();
@@ -58,8 +58,8 @@ public:
     SecurityPrice recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
                               const QString& source);
     // The same inside a write the caller holds.
-    static SecurityPrice recordPriceInDB(const QString& securityId, const LocalDate& date, MoneyAmount price,
-                                         const QString& source, Connection& connection);
+    static SecurityPrice recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
+                                     const QString& source, Connection& connection);
     // Newest first.
     [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
 
@@ -72,7 +72,7 @@ public:
     // (source "transaction") unless the day has one already.
     InvestmentTransaction saveTransaction(const InvestmentTransaction& transaction);
     // The same save inside a write the caller holds; it neither begins nor commits.
-    static InvestmentTransaction saveTransactionInDB(const InvestmentTransaction& transaction, Connection& connection);
+    static InvestmentTransaction saveTransaction(const InvestmentTransaction& transaction, Connection& connection);
     void deleteTransaction(const QString& id);
     // Date, then creation time, then id, all descending.
     [[nodiscard]] std::vector<InvestmentTransaction> fetchTransactions(const std::optional<QString>& accountId);

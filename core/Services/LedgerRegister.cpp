@@ -1,12 +1,19 @@
 #include "Services/LedgerService.h"
 
 #include "Models/LocaleFormat.h"
+#include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
 #include "Services/AccountService.h"
 #include "Services/CategoryService.h"
 #include "Services/LedgerRows.h"
 
+#include <QByteArray>
+#include <QSet>
+
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -99,6 +106,25 @@ public:
         }
     }
 
+    [[nodiscard]] const QString& needle() const { return m_needle; }
+    [[nodiscard]] bool found(const QString& text) const { return text.toLower().contains(m_needle); }
+    // The line's own columns the filter looks at, apart from its texts.
+    [[nodiscard]] bool keepsColumns(TransactionStatus status, TransactionKind kind, const LocalDate& date) const {
+        if (m_filter.status && *m_filter.status != status)
+            return false;
+        if (m_filter.kind && *m_filter.kind != kind)
+            return false;
+        if (m_filter.startDate && date < *m_filter.startDate)
+            return false;
+        return !(m_filter.endDate && date > *m_filter.endDate);
+    }
+    // The amount as edit text or as currency text.
+    [[nodiscard]] bool matchesAmount(MoneyAmount amount) {
+        if (m_editTextCanMatch && found(amount.plainEditString()))
+            return true;
+        return m_currencyTextCanMatch && currencyTextMatches(amount);
+    }
+
     [[nodiscard]] bool keeps(const RegisterEntry& entry) {
         const Transaction& line = entry.transaction;
         if (m_filter.status && *m_filter.status != line.status)
@@ -113,7 +139,6 @@ public:
     }
 
 private:
-    [[nodiscard]] bool found(const QString& text) const { return text.toLower().contains(m_needle); }
     [[nodiscard]] bool found(const std::optional<QString>& text) const { return text && found(*text); }
 
     [[nodiscard]] QString currencyText(MoneyAmount amount) const {
@@ -167,6 +192,396 @@ private:
     QHash<std::int64_t, bool> m_currencyMatches;
 };
 
+// What labelling a register's lines needs from one read: the account, and the names of accounts,
+// categories and classifications.
+class RegisterContext {
+public:
+    RegisterContext(Connection& connection, const QString& accountId) {
+        // Closed accounts too: their names still label the transfers that reach them.
+        m_accounts = AccountService::fetchAccounts(connection, true);
+        m_accountNames.reserve(static_cast<qsizetype>(m_accounts.size()));
+        for (const Account& candidate : m_accounts) {
+            m_accountNames.insert(candidate.id, candidate.name);
+            if (candidate.id == accountId)
+                m_account = &candidate;
+        }
+        if (!m_account)
+            throw LedraError::accountNotFound(accountId);
+    }
+    RegisterContext(const RegisterContext&) = delete;
+    RegisterContext& operator=(const RegisterContext&) = delete;
+
+    [[nodiscard]] const Account& account() const { return *m_account; }
+    [[nodiscard]] const QHash<QString, QString>& categoryLabels() const { return m_categoryLabels; }
+    [[nodiscard]] const QHash<QString, QString>& accountNames() const { return m_accountNames; }
+
+    // Reads the category and classification names (once); only a register with lines needs them.
+    void readLabels(Connection& connection) {
+        if (m_labels)
+            return;
+        m_categoryLabels = CategoryService::categoryLabelMap(connection);
+        m_classificationNames = LedgerRows::classificationNames(connection);
+        m_labels.emplace(m_accountNames, m_categoryLabels);
+    }
+
+    // Sets the entry's category, classification and transfer account labels.
+    void label(RegisterEntry& entry) {
+        const Transaction& line = entry.transaction;
+        entry.categoryLabel = m_labels->categoryLabel(line, entry.splits.size());
+        if (line.classificationId) {
+            const auto name = m_classificationNames.constFind(*line.classificationId);
+            if (name != m_classificationNames.cend())
+                entry.classificationLabel = *name;
+        }
+        if (line.transferAccountId) {
+            const auto name = m_accountNames.constFind(*line.transferAccountId);
+            if (name != m_accountNames.cend())
+                entry.transferAccountName = *name;
+        }
+    }
+
+private:
+    std::vector<Account> m_accounts;
+    const Account* m_account = nullptr;
+    QHash<QString, QString> m_accountNames;
+    QHash<QString, QString> m_categoryLabels;
+    QHash<QString, QString> m_classificationNames;
+    std::optional<RegisterLabels> m_labels;
+};
+
+
+// A statement of the search walk, stepped through SQLite's own interface: the walk looks at the
+// stored bytes of 60,000 lines and makes a text of the few it keeps.
+class RawStatement {
+public:
+    RawStatement(Connection& connection, const char* sql) : m_connection(connection) {
+        const int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr);
+        if (rc != SQLITE_OK)
+            connection.throwLastError(rc);
+    }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+    ~RawStatement() { sqlite3_finalize(m_statement); }
+
+    void bind(int index, const QByteArray& text) {
+        sqlite3_bind_text(m_statement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    bool step() {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            m_connection.throwLastError(rc);
+        return false;
+    }
+    [[nodiscard]] QByteArrayView bytes(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+    }
+    [[nodiscard]] bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    [[nodiscard]] std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+private:
+    Connection& m_connection;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// Case-insensitive search of the filter's text in stored UTF-8. ASCII text is compared byte by byte
+// (the search text's letters are already lower case); any other text takes the general lower-casing,
+// so the result is always that of RegisterMatcher::found.
+class StoredTextSearch {
+public:
+    explicit StoredTextSearch(const RegisterMatcher& matcher) : m_matcher(matcher) {
+        const QString& needle = matcher.needle();
+        m_ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (m_ascii)
+            m_needle = needle.toLatin1();
+    }
+
+    [[nodiscard]] bool found(QByteArrayView text) const {
+        if (text.isEmpty())
+            return m_matcher.needle().isEmpty();
+        if (!m_ascii || std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            return m_matcher.found(QString::fromUtf8(text));
+        if (m_needle.size() > text.size())
+            return false;
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        for (qsizetype start = 0; start + m_needle.size() <= text.size(); ++start) {
+            qsizetype i = 0;
+            while (i < m_needle.size() && lower(text[start + i]) == m_needle[i])
+                ++i;
+            if (i == m_needle.size())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const RegisterMatcher& m_matcher;
+    bool m_ascii = false;
+    QByteArray m_needle;
+};
+
+// The search reads the lines in stored order, one pass over the table without a seek per line;
+// the balances then come from one walk of the register index in register order, which reads no
+// line at all.
+constexpr const char* kWalkLines =
+    "SELECT id, date, status, amount, kind, payee_name, memo, number, category_id, transfer_account_id, is_split,"
+    " rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
+// The index holds every row's rowid, so the kept lines are known to the walk by number, not by text.
+constexpr const char* kWalkBalances =
+    "SELECT id, status, amount, rowid FROM transactions INDEXED BY idx_transactions_register"
+    " WHERE account_id = ?1 ORDER BY date, created_at, id";
+// Split lines of the whole vault, read in stored order (one pass, no join): whose line they belong to
+// is looked up afterwards.
+constexpr const char* kWalkSplits = "SELECT transaction_id, memo, category_id FROM transaction_splits";
+
+// The lines the filter keeps, in register order with the balance after each, without building the
+// lines: the same choice as buildRegisterEntries makes, label and split lines included.
+std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& account,
+                                        const QHash<QString, QString>& accountNames,
+                                        const QHash<QString, QString>& categoryLabels, RegisterMatcher& matcher) {
+    const StoredTextSearch search(matcher);
+    const bool searching = !matcher.needle().isEmpty();
+
+    // Every label a line can show is known before the walk, so each is matched once here.
+    QSet<QByteArray> matchingCategories;
+    QSet<QByteArray> matchingOutgoing;
+    QSet<QByteArray> matchingIncoming;
+    bool uncategorizedMatches = false;
+    bool externalOutgoing = false, externalIncoming = false, deletedOutgoing = false, deletedIncoming = false;
+    std::vector<bool> splitLabelMatches;
+    bool splitLabelsCanMatch = false;
+    QSet<QByteArray> linesWithMatchingSplits;
+    QHash<QByteArray, int> splitCounts;
+    if (searching) {
+        for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it)
+            if (matcher.found(*it))
+                matchingCategories.insert(it.key().toUtf8());
+        uncategorizedMatches = matcher.found(kUncategorized);
+        const auto transferMatches = [&](const QString& name, bool outgoing) {
+            return matcher.found((outgoing ? QStringLiteral("Transfer \u2192 ") : QStringLiteral("Transfer \u2190 ")) +
+                                 name);
+        };
+        for (auto it = accountNames.cbegin(); it != accountNames.cend(); ++it) {
+            if (transferMatches(*it, true))
+                matchingOutgoing.insert(it.key().toUtf8());
+            if (transferMatches(*it, false))
+                matchingIncoming.insert(it.key().toUtf8());
+        }
+        externalOutgoing = transferMatches(QStringLiteral("External Account"), true);
+        externalIncoming = transferMatches(QStringLiteral("External Account"), false);
+        deletedOutgoing = transferMatches(QStringLiteral("Deleted Account"), true);
+        deletedIncoming = transferMatches(QStringLiteral("Deleted Account"), false);
+        // "Split (N items)": a search that fits one of these needs the lines' split counts.
+        for (int count = 0; count <= 64; ++count) {
+            splitLabelMatches.push_back(matcher.found(QStringLiteral("Split (%1 items)").arg(count)));
+            splitLabelsCanMatch = splitLabelsCanMatch || splitLabelMatches.back();
+        }
+        // A digit run longer than any count shown here could still name a larger one.
+        splitLabelsCanMatch = splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
+                              std::any_of(matcher.needle().cbegin(), matcher.needle().cend(),
+                                          [](QChar c) { return c.isDigit(); });
+
+        RawStatement splits(connection, kWalkSplits);
+        while (splits.step()) {
+            const QByteArrayView lineId = splits.bytes(0);
+            if (splitLabelsCanMatch)
+                ++splitCounts[lineId.toByteArray()];
+            const bool memoMatches = !splits.isNull(1) && search.found(splits.bytes(1));
+            const bool categoryMatches =
+                !splits.isNull(2) && matchingCategories.contains(QByteArray::fromRawData(splits.bytes(2).data(), splits.bytes(2).size()));
+            if (memoMatches || categoryMatches)
+                linesWithMatchingSplits.insert(lineId.toByteArray());
+        }
+    }
+    const auto splitLabelMatchesCount = [&](int count) {
+        if (count >= 0 && count < static_cast<int>(splitLabelMatches.size()))
+            return static_cast<bool>(splitLabelMatches[static_cast<std::size_t>(count)]);
+        return matcher.found(QStringLiteral("Split (%1 items)").arg(count));
+    };
+
+    // Statuses, kinds and dates repeat from line to line: each distinct stored text is read once.
+    std::vector<std::pair<QByteArray, std::optional<TransactionStatus>>> statuses;
+    std::vector<std::pair<QByteArray, std::optional<TransactionKind>>> kinds;
+    QByteArray lastDateText;
+    std::optional<LocalDate> lastDate;
+    const auto readStatus = [&](QByteArrayView text) {
+        for (const auto& [known, value] : statuses)
+            if (known == text)
+                return value;
+        statuses.emplace_back(text.toByteArray(), parseTransactionStatus(QString::fromUtf8(text)));
+        return statuses.back().second;
+    };
+    const auto readKind = [&](QByteArrayView text) {
+        for (const auto& [known, value] : kinds)
+            if (known == text)
+                return value;
+        kinds.emplace_back(text.toByteArray(), parseTransactionKind(QString::fromUtf8(text)));
+        return kinds.back().second;
+    };
+    // A key for a set lookup that copies nothing; valid while the statement stays on its row.
+    const auto key = [](QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); };
+    const auto readDate = [&](QByteArrayView text) {
+        if (text != lastDateText) {
+            lastDateText = text.toByteArray();
+            lastDate = LocalDate::fromIsoString(QString::fromUtf8(text));
+        }
+        return lastDate;
+    };
+
+    // The kept lines by rowid: a flag per row number rather than a set of ids to hash and compare.
+    std::vector<bool> keptRows;
+    std::size_t keptCount = 0;
+    RawStatement lines(connection, kWalkLines);
+    lines.bind(1, account.id.toUtf8());
+    const auto unreadable = [] {
+        throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored transaction could not be read."));
+    };
+    while (lines.step()) {
+        const std::optional<TransactionStatus> status = readStatus(lines.bytes(2));
+        const std::optional<TransactionKind> kind = readKind(lines.bytes(4));
+        const std::optional<LocalDate> date = readDate(lines.bytes(1));
+        if (!status || !kind || !date || lines.isNull(3))
+            unreadable();
+        if (!matcher.keepsColumns(*status, *kind, *date))
+            continue;
+        const MoneyAmount amount = MoneyAmount::fromRaw(lines.integer(3));
+        const QByteArrayView id = lines.bytes(0);
+        const bool isSplit = lines.integer(10) != 0;
+        bool keep = !searching || search.found(lines.bytes(5)) || (!lines.isNull(6) && search.found(lines.bytes(6))) ||
+                    (!lines.isNull(7) && search.found(lines.bytes(7)));
+        if (!keep) {
+            if (*kind == TransactionKind::transfer) {
+                const bool outgoing = amount.isNegative();
+                if (lines.isNull(9)) {
+                    keep = outgoing ? externalOutgoing : externalIncoming;
+                } else if (accountNames.contains(QString::fromUtf8(lines.bytes(9)))) {
+                    keep = (outgoing ? matchingOutgoing : matchingIncoming).contains(key(lines.bytes(9)));
+                } else {
+                    keep = outgoing ? deletedOutgoing : deletedIncoming;
+                }
+            } else if (isSplit) {
+                keep = splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(id)));
+            } else if (lines.isNull(8)) {
+                keep = uncategorizedMatches;
+            } else {
+                const QByteArray category = key(lines.bytes(8));
+                keep = matchingCategories.contains(category) ||
+                       (uncategorizedMatches && !categoryLabels.contains(QString::fromUtf8(category)));
+            }
+            keep = keep || matcher.matchesAmount(amount) || (isSplit && linesWithMatchingSplits.contains(key(id)));
+        }
+        if (keep) {
+            const std::int64_t row = lines.integer(11);
+            if (row < 0)
+                continue;
+            if (static_cast<std::size_t>(row) >= keptRows.size())
+                keptRows.resize(static_cast<std::size_t>(row) + 1 + keptRows.size() / 2);
+            if (!keptRows[static_cast<std::size_t>(row)])
+                ++keptCount;
+            keptRows[static_cast<std::size_t>(row)] = true;
+        }
+    }
+
+    std::vector<RegisterKeptLine> kept;
+    kept.reserve(keptCount);
+    MoneyAmount balance = account.openingBalance;
+    RawStatement balances(connection, kWalkBalances);
+    balances.bind(1, account.id.toUtf8());
+    while (balances.step()) {
+        const std::optional<TransactionStatus> status = readStatus(balances.bytes(1));
+        if (!status || balances.isNull(2))
+            unreadable();
+        if (*status != TransactionStatus::voided)
+            balance += MoneyAmount::fromRaw(balances.integer(2));
+        const std::int64_t row = balances.integer(3);
+        if (row >= 0 && static_cast<std::size_t>(row) < keptRows.size() && keptRows[static_cast<std::size_t>(row)])
+            kept.push_back({QString::fromUtf8(balances.bytes(0)), balance});
+    }
+    return kept;
+}
+
+// A search or a kind filter looks at the lines themselves; a status filter alone is answered by the
+// register index.
+bool needsLineTexts(const RegisterFilter& filter) {
+    return filter.kind || filter.startDate || filter.endDate || !filter.searchText.trimmed().isEmpty();
+}
+
+// Gives `rows`, which stand in display order at the register's positions, their running balances:
+// the balance before the oldest of them from one sum over the index, then every line from the oldest
+// to the newest of them added in register order (only those rows when no filter hides lines between
+// them). With the account's total from the same read, rows near the newest end take the sum of the
+// few lines from the oldest of them on away from it, instead of adding up every line before them.
+void setRunningBalances(Connection& connection, const Account& account, std::vector<RegisterEntry>& rows,
+                        const std::vector<LedgerRows::RegisterKey>& keys, bool descending,
+                        std::optional<MoneyAmount> accountTotal) {
+    if (rows.empty())
+        return;
+    const LedgerRows::RegisterKey& oldest = descending ? keys.back() : keys.front();
+    const LedgerRows::RegisterKey& newest = descending ? keys.front() : keys.back();
+    const MoneyAmount before = accountTotal ? *accountTotal - LedgerRows::sumFrom(connection, account.id, oldest)
+                                            : LedgerRows::sumBefore(connection, account.id, oldest);
+    MoneyAmount balance = account.openingBalance + before;
+    QHash<QString, RegisterEntry*> byId;
+    byId.reserve(static_cast<qsizetype>(rows.size()));
+    for (RegisterEntry& row : rows)
+        byId.insert(row.id(), &row);
+    LedgerRows::visitLinesBetween(connection, account.id, oldest, newest,
+                                  [&](const QString& id, TransactionStatus status, MoneyAmount amount) {
+                                      if (status != TransactionStatus::voided)
+                                          balance += amount;
+                                      if (RegisterEntry* row = byId.value(id))
+                                          row->runningBalance = balance;
+                                  });
+}
+
+// Rows [offset, offset + count) of a window, complete. `accountTotal`, when given, is the sum of the
+// account's non-void amounts read in this same read.
+std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& context, const RegisterWindow& window,
+                                      int offset, int count, std::optional<MoneyAmount> accountTotal = std::nullopt) {
+    std::vector<RegisterEntry> rows;
+    offset = std::max(0, offset);
+    count = std::min(std::max(0, count), window.rowCount - offset);
+    if (count <= 0)
+        return rows;
+    const QString& accountId = context.account().id;
+    if (window.listsKeptLines) {
+        const auto first = window.keptLines.begin() + offset;
+        QSet<QString> ids;
+        ids.reserve(count);
+        for (auto it = first; it != first + count; ++it)
+            ids.insert(it->id);
+        std::vector<Transaction> lines = LedgerRows::transactions(connection, ids);
+        QHash<QString, Transaction*> byId;
+        for (Transaction& line : lines)
+            byId.insert(line.id, &line);
+        rows.reserve(static_cast<std::size_t>(count));
+        // A line deleted since the window was made is left out until the next window comes.
+        for (auto it = first; it != first + count; ++it) {
+            if (Transaction* line = byId.value(it->id)) {
+                RegisterEntry& row = rows.emplace_back();
+                row.transaction = std::move(*line);
+                row.runningBalance = it->runningBalance;
+            }
+        }
+    } else {
+        std::vector<LedgerRows::RegisterKey> keys;
+        rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
+                                       offset, count, keys);
+        // The total helps only where fewer lines follow the rows than precede them.
+        const bool nearNewest = window.filter.sortDescending ? offset < window.rowCount / 2
+                                                             : offset >= window.rowCount / 2;
+        setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
+                           nearNewest ? accountTotal : std::nullopt);
+    }
+    LedgerRows::attachSplits(connection, rows);
+    context.readLabels(connection);
+    for (RegisterEntry& row : rows)
+        context.label(row);
+    return rows;
+}
+
 } // namespace
 
 std::vector<RegisterEntry> LedgerService::fetchRegister(const QString& accountId, const RegisterFilter& filter) {
@@ -184,47 +599,21 @@ ObservationToken LedgerService::observeRegister(const QString& accountId, const 
 
 std::vector<RegisterEntry> LedgerService::buildRegisterEntries(const QString& accountId, const RegisterFilter& filter,
                                                                Connection& connection) {
-    // Closed accounts too: their names still label the transfers that reach them.
-    const std::vector<Account> accounts = AccountService::fetchAccounts(connection, true);
-    QHash<QString, QString> accountNames;
-    accountNames.reserve(static_cast<qsizetype>(accounts.size()));
-    const Account* account = nullptr;
-    for (const Account& candidate : accounts) {
-        accountNames.insert(candidate.id, candidate.name);
-        if (candidate.id == accountId)
-            account = &candidate;
-    }
-    if (!account)
-        throw LedraError::accountNotFound(accountId);
-
+    RegisterContext context(connection, accountId);
     std::vector<RegisterEntry> entries = LedgerRows::accountEntries(connection, accountId);
     if (entries.empty())
         return entries;
-    const QHash<QString, QString> categoryLabels = CategoryService::categoryLabelMap(connection);
-    const QHash<QString, QString> classificationNames = LedgerRows::classificationNames(connection);
-
-    RegisterLabels labels(accountNames, categoryLabels);
-    RegisterMatcher matcher(filter, account->currencyCode, categoryLabels);
+    context.readLabels(connection);
+    RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
     // The balance runs over every line before the filter hides any, so a filtered view still shows the
     // account's true balance after each line it keeps. Checked: a crafted vault whose amounts add up
     // beyond the money range fails with a sentence instead of showing a wrapped balance.
-    MoneyAmount balance = account->openingBalance;
+    MoneyAmount balance = context.account().openingBalance;
     std::size_t kept = 0;
     for (RegisterEntry& entry : entries) {
-        const Transaction& line = entry.transaction;
-        balance += line.effectiveAmount();
+        balance += entry.transaction.effectiveAmount();
         entry.runningBalance = balance;
-        entry.categoryLabel = labels.categoryLabel(line, entry.splits.size());
-        if (line.classificationId) {
-            const auto name = classificationNames.constFind(*line.classificationId);
-            if (name != classificationNames.cend())
-                entry.classificationLabel = *name;
-        }
-        if (line.transferAccountId) {
-            const auto name = accountNames.constFind(*line.transferAccountId);
-            if (name != accountNames.cend())
-                entry.transferAccountName = *name;
-        }
+        context.label(entry);
         if (!matcher.keeps(entry))
             continue;
         if (&entry != &entries[kept])
@@ -235,6 +624,82 @@ std::vector<RegisterEntry> LedgerService::buildRegisterEntries(const QString& ac
     if (filter.sortDescending)
         std::reverse(entries.begin(), entries.end());
     return entries;
+}
+
+RegisterWindow LedgerService::fetchRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                  int firstRowCount) {
+    return m_writer.read(
+        [&](Connection& connection) { return buildRegisterWindow(accountId, filter, firstRowCount, connection); });
+}
+
+ObservationToken LedgerService::observeRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                      int firstRowCount, QObject* context,
+                                                      std::function<void(const RegisterWindow&)> onValue,
+                                                      std::function<void(const QString&)> onError) {
+    return m_writer.observe<RegisterWindow>(
+        [accountId, filter, firstRowCount](Connection& connection) {
+            return buildRegisterWindow(accountId, filter, firstRowCount, connection);
+        },
+        context, std::move(onValue), std::move(onError));
+}
+
+RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                  int firstRowCount, Connection& connection) {
+    RegisterContext context(connection, accountId);
+    RegisterWindow window;
+    window.filter = filter;
+    std::optional<MoneyAmount> accountTotal;
+    if (!needsLineTexts(filter)) {
+        const auto [count, total] = LedgerRows::countAndTotal(connection, accountId, filter.status);
+        window.rowCount = count;
+        accountTotal = total;
+    } else {
+        context.readLabels(connection);
+        RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
+        window.listsKeptLines = true;
+        window.keptLines =
+            keptLines(connection, context.account(), context.accountNames(), context.categoryLabels(), matcher);
+        if (filter.sortDescending)
+            std::reverse(window.keptLines.begin(), window.keptLines.end());
+        window.rowCount = static_cast<int>(window.keptLines.size());
+    }
+    window.firstRows = windowRows(connection, context, window, 0, firstRowCount, accountTotal);
+    return window;
+}
+
+std::vector<RegisterEntry> LedgerService::fetchRegisterRows(const QString& accountId, const RegisterWindow& window,
+                                                            int offset, int count) {
+    return m_writer.read([&](Connection& connection) {
+        RegisterContext context(connection, accountId);
+        return windowRows(connection, context, window, offset, count);
+    });
+}
+
+std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, const RegisterWindow& window) {
+    if (window.listsKeptLines) {
+        std::vector<QString> ids;
+        ids.reserve(window.keptLines.size());
+        for (const RegisterKeptLine& line : window.keptLines)
+            ids.push_back(line.id);
+        return ids;
+    }
+    return m_writer.read([&](Connection& connection) {
+        return LedgerRows::accountIds(connection, accountId, window.filter.status, window.filter.sortDescending);
+    });
+}
+
+LedgerService::LinesSummary LedgerService::summarizeLines(const QSet<QString>& ids) {
+    LinesSummary summary;
+    if (ids.isEmpty())
+        return summary;
+    const auto lines = m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
+    for (const auto& [status, amount] : lines) {
+        if (status == TransactionStatus::reconciled)
+            summary.anyReconciled = true;
+        if (status != TransactionStatus::voided)
+            summary.netAmount += amount;
+    }
+    return summary;
 }
 
 } // namespace ledra

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <numeric>
 
 namespace ledra {
 
@@ -34,23 +33,66 @@ constexpr const char* kSelectTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS
                                             " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
                                             " ORDER BY date, created_at, id";
 constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
-// The register reads the account's lines, then their split lines, both in the order (date, created_at,
-// rowid) that idx_transactions_account_date holds (its entries end with the rowid), so neither query
-// sorts and the splits can be handed to their lines in one walk. Within a line, idx_splits_transaction
-// gives (sort_order, rowid): a damaged vault's repeated sort orders keep insertion order. Lines that
-// share a date and a creation time are put in id order afterwards: asking SQLite for that key makes it
-// sort each such run on its own, which costs more than reading the register.
-constexpr const char* kSelectAccountTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid"
-                                                   " FROM transactions WHERE account_id = ?1"
-                                                   " ORDER BY date, created_at, rowid";
-constexpr int kLineRowIdColumn = 21;
-// In the columns of a split row, with its line's rowid in place of the transaction id.
-constexpr const char* kSelectAccountSplits =
-    "SELECT s.id, t.rowid, s.sort_order, s.category_id, s.classification_id, s.memo, s.amount, "
-    "s.tax_related, s.is_reimbursable, s.expense_report_id"
-    " FROM transactions t JOIN transaction_splits s ON s.transaction_id = t.id WHERE t.account_id = ?1"
-    " ORDER BY t.date, t.created_at, t.rowid, s.sort_order, s.rowid";
-constexpr int kSplitLineRowIdColumn = 1;
+// The register reads the account's lines in register order (date, created_at, id), which
+// idx_transactions_register holds, so the query does not sort; the split lines of its split lines
+// are then read line by line (kSelectSplits).
+constexpr const char* kSelectAccountTransactions =
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
+    " ORDER BY date, created_at, id";
+// An account that holds a good part of the vault's lines is read faster in one pass over the table
+// in stored order than by a seek per line in register order: its lines' places in the register come
+// from the register index (which holds their rowids), and each line read is put in its place.
+constexpr const char* kLargestRowId = "SELECT max(rowid) FROM transactions";
+constexpr const char* kAccountRowIdsInRegisterOrder =
+    "SELECT rowid FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
+    " ORDER BY date, created_at, id";
+constexpr const char* kSelectAccountTransactionsStored =
+    "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
+constexpr int kStoredRowIdColumn = 21;
+
+// A screenful of the register: the rows come from idx_transactions_register in display order, and
+// the rows skipped by the offset are stepped over in the index without reading a line.
+#define LEDRA_PAGE(filter, order)                                                                              \
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1" filter " ORDER BY " order \
+    " LIMIT ?2 OFFSET ?3"
+constexpr const char* kPageAscending = LEDRA_PAGE("", "date, created_at, id");
+constexpr const char* kPageDescending = LEDRA_PAGE("", "date DESC, created_at DESC, id DESC");
+constexpr const char* kStatusPageAscending = LEDRA_PAGE(" AND status = ?4", "date, created_at, id");
+constexpr const char* kStatusPageDescending = LEDRA_PAGE(" AND status = ?4", "date DESC, created_at DESC, id DESC");
+#undef LEDRA_PAGE
+// How many lines a window shows, and the sum of every non-void amount of the account, in one pass
+// over idx_transactions_account_status_amount.
+constexpr const char* kCountAndTotal =
+    "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions WHERE account_id = ?1";
+constexpr const char* kStatusCountAndTotal =
+    "SELECT count(CASE WHEN status = ?2 THEN 1 END), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
+    " FROM transactions WHERE account_id = ?1";
+// The balance before a line: every line ahead of it in register order, void ones counting nothing.
+// The row value compares as the index orders, so this is one range of idx_transactions_register,
+// summed from the index's own status and amount.
+constexpr const char* kSumBefore = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
+                                   " AND (date, created_at, id) < (?2, ?3, ?4)";
+// The same from a line on, that line included: the complement, short for the newest lines.
+constexpr const char* kSumFrom = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
+                                 " AND (date, created_at, id) >= (?2, ?3, ?4)";
+// The lines from one place in register order to another, both included, read from the index alone.
+constexpr const char* kLinesBetween =
+    "SELECT id, status, amount FROM transactions WHERE account_id = ?1"
+    " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)"
+    " ORDER BY date, created_at, id";
+constexpr const char* kAccountIdsAscending =
+    "SELECT id FROM transactions WHERE account_id = ?1 ORDER BY date, created_at, id";
+constexpr const char* kAccountIdsDescending =
+    "SELECT id FROM transactions WHERE account_id = ?1 ORDER BY date DESC, created_at DESC, id DESC";
+constexpr const char* kStatusIdsAscending =
+    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date, created_at, id";
+constexpr const char* kStatusIdsDescending =
+    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date DESC, created_at DESC, id DESC";
+constexpr const char* kSplitsOfLines = "SELECT " LEDRA_SPLIT_COLUMNS
+                                       " FROM transaction_splits WHERE transaction_id IN"
+                                       " (SELECT value FROM json_each(?1)) ORDER BY transaction_id, sort_order, rowid";
+constexpr const char* kStatusesAndAmounts =
+    "SELECT status, amount FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kSelectSplits =
     "SELECT " LEDRA_SPLIT_COLUMNS " FROM transaction_splits WHERE transaction_id = ?1 ORDER BY sort_order, rowid";
 constexpr const char* kSelectRecent = "SELECT " LEDRA_TRANSACTION_COLUMNS
@@ -333,44 +375,6 @@ QString idListJson(const QSet<QString>& ids) {
 
 SqlValue optionalValue(const std::optional<QString>& text) { return text ? SqlValue(*text) : SqlValue(); }
 
-// Puts lines that share a date and a creation time in id order. `createdMs` holds each line's
-// creation time, compared as a number because comparing instants costs more than the rest of the walk.
-// Runs are short; each is sorted as a list of positions, then the entries follow the permutation's
-// cycles so that each moves once.
-void sortRunsById(std::vector<RegisterEntry>& entries, const std::vector<std::int64_t>& createdMs) {
-    const auto byId = [](const RegisterEntry& a, const RegisterEntry& b) { return a.id() < b.id(); };
-    std::vector<std::size_t> source;
-    for (std::size_t run = 0; run < entries.size();) {
-        std::size_t end = run + 1;
-        while (end < entries.size() && createdMs[end] == createdMs[run] &&
-               entries[end].transaction.date == entries[run].transaction.date)
-            ++end;
-        const auto first = entries.begin() + static_cast<std::ptrdiff_t>(run);
-        const auto last = entries.begin() + static_cast<std::ptrdiff_t>(end);
-        if (end - run > 1 && !std::is_sorted(first, last, byId)) {
-            // source[k]: the position whose entry belongs at position k.
-            source.resize(end - run);
-            std::iota(source.begin(), source.end(), run);
-            std::sort(source.begin(), source.end(),
-                      [&](std::size_t a, std::size_t b) { return entries[a].id() < entries[b].id(); });
-            for (std::size_t start = run; start < end; ++start) {
-                if (source[start - run] == start)
-                    continue;
-                RegisterEntry held = std::move(entries[start]);
-                std::size_t to = start;
-                for (std::size_t from = source[to - run]; from != start; from = source[to - run]) {
-                    entries[to] = std::move(entries[from]);
-                    source[to - run] = to;
-                    to = from;
-                }
-                entries[to] = std::move(held);
-                source[to - run] = to;
-            }
-        }
-        run = end;
-    }
-}
-
 } // namespace
 
 std::optional<Transaction> LedgerRows::transaction(Connection& connection, const QString& id) {
@@ -394,14 +398,49 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
         static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
     std::vector<RegisterEntry> entries;
     entries.reserve(count);
-    std::vector<std::int64_t> rowIds;
-    rowIds.reserve(count);
-    std::vector<std::int64_t> createdMs;
-    createdMs.reserve(count);
     RowCache cache(accountId);
     // Lines that cannot be decoded are left out of the register, and so are their split lines.
-    QSet<std::int64_t> skippedRowIds;
-    {
+    const std::int64_t largestRowId = connection.fetchInt(kLargestRowId).value_or(0);
+    if (count > 0 && largestRowId > 0 && largestRowId <= static_cast<std::int64_t>(count) * 3) {
+        std::vector<std::int32_t> places(static_cast<std::size_t>(largestRowId) + 1, -1);
+        {
+            Statement statement = connection.prepare(kAccountRowIdsInRegisterOrder);
+            statement.bind(1, accountId);
+            std::int32_t place = 0;
+            while (statement.step()) {
+                const std::int64_t rowId = statement.columnInt64(0);
+                if (rowId >= 0 && rowId <= largestRowId)
+                    places[static_cast<std::size_t>(rowId)] = place++;
+            }
+            entries.resize(static_cast<std::size_t>(place));
+        }
+        std::vector<bool> read(entries.size(), false);
+        Statement statement = connection.prepare(kSelectAccountTransactionsStored);
+        statement.bind(1, accountId);
+        while (statement.step()) {
+            const std::int64_t rowId = statement.columnInt64(kStoredRowIdColumn);
+            const std::int32_t place =
+                rowId >= 0 && rowId <= largestRowId ? places[static_cast<std::size_t>(rowId)] : -1;
+            if (place < 0)
+                continue;
+            try {
+                readTransaction(statement, &cache, entries[static_cast<std::size_t>(place)].transaction);
+                read[static_cast<std::size_t>(place)] = true;
+            } catch (const DatabaseError& error) {
+                if (!error.isUnreadableRow())
+                    throw;
+            }
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!read[i])
+                continue;
+            if (i != kept)
+                entries[kept] = std::move(entries[i]);
+            ++kept;
+        }
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+    } else {
         Statement statement = connection.prepare(kSelectAccountTransactions);
         statement.bind(1, accountId);
         while (statement.step()) {
@@ -412,39 +451,131 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
                 entries.pop_back();
                 if (!error.isUnreadableRow())
                     throw;
-                skippedRowIds.insert(statement.columnInt64(kLineRowIdColumn));
-                continue;
             }
-            rowIds.push_back(statement.columnInt64(kLineRowIdColumn));
-            createdMs.push_back(line.createdAt.toMSecsSinceEpoch());
         }
     }
     if (entries.empty())
         return entries;
-    {
-        Statement statement = connection.prepare(kSelectAccountSplits);
-        statement.bind(1, accountId);
-        // Both reads list the lines in the same order, so each split's line is at or after the last one.
-        std::size_t line = 0;
+    // The split lines of the split lines only, each line's through the split index: a fifth of the
+    // lines are split, and a join would step through every line of the account to find them.
+    Statement statement = connection.prepare(kSelectSplits);
+    for (RegisterEntry& entry : entries) {
+        if (!entry.transaction.isSplit)
+            continue;
+        statement.reset();
+        statement.bind(1, entry.transaction.id);
         while (statement.step()) {
-            const std::int64_t lineRowId = statement.columnInt64(kSplitLineRowIdColumn);
-            if (!skippedRowIds.isEmpty() && skippedRowIds.contains(lineRowId))
-                continue;
-            while (line < rowIds.size() && rowIds[line] != lineRowId)
-                ++line;
-            Q_ASSERT(line < rowIds.size());
-            if (line == rowIds.size())
-                break;
             try {
-                entries[line].splits.push_back(readSplit(statement, &cache, entries[line].transaction.id));
+                entry.splits.push_back(readSplit(statement, &cache, entry.transaction.id));
             } catch (const DatabaseError& error) {
                 if (!error.isUnreadableRow())
                     throw;
             }
         }
     }
-    sortRunsById(entries, createdMs);
     return entries;
+}
+
+std::pair<int, MoneyAmount> LedgerRows::countAndTotal(Connection& connection, const QString& accountId,
+                                                      std::optional<TransactionStatus> status) {
+    Statement statement = connection.prepare(status ? kStatusCountAndTotal : kCountAndTotal);
+    statement.bind(1, accountId);
+    if (status)
+        statement.bind(2, caseName(*status));
+    if (!statement.step())
+        return {0, MoneyAmount()};
+    return {static_cast<int>(statement.columnInt64(0)),
+            MoneyAmount::fromRaw(statement.columnIsNull(1) ? 0 : statement.columnInt64(1))};
+}
+
+std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const QString& accountId,
+                                                   std::optional<TransactionStatus> status, bool descending,
+                                                   int offset, int count, std::vector<RegisterKey>& keys) {
+    const char* sql = status ? (descending ? kStatusPageDescending : kStatusPageAscending)
+                             : (descending ? kPageDescending : kPageAscending);
+    Statement statement = connection.prepare(sql);
+    statement.bind(1, accountId);
+    statement.bind(2, std::int64_t{std::max(0, count)});
+    statement.bind(3, std::int64_t{std::max(0, offset)});
+    if (status)
+        statement.bind(4, caseName(*status));
+    std::vector<RegisterEntry> entries;
+    entries.reserve(static_cast<std::size_t>(std::max(0, count)));
+    keys.clear();
+    RowCache cache(accountId);
+    while (statement.step()) {
+        Transaction& line = entries.emplace_back().transaction;
+        readTransaction(statement, &cache, line);
+        keys.push_back({statement.columnText(2), statement.columnText(19), line.id});
+    }
+    return entries;
+}
+
+MoneyAmount LedgerRows::sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key) {
+    return MoneyAmount::fromRaw(
+        connection.fetchInt(kSumBefore, {accountId, key.date, key.createdAt, key.id}).value_or(0));
+}
+
+MoneyAmount LedgerRows::sumFrom(Connection& connection, const QString& accountId, const RegisterKey& key) {
+    return MoneyAmount::fromRaw(
+        connection.fetchInt(kSumFrom, {accountId, key.date, key.createdAt, key.id}).value_or(0));
+}
+
+void LedgerRows::visitLinesBetween(Connection& connection, const QString& accountId, const RegisterKey& first,
+                                   const RegisterKey& last,
+                                   const std::function<void(const QString&, TransactionStatus, MoneyAmount)>& visit) {
+    Statement statement = connection.prepare(kLinesBetween);
+    statement.bindAll({accountId, first.date, first.createdAt, first.id, last.date, last.createdAt, last.id});
+    const ColumnReader in(statement, "A stored transaction could not be read.");
+    while (statement.step())
+        visit(in.text(0), in.enumeration(1, &parseTransactionStatus), in.money(2));
+}
+
+std::vector<QString> LedgerRows::accountIds(Connection& connection, const QString& accountId,
+                                            std::optional<TransactionStatus> status, bool descending) {
+    const char* sql = status ? (descending ? kStatusIdsDescending : kStatusIdsAscending)
+                             : (descending ? kAccountIdsDescending : kAccountIdsAscending);
+    Statement statement = connection.prepare(sql);
+    statement.bind(1, accountId);
+    if (status)
+        statement.bind(2, caseName(*status));
+    std::vector<QString> ids;
+    while (statement.step())
+        ids.push_back(statement.columnText(0));
+    return ids;
+}
+
+void LedgerRows::attachSplits(Connection& connection, std::vector<RegisterEntry>& entries) {
+    QHash<QString, RegisterEntry*> splitLines;
+    QJsonArray list;
+    for (RegisterEntry& entry : entries) {
+        if (!entry.transaction.isSplit)
+            continue;
+        splitLines.insert(entry.transaction.id, &entry);
+        list.append(entry.transaction.id);
+    }
+    if (splitLines.isEmpty())
+        return;
+    Statement statement = connection.prepare(kSplitsOfLines);
+    statement.bind(1, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    RowCache cache(QString{});
+    while (statement.step()) {
+        RegisterEntry* line = splitLines.value(statement.columnText(1));
+        if (line)
+            line->splits.push_back(readSplit(statement, &cache, line->transaction.id));
+    }
+}
+
+std::vector<std::pair<TransactionStatus, MoneyAmount>> LedgerRows::statusesAndAmounts(Connection& connection,
+                                                                                     const QSet<QString>& ids) {
+    Statement statement = connection.prepare(kStatusesAndAmounts);
+    statement.bind(1, idListJson(ids));
+    const ColumnReader in(statement, "A stored transaction could not be read.");
+    std::vector<std::pair<TransactionStatus, MoneyAmount>> lines;
+    lines.reserve(static_cast<std::size_t>(ids.size()));
+    while (statement.step())
+        lines.emplace_back(in.enumeration(0, &parseTransactionStatus), in.money(1));
+    return lines;
 }
 
 std::vector<TransactionSplit> LedgerRows::splits(Connection& connection, const QString& transactionId) {

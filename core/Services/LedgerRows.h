@@ -12,7 +12,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ledra {
@@ -33,6 +35,42 @@ public:
     // Every line of the account in register order (date, creation time, id), each with its split lines
     // in sort order, read together in one query; the other fields of the entries are left empty.
     [[nodiscard]] static std::vector<RegisterEntry> accountEntries(Connection& connection, const QString& accountId);
+
+    // A line's place in register order as stored: its date and creation time texts and its id, which
+    // compare (as texts) the way the register index orders them.
+    struct RegisterKey {
+        QString date;
+        QString createdAt;
+        QString id;
+    };
+    // How many lines the account has (of one status when given), and the sum of all its non-void
+    // amounts, in one pass. Throws a DatabaseError when the sum leaves the 64-bit range.
+    [[nodiscard]] static std::pair<int, MoneyAmount> countAndTotal(Connection& connection, const QString& accountId,
+                                                                   std::optional<TransactionStatus> status);
+    // At most `count` lines of the account (of one status when given) from position `offset` of the
+    // register order or its reverse, with their keys in `keys`; no splits, no running balance.
+    [[nodiscard]] static std::vector<RegisterEntry> accountPage(Connection& connection, const QString& accountId,
+                                                                std::optional<TransactionStatus> status,
+                                                                bool descending, int offset, int count,
+                                                                std::vector<RegisterKey>& keys);
+    // The sum of the account's non-void amounts ahead of `key` in register order. Throws a
+    // DatabaseError when it leaves the 64-bit range.
+    [[nodiscard]] static MoneyAmount sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key);
+    // The same from `key` on, `key` included.
+    [[nodiscard]] static MoneyAmount sumFrom(Connection& connection, const QString& accountId, const RegisterKey& key);
+    // Calls visit(id, status, amount) for every line from `first` to `last` in register order, both
+    // included.
+    static void visitLinesBetween(Connection& connection, const QString& accountId, const RegisterKey& first,
+                                  const RegisterKey& last,
+                                  const std::function<void(const QString&, TransactionStatus, MoneyAmount)>& visit);
+    // The ids of the account's lines (of one status when given) in register order or its reverse.
+    [[nodiscard]] static std::vector<QString> accountIds(Connection& connection, const QString& accountId,
+                                                         std::optional<TransactionStatus> status, bool descending);
+    // Reads the split lines of the entries that are split lines, in one query.
+    static void attachSplits(Connection& connection, std::vector<RegisterEntry>& entries);
+    // The status and amount of each named line that exists.
+    [[nodiscard]] static std::vector<std::pair<TransactionStatus, MoneyAmount>>
+    statusesAndAmounts(Connection& connection, const QSet<QString>& ids);
     // In sort order.
     [[nodiscard]] static std::vector<TransactionSplit> splits(Connection& connection, const QString& transactionId);
     // The latest non-void lines of all accounts: date, then creation time, then id, each descending.

@@ -91,7 +91,9 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     // anything is written.
     const MoneyAmount counterpartAmount = isLinkedTransfer ? input.amount.negated() : MoneyAmount();
 
-    const QDateTime now = currentTimestamp();
+    // Also the creation time of a new line: strictly after every line saved before it, so the lines
+    // of one write (an Accept All, a split import) keep the order they were saved in.
+    const QDateTime now = nextCreationTimestamp();
     const std::optional<Transaction> existing =
         input.id ? LedgerRows::transaction(connection, *input.id) : std::optional<Transaction>();
     const QString lineId = existing ? existing->id : newRecordId();
@@ -184,8 +186,10 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
     else
         LedgerRows::insertTransaction(connection, line);
 
-    // A save always replaces the whole set, so a transfer or an unsplit line keeps none.
-    LedgerRows::deleteSplits(connection, lineId);
+    // A save always replaces the whole set, so a transfer or an unsplit line keeps none. A new line
+    // has none to replace.
+    if (existing)
+        LedgerRows::deleteSplits(connection, lineId);
     if (isSplit) {
         std::int64_t position = 0;
         for (const TransactionSplitDraft& entry : input.splits) {
@@ -209,6 +213,11 @@ Transaction LedgerService::saveTransactionInDB(const TransactionDraft& draft, Co
     // One unit inside the caller's transaction: a caller that catches a failed save and commits its
     // own rows must not commit half of the save with them.
     return Savepoint::run(connection, Savepoint::Name::ledgerSave, [&] { return writeSave(draft, connection); });
+}
+
+Transaction LedgerService::saveTransactionInBatch(const TransactionDraft& draft, Connection& connection) {
+    Q_ASSERT_X(connection.inTransaction(), "LedgerService::saveTransactionInBatch", "called outside a write");
+    return writeSave(draft, connection);
 }
 
 } // namespace ledra

@@ -3,6 +3,7 @@
 #include "Models/RecentTransaction.h"
 #include "Models/RegisterEntry.h"
 #include "Models/RegisterFilter.h"
+#include "Models/RegisterWindow.h"
 #include "Models/Transaction.h"
 #include "Models/TransactionDraft.h"
 #include "Models/TransactionStatus.h"
@@ -38,6 +39,10 @@ public:
     // The same save inside a write the caller holds; it neither begins nor commits, and a failure
     // leaves none of its rows behind, even when the caller catches the error and goes on.
     static Transaction saveTransactionInDB(const TransactionDraft& draft, Connection& connection);
+    // The same save for a write that books many lines and is undone as a whole when any of them
+    // fails (Accept All): without a savepoint of its own, which would make SQLite copy every page the
+    // save changes into its statement journal, line after line.
+    static Transaction saveTransactionInBatch(const TransactionDraft& draft, Connection& connection);
 
     // The register in one read; accountNotFound for an unknown account.
     [[nodiscard]] std::vector<RegisterEntry> fetchRegister(const QString& accountId, const RegisterFilter& filter);
@@ -53,6 +58,35 @@ public:
     [[nodiscard]] static std::vector<RegisterEntry> buildRegisterEntries(const QString& accountId,
                                                                          const RegisterFilter& filter,
                                                                          Connection& connection);
+
+    // The register screen's form of the register: the number of rows the filter shows and the first
+    // `firstRowCount` of them, complete with running balances, in one read. A window costs about one
+    // screenful whatever the account's length, except under a search or a kind filter, which look at
+    // every line once. accountNotFound for an unknown account.
+    [[nodiscard]] RegisterWindow fetchRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                     int firstRowCount);
+    // The window, delivered as observeRegister delivers the register.
+    [[nodiscard]] ObservationToken observeRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                         int firstRowCount, QObject* context,
+                                                         std::function<void(const RegisterWindow&)> onValue,
+                                                         std::function<void(const QString&)> onError);
+    [[nodiscard]] static RegisterWindow buildRegisterWindow(const QString& accountId, const RegisterFilter& filter,
+                                                            int firstRowCount, Connection& connection);
+    // Rows [offset, offset + count) of the window's query as the vault holds them now, each as
+    // fetchRegister would give it; fewer past the end. Lines deleted since the window was made are
+    // left out (a new window is then on its way).
+    [[nodiscard]] std::vector<RegisterEntry> fetchRegisterRows(const QString& accountId, const RegisterWindow& window,
+                                                               int offset, int count);
+    // The ids of every row of the window's query, in display order.
+    [[nodiscard]] std::vector<QString> fetchRegisterIds(const QString& accountId, const RegisterWindow& window);
+
+    struct LinesSummary {
+        // Void lines count zero. Checked: a sum beyond the money range throws std::overflow_error.
+        MoneyAmount netAmount{};
+        bool anyReconciled = false;
+    };
+    // What the named lines that exist add up to, and whether any of them is reconciled.
+    [[nodiscard]] LinesSummary summarizeLines(const QSet<QString>& ids);
 
     // Deletes the line and the other leg of its transfer; transactionNotFound when there is no line.
     void deleteTransaction(const QString& id);

@@ -97,18 +97,17 @@ std::optional<double> percentChange(MoneyAmount from, MoneyAmount to) {
     return (units(to) - units(from)) / units(from) * 100.0;
 }
 
-std::optional<double> compoundGrowth(MoneyAmount first, std::int64_t firstYear, MoneyAmount last, std::int64_t lastYear) {
+std::optional<double> compoundGrowth(MoneyAmount first, std::int64_t firstYear, MoneyAmount last,
+                                     std::int64_t lastYear) {
     if (firstYear >= lastYear || !first.isPositive())
         return std::nullopt;
     return (std::pow(units(last) / units(first), 1.0 / static_cast<double>(lastYear - firstYear)) - 1.0) * 100.0;
 }
 
-bool isEscrowed(const PropertyCostRecord& record) {
-    return record.paidViaEscrow && isEscrowEligible(record.costType);
-}
+bool isEscrowed(const PropertyCostRecord& record) { return record.paidViaEscrow && isEscrowEligible(record.costType); }
 
 std::optional<PropertyCostInflationTrend> buildTrend(const std::vector<PropertyCostRecord>& records,
-                                                    PropertyCostType type) {
+                                                     PropertyCostType type) {
     std::map<std::int64_t, MoneyAmount> byYear;
     for (const PropertyCostRecord& record : records)
         if (record.costType == type)
@@ -140,7 +139,8 @@ std::optional<PropertyCostInflationTrend> buildTrend(const std::vector<PropertyC
 }
 
 // The escrowed records of the given types in their newest year, summed.
-MoneyAmount latestEscrowedAnnual(const std::vector<PropertyCostRecord>& records, const std::set<PropertyCostType>& types) {
+MoneyAmount latestEscrowedAnnual(const std::vector<PropertyCostRecord>& records,
+                                 const std::set<PropertyCostType>& types) {
     std::optional<std::int64_t> latestYear;
     for (const PropertyCostRecord& record : records)
         if (isEscrowed(record) && types.contains(record.costType))
@@ -297,7 +297,8 @@ std::vector<AmortizationRow> buildAmortizationSchedule(MoneyAmount startingBalan
     const MoneyAmount escrow = terms.effectiveMonthlyEscrow();
     const MoneyAmount pmi = maxOf(terms.monthlyPMI, MoneyAmount::zero());
     const MoneyAmount extraPlanned = maxOf(terms.extraMonthlyPrincipal, MoneyAmount::zero());
-    const std::optional<MoneyAmount> baseline = positiveOrNone(pmiBaselineValue ? pmiBaselineValue : terms.purchasePrice);
+    const std::optional<MoneyAmount> baseline =
+        positiveOrNone(pmiBaselineValue ? pmiBaselineValue : terms.purchasePrice);
     const LocalDate firstDate = firstPaymentDate ? *firstPaymentDate : addingMonths(terms.startDate, 1);
     const LocalDate termEnd = lastTermPaymentMonth(terms);
     const double residueBound = roundingResidueBound(rate, terms.termMonths);
@@ -307,13 +308,13 @@ std::vector<AmortizationRow> buildAmortizationSchedule(MoneyAmount startingBalan
     MoneyAmount cumulativeInterest;
     LocalDate date = firstDate;
     for (std::int64_t k = 1;; ++k) {
-        const bool chargesPMI =
-            pmi.isPositive() && (!baseline || units(balance) / units(*baseline) * 100.0 > 78.0);
+        const bool chargesPMI = pmi.isPositive() && (!baseline || units(balance) / units(*baseline) * 100.0 > 78.0);
         const MoneyAmount rowPMI = chargesPMI ? pmi : MoneyAmount::zero();
         const std::optional<MoneyAmount> interest = monthlyInterest(rate, balance);
         if (!interest)
             break;
-        const MoneyAmount scheduled = minOf(maxOf(saturatingDifference(level, *interest), MoneyAmount::zero()), balance);
+        const MoneyAmount scheduled =
+            minOf(maxOf(saturatingDifference(level, *interest), MoneyAmount::zero()), balance);
         MoneyAmount principal = scheduled;
         const MoneyAmount extra = minOf(extraPlanned, balance - scheduled);
         if ((scheduled + extra).isZero() && *interest >= level)
@@ -375,8 +376,8 @@ std::optional<CurtailmentImpactSummary> analyzeCurtailmentImpact(MoneyAmount sta
         .baselinePayoffDate = baseline.back().date,
         .acceleratedPayoffDate = accelerated.back().date,
         .monthsSaved = std::max<std::int64_t>(0, static_cast<std::int64_t>(baseline.size() - accelerated.size())),
-        .interestSaved = maxOf(baseline.back().cumulativeInterest - accelerated.back().cumulativeInterest,
-                               MoneyAmount::zero()),
+        .interestSaved =
+            maxOf(baseline.back().cumulativeInterest - accelerated.back().cumulativeInterest, MoneyAmount::zero()),
         .pmiSaved = maxOf(saturatingDifference(totalPMI(baseline), totalPMI(accelerated)), MoneyAmount::zero()),
     };
     const std::optional<MoneyAmount> pmiBase = pmiBaselineValue ? pmiBaselineValue : terms.purchasePrice;
@@ -385,12 +386,10 @@ std::optional<CurtailmentImpactSummary> analyzeCurtailmentImpact(MoneyAmount sta
     return summary;
 }
 
-std::optional<AssetEquitySnapshot> analyzeEquityAndPMI(const std::optional<Account>& linkedAssetAccount,
-                                                       std::optional<MoneyAmount> currentPropertyValue,
-                                                       std::optional<MoneyAmount> purchasePrice, MoneyAmount loanBalance,
-                                                       const LoanTerms& terms,
-                                                       const std::vector<AmortizationRow>& schedule,
-                                                       const std::vector<AssetValuation>& valuations) {
+std::optional<AssetEquitySnapshot>
+analyzeEquityAndPMI(const std::optional<Account>& linkedAssetAccount, std::optional<MoneyAmount> currentPropertyValue,
+                    std::optional<MoneyAmount> purchasePrice, MoneyAmount loanBalance, const LoanTerms& terms,
+                    const std::vector<AmortizationRow>& schedule, const std::vector<AssetValuation>& valuations) {
     const std::optional<MoneyAmount> current = currentPropertyValue ? currentPropertyValue : purchasePrice;
     if (!current || !current->isPositive())
         return std::nullopt;
@@ -448,11 +447,14 @@ EscrowIntelligenceSummary analyzeEscrowAndPropertyCosts(const std::vector<Proper
         case PropertyCostType::floodInsurance:
             point.insuranceAnnual = saturatingSum(point.insuranceAnnual, record.annualAmount);
             break;
-        case PropertyCostType::hoa: point.hoaAnnual = saturatingSum(point.hoaAnnual, record.annualAmount); break;
+        case PropertyCostType::hoa:
+            point.hoaAnnual = saturatingSum(point.hoaAnnual, record.annualAmount);
+            break;
         case PropertyCostType::escrowShortage:
             point.shortageAnnual = saturatingSum(point.shortageAnnual, record.annualAmount);
             break;
-        case PropertyCostType::specialAssessment: break;
+        case PropertyCostType::specialAssessment:
+            break;
         }
         if (isEscrowed(record))
             point.totalEscrowAnnual = saturatingSum(point.totalEscrowAnnual, record.annualAmount);
@@ -546,6 +548,17 @@ DebtReductionPlan simulateDebtReduction(const std::vector<DebtAccountInput>& deb
                                                       .baselineRemainingDebt = totalAt(baseline)});
     }
     return plan;
+}
+
+LoanTerms escrowSyncedTerms(const LoanTerms& terms, const EscrowIntelligenceSummary& analysis) {
+    LoanTerms synced = terms;
+    if (analysis.requiredMonthlyTaxEscrow.isPositive())
+        synced.monthlyPropertyTaxEscrow = analysis.requiredMonthlyTaxEscrow;
+    if (analysis.requiredMonthlyInsuranceEscrow.isPositive())
+        synced.monthlyInsuranceEscrow = analysis.requiredMonthlyInsuranceEscrow;
+    if (synced.usesItemizedEscrow())
+        synced.monthlyEscrow = synced.effectiveMonthlyEscrow();
+    return synced;
 }
 
 } // namespace ledra::LoanAndDebtEngine

@@ -39,7 +39,8 @@ namespace ledra::LoanAndDebtEngine {
 // min(term + 120, 600) rows. What the rounding of the level payment leaves owed after the term's
 // last month is taken by that month's payment, so the schedule ends on its term as a lender's
 // does; a larger shortfall runs on in further rows.
-[[nodiscard]] std::vector<AmortizationRow> buildAmortizationSchedule(MoneyAmount startingBalance, const LoanTerms& terms,
+[[nodiscard]] std::vector<AmortizationRow> buildAmortizationSchedule(MoneyAmount startingBalance,
+                                                                     const LoanTerms& terms,
                                                                      std::optional<LocalDate> firstPaymentDate,
                                                                      std::optional<MoneyAmount> pmiBaselineValue);
 
@@ -61,7 +62,13 @@ analyzeEquityAndPMI(const std::optional<Account>& linkedAssetAccount, std::optio
 // against `currentMonthlyEscrow`. Only the active shortage repayment depends on the date: a
 // shortage recorded for the year before `today`'s or later is still being repaid.
 [[nodiscard]] EscrowIntelligenceSummary analyzeEscrowAndPropertyCosts(const std::vector<PropertyCostRecord>& records,
-                                                                     MoneyAmount currentMonthlyEscrow, LocalDate today);
+                                                                      MoneyAmount currentMonthlyEscrow,
+                                                                      LocalDate today);
+
+// The terms with their monthly tax and insurance escrow set to what `analysis` requires (a part
+// that requires nothing keeps its amount) and, when the parts are used, the single escrow set to
+// their sum. The terms are unchanged when the analysis requires nothing new.
+[[nodiscard]] LoanTerms escrowSyncedTerms(const LoanTerms& terms, const EscrowIntelligenceSummary& analysis);
 
 // Every debt's minimum plus `extraMonthlyPayment`, the extra and each freed minimum sent to one
 // debt at a time in the strategy's order, against minimums only. Each run stops at 480 months; a

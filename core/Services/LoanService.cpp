@@ -53,15 +53,6 @@ constexpr std::int64_t kDaysToNextPayment = 15;
 constexpr MoneyAmount kMinimumCardPayment = MoneyAmount::fromRaw(35 * MoneyAmount::kScale);
 
 // The row's values in column order, for the numbered parameters of the insert and update.
-std::vector<SqlValue> columnValues(const LoanTerms& terms) {
-    const SqlRow row = terms.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(LoanTerms::Columns::all.size());
-    for (const char* column : LoanTerms::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // What the loan account owes. An account that has been used (an entry that is not void, or an
 // opening balance) owes its negative balance and nothing once that is paid; only an account
 // with no history at all stands for the original loan.
@@ -149,37 +140,60 @@ MoneyAmount cardMinimum(MoneyAmount balance) {
 LoanService::LoanService(DbWriter& writer, TodayProvider today) : m_writer(writer), m_today(std::move(today)) {}
 
 LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms) {
-    if (!std::isfinite(terms.annualInterestRate))
-        throw std::invalid_argument("The loan's interest rate is not a number.");
-    return m_writer.write([&](Connection& connection) { return saveLoanTermsInDB(terms, connection); });
+    return m_writer.write([&](Connection& connection) { return saveLoanTerms(terms, connection); });
 }
 
-LoanTerms LoanService::saveLoanTermsInDB(const LoanTerms& terms, Connection& connection) {
+LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms, Connection& connection) {
     if (!std::isfinite(terms.annualInterestRate))
         throw std::invalid_argument("The loan's interest rate is not a number.");
-    {
-        if (connection.fetchInt(kAccountExists, {terms.accountId}).value_or(0) == 0)
-            throw LedraError::accountNotFound(terms.accountId);
+    if (connection.fetchInt(kAccountExists, {terms.accountId}).value_or(0) == 0)
+        throw LedraError::accountNotFound(terms.accountId);
 
-        LoanTerms stored = terms;
-        stored.updatedAt = currentTimestamp();
-        // Only the identity of the row already there is read, so terms damaged by another program
-        // can still be replaced by a save.
-        const std::optional<SqlRow> existing = connection.fetchOne(kStoredIdentity, {terms.accountId});
-        if (existing) {
-            if (const auto id = existing->text(u"id"))
-                stored.id = *id;
-            if (const auto createdText = existing->text(u"created_at"))
-                if (const auto created = parseTimestamp(*createdText))
-                    stored.createdAt = *created;
-            connection.execute(kUpdateTerms, columnValues(stored));
-        } else {
-            connection.execute(kInsertTerms, columnValues(stored));
-        }
-        connection.execute(kCopyRateToAccount,
-                           {stored.annualInterestRate, formatTimestamp(stored.updatedAt), stored.accountId});
-        return stored;
+    LoanTerms stored = terms;
+    stored.updatedAt = currentTimestamp();
+    // Only the identity of the row already there is read, so terms damaged by another program
+    // can still be replaced by a save.
+    const std::optional<SqlRow> existing = connection.fetchOne(kStoredIdentity, {terms.accountId});
+    if (existing) {
+        if (const auto id = existing->text(u"id"))
+            stored.id = *id;
+        if (const auto createdText = existing->text(u"created_at"))
+            if (const auto created = parseTimestamp(*createdText))
+                stored.createdAt = *created;
+        connection.execute(kUpdateTerms, columnValues(stored));
+    } else {
+        connection.execute(kInsertTerms, columnValues(stored));
     }
+    connection.execute(kCopyRateToAccount,
+                       {stored.annualInterestRate, formatTimestamp(stored.updatedAt), stored.accountId});
+    return stored;
+}
+
+LoanTerms LoanService::saveLoanSetup(const LoanSetup& setup) {
+    return m_writer.write([&](Connection& connection) {
+        LoanTerms terms = setup.terms;
+        if (setup.newAsset) {
+            const LoanSetup::NewAccount& spec = *setup.newAsset;
+            const Account asset = AccountService::createAccount(
+                connection, spec.name, AccountType::asset, spec.currencyCode, spec.institutionName, std::nullopt,
+                spec.openingBalance, spec.openingDate, std::nullopt, spec.interestRate, true, std::nullopt);
+            terms.linkedAssetAccountId = asset.id;
+            if (setup.firstValuation) {
+                AssetValuation valuation = *setup.firstValuation;
+                valuation.accountId = asset.id;
+                (void)addAssetValuation(valuation, false, connection);
+            }
+        }
+        if (setup.newLoanAccount) {
+            const LoanSetup::NewAccount& spec = *setup.newLoanAccount;
+            terms.accountId =
+                AccountService::createAccount(connection, spec.name, AccountType::loan, spec.currencyCode,
+                                              spec.institutionName, std::nullopt, spec.openingBalance, spec.openingDate,
+                                              std::nullopt, spec.interestRate, true, std::nullopt)
+                    .id;
+        }
+        return saveLoanTerms(terms, connection);
+    });
 }
 
 std::optional<LoanTerms> LoanService::fetchLoanTerms(const QString& accountId) {
@@ -199,9 +213,9 @@ std::vector<LoanScheduleSummary> LoanService::fetchLoanSummaries() {
     return m_writer.read([&](Connection& connection) { return buildLoanSummaries(connection, today); });
 }
 
-ObservationToken
-LoanService::observeLoanSummaries(QObject* context, std::function<void(const std::vector<LoanScheduleSummary>&)> onValue,
-                                  std::function<void(const QString&)> onError) {
+ObservationToken LoanService::observeLoanSummaries(QObject* context,
+                                                   std::function<void(const std::vector<LoanScheduleSummary>&)> onValue,
+                                                   std::function<void(const QString&)> onError) {
     return m_writer.observe<std::vector<LoanScheduleSummary>>(
         [today = m_today](Connection& connection) { return buildLoanSummaries(connection, today()); }, context,
         std::move(onValue), std::move(onError));
@@ -216,10 +230,9 @@ std::vector<LoanScheduleSummary> LoanService::buildLoanSummaries(Connection& con
             continue;
         summaries.push_back(buildLoanSummary(*account, terms, connection, today));
     }
-    std::stable_sort(summaries.begin(), summaries.end(),
-                     [](const LoanScheduleSummary& a, const LoanScheduleSummary& b) {
-                         return a.currentBalance > b.currentBalance;
-                     });
+    std::stable_sort(
+        summaries.begin(), summaries.end(),
+        [](const LoanScheduleSummary& a, const LoanScheduleSummary& b) { return a.currentBalance > b.currentBalance; });
     return summaries;
 }
 
@@ -233,7 +246,8 @@ DebtReductionPlan LoanService::buildDebtReductionPlan(DebtPayoffStrategy strateg
             loanIds.insert(loan.account.id);
             if (loan.currentBalance.isPositive())
                 found.push_back(DebtAccountInput::make(loan.account.id, loan.account.name, loan.currentBalance,
-                                                       loan.terms.annualInterestRate, loan.monthlyPrincipalAndInterest));
+                                                       loan.terms.annualInterestRate,
+                                                       loan.monthlyPrincipalAndInterest));
         }
         for (const AccountSummary& summary : AccountService::fetchSummaries(connection, false)) {
             if (!owesLikeADebt(summary.account.type) || loanIds.contains(summary.account.id) ||

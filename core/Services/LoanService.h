@@ -45,8 +45,31 @@ public:
     // LedraError::accountNotFound for an account that is not stored, and std::invalid_argument for
     // a rate that is not a finite number (it could never be read back). Returns what was stored.
     LoanTerms saveLoanTerms(const LoanTerms& terms);
-    // The same save inside a write the caller holds; it neither begins nor commits.
-    static LoanTerms saveLoanTermsInDB(const LoanTerms& terms, Connection& connection);
+    // The same inside the caller's write.
+    static LoanTerms saveLoanTerms(const LoanTerms& terms, Connection& connection);
+
+    // What one save of the loan editor stores: a new asset account with its first valuation, a new
+    // loan account, and the terms, which take the new accounts' ids when they are created.
+    struct LoanSetup {
+        struct NewAccount {
+            QString name{};
+            QString currencyCode{};
+            std::optional<QString> institutionName{};
+            MoneyAmount openingBalance{};
+            LocalDate openingDate{};
+            std::optional<double> interestRate{};
+        };
+        // Created as a favourite asset account; the terms link it.
+        std::optional<NewAccount> newAsset;
+        // Stored for the new asset (its accountId is replaced), without a ledger entry.
+        std::optional<AssetValuation> firstValuation;
+        // Created as a favourite loan account; the terms are its terms.
+        std::optional<NewAccount> newLoanAccount;
+        LoanTerms terms;
+    };
+    // Everything of the setup in one write, so a failure leaves none of it behind and a retry
+    // never makes a second account. Throws what the account and terms saves throw.
+    LoanTerms saveLoanSetup(const LoanSetup& setup);
 
     // The terms of the account, whether the account is open or closed; none when it has none.
     [[nodiscard]] std::optional<LoanTerms> fetchLoanTerms(const QString& accountId);
@@ -84,6 +107,9 @@ public:
     // the account's newest valuation, one cleared entry in the same write brings the asset
     // account's balance to the value. Throws LedraError::accountNotFound for an unknown account.
     AssetValuation addAssetValuation(const AssetValuation& valuation, bool syncAssetLedger);
+    // The same inside the caller's write.
+    static AssetValuation addAssetValuation(const AssetValuation& valuation, bool syncAssetLedger,
+                                            Connection& connection);
     // Newest first.
     [[nodiscard]] std::vector<AssetValuation> fetchAssetValuations(const QString& accountId);
     void deleteAssetValuation(const QString& id);
@@ -93,8 +119,8 @@ public:
     void deletePropertyCostRecord(const QString& id);
     // The cost records that name the loan or the property, newest tax year first, then by cost
     // type; none without either id.
-    [[nodiscard]] std::vector<PropertyCostRecord> fetchPropertyCostRecords(const std::optional<QString>& loanAccountId,
-                                                                           const std::optional<QString>& assetAccountId);
+    [[nodiscard]] std::vector<PropertyCostRecord>
+    fetchPropertyCostRecords(const std::optional<QString>& loanAccountId, const std::optional<QString>& assetAccountId);
     [[nodiscard]] static std::vector<PropertyCostRecord>
     fetchPropertyCostRecords(Connection& connection, const std::optional<QString>& loanAccountId,
                              const std::optional<QString>& assetAccountId);
@@ -102,9 +128,8 @@ public:
     // The withdrawal of the loan's paying account within five days of `paymentDate` whose amount is
     // the payment within five cents (not void, not split), the nearest in date first; none without
     // terms or a paying account.
-    [[nodiscard]] std::optional<Transaction> findMatchingCheckingTransaction(const QString& loanAccountId,
-                                                                            LocalDate paymentDate,
-                                                                            MoneyAmount totalPayment);
+    [[nodiscard]] std::optional<Transaction>
+    findMatchingCheckingTransaction(const QString& loanAccountId, LocalDate paymentDate, MoneyAmount totalPayment);
 
     struct StatementImportItem {
         ParsedMortgageStatement statement;

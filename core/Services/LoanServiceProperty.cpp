@@ -20,9 +20,8 @@ namespace {
 constexpr const char* kInsertValuation =
     "INSERT INTO asset_valuations (id, account_id, valuation_date, market_value, source, notes, created_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-constexpr const char* kNewestValuationId =
-    "SELECT id FROM asset_valuations WHERE account_id = ?1 "
-    "ORDER BY valuation_date DESC, created_at DESC, id DESC LIMIT 1";
+constexpr const char* kNewestValuationId = "SELECT id FROM asset_valuations WHERE account_id = ?1 "
+                                           "ORDER BY valuation_date DESC, created_at DESC, id DESC LIMIT 1";
 constexpr const char* kValuationsNewestFirst =
     "SELECT * FROM asset_valuations WHERE account_id = ?1 ORDER BY valuation_date DESC, created_at DESC, id DESC";
 constexpr const char* kDeleteValuation = "DELETE FROM asset_valuations WHERE id = ?1";
@@ -53,34 +52,38 @@ constexpr const char* kUpdateEscrow =
 } // namespace
 
 AssetValuation LoanService::addAssetValuation(const AssetValuation& valuation, bool syncAssetLedger) {
+    return m_writer.write(
+        [&](Connection& connection) { return addAssetValuation(valuation, syncAssetLedger, connection); });
+}
+
+AssetValuation LoanService::addAssetValuation(const AssetValuation& valuation, bool syncAssetLedger,
+                                              Connection& connection) {
     const AssetValuation stored = valuation.normalized();
-    m_writer.write([&](Connection& connection) {
-        const std::optional<Account> account = AccountService::fetchAccount(stored.accountId, connection);
-        if (!account)
-            throw LedraError::accountNotFound(stored.accountId);
-        connection.execute(kInsertValuation, ImportRuleStore::arguments(stored.toRow(), AssetValuation::Columns::all));
-        if (!syncAssetLedger)
-            return;
-        const std::optional<SqlRow> newest = connection.fetchOne(kNewestValuationId, {stored.accountId});
-        if (!newest || newest->text(u"id") != stored.id)
-            return; // a newer value is already the account's value
-        const MoneyAmount difference =
-            stored.marketValue - AccountService::computeSummary(*account, connection).currentBalance;
-        if (difference.isZero())
-            return;
-        QString memo = QStringLiteral("Updated value to ") + stored.marketValue.formatted(account->currencyCode);
-        if (stored.source)
-            memo += QStringLiteral(" (") + *stored.source + QLatin1Char(')');
-        TransactionDraft adjustment;
-        adjustment.accountId = account->id;
-        adjustment.date = stored.valuationDate;
-        adjustment.payeeName = QStringLiteral("Property Valuation Update");
-        adjustment.memo = memo;
-        adjustment.amount = difference;
-        adjustment.kind = difference.isPositive() ? TransactionKind::deposit : TransactionKind::withdrawal;
-        adjustment.status = TransactionStatus::cleared;
-        (void)LedgerService::saveTransactionInDB(adjustment, connection);
-    });
+    const std::optional<Account> account = AccountService::fetchAccount(stored.accountId, connection);
+    if (!account)
+        throw LedraError::accountNotFound(stored.accountId);
+    connection.execute(kInsertValuation, ImportRuleStore::arguments(stored.toRow(), AssetValuation::Columns::all));
+    if (!syncAssetLedger)
+        return stored;
+    const std::optional<SqlRow> newest = connection.fetchOne(kNewestValuationId, {stored.accountId});
+    if (!newest || newest->text(u"id") != stored.id)
+        return stored; // a newer value is already the account's value
+    const MoneyAmount difference =
+        stored.marketValue - AccountService::computeSummary(*account, connection).currentBalance;
+    if (difference.isZero())
+        return stored;
+    QString memo = QStringLiteral("Updated value to ") + stored.marketValue.formatted(account->currencyCode);
+    if (stored.source)
+        memo += QStringLiteral(" (") + *stored.source + QLatin1Char(')');
+    TransactionDraft adjustment;
+    adjustment.accountId = account->id;
+    adjustment.date = stored.valuationDate;
+    adjustment.payeeName = QStringLiteral("Property Valuation Update");
+    adjustment.memo = memo;
+    adjustment.amount = difference;
+    adjustment.kind = difference.isPositive() ? TransactionKind::deposit : TransactionKind::withdrawal;
+    adjustment.status = TransactionStatus::cleared;
+    (void)LedgerService::saveTransactionInDB(adjustment, connection);
     return stored;
 }
 
@@ -149,12 +152,7 @@ LoanTerms LoanService::syncLoanEscrowFromRecords(const QString& loanAccountId) {
         const EscrowIntelligenceSummary analysis = LoanAndDebtEngine::analyzeEscrowAndPropertyCosts(
             fetchPropertyCostRecords(connection, loanAccountId, terms.linkedAssetAccountId),
             terms.effectiveMonthlyEscrow(), today);
-        if (analysis.requiredMonthlyTaxEscrow.isPositive())
-            terms.monthlyPropertyTaxEscrow = analysis.requiredMonthlyTaxEscrow;
-        if (analysis.requiredMonthlyInsuranceEscrow.isPositive())
-            terms.monthlyInsuranceEscrow = analysis.requiredMonthlyInsuranceEscrow;
-        if (terms.usesItemizedEscrow())
-            terms.monthlyEscrow = terms.effectiveMonthlyEscrow();
+        terms = LoanAndDebtEngine::escrowSyncedTerms(terms, analysis);
         terms.updatedAt = currentTimestamp();
         connection.execute(kUpdateEscrow, {terms.id, terms.monthlyPropertyTaxEscrow.toSqlValue(),
                                            terms.monthlyInsuranceEscrow.toSqlValue(), terms.monthlyEscrow.toSqlValue(),

@@ -76,8 +76,7 @@ constexpr const char* kUnlinkOrphanTransfers =
 // The other shapes of a broken pair. Each names legs whose partner exists; a repair unlinks them
 // (both link columns set to NULL, the kind and the amount left alone), so no money is made up to
 // balance a pair that does not balance.
-constexpr const char* kSelfLinkedTransferCount =
-    "SELECT COUNT(*) FROM transactions WHERE transfer_transaction_id = id";
+constexpr const char* kSelfLinkedTransferCount = "SELECT COUNT(*) FROM transactions WHERE transfer_transaction_id = id";
 constexpr const char* kUnlinkSelfLinkedTransfers =
     "UPDATE transactions SET transfer_transaction_id = NULL, transfer_account_id = NULL"
     " WHERE transfer_transaction_id = id";
@@ -211,22 +210,22 @@ void appendRowAndTransferIssues(Connection& connection, std::vector<IntegrityIss
                            QLatin1String(selfLinked == 1 ? " linked to itself." : " linked to themselves."),
             .autoFixable = true});
     if (const std::int64_t one = connection.fetchInt(kUnreciprocatedTransferCount).value_or(0); one > 0)
-        issues.push_back(IntegrityIssue{
-            .id = QStringLiteral("unreciprocated_transfers"),
-            .severity = QStringLiteral("warning"),
-            .description = counted(one, "transfer names", "transfers name") +
-                           QLatin1String(one == 1 ? " a counterpart that does not name it back."
-                                                  : " a counterpart that does not name them back."),
-            .autoFixable = true});
+        issues.push_back(
+            IntegrityIssue{.id = QStringLiteral("unreciprocated_transfers"),
+                           .severity = QStringLiteral("warning"),
+                           .description = counted(one, "transfer names", "transfers name") +
+                                          QLatin1String(one == 1 ? " a counterpart that does not name it back."
+                                                                 : " a counterpart that does not name them back."),
+                           .autoFixable = true});
     if (const std::int64_t pairs = connection.fetchInt(kUnmirroredTransferPairCount).value_or(0); pairs > 0)
-        issues.push_back(IntegrityIssue{
-            .id = QStringLiteral("unmirrored_transfers"),
-            .severity = QStringLiteral("warning"),
-            .description = counted(pairs, "transfer pair has", "transfer pairs have") +
-                           QStringLiteral(" amounts that do not mirror each other. Repair unlinks ") +
-                           QLatin1String(pairs == 1 ? "its legs" : "their legs") +
-                           QStringLiteral(" and leaves every amount as it is."),
-            .autoFixable = true});
+        issues.push_back(
+            IntegrityIssue{.id = QStringLiteral("unmirrored_transfers"),
+                           .severity = QStringLiteral("warning"),
+                           .description = counted(pairs, "transfer pair has", "transfer pairs have") +
+                                          QStringLiteral(" amounts that do not mirror each other. Repair unlinks ") +
+                                          QLatin1String(pairs == 1 ? "its legs" : "their legs") +
+                                          QStringLiteral(" and leaves every amount as it is."),
+                           .autoFixable = true});
 }
 
 std::vector<IntegrityIssue> splitMismatches(Connection& connection) {
@@ -397,23 +396,25 @@ IntegrityReport MaintenanceService::runIntegrityCheck() {
 
         report.issues = splitMismatches(connection);
         if (const std::int64_t orphans = connection.fetchInt(kOrphanTransferCount).value_or(0); orphans > 0)
-            report.issues.push_back(IntegrityIssue{
-                .id = QStringLiteral("orphan_transfers"),
-                .severity = QStringLiteral("warning"),
-                .description = QString::number(orphans) +
-                               QStringLiteral(" transfer(s) reference a missing counterpart transaction."),
-                .autoFixable = true});
+            report.issues.push_back(
+                IntegrityIssue{.id = QStringLiteral("orphan_transfers"),
+                               .severity = QStringLiteral("warning"),
+                               .description = counted(orphans, "transfer references", "transfers reference") +
+                                              QStringLiteral(" a missing counterpart transaction."),
+                               .autoFixable = true});
         appendRowAndTransferIssues(connection, report.issues);
 
         const std::vector<AttachmentRow> rows = attachmentRows(connection);
         if (!rows.empty() && !attachmentsFolderExists(m_attachments)) {
-            report.issues.push_back(IntegrityIssue{
-                .id = QStringLiteral("attachments_folder_missing"),
-                .severity = QStringLiteral("warning"),
-                .description = QString::number(rows.size()) +
-                               QStringLiteral(" attachment record(s) point to a missing attachments folder; they "
-                                              "are kept in case the folder is only unavailable."),
-                .autoFixable = false});
+            report.issues.push_back(
+                IntegrityIssue{.id = QStringLiteral("attachments_folder_missing"),
+                               .severity = QStringLiteral("warning"),
+                               .description = counted(static_cast<std::int64_t>(rows.size()),
+                                                      "attachment record points", "attachment records point") +
+                                              QStringLiteral(" to a missing attachments folder; ") +
+                                              QLatin1String(rows.size() == 1 ? "it is" : "they are") +
+                                              QStringLiteral(" kept in case the folder is only unavailable."),
+                               .autoFixable = false});
         } else {
             std::int64_t missing = 0;
             for (const AttachmentRow& row : rows) {
@@ -432,8 +433,8 @@ IntegrityReport MaintenanceService::runIntegrityCheck() {
                 report.issues.push_back(IntegrityIssue{
                     .id = QStringLiteral("missing_attachments"),
                     .severity = QStringLiteral("warning"),
-                    .description = QString::number(missing) +
-                                   QStringLiteral(" attachment record(s) point to missing files on disk."),
+                    .description = counted(missing, "attachment record points", "attachment records point") +
+                                   QStringLiteral(" to missing files on disk."),
                     .autoFixable = true});
         }
         report.checkedAt = currentTimestamp();
@@ -477,10 +478,11 @@ int MaintenanceService::repairIntegrityIssues() {
     });
     const std::vector<QString> failures = m_attachments.removeStoredFiles(outcome.unreferencedFiles);
     if (!failures.empty())
-        throw DatabaseError(0, QStringLiteral("The vault was repaired, but %1 stored file(s) that no record names "
-                                              "could not be removed: %2")
-                                   .arg(failures.size())
-                                   .arg(failures.front()));
+        throw DatabaseError(0,
+                            QStringLiteral("The vault was repaired, but %1 that no record names could not be "
+                                           "removed: %2")
+                                .arg(counted(static_cast<std::int64_t>(failures.size()), "stored file", "stored files"),
+                                     failures.front()));
     return outcome.repairs;
 }
 

@@ -34,14 +34,6 @@ constexpr const char* kUpdateGoal =
     "linked_account_id = ?10, notes = ?11, created_at = ?12 WHERE id = ?1";
 constexpr const char* kDeleteGoal = "DELETE FROM savings_goals WHERE id = ?1";
 
-std::vector<SqlValue> columnValues(const SavingsGoal& goal) {
-    const SqlRow row = goal.toRow();
-    std::vector<SqlValue> values;
-    for (const char* column : SavingsGoal::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // Whole months from `from` to `to`, counted as a calendar counts them: a month is complete once
 // its day of the month is reached. None for dates beyond four-digit years.
 std::optional<std::int64_t> wholeMonths(const LocalDate& from, const LocalDate& to) {

@@ -2,6 +2,7 @@
 
 #include "Models/Account.h"
 #include "Models/AccountSummary.h"
+#include "Models/ReconciliationState.h"
 #include "Models/RecordSupport.h"
 #include "Models/Transaction.h"
 #include "Persistence/Connection.h"
@@ -150,13 +151,14 @@ ReconciliationSession ReconciliationService::beginSession(const QString& account
         const MoneyAmount startingBalance = AccountService::computeSummary(*account, connection).reconciledBalance;
         const QHash<QString, QString> categoryLabels = CategoryService::categoryLabelMap(connection);
 
-        const QDateTime now = currentTimestamp();
+        // Each posted line has its own creation time, so the register shows interest before the charge.
         std::vector<QString> posted;
         if (interestEarned.isPositive()) {
-            const Transaction interest = statementLine(accountId, statementDate, QStringLiteral("Interest Earned"),
-                                                       categoryIdLabelled(categoryLabels, kInterestCategoryLabel),
-                                                       QStringLiteral("Statement reconciliation interest"),
-                                                       interestEarned, TransactionKind::deposit, now);
+            const Transaction interest =
+                statementLine(accountId, statementDate, QStringLiteral("Interest Earned"),
+                              categoryIdLabelled(categoryLabels, kInterestCategoryLabel),
+                              QStringLiteral("Statement reconciliation interest"), interestEarned,
+                              TransactionKind::deposit, nextCreationTimestamp());
             insertTransaction(connection, interest);
             posted.push_back(interest.id);
         }
@@ -167,7 +169,7 @@ ReconciliationSession ReconciliationService::beginSession(const QString& account
             const Transaction charge = statementLine(accountId, statementDate, QStringLiteral("Service Charge"),
                                                      categoryIdLabelled(categoryLabels, kServiceChargeCategoryLabel),
                                                      QStringLiteral("Statement reconciliation service charge"), amount,
-                                                     TransactionKind::withdrawal, now);
+                                                     TransactionKind::withdrawal, nextCreationTimestamp());
             insertTransaction(connection, charge);
             posted.push_back(charge.id);
         }
@@ -235,7 +237,7 @@ Reconciliation ReconciliationService::finish(const QString& accountId, const Loc
                 clearedButUnticked.push_back(transaction.id);
             }
         }
-        const MoneyAmount difference = endingBalance - (startingBalance + clearedSum);
+        const MoneyAmount difference = ReconciliationState::differenceOf(endingBalance, startingBalance, clearedSum);
         if (!difference.isZero() && !createAdjustmentIfNeeded)
             throw LedraError::reconciliationUnbalanced(difference);
 
@@ -257,7 +259,8 @@ Reconciliation ReconciliationService::finish(const QString& accountId, const Loc
             Transaction adjustment =
                 statementLine(accountId, statementDate, QStringLiteral("Balance Adjustment"), std::nullopt,
                               QStringLiteral("Automatic reconciliation adjustment"), difference,
-                              difference.isPositive() ? TransactionKind::deposit : TransactionKind::withdrawal, now);
+                              difference.isPositive() ? TransactionKind::deposit : TransactionKind::withdrawal,
+                              nextCreationTimestamp());
             adjustment.status = TransactionStatus::reconciled;
             adjustment.reconciliationId = reconciliation.id;
             insertTransaction(connection, adjustment);

@@ -68,15 +68,6 @@ constexpr const char* kCostTableExists =
 constexpr const char* kPropertyTaxRecords =
     "SELECT tax_year, annual_amount, notes FROM property_cost_records WHERE cost_type = 'propertyTax'";
 
-template <typename Record> std::vector<SqlValue> columnValues(const Record& record) {
-    const SqlRow row = record.toRow();
-    std::vector<SqlValue> values;
-    values.reserve(Record::Columns::all.size());
-    for (const char* column : Record::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    return values;
-}
-
 // The snapshot's stand-in for a year without a stored profile, following the latest profile.
 TaxYearProfile defaultProfile(std::int64_t year, const std::optional<TaxYearProfile>& latest, bool keepDependents) {
     TaxYearProfile profile{.taxYear = year, .updatedAt = currentTimestamp()};
@@ -107,10 +98,10 @@ TaxIntelligenceService::TaxIntelligenceService(DbWriter& writer, TodayProvider t
     : m_writer(writer), m_today(std::move(today)) {}
 
 TaxYearProfile TaxIntelligenceService::saveProfile(const TaxYearProfile& profile) {
-    return m_writer.write([&](Connection& connection) { return saveProfileInDB(profile, connection); });
+    return m_writer.write([&](Connection& connection) { return saveProfile(profile, connection); });
 }
 
-TaxYearProfile TaxIntelligenceService::saveProfileInDB(const TaxYearProfile& profile, Connection& connection) {
+TaxYearProfile TaxIntelligenceService::saveProfile(const TaxYearProfile& profile, Connection& connection) {
     TaxYearProfile stored = profile;
     stored.updatedAt = currentTimestamp();
     const bool exists = connection.fetchInt(kProfileExists, {stored.taxYear}).value_or(0) > 0;

@@ -6,7 +6,6 @@
 #include "Persistence/DbWriter.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <type_traits>
 
@@ -76,14 +75,7 @@ bool validStoredAmount(MoneyAmount amount) {
 // Package to stored: the double's shortest round-trip text read as an exact decimal, rounded half
 // to even to ten-thousandths (no rounding to cents).
 MoneyAmount toStored(double units) {
-    // Room for the longest fixed text of a double in range (a tiny fraction has over 300 places).
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::fixed);
-    if (result.ec != std::errc())
-        throw std::overflow_error("The amount is too large to calculate with.");
-    const std::optional<Decimal> value =
-        Decimal::parse(QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer)), 4,
-                       RoundingMode::halfEven);
+    const std::optional<Decimal> value = Decimal::fromDouble(units, 4, RoundingMode::halfEven);
     if (!value)
         throw std::overflow_error("The amount is too large to calculate with.");
     return MoneyAmount::decimal(*value);

@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     qputenv("HOME", home.filePath(QStringLiteral("home")).toUtf8());
     QDir().mkpath(home.filePath(QStringLiteral("home")));
+    // The texts the tests expect are US English, which the C locale stands for, so every test process
+    // runs in it whatever the machine's locale; a test of another locale sets that itself. Qt reads
+    // LANGUAGE as well when LC_ALL names anything but a plain "C".
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);

@@ -3,12 +3,13 @@
 #include "Models/AccountType.h"
 #include "Models/LoanType.h"
 #include "ViewModels/AccountEditorViewModel.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -97,26 +98,30 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_deleteButton = new QPushButton(QStringLiteral("Delete Account"), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
     m_deleteButton->setAutoDefault(false);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* buttonBox = new QDialogButtonBox(this);
+    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* cancelButton = buttonBox->addButton(QDialogButtonBox::Cancel);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setAutoDefault(false);
-    m_saveButton = new QPushButton(m_viewModel->saveButtonTitle(), this);
+    m_saveButton = buttonBox->addButton(m_viewModel->saveButtonTitle(), QDialogButtonBox::AcceptRole);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setDefault(true);
     connect(m_deleteButton, &QPushButton::clicked, this, &AccountEditorSheet::confirmAndDelete);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_saveButton, &QPushButton::clicked, m_viewModel, &AccountEditorViewModel::save);
+    // Not the box's accepted(): the sheet closes only once the save has worked.
+    connect(m_saveButton, &QPushButton::clicked, this, &AccountEditorSheet::save);
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
+    // Deleting stays apart from the buttons that close the sheet.
     footer->addWidget(m_deleteButton);
     footer->addStretch();
-    footer->addWidget(cancelButton);
-    footer->addWidget(m_saveButton);
+    footer->addWidget(buttonBox);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,21 +138,49 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
 
     connect(m_viewModel, &AccountEditorViewModel::formChanged, this, &AccountEditorSheet::updateFromViewModel);
     connect(m_viewModel, &AccountEditorViewModel::saved, this, [this](const ledra::Account& account) {
-        if (m_onSaved) m_onSaved(account);
+        if (m_onSaved)
+            m_onSaved(account);
         accept();
     });
     connect(m_viewModel, &AccountEditorViewModel::deleted, this, [this](const QString& accountId) {
-        if (m_onDeleted) m_onDeleted(accountId);
+        if (m_onDeleted)
+            m_onDeleted(accountId);
         accept();
     });
+    // The type's own height at least; taller where its sections need it and the window has room.
+    fitHeightToForm(this, scroll, kSheetWidth, [this] { return m_viewModel->sheetHeight(); });
     updateFromViewModel();
+    focusFirstFieldOnShow(this, [this] { return m_name; });
 }
 
 AccountEditorSheet::~AccountEditorSheet() = default;
 
+void AccountEditorSheet::save() {
+    // Text in the date field that names no day is never saved as the day shown before it.
+    if (!m_openingDate->hasAcceptableDate()) {
+        m_error->setText(m_openingDate->refusalMessage());
+        m_error->setVisible(true);
+        m_openingDate->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_viewModel->save();
+}
+
+void AccountEditorSheet::reject() {
+    const ConfirmationRequest request{QStringLiteral("Discard Changes?"),
+                                      m_viewModel->isEditMode()
+                                          ? QStringLiteral("The changes to this account have not been saved.")
+                                          : QStringLiteral("This new account has not been saved."),
+                                      QStringLiteral("Discard Changes")};
+    if (m_viewModel->hasChanges() && !m_confirm(this, request))
+        return;
+    QDialog::reject();
+}
+
 QGroupBox* AccountEditorSheet::makeDetailsSection() {
     auto* section = new QGroupBox(QStringLiteral("Account Details"));
-    auto* layout = new QFormLayout(section);
+    m_detailsForm = new QFormLayout(section);
+    QFormLayout* layout = m_detailsForm;
     m_name = makeField(QStringLiteral("nameField"), QStringLiteral("e.g. Primary Checking"), section);
     m_type = new QComboBox(section);
     m_type->setObjectName(QStringLiteral("typeCombo"));
@@ -199,9 +232,7 @@ QGroupBox* AccountEditorSheet::makeBalancesSection() {
     warningLayout->addWidget(m_balanceWarningText, 1);
     warningLayout->addWidget(makeNegative);
 
-    m_openingDate = new QDateEdit(section);
-    m_openingDate->setObjectName(QStringLiteral("openingDateEdit"));
-    m_openingDate->setCalendarPopup(true);
+    m_openingDate = makeDateField(QStringLiteral("openingDateEdit"), section);
     m_interestRateLabel = makePlainLabel(QString(), QStringLiteral("interestRateLabel"), section);
     m_interestRate = makeAmountField(QStringLiteral("interestRateField"), QString(), section);
     m_investmentCashNote =
@@ -220,8 +251,7 @@ QGroupBox* AccountEditorSheet::makeBalancesSection() {
 
     connect(m_openingBalance, &QLineEdit::textEdited, m_viewModel, &AccountEditorViewModel::setOpeningBalanceText);
     connect(makeNegative, &QPushButton::clicked, m_viewModel, &AccountEditorViewModel::makeNegative);
-    connect(m_openingDate, &QDateEdit::dateChanged, this,
-            [this](const QDate& date) { m_viewModel->setOpeningDate(localDate(date)); });
+    connect(m_openingDate, &DateField::dateChanged, m_viewModel, &AccountEditorViewModel::setOpeningDate);
     connect(m_interestRate, &QLineEdit::textEdited, m_viewModel, &AccountEditorViewModel::setInterestRateText);
     connect(m_creditLimit, &QLineEdit::textEdited, m_viewModel, &AccountEditorViewModel::setCreditLimitText);
     return section;
@@ -230,7 +260,8 @@ QGroupBox* AccountEditorSheet::makeBalancesSection() {
 QGroupBox* AccountEditorSheet::makeLoanSection() {
     m_loanSection = new QGroupBox(QStringLiteral("Loan Amortization Terms"));
     m_loanSection->setObjectName(QStringLiteral("loanSection"));
-    auto* layout = new QFormLayout(m_loanSection);
+    m_loanForm = new QFormLayout(m_loanSection);
+    QFormLayout* layout = m_loanForm;
     m_loanType = new QComboBox(m_loanSection);
     m_loanType->setObjectName(QStringLiteral("loanTypeCombo"));
     for (ledra::LoanType type : ledra::allLoanTypes())
@@ -282,26 +313,26 @@ QGroupBox* AccountEditorSheet::makeOptionsSection() {
 
     connect(m_favorite, &QCheckBox::toggled, m_viewModel, &AccountEditorViewModel::setFavorite);
     connect(m_closed, &QCheckBox::toggled, m_viewModel, &AccountEditorViewModel::setClosed);
-    connect(m_notes, &QPlainTextEdit::textChanged, this,
-            [this] { m_viewModel->setNotes(m_notes->toPlainText()); });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_viewModel->setNotes(m_notes->toPlainText()); });
     return section;
 }
 
 void AccountEditorSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) m_viewModel->populate();
+    if (!event->spontaneous())
+        m_viewModel->populate();
 }
 
 void AccountEditorSheet::confirmAndDelete() {
     const std::optional<ConfirmationRequest> request = m_viewModel->deleteConfirmation();
-    if (!request || !m_confirm(this, *request)) return;
+    if (!request || !m_confirm(this, *request))
+        return;
     m_viewModel->deleteAccount();
 }
 
 void AccountEditorSheet::updateFromViewModel() {
     const AccountEditorViewModel& vm = *m_viewModel;
     const bool isLoan = vm.showsLoanSection();
-    setFixedSize(kSheetWidth, vm.sheetHeight());
 
     showText(m_name, vm.name());
     selectData(m_type, static_cast<int>(vm.type()));
@@ -314,7 +345,7 @@ void AccountEditorSheet::updateFromViewModel() {
     const std::optional<QString> warning = vm.negativeBalanceWarning();
     showText(m_balanceWarningText, warning.value_or(QString()));
     m_balancesForm->setRowVisible(m_balanceWarning, warning.has_value());
-    showDate(m_openingDate, vm.openingDate());
+    m_openingDate->setDate(vm.openingDate());
     showText(m_interestRateLabel, vm.interestRateFieldLabel());
     m_interestRate->setPlaceholderText(vm.ratePlaceholder());
     showText(m_interestRate, vm.interestRateText());
@@ -339,6 +370,8 @@ void AccountEditorSheet::updateFromViewModel() {
     m_error->setVisible(vm.errorMessage().has_value());
     m_deleteButton->setVisible(vm.isEditMode());
     m_saveButton->setEnabled(vm.canSave());
+    alignFormLabels(this, {m_detailsForm, m_balancesForm, m_loanForm, m_optionsForm});
+    refitHeightToForm(this);
 }
 
 } // namespace quillfen

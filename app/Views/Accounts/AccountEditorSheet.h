@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -26,6 +25,7 @@ class LedraVault;
 namespace quillfen {
 
 class AccountEditorViewModel;
+class DateField;
 
 // The sheet in which an account is created or edited, loan terms included. It shows what its
 // AccountEditorViewModel says and forwards every edit to it. A successful save calls onSaved with
@@ -39,8 +39,8 @@ public:
     using SavedHandler = std::function<void(const ledra::Account&)>;
     using DeletedHandler = std::function<void(const QString& accountId)>;
 
-    AccountEditorSheet(ledra::LedraVault& vault, std::optional<ledra::Account> existingAccount,
-                       SavedHandler onSaved, QWidget* parent = nullptr);
+    AccountEditorSheet(ledra::LedraVault& vault, std::optional<ledra::Account> existingAccount, SavedHandler onSaved,
+                       QWidget* parent = nullptr);
     ~AccountEditorSheet() override;
 
     void setOnDeleted(DeletedHandler onDeleted) { m_onDeleted = std::move(onDeleted); }
@@ -48,6 +48,9 @@ public:
     void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
 
     [[nodiscard]] AccountEditorViewModel& viewModel() const { return *m_viewModel; }
+    // Escape, Cancel and closing the window: a form with changes is closed only once the user
+    // agrees to discard them (asked through the confirm handler).
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +61,7 @@ private:
     QGroupBox* makeLoanSection();
     QGroupBox* makeOptionsSection();
     void confirmAndDelete();
+    void save();
     void updateFromViewModel();
 
     AccountEditorViewModel* m_viewModel = nullptr;
@@ -70,13 +74,15 @@ private:
     QComboBox* m_type = nullptr;
     QLineEdit* m_institution = nullptr;
     QLineEdit* m_last4 = nullptr;
+    QFormLayout* m_detailsForm = nullptr;
     QFormLayout* m_balancesForm = nullptr;
+    QFormLayout* m_loanForm = nullptr;
     QLabel* m_openingBalanceLabel = nullptr;
     QLineEdit* m_openingBalance = nullptr;
     QLabel* m_loanNote = nullptr;
     QWidget* m_balanceWarning = nullptr;
     QLabel* m_balanceWarningText = nullptr;
-    QDateEdit* m_openingDate = nullptr;
+    DateField* m_openingDate = nullptr;
     QLabel* m_interestRateLabel = nullptr;
     QLineEdit* m_interestRate = nullptr;
     QLabel* m_investmentCashNote = nullptr;

@@ -2,10 +2,12 @@
 
 #include "App/AppState.h"
 #include "ViewModels/AccountsOverviewModel.h"
+#include "Views/Tools/SymbolIcon.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -26,7 +28,7 @@ AccountsOverviewView::AccountsOverviewView(AppState& state, ledra::LedraVault& v
 
     auto* newAccount = new QPushButton(QStringLiteral("New Account"), this);
     newAccount->setObjectName(QStringLiteral("newAccountButton"));
-    newAccount->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    newAccount->setIcon(themedIcon(QStringLiteral("view-financial-account-add"), QStyle::SP_FileDialogNewFolder, *style()));
     m_showClosed = new QCheckBox(QStringLiteral("Show Closed"), this);
     m_showClosed->setObjectName(QStringLiteral("showClosedCheck"));
     connect(newAccount, &QPushButton::clicked, m_model, &AccountsOverviewModel::newAccount);
@@ -39,7 +41,9 @@ AccountsOverviewView::AccountsOverviewView(AppState& state, ledra::LedraVault& v
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("accountsTree"));
     m_tree->setModel(m_model);
-    m_tree->setHeaderHidden(true);
+    m_tree->setHeaderHidden(false);
+    // Room around each row's text, as in the other lists.
+    m_tree->setStyleSheet(QStringLiteral("QTreeView::item { padding: 5px 6px; }"));
     m_tree->setRootIsDecorated(false);
     m_tree->setItemsExpandable(false);
     m_tree->setSelectionMode(QAbstractItemView::NoSelection);
@@ -59,9 +63,27 @@ AccountsOverviewView::AccountsOverviewView(AppState& state, ledra::LedraVault& v
     toolbar->addWidget(newAccount);
     toolbar->addStretch();
     toolbar->addWidget(m_showClosed);
+    auto* netWorthTitle = new QLabel(QStringLiteral("Net Worth"), this);
+    m_netWorth = new QLabel(this);
+    m_netWorth->setObjectName(QStringLiteral("netWorthValue"));
+    m_netWorth->setTextFormat(Qt::PlainText);
+    for (QLabel* label : {netWorthTitle, m_netWorth}) {
+        QFont font = label->font();
+        font.setWeight(QFont::DemiBold);
+        label->setFont(font);
+    }
+    auto* netWorthRow = new QHBoxLayout;
+    netWorthRow->setContentsMargins(8, 4, 8, 4);
+    netWorthRow->addWidget(netWorthTitle);
+    netWorthRow->addStretch();
+    netWorthRow->addWidget(m_netWorth);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_netWorth->setText(m_model->netWorthText()); });
+    m_netWorth->setText(m_model->netWorthText());
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
     layout->addWidget(m_tree, 1);
+    layout->addLayout(netWorthRow);
 
     m_tree->expandAll();
     updateFromState();

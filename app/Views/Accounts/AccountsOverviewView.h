@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QModelIndex;
 class QPushButton;
@@ -37,6 +38,7 @@ private:
     AppState& m_state;
     AccountsOverviewModel* m_model = nullptr;
     QTreeView* m_tree = nullptr;
+    QLabel* m_netWorth = nullptr;
     QCheckBox* m_showClosed = nullptr;
 };
 

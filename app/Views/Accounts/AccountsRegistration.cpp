@@ -28,7 +28,10 @@ QDialog* makeAccountEditor(const SheetContext& context, std::optional<ledra::Acc
             }
         },
         context.parent);
-    sheet->setOnDeleted([&state](const QString& id) { state.handleAccountDeleted(id); });
+    sheet->setOnDeleted([&state, name = existing ? existing->name : QString()](const QString& id) {
+        state.handleAccountDeleted(id);
+        state.showToast(QStringLiteral("Deleted ") + name);
+    });
     return sheet;
 }
 
@@ -38,7 +41,8 @@ std::optional<ledra::Account> currentAccount(AppState& state, const QString& acc
     const auto& summaries = state.accountSummaries();
     const auto listed = std::find_if(summaries.begin(), summaries.end(),
                                      [&](const ledra::AccountSummary& summary) { return summary.id() == accountId; });
-    if (listed != summaries.end()) return listed->account;
+    if (listed != summaries.end())
+        return listed->account;
     try {
         return state.vault()->accounts().fetchAccount(accountId);
     } catch (const std::exception& error) {
@@ -53,17 +57,18 @@ void registerAccountsSheets(SheetRegistry& registry) {
     registry.add(AppSheet::newAccount,
                  [](const SheetContext& context) { return makeAccountEditor(context, std::nullopt); });
     registry.add(AppSheet::editAccount, [](const SheetContext& context) -> QDialog* {
-        if (!context.payload.accountId) return nullptr;
+        if (!context.payload.accountId)
+            return nullptr;
         const auto account = currentAccount(context.state, *context.payload.accountId);
-        if (!account) return nullptr;
+        if (!account)
+            return nullptr;
         return makeAccountEditor(context, account);
     });
 }
 
 void registerAccountsScreens(ScreenRegistry& registry) {
-    registry.add(SidebarDestination::Kind::accountsOverview, [](AppState& state, ledra::LedraVault& vault) {
-        return new AccountsOverviewView(state, vault);
-    });
+    registry.add(SidebarDestination::Kind::accountsOverview,
+                 [](AppState& state, ledra::LedraVault& vault) { return new AccountsOverviewView(state, vault); });
 }
 
 } // namespace quillfen

@@ -1,6 +1,7 @@
 #include "Views/Help/UserGuideWindow.h"
 
 #include "App/SidebarDestination.h"
+#include "Views/FormWidgets.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -76,6 +77,7 @@ UserGuideWindow::UserGuideWindow(const Shortcuts& shortcuts, QWidget* parent) : 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
     resize(640, 720);
+    centreOnParentWhenShown(this);
 }
 
 QString UserGuideWindow::html(const Shortcuts& shortcuts) {

@@ -7,9 +7,7 @@
 namespace quillfen {
 
 HomeModuleCard HomeModuleCard::make(HomeModuleKey key) {
-    auto* frame = new QFrame;
-    frame->setObjectName(caseName(key) + QStringLiteral("Module"));
-    frame->setFrameShape(QFrame::StyledPanel);
+    QFrame* frame = makeFrame(caseName(key) + QStringLiteral("Module"));
     auto* body = new QVBoxLayout(frame);
     body->setContentsMargins(14, 10, 14, 12);
     body->setSpacing(8);
@@ -20,6 +18,13 @@ HomeModuleCard HomeModuleCard::make(HomeModuleKey key) {
     title->setFont(titleFont);
     body->addWidget(title);
     return {frame, body};
+}
+
+QFrame* HomeModuleCard::makeFrame(const QString& objectName) {
+    auto* frame = new QFrame;
+    frame->setObjectName(objectName);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
 }
 
 QLabel* HomeModuleCard::plainLabel(const QString& text, QWidget* parent) {

@@ -19,6 +19,8 @@ struct HomeModuleCard {
     QVBoxLayout* body = nullptr;
 
     [[nodiscard]] static HomeModuleCard make(HomeModuleKey key);
+    // The framed box alone, for the other screens' cards and tiles, so that every card looks alike.
+    [[nodiscard]] static QFrame* makeFrame(const QString& objectName);
     // A label that shows its text as typed: module content is data, never markup.
     [[nodiscard]] static QLabel* plainLabel(const QString& text, QWidget* parent);
     // Red for an amount below zero.

@@ -1,6 +1,8 @@
 #include "Views/Home/HomeModuleRegistry.h"
 
+#include "Views/Bills/BillsRegistration.h"
 #include "Views/Home/HomeSummaryModules.h"
+#include "Views/Planning/PlanningRegistration.h"
 
 #include <algorithm>
 
@@ -9,6 +11,8 @@ namespace quillfen {
 HomeModuleRegistry HomeModuleRegistry::application() {
     HomeModuleRegistry registry;
     registerHomeSummaryModules(registry);
+    registerBillsHomeModules(registry);
+    registerPlanningHomeModules(registry);
     return registry;
 }
 

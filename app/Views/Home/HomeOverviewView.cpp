@@ -1,6 +1,7 @@
 #include "Views/Home/HomeOverviewView.h"
 
 #include "App/AppState.h"
+#include "App/BillsState.h"
 #include "ViewModels/HomeDashboardViewModel.h"
 #include "Views/Home/HomeModuleCard.h"
 #include "Views/SheetRegistry.h"
@@ -119,6 +120,9 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     connect(m_viewModel, &HomeDashboardViewModel::accountsChanged, this, &HomeOverviewView::rebuildModules);
     connect(m_viewModel, &HomeDashboardViewModel::storageChanged, this, &HomeOverviewView::rebuildModules);
     connect(m_viewModel, &HomeDashboardViewModel::recentActivityChanged, this, &HomeOverviewView::rebuildModules);
+    // The bills module and the overdue alerts follow the bills' live list.
+    connect(&state.feature<BillsState>(), &BillsState::upcomingOccurrencesChanged, this,
+            &HomeOverviewView::rebuildModules);
 }
 
 void HomeOverviewView::rebuildModules() {

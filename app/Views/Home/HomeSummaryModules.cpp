@@ -1,5 +1,7 @@
 #include "Views/Home/HomeSummaryModules.h"
 
+#include "App/AppState.h"
+#include "App/BillsState.h"
 #include "ViewModels/HomeDashboardViewModel.h"
 #include "Views/Home/HomeModuleCard.h"
 #include "Views/Home/HomeModuleRegistry.h"
@@ -99,11 +101,42 @@ QWidget* makeRecentActivity(const HomeModuleContext& context) {
     return card.frame;
 }
 
-// Until the bills and the review queue have their parts here, the alerts show the vault's health.
+// The overdue bills and deposits, then the vault's health (the review queue's part is still to come).
 QWidget* makeFinancialAlerts(const HomeModuleContext& context) {
     const std::vector<HomeMetric>& storage = context.dashboard.storageMetrics();
-    if (storage.empty()) return nullptr;
+    std::vector<ledra::ScheduledOccurrence> overdue;
+    const ledra::LocalDate today = ledra::LocalDate::today();
+    for (const ledra::ScheduledOccurrence& occurrence : context.state.feature<BillsState>().upcomingOccurrences())
+        if (occurrence.isOverdue(today))
+            overdue.push_back(occurrence);
+    if (storage.empty() && overdue.empty())
+        return nullptr;
     const HomeModuleCard card = HomeModuleCard::make(HomeModuleKey::financialAlerts);
+    if (!overdue.empty()) {
+        const auto count = static_cast<qint64>(overdue.size());
+        QLabel* heading = HomeModuleCard::plainLabel(QString::number(count) + QStringLiteral(" overdue bill") +
+                                                         (count == 1 ? QString() : QStringLiteral("s")),
+                                                     card.frame);
+        heading->setObjectName(QStringLiteral("overdueBillsHeading"));
+        card.body->addWidget(heading);
+        auto* bills = new QGridLayout;
+        card.body->addLayout(bills);
+        for (size_t row = 0; row < overdue.size(); ++row) {
+            const ledra::ScheduledOccurrence& occurrence = overdue[row];
+            QLabel* name = HomeModuleCard::plainLabel(occurrence.series.name + QStringLiteral(" \u2022 due ") +
+                                                          occurrence.dueDate.formattedShort(),
+                                                      card.frame);
+            name->setObjectName(QStringLiteral("overdueBill%1").arg(row));
+            bills->addWidget(name, static_cast<int>(row), 0);
+            QLabel* amount = HomeModuleCard::plainLabel(
+                occurrence.amount.formatted(occurrence.currencyCode, true, false), card.frame);
+            amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            bills->addWidget(amount, static_cast<int>(row), 1);
+        }
+        bills->setColumnStretch(0, 1);
+    }
+    if (storage.empty())
+        return card.frame;
     QLabel* heading = HomeModuleCard::plainLabel(QStringLiteral("Vault"), card.frame);
     heading->setForegroundRole(QPalette::PlaceholderText);
     card.body->addWidget(heading);

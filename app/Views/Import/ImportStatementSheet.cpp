@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -25,11 +26,17 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace quillfen {
 
 namespace {
 
 constexpr int kFolderTextWidth = 420;
+// The labels before the source box's pickers.
+constexpr int kSourceLabelWidth = 110;
 const QColor kPositiveColor(0x2e, 0x9d, 0x4f);
 const QColor kSplitsColor(0x8e, 0x44, 0xad);
 const QColor kWarningColor(0xd3, 0x54, 0x00);
@@ -46,13 +53,6 @@ QFont scaledFont(const QFont& base, double factor, QFont::Weight weight = QFont:
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setWeight(weight);
     return font;
-}
-
-// Tool tips take text that looks like markup as rich text; a folder name is shown as it is.
-QString plainToolTip(const QString& text) {
-    if (text.isEmpty())
-        return {};
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QList<QUrl> droppedFiles(const QMimeData* mime) {
@@ -119,7 +119,6 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
       m_chooser(chooseWithPanel) {
     setObjectName(QStringLiteral("importStatementSheet"));
     setWindowTitle(QStringLiteral("Import Bank Statement"));
-    setFixedSize(kSize);
     setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -132,12 +131,13 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
     scroll->setObjectName(QStringLiteral("contentScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     m_content = content;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->setSpacing(12);
     column->addWidget(buildSourceBox());
     column->addWidget(buildMappingBox());
 
@@ -169,6 +169,8 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
 
     layout->addWidget(makeDivider(this));
     buildFooter(*layout);
+    // A file's mapping and its whole preview show at once where the window leaves room for them.
+    fitHeightToForm(this, scroll, kSize.width(), [] { return kSize.height(); });
 
     ImportStatementViewModel& vm = *m_viewModel;
     vm.setConfirmation([this](const ConfirmationRequest& request) { return confirmInMessageBox(this, request); });
@@ -247,7 +249,7 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     auto* accountRow = new QHBoxLayout(m_accountRow);
     accountRow->setContentsMargins(0, 0, 0, 0);
     QLabel* accountLabel = makePlainLabel(QStringLiteral("Target Account"), QString(), box);
-    accountLabel->setFixedWidth(110);
+    accountLabel->setFixedWidth(kSourceLabelWidth);
     accountRow->addWidget(accountLabel);
     m_accountPicker = new QComboBox(box);
     m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
@@ -282,7 +284,10 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     {
         auto* cell = new QHBoxLayout(m_encodingCell);
         cell->setContentsMargins(0, 0, 0, 0);
-        cell->addWidget(makePlainLabel(QStringLiteral("Encoding"), QString(), m_encodingCell));
+        // Under the target account's label, so that both pickers start on one line.
+        QLabel* encodingLabel = makePlainLabel(QStringLiteral("Encoding"), QString(), m_encodingCell);
+        encodingLabel->setFixedWidth(kSourceLabelWidth);
+        cell->addWidget(encodingLabel);
         m_encodingPicker = new QComboBox(m_encodingCell);
         m_encodingPicker->setObjectName(QStringLiteral("encodingPicker"));
         m_encodingPicker->setAccessibleName(QStringLiteral("Encoding"));
@@ -438,6 +443,22 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     addColumnPicker(*grid, 3, 1, "creditColumnPicker", QStringLiteral("Credit (Inflow)"), Field::credit, true);
     addColumnPicker(*grid, 3, 0, "amountColumnPicker", QStringLiteral("Amount"), Field::amount, true);
     addColumnPicker(*grid, 3, 1, "numberColumnPicker", QStringLiteral("Check / Ref #"), Field::number, true);
+    // The labels of a column share one width, so that its pickers line up under each other.
+    std::array<std::vector<QLabel*>, 2> labels;
+    std::array<int, 2> widest{};
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, gridColumn = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &gridColumn, &rowSpan, &columnSpan);
+        QWidget* cell = grid->itemAt(i)->widget();
+        auto* label = cell ? cell->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (!label || gridColumn > 1)
+            continue;
+        labels[gridColumn].push_back(label);
+        widest[gridColumn] = std::max(widest[gridColumn], label->sizeHint().width());
+    }
+    for (std::size_t c = 0; c < labels.size(); ++c)
+        for (QLabel* label : labels[c])
+            label->setMinimumWidth(widest[c]);
     column->addLayout(grid);
     m_csvNotesLabel = makeCaption(QString(), QStringLiteral("csvNotesLabel"), m_mappingBox);
     m_csvNotesLabel->setWordWrap(true);
@@ -513,18 +534,19 @@ QGroupBox* ImportStatementSheet::buildPreviewBox() {
 
 void ImportStatementSheet::buildFooter(QVBoxLayout& layout) {
     auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(16, 16, 16, 16);
-    footer->addStretch();
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    footer->setContentsMargins(16, 12, 16, 12);
+    auto* box = new QDialogButtonBox(this);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    m_cancelButton = box->addButton(QDialogButtonBox::Cancel);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(m_cancelButton);
-    m_importButton = new QPushButton(QStringLiteral("Import to Review Queue"), this);
+    m_importButton = box->addButton(QStringLiteral("Import to Review Queue"), QDialogButtonBox::AcceptRole);
     m_importButton->setObjectName(QStringLiteral("importButton"));
     m_importButton->setDefault(true);
+    // Staging runs in the background; the sheet closes when it is known to have worked.
     connect(m_importButton, &QPushButton::clicked, m_viewModel, &ImportStatementViewModel::stageImport);
-    footer->addWidget(m_importButton);
+    footer->addWidget(box);
     layout.addLayout(footer);
 }
 
@@ -668,8 +690,8 @@ void ImportStatementSheet::refreshFileAccounts() {
                 if (m_filling || index < 0)
                     return;
                 const QVariant id = picker->itemData(index);
-                m_viewModel->setFileAccountTarget(identifier, id.isValid() ? std::optional<QString>(id.toString())
-                                                                           : std::nullopt);
+                m_viewModel->setFileAccountTarget(identifier,
+                                                  id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
             });
             list->addWidget(row);
             m_fileAccountRows.push_back({identifier, picker, notice});

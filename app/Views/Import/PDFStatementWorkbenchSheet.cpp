@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -249,7 +250,7 @@ QWidget* PDFStatementWorkbenchSheet::buildEmptyState() {
                                            "attention."));
     placeholder->setMaximumWidth(620);
     layout->addWidget(placeholder, 0, Qt::AlignHCenter);
-    auto* choose = new QPushButton(QStringLiteral("Choose Statement PDF(s)\u2026"));
+    auto* choose = new QPushButton(QStringLiteral("Choose Statement PDFs\u2026"));
     choose->setObjectName(QStringLiteral("emptyChooseFilesButton"));
     choose->setAutoDefault(false);
     choose->setMinimumHeight(34);
@@ -299,20 +300,22 @@ QWidget* PDFStatementWorkbenchSheet::buildFooter() {
     m_archiveToggle->setFont(caption(m_archiveToggle->font()));
     row->addWidget(m_archiveToggle);
     row->addStretch();
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
+    m_cancelButton = box->addButton(QDialogButtonBox::Cancel);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
-    row->addWidget(m_cancelButton);
     m_stagingSpinner = new QProgressBar;
     m_stagingSpinner->setObjectName(QStringLiteral("stagingSpinner"));
     m_stagingSpinner->setRange(0, 0);
     m_stagingSpinner->setTextVisible(false);
     m_stagingSpinner->setFixedWidth(80);
     row->addWidget(m_stagingSpinner);
-    m_stageButton = new QPushButton;
+    m_stageButton = box->addButton(QString(), QDialogButtonBox::AcceptRole);
     m_stageButton->setObjectName(QStringLiteral("stageButton"));
     m_stageButton->setDefault(true);
-    row->addWidget(m_stageButton);
+    // Staging runs in the background; the sheet closes when it is known to have worked.
+    row->addWidget(box);
     connect(m_archiveToggle, &QCheckBox::toggled, m_model, &PDFStatementWorkbenchModel::setArchivePDFInVault);
     connect(m_cancelButton, &QPushButton::clicked, this, &PDFStatementWorkbenchSheet::reject);
     connect(m_stageButton, &QPushButton::clicked, m_model, &PDFStatementWorkbenchModel::stageAllIncludedStatements);

@@ -8,6 +8,7 @@
 #include "Views/WidgetSync.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,6 +75,8 @@ PayeeRulesSheet::PayeeRulesSheet(AppState& state, ledra::LedraVault& vault, QWid
 
     m_viewModel->reload();
     updateForm();
+    // The caret starts in the new rule's pattern.
+    focusFirstFieldOnShow(this, [this] { return m_patternField; });
 }
 
 QWidget* PayeeRulesSheet::makeHeader() {
@@ -167,11 +170,13 @@ QWidget* PayeeRulesSheet::makeFooter() {
     connect(reapply, &QPushButton::clicked, m_viewModel, &PayeeRulesViewModel::reapplyToPending);
     row->addWidget(reapply);
     row->addStretch();
-    auto* done = new QPushButton(QStringLiteral("Done"));
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* done = box->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(done);
+    row->addWidget(box);
     return footer;
 }
 

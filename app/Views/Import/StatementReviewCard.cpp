@@ -1,6 +1,7 @@
 #include "Views/Import/StatementReviewCard.h"
 
 #include "App/AppState.h"
+#include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QComboBox>
@@ -115,6 +116,7 @@ void StatementReviewCard::build() {
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->setAccessibleName(QStringLiteral("Category"));
     m_category->setFixedWidth(210);
+    makeSearchable(m_category);
     // Only the user's choices save: a refill of the list changes the index without being one.
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_category->itemData(index);

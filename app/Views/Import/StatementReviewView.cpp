@@ -6,6 +6,7 @@
 #include "Views/Import/PayeeRulesSheet.h"
 #include "Views/Import/StatementReviewCard.h"
 #include "Views/Tools/EmptyStateView.h"
+#include "Views/Tools/SymbolIcon.h"
 #include "Views/WidgetSync.h"
 
 #include <QComboBox>
@@ -99,24 +100,27 @@ QWidget* StatementReviewView::makeToolBar() {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spacer);
 
-    QAction* autoCategorize = m_toolBar->addAction(style()->standardIcon(QStyle::SP_MessageBoxInformation),
+    QAction* autoCategorize = m_toolBar->addAction(themedIcon(QStringLiteral("tools-wizard"), QStyle::SP_MessageBoxInformation, *style()),
                                                    QStringLiteral("Auto-Categorize"));
     autoCategorize->setObjectName(QStringLiteral("autoCategorizeAction"));
     autoCategorize->setToolTip(QStringLiteral("Auto-categorize existing uncategorized register transactions"));
     connect(autoCategorize, &QAction::triggered, m_viewModel, &StatementReviewViewModel::requestAutoCategorize);
 
     QAction* payeeRules =
-        m_toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Payee Rules"));
+        m_toolBar->addAction(themedIcon(QStringLiteral("view-list-details"), QStyle::SP_FileDialogDetailedView, *style()),
+                             QStringLiteral("Payee Rules"));
     payeeRules->setObjectName(QStringLiteral("payeeRulesAction"));
     connect(payeeRules, &QAction::triggered, this, &StatementReviewView::openPayeeRules);
 
     QAction* importStatement =
-        m_toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Import Statement"));
+        m_toolBar->addAction(themedIcon(QStringLiteral("document-import"), QStyle::SP_ArrowDown, *style()),
+                             QStringLiteral("Import Statement"));
     importStatement->setObjectName(QStringLiteral("importStatementAction"));
     connect(importStatement, &QAction::triggered, m_viewModel, &StatementReviewViewModel::requestImportStatement);
 
     m_acceptAllAction =
-        m_toolBar->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Accept All"));
+        m_toolBar->addAction(themedIcon(QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton, *style()),
+                             QStringLiteral("Accept All"));
     m_acceptAllAction->setObjectName(QStringLiteral("acceptAllAction"));
     connect(m_acceptAllAction, &QAction::triggered, m_viewModel, &StatementReviewViewModel::acceptAll);
     // While the accept runs, a busy indicator stands where the button was.

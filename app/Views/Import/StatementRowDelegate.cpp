@@ -1,10 +1,12 @@
 #include "Views/Import/StatementRowDelegate.h"
 
 #include "ViewModels/StatementRowsTableModel.h"
+#include "ViewModels/TypedDate.h"
 #include "Views/Import/WorkbenchStyle.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 
 namespace quillfen {
@@ -98,7 +100,7 @@ QWidget* StatementRowDelegate::createEditor(QWidget* parent, const QStyleOptionV
     switch (static_cast<Column>(index.column())) {
     case Column::date:
         field->setObjectName(QStringLiteral("rowDateField"));
-        field->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+        field->setPlaceholderText(TypedDate::displayFormat(QLocale()).toUpper());
         break;
     case Column::payee:
         field->setObjectName(QStringLiteral("rowPayeeField"));

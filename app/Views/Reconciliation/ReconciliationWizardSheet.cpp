@@ -2,11 +2,12 @@
 
 #include "ViewModels/ReconciliationCandidatesModel.h"
 #include "ViewModels/ReconciliationViewModel.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 #include "Views/WidgetSync.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -115,6 +116,7 @@ ReconciliationWizardSheet::ReconciliationWizardSheet(ledra::LedraVault& vault,
     connect(m_viewModel, &ReconciliationViewModel::stepChanged, this, &ReconciliationWizardSheet::updateStep);
     connect(m_viewModel, &ReconciliationViewModel::selectionChanged, this, &ReconciliationWizardSheet::updateMatchStep);
     updateStep();
+    focusFirstFieldOnShow(this);
 }
 
 ReconciliationWizardSheet::~ReconciliationWizardSheet() = default;
@@ -162,17 +164,20 @@ QWidget* ReconciliationWizardSheet::makeStatementStep() {
 
     m_statementError = makeErrorLabel(QStringLiteral("statementErrorLabel"), page);
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), page);
+    // The statement's fields start on one line in every section.
+    alignFormLabels(page, {currentForm, detailsForm, adjustmentsForm});
+
+    auto* box = new QDialogButtonBox(page);
+    box->setObjectName(QStringLiteral("statementButtonBox"));
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("statementCancelButton"));
     cancel->setAutoDefault(false);
-    m_continue = new QPushButton(QStringLiteral("Continue"), page);
+    m_continue = box->addButton(QStringLiteral("Continue"), QDialogButtonBox::AcceptRole);
     m_continue->setObjectName(QStringLiteral("continueButton"));
     m_continue->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_continue);
+    buttons->addWidget(box);
 
     auto* form = new QVBoxLayout;
     form->setContentsMargins(16, 12, 16, 0);
@@ -188,14 +193,22 @@ QWidget* ReconciliationWizardSheet::makeStatementStep() {
     layout->addWidget(makeDivider(page));
     layout->addLayout(buttons);
 
-    connect(m_statementDate, &QDateEdit::dateChanged, this,
-            [this](const QDate& date) { m_viewModel->setStatementDate(localDate(date)); });
+    connect(m_statementDate, &DateField::dateChanged, m_viewModel, &ReconciliationViewModel::setStatementDate);
     connect(m_endingBalance, &QLineEdit::textEdited, m_viewModel, &ReconciliationViewModel::setEndingBalanceText);
     connect(m_interestEarned, &QLineEdit::textEdited, m_viewModel, &ReconciliationViewModel::setInterestEarnedText);
     connect(m_serviceCharge, &QLineEdit::textEdited, m_viewModel, &ReconciliationViewModel::setServiceChargeText);
     connect(m_fillHint, &QPushButton::clicked, m_viewModel, &ReconciliationViewModel::fillInterestHint);
     connect(cancel, &QPushButton::clicked, this, &ReconciliationWizardSheet::reject);
-    connect(m_continue, &QPushButton::clicked, m_viewModel, &ReconciliationViewModel::start);
+    connect(m_continue, &QPushButton::clicked, this, [this] {
+        // Text in the date field that names no day is never taken as the day shown before it.
+        if (!m_statementDate->hasAcceptableDate()) {
+            m_statementError->setText(m_statementDate->refusalMessage());
+            m_statementError->setVisible(true);
+            m_statementDate->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        m_viewModel->start();
+    });
     return page;
 }
 
@@ -214,7 +227,8 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
     bar->setContentsMargins(18, 12, 18, 12);
     bar->setSpacing(24);
     m_startingMetric = addMetric(bar, QStringLiteral("Starting"), QStringLiteral("startingMetric"), metrics);
-    m_clearedItemsMetric = addMetric(bar, QStringLiteral("Cleared Items"), QStringLiteral("clearedItemsMetric"), metrics);
+    m_clearedItemsMetric =
+        addMetric(bar, QStringLiteral("Cleared Items"), QStringLiteral("clearedItemsMetric"), metrics);
     m_clearedBalanceMetric =
         addMetric(bar, QStringLiteral("Cleared Balance"), QStringLiteral("clearedBalanceMetric"), metrics);
     m_statementEndingMetric =
@@ -265,21 +279,23 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
     postpone->setObjectName(QStringLiteral("postponeButton"));
     postpone->setToolTip(QStringLiteral("Save your checkmarks as Cleared and finish reconciling later"));
     postpone->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), page);
+    auto* box = new QDialogButtonBox(page);
+    box->setObjectName(QStringLiteral("matchButtonBox"));
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("matchCancelButton"));
     cancel->setAutoDefault(false);
-    m_finishWithAdjustment = new QPushButton(QStringLiteral("Finish with Adjustment\u2026"), page);
+    m_finishWithAdjustment =
+        box->addButton(QStringLiteral("Finish with Adjustment\u2026"), QDialogButtonBox::AcceptRole);
     m_finishWithAdjustment->setObjectName(QStringLiteral("finishWithAdjustmentButton"));
     m_finishWithAdjustment->setAutoDefault(false);
-    m_finish = new QPushButton(QStringLiteral("Finish Reconciliation"), page);
+    m_finish = box->addButton(QStringLiteral("Finish Reconciliation"), QDialogButtonBox::AcceptRole);
     m_finish->setObjectName(QStringLiteral("finishButton"));
+    // Postponing keeps the work for later; it stays apart from the buttons that end it.
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
     buttons->addWidget(postpone);
     buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_finishWithAdjustment);
-    buttons->addWidget(m_finish);
+    buttons->addWidget(box);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -306,24 +322,30 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
 }
 
 void ReconciliationWizardSheet::finishWith(bool adjustment) {
-    if (adjustment && !m_confirm(this, m_viewModel->adjustmentConfirmation())) return;
-    if (!adjustment && !m_viewModel->isBalanced()) return;
-    if (!m_viewModel->finish(adjustment)) return;
+    if (adjustment && !m_confirm(this, m_viewModel->adjustmentConfirmation()))
+        return;
+    if (!adjustment && !m_viewModel->isBalanced())
+        return;
+    if (!m_viewModel->finish(adjustment))
+        return;
     const QString name = m_viewModel->accountSummary().account.name;
     conclude(QStringLiteral("Reconciled ") + name + (adjustment ? QStringLiteral(" with adjustment") : QString()));
 }
 
 void ReconciliationWizardSheet::postpone() {
-    if (m_viewModel->postpone()) conclude(QStringLiteral("Reconciliation postponed \u2014 cleared checkmarks saved"));
+    if (m_viewModel->postpone())
+        conclude(QStringLiteral("Reconciliation postponed \u2014 cleared checkmarks saved"));
 }
 
 void ReconciliationWizardSheet::conclude(const QString& message) {
-    if (m_onFinished) m_onFinished(message);
+    if (m_onFinished)
+        m_onFinished(message);
     accept();
 }
 
 void ReconciliationWizardSheet::reject() {
-    if (!m_viewModel->cancel()) return;
+    if (!m_viewModel->cancel())
+        return;
     QDialog::reject();
 }
 
@@ -340,7 +362,7 @@ void ReconciliationWizardSheet::updateStep() {
 
 void ReconciliationWizardSheet::updateStatementStep() {
     const ReconciliationViewModel& vm = *m_viewModel;
-    showDate(m_statementDate, vm.statementDate());
+    m_statementDate->setDate(vm.statementDate());
     showText(m_endingBalance, vm.endingBalanceText());
     showText(m_interestEarned, vm.interestEarnedText());
     showText(m_serviceCharge, vm.serviceChargeText());

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +21,7 @@ class LedraVault;
 
 namespace quillfen {
 
+class DateField;
 class ReconciliationCandidatesModel;
 class ReconciliationViewModel;
 
@@ -65,7 +65,7 @@ private:
 
     QLabel* m_subtitle = nullptr;
     QStackedWidget* m_steps = nullptr;
-    QDateEdit* m_statementDate = nullptr;
+    DateField* m_statementDate = nullptr;
     QLineEdit* m_endingBalance = nullptr;
     QLineEdit* m_interestEarned = nullptr;
     QLineEdit* m_serviceCharge = nullptr;

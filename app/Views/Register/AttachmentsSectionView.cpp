@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
 #include "ViewModels/ErrorDescription.h"
+#include "Views/FormWidgets.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,12 +29,6 @@ QString chooseWithPanel(QWidget* parent) {
     return QFileDialog::getOpenFileName(
         parent, QStringLiteral("Attach Bill or Receipt"), QString(),
         QStringLiteral("PDF or Image (*.pdf *.png *.jpg *.jpeg *.heic *.heif *.gif *.tif *.tiff *.bmp *.webp)"));
-}
-
-// Tool tips take text that looks like markup as rich text; a file's name is shown as it is.
-QString plainToolTip(const QString& text) {
-    if (text.isEmpty()) return {};
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QStringList localFiles(const QMimeData* mime) {

@@ -5,6 +5,7 @@
 #include "ViewModels/FixedDecimalText.h"
 #include "Views/FormWidgets.h"
 #include "Views/Register/BalancePill.h"
+#include "Views/Tools/SymbolIcon.h"
 #include "Views/WidgetSync.h"
 
 #include <QHBoxLayout>
@@ -16,17 +17,6 @@
 namespace quillfen {
 
 namespace {
-
-// The style's nearest standard icon for the account type's symbol.
-QStyle::StandardPixmap accountTypeIcon(ledra::AccountType type) {
-    switch (ledra::group(type)) {
-    case ledra::AccountGroup::banking: return QStyle::SP_DirHomeIcon;
-    case ledra::AccountGroup::credit: return QStyle::SP_DriveFDIcon;
-    case ledra::AccountGroup::investments: return QStyle::SP_ArrowUp;
-    case ledra::AccountGroup::assetsAndLoans: return QStyle::SP_DirIcon;
-    }
-    return QStyle::SP_DirIcon;
-}
 
 } // namespace
 
@@ -97,7 +87,7 @@ std::optional<QString> RegisterAccountHeader::rateText(const ledra::Account& acc
 
 void RegisterAccountHeader::setAccountSummary(const ledra::AccountSummary& summary) {
     const ledra::Account& account = summary.account;
-    m_typeIcon->setPixmap(style()->standardIcon(accountTypeIcon(account.type)).pixmap(20, 20));
+    m_typeIcon->setPixmap(accountKindIcon(account.type, *style()).pixmap(20, 20));
     m_title->setText(account.name);
     m_closedBadge->setVisible(account.isClosed);
     QStringList parts{ledra::displayName(account.type)};

@@ -242,7 +242,9 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setFont(font);
         painter->setPen(isVoid ? secondary : primary);
         painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                          // Both ends of "Parent : Child" and of a transfer's account name tell
+                          // lines apart; the tool tip has the whole text.
+                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
                                                         label.width()));
         if (tag.isValid()) {
             const QFont tagFont = badgeFont(font, QFont::Normal);
@@ -292,6 +294,14 @@ bool RegisterRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, 
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
+QString RegisterRowDelegate::categoryHelp(const QModelIndex& index) {
+    QString help = index.data(Qt::DisplayRole).toString();
+    const QVariant tag = index.data(RegisterTableModel::ClassificationRole);
+    if (tag.isValid() && !tag.toString().isEmpty())
+        help += QLatin1Char('\n') + tag.toString();
+    return help;
+}
+
 bool RegisterRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) {
     if (event && event->type() == QEvent::ToolTip) {
@@ -300,6 +310,11 @@ bool RegisterRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, 
             help = QString::fromLatin1(kPaperclipHelp);
         else if (reimbursableRect(option.rect, option.font, index).contains(event->pos()))
             help = index.data(RegisterTableModel::ReimbursableRole).toString();
+        else if (static_cast<Column>(index.column()) == Column::category && !categoryHelp(index).isEmpty())
+            // Names from the vault are plain text: escaped, they can never be read as markup.
+            help = QStringLiteral("<p style='white-space:pre'>") +
+                   categoryHelp(index).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                   QStringLiteral("</p>");
         if (!help.isEmpty()) {
             QToolTip::showText(event->globalPos(), help, view);
             return true;

@@ -21,6 +21,9 @@ public:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    // The category cell's whole text (and its tag), shown as its tool tip since the cell may
+    // elide it.
+    [[nodiscard]] static QString categoryHelp(const QModelIndex& index);
 
     // Where the paperclip of the payee cell at cellRect sits; empty when the line has none.
     [[nodiscard]] static QRect paperclipRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);

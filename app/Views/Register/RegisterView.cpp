@@ -1,4 +1,5 @@
 #include "Views/Register/RegisterView.h"
+#include "ViewModels/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "App/ExpenseState.h"
@@ -14,6 +15,8 @@
 #include "Views/FormWidgets.h"
 #include "Views/Register/RegisterAccountHeader.h"
 #include "Views/Register/RegisterRowDelegate.h"
+
+#include "Views/Tools/SymbolIcon.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,6 +39,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -46,14 +50,15 @@ using ledra::TransactionStatus;
 
 namespace {
 
+using TableColumn = RegisterTableModel::Column;
+// Preferred widths in column order; the payee column's entry is its minimum.
+constexpr std::array<int, 8> kColumnWidths = {82, 54, 180, 195, 34, 96, 96, 108};
+constexpr int kCategoryMinimumWidth = 110;
+
 QLabel* plainLabel(const QString& text = QString()) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QString plural(qsizetype count, const QString& noun) {
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
 // A name from the vault as a menu item's title: an "&" is shown, never taken as a shortcut mark.
@@ -109,7 +114,9 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
         updateEmptyState();
         updateFooter();
         syncSelectionToTable();
+        revealRequestedLine();
     });
+    connect(&m_state, &AppState::revealedTransactionIdChanged, this, &RegisterView::revealRequestedLine);
     connect(m_viewModel, &RegisterViewModel::selectedEntryIdsChanged, this, [this] {
         syncSelectionToTable();
         updateFooter();
@@ -131,6 +138,7 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
 
     m_header->setAccountSummary(m_summary);
     updateBanner();
+    revealRequestedLine();
     updateFilterBar();
     updateEmptyState();
     updateFooter();
@@ -139,6 +147,31 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
 }
 
 RegisterView::~RegisterView() = default;
+
+bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RegisterView::fitColumns() {
+    // The payee takes whatever width the fixed columns leave. When there is too little, the
+    // category gives way first, down to its own minimum; only then does the payee stop at its
+    // minimum and the table scroll sideways.
+    auto* header = m_table->horizontalHeader();
+    const int payee = static_cast<int>(TableColumn::payeeMemo);
+    const int category = static_cast<int>(TableColumn::category);
+    int fixed = 0;
+    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
+        if (column != payee && column != category)
+            fixed += kColumnWidths[static_cast<size_t>(column)];
+    const int room = m_table->viewport()->width() - fixed;
+    const int payeeMinimum = kColumnWidths[static_cast<size_t>(payee)];
+    const int categoryWidth =
+        std::clamp(room - payeeMinimum, kCategoryMinimumWidth, kColumnWidths[static_cast<size_t>(category)]);
+    header->resizeSection(category, categoryWidth);
+    header->resizeSection(payee, std::max(payeeMinimum, room - categoryWidth));
+}
 
 void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
     m_summary = summary;
@@ -152,42 +185,47 @@ void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
 std::vector<ledra::AccountSummary> RegisterView::otherOpenAccounts() const {
     std::vector<ledra::AccountSummary> others;
     for (const auto& summary : m_state.accountSummaries())
-        if (summary.account.id != m_summary.account.id && !summary.account.isClosed) others.push_back(summary);
+        if (summary.account.id != m_summary.account.id && !summary.account.isClosed)
+            others.push_back(summary);
     return others;
 }
 
 void RegisterView::makeToolbarActions() {
-    const auto add = [this](const char* name, const QString& text, QStyle::StandardPixmap icon, const QString& help) {
-        auto* action = new QAction(style()->standardIcon(icon), text, this);
+    const auto add = [this](const char* name, const QString& text, const char* themeName,
+                            QStyle::StandardPixmap fallback, const QString& help) {
+        auto* action = new QAction(themedIcon(QString::fromLatin1(themeName), fallback, *style()), text, this);
         action->setObjectName(QString::fromLatin1(name));
-        if (!help.isEmpty()) action->setToolTip(help);
+        if (!help.isEmpty())
+            action->setToolTip(help);
         addAction(action);
         return action;
     };
     // The shortcuts named in the help texts belong to the menu commands; these items carry none,
     // and their names differ from the commands' so that each name finds one action.
-    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), QStyle::SP_DialogApplyButton,
-                QStringLiteral("Reconcile against bank statement (Ctrl+R)")),
+    const auto keys = [](QKeySequence sequence) { return sequence.toString(QKeySequence::NativeText); };
+    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), "dialog-ok-apply", QStyle::SP_DialogApplyButton,
+                QStringLiteral("Reconcile against bank statement (%1)").arg(keys(Qt::CTRL | Qt::Key_R))),
             &QAction::triggered, this, [this] { m_state.requestSheet(AppSheet::reconciliation); });
-    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), QStyle::SP_FileIcon,
-                QStringLiteral("Add a new transaction (Ctrl+N)")),
+    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), "list-add", QStyle::SP_FileIcon,
+                QStringLiteral("Add a new transaction (%1)").arg(keys(Qt::CTRL | Qt::Key_N))),
             &QAction::triggered, this, &RegisterView::openNewTransaction);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addAction(separator);
-    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), QStyle::SP_BrowserReload,
-                QStringLiteral("Auto-categorize uncategorized transactions in this account (Ctrl+Alt+C)")),
-            &QAction::triggered, this, [this] {
-                m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_summary.account.id));
-            });
+    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), "tools-wizard",
+                QStyle::SP_BrowserReload,
+                QStringLiteral("Auto-categorize uncategorized transactions in this account (%1)")
+                    .arg(keys(Qt::CTRL | Qt::ALT | Qt::Key_C))),
+            &QAction::triggered, this,
+            [this] { m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_summary.account.id)); });
 
-    QAction* importExport =
-        add("registerImportExportAction", QStringLiteral("Import / Export"), QStyle::SP_DialogSaveButton, QString());
+    QAction* importExport = add("registerImportExportAction", QStringLiteral("Import / Export"), "document-import",
+                                QStyle::SP_DialogSaveButton, QString());
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("importExportMenu"));
-    menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this, [this] {
-            m_state.requestSheet(AppSheet::importStatement);
-        })->setObjectName(QStringLiteral("registerImportStatementAction"));
+    menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this,
+                    [this] { m_state.requestSheet(AppSheet::importStatement); })
+        ->setObjectName(QStringLiteral("registerImportStatementAction"));
     menu->addSeparator();
     for (const ledra::StatementFormat format :
          {ledra::StatementFormat::csv, ledra::StatementFormat::qif, ledra::StatementFormat::ofx}) {
@@ -198,17 +236,18 @@ void RegisterView::makeToolbarActions() {
     }
     importExport->setMenu(menu);
 
-    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), QStyle::SP_FileDialogDetailedView,
-                QString()),
-            &QAction::triggered, this, [this] {
-                m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id));
-            });
+    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), "view-financial-account-edit",
+                QStyle::SP_FileDialogDetailedView, QString()),
+            &QAction::triggered, this,
+            [this] { m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id)); });
 
     // A read-only vault shows and exports its register but offers nothing that would change it.
     if (m_state.isVaultReadOnly())
-        for (const char* name : {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
-                                 "registerImportStatementAction", "registerAccountSettingsAction"})
-            if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(false);
+        for (const char* name :
+             {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
+              "registerImportStatementAction", "registerAccountSettingsAction"})
+            if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+                action->setEnabled(false);
 }
 
 QWidget* RegisterView::makeBanner() {
@@ -220,7 +259,8 @@ QWidget* RegisterView::makeBanner() {
     stack->addWidget(makeDivider(m_banner));
     auto* body = new QFrame;
     body->setObjectName(QStringLiteral("pendingImportBannerBody"));
-    body->setStyleSheet(QStringLiteral("QFrame#pendingImportBannerBody { background-color: rgba(30, 111, 217, 0.08); }"));
+    body->setStyleSheet(
+        QStringLiteral("QFrame#pendingImportBannerBody { background-color: rgba(30, 111, 217, 0.08); }"));
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(10);
@@ -245,11 +285,10 @@ void RegisterView::updateBanner() {
     const qint64 pending =
         m_state.feature<ImportQueueState>().pendingImportCountsByAccount().value(m_summary.account.id, 0);
     m_banner->setVisible(pending >= 1);
-    if (pending < 1) return;
-    m_bannerText->setText(QString::number(pending) + QStringLiteral(" downloaded statement item") +
-                          (pending == 1 ? QString() : QStringLiteral("s")) +
-                          QStringLiteral(" waiting to be reviewed for ") + m_summary.account.name +
-                          QLatin1Char('.'));
+    if (pending < 1)
+        return;
+    m_bannerText->setText(countedNoun(pending, QStringLiteral("downloaded statement item")) +
+                          QStringLiteral(" waiting to be reviewed for ") + m_summary.account.name + QLatin1Char('.'));
 }
 
 QWidget* RegisterView::makeFilterBar() {
@@ -262,14 +301,16 @@ QWidget* RegisterView::makeFilterBar() {
     m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
     m_search->setClearButtonEnabled(true);
     QIcon magnifier = QIcon::fromTheme(QStringLiteral("edit-find"));
-    if (magnifier.isNull()) magnifier = drawnMagnifier(palette().color(QPalette::PlaceholderText));
+    if (magnifier.isNull())
+        magnifier = drawnMagnifier(palette().color(QPalette::PlaceholderText));
     m_search->addAction(magnifier, QLineEdit::LeadingPosition);
     m_search->setMaximumWidth(360);
     // Every way the field's text changes (typing, its clear button, an undo) reaches the search, so
     // the rows never follow a text the field no longer shows; the view model's own text coming back
     // through updateFilterBar is not sent again.
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text != m_viewModel->searchText()) m_viewModel->setSearchText(text);
+        if (text != m_viewModel->searchText())
+            m_viewModel->setSearchText(text);
     });
     m_statusPicker = new QComboBox;
     m_statusPicker->setObjectName(QStringLiteral("statusPicker"));
@@ -311,7 +352,8 @@ QWidget* RegisterView::makeFilterBar() {
 }
 
 void RegisterView::updateFilterBar() {
-    if (m_search->text() != m_viewModel->searchText()) m_search->setText(m_viewModel->searchText());
+    if (m_search->text() != m_viewModel->searchText())
+        m_search->setText(m_viewModel->searchText());
     const auto status = m_viewModel->statusFilter();
     m_statusPicker->setCurrentIndex(status ? m_statusPicker->findData(static_cast<int>(*status)) : 0);
     const auto kind = m_viewModel->kindFilter();
@@ -342,28 +384,34 @@ QWidget* RegisterView::makeTable() {
     auto* delegate = new RegisterRowDelegate(m_table);
     m_table->setItemDelegate(delegate);
     connect(delegate, &RegisterRowDelegate::openAttachmentRequested, this, [this](const QModelIndex& index) {
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) m_state.openLatestAttachment(entry->id());
+        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
+            m_state.openLatestAttachment(entry->id());
     });
     auto* header = m_table->horizontalHeader();
     header->setSectionsClickable(false);
-    const std::array<int, 8> widths = {82, 54, 180, 195, 34, 96, 96, 108};
-    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
+    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column) {
         header->setSectionResizeMode(column, QHeaderView::Fixed);
-        header->resizeSection(column, widths[static_cast<size_t>(column)]);
+        header->resizeSection(column, kColumnWidths[static_cast<size_t>(column)]);
     }
-    header->setSectionResizeMode(static_cast<int>(RegisterTableModel::Column::payeeMemo), QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    m_table->viewport()->installEventFilter(this);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         // The status badge is a button: two clicks on it are two toggles, not an edit. The editor
         // opens for one line only, never while several stay selected (a Ctrl double-click).
-        if (index.column() == static_cast<int>(RegisterTableModel::Column::cleared)) return;
-        if (m_viewModel->selectedEntryIds().size() > 1) return;
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) editEntry(*entry);
+        if (index.column() == static_cast<int>(RegisterTableModel::Column::cleared))
+            return;
+        if (m_viewModel->selectedEntryIds().size() > 1)
+            return;
+        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
+            editEntry(*entry);
     });
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() != static_cast<int>(RegisterTableModel::Column::cleared)) return;
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) m_viewModel->toggleCleared(*entry);
+        if (index.column() != static_cast<int>(RegisterTableModel::Column::cleared))
+            return;
+        if (const RegisterEntry* entry = m_model->entryAt(index.row()))
+            m_viewModel->toggleCleared(*entry);
     });
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QMenu* menu = makeContextMenu(menuIds(position), this)) {
@@ -373,6 +421,14 @@ QWidget* RegisterView::makeTable() {
     });
     auto* deleteShortcut = new QShortcut(QKeySequence::Delete, m_table, nullptr, nullptr, Qt::WidgetShortcut);
     connect(deleteShortcut, &QShortcut::activated, this, &RegisterView::deleteSelection);
+    // Return opens the selected line, as a double-click does; never while several are selected.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* openShortcut = new QShortcut(QKeySequence(key), m_table, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(openShortcut, &QShortcut::activated, this, [this] {
+            if (const auto entry = m_viewModel->singleSelectedEntry())
+                editEntry(*entry);
+        });
+    }
 
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
@@ -408,15 +464,18 @@ QWidget* RegisterView::makeTable() {
 }
 
 void RegisterView::updateEmptyState() {
-    const bool isEmpty = m_viewModel->entries().empty();
+    const bool isEmpty = m_viewModel->rowCount() == 0;
     m_tableStack->setCurrentIndex(isEmpty ? 1 : 0);
-    if (!isEmpty) return;
+    if (!isEmpty)
+        return;
     if (m_viewModel->hasActiveFilter()) {
         m_emptyDescription->setText(QStringLiteral("No transactions match the current filter."));
         m_emptyAction->setText(QStringLiteral("Clear Filters"));
     } else {
-        m_emptyDescription->setText(QStringLiteral("Add your first transaction to ") + m_summary.account.name +
-                                    QStringLiteral(" using Ctrl+N."));
+        // The key is the New Transaction command's, in the platform's own words.
+        m_emptyDescription->setText(
+            QStringLiteral("Add your first transaction to ") + m_summary.account.name + QStringLiteral(" using ") +
+            QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText) + QLatin1Char('.'));
         m_emptyAction->setText(QStringLiteral("New Transaction"));
     }
 }
@@ -432,7 +491,7 @@ QWidget* RegisterView::makeFooter() {
     m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
     m_selectAllButton->setFlat(true);
     connect(m_selectAllButton, &QPushButton::clicked, this, [this] {
-        if (m_viewModel->selectedEntryIds().size() == static_cast<qsizetype>(m_viewModel->entries().size()))
+        if (m_viewModel->selectedEntryIds().size() == m_viewModel->rowCount())
             m_viewModel->clearSelection();
         else
             m_viewModel->selectAllVisible();
@@ -457,7 +516,8 @@ QWidget* RegisterView::makeFooter() {
     m_editSelectedButton = new QPushButton(QStringLiteral("Edit Selected"));
     m_editSelectedButton->setObjectName(QStringLiteral("editSelectedButton"));
     connect(m_editSelectedButton, &QPushButton::clicked, this, [this] {
-        if (const auto entry = m_viewModel->singleSelectedEntry()) editEntry(*entry);
+        if (const auto entry = m_viewModel->singleSelectedEntry())
+            editEntry(*entry);
     });
     m_statusButton = new QPushButton(QStringLiteral("Status"));
     m_statusButton->setObjectName(QStringLiteral("statusMenuButton"));
@@ -465,14 +525,13 @@ QWidget* RegisterView::makeFooter() {
     statusMenu->setObjectName(QStringLiteral("statusMenu"));
     for (const auto& [status, word] : {std::pair{TransactionStatus::cleared, QStringLiteral("cleared")},
                                        std::pair{TransactionStatus::unreconciled, QStringLiteral("unreconciled")}}) {
-        statusMenu->addAction(status == TransactionStatus::cleared ? QStringLiteral("Mark Cleared")
-                                                                   : QStringLiteral("Mark Unreconciled"),
-                              this, [this, status, word] {
-                                  const int changed = m_viewModel->setSelectedStatus(status);
-                                  if (changed > 0)
-                                      m_state.showToast(QStringLiteral("Marked ") + QString::number(changed) +
-                                                        QLatin1Char(' ') + word);
-                              });
+        statusMenu->addAction(
+            status == TransactionStatus::cleared ? QStringLiteral("Mark Cleared") : QStringLiteral("Mark Unreconciled"),
+            this, [this, status, word] {
+                const int changed = m_viewModel->setSelectedStatus(status);
+                if (changed > 0)
+                    m_state.showToast(QStringLiteral("Marked ") + QString::number(changed) + QLatin1Char(' ') + word);
+            });
     }
     m_statusButton->setMenu(statusMenu);
     m_deleteSelectedButton = new QPushButton;
@@ -498,9 +557,9 @@ QWidget* RegisterView::makeFooter() {
 }
 
 void RegisterView::updateFooter() {
-    const qsizetype shown = static_cast<qsizetype>(m_viewModel->entries().size());
+    const qsizetype shown = m_viewModel->rowCount();
     const qsizetype selected = m_viewModel->selectedEntryIds().size();
-    m_countLabel->setText(plural(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
+    m_countLabel->setText(countedNoun(shown, QStringLiteral("transaction")) + QStringLiteral(" shown"));
     m_selectAllButton->setVisible(shown >= 1);
     m_selectAllButton->setText(selected == shown ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
 
@@ -522,8 +581,10 @@ void RegisterView::updateFooter() {
         others && (several || (single && single->transaction.kind != ledra::TransactionKind::transfer));
     m_moveButton->setVisible(canMove);
     m_moveButton->setText(several ? QStringLiteral("Move to Account\u2026") : QStringLiteral("Move to\u2026"));
-    if (canMove) fillMoveMenu(several);
-    if (!several) return;
+    if (canMove)
+        fillMoveMenu(several);
+    if (!several)
+        return;
     QString net;
     try {
         net = m_viewModel->selectedNetTotal().formatted(m_summary.account.currencyCode, true);
@@ -549,22 +610,22 @@ void RegisterView::fillMoveMenu(bool wholeSelection) {
 }
 
 void RegisterView::syncSelectionToTable() {
-    if (m_syncingSelection) return;
+    if (m_syncingSelection)
+        return;
     m_syncingSelection = true;
     QItemSelection selection;
     const QSet<QString>& ids = m_viewModel->selectedEntryIds();
     if (!ids.isEmpty()) {
-        // Runs of adjacent rows become one range each, so selecting all of a long register stays cheap.
-        const int rows = m_model->rowCount();
+        // Runs of adjacent rows become one range each, so selecting all of a long register stays
+        // cheap; the positions come from the view model, without reading the rows.
+        const std::vector<int> rows = m_viewModel->selectedRows();
         const int lastColumn = m_model->columnCount() - 1;
-        int runStart = -1;
-        for (int row = 0; row <= rows; ++row) {
-            const bool selected = row < rows && ids.contains(m_model->entryAt(row)->id());
-            if (selected && runStart < 0) runStart = row;
-            if (!selected && runStart >= 0) {
-                selection.select(m_model->index(runStart, 0), m_model->index(row - 1, lastColumn));
-                runStart = -1;
-            }
+        for (std::size_t i = 0; i < rows.size();) {
+            std::size_t end = i + 1;
+            while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+                ++end;
+            selection.select(m_model->index(rows[i], 0), m_model->index(rows[end - 1], lastColumn));
+            i = end;
         }
     }
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -572,32 +633,37 @@ void RegisterView::syncSelectionToTable() {
 }
 
 void RegisterView::syncSelectionFromTable() {
-    if (m_syncingSelection) return;
+    if (m_syncingSelection)
+        return;
     m_syncingSelection = true;
-    QSet<QString> ids;
+    // By position: selecting a whole long register must not read every row to learn its id.
+    std::vector<int> rows;
     for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
-        if (const RegisterEntry* entry = m_model->entryAt(index.row())) ids.insert(entry->id());
-    m_viewModel->setSelectedEntryIds(ids);
+        rows.push_back(index.row());
+    m_viewModel->setSelectedEntryIds(m_viewModel->idsAt(rows));
     m_syncingSelection = false;
 }
 
 QSet<QString> RegisterView::menuIds(const QPoint& position) const {
     const QModelIndex index = m_table->indexAt(position);
     const RegisterEntry* entry = m_model->entryAt(index.row());
-    if (!index.isValid() || !entry) return {};
-    if (m_viewModel->selectedEntryIds().contains(entry->id())) return m_viewModel->selectedEntryIds();
+    if (!index.isValid() || !entry)
+        return {};
+    if (m_viewModel->selectedEntryIds().contains(entry->id()))
+        return m_viewModel->selectedEntryIds();
     return {entry->id()};
 }
 
 void RegisterView::showError() {
     const auto& message = m_viewModel->errorMessage();
     if (!message) {
-        if (m_errorAlert) m_errorAlert->close();
+        if (m_errorAlert)
+            m_errorAlert->close();
         return;
     }
     if (!m_errorAlert) {
-        m_errorAlert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Register Error"), QString(),
-                                       QMessageBox::Ok, this);
+        m_errorAlert =
+            new QMessageBox(QMessageBox::Warning, QStringLiteral("Register Error"), QString(), QMessageBox::Ok, this);
         m_errorAlert->setObjectName(QStringLiteral("registerErrorAlert"));
         m_errorAlert->setTextFormat(Qt::PlainText);
         m_errorAlert->setAttribute(Qt::WA_DeleteOnClose);
@@ -608,23 +674,43 @@ void RegisterView::showError() {
 }
 
 void RegisterView::handleNewTransactionFlag() {
-    if (!m_state.showingNewTransactionSheet()) return;
+    if (!m_state.showingNewTransactionSheet())
+        return;
     const auto& selection = m_state.selection();
-    if (!selection || !selection->isAccount() || selection->accountId() != m_summary.account.id) return;
+    if (!selection || !selection->isAccount() || selection->accountId() != m_summary.account.id)
+        return;
     m_state.setShowingNewTransactionSheet(false);
     openNewTransaction();
 }
 
+void RegisterView::revealRequestedLine() {
+    const std::optional<QString> id = m_state.revealedTransactionId();
+    if (!id || !m_viewModel->entry(*id))
+        return;
+    m_state.setRevealedTransactionId(std::nullopt);
+    m_viewModel->setSelectedEntryIds({*id});
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (const RegisterEntry* entry = m_model->entryAt(row); entry && entry->id() == *id) {
+            m_table->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtCenter);
+            break;
+        }
+    }
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
 void RegisterView::openNewTransaction() {
-    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, std::nullopt);
+    if (m_presentEditor && !m_state.isVaultReadOnly())
+        m_presentEditor(*this, std::nullopt);
 }
 
 void RegisterView::editEntry(const RegisterEntry& entry) {
-    if (m_presentEditor && !m_state.isVaultReadOnly()) m_presentEditor(*this, entry);
+    if (m_presentEditor && !m_state.isVaultReadOnly())
+        m_presentEditor(*this, entry);
 }
 
 bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {
-    if (!m_viewModel->touchesReconciled(ids)) return true;
+    if (!m_viewModel->touchesReconciled(ids))
+        return true;
     return m_confirm(this, ConfirmationRequest{QStringLiteral("Change Reconciled Transaction?"),
                                                QStringLiteral("This changes a transaction that was reconciled "
                                                               "against a bank statement. The statement balance "
@@ -635,63 +721,101 @@ bool RegisterView::confirmReconciledChange(const QSet<QString>& ids) {
 bool RegisterView::saveDraft(const ledra::TransactionDraft& draft) {
     bool confirmed = false;
     if (m_viewModel->draftEditsReconciled(draft)) {
-        if (!confirmReconciledChange(QSet<QString>{*draft.id})) return false;
+        if (!confirmReconciledChange(QSet<QString>{*draft.id}))
+            return false;
         confirmed = true;
     }
     return m_viewModel->save(draft, confirmed);
 }
 
 bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {
-    if (ids.isEmpty()) return false;
+    if (ids.isEmpty())
+        return false;
     const qsizetype count = ids.size();
     const ConfirmationRequest request{
         QStringLiteral("Delete Transactions?"),
-        QStringLiteral("Permanently delete ") + plural(count, QStringLiteral("selected transaction")) +
+        QStringLiteral("Permanently delete ") + countedNoun(count, QStringLiteral("selected transaction")) +
             QStringLiteral(" from ") + m_summary.account.name + QStringLiteral("? This cannot be undone."),
         QStringLiteral("Delete ") + QString::number(count) + QStringLiteral(" Transactions")};
-    if (!m_confirm(this, request)) return false;
+    if (!m_confirm(this, request))
+        return false;
     const bool touches = m_viewModel->touchesReconciled(ids);
-    if (touches && !confirmReconciledChange(ids)) return false;
+    if (touches && !confirmReconciledChange(ids))
+        return false;
     const int deleted = m_viewModel->deleteSelected(ids, touches);
-    if (deleted > 0) m_state.showToast(QStringLiteral("Deleted ") + plural(deleted, QStringLiteral("transaction")));
+    if (deleted > 0)
+        m_state.showToast(QStringLiteral("Deleted ") + countedNoun(deleted, QStringLiteral("transaction")));
     return deleted > 0;
 }
 
 void RegisterView::deleteSelection() {
+    // A read-only vault would refuse the delete after the question; it is not asked.
+    if (m_state.isVaultReadOnly())
+        return;
     const QSet<QString> ids = m_viewModel->selectedEntryIds();
     if (ids.size() >= 2) {
         requestBatchDelete(ids);
     } else if (const auto entry = m_viewModel->singleSelectedEntry()) {
+        // One key press is easy to make by mistake: the line goes only once the user agrees.
+        if (!m_confirm(this, singleDeleteRequest(*entry)))
+            return;
         deleteEntry(*entry);
     }
 }
 
+ConfirmationRequest RegisterView::singleDeleteRequest(const RegisterEntry& entry) const {
+    const ledra::Transaction& t = entry.transaction;
+    const QString payee = t.payeeName.trimmed().isEmpty()
+                              ? QStringLiteral("this transaction")
+                              : QStringLiteral("\u201C") + t.payeeName + QStringLiteral("\u201D");
+    QString message = QStringLiteral("Permanently delete ") + payee + QStringLiteral(" (") +
+                      t.amount.formatted(m_summary.account.currencyCode) + QStringLiteral(", ") +
+                      t.date.formattedShort() + QStringLiteral(") from ") + m_summary.account.name +
+                      QStringLiteral("?");
+    if (t.kind == ledra::TransactionKind::transfer && t.transferTransactionId) {
+        message += QStringLiteral(" It is one side of a transfer");
+        if (entry.transferAccountName)
+            message += QStringLiteral(" with ") + *entry.transferAccountName;
+        message += QStringLiteral("; the other side is deleted with it.");
+    }
+    if (m_state.attachedTransactionIds().contains(t.id))
+        message += QStringLiteral(" Its attached bills and receipts are removed with it.");
+    message += QStringLiteral(" This cannot be undone.");
+    return ConfirmationRequest{QStringLiteral("Delete Transaction?"), message, QStringLiteral("Delete Transaction")};
+}
+
 void RegisterView::deleteEntry(const RegisterEntry& entry) {
     const bool touches = entry.transaction.status == TransactionStatus::reconciled;
-    if (touches && !confirmReconciledChange({entry.id()})) return;
-    m_viewModel->deleteEntry(entry, touches);
+    if (touches && !confirmReconciledChange({entry.id()}))
+        return;
+    if (m_viewModel->deleteEntry(entry, touches))
+        m_state.showToast(QStringLiteral("Deleted 1 transaction"));
 }
 
 void RegisterView::toggleVoid(const RegisterEntry& entry) {
     const bool touches = entry.transaction.status == TransactionStatus::reconciled;
-    if (touches && !confirmReconciledChange({entry.id()})) return;
+    if (touches && !confirmReconciledChange({entry.id()}))
+        return;
     m_viewModel->toggleVoid(entry, touches);
 }
 
 void RegisterView::moveEntries(const QSet<QString>& ids, const ledra::AccountSummary& target) {
     const bool touches = m_viewModel->touchesReconciled(ids);
-    if (touches && !confirmReconciledChange(ids)) return;
+    if (touches && !confirmReconciledChange(ids))
+        return;
     const int moved = m_viewModel->moveSelected(target.account.id, ids, touches);
-    if (moved <= 0) return;
+    if (moved <= 0)
+        return;
     if (ids.size() == 1)
         m_state.showToast(QStringLiteral("Moved transaction to ") + target.account.name);
     else
-        m_state.showToast(QStringLiteral("Moved ") + plural(moved, QStringLiteral("transaction")) +
+        m_state.showToast(QStringLiteral("Moved ") + countedNoun(moved, QStringLiteral("transaction")) +
                           QStringLiteral(" to ") + target.account.name);
 }
 
 QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) {
-    if (ids.isEmpty()) return nullptr;
+    if (ids.isEmpty())
+        return nullptr;
     const auto others = otherOpenAccounts();
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("registerContextMenu"));
@@ -714,7 +838,8 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         if (!others.empty() && t.kind != ledra::TransactionKind::transfer) {
             QMenu* move = menu->addMenu(QStringLiteral("Move to Account"));
             for (const auto& other : others)
-                move->addAction(menuItemText(other.account.name), this, [this, other, id = t.id] { moveEntries({id}, other); });
+                move->addAction(menuItemText(other.account.name), this,
+                                [this, other, id = t.id] { moveEntries({id}, other); });
         }
         if (t.kind == ledra::TransactionKind::transfer && t.transferAccountId)
             menu->addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *t.transferAccountId] {
@@ -743,9 +868,8 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
                 assign->addSeparator();
                 for (const ledra::ExpenseReport& report : reports)
                     assign->addAction(menuItemText(report.title), this, [this, id = t.id, report] {
-                        assignToExpenseReport(id, report.id,
-                                              QStringLiteral("Added to \u201C") + report.title +
-                                                  QStringLiteral("\u201D"));
+                        assignToExpenseReport(
+                            id, report.id, QStringLiteral("Added to \u201C") + report.title + QStringLiteral("\u201D"));
                     });
             }
         }

@@ -64,11 +64,21 @@ public:
 
     // The screen's own actions, as the table, its menus and the footer call them.
     void openNewTransaction();
+    // Selects the line AppState asks to reveal once this register holds it.
+    void revealRequestedLine();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
     void editEntry(const ledra::RegisterEntry& entry);
     // Asks "Delete Transactions?" for two or more ids; true when something was deleted.
     bool requestBatchDelete(const QSet<QString>& ids);
-    // The Delete key: one selected line at once, several after the question.
+    // The Delete key: asks first, naming the one selected line or counting several.
     void deleteSelection();
+    // What the Delete key asks for one line: its payee and amount, and what goes with it (its
+    // attached files, the other leg of a transfer).
+    [[nodiscard]] ConfirmationRequest singleDeleteRequest(const ledra::RegisterEntry& entry) const;
     void moveEntries(const QSet<QString>& ids, const ledra::AccountSummary& target);
     void toggleVoid(const ledra::RegisterEntry& entry);
     void deleteEntry(const ledra::RegisterEntry& entry);
@@ -85,6 +95,7 @@ public:
     void removeReimbursableFlag(const QString& transactionId);
 
 private:
+    void fitColumns();
     void makeToolbarActions();
     QWidget* makeBanner();
     QWidget* makeFilterBar();

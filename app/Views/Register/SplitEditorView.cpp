@@ -1,5 +1,6 @@
 #include "Views/Register/SplitEditorView.h"
 
+#include "Views/FormWidgets.h"
 #include "Views/Register/AmountFieldValidator.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ SplitEditorView::SplitEditorView(std::vector<ledra::CategoryDisplayItem> categor
     layout->addLayout(m_lines);
 
     auto* actions = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add Split Line"));
+    auto* add = m_addButton = new QPushButton(QStringLiteral("Add Split Line"));
     add->setObjectName(QStringLiteral("addSplitLineButton"));
     add->setFlat(true);
     // Return belongs to the editor's save button, never to a line action that has the focus.
@@ -143,6 +144,31 @@ void SplitEditorView::rebuild() {
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
         m_lines->addWidget(makeLine(i));
     refreshSummary();
+    orderTabs();
+}
+
+void SplitEditorView::orderTabs() {
+    // Lines built after the buttons (and after the rest of the sheet) would join the end of the
+    // window's tab chain: put them back where they are shown, top to bottom, then the buttons.
+    std::vector<QWidget*> chain;
+    for (int i = 0; i < m_lines->count(); ++i) {
+        QWidget* line = m_lines->itemAt(i)->widget();
+        if (!line) continue;
+        for (QWidget* field : line->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (field->focusPolicy() & Qt::TabFocus) chain.push_back(field);
+    }
+    chain.push_back(m_addButton);
+    chain.push_back(m_assignButton);
+    // The anchor is the field before the editor: given the editor itself, Qt would place the
+    // chain after the editor's last child, which may be a line being moved.
+    QWidget* previous = previousInFocusChain();
+    while (previous && previous != this && isAncestorOf(previous))
+        previous = previous->previousInFocusChain();
+    if (!previous || previous == this) return;
+    for (QWidget* next : chain) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 QWidget* SplitEditorView::makeLine(int index) {
@@ -173,6 +199,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         category->addItem(item.fullName(), item.category.id);
     // An id the choices do not hold (a hidden category) shows no choice and stays on the line.
     if (row.categoryId) category->setCurrentIndex(category->findData(*row.categoryId));
+    makeSearchable(category);
     connect(category, &QComboBox::currentIndexChanged, this, [this, edit, category](int i) {
         edit([&](EditableSplitRow& r) {
             r.categoryId = i > 0 ? std::optional(category->itemData(i).toString()) : std::nullopt;
@@ -190,6 +217,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         for (const auto& c : m_classifications)
             tag->addItem(c.name, c.id);
         if (row.classificationId) tag->setCurrentIndex(tag->findData(*row.classificationId));
+        makeSearchable(tag);
         connect(tag, &QComboBox::currentIndexChanged, this, [this, edit, tag](int i) {
             edit([&](EditableSplitRow& r) {
                 r.classificationId = i > 0 ? std::optional(tag->itemData(i).toString()) : std::nullopt;

@@ -55,6 +55,7 @@ Q_SIGNALS:
 private:
     void rebuild();
     void refreshSummary();
+    void orderTabs();
     QWidget* makeLine(int index);
 
     std::vector<ledra::CategoryDisplayItem> m_categories;
@@ -65,6 +66,7 @@ private:
     std::vector<EditableSplitRow> m_rows;
 
     QVBoxLayout* m_lines = nullptr;
+    QPushButton* m_addButton = nullptr;
     QPushButton* m_assignButton = nullptr;
     QLabel* m_balanced = nullptr;
     QLabel* m_allocatedLabel = nullptr;

@@ -8,6 +8,7 @@
 #include "Services/ImportService.h"
 #include "Services/PayeeService.h"
 #include "ViewModels/ErrorDescription.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 #include "Views/Register/AmountFieldValidator.h"
 #include "Views/Register/AttachmentsSectionView.h"
@@ -18,11 +19,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,7 +124,7 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     scroll->setObjectName(QStringLiteral("editorScrollArea"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(makeForm());
     layout->addWidget(scroll, 1);
@@ -132,6 +134,13 @@ TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account a
     connectFields();
     // Showing a saved withdrawal's or deposit's payee runs the search like any other change of it.
     refresh();
+    m_initialForm = m_form;
+    // Tall enough for everything the form shows, the attachments (which arrive later) included.
+    fitHeightToForm(this, scroll, kWidth, [this] { return m_form.isSplitEnabled ? kSplitHeight : kHeight; });
+    // The first thing typed is the payee (or, for a transfer, the amount).
+    focusFirstFieldOnShow(this, [this]() -> QWidget* {
+        return m_form.kind == TransactionKind::transfer ? static_cast<QWidget*>(m_amount) : m_payee;
+    });
 }
 
 void TransactionEditorSheet::present(RegisterView& view, const std::optional<ledra::RegisterEntry>& entry) {
@@ -234,6 +243,7 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     m_direction->addItem(QStringLiteral("Transfer Into ") + m_account.name, false);
     m_details->addRow(QStringLiteral("Direction"), m_direction);
     m_transferAccount = makePicker(QStringLiteral("transferAccountPicker"), QStringLiteral("Other Account"));
+    makeSearchable(m_transferAccount);
     m_details->addRow(QStringLiteral("Other Account"), m_transferAccount);
     m_transferDescription = makeField(QStringLiteral("transferDescriptionField"),
                                       QStringLiteral("e.g. External Bank Transfer or Card Payment"));
@@ -245,6 +255,7 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     payeeColumn->setSpacing(4);
     m_payee = makeField(QStringLiteral("payeeField"), QStringLiteral("Merchant, person, or employer"));
     payeeColumn->addWidget(m_payee);
+    m_payee->installEventFilter(this);
     m_suggestions = new QFrame;
     m_suggestions->setObjectName(QStringLiteral("payeeSuggestions"));
     m_suggestions->setStyleSheet(QStringLiteral("#payeeSuggestions { background: palette(base); border: 1px solid "
@@ -276,6 +287,7 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_categorizationForm->addRow(m_splitEditor);
 
     m_category = makePicker(QStringLiteral("categoryPicker"), QStringLiteral("Category"));
+    makeSearchable(m_category);
     m_categorizationForm->addRow(QStringLiteral("Category"), m_category);
     m_vendorRule = new QCheckBox;
     m_vendorRule->setObjectName(QStringLiteral("vendorRuleToggle"));
@@ -284,6 +296,7 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_vendorRule->setFont(caption);
     m_categorizationForm->addRow(m_vendorRule);
     m_classification = makePicker(QStringLiteral("classificationPicker"), QStringLiteral("Classification"));
+    makeSearchable(m_classification);
     m_categorizationForm->addRow(QStringLiteral("Classification"), m_classification);
     m_reimbursable = new QCheckBox(QStringLiteral("Reimbursable Work Expense"));
     m_reimbursable->setObjectName(QStringLiteral("reimbursableToggle"));
@@ -296,7 +309,8 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
 QGroupBox* TransactionEditorSheet::makeNotes() {
     auto* box = new QGroupBox(QStringLiteral("Notes && Status"));
     box->setObjectName(QStringLiteral("notesSection"));
-    auto* form = new QFormLayout(box);
+    m_notesForm = new QFormLayout(box);
+    auto* form = m_notesForm;
     m_memo = makeField(QStringLiteral("memoField"), QStringLiteral("Optional note"));
     form->addRow(QStringLiteral("Memo"), m_memo);
     m_status = makePicker(QStringLiteral("statusPicker"), QStringLiteral("Status"));
@@ -308,17 +322,19 @@ QWidget* TransactionEditorSheet::makeButtonRow() {
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(16, 16, 16, 16);
-    row->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    m_saveButton = new QPushButton(m_existing ? QStringLiteral("Save Changes") : QStringLiteral("Add Transaction"));
+    m_saveButton = box->addButton(m_existing ? QStringLiteral("Save Changes") : QStringLiteral("Add Transaction"),
+                                  QDialogButtonBox::AcceptRole);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setDefault(true);
+    // The box's own accepted() would close the sheet before the save is known to have worked.
     connect(m_saveButton, &QPushButton::clicked, this, &TransactionEditorSheet::submit);
-    row->addWidget(m_saveButton);
+    row->addWidget(box);
     return buttons;
 }
 
@@ -326,8 +342,8 @@ void TransactionEditorSheet::connectFields() {
     connect(m_kind, &QButtonGroup::idClicked, this, [this](int id) {
         changeForm([id](TransactionEditorForm& form) { form.kind = static_cast<TransactionKind>(id); });
     });
-    connect(m_date, &QDateEdit::dateChanged, this,
-            [this](const QDate& day) { changeForm([&](TransactionEditorForm& form) { form.date = localDate(day); }); });
+    connect(m_date, &DateField::dateChanged, this,
+            [this](const ledra::LocalDate& day) { changeForm([&](TransactionEditorForm& form) { form.date = day; }); });
     connect(m_number, &QLineEdit::textChanged, this,
             [this](const QString& text) { changeForm([&](TransactionEditorForm& form) { form.number = text; }); });
     connect(m_direction, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -394,7 +410,7 @@ void TransactionEditorSheet::refresh() {
         const QSignalBlocker blocker(m_kind);
         button->setChecked(true);
     }
-    showDate(m_date, m_form.date);
+    m_date->setDate(m_form.date);
     showText(m_number, m_form.number);
     {
         const QSignalBlocker blocker(m_direction);
@@ -435,7 +451,8 @@ void TransactionEditorSheet::refresh() {
 
     showText(m_memo, m_form.memo);
     refreshPickers();
-    setFixedSize(kWidth, split ? kSplitHeight : kHeight);
+    alignFormLabels(this, {m_details, m_categorizationForm, m_notesForm});
+    refitHeightToForm(this);
     m_refreshing = false;
 }
 
@@ -509,6 +526,7 @@ void TransactionEditorSheet::refreshSuggestions() {
     if (shown == m_renderedSuggestions)
         return;
     m_renderedSuggestions = shown;
+    m_highlighted.reset();
     // Later: a row's own click may be what brought this change.
     while (auto* item = m_suggestionRows->takeAt(0)) {
         if (auto* widget = item->widget()) {
@@ -549,6 +567,53 @@ void TransactionEditorSheet::refreshSuggestions() {
 
 std::vector<ledra::Payee> TransactionEditorSheet::shownSuggestions() const { return m_renderedSuggestions; }
 
+void TransactionEditorSheet::highlightSuggestion(std::optional<int> row) {
+    m_highlighted = row;
+    int index = 0;
+    for (auto* button : m_suggestions->findChildren<QPushButton*>(QStringLiteral("payeeSuggestion"))) {
+        if (button->isHidden())
+            continue;
+        const bool on = row && index == *row;
+        button->setStyleSheet(on ? QStringLiteral("QPushButton { background: palette(highlight); border: none; } "
+                                                  "QLabel { color: palette(highlighted-text); }")
+                                 : QString());
+        button->setProperty("highlighted", on);
+        ++index;
+    }
+}
+
+bool TransactionEditorSheet::eventFilter(QObject* watched, QEvent* event) {
+    // The payee field keeps the caret while Down and Up move through the suggestions; Return or
+    // Tab takes the highlighted one as a click does, Escape closes the list, not the sheet.
+    if (watched != m_payee || event->type() != QEvent::KeyPress || m_renderedSuggestions.empty())
+        return QDialog::eventFilter(watched, event);
+    const int count = static_cast<int>(m_renderedSuggestions.size());
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Down:
+        highlightSuggestion(m_highlighted ? (*m_highlighted + 1) % count : 0);
+        return true;
+    case Qt::Key_Up:
+        highlightSuggestion(m_highlighted ? (*m_highlighted + count - 1) % count : count - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (m_highlighted) {
+            const ledra::Payee payee = m_renderedSuggestions[static_cast<std::size_t>(*m_highlighted)];
+            applyMemorizedPayee(payee);
+            // Tab goes on to the next field; Return only takes the suggestion, it does not save.
+            return static_cast<QKeyEvent*>(event)->key() != Qt::Key_Tab;
+        }
+        return false;
+    case Qt::Key_Escape:
+        m_showSuggestions = false;
+        refreshSuggestions();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TransactionEditorSheet::applyMemorizedPayee(const ledra::Payee& payee) {
     m_showSuggestions = false;
     refreshSuggestions();
@@ -574,7 +639,24 @@ void TransactionEditorSheet::setValidationError(const QString& message) {
     m_error->show();
 }
 
+void TransactionEditorSheet::reject() {
+    const ConfirmationRequest request{QStringLiteral("Discard Changes?"),
+                                      m_existing
+                                          ? QStringLiteral("The changes to this transaction have not been saved.")
+                                          : QStringLiteral("This new transaction has not been saved."),
+                                      QStringLiteral("Discard Changes")};
+    if (hasChanges() && !m_confirm(this, request))
+        return;
+    QDialog::reject();
+}
+
 void TransactionEditorSheet::submit() {
+    // Text in the date field that names no day is never saved as the day shown before it.
+    if (!m_date->hasAcceptableDate()) {
+        setValidationError(m_date->refusalMessage());
+        m_date->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (const auto message = m_form.validationMessage(m_account.currencyCode)) {
         setValidationError(*message);
         return;

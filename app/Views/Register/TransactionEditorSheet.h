@@ -6,6 +6,7 @@
 #include "Models/RegisterEntry.h"
 #include "Models/TransactionDraft.h"
 #include "ViewModels/TransactionEditorForm.h"
+#include "Views/ConfirmationPrompt.h"
 
 #include <QDialog>
 
@@ -16,7 +17,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QFrame;
 class QGroupBox;
@@ -29,6 +29,7 @@ namespace quillfen {
 
 class AppState;
 class AttachmentsSectionView;
+class DateField;
 class RegisterView;
 class SplitEditorView;
 
@@ -58,10 +59,21 @@ public:
     // Validates the form and hands the draft to onSave; once it is stored, remembers the vendor's
     // category when asked to and closes the sheet.
     void submit();
+    // Escape, Cancel and closing the window: a form with changes is closed only once the user
+    // agrees to discard them.
+    void reject() override;
+    // Asked before unsaved changes are discarded; confirmInMessageBox unless replaced.
+    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
+    [[nodiscard]] bool hasChanges() const { return m_form != m_initialForm; }
     [[nodiscard]] const std::optional<QString>& validationError() const { return m_validationError; }
     [[nodiscard]] const TransactionEditorForm& form() const { return m_form; }
     // The completion list as shown: empty while it is hidden.
     [[nodiscard]] std::vector<ledra::Payee> shownSuggestions() const;
+    // The suggestion Down and Up have moved to; none until one of them is pressed.
+    [[nodiscard]] std::optional<int> highlightedSuggestion() const { return m_highlighted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeHeader();
@@ -77,6 +89,7 @@ private:
     void refresh();
     void refreshPickers();
     void refreshSuggestions();
+    void highlightSuggestion(std::optional<int> row);
     void changeForm(const std::function<void(TransactionEditorForm&)>& change);
     void updatePayeeSuggestions(const QString& text);
     void applyMemorizedPayee(const ledra::Payee& payee);
@@ -90,15 +103,18 @@ private:
     std::optional<ledra::RegisterEntry> m_existing;
     SaveHandler m_onSave;
     TransactionEditorForm m_form;
+    TransactionEditorForm m_initialForm;
+    ConfirmHandler m_confirm = &confirmInMessageBox;
     std::vector<ledra::ExpenseReport> m_expenseReports;
     std::vector<ledra::Payee> m_payeeSuggestions;
     bool m_showSuggestions = false;
     std::vector<ledra::Payee> m_renderedSuggestions;
+    std::optional<int> m_highlighted;
     std::optional<QString> m_validationError;
     bool m_refreshing = false;
 
     QButtonGroup* m_kind = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QLineEdit* m_number = nullptr;
     QFormLayout* m_details = nullptr;
     QComboBox* m_direction = nullptr;
@@ -111,6 +127,7 @@ private:
     QLineEdit* m_amount = nullptr;
     QGroupBox* m_categorization = nullptr;
     QFormLayout* m_categorizationForm = nullptr;
+    QFormLayout* m_notesForm = nullptr;
     QCheckBox* m_split = nullptr;
     SplitEditorView* m_splitEditor = nullptr;
     QComboBox* m_category = nullptr;

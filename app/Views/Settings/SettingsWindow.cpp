@@ -4,6 +4,7 @@
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
 #include "App/VaultFilePanels.h"
+#include "Views/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,7 @@ SettingsWindow::SettingsWindow(AppState& state, AppPreferences& preferences, QWi
     connect(&m_state, &AppState::displayNameChanged, this, &SettingsWindow::updateHouseholdName);
     reload();
     resize(560, 420);
+    centreOnParentWhenShown(this);
 }
 
 QWidget* SettingsWindow::makeGeneralPage() {

@@ -1,9 +1,11 @@
 #include "Views/Tools/AutoCategorizeSheet.h"
 
 #include "App/AppState.h"
+#include "Views/FormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -109,7 +111,8 @@ AutoCategorizeSheet::AutoCategorizeSheet(AppState& state, std::optional<QString>
     m_vendorList->setColumnWidth(3, kCategoryColumnWidth);
     connect(m_vendorList, &QTreeWidget::itemChanged, this, &AutoCategorizeSheet::itemChanged);
     const auto expansionChanged = [this](QTreeWidgetItem* item) {
-        if (m_filling || item->parent()) return;
+        if (m_filling || item->parent())
+            return;
         const int index = item->data(0, kRowIndexRole).toInt();
         const auto& rows = m_viewModel->rows();
         if (index < static_cast<int>(rows.size()) && rows[index].isExpanded != item->isExpanded())
@@ -147,7 +150,8 @@ AutoCategorizeSheet::AutoCategorizeSheet(AppState& state, std::optional<QString>
 
     m_errorBanner = plainLabel();
     m_errorBanner->setObjectName(QStringLiteral("errorBanner"));
-    m_errorBanner->setStyleSheet(QStringLiteral("color: #c0392b; background: rgba(192,57,43,0.08); padding: 6px 18px;"));
+    m_errorBanner->setStyleSheet(
+        QStringLiteral("color: #c0392b; background: rgba(192,57,43,0.08); padding: 6px 18px;"));
     m_errorBanner->setWordWrap(true);
     layout->addWidget(m_errorBanner);
     layout->addWidget(divider());
@@ -166,6 +170,8 @@ AutoCategorizeSheet::AutoCategorizeSheet(AppState& state, std::optional<QString>
 
     m_viewModel->reloadProposals();
     rebuild();
+    // What is typed first narrows the vendors.
+    focusFirstFieldOnShow(this, [this] { return m_searchField; });
 }
 
 void AutoCategorizeSheet::buildHeader(QVBoxLayout& layout) {
@@ -191,7 +197,8 @@ void AutoCategorizeSheet::buildHeader(QVBoxLayout& layout) {
     m_accountPicker->setFixedWidth(210);
     fillAccountPicker();
     connect(m_accountPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0) return;
+        if (index < 0)
+            return;
         const QVariant id = m_accountPicker->itemData(index);
         m_viewModel->setSelectedAccountId(id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
     });
@@ -202,7 +209,8 @@ void AutoCategorizeSheet::buildHeader(QVBoxLayout& layout) {
 void AutoCategorizeSheet::fillAccountPicker() {
     m_accountPicker->addItem(QStringLiteral("All Accounts"));
     for (const auto& summary : m_state.accountSummaries())
-        if (!summary.account.isClosed) m_accountPicker->addItem(summary.account.name, summary.account.id);
+        if (!summary.account.isClosed)
+            m_accountPicker->addItem(summary.account.name, summary.account.id);
     const auto& selected = m_viewModel->selectedAccountId();
     m_accountPicker->setCurrentIndex(selected ? m_accountPicker->findData(*selected) : 0);
 }
@@ -229,8 +237,8 @@ void AutoCategorizeSheet::buildControls(QVBoxLayout& layout) {
     for (auto mode : AutoCategorizeViewModel::allDisplayModes())
         m_displayPicker->addItem(AutoCategorizeViewModel::label(mode), static_cast<int>(mode));
     connect(m_displayPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_viewModel->setDisplayMode(static_cast<AutoCategorizeViewModel::DisplayMode>(
-            m_displayPicker->itemData(index).toInt()));
+        m_viewModel->setDisplayMode(
+            static_cast<AutoCategorizeViewModel::DisplayMode>(m_displayPicker->itemData(index).toInt()));
     });
     m_filterPicker = new QComboBox;
     m_filterPicker->setObjectName(QStringLiteral("filterModePicker"));
@@ -272,8 +280,8 @@ void AutoCategorizeSheet::buildFooter(QVBoxLayout& layout) {
     footer->setSpacing(16);
     auto* toggles = new QVBoxLayout;
     toggles->setSpacing(4);
-    m_saveRulesCheck = new QCheckBox(QStringLiteral(
-        "Save vendor selections as permanent Vendor Rules (skips Mixed Retail vendors automatically)"));
+    m_saveRulesCheck = new QCheckBox(
+        QStringLiteral("Save vendor selections as permanent Vendor Rules (skips Mixed Retail vendors automatically)"));
     m_saveRulesCheck->setObjectName(QStringLiteral("saveAsVendorRulesCheck"));
     m_saveRulesCheck->setChecked(m_viewModel->saveAsVendorRules());
     connect(m_saveRulesCheck, &QCheckBox::toggled, m_viewModel, &AutoCategorizeViewModel::setSaveAsVendorRules);
@@ -285,7 +293,9 @@ void AutoCategorizeSheet::buildFooter(QVBoxLayout& layout) {
     toggles->addWidget(m_cleanNamesCheck);
     footer->addLayout(toggles);
     footer->addStretch();
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
+    m_cancelButton = box->addButton(QDialogButtonBox::Cancel);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -293,18 +303,19 @@ void AutoCategorizeSheet::buildFooter(QVBoxLayout& layout) {
     m_applyProgress->setObjectName(QStringLiteral("applyProgress"));
     m_applyProgress->setRange(0, 0);
     m_applyProgress->setMaximumWidth(60);
-    m_applyButton = new QPushButton;
+    m_applyButton = box->addButton(QString(), QDialogButtonBox::AcceptRole);
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
     m_applyButton->setDefault(true);
     connect(m_applyButton, &QPushButton::clicked, m_viewModel, &AutoCategorizeViewModel::applySelected);
-    footer->addWidget(m_cancelButton);
+    // The work under way shows beside the buttons; the sheet closes once it is done.
     footer->addWidget(m_applyProgress);
-    footer->addWidget(m_applyButton);
+    footer->addWidget(box);
     layout.addLayout(footer);
 }
 
 void AutoCategorizeSheet::scheduleRebuild() {
-    if (m_rebuildPending) return;
+    if (m_rebuildPending)
+        return;
     m_rebuildPending = true;
     QTimer::singleShot(0, this, &AutoCategorizeSheet::rebuild);
 }
@@ -332,7 +343,8 @@ void AutoCategorizeSheet::rebuild() {
 void AutoCategorizeSheet::updateCounts() {
     const auto& vm = *m_viewModel;
     const auto n = [](int count, const char* word) { return QString::number(count) + QLatin1String(word); };
-    m_statUncategorized->setText(pillText(QStringLiteral("Uncategorized"), n(vm.totalUncategorizedTx(), " transactions"),
+    m_statUncategorized->setText(pillText(QStringLiteral("Uncategorized"),
+                                          n(vm.totalUncategorizedTx(), " transactions"),
                                           n(static_cast<int>(vm.rows().size()), " vendors")));
     m_statAutoMatched->setText(pillText(QStringLiteral("Auto-Matched"), n(vm.autoMatchedTx(), " transactions"),
                                         QStringLiteral("Mixed retailers unchecked by default")));
@@ -360,9 +372,11 @@ QComboBox* AutoCategorizeSheet::makeCategoryPicker(bool forTransaction, bool pos
     picker->addItem(QStringLiteral("\u21c4 Transfer / Card Payment (Exclude from Reports)"),
                     QString::fromLatin1(EditableVendorRow::kTransferSentinel));
     picker->insertSeparator(picker->count());
-    for (const auto& item : m_viewModel->categoriesOrdered(positive)) picker->addItem(item.fullName(), item.id());
+    for (const auto& item : m_viewModel->categoriesOrdered(positive))
+        picker->addItem(item.fullName(), item.id());
     // A category that is no longer listed (hidden since) shows as no selection.
     picker->setCurrentIndex(current ? picker->findData(*current) : 0);
+    makeSearchable(picker);
     return picker;
 }
 
@@ -381,13 +395,15 @@ void AutoCategorizeSheet::fillVendorList() {
         item->setToolTip(0, QStringLiteral("Expand to inspect or categorize individual transactions from ") +
                                 proposal.displayVendor);
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (row.chosenCategoryId) flags |= Qt::ItemIsUserCheckable;
+        if (row.chosenCategoryId)
+            flags |= Qt::ItemIsUserCheckable;
         item->setFlags(flags);
         item->setCheckState(0, row.isSelected ? Qt::Checked : Qt::Unchecked);
 
         QStringList parts{proposal.displayVendor, AutoCategorizeViewModel::countText(proposal.transactionCount()),
                           AutoCategorizeViewModel::sourceBadge(proposal.source, row.chosenCategoryId.has_value()).text};
-        if (proposal.isMixedRetailer) parts << QStringLiteral("Mixed Retail");
+        if (proposal.isMixedRetailer)
+            parts << QStringLiteral("Mixed Retail");
         if (!row.perTransactionOverrides.empty())
             parts << QStringLiteral("%1 custom").arg(row.perTransactionOverrides.size());
         QString text = parts.join(QStringLiteral("  \u00b7  "));
@@ -404,19 +420,21 @@ void AutoCategorizeSheet::fillVendorList() {
                                                    "Expand to categorize individual orders or check to bulk-assign."));
         item->setText(2, proposal.totalSignedAmount.formatted(QStringLiteral("USD"), true, false));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        if (proposal.totalSignedAmount.isPositive()) item->setForeground(2, kPositiveColor);
+        if (proposal.totalSignedAmount.isPositive())
+            item->setForeground(2, kPositiveColor);
 
-        QComboBox* picker =
-            makeCategoryPicker(false, proposal.totalSignedAmount.isPositive(), row.chosenCategoryId);
+        QComboBox* picker = makeCategoryPicker(false, proposal.totalSignedAmount.isPositive(), row.chosenCategoryId);
         connect(picker, &QComboBox::currentIndexChanged, this, [this, index, picker](int choice) {
             const QVariant id = picker->itemData(choice);
-            m_viewModel->chooseVendorCategory(index, id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
+            m_viewModel->chooseVendorCategory(index,
+                                              id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt);
         });
         m_vendorList->setItemWidget(item, 3, picker);
 
         if (row.isExpanded) {
             const int shown = std::min(proposal.transactionCount(), AutoCategorizeViewModel::kExpansionCap);
-            for (int i = 0; i < shown; ++i) addTransactionItem(*m_vendorList, item, index, proposal.transactions[i], -1);
+            for (int i = 0; i < shown; ++i)
+                addTransactionItem(*m_vendorList, item, index, proposal.transactions[i], -1);
             if (proposal.transactionCount() > AutoCategorizeViewModel::kExpansionCap) {
                 auto* note = new QTreeWidgetItem(item);
                 note->setFlags(Qt::ItemIsEnabled);
@@ -444,7 +462,8 @@ void AutoCategorizeSheet::addTransactionItem(QTreeWidget& tree, QTreeWidgetItem*
     item->setCheckState(0, effective && !excluded ? Qt::Checked : Qt::Unchecked);
     // In the vendor list the date shares the check column; the flat list has its own column.
     QString details = tx.payeeName;
-    if (tx.memo && !tx.memo->isEmpty()) details += QLatin1Char('\n') + *tx.memo;
+    if (tx.memo && !tx.memo->isEmpty())
+        details += QLatin1Char('\n') + *tx.memo;
     const int amountColumn = dateColumn < 0 ? 2 : 3;
     const int pickerColumn = dateColumn < 0 ? 3 : 4;
     if (dateColumn < 0) {
@@ -455,14 +474,16 @@ void AutoCategorizeSheet::addTransactionItem(QTreeWidget& tree, QTreeWidgetItem*
     }
     item->setText(amountColumn, tx.amount.formatted(QStringLiteral("USD"), true, false));
     item->setTextAlignment(amountColumn, Qt::AlignRight | Qt::AlignVCenter);
-    if (tx.amount.isPositive()) item->setForeground(amountColumn, kPositiveColor);
+    if (tx.amount.isPositive())
+        item->setForeground(amountColumn, kPositiveColor);
     if (excluded)
-        for (int c = 0; c < tree.columnCount(); ++c) item->setForeground(c, QColor(128, 128, 128, 115));
+        for (int c = 0; c < tree.columnCount(); ++c)
+            item->setForeground(c, QColor(128, 128, 128, 115));
     QComboBox* picker = makeCategoryPicker(true, tx.amount.isPositive(), effective);
     connect(picker, &QComboBox::currentIndexChanged, this, [this, rowIndex, id = tx.id, picker](int choice) {
         const QVariant value = picker->itemData(choice);
-        m_viewModel->chooseTransactionCategory(rowIndex, id,
-                                               value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
+        m_viewModel->chooseTransactionCategory(
+            rowIndex, id, value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
     tree.setItemWidget(item, pickerColumn, picker);
 }
@@ -474,7 +495,8 @@ void AutoCategorizeSheet::fillIndividualList() {
     const QSignalBlocker blocker(m_individualList);
     m_individualList->clear();
     const int shown = std::min(static_cast<int>(refs.size()), AutoCategorizeViewModel::kIndividualListCap);
-    for (int i = 0; i < shown; ++i) addTransactionItem(*m_individualList, nullptr, refs[i].rowIndex, refs[i].tx, 1);
+    for (int i = 0; i < shown; ++i)
+        addTransactionItem(*m_individualList, nullptr, refs[i].rowIndex, refs[i].tx, 1);
     m_filling = false;
     const bool capped = static_cast<int>(refs.size()) > AutoCategorizeViewModel::kIndividualListCap;
     m_individualNote->setVisible(capped);
@@ -486,7 +508,8 @@ void AutoCategorizeSheet::fillIndividualList() {
 }
 
 void AutoCategorizeSheet::itemChanged(QTreeWidgetItem* item, int column) {
-    if (m_filling || column != 0) return;
+    if (m_filling || column != 0)
+        return;
     const int index = item->data(0, kRowIndexRole).toInt();
     const QString transactionId = item->data(0, kTransactionIdRole).toString();
     const bool checked = item->checkState(0) == Qt::Checked;

@@ -5,15 +5,18 @@
 #include "ViewModels/BulkReplaceViewModel.h"
 #include "ViewModels/GlobalSearchHitModel.h"
 #include "ViewModels/GlobalSearchViewModel.h"
+#include "Views/FormWidgets.h"
 #include "Views/Tools/EmptyStateView.h"
 #include "Views/Tools/GlobalSearchHitDelegate.h"
 #include "Views/Tools/SymbolIcon.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -100,12 +103,14 @@ GlobalSearchSheet::GlobalSearchSheet(AppState& state, ledra::LedraVault& vault, 
     m_modeStack->addWidget(buildSearchBody());
     m_modeStack->addWidget(buildBulkBody());
 
+    auto* closeBox = new QDialogButtonBox;
+    closeBox->setObjectName(QStringLiteral("buttonBox"));
     auto* close = plainButton(QStringLiteral("Close"), QStringLiteral("closeButton"));
+    closeBox->addButton(close, QDialogButtonBox::RejectRole);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 14, 14, 14);
-    footer->addStretch();
-    footer->addWidget(close);
+    footer->addWidget(closeBox);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,6 +130,7 @@ GlobalSearchSheet::GlobalSearchSheet(AppState& state, ledra::LedraVault& vault, 
     updateSearchContent();
     updateBulkContent();
     setMode(initialMode);
+    focusFirstFieldOnShow(this);
 }
 
 void GlobalSearchSheet::setMode(Mode mode) {
@@ -225,6 +231,8 @@ QWidget* GlobalSearchSheet::buildSearchBody() {
     layout->addWidget(divider());
     layout->addWidget(m_searchStack, 1);
 
+    m_searchField->installEventFilter(this);
+    m_hitList->installEventFilter(this);
     connect(m_searchField, &QLineEdit::textChanged, m_search, &GlobalSearchViewModel::setQuery);
     connect(m_clearButton, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     const auto choose = [this](const QModelIndex& index) {
@@ -241,6 +249,39 @@ QWidget* GlobalSearchSheet::buildSearchBody() {
         updateSearchContent();
     });
     return body;
+}
+
+bool GlobalSearchSheet::eventFilter(QObject* watched, QEvent* event) {
+    // Down in the search field goes into the results, Up on the first result comes back, and
+    // Return in either opens the result (the first one while none is current).
+    if (event->type() != QEvent::KeyPress || (watched != m_searchField && watched != m_hitList))
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int count = m_hitModel->rowCount();
+    if (watched == m_searchField) {
+        if (count == 0 || m_searchStack->currentWidget() != m_hitList)
+            return false;
+        if (key == Qt::Key_Down) {
+            m_hitList->setFocus(Qt::TabFocusReason);
+            m_hitList->setCurrentIndex(m_hitModel->index(0, 0));
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex current = m_hitList->currentIndex();
+            m_search->navigate(m_hitModel->hitAt(current.isValid() ? current.row() : 0));
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_Up && m_hitList->currentIndex().row() <= 0) {
+        m_searchField->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_hitList->currentIndex().isValid()) {
+        m_search->navigate(m_hitModel->hitAt(m_hitList->currentIndex().row()));
+        return true;
+    }
+    return false;
 }
 
 void GlobalSearchSheet::updateSearchContent() {

@@ -54,6 +54,9 @@ public:
     [[nodiscard]] GlobalSearchViewModel* searchViewModel() const { return m_search; }
     [[nodiscard]] BulkReplaceViewModel* bulkViewModel() const { return m_bulk; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     [[nodiscard]] QWidget* buildHeader();
     [[nodiscard]] QWidget* buildSearchBody();

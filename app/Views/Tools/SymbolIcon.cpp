@@ -1,36 +1,85 @@
 #include "Views/Tools/SymbolIcon.h"
 
-#include <QStyle>
+#include <QDir>
 
 #include <array>
-#include <utility>
+#include <tuple>
 
 namespace quillfen {
 
+namespace {
+
+// Without a desktop that names its theme (a bare X session, the offscreen platform) Qt looks
+// only in "hicolor", which holds almost nothing: take the first well-kept theme installed.
+void chooseIconThemeOnce() {
+    static const bool chosen = [] {
+        const QString current = QIcon::themeName();
+        if (!current.isEmpty() && current != QLatin1String("hicolor"))
+            return true;
+        for (const char* theme : {"breeze", "Adwaita"}) {
+            for (const QString& folder : QIcon::themeSearchPaths()) {
+                if (QDir(folder).exists(QString::fromLatin1(theme) + QStringLiteral("/index.theme"))) {
+                    QIcon::setThemeName(QString::fromLatin1(theme));
+                    return true;
+                }
+            }
+        }
+        return false;
+    }();
+    (void)chosen;
+}
+
+} // namespace
+
+QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, const QStyle& style) {
+    chooseIconThemeOnce();
+    QIcon icon = QIcon::fromTheme(themeName);
+    return icon.isNull() ? style.standardIcon(fallback) : icon;
+}
+
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::pair<const char*, QStyle::StandardPixmap>, 17> kIcons{{
-        {"magnifyingglass", QStyle::SP_FileDialogContentsView},
-        {"doc.text.magnifyingglass", QStyle::SP_FileDialogContentsView},
-        {"list.bullet.rectangle", QStyle::SP_FileDialogDetailedView},
-        {"building.columns", QStyle::SP_DirHomeIcon},
-        {"building.columns.fill", QStyle::SP_DirHomeIcon},
-        {"calendar.badge.clock", QStyle::SP_FileDialogInfoView},
-        {"chart.line.uptrend.xyaxis", QStyle::SP_ArrowUp},
-        {"doc.text.viewfinder", QStyle::SP_FileIcon},
-        {"arrow.2.squarepath", QStyle::SP_BrowserReload},
-        {"checkmark.shield.fill", QStyle::SP_DialogApplyButton},
-        {"checkmark.seal.fill", QStyle::SP_DialogApplyButton},
-        {"exclamationmark.triangle.fill", QStyle::SP_MessageBoxWarning},
-        {"arrow.triangle.2.circlepath.circle.fill", QStyle::SP_BrowserReload},
-        {"arrow.down.circle", QStyle::SP_ArrowDown},
-        {"arrow.down.circle.fill", QStyle::SP_ArrowDown},
-        {"wifi.slash", QStyle::SP_MessageBoxWarning},
-        {"sparkles", QStyle::SP_MessageBoxInformation},
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 17> kIcons{{
+        {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
+        {"building.columns", "view-bank", QStyle::SP_DirHomeIcon},
+        {"building.columns.fill", "view-bank", QStyle::SP_DirHomeIcon},
+        {"calendar.badge.clock", "view-calendar", QStyle::SP_FileDialogInfoView},
+        {"chart.line.uptrend.xyaxis", "office-chart-line", QStyle::SP_ArrowUp},
+        {"doc.text.viewfinder", "document-scan", QStyle::SP_FileIcon},
+        {"arrow.2.squarepath", "view-refresh", QStyle::SP_BrowserReload},
+        {"checkmark.shield.fill", "security-high", QStyle::SP_DialogApplyButton},
+        {"checkmark.seal.fill", "checkmark", QStyle::SP_DialogApplyButton},
+        {"exclamationmark.triangle.fill", "dialog-warning", QStyle::SP_MessageBoxWarning},
+        {"arrow.triangle.2.circlepath.circle.fill", "view-refresh", QStyle::SP_BrowserReload},
+        {"arrow.down.circle", "download", QStyle::SP_ArrowDown},
+        {"arrow.down.circle.fill", "download", QStyle::SP_ArrowDown},
+        {"wifi.slash", "network-offline", QStyle::SP_MessageBoxWarning},
+        {"sparkles", "tools-wizard", QStyle::SP_MessageBoxInformation},
     }};
-    for (const auto& [symbol, pixmap] : kIcons)
+    for (const auto& [symbol, themeName, fallback] : kIcons)
         if (name == QLatin1String(symbol))
-            return style.standardIcon(pixmap);
+            return themedIcon(QString::fromLatin1(themeName), fallback, style);
     return {};
+}
+
+QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
+    using ledra::AccountType;
+    const char* name = "view-financial-account-asset";
+    switch (type) {
+    case AccountType::checking: name = "view-financial-account-checking"; break;
+    case AccountType::savings: name = "view-financial-account-savings"; break;
+    case AccountType::cash: name = "view-financial-account-cash"; break;
+    case AccountType::creditCard:
+    case AccountType::lineOfCredit: name = "view-financial-account-credit-card"; break;
+    case AccountType::investment:
+    case AccountType::retirement:
+    case AccountType::education: name = "view-financial-account-investment"; break;
+    case AccountType::asset: name = "view-financial-account-asset"; break;
+    case AccountType::liability: name = "view-financial-account-liability"; break;
+    case AccountType::loan: name = "view-financial-account-loan"; break;
+    }
+    return themedIcon(QString::fromLatin1(name), QStyle::SP_DirIcon, style);
 }
 
 } // namespace quillfen

@@ -4,9 +4,11 @@
 #include "ViewModels/UpdateCheckViewModel.h"
 #include "Views/Tools/SymbolIcon.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -142,7 +144,7 @@ QWidget* UpdateCheckSheet::buildBody() {
         break;
     }
     case UpdateCheckViewModel::Phase::upToDate: {
-        column->addWidget(plainLabel(QStringLiteral("You're running the latest release of Quillfen Zozozir Manager."),
+        column->addWidget(plainLabel(QStringLiteral("You're running the latest release of Quillfen Finance Manager."),
                                      QStringLiteral("upToDateLine")));
         if (const auto title = vm.taxSupplementTitle()) {
             auto* notice = new QFrame;
@@ -237,7 +239,8 @@ QWidget* UpdateCheckSheet::buildBody() {
         auto* message = plainLabel(vm.failureMessage().value_or(QString()), QStringLiteral("failureMessage"), 0.85);
         message->setForegroundRole(QPalette::PlaceholderText);
         auto* hint = plainLabel(QStringLiteral("Quillfen works 100% offline. You can retry anytime or disable "
-                                               "automatic startup checks in Settings (\u2318,)."),
+                                               "automatic startup checks in Settings (%1).")
+                                    .arg(QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText)),
                                 QStringLiteral("failureHint"), 0.75);
         hint->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(heading);
@@ -259,6 +262,9 @@ void UpdateCheckSheet::buildFooter() {
         delete item;
     }
     QPushButton* primary = nullptr;
+    // The buttons that close the sheet sit in the platform's order; the others stay at the left.
+    auto* box = new QDialogButtonBox;
+    box->setObjectName(QStringLiteral("buttonBox"));
     if (m_viewModel->offersUpdate()) {
         auto* skip = footerButton(QStringLiteral("Skip This Version"), QStringLiteral("skipVersionButton"));
         auto* later = footerButton(QStringLiteral("Later"), QStringLiteral("laterButton"));
@@ -268,7 +274,7 @@ void UpdateCheckSheet::buildFooter() {
         connect(primary, &QPushButton::clicked, m_viewModel, &UpdateCheckViewModel::openDownloadPage);
         m_footer->addWidget(skip);
         m_footer->addStretch();
-        m_footer->addWidget(later);
+        box->addButton(later, QDialogButtonBox::RejectRole);
     } else {
         auto* again = footerButton(QStringLiteral("Check Again"), QStringLiteral("checkAgainButton"));
         again->setEnabled(m_viewModel->canCheckAgain());
@@ -279,7 +285,8 @@ void UpdateCheckSheet::buildFooter() {
         m_footer->addStretch();
     }
     primary->setDefault(true);
-    m_footer->addWidget(primary);
+    box->addButton(primary, QDialogButtonBox::AcceptRole);
+    m_footer->addWidget(box);
 }
 
 } // namespace quillfen

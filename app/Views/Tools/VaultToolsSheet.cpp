@@ -5,6 +5,7 @@
 #include "Views/ConfirmationPrompt.h"
 #include "Views/Tools/SymbolIcon.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -74,14 +75,15 @@ VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWid
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto* done = new QPushButton(QStringLiteral("Done"));
+    auto* doneBox = new QDialogButtonBox;
+    doneBox->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* done = doneBox->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 14, 14, 14);
-    footer->addStretch();
-    footer->addWidget(done);
+    footer->addWidget(doneBox);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +177,9 @@ QGroupBox* VaultToolsSheet::buildIntegrityBox() {
     texts->setSpacing(1);
     texts->addWidget(m_headline);
     texts->addWidget(m_statusLine);
+    m_checkedLabel = plainLabel({}, QStringLiteral("integrityCheckedLabel"));
+    m_checkedLabel->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(m_checkedLabel);
     auto* summaryLayout = new QHBoxLayout(m_summaryRow);
     summaryLayout->setContentsMargins(0, 0, 0, 0);
     summaryLayout->setSpacing(8);
@@ -231,7 +236,7 @@ QGroupBox* VaultToolsSheet::buildShortcutsBox() {
     grid->setVerticalSpacing(6);
     int row = 0;
     for (const auto& [keys, description] : VaultToolsViewModel::shortcutRows()) {
-        auto* badge = plainLabel(keys);
+        auto* badge = plainLabel(keys.toString(QKeySequence::NativeText));
         QFont badgeFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         badgeFont.setBold(true);
         badge->setFont(badgeFont);
@@ -266,6 +271,7 @@ void VaultToolsSheet::updateIntegrity() {
                                      .pixmap(24, 24));
         m_headline->setText(m_viewModel->integrityHeadline().value_or(QString()));
         m_statusLine->setText(m_viewModel->integrityStatusLine().value_or(QString()));
+        m_checkedLabel->setText(m_viewModel->integrityCheckedText().value_or(QString()));
     }
 
     while (QLayoutItem* item = m_issueLayout->takeAt(0)) {

@@ -49,6 +49,7 @@ private:
     QLabel* m_summaryIcon = nullptr;
     QLabel* m_headline = nullptr;
     QLabel* m_statusLine = nullptr;
+    QLabel* m_checkedLabel = nullptr;
     QVBoxLayout* m_issueLayout = nullptr;
     QProgressBar* m_busy = nullptr;
     QLabel* m_busyLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "Models/LocalDate.h"
 #include "Persistence/LedraVault.h"
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
 #include "ViewModels/WizardNumberText.h"
 #include "Views/FormWidgets.h"
@@ -240,9 +241,7 @@ void BudgetBuilderWizardSheet::commitBudget() {
         m_frame->setErrorMessage(errorDescription(error));
         return;
     }
-    m_state.showToast(QStringLiteral("Saved ") + QString::number(written) +
-                          (written == 1 ? QStringLiteral(" budget target") : QStringLiteral(" budget targets")),
-                      false);
+    m_state.showToast(QStringLiteral("Saved ") + countedNoun(written, QStringLiteral("budget target")), false);
     if (m_onApplied)
         m_onApplied();
     accept();
@@ -431,7 +430,7 @@ QWidget* BudgetBuilderWizardSheet::buildReviewStep() {
                                       : MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::max());
     }
     line(QStringLiteral("Active Spending Categories"),
-         QString::number(active) + (active == 1 ? QStringLiteral(" category") : QStringLiteral(" categories")), false);
+         countedNoun(active, QStringLiteral("category"), QStringLiteral("categories")), false);
     line(QStringLiteral("Planned Monthly Take-Home Income"), usd(plannedIncome()), false);
     line(QStringLiteral("Planned Monthly Spending"), usd(plannedExpenses()), false);
     lines->addWidget(makeDivider(box));

@@ -5,6 +5,7 @@
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraVault.h"
 #include "Services/LoanAndDebtEngine.h"
+#include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
 #include "ViewModels/WizardNumberText.h"
 #include "Views/FormWidgets.h"
@@ -57,9 +58,7 @@ QString percentText(const char* format, double value) {
     return QString::fromLatin1(buffer);
 }
 
-QString countedAccounts(int count) {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" account") : QStringLiteral(" accounts"));
-}
+QString countedAccounts(int count) { return countedNoun(count, QStringLiteral("account")); }
 
 QLabel* heading(const QString& text, QWidget* parent, double scale = 1.25, QFont::Weight weight = QFont::DemiBold) {
     auto* label = new QLabel(text, parent);

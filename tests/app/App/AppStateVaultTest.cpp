@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -232,13 +233,28 @@ TEST_F(AppStateVaultTest, StartUpRunsTheLaunchStepsOnce) {
     m_state.bootstrapIfNeeded();
     EXPECT_EQ(m_state.vaultPath(), vaultPath);
     EXPECT_EQ(m_state.selection(), SidebarDestination(Kind::taxHub));
-    EXPECT_EQ(backupsOf(vaultPath).size(), 1);
+    // The launch backup is copied in the background.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return backupsOf(vaultPath).size() == 1; }, 10000));
     EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_updateChecks, 1);
 
     m_state.acceptAgreement();
     EXPECT_FALSE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_preferences.acceptedAgreementVersion(), QStringLiteral("1.0"));
+}
+
+TEST_F(AppStateVaultTest, ALaunchBackupThatFailsInTheBackgroundIsStillSaid) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    m_preferences.setLastVaultPath(vaultPath);
+    ledra::LedraVault::open(vaultPath).reset();
+    // A file where the backups folder belongs: no backup can be written.
+    writeFile(path(QStringLiteral("Backups")), "not a folder");
+
+    m_state.bootstrapIfNeeded();
+    EXPECT_EQ(m_state.vaultPath(), vaultPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state.errorMessage().has_value(); }, 10000));
+    // The sentence names the folder that could not be made.
+    EXPECT_TRUE(m_state.errorMessage()->contains(path(QStringLiteral("Backups")))) << m_state.errorMessage()->toStdString();
 }
 
 TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {

@@ -2,13 +2,14 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "AsUnprivilegedUser.h"
 #include "Models/AccountType.h"
 #include "Models/LocalDate.h"
 #include "Models/MoneyAmount.h"
 #include "Persistence/LedraVault.h"
+#include "ScratchDisk.h"
 #include "Services/AccountService.h"
 #include "Views/Tools/GlobalSearchSheet.h"
-#include "ScratchDisk.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -72,6 +73,7 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
         {"reconcileAction", "Reconcile Statement", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"importStatementAction", "Import Statement (OFX / QFX / QIF / CSV)\u2026",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+        {"importBillAction", "Scan / Import Bill (PDF or Photo)\u2026", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I)},
         {"backUpVaultAction", "Back Up Vault Now", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
         {"moveVaultToCloudAction", "Move Vault to Cloud Drive", {}},
         {"moveVaultToLocalAction", "Move Vault to This Device", {}},
@@ -159,6 +161,7 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
              Case{"newAccountAction", AppSheet::newAccount, {}},
              Case{"reconcileAction", AppSheet::reconciliation, {}},
              Case{"importStatementAction", AppSheet::importStatement, {}},
+             Case{"importBillAction", AppSheet::importBill, {}},
              Case{"vaultToolsAction", AppSheet::vaultTools, {}},
              Case{"budgetWizardAction", AppSheet::budgetWizard, {}},
              Case{"autoCategorizeAction", AppSheet::autoCategorize, SheetPayload::forAccount(checking)},
@@ -178,8 +181,8 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
     EXPECT_EQ(m_state.sheetPayload(AppSheet::autoCategorize), SheetPayload{});
 }
 
-// A vault file that this process may not write: made read-only by its permissions, or for the
-// superuser, whom permissions do not bind, on a small file system remounted read-only.
+// A vault file that this process may not write: made read-only by its permissions, or on a small
+// file system remounted read-only.
 bool makeReadOnlyVault(const QString& path, const ledra::testing::ScratchDisk* disk) {
     ledra::LedraVault::open(path).reset();
     if (disk)
@@ -188,14 +191,22 @@ bool makeReadOnlyVault(const QString& path, const ledra::testing::ScratchDisk* d
 }
 
 TEST_F(MainMenusTest, AReadOnlyVaultIsSaidAtOpenAndOffersNoEditingCommands) {
-    const bool superuser = ::geteuid() == 0;
+    // The superuser, whom permissions do not bind, gets a read-only disk where it may mount one, and
+    // otherwise opens the read-only file as an unprivileged user.
     const ledra::testing::ScratchDisk disk(8192);
-    if (superuser && !disk.mounted())
-        GTEST_SKIP() << "permissions do not bind the superuser, and no file system can be mounted here";
-    const QString path = superuser ? disk.path(QStringLiteral("Shared.ledramac"))
-                                   : m_dir.filePath(QStringLiteral("Shared.ledramac"));
-    ASSERT_TRUE(makeReadOnlyVault(path, superuser ? &disk : nullptr));
-    m_state.openVault(path);
+    const bool onDisk = ::geteuid() == 0 && disk.mounted();
+    const QString path =
+        onDisk ? disk.path(QStringLiteral("Shared.ledramac")) : m_dir.filePath(QStringLiteral("Shared.ledramac"));
+    ASSERT_TRUE(makeReadOnlyVault(path, onDisk ? &disk : nullptr));
+    if (onDisk) {
+        m_state.openVault(path);
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
+        const ledra::testsupport::AsUnprivilegedUser unprivileged;
+        if (!unprivileged.inForce())
+            GTEST_SKIP() << "file permissions cannot be enforced for this user";
+        m_state.openVault(path);
+    }
     ASSERT_TRUE(m_state.hasVault());
     EXPECT_TRUE(m_state.isVaultReadOnly());
     EXPECT_EQ(m_state.errorMessage(), QStringLiteral("This vault is read-only: changes cannot be saved."));

@@ -48,11 +48,16 @@ TEST(UnreadableRowsNoticeTest, SaysHowManyRowsTheListsLeaveOutOfTheVaultJustOpen
     AppState state(preferences,
                    AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {}, nullptr, std::nullopt});
     // Jobs run at once on this thread, so the count is known when the open returns; its result still
-    // arrives through the event loop.
-    UnreadableRowsNotice notice(state, [](std::function<void()> job) { job(); });
+    // arrives through the event loop, posted before the open returns.
+    int counts = 0;
+    UnreadableRowsNotice notice(state, [&counts](std::function<void()> job) {
+        ++counts;
+        job();
+    });
 
     state.openVault(sound);
-    QCoreApplication::processEvents();
+    ASSERT_EQ(counts, 1) << "the sound vault's rows were counted";
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(state.errorMessage(), std::nullopt);
 
     state.openVault(damaged);

@@ -2,6 +2,8 @@
 
 #include "DocumentFixtures.h"
 #include "HeifFixture.h"
+#include "ImportExport/BillDocumentParser.h"
+#include "ImportExport/ReceiptOCRParser.h"
 #include "Services/BillOCRError.h"
 
 #include <QTemporaryDir>
@@ -18,6 +20,12 @@ namespace {
 
 class BillOCRServiceTest : public testing::Test {
 protected:
+    // Recognised text is judged by what the parsers take from it, not by its exact spelling,
+    // which another Tesseract release may space or split otherwise without reading anything else.
+    static ledra::ParsedBillDocument parsedBill(const ExtractedBillSource& source) {
+        return ledra::BillDocumentParser::parse(source.extractedText, source.originalFileName, {}, {}, {});
+    }
+
     QUrl file(const QString& name, const QByteArray& bytes) {
         return QUrl::fromLocalFile(fixtures::writeFile(m_dir.filePath(name), bytes));
     }
@@ -71,7 +79,8 @@ TEST_F(BillOCRServiceTest, ShortEmbeddedTextIsReplacedByRecognition) {
     const ExtractedBillSource source =
         BillOCRService::extractSource(file("bill.pdf", pdfOfPages({"Electric bill due 03/15 $4.00"}, 24)));
 
-    EXPECT_EQ(source.extractedText, QStringLiteral("Electric bill due 03/15 $4.00"));
+    EXPECT_EQ(parsedBill(source).amountDue, ledra::MoneyAmount::cents(400)) << source.extractedText.toStdString();
+    EXPECT_TRUE(source.extractedText.contains(QStringLiteral("Electric"))) << source.extractedText.toStdString();
     EXPECT_TRUE(source.usedVisionOCR);
 }
 
@@ -94,7 +103,9 @@ TEST_F(BillOCRServiceTest, PastedPictureIsKeptAsPngAndReadPieceByPiece) {
 
     EXPECT_EQ(source.originalFileName, QStringLiteral("ScannedBill-20240307-143005.png"));
     EXPECT_TRUE(source.fileData.startsWith("\x89PNG"));
-    EXPECT_EQ(source.extractedText, QStringLiteral("CORNER GROCERY\nMilk\n3.49\nBread\n2.99\nTOTAL\n6.48"));
+    const ledra::ParsedReceipt receipt = ledra::ReceiptOCRParser::parse(source.extractedText);
+    EXPECT_EQ(receipt.merchantName, QStringLiteral("CORNER GROCERY")) << source.extractedText.toStdString();
+    EXPECT_EQ(receipt.totalAmount, ledra::MoneyAmount::cents(648));
     EXPECT_TRUE(source.usedVisionOCR);
     ASSERT_TRUE(source.previewImage.has_value());
     EXPECT_EQ(source.previewImage->size(), QSize(900, 520));
@@ -107,7 +118,7 @@ TEST_F(BillOCRServiceTest, HeicPhotoIsReadAsAPicture) {
 
     const ExtractedBillSource source = BillOCRService::extractSource(file("bill.HEIC", heic));
 
-    EXPECT_EQ(source.extractedText, QStringLiteral("Amount due\n$45.00"));
+    EXPECT_EQ(parsedBill(source).amountDue, ledra::MoneyAmount::cents(4500)) << source.extractedText.toStdString();
     EXPECT_TRUE(source.usedVisionOCR);
     EXPECT_EQ(source.fileData, heic);
 }

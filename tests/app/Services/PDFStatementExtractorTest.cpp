@@ -2,6 +2,8 @@
 
 #include "../StatementPdfFixtures.h"
 #include "DocumentFixtures.h"
+#include "ImportExport/PDFStatementParser.h"
+#include "ImportExport/ReceiptOCRParser.h"
 #include "Services/ExtractionCancelled.h"
 #include "Services/PDFStatementExtractorError.h"
 #include "Services/TextRecognitionError.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <tuple>
 
 using fixtures::PlacedText;
 using ledra::StatementDocumentPage;
@@ -50,6 +53,37 @@ const std::vector<PlacedText> kScannedRows = {
 
 QByteArray scannedPdf(int pages) {
     return fixtures::makePdf(pages, [](QPainter& painter, int) { fixtures::drawScannedPage(painter, kScannedRows); });
+}
+
+std::vector<std::int64_t> pageIndices(const ExtractedPDFDocument& document) {
+    std::vector<std::int64_t> indices;
+    for (const StatementDocumentPage& page : document.pages)
+        indices.push_back(page.pageIndex);
+    return indices;
+}
+
+// Recognised text is judged by what the statement parser takes from it (page, date, payee and
+// amount of each row), not by its exact spelling, which another Tesseract release may space or
+// split otherwise without reading anything else.
+ledra::ExtractedPDFStatement parsed(const ExtractedPDFDocument& document) {
+    return ledra::PDFStatementParser::parse(document.pages, std::nullopt, ledra::AccountType::checking,
+                                            ledra::LocalDate(2024, 6, 15));
+}
+using ParsedRow = std::tuple<std::int64_t, ledra::LocalDate, QString, ledra::MoneyAmount>;
+std::vector<ParsedRow> rowsOf(const ledra::ExtractedPDFStatement& statement) {
+    std::vector<ParsedRow> rows;
+    for (const ledra::ExtractedStatementRow& row : statement.rows)
+        rows.emplace_back(row.pageIndex, row.date, row.payee, row.amount);
+    return rows;
+}
+
+// The lines of all pages, as a receipt's text.
+QString joinedLines(const ExtractedPDFDocument& document) {
+    QStringList lines;
+    for (const StatementDocumentPage& page : document.pages)
+        for (const QString& line : page.lines)
+            lines << line;
+    return lines.join(u'\n');
 }
 
 TEST_F(PDFStatementExtractorTest, TextPagesKeepReadingOrderAndColumns) {
@@ -162,12 +196,14 @@ TEST_F(PDFStatementExtractorTest, ScannedAndShortPagesAreRecognised) {
 
     const ExtractedPDFDocument document = PDFStatementExtractor::extract(file("scan.pdf", pdf));
 
-    const std::vector<StatementDocumentPage> expected = {
-        {0, {"Statement period January"}},
-        {1, {"01/05\tCOFFEE SHOP\t-4.50", "01/06\tPAYROLL\t1,250.00"}},
-        {3, {"Closing balance 1245.50"}},
-    };
-    EXPECT_EQ(document.pages, expected);
+    EXPECT_EQ(pageIndices(document), (std::vector<std::int64_t>{0, 1, 3}));
+    EXPECT_EQ(document.pages.at(0), (StatementDocumentPage{0, {"Statement period January"}}));
+    const ledra::ExtractedPDFStatement statement = parsed(document);
+    EXPECT_EQ(rowsOf(statement),
+              (std::vector<ParsedRow>{{1, ledra::LocalDate(2024, 1, 5), "COFFEE SHOP", ledra::MoneyAmount::cents(-450)},
+                                      {1, ledra::LocalDate(2024, 1, 6), "PAYROLL", ledra::MoneyAmount::cents(125000)}}))
+        << joinedLines(document).toStdString();
+    EXPECT_EQ(statement.endingBalance, ledra::MoneyAmount::cents(124550)) << "from the recognised last page";
     EXPECT_TRUE(document.usedVisionOCR);
     EXPECT_EQ(document.ocrPageCount, 2);
     EXPECT_NE(document.pdfDocument, nullptr);
@@ -178,9 +214,10 @@ TEST_F(PDFStatementExtractorTest, PhotoIsRecognisedAsOnePage) {
 
     const ExtractedPDFDocument document = PDFStatementExtractor::extract(file("receipt.png", png));
 
-    const std::vector<StatementDocumentPage> expected = {
-        {0, {"CORNER GROCERY", "Milk\t3.49", "Bread\t2.99", "TOTAL\t6.48"}}};
-    EXPECT_EQ(document.pages, expected);
+    EXPECT_EQ(pageIndices(document), std::vector<std::int64_t>{0});
+    const ledra::ParsedReceipt receipt = ledra::ReceiptOCRParser::parse(joinedLines(document));
+    EXPECT_EQ(receipt.merchantName, QStringLiteral("CORNER GROCERY")) << joinedLines(document).toStdString();
+    EXPECT_EQ(receipt.totalAmount, ledra::MoneyAmount::cents(648));
     EXPECT_TRUE(document.usedVisionOCR);
     EXPECT_EQ(document.ocrPageCount, 1);
     EXPECT_EQ(document.pdfDocument, nullptr);

@@ -99,7 +99,7 @@ TEST_F(HomeDashboardViewModelTest, RecentActivityShowsTheNewestLinesAndFollowsEv
     m_fixture.addTransaction(checking, 900_dollars, QStringLiteral("Payroll"), ledra::LocalDate(2024, 3, 7));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_viewModel.recentActivity().size() == 2; }));
     EXPECT_EQ(m_viewModel.recentActivity().at(0),
-              (HomeMetric{QStringLiteral("Mar 7, 2024 \u00B7 Payroll \u00B7 Checking"), "$900.00", false}));
+              (HomeMetric{QStringLiteral("3/7/2024 \u00B7 Payroll \u00B7 Checking"), "$900.00", false}));
     EXPECT_EQ(m_viewModel.recentActivity().at(1).value, QStringLiteral("-$12.00"));
     EXPECT_TRUE(m_viewModel.recentActivity().at(1).isNegative);
 }

@@ -120,9 +120,7 @@ TEST_F(ImportStatementViewModelTest, ThePreviewShowsSixRowsAndThreeWarningsOfAny
     csv += "bad,Broken,1\nbad,Broken,1\nbad,Broken,1\nbad,Broken,1\n";
     auto vm = open(QStringLiteral("long.csv"), csv);
 
-    EXPECT_EQ(vm->previewTitle(), QStringLiteral("Preview (7 transactions parsed \u2022 ") +
-                                      ledra::LocalDate(2024, 3, 1).formattedShort() + QStringLiteral(" \u2013 ") +
-                                      ledra::LocalDate(2024, 3, 7).formattedShort() + QStringLiteral(")"));
+    EXPECT_EQ(vm->previewTitle(), QStringLiteral("Preview (7 transactions parsed \u2022 3/1/2024 \u2013 3/7/2024)"));
     const auto rows = vm->previewRows();
     ASSERT_EQ(rows.size(), 6U);
     EXPECT_EQ(rows.front().payee, QStringLiteral("Shop 1"));

@@ -1,6 +1,7 @@
 #include "ViewModels/PDFStatementWorkbenchModel.h"
 
 #include "../AppTestSupport.h"
+#include "../ExtractionTestSupport.h"
 #include "../StatementPdfFixtures.h"
 #include "../ToolsTestSupport.h"
 
@@ -253,19 +254,23 @@ TEST_F(PDFStatementWorkbenchModelTest, CancellingOrReplacingARunPublishesNothing
     model->loadDocuments({second, first});
     EXPECT_TRUE(model->isExtracting());
     EXPECT_TRUE(model->showsExtractionCount());
+    const QPointer<quillfen::DocumentExtractionJob> cancelled = quillfen::testing::currentExtractionJob(*model);
+    ASSERT_FALSE(cancelled.isNull());
     model->cancelExtraction();
     EXPECT_FALSE(model->isExtracting());
-    QTest::qWait(200);
+    ASSERT_TRUE(quillfen::testing::waitUntilReadsStopped(*model, {cancelled}));
     EXPECT_TRUE(model->entries().empty());
     EXPECT_FALSE(model->isExtracting());
 
     // A second run started while the first reads: only the second's file is listed.
     model->loadDocuments({second, first});
+    const QPointer<quillfen::DocumentExtractionJob> replaced = quillfen::testing::currentExtractionJob(*model);
+    ASSERT_FALSE(replaced.isNull());
     model->loadDocuments({third});
     EXPECT_FALSE(model->showsExtractionCount());
     EXPECT_EQ(model->extractionProgressText(), QStringLiteral("Extracting statement layout & transactions on-device…"));
     waitForExtraction(*model);
-    QTest::qWait(200);
+    ASSERT_TRUE(quillfen::testing::waitUntilReadsStopped(*model, {replaced}));
     EXPECT_EQ(fileNames(model->entries()), std::vector<QString>{QStringLiteral("c.pdf")});
 }
 

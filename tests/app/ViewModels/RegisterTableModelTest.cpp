@@ -36,10 +36,10 @@ TEST(RegisterTableModelTest, CellsShowPaymentsDepositsAndBalancesAndFollowDelive
     // Newest first: the refund, then the untitled payment that took the balance below zero.
     EXPECT_EQ(cell(0, Column::payeeMemo).toString(), QStringLiteral("Refund \u2014 store"));
     EXPECT_EQ(cell(0, Column::cleared).toString(), QStringLiteral("C"));
-    EXPECT_EQ(cell(0, Column::deposit).toString(), MoneyAmount::cents(250).formatted("USD"));
+    EXPECT_EQ(cell(0, Column::deposit).toString(), QStringLiteral("$2.50"));
     EXPECT_TRUE(cell(0, Column::payment).toString().isEmpty());
     EXPECT_EQ(cell(1, Column::payeeMemo).toString(), QStringLiteral("Untitled"));
-    EXPECT_EQ(cell(1, Column::payment).toString(), MoneyAmount::dollars(40).formatted("USD"));
+    EXPECT_EQ(cell(1, Column::payment).toString(), QStringLiteral("$40.00"));
     EXPECT_EQ(cell(1, Column::balance, RegisterTableModel::RawValueRole).toLongLong(),
               MoneyAmount::dollars(-30).rawValue());
     EXPECT_EQ(model.headerData(static_cast<int>(Column::category), Qt::Horizontal).toString(),
@@ -109,7 +109,7 @@ TEST(RegisterTableModelTest, RowsCarryTheirBadgesAndMarkers) {
     const std::vector<Case> cases = {
         {"flagged line", flaggedId, true, QStringLiteral("Marked as reimbursable work expense"), Marker::none,
          QStringLiteral("Work"), false},
-        {"split", splitId, false, QStringLiteral("Contains reimbursable work split item(s)"), Marker::split, {}, false},
+        {"split", splitId, false, QStringLiteral("Contains reimbursable work split items"), Marker::split, {}, false},
         {"transfer", transferId, false, {}, Marker::transfer, {}, false},
         {"void", voidId, false, {}, Marker::none, {}, true},
     };

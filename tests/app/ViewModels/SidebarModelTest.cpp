@@ -167,7 +167,7 @@ TEST_F(SidebarModelTest, ATotalTooLargeToAddSaysSoInsteadOfWrapping) {
     EXPECT_EQ(text(account(a).parent(), Column::balance), sentence);
     EXPECT_EQ(netWorth().siblingAtColumn(static_cast<int>(Column::balance)).data(SidebarModel::RawBalanceRole),
               QVariant());
-    EXPECT_EQ(text(account(a), Column::balance), huge.formatted(QStringLiteral("USD")));
+    EXPECT_EQ(text(account(a), Column::balance), QStringLiteral("$922,337,203,685,477.58"));
 }
 
 } // namespace

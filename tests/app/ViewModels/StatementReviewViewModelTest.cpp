@@ -221,6 +221,10 @@ TEST_F(StatementReviewViewModelTest, EachDecisionPostsTheItemOnceWithTheCardsEdi
         EXPECT_EQ(state().errorMessage(), std::nullopt);
         EXPECT_EQ(transactionCount(), before + c.newTransactions);
         EXPECT_EQ(status(c.itemId), c.expectedStatus);
+        if (c.expectedStatus == ledra::ImportQueueStatus::excluded) {
+            ASSERT_TRUE(state().toastMessage().has_value());
+            EXPECT_TRUE(state().toastMessage()->startsWith(QStringLiteral("Excluded ")));
+        }
     }
 
     const ledra::ImportQueueItem added = *queueItem(vault(), ids[0]);

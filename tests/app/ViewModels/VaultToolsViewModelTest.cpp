@@ -36,7 +36,7 @@ TEST(VaultToolsTexts, StorageFiguresUsePluralsExceptForLedgerRecords) {
         QString records;
     };
     for (const Case& c : {Case{1, QStringLiteral("1 file ("), QStringLiteral("1 snapshot"),
-                               QStringLiteral("1 accounts \u2022 1 transactions")},
+                               QStringLiteral("1 account \u2022 1 transaction")},
                           Case{0, QStringLiteral("0 files ("), QStringLiteral("0 snapshots"),
                                QStringLiteral("0 accounts \u2022 0 transactions")},
                           Case{1200, QStringLiteral("1200 files ("), QStringLiteral("1200 snapshots"),
@@ -60,7 +60,7 @@ TEST(VaultToolsTexts, StorageFiguresUsePluralsExceptForLedgerRecords) {
 
 TEST(VaultToolsTexts, AReportReadsAsItsChecksSay) {
     ledra::IntegrityReport failedChecks{.sqliteIntegrityOK = false, .foreignKeysOK = true};
-    EXPECT_EQ(VaultToolsViewModel::headlineFor(failedChecks), QStringLiteral("0 Issue(s) Detected"));
+    EXPECT_EQ(VaultToolsViewModel::headlineFor(failedChecks), QStringLiteral("0 Issues Detected"));
     EXPECT_EQ(VaultToolsViewModel::statusLineFor(failedChecks),
               QStringLiteral("SQLite Integrity: Error \u2022 Foreign Keys: OK"));
 
@@ -69,7 +69,7 @@ TEST(VaultToolsTexts, AReportReadsAsItsChecksSay) {
         .foreignKeysOK = false,
         .issues = {{QStringLiteral("split_1"), QStringLiteral("error"), QStringLiteral("Split total mismatch."), false},
                    {QStringLiteral("orphan_transfers"), QStringLiteral("warning"), QStringLiteral("1 orphan."), true}}};
-    EXPECT_EQ(VaultToolsViewModel::headlineFor(findings), QStringLiteral("2 Issue(s) Detected"));
+    EXPECT_EQ(VaultToolsViewModel::headlineFor(findings), QStringLiteral("2 Issues Detected"));
     EXPECT_THAT(VaultToolsViewModel::statusLineFor(findings).toStdString(), HasSubstr("Foreign Keys: Violation"));
     EXPECT_THAT(VaultToolsViewModel::issueLinesFor(findings),
                 testing::ElementsAre(IntegrityIssueLine{QStringLiteral("split_1"),
@@ -131,9 +131,9 @@ TEST_F(VaultToolsViewModelTest, RepairAsksNamingWhatItDeletesThenRepairsAndCheck
     EXPECT_EQ(m_jobs.pendingCount(), 0u) << "declined: nothing runs";
     const QString& question = m_questions.front();
     EXPECT_TRUE(question.startsWith(QStringLiteral("Auto-Repair Issues\n")));
-    EXPECT_THAT(question.toStdString(), HasSubstr("1 transfer(s) reference a missing counterpart transaction. Their "
+    EXPECT_THAT(question.toStdString(), HasSubstr("1 transfer references a missing counterpart transaction. Their "
                                                   "transfer links will be cleared."));
-    EXPECT_THAT(question.toStdString(), HasSubstr("1 attachment record(s) point to missing files on disk. Those whose "
+    EXPECT_THAT(question.toStdString(), HasSubstr("1 attachment record points to missing files on disk. Those whose "
                                                   "file cannot be written back"));
     EXPECT_THAT(question.toStdString(), HasSubstr("will be deleted"));
     EXPECT_THAT(question.toStdString(), HasSubstr("cannot be undone"));

@@ -8,46 +8,46 @@
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
+#include "ViewModels/RegisterViewModel.h"
 #include "ViewModels/SidebarModel.h"
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Home/HomeOverviewView.h"
-#include "Views/NoVaultView.h"
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 #include "Views/Import/StatementReviewView.h"
+#include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
-#include "ViewModels/RegisterViewModel.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/SidebarView.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
-#include <QTableView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+using quillfen::AccountEditorSheet;
+using quillfen::AccountsOverviewView;
 using quillfen::AgreementSheet;
 using quillfen::AppState;
-using quillfen::HomeOverviewView;
-using quillfen::AccountsOverviewView;
 using quillfen::CategoryManagerView;
-using quillfen::AccountEditorSheet;
-using quillfen::ReconciliationWizardSheet;
+using quillfen::HomeOverviewView;
 using quillfen::MainWindow;
 using quillfen::NoVaultView;
 using quillfen::PlaceholderView;
+using quillfen::ReconciliationWizardSheet;
 using quillfen::SidebarDestination;
 using quillfen::SidebarModel;
 using quillfen::SidebarView;
@@ -110,7 +110,8 @@ TEST_F(MainWindowTest, FirstShowStartsTheApplicationAndABrokenVaultLeavesTheEmpt
 
     QSignalSpy quit(&state(), &AppState::quitRequested);
     m_window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.findChild<QMessageBox*>(QStringLiteral("noticeAlert")) != nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_window.findChild<QMessageBox*>(QStringLiteral("noticeAlert")) != nullptr; }));
 
     auto* alert = m_window.findChild<QMessageBox*>(QStringLiteral("noticeAlert"));
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Notice"));
@@ -203,12 +204,14 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_window.windowTitle() == QStringLiteral("Joint Checking \u2014 In-Memory Vault"); }));
     EXPECT_EQ(m_window.detailScreen(), page.data());
-    EXPECT_EQ(qobject_cast<quillfen::RegisterView*>(page.data())->accountSummary().account.name, QStringLiteral("Joint Checking"));
+    EXPECT_EQ(qobject_cast<quillfen::RegisterView*>(page.data())->accountSummary().account.name,
+              QStringLiteral("Joint Checking"));
 
     // An account that is gone is said to be so, and no sidebar row stays highlighted.
     m_fixture.vault().accounts().deleteAccount(checking);
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
-    EXPECT_EQ(qobject_cast<PlaceholderView*>(m_window.detailScreen())->title(), QStringLiteral("Account not available"));
+    EXPECT_EQ(qobject_cast<PlaceholderView*>(m_window.detailScreen())->title(),
+              QStringLiteral("Account not available"));
     EXPECT_TRUE(sidebar()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("In-Memory Vault"));
 }
@@ -227,6 +230,14 @@ TEST_F(MainWindowTest, TheToastShowsOverTheScreenOffersUndoOnlyWhenAskedAndGoes)
     EXPECT_EQ(label->text(), QStringLiteral("Backup saved: <b>x</b>"));
     EXPECT_FALSE(undo->isVisible());
     EXPECT_TRUE(m_window.centralWidget()->rect().contains(toast->geometry()));
+    // A short text takes one line and its own width, never a guessed wrapping width.
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_LE(toast->height(), label->fontMetrics().height() * 2 + 16);
+    // A long one wraps within the toast's widest.
+    state().showToast(QString(300, u'x').replace(QStringLiteral("xxxxx"), QStringLiteral("word ")));
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(toast->width(), 560);
 
     const ledra::TransactionRestoreSnapshot snapshot{QStringLiteral("T1"), ledra::TransactionKind::withdrawal,
                                                      std::nullopt, QStringLiteral("Cafe")};
@@ -265,6 +276,22 @@ TEST_F(MainWindowTest, ScreenshotWithAccounts) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(m_window.grab().save(folder + QStringLiteral("/main-window.png")));
+
+    // Home, the accounts overview and a register at the common 1260x820 and at the smallest size.
+    const std::vector<std::pair<SidebarDestination, QString>> screens = {
+        {SidebarDestination(Kind::home), QStringLiteral("home")},
+        {SidebarDestination(Kind::accountsOverview), QStringLiteral("accounts-overview")},
+        {SidebarDestination::account(checking), QStringLiteral("register")}};
+    for (const auto& [destination, name] : screens) {
+        clickSidebar(destination);
+        for (const auto& [size, suffix] : {std::pair{QSize(1260, 820), QString()},
+                                           std::pair{MainWindow::kMinimumSize, QStringLiteral("-minimum")}}) {
+            m_window.resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(m_window.grab().save(folder + QStringLiteral("/main-window-") + name + suffix +
+                                             QStringLiteral(".png")));
+        }
+    }
 }
 
 } // namespace
@@ -335,6 +362,20 @@ TEST_F(MainWindowTest, TheRegisterToolbarItemsShowOnlyWithTheRegister) {
     ASSERT_NE(editor, nullptr);
     editor->reject();
 
+    // Deleting the account from its editor says so.
+    const QString spare = m_fixture.addAccount(QStringLiteral("Spare"), ledra::AccountType::savings, 0_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    state().requestSheet(quillfen::AppSheet::editAccount, quillfen::SheetPayload::forAccount(spare));
+    QCoreApplication::processEvents();
+    AccountEditorSheet* spareEditor = nullptr;
+    for (auto* sheet : m_window.findChildren<AccountEditorSheet*>())
+        if (sheet->isVisible())
+            spareEditor = sheet;
+    ASSERT_NE(spareEditor, nullptr);
+    spareEditor->setConfirmHandler([](QWidget*, const quillfen::ConfirmationRequest&) { return true; });
+    spareEditor->findChild<QPushButton*>(QStringLiteral("deleteButton"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().toastMessage() == QStringLiteral("Deleted Spare"); }, 5000));
+
     clickSidebar(SidebarDestination(Kind::home));
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(bar->actions().isEmpty());
@@ -362,10 +403,17 @@ TEST_F(MainWindowTest, EditDeleteDeletesTheRegistersSelectionOnlyWhileTheListHas
     QApplication::setActiveWindow(&m_window);
     search->setFocus();
     deleteCommand->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(reg->viewModel().entries().size(), 2U);
+    // A deletion is written before the command returns; the vault shows whether one happened.
+    EXPECT_EQ(m_fixture.vault().ledger().fetchRegister(checking, {}).size(), 2U);
 
+    // The one line goes once its question is answered.
+    int asked = 0;
+    reg->setConfirmHandler([&](QWidget*, const quillfen::ConfirmationRequest&) {
+        ++asked;
+        return true;
+    });
     table->setFocus();
     deleteCommand->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reg->viewModel().entries().size() == 1; }, 10000));
+    EXPECT_EQ(asked, 1);
 }

@@ -34,8 +34,9 @@ TEST(ScreenRegistryTest, EachDestinationShowsItsRegisteredScreenOrTheNotAvailabl
             EXPECT_EQ(placeholder->message(), PlaceholderView::notAvailableMessage(*destination.label()));
         }
     }
-    // Home, All Accounts, Statements to Read, Categories & Tags.
-    EXPECT_EQ(registered, 4);
+    // Home, All Accounts, Statements to Read, Categories & Tags, Expense Reports, Loans & Debt,
+    // Bills & Deposits, Cash Flow Forecast, Budget, Tax Hub.
+    EXPECT_EQ(registered, 10);
 }
 
 } // namespace

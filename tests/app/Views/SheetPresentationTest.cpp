@@ -44,13 +44,21 @@ protected:
         return sheet == AppSheet::editAccount ? SheetPayload::forAccount(*m_account) : SheetPayload{};
     }
 
+    // The registered sheets that open a dialog: the budget wizard's entry answers with a Notice
+    // until the wizard exists.
+    std::vector<AppSheet> dialogSheets() const {
+        std::vector<AppSheet> sheets = m_window.sheetRegistry().sheets();
+        std::erase(sheets, AppSheet::budgetWizard);
+        return sheets;
+    }
+
     quillfen::testing::AppStateFixture m_fixture;
     MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
     std::optional<QString> m_account;
 };
 
 TEST_F(SheetPresentationTest, EverySheetOpensOnceFromItsRequestAndClosingItTakesTheRequestBack) {
-    const std::vector<AppSheet> sheets = m_window.sheetRegistry().sheets();
+    const std::vector<AppSheet> sheets = dialogSheets();
     // Every sheet this version has is in the table.
     for (const AppSheet sheet : {AppSheet::agreement, AppSheet::updateCheck, AppSheet::newAccount,
                                  AppSheet::editAccount, AppSheet::reconciliation, AppSheet::autoCategorize,
@@ -100,7 +108,7 @@ TEST_F(SheetPresentationTest, ReplacingTheVaultClosesEveryVaultSheetAndRestartsE
     auto& feature = m_fixture.state().addFeatureState<quillfen::testing::CountingFeatureState>();
     ASSERT_EQ(feature.starts, 1);
     (void)prepare(AppSheet::reconciliation);
-    const std::vector<AppSheet> sheets = m_window.sheetRegistry().sheets();
+    const std::vector<AppSheet> sheets = dialogSheets();
     for (const AppSheet sheet : sheets)
         m_fixture.state().requestSheet(sheet, prepare(sheet));
     ASSERT_EQ(visibleDialogs().size(), sheets.size());

@@ -76,11 +76,14 @@ TEST(MortgageDocumentParser, DatesWithAndWithoutYears) {
         {"", "statement_2024_03_15.pdf", LocalDate(2024, 3, 15)},
         {"", "03-15-2024 statement.pdf", LocalDate(2024, 3, 15)},
         {"", "statement 2009-01-01.pdf", std::nullopt},
-        {"Statement Date 02/31/2024", "x.pdf", std::nullopt},        // a day February lacks
+        {"Statement Date 02/31/2024", "x.pdf", std::nullopt}, // a day February lacks
         {"Statement Date 13/40", "x.pdf", std::nullopt},
         {"Statement Date 02/31", "x.pdf", std::nullopt},
-        {"Statement Date 04/02", "x.pdf", LocalDate(2024, 4, 2)},    // the year read in
-        {"Statement Date 12/28", "x.pdf", LocalDate(2023, 12, 28)},  // would be eight months ahead
+        {"Statement Date 04/02", "x.pdf", LocalDate(2024, 4, 2)},   // the year read in
+        {"Statement Date 12/28", "x.pdf", LocalDate(2023, 12, 28)}, // would be eight months ahead
+        {"Statement Date 04/20", "x.pdf", LocalDate(2024, 4, 20)},  // the day it is read
+        {"Statement Date 06/21", "x.pdf", LocalDate(2024, 6, 21)},  // 62 days ahead: still this year
+        {"Statement Date 06/22", "x.pdf", LocalDate(2023, 6, 22)},  // 63 days ahead: last year's
         {"Billing date 2024-03-01", "x.pdf", LocalDate(2024, 3, 1)},
     };
     for (const auto& c : cases)

@@ -241,6 +241,7 @@ TEST(PDFStatementParser, GivesYearlessDatesTheirYear) {
         {"no period, mid-year", "Your statement", kToday, {2023, 12, 20}, {2024, 1, 5}},
         {"no period, new year's week", "Your statement", {2024, 1, 10}, {2023, 12, 20}, {2024, 1, 5}},
         {"no period, late December", "Your statement", {2024, 12, 31}, {2024, 12, 20}, {2024, 1, 5}},
+        {"no period, a line dated today", "Your statement", {2024, 12, 20}, {2024, 12, 20}, {2024, 1, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,6 +90,8 @@ TEST(DocumentAttachment, FileSizeInDecimalUnits) {
     DocumentAttachment a = minimalAttachment();
     a.fileSizeBytes = 532;
     EXPECT_EQ(a.formattedFileSize(QLocale::c()).toStdString(), "532 bytes");
+    a.fileSizeBytes = 1;
+    EXPECT_EQ(a.formattedFileSize(QLocale::c()).toStdString(), "1 byte");
     a.fileSizeBytes = 1'234'567;
     EXPECT_EQ(a.formattedFileSize(QLocale::c()).toStdString(), "1.2 MB");
     EXPECT_EQ(a.formattedFileSize(QLocale(QLocale::German)).toStdString(), "1,2 MB");

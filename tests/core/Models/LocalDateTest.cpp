@@ -145,11 +145,11 @@ TEST(LocalDate, FormattedInTheNamedLocale) {
         const char* mediumText;
     };
     const Case cases[] = {
-        {LocalDate(2024, 3, 7), "en_US", "3/7/24", "Mar 7, 2024"},
-        {LocalDate(2024, 3, 7), "C", "3/7/24", "Mar 7, 2024"},
-        {LocalDate(2024, 3, 7), "de_DE", "07.03.24", "07.03.2024"},
-        {LocalDate(2024, 2, 31), "en_US", "3/2/24", "Mar 2, 2024"},
-        {LocalDate(1500, 3, 1), "en_US", "3/1/00", "Mar 1, 1500"}, // no Julian dates before 1582
+        {LocalDate(2024, 3, 7), "en_US", "3/7/2024", "Mar 7, 2024"},
+        {LocalDate(2024, 3, 7), "C", "3/7/2024", "Mar 7, 2024"},
+        {LocalDate(2024, 3, 7), "de_DE", "07.03.2024", "07.03.2024"},
+        {LocalDate(2024, 2, 31), "en_US", "3/2/2024", "Mar 2, 2024"},
+        {LocalDate(1500, 3, 1), "en_US", "3/1/1500", "Mar 1, 1500"}, // no Julian dates before 1582; never "00"
         {LocalDate(1'000'000'000, 1, 1), "en_US", "1000000000-01-01", "1000000000-01-01"},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,7 @@ TEST(LocaleFormat, TheCLocaleCountsAsUsEnglish) {
     EXPECT_NE(name, u"C");
     EXPECT_NE(name, u"POSIX");
     EXPECT_FALSE(name.isEmpty());
-    // The test runner sets LC_ALL=C.UTF-8, the state of a bare build machine.
+    // The tests' main() sets LC_ALL=C.UTF-8, the state of a bare build machine.
     if (QLocale::system().name() != u"C")
         GTEST_SKIP() << "not running under the C locale";
     EXPECT_EQ(name.toStdString(), "en_US");
@@ -24,7 +24,7 @@ TEST(LocaleFormat, TheCLocaleCountsAsUsEnglish) {
               "$12.005");
     EXPECT_EQ(ledra::MoneyAmount::fromRaw(10000).formatted(QStringLiteral("USD"), true).toStdString(), "+$1.00");
     EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedMedium().toStdString(), "Mar 7, 2024");
-    EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedShort().toStdString(), "3/7/24");
+    EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedShort().toStdString(), "3/7/2024");
 }
 
 TEST(LocaleFormat, NumbersKeepEveryDigitOfTheDecimal) {

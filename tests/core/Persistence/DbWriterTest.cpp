@@ -384,7 +384,9 @@ TEST_P(KilledWriter, LeavesAllOrNothing) {
         try {
             auto writer = open();
             writer->write([&](Connection& c) {
-                // 64 KiB rows: more than the page cache holds, so uncommitted pages reach the log.
+                // 64 KiB rows: more than the page cache holds (shrunk here below the vault's
+                // generous one), so uncommitted pages reach the log.
+                c.exec("PRAGMA cache_size = 256");
                 const QByteArray data(64 * 1024, 'x');
                 for (int i = 0; i < kRows; ++i)
                     c.execute("INSERT INTO blobs (data) VALUES (?1)", {data});

@@ -64,6 +64,8 @@ std::vector<SentenceCase> sentenceCases() {
         {"cannotModifyReconciledWithoutConfirmation", LedraError::cannotModifyReconciledWithoutConfirmation(),
          Kind::CannotModifyReconciledWithoutConfirmation,
          "Cannot modify a reconciled transaction without confirmation."},
+        {"reimbursementExceedsDeposit", LedraError::reimbursementExceedsDeposit(MoneyAmount::fromRaw(2000000)),
+         Kind::ReimbursementExceedsDeposit, "Only $200.00 of this deposit is left to apply."},
     };
 }
 
@@ -86,7 +88,7 @@ TEST(LedraError, EveryCaseHasItsOwnKind) {
     std::set<Kind> kinds;
     for (const auto& c : sentenceCases())
         kinds.insert(c.kind);
-    EXPECT_EQ(kinds.size(), 16u);
+    EXPECT_EQ(kinds.size(), 17u);
 }
 
 TEST(LedraError, EqualityComparesCaseAndPayload) {

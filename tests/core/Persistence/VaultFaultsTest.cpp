@@ -1,6 +1,7 @@
 // The vault under faults of the machine: processes killed in the middle of a backup or a move, the
 // vault's folder renamed or deleted while it is open, read-only files and disks, a full disk.
 
+#include "AsUnprivilegedUser.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraVault.h"
@@ -34,6 +35,7 @@ using ledra::DatabaseError;
 using ledra::DbWriter;
 using ledra::LedraVault;
 using ledra::SqlRow;
+using ledra::testsupport::AsUnprivilegedUser;
 namespace CloudDriveVaultManager = ledra::CloudDriveVaultManager;
 namespace StorageFailure = ledra::StorageFailure;
 namespace VaultBackups = ledra::VaultBackups;
@@ -374,12 +376,15 @@ TEST_F(VaultFaultsTest, AVaultOnAReadOnlyDiskOpensReadOnlyAndWritableOnceTheDisk
 }
 
 TEST_F(VaultFaultsTest, AReadOnlyFileOpensReadOnlyAndItsLogFilesDoNotKeepItSoOnceWritable) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     const QString vaultPath = path("Home.ledramac");
     addAccounts(LedraVault::open(vaultPath)->dbWriter(), "A", 2);
     ASSERT_EQ(::chmod(QFile::encodeName(vaultPath).constData(), 0444), 0);
+    // The folder stays the user's own to write in, as it is for anyone but root.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0777), 0);
     {
+        const AsUnprivilegedUser unprivileged;
+        if (!unprivileged.inForce())
+            GTEST_SKIP() << "file permissions cannot be enforced for this user";
         auto vault = LedraVault::open(vaultPath);
         expectReadOnlyVault(*vault, 2);
     }

@@ -84,13 +84,13 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     std::vector<std::string> known;
     for (const QString& name : VaultMigrations::knownNames())
         known.push_back(name.toStdString());
-    // The nineteen migrations of the vault format, then our own indexes for account balances and
-    // recent activity.
-    ASSERT_EQ(known.size(), 21u);
+    // The nineteen migrations of the vault format, then our own indexes for account balances,
+    // recent activity, the register's screenfuls, the expense dashboard and queue matches.
+    ASSERT_EQ(known.size(), 24u);
     EXPECT_EQ(known.front(), "v1_initial_schema");
     EXPECT_EQ(known[18], "v19_espp_suite");
     EXPECT_EQ(known[19], "v20_account_balance_index");
-    EXPECT_EQ(known.back(), "v21_recent_activity_index");
+    EXPECT_EQ(known.back(), "v24_queue_match_index");
     EXPECT_EQ(column(c, "SELECT identifier FROM schema_migrations ORDER BY rowid"), known);
 
     // Counted as the schema lists them: the bookkeeping table and SQLite's own tables and
@@ -100,8 +100,10 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
               39);
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'sqlite_%'"),
               0);
-    // The format's 29 indexes plus idx_transactions_account_status_amount and idx_transactions_recent.
-    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 31);
+    // The format's 29 indexes plus idx_transactions_account_status_amount, idx_transactions_recent,
+    // idx_transactions_register (in place of the format's idx_transactions_account_date), the two
+    // partial indexes of the expense dashboard and idx_import_queue_matched.
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 34);
     EXPECT_EQ(
         count(c,
               "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql LIKE 'CREATE UNIQUE INDEX%'"),
@@ -109,7 +111,7 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' OR type = 'trigger'"), 0);
     EXPECT_EQ(column(c, "PRAGMA foreign_key_check"), std::vector<std::string>{});
 
-    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "21");
+    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "24");
     EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'base_currency'"), "USD");
     const QString createdAt =
         QString::fromStdString(text(c, "SELECT value FROM vault_metadata WHERE key = 'created_at'"));
@@ -210,7 +212,7 @@ TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
         migrateThrough(c, name.toUtf8().constData());
         VaultMigrations::migrate(c);
         EXPECT_EQ(schemaOf(c), expected);
-        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "21");
+        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "24");
         // The catch-up data steps find the complete seed and add nothing to it.
         EXPECT_EQ(text(c, kSeedCounts), "7/118/5/4/9/1/0");
     }

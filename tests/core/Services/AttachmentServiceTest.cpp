@@ -3,6 +3,7 @@
 #include "AttachmentTestSupport.h"
 #include "Persistence/DatabaseError.h"
 #include "TestVault.h"
+#include "WithoutFilePrivileges.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -302,8 +303,10 @@ TEST_F(AttachmentServiceTest, FilesOfRowsThatWentWithTheirOwnerAreSweptAway) {
 TEST_F(AttachmentServiceTest, AFileThatCannotBeRemovedIsReported) {
     const DocumentAttachment a = attach("locked", QStringLiteral("locked.pdf"));
     QFile::setPermissions(folderPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(storedPath(a)).remove()) // running as root: permissions do not stop removal
-        GTEST_SKIP() << "file permissions are not enforced for this user";
+    // Also under root, which removes from a read-only folder as it likes.
+    const ledra::testsupport::WithoutFilePrivileges unprivileged;
+    if (!unprivileged.inForce())
+        GTEST_SKIP() << "file permissions cannot be enforced for this user";
     try {
         m_service->deleteAttachment(a.id);
         ADD_FAILURE() << "the failed removal was not reported";

@@ -248,3 +248,24 @@ TEST_F(ReimbursementMatching, UnlinkingWhileAnotherLinkStillCoversKeepsReimburse
 }
 
 } // namespace
+
+// One payout spread over several reports never gives away more than it holds.
+TEST_F(ReimbursementMatching, ADepositGivesNoMoreThanItsLinksToOtherReportsLeave) {
+    const QString payout = deposit("500", LocalDate(2024, 4, 1));
+    const QString other = saveReport(QStringLiteral("Other")).id;
+    (void)m_service.linkReimbursementDeposit(other, payout, usd("300"));
+    EXPECT_EQ(m_service.remainingDepositAmount(payout, m_report), usd("200"));
+    // The report's own link does not count against it: relinking rewrites its amount.
+    EXPECT_EQ(m_service.remainingDepositAmount(payout, other), usd("500"));
+
+    try {
+        (void)m_service.linkReimbursementDeposit(m_report, payout, usd("200.01"));
+        FAIL() << "an amount above what is left was accepted";
+    } catch (const LedraError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Only $200.00 of this deposit is left to apply."));
+    }
+    EXPECT_EQ(linkCount(), 1);
+    (void)m_service.linkReimbursementDeposit(m_report, payout, usd("200"));
+    EXPECT_EQ(m_service.remainingDepositAmount(payout, m_report), usd("200"));
+    EXPECT_EQ(linkCount(), 2);
+}

@@ -341,3 +341,28 @@ TEST_F(CandidateSearch, OnlyThe500NewestWithdrawalsAreSearched) {
 }
 
 } // namespace
+
+namespace {
+
+class BatchAssign : public ExpenseServiceTest {};
+
+TEST_F(BatchAssign, AssignsInOneWriteAndCountsOnlyRowsThatExist) {
+    const QString checking = addAccount(QStringLiteral("Checking"));
+    const QString report = saveReport(QStringLiteral("Trip")).id;
+    const QString first = addTransaction({.accountId = checking, .date = LocalDate(2024, 3, 1), .amount = usd("-5")});
+    const QString second = addTransaction({.accountId = checking, .date = LocalDate(2024, 3, 2), .amount = usd("-7")});
+
+    EXPECT_EQ(m_service.assignTransactions({first, QStringLiteral("no-such-id"), second}, report), 2);
+    const ExpenseDashboardSnapshot snapshot = m_service.fetchDashboardSnapshot();
+    ASSERT_EQ(snapshot.reports.size(), 1u);
+    EXPECT_EQ(snapshot.reports[0].items.size(), 2u);
+}
+
+TEST_F(BatchAssign, UnknownReportAssignsNothing) {
+    const QString checking = addAccount(QStringLiteral("Checking"));
+    const QString line = addTransaction({.accountId = checking, .date = LocalDate(2024, 3, 1), .amount = usd("-5")});
+    EXPECT_THROW((void)m_service.assignTransactions({line}, QStringLiteral("gone")), LedraError);
+    EXPECT_TRUE(m_service.fetchDashboardSnapshot().unassignedItems.empty());
+}
+
+} // namespace

@@ -226,6 +226,42 @@ TEST_F(ImportRulesTest, TemplatesAreSavedByTrimmedNameAndASharedNameReplacesTheS
     EXPECT_EQ(m_imports.fetchCSVTemplates(), std::vector<CSVImportTemplate>{expectedBank});
 }
 
+TEST_F(ImportRulesTest, ARecordWithoutACreationTimeGetsTheSavesAndAnUnreadableOneHidesNoOther) {
+    CSVImportTemplate timeless = csvTemplate(QStringLiteral("Timeless"), 1);
+    timeless.createdAt = QDateTime();
+    const QDateTime before = currentTimestamp();
+    const CSVImportTemplate saved = m_imports.saveCSVTemplate(timeless);
+    EXPECT_TRUE(saved.createdAt.isValid());
+    EXPECT_GE(saved.createdAt, before);
+
+    const CSVImportTemplate bank = m_imports.saveCSVTemplate(csvTemplate(QStringLiteral("Bank"), 2));
+    PDFStatementProfile profile;
+    profile.id = newRecordId();
+    profile.name = QStringLiteral("Zed Bank");
+    profile.createdAt = QDateTime();
+    const PDFStatementProfile storedProfile = m_imports.savePDFProfile(profile);
+    EXPECT_TRUE(storedProfile.createdAt.isValid());
+    PDFStatementProfile other = profile;
+    other.id = newRecordId();
+    other.name = QStringLiteral("Acme");
+    other.createdAt = QDateTime(QDate(2024, 2, 1), QTime(9, 0), Qt::UTC);
+    (void)m_imports.savePDFProfile(other);
+
+    // Rows as older versions wrote them: an empty creation time, and one that is no time at all.
+    m_writer->write([&](Connection& c) {
+        c.execute("UPDATE csv_import_templates SET created_at = '' WHERE id = ?1", {saved.id});
+        c.execute("UPDATE pdf_statement_profiles SET created_at = 'yesterday' WHERE id = ?1", {storedProfile.id});
+    });
+    CSVImportTemplate listedTimeless = saved;
+    listedTimeless.createdAt = QDateTime();
+    EXPECT_EQ(m_imports.fetchCSVTemplates(), (std::vector<CSVImportTemplate>{bank, listedTimeless}));
+    const std::vector<PDFStatementProfile> profiles = m_imports.fetchPDFProfiles();
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profiles[0], other);
+    EXPECT_EQ(profiles[1].name, QStringLiteral("Zed Bank"));
+    EXPECT_FALSE(profiles[1].createdAt.isValid());
+}
+
 TEST_F(ImportRulesTest, ProfilesFollowTheSameNamingRule) {
     auto profile = [](const QString& name, const QString& keyword) {
         PDFStatementProfile p;

@@ -101,6 +101,14 @@ TEST_F(LedgerSaveTest, RefusedDraftsFailWithTheirSentenceBeforeAnythingIsWritten
          },
          LedraError::splitTotalMismatch(cents(6000), cents(5000)),
          "Split items sum to $50.00, which does not match the transaction total of $60.00."},
+        {"split lines of the size of the total but the other sign",
+         [&] {
+             TransactionDraft d = draft(m_checking, cents(-6000), "Rent");
+             d.splits = {splitLine(cents(4000)), splitLine(cents(2000))};
+             return d;
+         },
+         LedraError::splitTotalMismatch(cents(-6000), cents(6000)),
+         "Split items sum to $60.00, which does not match the transaction total of -$60.00."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,12 +123,15 @@ TEST_F(LedgerSaveTest, RefusedDraftsFailWithTheirSentenceBeforeAnythingIsWritten
 
 TEST_F(LedgerSaveTest, AmountsBeyondTheMoneyRangeAreErrorsNotWrappedValues) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    // Each total wrapped into 64 bits would match the transaction's amount.
     TransactionDraft splitOverflow = draft(m_checking, MoneyAmount::fromRaw(-2), "Rent");
     splitOverflow.splits = {splitLine(MoneyAmount::fromRaw(kMax)), splitLine(MoneyAmount::fromRaw(kMax))};
+    TransactionDraft splitUnderflow = draft(m_checking, MoneyAmount::fromRaw(1), "Refund", TransactionKind::deposit);
+    splitUnderflow.splits = {splitLine(MoneyAmount::fromRaw(kMin)), splitLine(MoneyAmount::fromRaw(kMin + 1))};
     // The lowest raw amount has no opposite for the other leg.
-    const TransactionDraft noOpposite =
-        transfer(m_checking, m_savings, MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::min()));
-    for (const TransactionDraft& d : {splitOverflow, noOpposite}) {
+    const TransactionDraft noOpposite = transfer(m_checking, m_savings, MoneyAmount::fromRaw(kMin));
+    for (const TransactionDraft& d : {splitOverflow, splitUnderflow, noOpposite}) {
         try {
             save(d);
             ADD_FAILURE() << "saved an amount that cannot be calculated with";

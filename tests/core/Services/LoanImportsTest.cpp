@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -209,6 +210,35 @@ TEST_F(LoanImportsTest, CountsCountWhatWasStored) {
     EXPECT_EQ(failed.importedCount, 1);
     EXPECT_EQ(failed.archivedPDFCount, 0);
     EXPECT_EQ(failed.failedArchiveCount, 1);
+}
+
+// The undated refusal has its other side: a statement with any one of its dates is booked, on the
+// posting date first, then the statement date, then the due date.
+TEST_F(LoanImportsTest, AStatementIsBookedOnItsPostingThenItsStatementThenItsDueDate) {
+    const struct {
+        const char* file;
+        std::optional<LocalDate> posted, stated, due;
+        LocalDate booked;
+    } cases[] = {
+        {"all.pdf", LocalDate(2024, 3, 5), LocalDate(2024, 3, 1), LocalDate(2024, 3, 15), LocalDate(2024, 3, 5)},
+        {"stated.pdf", std::nullopt, LocalDate(2024, 4, 1), LocalDate(2024, 4, 15), LocalDate(2024, 4, 1)},
+        {"due.pdf", std::nullopt, std::nullopt, LocalDate(2024, 5, 15), LocalDate(2024, 5, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ParsedMortgageStatement statement = statementOf(c.file, LocalDate(), 250, 0, 0, 250);
+        statement.paymentPostedDate = c.posted;
+        statement.statementDate = c.stated;
+        statement.paymentDueDate = c.due;
+        const auto result = import({statement}, MortgageStatementImportMode::mortgagePrincipalOnly);
+        EXPECT_EQ(result.importedCount, 1);
+        const auto lines = register_(m_loan);
+        const auto booked = std::find_if(lines.begin(), lines.end(), [&](const RegisterEntry& e) {
+            return e.transaction.memo == QStringLiteral("Imported from %1").arg(QLatin1StringView(c.file));
+        });
+        ASSERT_NE(booked, lines.end());
+        EXPECT_EQ(booked->transaction.date, c.booked);
+    }
 }
 
 TEST_F(LoanImportsTest, EscrowBalanceComesFromTheNewestStatement) {

@@ -98,3 +98,53 @@ TEST_F(LoanServiceTest, TermsGoWithTheirAccount) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoanServiceTest, SetupStoresAssetValuationLoanAndTermsInOneWriteOrNothing) {
+    LoanService::LoanSetup setup;
+    setup.newAsset = LoanService::LoanSetup::NewAccount{.name = QStringLiteral("Primary Residence"),
+                                                        .currencyCode = QStringLiteral("USD"),
+                                                        .openingBalance = MoneyAmount::dollars(450000),
+                                                        .openingDate = LocalDate(2024, 3, 1)};
+    setup.firstValuation = AssetValuation{.id = QStringLiteral("AV-1"),
+                                          .valuationDate = LocalDate(2024, 3, 1),
+                                          .marketValue = MoneyAmount::dollars(400000),
+                                          .source = QStringLiteral("Purchase Price"),
+                                          .createdAt = QDateTime(QDate(2024, 3, 1), QTime(9, 0), Qt::UTC)};
+    setup.newLoanAccount = LoanService::LoanSetup::NewAccount{.name = QStringLiteral("Home Loan"),
+                                                              .currencyCode = QStringLiteral("USD"),
+                                                              .openingBalance = MoneyAmount::dollars(-350000),
+                                                              .openingDate = LocalDate(2024, 3, 1),
+                                                              .interestRate = 6.25};
+    setup.terms = termsFor(QString());
+
+    // A terms save that fails (a rate that cannot be stored) takes the new accounts with it.
+    LoanService::LoanSetup failing = setup;
+    failing.terms.annualInterestRate = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW((void)m_loans.saveLoanSetup(failing), std::invalid_argument);
+    EXPECT_TRUE(m_accounts.fetchAllAccounts(true).empty());
+
+    // An account whose currency is unknown fails on its key: nothing of the setup stays.
+    LoanService::LoanSetup badLoan = setup;
+    badLoan.newLoanAccount->currencyCode = QStringLiteral("ZZZ");
+    EXPECT_ANY_THROW((void)m_loans.saveLoanSetup(badLoan));
+    EXPECT_TRUE(m_accounts.fetchAllAccounts(true).empty());
+
+    const LoanTerms stored = m_loans.saveLoanSetup(setup);
+    const std::vector<Account> accounts = m_accounts.fetchAllAccounts(true);
+    ASSERT_EQ(accounts.size(), 2U);
+    const Account& asset = accounts[0].type == AccountType::asset ? accounts[0] : accounts[1];
+    const Account& loan = accounts[0].type == AccountType::loan ? accounts[0] : accounts[1];
+    EXPECT_EQ(asset.name, QStringLiteral("Primary Residence"));
+    EXPECT_TRUE(asset.isFavorite);
+    EXPECT_EQ(loan.openingBalance, MoneyAmount::dollars(-350000));
+    EXPECT_EQ(stored.accountId, loan.id);
+    EXPECT_EQ(stored.linkedAssetAccountId, asset.id);
+    const std::vector<AssetValuation> valuations = m_loans.fetchAssetValuations(asset.id);
+    ASSERT_EQ(valuations.size(), 1U);
+    EXPECT_EQ(valuations[0].marketValue, MoneyAmount::dollars(400000));
+    EXPECT_EQ(m_loans.fetchLoanTerms(loan.id), stored);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -133,6 +134,19 @@ TEST_F(LoanSummariesTest, WhatEachLoanOwes) {
     EXPECT_EQ(plan.itemResults.size(), 3u);
     m_accounts.setClosed(owing.id, true);
     EXPECT_EQ(m_loans.fetchLoanSummaries().size(), 3u);
+
+    // Paid more than it owed: a balance in its favour is nothing owed either, and no debt.
+    const Account overpaid = account(QStringLiteral("Personal"), AccountType::loan, usd(-1000));
+    saveTerms(overpaid, 1000);
+    book(overpaid, 1100);
+    const auto afterOverpaying = m_loans.fetchLoanSummaries();
+    const auto found = std::find_if(afterOverpaying.begin(), afterOverpaying.end(),
+                                    [&](const LoanScheduleSummary& s) { return s.account.id == overpaid.id; });
+    ASSERT_NE(found, afterOverpaying.end());
+    EXPECT_EQ(found->currentBalance, MoneyAmount::zero());
+    EXPECT_TRUE(found->schedule.empty());
+    EXPECT_EQ(m_loans.buildDebtReductionPlan(DebtPayoffStrategy::avalanche, usd(100), 22, kToday).itemResults.size(),
+              2u);
 }
 
 TEST_F(LoanSummariesTest, PaymentPartsEquityAndEscrow) {

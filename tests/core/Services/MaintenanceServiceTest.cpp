@@ -8,11 +8,11 @@
 #include "Services/AttachmentService.h"
 #include "Services/CategoryService.h"
 #include "TestVault.h"
+#include "WithoutFilePrivileges.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -166,8 +166,7 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
     EXPECT_EQ(hits[5], (GlobalSearchHit{.id = QStringLiteral("bill_") + water.id,
                                         .kind = GlobalSearchResultKind::recurringBill,
                                         .title = QStringLiteral("Water bill"),
-                                        .subtitle = QStringLiteral("Monthly • Next due ") +
-                                                    LocalDate(2024, 4, 15).formattedShort(),
+                                        .subtitle = QStringLiteral("Monthly • Next due 4/15/2024"),
                                         .amount = MoneyAmount::dollars(-80),
                                         .date = LocalDate(2024, 4, 15),
                                         .targetAccountId = bills.id}));
@@ -177,14 +176,13 @@ TEST_F(MaintenanceServiceTest, GlobalSearchListsEveryKindInItsOwnOrder) {
                                         .subtitle = QStringLiteral("ETF • US Equities")}));
     const DocumentAttachment storedByText = *m_attachments->fetchAttachment(byText.id);
     EXPECT_EQ(hits[7],
-              (GlobalSearchHit{.id = QStringLiteral("doc_") + byText.id,
-                               .kind = GlobalSearchResultKind::attachment,
-                               .title = QStringLiteral("scan.jpg"),
-                               .subtitle = QStringLiteral("Attached bill/receipt (") +
-                                           storedByText.formattedFileSize(QLocale()) +
-                                           QStringLiteral(") — Click to open in the default viewer"),
-                               .date = LocalDate::fromDate(storedByText.createdAt, QTimeZone::systemTimeZone()),
-                               .attachment = storedByText}));
+              (GlobalSearchHit{
+                  .id = QStringLiteral("doc_") + byText.id,
+                  .kind = GlobalSearchResultKind::attachment,
+                  .title = QStringLiteral("scan.jpg"),
+                  .subtitle = QStringLiteral("Attached bill/receipt (1 byte) — Click to open in the default viewer"),
+                  .date = LocalDate::fromDate(storedByText.createdAt, QTimeZone::systemTimeZone()),
+                  .attachment = storedByText}));
 
     for (const QString& blank : {QString(), QStringLiteral("   "), QStringLiteral(" \n\t")})
         EXPECT_EQ(m_maintenance->globalSearch(blank, 40), std::vector<GlobalSearchHit>());
@@ -401,12 +399,11 @@ TEST_F(MaintenanceServiceTest, TransfersWithoutTheirCounterpartAreUnlinked) {
     }
     const IntegrityReport report = m_maintenance->runIntegrityCheck();
     ASSERT_EQ(report.issues.size(), 1U);
-    EXPECT_EQ(
-        report.issues[0],
-        (IntegrityIssue{.id = QStringLiteral("orphan_transfers"),
-                        .severity = QStringLiteral("warning"),
-                        .description = QStringLiteral("2 transfer(s) reference a missing counterpart transaction."),
-                        .autoFixable = true}));
+    EXPECT_EQ(report.issues[0],
+              (IntegrityIssue{.id = QStringLiteral("orphan_transfers"),
+                              .severity = QStringLiteral("warning"),
+                              .description = QStringLiteral("2 transfers reference a missing counterpart transaction."),
+                              .autoFixable = true}));
     EXPECT_EQ(m_maintenance->repairIntegrityIssues(), 2);
     for (const QString& id : orphans) {
         const Transaction t = transaction(id);
@@ -440,9 +437,19 @@ TEST_F(MaintenanceServiceTest, SplitTotalsThatDoNotAddUpAreReportedAndLeftAlone)
     const Transaction huge = splitTransaction(QStringLiteral("Huge"), MoneyAmount::fromRaw(-2), LocalDate(2024, 1, 5));
     addSplitLine(huge.id, MoneyAmount::fromRaw(top), 0);
     addSplitLine(huge.id, MoneyAmount::fromRaw(top), 1);
+    // Lines of the total's size but the other sign.
+    const Transaction reversed =
+        splitTransaction(QStringLiteral("Reversed"), MoneyAmount::dollars(-50), LocalDate(2024, 1, 6));
+    addSplitLine(reversed.id, MoneyAmount::dollars(20), 0);
+    addSplitLine(reversed.id, MoneyAmount::dollars(30), 1);
+    // Two lines at the bottom of the range: a 64-bit sum would wrap to 1.
+    const std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+    const Transaction deep = splitTransaction(QStringLiteral("Deep"), MoneyAmount::fromRaw(1), LocalDate(2024, 1, 7));
+    addSplitLine(deep.id, MoneyAmount::fromRaw(bottom), 0);
+    addSplitLine(deep.id, MoneyAmount::fromRaw(bottom + 1), 1);
 
     const IntegrityReport report = m_maintenance->runIntegrityCheck();
-    ASSERT_EQ(report.issues.size(), 3U);
+    ASSERT_EQ(report.issues.size(), 5U);
     EXPECT_EQ(report.issues[0], (IntegrityIssue{.id = QStringLiteral("split_") + short10.id,
                                                 .severity = QStringLiteral("error"),
                                                 .description = QStringLiteral("Split total mismatch on \"Grocer\" (") +
@@ -450,6 +457,8 @@ TEST_F(MaintenanceServiceTest, SplitTotalsThatDoNotAddUpAreReportedAndLeftAlone)
                                                 .autoFixable = false}));
     EXPECT_EQ(report.issues[1].id, QStringLiteral("split_") + emptyFive.id);
     EXPECT_EQ(report.issues[2].id, QStringLiteral("split_") + huge.id);
+    EXPECT_EQ(report.issues[3].id, QStringLiteral("split_") + reversed.id);
+    EXPECT_EQ(report.issues[4].id, QStringLiteral("split_") + deep.id);
     EXPECT_FALSE(report.isHealthy());
 
     EXPECT_EQ(m_maintenance->repairIntegrityIssues(), 0);
@@ -470,7 +479,7 @@ TEST_F(MaintenanceServiceTest, MissingFilesComeBackFromEmbeddedCopiesOrLoseTheir
     EXPECT_EQ(report.issues[0],
               (IntegrityIssue{.id = QStringLiteral("missing_attachments"),
                               .severity = QStringLiteral("warning"),
-                              .description = QStringLiteral("1 attachment record(s) point to missing files on disk."),
+                              .description = QStringLiteral("1 attachment record points to missing files on disk."),
                               .autoFixable = true}));
 
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + kept.relativePath));
@@ -492,7 +501,7 @@ TEST_F(MaintenanceServiceTest, AMissingFolderIsReportedAndItsRowsAreKept) {
     EXPECT_EQ(issueIds(report),
               (std::vector<QString>{QStringLiteral("orphan_transfers"), QStringLiteral("attachments_folder_missing")}));
     EXPECT_EQ(report.issues[1].description,
-              QStringLiteral("2 attachment record(s) point to a missing attachments folder; they are kept in case "
+              QStringLiteral("2 attachment records point to a missing attachments folder; they are kept in case "
                              "the folder is only unavailable."));
     EXPECT_FALSE(report.issues[1].autoFixable);
     EXPECT_FALSE(QFileInfo::exists(folderPath()));
@@ -514,7 +523,7 @@ TEST_F(MaintenanceServiceTest, HostileStoredNamesCountAsMissingAndReachNothing) 
 
     const IntegrityReport report = m_maintenance->runIntegrityCheck();
     ASSERT_EQ(report.issues.size(), 1U);
-    EXPECT_EQ(report.issues[0].description, QStringLiteral("2 attachment record(s) point to missing files on disk."));
+    EXPECT_EQ(report.issues[0].description, QStringLiteral("2 attachment records point to missing files on disk."));
     EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("new.txt"))));
 
     // The row without a copy goes; the one that still holds its document stays.
@@ -534,8 +543,10 @@ TEST_F(MaintenanceServiceTest, ARepairThatCannotWriteACopyBackFailsAndChangesNot
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + copied.relativePath));
     ASSERT_TRUE(QFile::remove(folderPath() + u'/' + lost.relativePath));
     QFile::setPermissions(folderPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folderPath()).isWritable()) // running as root: permissions do not stop writing
-        GTEST_SKIP() << "file permissions are not enforced for this user";
+    // Also under root, which writes into a read-only folder as it likes.
+    const ledra::testsupport::WithoutFilePrivileges unprivileged;
+    if (!unprivileged.inForce())
+        GTEST_SKIP() << "file permissions cannot be enforced for this user";
 
     EXPECT_THROW((void)m_maintenance->repairIntegrityIssues(), DatabaseError);
     EXPECT_EQ(transaction(orphan.id).transferTransactionId, orphan.transferTransactionId);
@@ -543,7 +554,7 @@ TEST_F(MaintenanceServiceTest, ARepairThatCannotWriteACopyBackFailsAndChangesNot
     EXPECT_TRUE(m_attachments->fetchAttachment(copied.id).has_value());
     // The check itself never fails on the file system: it counts what it could not bring back.
     EXPECT_EQ(m_maintenance->runIntegrityCheck().issues.back().description,
-              QStringLiteral("2 attachment record(s) point to missing files on disk."));
+              QStringLiteral("2 attachment records point to missing files on disk."));
     QFile::setPermissions(folderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -179,6 +180,13 @@ TEST_P(BeginTest, StartsFromTheReconciledBalanceAndPostsInterestAndChargeSigned)
         expectedOffered.insert(t.id);
     }
     EXPECT_EQ(lines(account).size(), 4 + c.posted.size());
+    // Posted in one write on one day, they stand in the register in the order they were posted.
+    std::vector<QString> registerOrder;
+    for (const Transaction& t : lines(account))
+        if (std::find(session.postedTransactionIds.begin(), session.postedTransactionIds.end(), t.id) !=
+            session.postedTransactionIds.end())
+            registerOrder.push_back(t.id);
+    EXPECT_EQ(registerOrder, session.postedTransactionIds);
     // Reconciled and void lines are never offered; cleared ones, the postings included, start ticked.
     std::set<QString> offered;
     for (const ReconciliationCandidate& candidate : state.candidates)

@@ -2,12 +2,18 @@
 
 #include "../../AccountScreensTestSupport.h"
 #include "ViewModels/AccountEditorViewModel.h"
+#include "Views/DateField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -20,9 +26,11 @@ namespace {
 
 class AccountEditorSheetTest : public ::testing::Test {
 protected:
-    std::unique_ptr<AccountEditorSheet> makeSheet(std::optional<ledra::Account> account = std::nullopt) {
+    std::unique_ptr<AccountEditorSheet> makeSheet(std::optional<ledra::Account> account = std::nullopt,
+                                                  QWidget* window = nullptr) {
         auto sheet = std::make_unique<AccountEditorSheet>(
-            m_app.vault(), std::move(account), [this](const ledra::Account& saved) { m_saved.push_back(saved); });
+            m_app.vault(), std::move(account), [this](const ledra::Account& saved) { m_saved.push_back(saved); },
+            window);
         sheet->setConfirmHandler([this](QWidget*, const ConfirmationRequest& request) {
             m_asked.push_back(request);
             return m_answer;
@@ -42,7 +50,10 @@ protected:
 };
 
 TEST_F(AccountEditorSheetTest, SectionsAndHeightFollowTheTypeAtOnce) {
-    auto sheet = makeSheet();
+    // On a main window of the common 1260x820.
+    QWidget window;
+    window.resize(1260, 820);
+    auto sheet = makeSheet(std::nullopt, &window);
     auto* typeCombo = child<QComboBox>(*sheet, "typeCombo");
     auto* balance = child<QLineEdit>(*sheet, "openingBalanceField");
     auto* warning = child<QWidget>(*sheet, "balanceWarning");
@@ -52,7 +63,9 @@ TEST_F(AccountEditorSheetTest, SectionsAndHeightFollowTheTypeAtOnce) {
 
     choose(typeCombo, AccountType::loan);
     type(balance, QStringLiteral("2500"));
-    EXPECT_EQ(sheet->height(), 640);
+    // Taller than a loan's least height: all its sections show without scrolling.
+    EXPECT_GT(sheet->height(), 640);
+    EXPECT_LE(sheet->height(), 800);
     EXPECT_TRUE(child<QLabel>(*sheet, "loanNote")->isVisible());
     EXPECT_FALSE(warning->isVisible());
     EXPECT_TRUE(child<QWidget>(*sheet, "loanSection")->isVisible());
@@ -62,9 +75,20 @@ TEST_F(AccountEditorSheetTest, SectionsAndHeightFollowTheTypeAtOnce) {
     EXPECT_EQ(child<QComboBox>(*sheet, "loanTypeCombo")->currentText(), QStringLiteral("Mortgage"));
     child<QToolButton>(*sheet, "loanTermUpButton")->click();
     EXPECT_EQ(child<QLabel>(*sheet, "loanTermLabel")->text(), QStringLiteral("Term: 372 months (31.0 yrs)"));
+    // Every section's fields start on one line, the loan's long labels included.
+    QCoreApplication::processEvents();
+    const auto left = [&](const char* name) { return child<QWidget>(*sheet, name)->mapTo(sheet.get(), QPoint()).x(); };
+    EXPECT_EQ(left("nameField"), left("loanEscrowField"));
+    EXPECT_EQ(left("nameField"), left("openingBalanceField"));
+    EXPECT_EQ(left("nameField"), left("notesEdit"));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(sheet->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/account-editor-loan.png")));
 
     choose(typeCombo, AccountType::creditCard);
-    EXPECT_EQ(sheet->height(), 550);
+    EXPECT_GE(sheet->height(), 550);
+    EXPECT_LT(sheet->height(), 640);
     EXPECT_FALSE(child<QWidget>(*sheet, "loanSection")->isVisible());
     EXPECT_TRUE(child<QLineEdit>(*sheet, "creditLimitField")->isVisible());
     type(balance, QStringLiteral("250"));
@@ -156,6 +180,40 @@ TEST_F(AccountEditorSheetTest, DeleteAsksFirstAndTheWindowThenLeavesTheDeletedAc
         EXPECT_NE(visited, SidebarDestination::account(account.id));
     state.goBack();
     EXPECT_EQ(state.selection(), SidebarDestination::home());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountEditorSheetTest, OpensOnTheNameTakesTypedDatesAndAsksBeforeDiscarding) {
+    auto sheet = makeSheet();
+    EXPECT_EQ(sheet->focusWidget(), child<QLineEdit>(*sheet, "nameField"));
+    // Unchanged: Escape closes without a question.
+    QTest::keyClick(child<QLineEdit>(*sheet, "nameField"), Qt::Key_Escape);
+    EXPECT_TRUE(m_asked.empty());
+    EXPECT_FALSE(sheet->isVisible());
+
+    sheet = makeSheet();
+    type(child<QLineEdit>(*sheet, "nameField"), QStringLiteral("Everyday"));
+    auto* date = child<DateField>(*sheet, "openingDateEdit");
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("2/30/2024"));
+    child<QPushButton>(*sheet, "saveButton")->click();
+    EXPECT_TRUE(m_saved.empty()) << "a refused date is never saved as another day";
+    EXPECT_TRUE(child<QLabel>(*sheet, "errorLabel")->text().contains(QStringLiteral("2/30/2024")));
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("2024-01-15"));
+    EXPECT_EQ(sheet->viewModel().openingDate(), ledra::LocalDate(2024, 1, 15));
+
+    QTest::keyClick(child<QLineEdit>(*sheet, "nameField"), Qt::Key_Escape);
+    ASSERT_EQ(m_asked.size(), 1u);
+    EXPECT_EQ(m_asked[0].title, QStringLiteral("Discard Changes?"));
+    EXPECT_TRUE(sheet->isVisible()) << "kept: the answer was no";
+    m_answer = true;
+    child<QPushButton>(*sheet, "cancelButton")->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(m_saved.empty());
 }
 
 } // namespace

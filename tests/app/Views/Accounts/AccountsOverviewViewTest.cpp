@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
@@ -101,6 +102,27 @@ TEST_F(AccountsOverviewViewTest, TheShowClosedToggleFollowsAppState) {
     toggle->click();
     EXPECT_FALSE(m_app.state().includeClosedAccounts());
     EXPECT_FALSE(toggle->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountsOverviewViewTest, ColumnsHaveHeadersAndTheNetWorthAddsEveryBalance) {
+    createAccount(m_app.vault(), {.name = QStringLiteral("Checking"), .openingBalance = ledra::MoneyAmount::dollars(2500)});
+    createAccount(m_app.vault(), {.name = QStringLiteral("Visa"),
+                                  .type = ledra::AccountType::creditCard,
+                                  .openingBalance = ledra::MoneyAmount::dollars(-800)});
+    ASSERT_TRUE(m_app.waitForAccounts(2));
+    auto* tree = child<QTreeView>("accountsTree");
+    EXPECT_FALSE(tree->isHeaderHidden());
+    const auto title = [&](Column c) { return m_view.model().headerData(static_cast<int>(c), Qt::Horizontal).toString(); };
+    EXPECT_EQ(title(Column::name), QStringLiteral("Account"));
+    EXPECT_EQ(title(Column::balance), QStringLiteral("Balance"));
+    EXPECT_EQ(title(Column::reconciled), QStringLiteral("Reconciled"));
+    EXPECT_EQ(child<QLabel>("netWorthValue")->text(), QStringLiteral("$1,700.00"));
+    // Rows have room around their text.
+    EXPECT_GT(tree->visualRect(firstAccountRow()).height(), tree->fontMetrics().height() + 8);
 }
 
 } // namespace

@@ -42,3 +42,17 @@ TEST(UserGuideWindowTest, ListsEveryDestinationAndTheShortcutsEscaped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UserGuideWindowTest, OpensCentredOnTheWindowItBelongsTo) {
+    QWidget owner;
+    owner.setGeometry(200, 150, 1260, 820);
+    owner.show();
+    auto* guide = new UserGuideWindow({}, &owner);
+    guide->show();
+    const QPoint centre = guide->geometry().center();
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 4);
+}
+
+} // namespace

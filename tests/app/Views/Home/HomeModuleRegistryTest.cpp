@@ -23,8 +23,9 @@ TEST(HomeModuleRegistryTest, EachModuleOfThisVersionBuildsItsOwnCard) {
     quillfen::HomeDashboardViewModel dashboard(fixture.state());
     dashboard.reload();
     const HomeModuleRegistry registry = HomeModuleRegistry::application();
-    const std::vector<HomeModuleKey> shown{HomeModuleKey::kpiStrip, HomeModuleKey::financialAlerts,
-                                           HomeModuleKey::favoriteAccounts, HomeModuleKey::recentActivity};
+    const std::vector<HomeModuleKey> shown{HomeModuleKey::kpiStrip,         HomeModuleKey::financialAlerts,
+                                           HomeModuleKey::favoriteAccounts, HomeModuleKey::upcomingBills,
+                                           HomeModuleKey::budgetPulse,      HomeModuleKey::recentActivity};
     for (const HomeModuleKey key : ledra::allHomeModuleKeys()) {
         SCOPED_TRACE(ledra::caseName(key).toStdString());
         const HomeModuleRegistry::Factory* make = registry.find(key);

@@ -31,8 +31,9 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
                                                   40_dollars, QStringLiteral("USD"), true);
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     HomeOverviewView view(m_fixture.state());
-    EXPECT_EQ(moduleTitles(view), (QStringList{"Net Worth & Balances Summary", "Financial Alerts & Reminders",
-                                               "Favorite Accounts", "Recent Activity"}));
+    EXPECT_EQ(moduleTitles(view),
+              (QStringList{"Net Worth & Balances Summary", "Financial Alerts & Reminders", "Favorite Accounts",
+                           "Bills & Deposits Due", "Spending & Budget Snapshot", "Recent Activity"}));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("homeGreeting"))->text(),
               QStringLiteral("Welcome back, In-Memory Vault"));
     for (const QLabel* label : view.findChildren<QLabel*>())
@@ -49,7 +50,8 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
     });
     HomeOverviewView reopened(m_fixture.state());
     EXPECT_EQ(moduleTitles(reopened),
-              (QStringList{"Financial Alerts & Reminders", "Favorite Accounts", "Recent Activity"}));
+              (QStringList{"Financial Alerts & Reminders", "Favorite Accounts", "Bills & Deposits Due",
+                           "Spending & Budget Snapshot", "Recent Activity"}));
 }
 
 TEST_F(HomeOverviewViewTest, TheBalancesFollowWrites) {
@@ -85,8 +87,8 @@ TEST_F(HomeOverviewViewTest, CommonTasksRaiseTheirSheets) {
     EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::budgetWizard));
     view.findChild<QPushButton*>(QStringLiteral("importStatementTaskButton"))->click();
     EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::importStatement));
-    // A sheet this version does not present gets no button.
-    EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("interviewTaskButton")), nullptr);
+    view.findChild<QPushButton*>(QStringLiteral("interviewTaskButton"))->click();
+    EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::taxRetirementWizard));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "Views/MainWindow.h"
 #include "App/ImportQueueState.h"
+#include "Views/MainWindow.h"
 
 #include "../../AppTestSupport.h"
+#include "../../StatementPdfFixtures.h"
 #include "Views/Import/ImportStatementSheet.h"
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
-#include "../../StatementPdfFixtures.h"
 
 #include <QTemporaryDir>
 
@@ -98,10 +98,13 @@ TEST_F(ImportStatementPresentationTest, PDFsGoOnToTheWorkbenchAboveTheSheetAndIt
     workbench->model().stageAllIncludedStatements();
     ASSERT_TRUE(workbench->model().isStaging());
     workbench->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().isShowing(quillfen::AppSheet::importStatement); }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !m_fixture.state().isShowing(quillfen::AppSheet::importStatement); }, 10000));
     EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::statementsToRead));
-    EXPECT_EQ(m_fixture.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(checking),
-              2);
+    // The queue's counts arrive through their own observation, after the sheet has gone.
+    auto& queue = m_fixture.state().feature<quillfen::ImportQueueState>();
+    EXPECT_TRUE(m_fixture.waitFor([&] { return queue.pendingImportCountsByAccount().value(checking) == 2; }))
+        << queue.pendingImportCountsByAccount().value(checking);
     settle();
     EXPECT_EQ(openSheet(), nullptr);
 }

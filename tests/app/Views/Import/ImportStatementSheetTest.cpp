@@ -9,6 +9,7 @@
 #include "Services/AccountService.h"
 #include "Services/ImportService.h"
 #include "Services/LedgerService.h"
+#include "Views/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,9 +52,9 @@ protected:
 
     // A sheet on screen whose file panel answers with m_chosen; what it hands to the workbench is
     // recorded.
-    std::unique_ptr<ImportStatementSheet> makeSheet(std::optional<QString> preselected) {
-        auto sheet =
-            std::make_unique<ImportStatementSheet>(m_fixture.state(), m_fixture.vault(), std::move(preselected));
+    std::unique_ptr<ImportStatementSheet> makeSheet(std::optional<QString> preselected, QWidget* window = nullptr) {
+        auto sheet = std::make_unique<ImportStatementSheet>(m_fixture.state(), m_fixture.vault(),
+                                                            std::move(preselected), window);
         sheet->setFileChooser([this](QWidget*) { return m_chosen; });
         QObject::connect(sheet.get(), &ImportStatementSheet::pdfStatementsChosen,
                          [this](const QStringList& paths, const std::optional<QString>& accountId) {
@@ -106,8 +109,8 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         QByteArray bytes;
         const char* badge;
         QStringList payees;
-        ledra::LocalDate first;
-        ledra::LocalDate last;
+        const char* first;
+        const char* last;
         std::optional<QString> balance;
         ledra::MoneyAmount total;
     };
@@ -116,24 +119,24 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
          quillfen::importtest::kCsv,
          "CSV",
          {QStringLiteral("Corner Cafe"), QStringLiteral("Acme Payroll"), QStringLiteral("Green Grocer")},
-         ledra::LocalDate(2024, 3, 1),
-         ledra::LocalDate(2024, 3, 5),
+         "3/1/2024",
+         "3/5/2024",
          std::nullopt,
          ledra::MoneyAmount::cents(143340)},
         {"march.ofx",
          quillfen::importtest::kOfx,
          "OFX",
          {QStringLiteral("Hardware Barn"), QStringLiteral("Refund Desk")},
-         ledra::LocalDate(2024, 3, 5),
-         ledra::LocalDate(2024, 3, 6),
+         "3/5/2024",
+         "3/6/2024",
          QStringLiteral("$250.00"),
          ledra::MoneyAmount::cents(8766)},
         {"march.qif",
          quillfen::importtest::kQif,
          "QIF",
          {QStringLiteral("Bike Shop"), QStringLiteral("Bakery")},
-         ledra::LocalDate(2024, 3, 7),
-         ledra::LocalDate(2024, 3, 8),
+         "3/7/2024",
+         "3/8/2024",
          std::nullopt,
          ledra::MoneyAmount::cents(-2525)},
     };
@@ -157,13 +160,12 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(child<QGroupBox>(*sheet, "previewBox")->title(),
                   QStringLiteral("Preview (%1 transactions parsed \u2022 %2 \u2013 %3)")
                       .arg(c.payees.size())
-                      .arg(c.first.formattedShort(), c.last.formattedShort()));
+                      .arg(QString::fromLatin1(c.first), QString::fromLatin1(c.last)));
         EXPECT_EQ(previewPayees(*sheet), c.payees);
         EXPECT_EQ(child<QWidget>(*sheet, "balanceRow")->isVisible(), c.balance.has_value());
         if (c.balance) {
             EXPECT_EQ(text(*sheet, "statementBalanceValue"), *c.balance);
-            EXPECT_EQ(text(*sheet, "statementAsOfLabel"),
-                      QStringLiteral("as of ") + ledra::LocalDate(2024, 3, 31).formattedMedium());
+            EXPECT_EQ(text(*sheet, "statementAsOfLabel"), QStringLiteral("as of Mar 31, 2024"));
         }
         EXPECT_FALSE(child<QLabel>(*sheet, "errorLabel")->isVisible());
 
@@ -420,8 +422,7 @@ TEST_F(ImportStatementSheetTest, ImportingNeedsAnOpenAccountAndUsesItsCurrency) 
     QStringList amounts;
     for (QLabel* label : sheet->findChildren<QLabel*>(QStringLiteral("previewAmount")))
         amounts << label->text();
-    EXPECT_EQ(amounts, (QStringList{ledra::MoneyAmount::cents(-1234).formatted(QStringLiteral("EUR"), true),
-                                    (100_dollars).formatted(QStringLiteral("EUR"), true)}));
+    EXPECT_EQ(amounts, (QStringList{QStringLiteral("-\u20AC12.34"), QStringLiteral("+\u20AC100.00")}));
     EXPECT_EQ(text(*sheet, "currencyNoticeLabel"),
               QStringLiteral("This statement is in USD. Its amounts will be imported unchanged as EUR, the currency "
                              "of Girokonto."));
@@ -512,13 +513,52 @@ TEST_F(ImportStatementSheetTest, AMappingChangeMadeWhileTheNextFileIsReadIsNotSh
     EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Bike Shop"), QStringLiteral("Bakery")}));
 }
 
-TEST_F(ImportStatementSheetTest, Screenshot) {
-    auto sheet = makeSheet(m_checking);
-    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});
+TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutScrollingOnACommonWindow) {
+    QWidget window;
+    window.resize(1260, 820);
+    auto sheet = makeSheet(m_checking, &window);
+    QByteArray csv = "Date,Description,Amount\n";
+    for (int day = 1; day <= 9; ++day)
+        csv += "03/0" + QByteArray::number(day) + "/2024,Shop " + QByteArray::number(day) + ",-" +
+               QByteArray::number(day) + ".00\n";
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), csv + "bad,Broken,1\n")});
     QTest::qWait(100);
+    sheet->show();
+    ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
+    EXPECT_EQ(sheet->findChildren<QWidget*>(QStringLiteral("previewRow")).size(), 6);
+    EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible());
+    EXPECT_GT(sheet->height(), ImportStatementSheet::kSize.height());
+    EXPECT_LE(sheet->height(), 820 - 20);
+    // Pickers under each other start on one line.
+    const auto left = [&](const char* name) { return child<QWidget>(*sheet, name)->mapTo(sheet.get(), QPoint()).x(); };
+    EXPECT_EQ(left("accountPicker"), left("encodingPicker"));
+    EXPECT_EQ(left("dateColumnPicker"), left("payeeColumnPicker"));
+    EXPECT_EQ(left("dateColumnPicker"), left("amountColumnPicker"));
+    EXPECT_EQ(left("dateFormatPicker"), left("memoColumnPicker"));
+    EXPECT_EQ(left("dateFormatPicker"), left("numberColumnPicker"));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
+    sheet->hide();
+
+    // The smallest main window leaves less room: the sheet stays inside it and scrolls.
+    window.resize(quillfen::MainWindow::kMinimumSize);
+    sheet->show();
+    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-minimum.png")));
+}
+
+TEST_F(ImportStatementSheetTest, AReadFileShowsItsLinesAndTheLineItCouldNotRead) {
+    auto sheet = makeSheet(m_checking);
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv + "bad,Broken,1\n")});
+    // The file read: its three lines, and the warning of the line that was not.
+    EXPECT_EQ(text(*sheet, "fileNameLabel"), QStringLiteral("march.csv"));
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Corner Cafe"), QStringLiteral("Acme Payroll"),
+                                                  QStringLiteral("Green Grocer")}));
+    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Row 5: could not parse date."));
+    EXPECT_TRUE(child<QPushButton>(*sheet, "importButton")->isEnabled());
 }
 
 TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnRow) {
@@ -533,7 +573,8 @@ TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnR
         EXPECT_EQ(picker->currentText(), QStringLiteral("Do Not Import"));
     const QList<QLabel*> notices = sheet->findChildren<QLabel*>(QStringLiteral("fileAccountNotice"));
     ASSERT_EQ(notices.size(), 2);
-    EXPECT_EQ(notices[0]->text(), QStringLiteral("No account in this vault ends in 2333; choose one, or leave it out."));
+    EXPECT_EQ(notices[0]->text(),
+              QStringLiteral("No account in this vault ends in 2333; choose one, or leave it out."));
     auto* import = child<QPushButton>(*sheet, "importButton");
     EXPECT_FALSE(import->isEnabled());
 

@@ -1,6 +1,7 @@
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 
 #include "../../AppTestSupport.h"
+#include "../../ExtractionTestSupport.h"
 #include "../../StatementPdfFixtures.h"
 #include "ViewModels/BatchSidebarListModel.h"
 #include "ViewModels/StatementRowsTableModel.h"
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -312,11 +314,13 @@ TEST_F(PDFStatementWorkbenchSheetTest, ShowsProgressWhileReadingAndCancelLeavesT
     EXPECT_TRUE(find<QPushButton>(*sheet, "chooseFilesButton")->isEnabled());
     EXPECT_FALSE(find<QPushButton>(*sheet, "stageButton")->isEnabled());
 
+    const QPointer<DocumentExtractionJob> reading = currentExtractionJob(sheet->model());
+    ASSERT_FALSE(reading.isNull());
     find<QPushButton>(*sheet, "cancelExtractionButton")->click();
     EXPECT_FALSE(sheet->model().isExtracting());
     EXPECT_EQ(shownContent(*sheet)->objectName(), QStringLiteral("emptyPickerState"));
     // The file being read finishes in the background and publishes nothing.
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntilReadsStopped(sheet->model(), {reading}));
     EXPECT_TRUE(sheet->model().entries().empty());
     EXPECT_EQ(shownContent(*sheet)->objectName(), QStringLiteral("emptyPickerState"));
     saveScreenshot(*sheet, QStringLiteral("pdf-workbench-empty.png"));
@@ -408,7 +412,9 @@ TEST_F(PDFStatementWorkbenchSheetTest, DocumentPaneFollowsPagesZoomAndPhotosAndR
     clickSidebarRow(*sheet, 1);
     EXPECT_TRUE(pane->isLoadingImage());
     clickSidebarRow(*sheet, 0);
-    QTest::qWait(300);
+    // The decode runs in Qt's pool; its result is in the event queue once the pool is idle.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(pane->showsImage());
     EXPECT_EQ(find<QStackedWidget>(*sheet, "previewStack")->currentWidget()->objectName(),
               QStringLiteral("nativePDFViewer"));
@@ -481,10 +487,13 @@ TEST_F(PDFStatementWorkbenchSheetTest, StatementPaneSettingsRowsAndProfilesDrive
     EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("-12.50"));
     EXPECT_FALSE(rows->setData(cell(0, Column::amount), QStringLiteral("12.5.0")));
     EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("-12.50"));
+    // Dates show and read as in every other date field.
     EXPECT_TRUE(rows->setData(cell(0, Column::date), QStringLiteral("2024-02-3")));
-    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2024-02-03"));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2/3/2024"));
     EXPECT_FALSE(rows->setData(cell(0, Column::date), QStringLiteral("2024-13-01")));
-    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2024-02-03"));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2/3/2024"));
+    EXPECT_TRUE(rows->setData(cell(0, Column::date), QStringLiteral("2/5/24")));
+    EXPECT_EQ(cell(0, Column::date).data().toString(), QStringLiteral("2/5/2024"));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell(0, Column::flip)).center());
     EXPECT_EQ(cell(0, Column::amount).data().toString(), QStringLiteral("12.50"));
     EXPECT_TRUE(cell(0, Column::amount).data(StatementRowsTableModel::IsPositiveRole).toBool());
@@ -531,13 +540,15 @@ TEST_F(PDFStatementWorkbenchSheetTest, ClosingTheSheetWhileReadingStopsTheRun) {
         openSheet({write(QStringLiteral("scan.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement())),
                    write(QStringLiteral("scan 2.pdf"), fixtures::scannedStatementPdf(fixtures::checkingStatement()))});
     ASSERT_TRUE(sheet->model().isExtracting());
+    const QPointer<DocumentExtractionJob> reading = currentExtractionJob(sheet->model());
+    ASSERT_FALSE(reading.isNull());
     sheet->close();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Rejected);
     EXPECT_FALSE(sheet->model().isExtracting());
     sheet.reset();
-    // The file that was being read finishes with nobody left to tell.
-    QTest::qWait(200);
+    // The file that was being read finishes with nobody left to tell, and its job goes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reading.isNull(); }, kExtractionWait));
 }
 
 } // namespace

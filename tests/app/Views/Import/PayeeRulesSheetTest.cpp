@@ -103,6 +103,7 @@ TEST_F(PayeeRulesSheetTest, AddRuleStoresTheRuleLastAndClearsTheForm) {
     PayeeRulesSheet sheet(state(), vault());
     sheet.show();
     auto* add = child<QPushButton>(sheet, "addRuleButton");
+    EXPECT_EQ(sheet.focusWidget(), child<QLineEdit>(sheet, "patternField")) << "the caret starts in the pattern";
 
     // Blank texts (spaces and tabs) keep the button disabled.
     for (const auto& [pattern, replacement] : {std::pair{QStringLiteral("   "), QStringLiteral("Amazon")},
@@ -233,6 +234,11 @@ TEST_F(PayeeRulesSheetTest, Screenshot) {
     sheet.show();
     fillForm(sheet, PayeeRuleMatchMode::regex, QStringLiteral("NETFLIX("), QStringLiteral("Netflix"));
     QCoreApplication::processEvents();
+    // The picture is of the three rules and the form refusing a pattern that does not compile.
+    ASSERT_EQ(listed(sheet).size(), 3U);
+    EXPECT_EQ(listed(sheet)[0].patternText, QStringLiteral("\"SQ *PHILZ\""));
+    EXPECT_TRUE(child<QLabel>(sheet, "ruleValidationMessage")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(sheet, "addRuleButton")->isEnabled());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/payee-rules.png")));

@@ -115,7 +115,7 @@ TEST_F(StatementReviewViewTest, ACardShowsItsLineAsStaged) {
     EXPECT_TRUE(child<QPushButton>(*matched, "matchButton")->isVisible());
     EXPECT_TRUE(child<QWidget>(*matched, "matchLine")->isVisible());
     EXPECT_EQ(child<QLabel>(*matched, "matchSummary")->text(),
-              typed.date.formattedShort() + QStringLiteral(" \u2022 Corner Shop \u2022 -$8.00"));
+              QStringLiteral("3/10/2024 \u2022 Corner Shop \u2022 -$8.00"));
     EXPECT_EQ(child<QLabel>(*matched, "amountLabel")->text(), QStringLiteral("-$8.00"));
     EXPECT_TRUE(child<QComboBox>(*matched, "categoryPicker")->isVisible());
     EXPECT_FALSE(child<QLabel>(*matched, "splitBadge")->isVisible());

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 using namespace quillfen;
@@ -56,7 +58,8 @@ protected:
         auto* table = child<QTableView>(sheet, "candidateTable");
         for (int row = 0; row < table->model()->rowCount(); ++row) {
             const QModelIndex index = table->model()->index(row, 3);
-            if (index.data(ReconciliationCandidatesModel::TransactionIdRole).toString() != transactionId) continue;
+            if (index.data(ReconciliationCandidatesModel::TransactionIdRole).toString() != transactionId)
+                continue;
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
             return;
         }
@@ -85,6 +88,12 @@ TEST_F(ReconciliationWizardSheetTest, StepOneNeedsAnEndingBalanceAndOffersTheInt
     EXPECT_EQ(child<QLabel>(*sheet, "subtitleLabel")->text(), QStringLiteral("Step 1 of 2 \u2014 Statement Summary"));
     EXPECT_EQ(child<QLabel>(*sheet, "startingBalanceValue")->text(), QStringLiteral("$1,000.00"));
     EXPECT_EQ(child<QLineEdit>(*sheet, "endingBalanceField")->text(), QStringLiteral("970.00"));
+    // The caret starts in the statement date; the sections' fields start on one line.
+    EXPECT_TRUE(child<QWidget>(*sheet, "statementDateEdit")->isAncestorOf(sheet->focusWidget()));
+    QCoreApplication::processEvents();
+    const auto left = [&](const char* name) { return child<QWidget>(*sheet, name)->mapTo(sheet.get(), QPoint()).x(); };
+    EXPECT_EQ(left("startingBalanceValue"), left("endingBalanceField"));
+    EXPECT_EQ(left("endingBalanceField"), left("serviceChargeField"));
 
     ASSERT_TRUE(child<QWidget>(*sheet, "interestHintRow")->isVisible());
     EXPECT_EQ(child<QLabel>(*sheet, "interestHintLabel")->text(),

@@ -114,7 +114,7 @@ TEST_F(RegisterScreenSectionsTest, HeaderDescribesTheAccountAndColoursItsRateAnd
     EXPECT_EQ(description->text(), ledra::displayName(ledra::AccountType::checking));
     EXPECT_FALSE(shown(rate));
     EXPECT_FALSE(shown(closed));
-    EXPECT_EQ(current->amountText(), MoneyAmount::dollars(100).formatted(QStringLiteral("USD")));
+    EXPECT_EQ(current->amountText(), QStringLiteral("$100.00"));
     EXPECT_EQ(current->caption(), QStringLiteral("Current Balance"));
     EXPECT_EQ(find<BalancePill>(*view, "reconciledPill")->caption(), QStringLiteral("Reconciled"));
     EXPECT_EQ(find<BalancePill>(*view, "clearedPill")->caption(), QStringLiteral("Cleared"));
@@ -156,7 +156,7 @@ TEST_F(RegisterScreenSectionsTest, HeaderDescribesTheAccountAndColoursItsRateAnd
     EXPECT_EQ(description->text(), ledra::displayName(ledra::AccountType::checking) +
                                        QStringLiteral("  \u2022 First Bank  \u2022\u2022\u2022\u2022 1234"));
     EXPECT_TRUE(shown(closed));
-    EXPECT_EQ(current->amountText(), MoneyAmount::cents(-501).formatted(QStringLiteral("USD")));
+    EXPECT_EQ(current->amountText(), QStringLiteral("-$5.01"));
     EXPECT_TRUE(current->showsNegative());
     EXPECT_FALSE(find<BalancePill>(*view, "reconciledPill")->showsNegative());
 }
@@ -486,15 +486,12 @@ TEST_F(RegisterScreenSectionsTest, FooterShowsHelpOneRowActionsOrTheSelectionsNe
 
     model.setSelectedEntryIds({deposit, payment});
     expectGroup("two rows", {false, true, true, false, true, true});
-    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net ") +
-                                   MoneyAmount::dollars(70).formatted(QStringLiteral("USD"), true));
-    EXPECT_TRUE(summary->text().contains(QStringLiteral("+")));
+    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net +$70.00"));
     EXPECT_EQ(remove->text(), QStringLiteral("Delete 2\u2026"));
     EXPECT_EQ(move->text(), QStringLiteral("Move to Account\u2026"));
     (void)harness.vault().ledger().setVoid(deposit, true);
     ASSERT_TRUE(waitFor([&] { return model.entry(deposit)->transaction.status == TransactionStatus::voided; }));
-    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net ") +
-                                   MoneyAmount::dollars(-30).formatted(QStringLiteral("USD"), true));
+    EXPECT_EQ(summary->text(), QStringLiteral("2 selected  \u2022  Net -$30.00"));
 
     QStringList statusItems;
     for (const QAction* action : status->menu()->actions()) statusItems << action->text();
@@ -597,19 +594,39 @@ TEST_F(RegisterScreenSectionsTest, DoubleClickEditsOneLineAndTheDeleteKeyAsksOnl
     Q_EMIT table->doubleClicked(cell(a, Column::payeeMemo));
     EXPECT_EQ(presented.size(), 1u);
 
-    // The Delete key asks for several lines (answered No here) and deletes one line at once.
+    // Return opens the one selected line, never several.
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(presented.size(), 1u);
+    view->viewModel().setSelectedEntryIds({c});
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(presented.size(), 2u);
+    EXPECT_EQ(presented[1]->id(), c);
+
+    // The Delete key asks for several lines and for one, naming its payee and amount; No keeps them.
+    view->viewModel().setSelectedEntryIds({a, b});
     QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("Delete Transactions?"));
     EXPECT_EQ(view->viewModel().selectedEntryIds(), (QSet<QString>{a, b}));
     view->viewModel().setSelectedEntryIds({c});
     QTest::keyClick(table, Qt::Key_Delete);
-    EXPECT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].title, QStringLiteral("Delete Transaction?"));
+    EXPECT_EQ(asked[1].confirmLabel, QStringLiteral("Delete Transaction"));
+    EXPECT_TRUE(asked[1].message.contains(QStringLiteral("\u201C" "C" "\u201D")));
+    EXPECT_TRUE(asked[1].message.contains(QStringLiteral("-$3.00")));
+    EXPECT_TRUE(view->viewModel().entry(c));
+    view->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return true;
+    });
+    QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_TRUE(waitFor([&] { return view->viewModel().entries().size() == 2; }));
     EXPECT_FALSE(view->viewModel().entry(c));
+    EXPECT_EQ(harness.state().toastMessage(), QStringLiteral("Deleted 1 transaction"));
 }
 
 // The paperclip opens the line's newest attachment; opening goes through a recording launcher.

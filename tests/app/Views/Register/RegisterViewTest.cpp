@@ -9,11 +9,14 @@
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "ViewModels/RegisterTableModel.h"
 #include "Views/Register/BalancePill.h"
+#include "Views/Register/RegisterRowDelegate.h"
 #include "Views/Register/TransactionEditorSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -140,10 +143,11 @@ TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
     }));
     view->setAccountSummary(*harness.state().selectedAccountSummary());
     EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));
-    // The current balance pill is the newest line's running balance.
+    // The current balance pill is the newest line's running balance: the opening 100.00 and every
+    // line but the void one, added up by hand.
     const auto& entries = view->viewModel().entries();
-    EXPECT_EQ(view->findChild<BalancePill*>("currentBalancePill")->amountText(),
-              entries.front().runningBalance.formatted(QStringLiteral("USD")));
+    EXPECT_EQ(entries.front().runningBalance, MoneyAmount::cents(4'839'817));
+    EXPECT_EQ(view->findChild<BalancePill*>("currentBalancePill")->amountText(), QStringLiteral("$48,398.17"));
     view->viewModel().setSelectedEntryIds({entries[1].id(), entries[3].id()});
     view->resize(1180, 760);
     view->show();
@@ -186,6 +190,88 @@ TEST_F(RegisterViewTest, BatchDeleteAsksFirstAndReconciledLinesAskAgain) {
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[2].title, QStringLiteral("Change Reconciled Transaction?"));
     EXPECT_EQ(harness.state().toastMessage(), QStringLiteral("Deleted 2 transactions"));
+}
+
+TEST_F(RegisterViewTest, TheDeleteKeysQuestionNamesTheLineAndWhatGoesWithIt) {
+    ledra::TransactionDraft transfer;
+    transfer.accountId = checking.id;
+    transfer.date = ledra::LocalDate(2024, 3, 7);
+    transfer.kind = ledra::TransactionKind::transfer;
+    transfer.transferAccountId = savings.id;
+    transfer.amount = MoneyAmount::dollars(-250);
+    const QString leg = harness.vault().ledger().saveTransaction(transfer).id;
+    const QString bill =
+        registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::cents(-4550), QStringLiteral("Power Co")})
+            .id;
+    (void)harness.vault().attachments().attachFileData(QByteArray("%PDF-1.4\n"), QStringLiteral("bill.pdf"), bill,
+                                                       std::nullopt, std::nullopt, std::nullopt, false);
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    ASSERT_TRUE(registertest::waitFor([&] { return harness.state().attachedTransactionIds().contains(bill); }));
+
+    const ConfirmationRequest billQuestion = view->singleDeleteRequest(*view->viewModel().entry(bill));
+    EXPECT_EQ(billQuestion.title, QStringLiteral("Delete Transaction?"));
+    EXPECT_EQ(billQuestion.message,
+              QStringLiteral("Permanently delete \u201CPower Co\u201D (-$45.50, ") +
+                  view->viewModel().entry(bill)->transaction.date.formattedShort() +
+                  QStringLiteral(") from Checking? Its attached bills and receipts are removed with it. This cannot "
+                                 "be undone."));
+    const ConfirmationRequest legQuestion = view->singleDeleteRequest(*view->viewModel().entry(leg));
+    EXPECT_TRUE(legQuestion.message.contains(QStringLiteral("(-$250.00, 3/7/2024) from Checking?")));
+    EXPECT_TRUE(legQuestion.message.contains(
+        QStringLiteral("It is one side of a transfer with Savings; the other side is deleted with it.")));
+}
+
+TEST_F(RegisterViewTest, ALineOpenedFromSearchIsSelectedOnceTheRegisterHoldsIt) {
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-1), QStringLiteral("A")});
+    const QString b =
+        registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-2), QStringLiteral("B")}).id;
+    harness.state().setRevealedTransactionId(b);
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+    EXPECT_FALSE(harness.state().revealedTransactionId().has_value());
+    // Asked again while the register is already showing.
+    view->viewModel().setSelectedEntryIds({});
+    harness.state().setRevealedTransactionId(b);
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+}
+
+TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndTheCategoryGivesWayFirst) {
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    auto* header = table->horizontalHeader();
+    using Column = RegisterTableModel::Column;
+    const auto width = [&](Column c) { return header->sectionSize(static_cast<int>(c)); };
+    view->resize(1260, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
+    EXPECT_EQ(total, table->viewport()->width()) << "no gap, no sideways scrolling";
+    EXPECT_EQ(width(Column::category), 195);
+    EXPECT_GT(width(Column::payeeMemo), 195);
+
+    view->setMinimumSize(0, 0);
+    view->resize(820, 700);
+    QCoreApplication::processEvents();
+    ASSERT_LT(table->viewport()->width(), 470 + 195 + 180);
+    EXPECT_GE(width(Column::payeeMemo), 180);
+    EXPECT_LT(width(Column::category), 195) << "the category narrows before the payee reaches its minimum";
+    EXPECT_GE(width(Column::category), 110);
+}
+
+TEST_F(RegisterViewTest, ALongCategoryIsElidedInTheMiddleWithTheWholeNameAsItsToolTip) {
+    const QString id = registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")}).id;
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    const QModelIndex cell = table->model()->index(0, static_cast<int>(RegisterTableModel::Column::category));
+    EXPECT_EQ(RegisterRowDelegate::categoryHelp(cell), cell.data().toString());
+    EXPECT_FALSE(RegisterRowDelegate::categoryHelp(cell).isEmpty());
+    (void)id;
 }
 
 // Ctrl+N: answered by the register of the selected account, lowered when no register can answer.

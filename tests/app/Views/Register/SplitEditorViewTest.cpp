@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,41 @@ TEST(SplitEditorViewTest, ALineNamingAChoiceNotOfferedShowsNoneAndKeepsIt) {
     EXPECT_EQ(editor.rows()[1].categoryId, unknown.categoryId);
     EXPECT_EQ(editor.rows()[1].classificationId, unknown.classificationId);
     EXPECT_EQ(editor.rows()[1].expenseReportId, unknown.expenseReportId);
+}
+
+} // namespace
+} // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+TEST(SplitEditorViewTest, TabGoesThroughTheLinesTopToBottomThenTheButtons) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto* editor = new SplitEditorView({}, {}, {}, QStringLiteral("USD"));
+    layout->addWidget(before);
+    layout->addWidget(editor);
+    auto* after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    layout->addWidget(after);
+    editor->setTotalMagnitude(MoneyAmount::dollars(100));
+    // Lines come after everything else was built, as in the editor.
+    editor->setRows(linesWith({"60", ""}));
+    window.show();
+
+    std::vector<QString> order;
+    for (QWidget* w = before->nextInFocusChain(); w && w != before; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) && !w->objectName().isEmpty() &&
+            !w->objectName().startsWith(QStringLiteral("qt_")))
+            order.push_back(w->objectName());
+    const std::vector<QString> line = {"splitCategoryPicker", "splitMemoField", "splitAmountField",
+                                       "splitReimbursableButton", "removeSplitLineButton"};
+    std::vector<QString> expected = line;
+    expected.insert(expected.end(), line.begin(), line.end());
+    expected.insert(expected.end(), {"addSplitLineButton", "assignRemainderButton", "after"});
+    EXPECT_EQ(order, expected);
 }
 
 } // namespace

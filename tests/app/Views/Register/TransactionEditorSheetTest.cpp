@@ -8,18 +8,21 @@
 #include "Services/CategoryService.h"
 #include "Services/ExpenseReportService.h"
 #include "ViewModels/RegisterViewModel.h"
+#include "Views/DateField.h"
+#include "Views/MainWindow.h"
 #include "Views/Register/RegisterView.h"
 #include "Views/Register/SplitEditorView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -40,13 +43,15 @@ protected:
     bool accept = true;
 
     std::unique_ptr<TransactionEditorSheet> makeSheet(std::optional<ledra::RegisterEntry> entry = std::nullopt,
-                                                      std::size_t accounts = 2) {
+                                                      std::size_t accounts = 2, QWidget* window = nullptr) {
         EXPECT_TRUE(harness.waitForAccounts(accounts));
-        return std::make_unique<TransactionEditorSheet>(harness.state(), checking, std::move(entry),
-                                                        [this](const ledra::TransactionDraft& draft) {
-                                                            saved.push_back(draft);
-                                                            return accept;
-                                                        });
+        return std::make_unique<TransactionEditorSheet>(
+            harness.state(), checking, std::move(entry),
+            [this](const ledra::TransactionDraft& draft) {
+                saved.push_back(draft);
+                return accept;
+            },
+            window);
     }
     QString categoryOf(ledra::CategoryKind kind) {
         for (const auto& item : harness.state().categories())
@@ -102,17 +107,28 @@ protected:
 };
 
 TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtonsAndStatusChoices) {
-    auto fresh = makeSheet();
+    // The sheets sit on a main window of the common 1260x820.
+    QWidget window;
+    window.resize(1260, 820);
+    auto fresh = makeSheet(std::nullopt, 2, &window);
     EXPECT_EQ(child<QLabel>(*fresh, "titleLabel")->text(), QStringLiteral("New Transaction"));
     EXPECT_EQ(child<QPushButton>(*fresh, "saveButton")->text(), QStringLiteral("Add Transaction"));
     EXPECT_FALSE(fresh->findChild<QGroupBox*>("attachmentsGroup"));
     EXPECT_TRUE(child<QPushButton>(*fresh, "withdrawalKindButton")->isChecked());
     EXPECT_EQ(fresh->form().date, ledra::LocalDate::today());
-    EXPECT_EQ(child<QDateEdit>(*fresh, "dateField")->date(), QDate::currentDate());
+    EXPECT_EQ(child<quillfen::DateField>(*fresh, "dateField")->date(), ledra::LocalDate::today());
     EXPECT_EQ(choices(child<QComboBox>(*fresh, "statusPicker")),
               (std::vector<QString>{"Unreconciled", "Cleared", "Void"}));
     EXPECT_EQ(child<QComboBox>(*fresh, "statusPicker")->currentText(), QStringLiteral("Unreconciled"));
-    EXPECT_EQ(fresh->height(), TransactionEditorSheet::kHeight);
+    // Tall enough for its whole form: nothing to scroll.
+    EXPECT_GE(fresh->height(), TransactionEditorSheet::kHeight);
+    fresh->show();
+    EXPECT_FALSE(child<QScrollArea>(*fresh, "editorScrollArea")->verticalScrollBar()->isVisible());
+    // The sections' fields start on one line.
+    const auto left = [&](const char* name) { return child<QWidget>(*fresh, name)->mapTo(fresh.get(), QPoint()).x(); };
+    EXPECT_EQ(left("amountField"), left("categoryPicker"));
+    EXPECT_EQ(left("amountField"), left("memoField"));
+    fresh->hide();
     // No tags in the vault: no tag picker.
     EXPECT_FALSE(shown(*fresh, "classificationPicker"));
     // Return saves from any field, a split line's own buttons included; Escape cancels.
@@ -125,17 +141,37 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_EQ(saved[0].amount, MoneyAmount::dollars(-5));
     EXPECT_EQ(fresh->result(), QDialog::Accepted);
     saved.clear();
+    // Escape on a form with changes asks first; keeping them leaves the sheet open as it was.
     auto cancelled = makeSheet();
+    std::vector<ConfirmationRequest> asked;
+    bool discard = false;
+    cancelled->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return discard;
+    });
+    cancelled->show();
+    QTest::keyClick(child<QLineEdit>(*cancelled, "amountField"), Qt::Key_Escape);
+    EXPECT_TRUE(asked.empty()) << "nothing typed, nothing to lose";
+    EXPECT_FALSE(cancelled->isVisible());
     cancelled->show();
     screentest::type(child<QLineEdit>(*cancelled, "amountField"), QStringLiteral("5"));
     QTest::keyClick(child<QLineEdit>(*cancelled, "amountField"), Qt::Key_Escape);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Discard Changes?"));
+    EXPECT_EQ(asked[0].confirmLabel, QStringLiteral("Discard Changes"));
+    EXPECT_TRUE(cancelled->isVisible());
+    EXPECT_EQ(child<QLineEdit>(*cancelled, "amountField")->text(), QStringLiteral("5"));
+    discard = true;
+    child<QPushButton>(*cancelled, "cancelButton")->click();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(cancelled->isVisible());
     EXPECT_EQ(cancelled->result(), QDialog::Rejected);
     EXPECT_TRUE(saved.empty());
 
     const auto line = registertest::saveLine(
         harness.vault(), checking.id,
         {MoneyAmount::dollars(-5), QStringLiteral("Old"), {2024, 1, 31}, ledra::TransactionStatus::reconciled});
-    auto edit = makeSheet(entryOf(line));
+    auto edit = makeSheet(entryOf(line), 2, &window);
     EXPECT_EQ(child<QLabel>(*edit, "titleLabel")->text(), QStringLiteral("Edit Transaction"));
     EXPECT_EQ(child<QPushButton>(*edit, "saveButton")->text(), QStringLiteral("Save Changes"));
     EXPECT_EQ(child<QGroupBox>(*edit, "attachmentsGroup")->title(), QStringLiteral("Attached Bills && Receipts"));
@@ -149,10 +185,29 @@ TEST_F(TransactionEditorSheetTest, NewAndSavedTransactionsShowTheirTitlesButtons
     EXPECT_EQ(edit->form().status, ledra::TransactionStatus::cleared);
     EXPECT_EQ(choices(status), (std::vector<QString>{"Unreconciled", "Cleared", "Void"}));
 
-    edit->resize(TransactionEditorSheet::kWidth, TransactionEditorSheet::kHeight);
+    for (const char* file : {"bill.pdf", "receipt.pdf"})
+        (void)harness.vault().attachments().attachFileData(QByteArray("%PDF-1.4\n"), QString::fromLatin1(file), line.id,
+                                                           std::nullopt, std::nullopt, std::nullopt, false);
+    edit->show();
+    // The list arrives after the sheet opens; the sheet grows to show it.
+    ASSERT_TRUE(registertest::waitFor([&] {
+        const auto rows = edit->findChildren<QWidget*>("attachmentRow");
+        return rows.size() == 2 && rows[0]->isVisible() && rows[1]->isVisible();
+    }));
+    auto* editScroll = child<QScrollArea>(*edit, "editorScrollArea");
+    EXPECT_TRUE(registertest::waitFor([&] { return !editScroll->verticalScrollBar()->isVisible(); }))
+        << "the attachments show without scrolling";
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     EXPECT_TRUE(edit->grab().save(folder + QStringLiteral("/transaction-editor.png")));
+    edit->hide();
+
+    // On the smallest main window the sheet stays inside it; what does not fit scrolls.
+    window.resize(MainWindow::kMinimumSize);
+    edit->show();
+    EXPECT_GE(edit->height(), TransactionEditorSheet::kHeight);
+    EXPECT_LE(edit->height(), MainWindow::kMinimumSize.height() - 20);
+    EXPECT_TRUE(edit->grab().save(folder + QStringLiteral("/transaction-editor-minimum.png")));
 }
 
 TEST_F(TransactionEditorSheetTest, ATransferStartsAtTheFirstOtherAccountAndNamesItselfAfterTheChoiceMadeNow) {
@@ -255,14 +310,62 @@ TEST_F(TransactionEditorSheetTest, PayeeCompletionOffersAtMostFiveAndAppliesTheC
     EXPECT_TRUE(shown(*sheet, "classificationPicker"));
 }
 
+TEST_F(TransactionEditorSheetTest, PayeeSuggestionsTakeTheKeyboard) {
+    const QString food = categoryOf(ledra::CategoryKind::expense);
+    saveLine(QStringLiteral("Cafe Alba"), MoneyAmount::dollars(-3));
+    saveLine(QStringLiteral("Cafe Bruno"), MoneyAmount::dollars(-12), food);
+    auto sheet = makeSheet();
+    sheet->show();
+    auto* payee = child<QLineEdit>(*sheet, "payeeField");
+    screentest::type(payee, QStringLiteral("cafe"));
+    ASSERT_EQ(sheet->shownSuggestions().size(), 2u);
+    EXPECT_FALSE(sheet->highlightedSuggestion());
+    // Return with nothing highlighted saves as ever; here the list is closed first by Escape,
+    // which leaves the sheet open.
+    QTest::keyClick(payee, Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(sheet->shownSuggestions().empty());
+    screentest::type(payee, QStringLiteral("caf"));
+    QTest::keyClick(payee, Qt::Key_Down);
+    QTest::keyClick(payee, Qt::Key_Down);
+    QTest::keyClick(payee, Qt::Key_Down);
+    EXPECT_EQ(sheet->highlightedSuggestion(), 0) << "Down wraps round";
+    // Up from the first wraps to the last; the list's order is the search's own.
+    QTest::keyClick(payee, Qt::Key_Up);
+    EXPECT_EQ(sheet->highlightedSuggestion(), 1);
+    if (sheet->shownSuggestions()[1].name != QStringLiteral("Cafe Bruno"))
+        QTest::keyClick(payee, Qt::Key_Up);
+    ASSERT_EQ(sheet->shownSuggestions()[static_cast<std::size_t>(*sheet->highlightedSuggestion())].name,
+              QStringLiteral("Cafe Bruno"));
+    QTest::keyClick(payee, Qt::Key_Return);
+    EXPECT_TRUE(saved.empty()) << "Return takes the suggestion, it does not save";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(payee->text(), QStringLiteral("Cafe Bruno"));
+    EXPECT_EQ(child<QLineEdit>(*sheet, "amountField")->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(child<QComboBox>(*sheet, "categoryPicker")->currentData().toString(), food);
+    EXPECT_TRUE(sheet->shownSuggestions().empty());
+
+    // Tab takes it too.
+    screentest::type(payee, QStringLiteral("cafe a"));
+    ASSERT_EQ(names(sheet->shownSuggestions()), (std::vector<QString>{"Cafe Alba"}));
+    QTest::keyClick(payee, Qt::Key_Down);
+    QTest::keyClick(payee, Qt::Key_Tab);
+    EXPECT_EQ(payee->text(), QStringLiteral("Cafe Alba"));
+}
+
 TEST_F(TransactionEditorSheetTest, DaysStepAcrossMonthsAndYears) {
     auto sheet = makeSheet();
-    auto* date = child<QDateEdit>(*sheet, "dateField");
-    date->setDate(QDate(2024, 3, 1));
+    auto* date = child<quillfen::DateField>(*sheet, "dateField");
+    const auto typeDate = [date](const QString& text) {
+        date->selectAll();
+        QTest::keyClicks(date, text);
+    };
+    typeDate(QStringLiteral("3/1/24"));
+    EXPECT_EQ(sheet->form().date, ledra::LocalDate(2024, 3, 1));
     child<QPushButton>(*sheet, "previousDayButton")->click();
     EXPECT_EQ(sheet->form().date, ledra::LocalDate(2024, 2, 29));
-    EXPECT_EQ(date->date(), QDate(2024, 2, 29));
-    date->setDate(QDate(2024, 12, 31));
+    EXPECT_EQ(date->date(), ledra::LocalDate(2024, 2, 29));
+    typeDate(QStringLiteral("2024-12-31"));
     child<QPushButton>(*sheet, "nextDayButton")->click();
     EXPECT_EQ(sheet->form().date, ledra::LocalDate(2025, 1, 1));
 
@@ -270,10 +373,30 @@ TEST_F(TransactionEditorSheetTest, DaysStepAcrossMonthsAndYears) {
     const auto old = registertest::saveLine(harness.vault(), checking.id,
                                             {MoneyAmount::dollars(-1), QStringLiteral("Old"), {1995, 6, 30}});
     auto edit = makeSheet(entryOf(old));
-    EXPECT_EQ(child<QDateEdit>(*edit, "dateField")->date(), QDate(1995, 6, 30));
+    EXPECT_EQ(child<quillfen::DateField>(*edit, "dateField")->date(), ledra::LocalDate(1995, 6, 30));
     edit->submit();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].date, ledra::LocalDate(1995, 6, 30));
+}
+
+TEST_F(TransactionEditorSheetTest, OpensOnThePayeeAndNeverSavesARefusedDate) {
+    auto sheet = makeSheet();
+    sheet->show();
+    EXPECT_EQ(sheet->focusWidget(), child<QLineEdit>(*sheet, "payeeField"));
+    screentest::type(child<QLineEdit>(*sheet, "amountField"), QStringLiteral("12.50"));
+    auto* date = child<quillfen::DateField>(*sheet, "dateField");
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("13/45/2026"));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_TRUE(saved.empty()) << "the day shown before is not what the user typed";
+    ASSERT_TRUE(sheet->validationError().has_value());
+    EXPECT_TRUE(sheet->validationError()->contains(QStringLiteral("13/45/2026")));
+    EXPECT_TRUE(date->isRefused());
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("12/5/26"));
+    QTest::keyClick(date, Qt::Key_Return);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].date, ledra::LocalDate(2026, 12, 5));
 }
 
 TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesThePlaceOfTheCategory) {
@@ -284,7 +407,8 @@ TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesTh
     screentest::type(child<QLineEdit>(*sheet, "amountField"), QStringLiteral("120.00"));
     child<QCheckBox>(*sheet, "reimbursableToggle")->setChecked(true);
     child<QCheckBox>(*sheet, "splitToggle")->setChecked(true);
-    EXPECT_EQ(sheet->height(), TransactionEditorSheet::kSplitHeight);
+    const int splitHeight = sheet->height();
+    EXPECT_GE(splitHeight, TransactionEditorSheet::kSplitHeight);
     EXPECT_TRUE(shown(*sheet, "splitEditor"));
     EXPECT_FALSE(shown(*sheet, "categoryPicker"));
     EXPECT_FALSE(shown(*sheet, "reimbursableToggle"));
@@ -304,7 +428,8 @@ TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesTh
     QDir().mkpath(folder);
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/transaction-editor-split.png")));
     child<QCheckBox>(*sheet, "splitToggle")->setChecked(false);
-    EXPECT_EQ(sheet->height(), TransactionEditorSheet::kHeight);
+    EXPECT_GE(sheet->height(), TransactionEditorSheet::kHeight);
+    EXPECT_LT(sheet->height(), splitHeight);
     EXPECT_TRUE(shown(*sheet, "categoryPicker"));
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -40,7 +41,8 @@ protected:
         while (!m_pending.empty()) {
             auto work = m_pending.front();
             m_pending.pop_front();
-            if (auto done = work()) done();
+            if (auto done = work())
+                done();
         }
         QCoreApplication::processEvents();
     }
@@ -65,7 +67,8 @@ TEST_F(AutoCategorizeSheetTest, ShowsVendorsAndAppliesTheCheckedOnesThenCloses) 
 
     // Pick a category for every vendor through the view model the sheet shows, then check the sheet follows.
     const QString category = m_fixture.state().categories().front().id();
-    for (int i = 0; i < 2; ++i) sheet.viewModel().chooseVendorCategory(i, category);
+    for (int i = 0; i < 2; ++i)
+        sheet.viewModel().chooseVendorCategory(i, category);
     QCoreApplication::processEvents();
     EXPECT_EQ(apply->text(), QStringLiteral("Categorize 3 Transactions"));
     EXPECT_TRUE(apply->isEnabled());
@@ -88,6 +91,13 @@ TEST_F(AutoCategorizeSheetTest, ShowsVendorsAndAppliesTheCheckedOnesThenCloses) 
     EXPECT_EQ(m_fixture.state().bulkUndoStack().size(), 1u);
 }
 
+TEST_F(AutoCategorizeSheetTest, OpensOnTheVendorSearch) {
+    AutoCategorizeSheet sheet(m_fixture.state(), m_account, nullptr, runner());
+    sheet.show();
+    EXPECT_EQ(sheet.focusWidget(), sheet.findChild<QLineEdit*>(QStringLiteral("searchField")));
+    finishAll();
+}
+
 TEST_F(AutoCategorizeSheetTest, TurningOnATransactionOfAnUnselectedVendorOverridesOnlyIt) {
     AutoCategorizeSheet sheet(m_fixture.state(), std::nullopt, nullptr, runner());
     finishAll();
@@ -104,7 +114,8 @@ TEST_F(AutoCategorizeSheetTest, TurningOnATransactionOfAnUnselectedVendorOverrid
     const auto plan = AutoCategorizeViewModel::buildAssignments(vm.rows(), true, false);
     bool found = false;
     for (const auto& a : plan.overrideAssignments)
-        if (a.transactionIds == std::vector<QString>{first}) found = true;
+        if (a.transactionIds == std::vector<QString>{first})
+            found = true;
     EXPECT_TRUE(found) << "an override of an unselected vendor never becomes a vendor rule";
 
     vm.setTransactionIncluded(coffee, first, false);

@@ -104,6 +104,34 @@ TEST_F(GlobalSearchSheetTest, HitsFollowTheTextAndChoosingOneOpensItsAccount) {
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
+TEST_F(GlobalSearchSheetTest, TheKeyboardWalksTheResultsAndReturnOpensTheLineInItsRegister) {
+    GlobalSearchSheet sheet(m_fixture.state(), m_fixture.vault(), Mode::search);
+    sheet.show();
+    auto* field = child<QLineEdit>(sheet, "searchField");
+    EXPECT_EQ(sheet.focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("coffee"));
+    auto* list = child<QListView>(sheet, "searchResults");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->model()->rowCount() == 2; }));
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(sheet.focusWidget(), field) << "Up from the first result goes back to the field";
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString chosen = list->currentIndex().data().toString();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(m_fixture.state().selection(), SidebarDestination::account(m_checking));
+    // The register that opens for the account selects the chosen line.
+    ASSERT_TRUE(m_fixture.state().revealedTransactionId().has_value());
+    const auto line = m_fixture.vault().ledger().fetchTransaction(*m_fixture.state().revealedTransactionId());
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->transaction.payeeName, chosen);
+}
+
 TEST_F(GlobalSearchSheetTest, AnAccountHitShowsItsBalanceAsAPositiveDollarAmount) {
     GlobalSearchSheet sheet(m_fixture.state(), m_fixture.vault(), Mode::search);
     sheet.findChild<QLineEdit*>(QStringLiteral("searchField"))->setText(QStringLiteral("everyday"));

@@ -2,6 +2,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "Models/LocalDate.h"
 #include "ViewModels/UpdateCheckViewModel.h"
 
 #include <QCoreApplication>
@@ -137,7 +138,7 @@ TEST_F(UpdateCheckSheetTest, EachStateShowsItsHeaderBodyAndFooter) {
          upToDate(std::nullopt, taxTable),
          false,
          QStringLiteral("Quillfen is Up to Date"),
-         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Zozozir Manager.")}},
+         {{"upToDateLine", QStringLiteral("You're running the latest release of Quillfen Finance Manager.")}},
          {"taxSupplementNotice"},
          {"checkAgainButton", "closeButton"}},
         {"newer tax tables",
@@ -159,7 +160,7 @@ TEST_F(UpdateCheckSheetTest, EachStateShowsItsHeaderBodyAndFooter) {
          false,
          QStringLiteral("A New Version of Quillfen is Available"),
          {{"versionTitle", QStringLiteral("Version 1.3.0 (Build 12)")},
-          {"releasedLabel", QStringLiteral("Released 2026-03-01")},
+          {"releasedLabel", QStringLiteral("Released ") + ledra::LocalDate(2026, 3, 1).formattedShort()},
           {"checksumValue", QStringLiteral("9f86d081884c7d65")}},
          {"checkAgainButton"},
          {"skipVersionButton", "laterButton", "openDownloadButton"}},
@@ -269,6 +270,10 @@ TEST_F(UpdateCheckSheetTest, Screenshot) {
     finishCheck(available(fullManifest()));
     UpdateCheckSheet& sheet = showSheet();
     QCoreApplication::processEvents();
+    // The picture is of the offered update.
+    EXPECT_EQ(text("headerTitle"), QStringLiteral("A New Version of Quillfen is Available"));
+    EXPECT_EQ(text("versionTitle"), QStringLiteral("Version 1.3.0 (Build 12)"));
+    EXPECT_NE(button("openDownloadButton"), nullptr);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/update-check-sheet.png")));

@@ -66,12 +66,26 @@ TEST_F(VaultToolsSheetTest, AHealthyInMemoryVaultShowsItsFiguresAndCannotBeBacke
     EXPECT_TRUE(child<QGroupBox>(sheet, "storageBox")->isVisible());
     EXPECT_EQ(child<QLabel>(sheet, "attachmentsValue")->text().left(8), QStringLiteral("0 files "));
     EXPECT_EQ(child<QLabel>(sheet, "backupsValue")->text(), QStringLiteral("0 snapshots"));
-    EXPECT_EQ(child<QLabel>(sheet, "recordsValue")->text(), QStringLiteral("1 accounts \u2022 1 transactions"));
+    EXPECT_EQ(child<QLabel>(sheet, "recordsValue")->text(), QStringLiteral("1 account \u2022 1 transaction"));
     EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("Vault Passed All Integrity Checks"));
     EXPECT_EQ(child<QLabel>(sheet, "integrityStatusLine")->text(),
               QStringLiteral("SQLite Integrity: OK \u2022 Foreign Keys: OK"));
     EXPECT_FALSE(child<QPushButton>(sheet, "autoRepairButton")->isVisible());
     EXPECT_EQ(child<QGroupBox>(sheet, "shortcutsBox")->findChildren<QLabel*>().size(), 16);
+    // Shortcut texts are the platform's own, as in the menus; never the other platform's glyphs.
+    QStringList shortcutTexts;
+    for (const QLabel* label : child<QGroupBox>(sheet, "shortcutsBox")->findChildren<QLabel*>())
+        shortcutTexts << label->text();
+    EXPECT_TRUE(shortcutTexts.contains(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText)));
+    EXPECT_TRUE(shortcutTexts.contains(QStringLiteral("Ctrl+N")));
+    EXPECT_FALSE(shortcutTexts.join(QString()).contains(QChar(0x2318)));
+    // The check says when it ran; running it again says so even with the same result.
+    auto* checked = child<QLabel>(sheet, "integrityCheckedLabel");
+    EXPECT_TRUE(checked->text().startsWith(QStringLiteral("Checked at ")));
+    checked->clear();
+    child<QPushButton>(sheet, "runIntegrityCheckButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !checked->text().isEmpty(); }));
+    EXPECT_TRUE(checked->text().startsWith(QStringLiteral("Checked at ")));
 
     child<QPushButton>(sheet, "createBackupButton")->click();
     EXPECT_EQ(m_fixture.state().errorMessage(),
@@ -90,11 +104,10 @@ TEST_F(VaultToolsSheetTest, FindsTheSeededProblemsAndRepairsThemAfterConfirmatio
     });
     sheet.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(sheet); }));
-    EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("2 Issue(s) Detected"));
-    EXPECT_EQ(
-        issueLines(sheet),
-        (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer(s) reference a missing counterpart transaction."),
-                     QStringLiteral("\u2022 [WARNING] 1 attachment record(s) point to missing files on disk.")}));
+    EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("2 Issues Detected"));
+    EXPECT_EQ(issueLines(sheet),
+              (QStringList{QStringLiteral("\u2022 [WARNING] 1 transfer references a missing counterpart transaction."),
+                           QStringLiteral("\u2022 [WARNING] 1 attachment record points to missing files on disk.")}));
     auto* repair = child<QPushButton>(sheet, "autoRepairButton");
     ASSERT_TRUE(repair->isVisible() && repair->isEnabled());
 
@@ -118,6 +131,10 @@ TEST_F(VaultToolsSheetTest, Screenshot) {
     sheet.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(sheet); }));
     QCoreApplication::processEvents();
+    // The picture is of the problems found, with the repair offered.
+    EXPECT_EQ(child<QLabel>(sheet, "integrityHeadline")->text(), QStringLiteral("2 Issues Detected"));
+    EXPECT_EQ(child<QLabel>(sheet, "recordsValue")->text(), QStringLiteral("1 account \u2022 3 transactions"));
+    EXPECT_TRUE(child<QPushButton>(sheet, "autoRepairButton")->isVisible());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/vault-tools-sheet.png")));

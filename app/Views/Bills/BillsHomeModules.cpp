@@ -1,0 +1,77 @@
+#include "Views/Bills/BillsRegistration.h"
+
+#include "App/AppState.h"
+#include "App/BillsState.h"
+#include "Views/Bills/BillsSheets.h"
+#include "Views/Home/HomeModuleCard.h"
+#include "Views/Home/HomeModuleRegistry.h"
+#include "Views/Planning/PlanningWidgets.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+namespace {
+
+constexpr std::size_t kListedDue = 8;
+
+// The next 30 days' bills and deposits; Enter opens the occurrence sheet for one.
+QWidget* makeUpcomingBills(const HomeModuleContext& context) {
+    AppState& state = context.state;
+    const HomeModuleCard card = HomeModuleCard::make(HomeModuleKey::upcomingBills);
+    QFrame* box = card.frame;
+    const auto& occurrences = state.feature<BillsState>().upcomingOccurrences();
+    if (occurrences.empty()) {
+        QLabel* none = HomeModuleCard::plainLabel(QStringLiteral("No bills or deposits due in the next 30 days."), box);
+        none->setObjectName(QStringLiteral("noBillsDueLabel"));
+        none->setForegroundRole(QPalette::PlaceholderText);
+        card.body->addWidget(none);
+        return box;
+    }
+    auto* grid = new QGridLayout;
+    card.body->addLayout(grid);
+    const ledra::LocalDate today = ledra::LocalDate::today();
+    for (std::size_t row = 0; row < occurrences.size() && row < kListedDue; ++row) {
+        const ledra::ScheduledOccurrence& occurrence = occurrences[row];
+        const int r = static_cast<int>(row);
+        QLabel* date = plainText(occurrence.dueDate.formattedShort(), QStringLiteral("billDueDate"), box);
+        paintText(*date, occurrence.dueDate < today ? SemanticColor::orange : SemanticColor::secondary);
+        grid->addWidget(date, r, 0);
+        QLabel* name = plainText(occurrence.series.name, QStringLiteral("billDueName"), box);
+        grid->addWidget(name, r, 1);
+        QLabel* amount = plainText(occurrence.amount.formatted(occurrence.currencyCode, true, false),
+                                   QStringLiteral("billDueAmount"), box);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        paintText(*amount, occurrence.amount.rawValue() >= 1 ? SemanticColor::green : SemanticColor::primary);
+        grid->addWidget(amount, r, 2);
+        auto* enter = new QPushButton(QStringLiteral("Enter"), box);
+        enter->setObjectName(QStringLiteral("billDueEnterButton"));
+        QObject::connect(enter, &QPushButton::clicked, box, [&state, occurrence, box] {
+            if (ledra::LedraVault* vault = state.vault())
+                presentOccurrenceSheet(state, *vault, occurrence, OccurrenceActionSheet::Mode::enter, box->window());
+        });
+        grid->addWidget(enter, r, 3);
+    }
+    grid->setColumnStretch(1, 1);
+    if (occurrences.size() > kListedDue) {
+        const auto more = static_cast<qint64>(occurrences.size() - kListedDue);
+        QLabel* rest = HomeModuleCard::plainLabel(
+            QStringLiteral("and ") + QString::number(more) + QStringLiteral(" more in Bills & Deposits"), box);
+        rest->setObjectName(QStringLiteral("moreBillsDueLabel"));
+        rest->setForegroundRole(QPalette::PlaceholderText);
+        card.body->addWidget(rest);
+    }
+    return box;
+}
+
+} // namespace
+
+void registerBillsHomeModules(HomeModuleRegistry& registry) {
+    registry.add(HomeModuleKey::upcomingBills, &makeUpcomingBills);
+}
+
+} // namespace quillfen

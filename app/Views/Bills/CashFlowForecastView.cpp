@@ -1,0 +1,542 @@
+#include "Views/Bills/CashFlowForecastView.h"
+
+#include "App/AppState.h"
+#include "Persistence/LedraVault.h"
+#include "Services/BillsService.h"
+#include "ViewModels/CountedNoun.h"
+#include "ViewModels/ErrorDescription.h"
+#include "Views/Planning/PlanningWidgets.h"
+#include "Views/Planning/SummaryTile.h"
+#include "Views/Tools/SymbolIcon.h"
+
+#include <QAreaSeries>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDateTimeAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollArea>
+#include <QTimeZone>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace quillfen {
+
+namespace {
+
+struct HorizonOption {
+    int days;
+    const char* label;
+};
+constexpr HorizonOption kHorizons[] = {{30, "30 Days"}, {60, "60 Days"}, {90, "90 Days"}, {365, "1 Year"}};
+
+double unitsOf(ledra::MoneyAmount amount) {
+    return static_cast<double>(amount.rawValue()) / static_cast<double>(ledra::MoneyAmount::kScale);
+}
+
+qreal chartTime(const ledra::LocalDate& date) {
+    return static_cast<qreal>(date.toDate(QTimeZone::systemTimeZone()).toMSecsSinceEpoch());
+}
+
+ledra::MoneyAmount readAmount(const QLineEdit& field) {
+    return ledra::MoneyAmount::parsing(field.text()).value_or(ledra::MoneyAmount());
+}
+
+} // namespace
+
+QString netCashFlowSubtitle(const ledra::CashFlowForecast& forecast, const QString& currency) {
+    const auto count = static_cast<qint64>(forecast.events.size());
+    if (forecast.totalProjectedInterest.rawValue() > 0)
+        return countedNoun(count, QStringLiteral("event")) + QStringLiteral(" \u2022 +") +
+               forecast.totalProjectedInterest.formatted(currency, false, false) + QStringLiteral(" est. APY");
+    return countedNoun(count, QStringLiteral("scheduled event"));
+}
+
+CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& vault, QWidget* parent)
+    : QWidget(parent), m_state(state), m_vault(vault) {
+    setObjectName(QStringLiteral("cashFlowForecastView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(20);
+    scroll->setWidget(content);
+
+    QHBoxLayout* trailing = nullptr;
+    QWidget* header = makeScreenHeader(
+        QStringLiteral("Cash Flow Forecast"),
+        QStringLiteral("Projected balances combining current accounts with scheduled bills, deposits, and transfers."),
+        &trailing, content);
+    trailing->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new QWidget(header);
+    picker->setObjectName(QStringLiteral("horizonPicker"));
+    picker->setAccessibleName(QStringLiteral("Horizon"));
+    picker->setFixedWidth(290);
+    auto* pickerRow = new QHBoxLayout(picker);
+    pickerRow->setContentsMargins(0, 0, 0, 0);
+    pickerRow->setSpacing(0);
+    m_horizons = new QButtonGroup(this);
+    for (const HorizonOption& option : kHorizons) {
+        auto* button = new QPushButton(QString::fromLatin1(option.label), picker);
+        button->setObjectName(QStringLiteral("horizon%1Button").arg(option.days));
+        button->setCheckable(true);
+        button->setChecked(option.days == m_horizonDays);
+        m_horizons->addButton(button, option.days);
+        pickerRow->addWidget(button);
+    }
+    connect(m_horizons, &QButtonGroup::idClicked, this, [this](int days) { setHorizonDays(days); });
+    trailing->addWidget(picker);
+    column->addWidget(header);
+
+    QFrame* controls = makeCard(QStringLiteral("controlsCard"), 10, content);
+    auto* controlRows = new QVBoxLayout(controls);
+    controlRows->setContentsMargins(12, 12, 12, 12);
+    controlRows->setSpacing(10);
+    auto* accountsRow = new QHBoxLayout;
+    accountsRow->setSpacing(8);
+    QLabel* included = plainText(QStringLiteral("Included Accounts:"), QStringLiteral("includedAccountsLabel"),
+                                 controls, 0.85, QFont::Medium);
+    paintText(*included, SemanticColor::secondary);
+    accountsRow->addWidget(included);
+    auto* chipScroll = new QScrollArea(controls);
+    chipScroll->setFrameShape(QFrame::NoFrame);
+    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipScroll->setWidgetResizable(true);
+    chipScroll->setFixedHeight(32);
+    m_chipHost = new QWidget(chipScroll);
+    m_chipHost->setObjectName(QStringLiteral("accountChips"));
+    m_chips = new QHBoxLayout(m_chipHost);
+    m_chips->setContentsMargins(0, 0, 0, 0);
+    m_chips->setSpacing(6);
+    chipScroll->setWidget(m_chipHost);
+    accountsRow->addWidget(chipScroll, 1);
+    controlRows->addLayout(accountsRow);
+
+    auto* fieldsRow = new QHBoxLayout;
+    fieldsRow->setSpacing(16);
+    auto addField = [&](const QString& label, const char* name, const QString& placeholder, const QString& text) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(6);
+        QLabel* caption = plainText(label, QString::fromLatin1(name) + QStringLiteral("Label"), controls, 0.85);
+        paintText(*caption, SemanticColor::secondary);
+        auto* field = new QLineEdit(text, controls);
+        field->setObjectName(QString::fromLatin1(name));
+        field->setPlaceholderText(placeholder);
+        field->setFixedWidth(90);
+        pair->addWidget(caption);
+        pair->addWidget(field);
+        fieldsRow->addLayout(pair);
+        connect(field, &QLineEdit::textChanged, this, [this] { recomputeForecast(); });
+        return field;
+    };
+    m_threshold = addField(QStringLiteral("Low-Balance Warning:"), "warningThresholdField", QStringLiteral("500.00"),
+                           QStringLiteral("500.00"));
+    m_allowance = addField(QStringLiteral("Optional Monthly Budget Allowance:"), "allowanceField",
+                           QStringLiteral("0.00"), QString());
+    m_interest = new QCheckBox(QStringLiteral("Project APY Interest"), controls);
+    m_interest->setObjectName(QStringLiteral("apyInterestToggle"));
+    m_interest->setChecked(true);
+    m_interest->setToolTip(QStringLiteral("Include estimated monthly APY interest for deposit accounts with an "
+                                          "interest rate (projection only \u2014 never auto-posted to registers)."));
+    connect(m_interest, &QCheckBox::toggled, this, [this] { recomputeForecast(); });
+    fieldsRow->addWidget(m_interest);
+    fieldsRow->addStretch(1);
+    controlRows->addLayout(fieldsRow);
+    column->addWidget(controls);
+
+    m_results = new QWidget(content);
+    m_results->setObjectName(QStringLiteral("forecastResults"));
+    m_resultsLayout = new QVBoxLayout(m_results);
+    m_resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultsLayout->setSpacing(20);
+    m_results->hide();
+    column->addWidget(m_results);
+    column->addStretch(1);
+
+    connect(&m_state, &AppState::accountSummariesChanged, this, [this] {
+        rebuildChips();
+        recomputeForecast();
+    });
+    rebuildChips();
+}
+
+void CashFlowForecastView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_selected.isEmpty()) {
+        // Cash accounts first; when there are none, every open account.
+        QSet<QString> cash;
+        QSet<QString> all;
+        for (const auto& summary : m_state.accountSummaries()) {
+            if (summary.account.isClosed)
+                continue;
+            all.insert(summary.id());
+            const auto type = summary.account.type;
+            if (type == ledra::AccountType::checking || type == ledra::AccountType::savings ||
+                type == ledra::AccountType::cash)
+                cash.insert(summary.id());
+        }
+        m_selected = cash.isEmpty() ? all : cash;
+        rebuildChips();
+    }
+    recomputeForecast();
+}
+
+void CashFlowForecastView::setHorizonDays(int days) {
+    if (QAbstractButton* button = m_horizons->button(days))
+        button->setChecked(true);
+    if (days == m_horizonDays)
+        return;
+    m_horizonDays = days;
+    recomputeForecast();
+}
+
+void CashFlowForecastView::toggleAccount(const QString& accountId) {
+    if (m_selected.contains(accountId))
+        m_selected.remove(accountId);
+    else
+        m_selected.insert(accountId);
+    rebuildChips();
+    recomputeForecast();
+}
+
+void CashFlowForecastView::rebuildChips() {
+    while (QLayoutItem* item = m_chips->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const auto& summary : m_state.accountSummaries()) {
+        if (summary.account.isClosed)
+            continue;
+        const QString id = summary.id();
+        const bool selected = m_selected.contains(id);
+        auto* chip = new QToolButton(m_chipHost);
+        chip->setObjectName(QStringLiteral("accountChip"));
+        chip->setProperty("accountId", id);
+        chip->setProperty("isSelected", selected);
+        // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
+        chip->setText(QString(summary.account.name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        chip->setIcon(
+            symbolIcon(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), *style()));
+        chip->setAutoRaise(true);
+        chip->setStyleSheet(selected ? QStringLiteral("QToolButton { background: rgba(30, 111, 217, 0.16); color: "
+                                                      "palette(highlight); border-radius: 11px; padding: 4px 9px; }")
+                                     : QStringLiteral("QToolButton { background: rgba(128, 128, 128, 0.10); "
+                                                      "border-radius: 11px; padding: 4px 9px; }"));
+        // Queued: the chip is replaced while its own click is still running otherwise.
+        connect(chip, &QToolButton::clicked, this, [this, id] {
+            QMetaObject::invokeMethod(
+                this, [this, id] { toggleAccount(id); }, Qt::QueuedConnection);
+        });
+        m_chips->addWidget(chip);
+    }
+    m_chips->addStretch(1);
+}
+
+QString CashFlowForecastView::currency() const {
+    QString shared;
+    for (const auto& summary : m_state.accountSummaries()) {
+        if (!m_selected.contains(summary.id()))
+            continue;
+        if (shared.isEmpty())
+            shared = summary.account.currencyCode;
+        else if (shared != summary.account.currencyCode)
+            return QStringLiteral("USD");
+    }
+    return shared.isEmpty() ? QStringLiteral("USD") : shared;
+}
+
+void CashFlowForecastView::recomputeForecast() {
+    try {
+        m_forecast = m_vault.bills().buildCashFlowForecast(m_selected, ledra::LocalDate::today(), m_horizonDays,
+                                                           readAmount(*m_threshold), readAmount(*m_allowance),
+                                                           m_interest->isChecked());
+    } catch (const std::exception& error) {
+        m_state.setErrorMessage(errorDescription(error));
+        return;
+    }
+    rebuildResults();
+}
+
+void CashFlowForecastView::rebuildResults() {
+    if (!m_forecast)
+        return;
+    const ledra::CashFlowForecast& forecast = *m_forecast;
+    const QString code = currency();
+    while (QLayoutItem* item = m_resultsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_chartView = nullptr;
+
+    auto* tiles = new QWidget(m_results);
+    tiles->setObjectName(QStringLiteral("forecastTiles"));
+    auto* grid = new QGridLayout(tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(14);
+    const ledra::MoneyAmount net = forecast.endingBalance - forecast.startingBalance;
+    const struct {
+        const char* name;
+        QString title, value, subtitle;
+        SemanticColor tint;
+    } kpis[] = {
+        {"startingBalanceTile", QStringLiteral("Starting Balance"),
+         forecast.startingBalance.formatted(code, false, false), forecast.startDate.formattedMedium(),
+         SemanticColor::primary},
+        {"projectedEndingTile", QStringLiteral("Projected Ending"),
+         forecast.endingBalance.formatted(code, false, false), forecast.endDate.formattedMedium(),
+         forecast.endingBalance.rawValue() < 0 ? SemanticColor::red : SemanticColor::primary},
+        {"lowestProjectedTile", QStringLiteral("Lowest Projected"),
+         forecast.lowestBalance.formatted(code, false, false),
+         QStringLiteral("on ") + forecast.lowestBalanceDate.formattedMedium(),
+         forecast.hasLowBalanceWarning() ? SemanticColor::red : SemanticColor::green},
+        {"netCashFlowTile", QStringLiteral("Net Cash Flow"), net.formatted(code, true, false),
+         netCashFlowSubtitle(forecast, code), net.rawValue() < 0 ? SemanticColor::orange : SemanticColor::green},
+    };
+    int column = 0;
+    for (const auto& kpi : kpis) {
+        auto* tile =
+            new SummaryTile(kpi.title, kpi.value, kpi.subtitle, kpi.tint, SummaryTile::kForecastSpacing, tiles);
+        tile->setObjectName(QString::fromLatin1(kpi.name));
+        grid->addWidget(tile, 0, column);
+        grid->setColumnStretch(column, 1);
+        ++column;
+    }
+    m_resultsLayout->addWidget(tiles);
+    rebuildChart(forecast, code);
+    rebuildEvents(forecast, code);
+    // Built on a pane already on show: shown now rather than at the next turn of the event loop.
+    for (int i = 0; i < m_resultsLayout->count(); ++i)
+        if (QWidget* widget = m_resultsLayout->itemAt(i)->widget())
+            widget->show();
+    m_results->show();
+}
+
+void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast, const QString& code) {
+    QFrame* card = makeCard(QStringLiteral("chartCard"), 12, m_results);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    header->addWidget(plainText(QStringLiteral("Projected Balance Curve"), QStringLiteral("chartHeading"), card, 1.1,
+                                QFont::DemiBold));
+    header->addStretch(1);
+    if (forecast.hasLowBalanceWarning()) {
+        QLabel* drops =
+            plainText(QStringLiteral("\u26A0 Drops below ") + forecast.warningThreshold.formatted(code, false, false) +
+                          QStringLiteral(" on ") + forecast.lowestBalanceDate.formattedShort(),
+                      QStringLiteral("dropsBelowLabel"), card, 0.85, QFont::Medium);
+        paintText(*drops, SemanticColor::red);
+        header->addWidget(drops);
+    }
+    layout->addLayout(header);
+
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    const QColor accent = colorOf(SemanticColor::accent, *card);
+    const QColor red = colorOf(SemanticColor::red, *card);
+
+    double low = unitsOf(forecast.warningThreshold);
+    double high = low;
+    for (const ledra::CashFlowPoint& point : forecast.points) {
+        low = std::min(low, unitsOf(point.projectedBalance));
+        high = std::max(high, unitsOf(point.projectedBalance));
+    }
+    const double pad = std::max(1.0, (high - low) * 0.08);
+    const double yMin = low - pad;
+    const double yMax = high + pad;
+
+    auto* line = new QLineSeries;
+    line->setName(QStringLiteral("Balance"));
+    line->setObjectName(QStringLiteral("balanceLine"));
+    auto* floor = new QLineSeries;
+    for (const ledra::CashFlowPoint& point : forecast.points) {
+        line->append(chartTime(point.date), unitsOf(point.projectedBalance));
+        floor->append(chartTime(point.date), yMin);
+    }
+    // The area and the line share one (linear) interpolation: the area's upper edge is the line's points.
+    auto* upper = new QLineSeries;
+    upper->append(line->points());
+    auto* area = new QAreaSeries(upper, floor);
+    area->setObjectName(QStringLiteral("balanceArea"));
+    QLinearGradient gradient(QPointF(0, 0), QPointF(0, 1));
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    QColor top = accent;
+    top.setAlphaF(0.28);
+    QColor bottom = accent;
+    bottom.setAlphaF(0.02);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    area->setBrush(gradient);
+    area->setPen(Qt::NoPen);
+    QPen linePen(accent);
+    linePen.setWidthF(2);
+    line->setPen(linePen);
+
+    auto* rule = new QLineSeries;
+    rule->setName(QStringLiteral("Warning"));
+    rule->setObjectName(QStringLiteral("warningRule"));
+    const qreal start = chartTime(forecast.startDate);
+    const qreal end = chartTime(forecast.endDate);
+    rule->append(start, unitsOf(forecast.warningThreshold));
+    rule->append(end, unitsOf(forecast.warningThreshold));
+    QColor ruleColor = red;
+    ruleColor.setAlphaF(0.75);
+    QPen rulePen(ruleColor);
+    rulePen.setWidthF(1.2);
+    rulePen.setDashPattern({5 / 1.2, 4 / 1.2});
+    rule->setPen(rulePen);
+
+    auto* lowest = new QScatterSeries;
+    lowest->setName(QStringLiteral("Lowest Balance"));
+    lowest->setObjectName(QStringLiteral("lowestPoint"));
+    lowest->append(chartTime(forecast.lowestBalanceDate), unitsOf(forecast.lowestBalance));
+    lowest->setMarkerSize(9);
+    lowest->setColor(forecast.hasLowBalanceWarning() ? red : colorOf(SemanticColor::green, *card));
+    lowest->setBorderColor(Qt::transparent);
+    lowest->setProperty("tint", forecast.hasLowBalanceWarning() ? QStringLiteral("red") : QStringLiteral("green"));
+
+    chart->addSeries(area);
+    chart->addSeries(line);
+    chart->addSeries(rule);
+    chart->addSeries(lowest);
+    auto* xAxis = new QDateTimeAxis;
+    xAxis->setFormat(QStringLiteral("MMM d"));
+    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(start)),
+                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(end)));
+    auto* yAxis = new QValueAxis;
+    yAxis->setRange(yMin, yMax);
+    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(xAxis);
+        series->attachAxis(yAxis);
+    }
+
+    m_annotation = QStringLiteral("Warning: ") + forecast.warningThreshold.formatted(code, false, false);
+    auto* annotation = new QGraphicsSimpleTextItem(m_annotation, chart);
+    QFont small = annotation->font();
+    small.setPointSizeF(small.pointSizeF() * 0.78);
+    annotation->setFont(small);
+    annotation->setBrush(red);
+    const qreal thresholdValue = unitsOf(forecast.warningThreshold);
+    auto placeAnnotation = [chart, annotation, rule, end, thresholdValue] {
+        const QPointF at = chart->mapToPosition(QPointF(end, thresholdValue), rule);
+        const QRectF box = annotation->boundingRect();
+        annotation->setPos(at.x() - box.width() - 2, at.y() - box.height() - 2);
+    };
+    connect(chart, &QChart::plotAreaChanged, chart, placeAnnotation);
+    placeAnnotation();
+
+    m_chartView = new QChartView(chart, card);
+    m_chartView->setObjectName(QStringLiteral("balanceChart"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setFixedHeight(260);
+    layout->addWidget(m_chartView);
+    m_resultsLayout->addWidget(card);
+}
+
+void CashFlowForecastView::rebuildEvents(const ledra::CashFlowForecast& forecast, const QString& code) {
+    auto* section = new QWidget(m_results);
+    section->setObjectName(QStringLiteral("eventsSection"));
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(plainText(QStringLiteral("Projected Cash Flow Events"), QStringLiteral("eventsHeading"), section,
+                                1.1, QFont::DemiBold));
+    if (forecast.events.empty()) {
+        QLabel* none = plainText(QStringLiteral("No scheduled bills, deposits, or transfers in this horizon for the "
+                                                "selected accounts."),
+                                 QStringLiteral("noEventsLabel"), section);
+        paintText(*none, SemanticColor::secondary);
+        none->setContentsMargins(0, 8, 0, 8);
+        layout->addWidget(none);
+        m_resultsLayout->addWidget(section);
+        return;
+    }
+    QFrame* box = makeCard(QStringLiteral("eventsCard"), 12, section);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const std::size_t listed = std::min<std::size_t>(forecast.events.size(), kListedEvents);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const ledra::CashFlowEvent& event = forecast.events[i];
+        auto* row = new QWidget(box);
+        row->setObjectName(QStringLiteral("eventRow"));
+        row->setProperty("eventId", event.id);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(14, 8, 14, 8);
+        line->setSpacing(12);
+        QLabel* date = plainText(event.date.formattedShort(), QStringLiteral("eventDate"), row);
+        paintText(*date, SemanticColor::secondary);
+        date->setFixedWidth(78);
+        line->addWidget(date);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        auto* first = new QHBoxLayout;
+        first->setSpacing(6);
+        if (event.isEstimatedInterest) {
+            QLabel* sparkle = plainText(QStringLiteral("\u2728"), QStringLiteral("interestSymbol"), row, 0.8);
+            paintText(*sparkle, SemanticColor::green);
+            first->addWidget(sparkle);
+        }
+        first->addWidget(plainText(event.title, QStringLiteral("eventTitle"), row, 1.0, QFont::Medium));
+        if (event.isEstimatedInterest)
+            first->addWidget(
+                makeBadge(QStringLiteral("Projected"), SemanticColor::green, QStringLiteral("projectedBadge"), row));
+        first->addStretch(1);
+        texts->addLayout(first);
+        QLabel* account = plainText(event.accountName, QStringLiteral("eventAccount"), row, 0.85);
+        paintText(*account, SemanticColor::secondary);
+        texts->addWidget(account);
+        line->addLayout(texts, 1);
+        QLabel* amount = plainText(event.amount.formatted(code, true, false), QStringLiteral("eventAmount"), row, 1.0,
+                                   QFont::Medium);
+        amount->setFixedWidth(105);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        paintText(*amount, event.amount.rawValue() > 0 ? SemanticColor::green : SemanticColor::primary);
+        line->addWidget(amount);
+        QLabel* running = plainText(event.runningBalanceAfter.formatted(code, false, false),
+                                    QStringLiteral("eventRunningBalance"), row, 1.0, QFont::DemiBold);
+        running->setFixedWidth(112);
+        running->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        paintText(*running,
+                  event.runningBalanceAfter < forecast.warningThreshold ? SemanticColor::red : SemanticColor::primary);
+        line->addWidget(running);
+        rows->addWidget(row);
+        if (i + 1 < listed) {
+            auto* divider = new QFrame(box);
+            divider->setObjectName(QStringLiteral("eventDivider"));
+            divider->setFrameShape(QFrame::HLine);
+            divider->setContentsMargins(14, 0, 0, 0);
+            rows->addWidget(divider);
+        }
+    }
+    layout->addWidget(box);
+    m_resultsLayout->addWidget(section);
+}
+
+QChart* CashFlowForecastView::chart() const { return m_chartView ? m_chartView->chart() : nullptr; }
+
+QString CashFlowForecastView::warningAnnotation() const { return m_annotation; }
+
+} // namespace quillfen

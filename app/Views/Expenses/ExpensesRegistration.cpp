@@ -1,0 +1,13 @@
+#include "Views/Expenses/ExpensesRegistration.h"
+
+#include "Views/Expenses/ExpenseReportsView.h"
+#include "Views/ScreenRegistry.h"
+
+namespace quillfen {
+
+void registerExpensesScreens(ScreenRegistry& registry) {
+    registry.add(SidebarDestination::Kind::expenseReports,
+                 [](AppState& state, ledra::LedraVault& vault) { return new ExpenseReportsView(state, vault); });
+}
+
+} // namespace quillfen

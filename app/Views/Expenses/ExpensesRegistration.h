@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quillfen {
+
+class ScreenRegistry;
+
+// Expense Reports.
+void registerExpensesScreens(ScreenRegistry& registry);
+
+} // namespace quillfen

@@ -1,0 +1,126 @@
+#include "Views/Planning/LoanCharts.h"
+
+#include "ViewModels/LoanPresentation.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace quillfen {
+
+namespace {
+
+qreal noonOf(const ledra::LocalDate& date) {
+    return static_cast<qreal>(QDateTime(QDate(date.year, date.month, date.day), QTime(12, 0)).toMSecsSinceEpoch());
+}
+
+QLineSeries* makeLine(const QString& name, const QColor& colour, qreal width, bool dashed, QObject* parent) {
+    auto* series = new QLineSeries(parent);
+    series->setName(name);
+    QPen pen(colour, width);
+    if (dashed)
+        pen.setDashPattern({5.0 / width, 4.0 / width});
+    series->setPen(pen);
+    return series;
+}
+
+QAreaSeries* makeArea(QLineSeries* upper, const QColor& colour, double topOpacity, double bottomOpacity,
+                      QObject* parent) {
+    auto* area = new QAreaSeries(upper, nullptr);
+    area->setParent(parent);
+    QLinearGradient gradient(QPointF(0, 0), QPointF(0, 1));
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    QColor top = colour;
+    top.setAlphaF(topOpacity);
+    QColor bottom = colour;
+    bottom.setAlphaF(bottomOpacity);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    area->setBrush(gradient);
+    area->setPen(Qt::NoPen);
+    return area;
+}
+
+QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, qreal firstX, qreal lastX, double maxY,
+                   int height, QWidget* parent) {
+    auto* xAxis = new QDateTimeAxis(chart);
+    xAxis->setFormat(QStringLiteral("MMM yyyy"));
+    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(firstX)),
+                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lastX)));
+    auto* yAxis = new QValueAxis(chart);
+    yAxis->setRange(0, std::max(maxY, 1.0));
+    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    yAxis->applyNiceNumbers();
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    for (QAbstractSeries* s : series) {
+        chart->addSeries(s);
+        s->attachAxis(xAxis);
+        s->attachAxis(yAxis);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setBackgroundVisible(false);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFixedHeight(height);
+    return view;
+}
+
+} // namespace
+
+QWidget* makeAmortizationChart(const std::vector<ledra::AmortizationRow>& rows, QWidget* parent) {
+    auto* chart = new QChart;
+    const QColor accent = parent->palette().color(QPalette::Highlight);
+    auto* areaEdge = new QLineSeries(chart);
+    auto* balance = makeLine(QStringLiteral("Remaining Principal"), accent, 2, false, chart);
+    auto* interest = makeLine(QStringLiteral("Cumulative Interest"), QColor(0xe8, 0x82, 0x1e), 1.5, true, chart);
+    double maxY = 0;
+    for (const ledra::AmortizationRow& row : rows) {
+        const qreal x = noonOf(row.date);
+        areaEdge->append(x, chartUnits(row.remainingBalance));
+        balance->append(x, chartUnits(row.remainingBalance));
+        interest->append(x, chartUnits(row.cumulativeInterest));
+        maxY = std::max({maxY, chartUnits(row.remainingBalance), chartUnits(row.cumulativeInterest)});
+    }
+    QAreaSeries* area = makeArea(areaEdge, accent, 0.25, 0.02, chart);
+    QChartView* view = finish(chart, {area, balance, interest}, noonOf(rows.front().date), noonOf(rows.back().date),
+                              maxY, 210, parent);
+    view->setObjectName(QStringLiteral("amortizationChart"));
+    chart->legend()->markers(area).front()->setVisible(false);
+    return view;
+}
+
+QWidget* makeTrajectoryChart(const std::vector<ledra::DebtTrajectoryPoint>& points, QWidget* parent) {
+    auto* chart = new QChart;
+    const QColor green(0x2e, 0x9e, 0x4f);
+    QColor orange(0xe8, 0x82, 0x1e);
+    orange.setAlphaF(0.75);
+    auto* baseline = makeLine(QStringLiteral("Minimums Only"), orange, 1.5, true, chart);
+    auto* areaEdge = new QLineSeries(chart);
+    auto* plan = makeLine(QStringLiteral("Your Strategy"), green, 2.2, false, chart);
+    double maxY = 0;
+    for (const ledra::DebtTrajectoryPoint& point : points) {
+        const qreal x = noonOf(point.date);
+        baseline->append(x, chartUnits(point.baselineRemainingDebt));
+        areaEdge->append(x, chartUnits(point.strategyRemainingDebt));
+        plan->append(x, chartUnits(point.strategyRemainingDebt));
+        maxY = std::max({maxY, chartUnits(point.baselineRemainingDebt), chartUnits(point.strategyRemainingDebt)});
+    }
+    QAreaSeries* area = makeArea(areaEdge, green, 0.24, 0.02, chart);
+    QChartView* view = finish(chart, {baseline, area, plan}, noonOf(points.front().date), noonOf(points.back().date),
+                              maxY, 230, parent);
+    view->setObjectName(QStringLiteral("trajectoryChart"));
+    chart->legend()->markers(area).front()->setVisible(false);
+    return view;
+}
+
+} // namespace quillfen

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QFormLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quillfen {
+
+// The frame the loan sheets share: a fixed size, a title over a one-line subtitle, a divider, the
+// form (scrolling when taller than the sheet) ending in the red error line, a divider and the
+// button bar with "Cancel" (Escape) and the default button (Return) that saves.
+class LoanSheetFrame : public QDialog {
+    Q_OBJECT
+
+public:
+    LoanSheetFrame(const QString& title, const QString& subtitle, const QString& saveLabel, QSize size,
+                   QWidget* parent = nullptr);
+
+    [[nodiscard]] QVBoxLayout* formColumn() const { return m_form; }
+    // A titled group of rows added to the form.
+    QFormLayout* addSection(const QString& title);
+    [[nodiscard]] QPushButton* saveButton() const { return m_save; }
+    [[nodiscard]] QHBoxLayout* buttonBar() const { return m_buttons; }
+    [[nodiscard]] QLabel* headerBox() const { return m_headerBox; }
+    void setTitle(const QString& title);
+    void showError(const std::optional<QString>& message);
+
+Q_SIGNALS:
+    void saveRequested();
+
+private:
+    QLabel* m_title;
+    QLabel* m_headerBox;
+    QVBoxLayout* m_form;
+    QLabel* m_error;
+    QHBoxLayout* m_buttons;
+    QPushButton* m_save;
+};
+
+} // namespace quillfen

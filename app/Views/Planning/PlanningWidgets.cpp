@@ -1,0 +1,80 @@
+#include "Views/Planning/PlanningWidgets.h"
+
+#include "Models/AccountSummary.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillfen {
+
+QLabel* plainText(const QString& text, const QString& objectName, QWidget* parent, double scale, int weight) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    if (scale != 1.0 || weight >= 0) {
+        QFont font = label->font();
+        if (scale != 1.0)
+            font.setPointSizeF(font.pointSizeF() * scale);
+        if (weight >= 0)
+            font.setWeight(static_cast<QFont::Weight>(weight));
+        label->setFont(font);
+    }
+    return label;
+}
+
+QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objectName, QWidget* parent) {
+    QLabel* badge = plainText(text, objectName, parent, 0.8, QFont::DemiBold);
+    paintText(*badge, color);
+    const QColor shade = colorOf(color, *badge);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, %2, %3, 0.14); color: %4; border-radius: 7px; "
+                                        "padding: 1px 5px; }")
+                             .arg(shade.red())
+                             .arg(shade.green())
+                             .arg(shade.blue())
+                             .arg(shade.name()));
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return badge;
+}
+
+QFrame* makeCard(const QString& objectName, int radius, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(objectName);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: palette(base); border: 1px solid rgba(128, 128, 128, "
+                                       "0.35); border-radius: %2px; }")
+                            .arg(objectName)
+                            .arg(radius));
+    return card;
+}
+
+QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLayout** trailing, QWidget* parent) {
+    auto* header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("screenHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(18, 12, 18, 12);
+    row->setSpacing(12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(plainText(title, QStringLiteral("screenTitle"), header, 1.5, QFont::DemiBold));
+    QLabel* line = plainText(subtitle, QStringLiteral("screenSubtitle"), header, 0.85);
+    paintText(*line, SemanticColor::secondary);
+    titles->addWidget(line);
+    row->addLayout(titles);
+    row->addStretch(1);
+    if (trailing)
+        *trailing = row;
+    return header;
+}
+
+QString currencyOfAccount(const std::vector<ledra::AccountSummary>& summaries, const QString& accountId) {
+    const auto found = std::find_if(summaries.begin(), summaries.end(),
+                                    [&](const ledra::AccountSummary& summary) { return summary.id() == accountId; });
+    if (found == summaries.end() || found->account.currencyCode.isEmpty())
+        return QStringLiteral("USD");
+    return found->account.currencyCode;
+}
+
+} // namespace quillfen

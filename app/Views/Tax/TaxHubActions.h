@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Models/TaxBracketSchedule.h"
+#include "Models/TaxFormRecord.h"
+
+#include <functional>
+
+namespace quillfen {
+
+// What the tax hub's tabs ask the hub to open; the hub presents each sheet or confirmation.
+struct TaxHubActions {
+    std::function<void()> openWorkbench;
+    std::function<void()> openNewManualForm;
+    std::function<void(const ledra::TaxFormRecord&)> editForm;
+    std::function<void(const ledra::TaxFormRecord&)> confirmDelete;
+    std::function<void(const ledra::TaxBracketSchedule&)> editBrackets;
+};
+
+} // namespace quillfen

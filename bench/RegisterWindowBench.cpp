@@ -1,0 +1,161 @@
+// The register screen's first screenful of the largest account (60,000 lines), against reading the
+// same screenful bare; a screenful far down the register; and the expense dashboard's snapshot.
+//
+// The first screenful should take under 30 ms and at most twice the bare read of the same rows with
+// their row count (and, without a search, the account total the balances start from), with no
+// filter and with a search; the expense snapshot under 5 ms. A screenful midway is held to the bare
+// read of its rows alone.
+
+#include "Models/RegisterWindow.h"
+#include "Persistence/Connection.h"
+#include "Services/ExpenseReportService.h"
+#include "Services/LedgerService.h"
+#include "support/FloorReport.h"
+#include "support/LargeVaultGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace ledra;
+using ledra::bench::FloorReport;
+using ledra::bench::LargeVaultGenerator;
+
+namespace {
+
+constexpr int kScreenful = 100;
+
+#define LEDRA_BENCH_COLUMNS                                                                                    \
+    "id, account_id, date, number, payee_id, payee_name, category_id, classification_id, memo, amount, kind, " \
+    "status, transfer_account_id, transfer_transaction_id, reconciliation_id, fitid, is_split, is_reimbursable, " \
+    "expense_report_id, created_at, updated_at"
+
+// A screenful, newest first, `?4` rows down from the newest, and the split lines of its split lines.
+constexpr const char* kBarePage = "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
+                                  " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2 OFFSET ?4";
+// The same screenful of a search, matched by SQLite on the line's own texts.
+constexpr const char* kBareSearchPage =
+    "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
+    " AND (payee_name LIKE ?3 OR memo LIKE ?3 OR number LIKE ?3)"
+    " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+// What the screen needs besides the rows: how many rows there are, and (without a search) the
+// account's total that the running balances start from; with a search, the count of the matches.
+constexpr const char* kBareCountAndTotal =
+    "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions WHERE account_id = ?1";
+constexpr const char* kBareSearchCount = "SELECT count(*) FROM transactions WHERE account_id = ?1"
+                                         " AND (payee_name LIKE ?2 OR memo LIKE ?2 OR number LIKE ?2)";
+constexpr const char* kBareSplits = "SELECT * FROM transaction_splits WHERE transaction_id IN"
+                                    " (SELECT value FROM json_each(?1)) ORDER BY transaction_id, sort_order";
+#undef LEDRA_BENCH_COLUMNS
+
+// Reads the rows into the program's values and converts nothing further, with the count (and the
+// total) a screenful needs when `withCount`.
+std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const QString& search, bool withCount,
+                          int offset = 0) {
+    std::int64_t rows = 0;
+    generated.vault().dbWriter().read([&](Connection& c) {
+        if (withCount && search.isEmpty())
+            benchmark::DoNotOptimize(c.fetchOne(kBareCountAndTotal, {generated.largestAccountId()}));
+        else if (withCount)
+            benchmark::DoNotOptimize(c.fetchInt(kBareSearchCount, {generated.largestAccountId(),
+                                                                   QStringLiteral("%") + search + QStringLiteral("%")}));
+        Statement statement = c.prepare(sql);
+        statement.bind(1, generated.largestAccountId());
+        statement.bind(2, std::int64_t{kScreenful});
+        if (!search.isEmpty())
+            statement.bind(3, QStringLiteral("%") + search + QStringLiteral("%"));
+        else
+            statement.bind(4, std::int64_t{offset});
+        QStringList splitLines;
+        while (statement.step()) {
+            for (int i = 0; i < statement.columnCount(); ++i) {
+                const SqlValue value = statement.column(i);
+                benchmark::DoNotOptimize(value);
+            }
+            if (statement.columnInt64(16) != 0)
+                splitLines << QStringLiteral("\"%1\"").arg(statement.columnText(0));
+            ++rows;
+        }
+        Statement splits = c.prepare(kBareSplits);
+        splits.bind(1, QStringLiteral("[") + splitLines.join(u',') + QStringLiteral("]"));
+        while (splits.step()) {
+            for (int i = 0; i < splits.columnCount(); ++i) {
+                const SqlValue value = splits.column(i);
+                benchmark::DoNotOptimize(value);
+            }
+            ++rows;
+        }
+    });
+    return rows;
+}
+
+void firstScreenful(benchmark::State& state, const QString& search) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    LedgerService& ledger = generated.vault().ledger();
+    const RegisterFilter filter(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true);
+    // The floor: the same screenful and its row count read bare, as SQLite answers them.
+    FloorReport report(FloorReport::medianMilliseconds([&] {
+        benchmark::DoNotOptimize(readBarePage(generated, search.isEmpty() ? kBarePage : kBareSearchPage, search, true));
+    }));
+    int rows = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const RegisterWindow window = ledger.fetchRegisterWindow(generated.largestAccountId(), filter, kScreenful);
+            rows = window.rowCount;
+            benchmark::DoNotOptimize(window.firstRows.data());
+        });
+    }
+    report.publish(state, 30);
+    state.counters["rows"] = rows;
+}
+
+// What the register screen shows first: the newest lines with their running balances.
+void BM_RegisterFirstScreenful(benchmark::State& state) { firstScreenful(state, QString()); }
+BENCHMARK(BM_RegisterFirstScreenful)->Unit(benchmark::kMillisecond);
+
+// A search no line matches still looks at every line's texts.
+void BM_RegisterFirstScreenfulSearch(benchmark::State& state) { firstScreenful(state, QStringLiteral("zzqx")); }
+BENCHMARK(BM_RegisterFirstScreenfulSearch)->Unit(benchmark::kMillisecond);
+
+// A search that matches many lines, the screenful being its newest.
+void BM_RegisterFirstScreenfulSearchMatching(benchmark::State& state) {
+    firstScreenful(state, QStringLiteral("grocer"));
+}
+BENCHMARK(BM_RegisterFirstScreenfulSearchMatching)->Unit(benchmark::kMillisecond);
+
+// Dragging the scroll bar to the middle of the register reads one screenful there.
+void BM_RegisterScreenfulMidway(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    LedgerService& ledger = generated.vault().ledger();
+    const RegisterWindow window = ledger.fetchRegisterWindow(
+        generated.largestAccountId(), RegisterFilter({}, {}, {}, {}, {}, true), kScreenful);
+    // The floor: the same screenful read bare, its rows stepped over in the index as SQLite does.
+    FloorReport report(FloorReport::medianMilliseconds(
+        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBarePage, QString(), false, window.rowCount / 2)); }));
+    for (auto _ : state) {
+        report.time([&] {
+            benchmark::DoNotOptimize(
+                ledger.fetchRegisterRows(generated.largestAccountId(), window, window.rowCount / 2, kScreenful));
+        });
+    }
+    report.publish(state, 30);
+}
+BENCHMARK(BM_RegisterScreenfulMidway)->Unit(benchmark::kMillisecond);
+
+// Rebuilt at every launch and after every save.
+void BM_ExpenseDashboardSnapshot(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    ExpenseReportService& expenses = generated.vault().expenses();
+    FloorReport report(0);
+    std::size_t items = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const ExpenseDashboardSnapshot snapshot = expenses.fetchDashboardSnapshot();
+            items = snapshot.unassignedItems.size();
+            benchmark::DoNotOptimize(snapshot);
+        });
+    }
+    report.publish(state, 5);
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_ExpenseDashboardSnapshot)->Unit(benchmark::kMillisecond);
+
+} // namespace

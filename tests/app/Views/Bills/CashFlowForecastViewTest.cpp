@@ -1,0 +1,150 @@
+#include "Views/Bills/CashFlowForecastView.h"
+
+#include "../../BillsTestSupport.h"
+#include "Views/Planning/SummaryTile.h"
+
+#include <QAbstractButton>
+#include <QChart>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace quillfen;
+using namespace ledra::literals;
+using quillfen::testing::addSeries;
+using quillfen::testing::AppStateFixture;
+
+namespace {
+
+class CashFlowForecastViewTest : public ::testing::Test {
+protected:
+    SummaryTile* tile(const QWidget& view, const char* name) {
+        return view.findChild<SummaryTile*>(QString::fromLatin1(name));
+    }
+    template <typename Series> Series* series(QChart& chart, const char* name) {
+        for (QAbstractSeries* s : chart.series())
+            if (s->objectName() == QString::fromLatin1(name))
+                return qobject_cast<Series*>(s);
+        return nullptr;
+    }
+
+    AppStateFixture m_fixture;
+};
+
+TEST_F(CashFlowForecastViewTest, SelectsCashAccountsFirstAndOnlyOpenOnes) {
+    const QString checking =
+        m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 800_dollars);
+    m_fixture.addAccount(QStringLiteral("Visa"), ledra::AccountType::creditCard, {});
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    CashFlowForecastView view(m_fixture.state(), m_fixture.vault());
+    view.show();
+    EXPECT_EQ(view.selectedAccountIds(), QSet<QString>{checking});
+    int checked = 0;
+    for (QToolButton* chip : view.findChildren<QToolButton*>(QStringLiteral("accountChip")))
+        checked += chip->property("isSelected").toBool() ? 1 : 0;
+    EXPECT_EQ(checked, 1);
+
+    // Only credit-card and loan accounts: all of them.
+    AppStateFixture other;
+    const QString card = other.addAccount(QStringLiteral("Card"), ledra::AccountType::creditCard, {});
+    const QString loan = other.addAccount(QStringLiteral("Loan"), ledra::AccountType::loan, {});
+    ASSERT_TRUE(other.waitForAccounts(2));
+    CashFlowForecastView second(other.state(), other.vault());
+    second.show();
+    EXPECT_EQ(second.selectedAccountIds(), (QSet<QString>{card, loan}));
+}
+
+TEST_F(CashFlowForecastViewTest, TilesChartAndEventsFollowTheForecast) {
+    const QString checking =
+        m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 800_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    const auto today = ledra::LocalDate::today();
+    addSeries(m_fixture.vault(), checking, QStringLiteral("Rent"), -700_dollars, today.addingDays(5),
+              ledra::RecurrenceFrequency::once);
+    addSeries(m_fixture.vault(), checking, QStringLiteral("Paycheck"), 250_dollars, today.addingDays(10),
+              ledra::RecurrenceFrequency::once, ledra::TransactionKind::deposit);
+
+    CashFlowForecastView view(m_fixture.state(), m_fixture.vault());
+    view.resize(1100, 900);
+    view.show();
+    ASSERT_TRUE(view.forecast().has_value());
+    EXPECT_EQ(tile(view, "startingBalanceTile")->value(), QStringLiteral("$800.00"));
+    EXPECT_EQ(tile(view, "startingBalanceTile")->subtitle(), today.formattedMedium());
+    EXPECT_EQ(tile(view, "projectedEndingTile")->value(), QStringLiteral("$350.00"));
+    EXPECT_EQ(tile(view, "lowestProjectedTile")->value(), QStringLiteral("$100.00"));
+    EXPECT_EQ(tile(view, "lowestProjectedTile")->subtitle(),
+              QStringLiteral("on ") + today.addingDays(5).formattedMedium());
+    EXPECT_EQ(tile(view, "lowestProjectedTile")->tint(), SemanticColor::red);
+    EXPECT_EQ(tile(view, "netCashFlowTile")->value(), QStringLiteral("-$450.00"));
+    EXPECT_EQ(tile(view, "netCashFlowTile")->tint(), SemanticColor::orange);
+    EXPECT_EQ(tile(view, "netCashFlowTile")->subtitle(), QStringLiteral("2 scheduled events"));
+    ASSERT_NE(view.findChild<QLabel*>(QStringLiteral("dropsBelowLabel")), nullptr);
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("dropsBelowLabel"))->text(),
+              QStringLiteral("\u26A0 Drops below $500.00 on ") + today.addingDays(5).formattedShort());
+
+    QChart* chart = view.chart();
+    ASSERT_NE(chart, nullptr);
+    auto* line = series<QLineSeries>(*chart, "balanceLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->count(), 91); // one point per day of the 90-day horizon, both ends included
+    auto* rule = series<QLineSeries>(*chart, "warningRule");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_DOUBLE_EQ(rule->at(0).y(), 500.0);
+    EXPECT_EQ(rule->pen().style(), Qt::CustomDashLine);
+    auto* lowest = series<QScatterSeries>(*chart, "lowestPoint");
+    ASSERT_EQ(lowest->count(), 1);
+    EXPECT_DOUBLE_EQ(lowest->at(0).y(), 100.0);
+    EXPECT_EQ(lowest->property("tint").toString(), QStringLiteral("red"));
+    EXPECT_EQ(view.warningAnnotation(), QStringLiteral("Warning: $500.00"));
+    EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("eventRow")).size(), 2);
+    EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast.png")));
+
+    // A threshold that does not read is zero: no warning, the lowest point green.
+    view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QStringLiteral("abc"));
+    EXPECT_EQ(tile(view, "lowestProjectedTile")->tint(), SemanticColor::green);
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("dropsBelowLabel")), nullptr);
+    // Exactly at the threshold is not below it.
+    view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QStringLiteral("100"));
+    EXPECT_EQ(tile(view, "lowestProjectedTile")->tint(), SemanticColor::green);
+
+    // A year: 366 points, recomputed at once.
+    view.setHorizonDays(365);
+    EXPECT_EQ(series<QLineSeries>(*view.chart(), "balanceLine")->count(), 366);
+}
+
+TEST_F(CashFlowForecastViewTest, ListsSixtyEventsAndCountsThemAll) {
+    const QString checking =
+        m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 100_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    addSeries(m_fixture.vault(), checking, QStringLiteral("Coffee"), -1_dollars,
+              ledra::LocalDate::today().addingDays(1), ledra::RecurrenceFrequency::daily);
+    CashFlowForecastView view(m_fixture.state(), m_fixture.vault());
+    view.show();
+    ASSERT_TRUE(view.forecast().has_value());
+    EXPECT_EQ(view.forecast()->events.size(), 90u);
+    EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("eventRow")).size(), 60);
+    EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("eventDivider")).size(), 59);
+    EXPECT_EQ(tile(view, "netCashFlowTile")->subtitle(), QStringLiteral("90 scheduled events"));
+
+    // Clicking the only selected chip empties the selection; the forecast is for no account.
+    view.toggleAccount(checking);
+    EXPECT_TRUE(view.selectedAccountIds().isEmpty());
+    EXPECT_EQ(tile(view, "startingBalanceTile")->value(), QStringLiteral("$0.00"));
+    EXPECT_EQ(tile(view, "netCashFlowTile")->tint(), SemanticColor::green);
+    EXPECT_NE(view.findChild<QLabel*>(QStringLiteral("noEventsLabel")), nullptr);
+}
+
+TEST(NetCashFlowSubtitleTest, CountsAgreeAndInterestIsNamed) {
+    ledra::CashFlowForecast forecast;
+    forecast.events.resize(1);
+    EXPECT_EQ(netCashFlowSubtitle(forecast, QStringLiteral("USD")), QStringLiteral("1 scheduled event"));
+    forecast.events.resize(3);
+    forecast.totalProjectedInterest = ledra::MoneyAmount::fromRaw(32100);
+    EXPECT_EQ(netCashFlowSubtitle(forecast, QStringLiteral("USD")), QStringLiteral("3 events \u2022 +$3.21 est. APY"));
+}
+
+} // namespace

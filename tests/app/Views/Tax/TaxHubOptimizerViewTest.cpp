@@ -1,0 +1,129 @@
+#include "Views/Tax/TaxHubOptimizerView.h"
+
+#include "../../TaxScreensTestSupport.h"
+#include "DocumentFixtures.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "ViewModels/TaxHubViewModel.h"
+#include "Views/Tax/TaxHubView.h"
+#include "Views/Tax/TaxPackageImportPreviewSheet.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quillfen;
+using namespace quillfen::taxtest;
+using ledra::TaxFilingStatus;
+
+namespace {
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class TaxHubOptimizerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.waitFor([&] { return app.tax().taxHubSnapshot().has_value(); }));
+        app.save(form(2025, ledra::TaxFormType::w2, QStringLiteral("Acme"), 120000, 15000));
+        ASSERT_TRUE(app.waitForForms(1));
+    }
+    ledra::TaxYearComputedSummary summaryOf(std::int64_t year) {
+        return app.vault().taxHub().fetchSnapshot().summariesByYear.at(year);
+    }
+
+    TaxFixture app;
+    QTemporaryDir dir;
+};
+
+TEST_F(TaxHubOptimizerViewTest, ShowsTheFourCardsAndSavesAStatus) {
+    TaxHubView hub(app.state(), app.vault());
+    hub.resize(1200, 900);
+    hub.show();
+    hub.model().setSelectedYear(2025);
+    hub.model().setSelectedTab(TaxHubTab::optimizer);
+    settle();
+    TaxHubOptimizerView* view = hub.optimizer();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->findChild<QLabel*>(QStringLiteral("calculatingText"))->isVisibleTo(view));
+    for (const char* card : {"filingStatusCard", "deductionCard", "simulatorCard", "bracketsCard"})
+        EXPECT_NE(view->findChild<QWidget*>(QString::fromLatin1(card)), nullptr) << card;
+    EXPECT_TRUE(showsText(*view, QStringLiteral("Filing Status Optimization Comparator (2025)")));
+    EXPECT_TRUE(showsText(*view, QStringLiteral("Lowest Tax")));
+    EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("stateRateField"))->text(), QStringLiteral("4.95"));
+    QTest::qWait(50);
+    EXPECT_TRUE(saveScreenshot(hub, QStringLiteral("tax-hub-optimizer-2025.png")));
+
+    // Typing a charitable gift changes the breakdown at once; nothing is stored.
+    QTest::keyClicks(view->findChild<QLineEdit*>(QStringLiteral("charitableField")), QStringLiteral("5000"));
+    settle();
+    EXPECT_TRUE(showsText(*view, QStringLiteral("$5,000.00")));
+    EXPECT_TRUE(summaryOf(2025).profile.charitableContributions.isZero());
+
+    view->findChild<QPushButton*>(QStringLiteral("useStatus_single"))->click();
+    EXPECT_EQ(app.state().toastMessage(), QStringLiteral("Switched 2025 filing status to Single"));
+    EXPECT_TRUE(app.waitFor([&] { return view->model().summary().profile.filingStatus == TaxFilingStatus::single; }));
+}
+
+TEST_F(TaxHubOptimizerViewTest, AFailedAnalysisSaysWhy) {
+    TaxHubOptimizerView view(app.state(), app.vault(), {}, {});
+    app.vault().dbWriter().write([](ledra::Connection& connection) {
+        for (const char* id : {"X1", "X2"})
+            connection.execute("INSERT INTO tax_form_records (id, tax_year, form_type, issuer_name, gross_income, "
+                               "created_at, updated_at) VALUES (?1, 2025, 'w2', 'X', ?2, '2024-01-01 00:00:00.000', "
+                               "'2024-01-01 00:00:00.000')",
+                               {QString::fromLatin1(id), std::int64_t{9'000'000'000'000'000'000}});
+    });
+    view.setSummary(ledra::TaxYearComputedSummary{.taxYear = 2025});
+    view.show();
+    EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("calculatingText"))->isVisible());
+    QLabel* failure = view.findChild<QLabel*>(QStringLiteral("analysisFailure"));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_FALSE(failure->text().isEmpty());
+}
+
+TEST_F(TaxHubOptimizerViewTest, APackageIsPreviewedThenInstalled) {
+    const QString path =
+        fixtures::writeFile(dir.filePath(QStringLiteral("p.ledratax")),
+                            app.vault().taxHub().exportUpdatePackageData({2026}, QStringLiteral("<b>Supplement</b>"),
+                                                                         std::nullopt, std::nullopt));
+    std::optional<ledra::TaxPackageImportResult> installed;
+    TaxHubOptimizerView view(app.state(), app.vault(), {},
+                             [&](const ledra::TaxPackageImportResult& r) { installed = r; }, nullptr,
+                             {[&](QWidget*) { return path; }, {}});
+    view.setSummary(summaryOf(2025));
+    view.show();
+    view.openTaxPackagePanel();
+    auto* sheet = view.findChild<TaxPackageImportPreviewSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QLabel* title = sheet->findChild<QLabel*>(QStringLiteral("packageTitle"));
+    EXPECT_EQ(title->text(), QStringLiteral("<b>Supplement</b>"));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("scheduleCount"))->text(), QStringLiteral("4 schedules"));
+    EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("installButton"))->text(),
+              QStringLiteral("Install 4 Schedules"));
+    EXPECT_TRUE(saveScreenshot(*sheet, QStringLiteral("tax-package-preview.png")));
+    sheet->install();
+    ASSERT_TRUE(installed.has_value());
+    EXPECT_EQ(installed->installedScheduleCount, 4);
+    EXPECT_EQ(app.vault().taxHub().fetchSnapshot().schedules.size(), 4u);
+
+    // A file that is not a package opens no sheet and stores nothing more.
+    const QString broken = fixtures::writeFile(dir.filePath(QStringLiteral("b.ledratax")), "{\"schemaVersion\": 1,");
+    TaxHubOptimizerView second(app.state(), app.vault(), {}, {}, nullptr, {[&](QWidget*) { return broken; }, {}});
+    second.setSummary(summaryOf(2025));
+    second.openTaxPackagePanel();
+    EXPECT_EQ(second.findChild<TaxPackageImportPreviewSheet*>(), nullptr);
+    EXPECT_TRUE(app.state().errorMessage()->startsWith(QStringLiteral("Could not load tax update package: ")));
+}
+
+} // namespace

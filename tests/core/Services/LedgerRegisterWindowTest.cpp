@@ -1,0 +1,144 @@
+#include "LedgerFixture.h"
+
+#include <algorithm>
+
+namespace ledra::testing {
+namespace {
+
+// The register screen reads the register a screenful at a time; every screenful must be exactly the
+// matching stretch of the whole register, running balances included.
+class LedgerRegisterWindowTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        const Category food = m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense,
+                                                           false, std::nullopt);
+        // 41 lines over a few days: several on one day, some saved in one millisecond (as a bulk
+        // write of an older version did), void lines, split lines and both legs of transfers.
+        for (int i = 0; i < 41; ++i) {
+            TransactionDraft d = i % 7 == 3 ? transfer(m_checking, m_savings, cents(-1000 - i))
+                                            : draft(m_checking, cents((i % 3 == 0 ? 500 : -300) - i),
+                                                    i % 4 == 0 ? QStringLiteral("Corner Grocery")
+                                                               : QStringLiteral("Fuel Stop"),
+                                                    i % 3 == 0 ? TransactionKind::deposit
+                                                               : TransactionKind::withdrawal);
+            d.date = LocalDate(2024, 3, 1 + i / 9);
+            if (i % 5 == 1)
+                d.status = TransactionStatus::voided;
+            if (i % 6 == 2)
+                d.status = TransactionStatus::cleared;
+            if (i % 4 == 2 && d.kind != TransactionKind::transfer) {
+                d.splits = {splitLine(cents(-100), food.id, QStringLiteral("bread")),
+                            splitLine(d.amount - cents(-100), std::nullopt, QStringLiteral("milk %1").arg(i))};
+            }
+            save(d);
+        }
+        save(transfer(m_savings, m_checking, cents(2500)));
+        save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
+        craft("UPDATE transactions SET created_at = '2024-03-02 08:00:00.000' WHERE date = '2024-03-02'");
+    }
+
+    // The window's rows read in screenfuls of `pageSize`, one read per screenful.
+    std::vector<RegisterEntry> readInPages(const RegisterWindow& window, int pageSize) {
+        std::vector<RegisterEntry> rows = window.firstRows;
+        for (int offset = static_cast<int>(rows.size()); offset < window.rowCount; offset += pageSize) {
+            std::vector<RegisterEntry> page = m_ledger.fetchRegisterRows(m_checking.id, window, offset, pageSize);
+            EXPECT_FALSE(page.empty()) << "no rows at " << offset;
+            if (page.empty())
+                break;
+            rows.insert(rows.end(), page.begin(), page.end());
+        }
+        return rows;
+    }
+
+    Account m_checking = makeAccount(QStringLiteral("Checking"), cents(10000));
+    Account m_savings = makeAccount(QStringLiteral("Savings"));
+};
+
+TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary) {
+    const std::vector<RegisterFilter> filters = {
+        RegisterFilter({}, {}, {}, {}, {}, false),
+        RegisterFilter({}, {}, {}, {}, {}, true),
+        RegisterFilter({}, TransactionStatus::cleared, {}, {}, {}, true),
+        RegisterFilter({}, TransactionStatus::voided, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral(" grocer"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("MILK 1"), {}, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral("Transfer"), {}, {}, {}, {}, true),
+        RegisterFilter({}, {}, TransactionKind::deposit, {}, {}, true),
+        RegisterFilter({}, TransactionStatus::unreconciled, TransactionKind::withdrawal, {}, {}, false),
+        RegisterFilter({}, {}, {}, LocalDate(2024, 3, 2), LocalDate(2024, 3, 3), true),
+        RegisterFilter(QStringLiteral("no such line"), {}, {}, {}, {}, true),
+        // Labels, split lines and amounts are searched too.
+        RegisterFilter(QStringLiteral("BREAD"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("food"), {}, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral("uncategorized"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("split (2"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2192 savings"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2190 savings"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("-10"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("$4"), {}, TransactionKind::deposit, {}, {}, false),
+        RegisterFilter(QStringLiteral("Stop"), TransactionStatus::cleared, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("NO\u00cbL"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("caf"), {}, {}, {}, {}, true),
+    };
+    for (const RegisterFilter& filter : filters) {
+        SCOPED_TRACE(::testing::PrintToString(filter));
+        const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
+        for (const int pageSize : {1, 4, 7, 100}) {
+            SCOPED_TRACE(pageSize);
+            const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, filter, pageSize);
+            EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
+            EXPECT_EQ(readInPages(window, pageSize), whole);
+        }
+    }
+}
+
+TEST_F(LedgerRegisterWindowTest, ScrollingToTheEndAndBackReadsTheSameRows) {
+    const RegisterFilter newestFirst({}, {}, {}, {}, {}, true);
+    const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, newestFirst, 10);
+    const std::vector<RegisterEntry> tail = m_ledger.fetchRegisterRows(m_checking.id, window, window.rowCount - 10, 10);
+    const std::vector<RegisterEntry> head = m_ledger.fetchRegisterRows(m_checking.id, window, 0, 10);
+    EXPECT_EQ(head, window.firstRows);
+    const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, newestFirst);
+    EXPECT_EQ(tail, std::vector<RegisterEntry>(whole.end() - 10, whole.end()));
+    // The oldest line's balance is the opening balance plus that line alone.
+    EXPECT_EQ(tail.back().runningBalance, m_checking.openingBalance + tail.back().transaction.effectiveAmount());
+    // Past the end there is nothing; a stretch that runs over the end stops there.
+    EXPECT_TRUE(m_ledger.fetchRegisterRows(m_checking.id, window, window.rowCount, 10).empty());
+    EXPECT_EQ(m_ledger.fetchRegisterRows(m_checking.id, window, window.rowCount - 3, 10).size(), 3u);
+}
+
+TEST_F(LedgerRegisterWindowTest, IdsAndSummariesCoverTheWholeFilterNotJustTheLoadedRows) {
+    const RegisterFilter cleared({}, TransactionStatus::cleared, {}, {}, {}, true);
+    const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, cleared, 2);
+    std::vector<QString> expected;
+    for (const RegisterEntry& entry : m_ledger.fetchRegister(m_checking.id, cleared))
+        expected.push_back(entry.id());
+    EXPECT_EQ(m_ledger.fetchRegisterIds(m_checking.id, window), expected);
+    const RegisterWindow searched =
+        m_ledger.fetchRegisterWindow(m_checking.id, RegisterFilter(QStringLiteral("fuel"), {}, {}, {}, {}, false), 2);
+    EXPECT_EQ(static_cast<int>(m_ledger.fetchRegisterIds(m_checking.id, searched).size()), searched.rowCount);
+
+    MoneyAmount net;
+    bool reconciled = false;
+    QSet<QString> all;
+    for (const RegisterEntry& entry : m_ledger.fetchRegister(m_checking.id, {})) {
+        all.insert(entry.id());
+        net += entry.transaction.effectiveAmount();
+        reconciled = reconciled || entry.transaction.status == TransactionStatus::reconciled;
+    }
+    const LedgerService::LinesSummary summary = m_ledger.summarizeLines(all);
+    EXPECT_EQ(summary.netAmount, net);
+    EXPECT_EQ(summary.anyReconciled, reconciled);
+    EXPECT_EQ(m_ledger.summarizeLines({}).netAmount, MoneyAmount());
+}
+
+TEST_F(LedgerRegisterWindowTest, AMissingAccountFailsAndAnEmptyOneHasNoRows) {
+    EXPECT_THROW((void)m_ledger.fetchRegisterWindow(QStringLiteral("nope"), {}, 10), LedraError);
+    const Account empty = makeAccount(QStringLiteral("Empty"));
+    const RegisterWindow window = m_ledger.fetchRegisterWindow(empty.id, {}, 10);
+    EXPECT_EQ(window.rowCount, 0);
+    EXPECT_TRUE(window.firstRows.empty());
+}
+
+} // namespace
+} // namespace ledra::testing
