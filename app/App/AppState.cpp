@@ -170,6 +170,8 @@ void AppState::bootstrapIfNeeded() {
     // could be opened: nobody uses Quillfen without having accepted it.
     if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
         requestSheet(AppSheet::agreement);
+    else if (vaultOpened)
+        promptOnboardingIfNeeded();
     if (vaultOpened && m_preferences.checkForUpdatesOnLaunch())
         checkForUpdates(false);
 }
@@ -252,6 +254,12 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     } catch (const std::exception& error) {
         setErrorMessage(describe(error));
     }
+    try {
+        setDisplayName(m_vault->wizards().fetchHouseholdName());
+    } catch (const std::exception& error) {
+        setDisplayName(std::nullopt);
+        setErrorMessage(describe(error));
+    }
     clearHistory();
     if (!m_selection)
         setSelection(SidebarDestination::home());
@@ -265,6 +273,37 @@ void AppState::createVault(const QString& path) {
         attachVault(ledra::LedraVault::open(path));
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));
+        return;
+    }
+    promptOnboardingIfNeeded();
+}
+
+void AppState::promptOnboardingIfNeeded() {
+    if (!m_vault || m_vault->isReadOnly())
+        return;
+    try {
+        if (m_vault->wizards().shouldPromptOnboarding())
+            requestSheet(AppSheet::onboardingWizard);
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
+    }
+}
+
+void AppState::setDisplayName(std::optional<QString> name) {
+    if (name == m_displayName)
+        return;
+    m_displayName = std::move(name);
+    Q_EMIT displayNameChanged();
+}
+
+void AppState::updateDisplayName(const QString& name) {
+    if (!m_vault)
+        return;
+    try {
+        m_vault->wizards().saveDisplayName(name);
+        setDisplayName(m_vault->wizards().fetchHouseholdName());
+    } catch (const std::exception& error) {
+        setErrorMessage(describe(error));
     }
 }
 
@@ -715,6 +754,7 @@ void AppState::acceptAgreement() {
     m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
     m_preferences.sync();
     dismissSheet(AppSheet::agreement);
+    promptOnboardingIfNeeded();
 }
 
 void AppState::declineAgreement() {

@@ -50,6 +50,7 @@ class AppState : public QObject {
     Q_PROPERTY(bool hasVault READ hasVault NOTIFY vaultChanged)
     Q_PROPERTY(bool vaultReadOnly READ isVaultReadOnly NOTIFY vaultChanged)
     Q_PROPERTY(std::optional<QString> vaultName READ vaultName NOTIFY vaultChanged)
+    Q_PROPERTY(std::optional<QString> displayName READ displayName WRITE setDisplayName NOTIFY displayNameChanged)
     Q_PROPERTY(std::vector<ledra::AccountSummary> accountSummaries READ accountSummaries NOTIFY
                    accountSummariesChanged)
     Q_PROPERTY(bool includeClosedAccounts READ includeClosedAccounts WRITE setIncludeClosedAccounts NOTIFY
@@ -123,6 +124,13 @@ public:
     [[nodiscard]] bool isVaultReadOnly() const;
     // The file name without its extension, or "In-Memory Vault"; none without a vault.
     [[nodiscard]] const std::optional<QString>& vaultName() const { return m_vaultName; }
+    // The household greeting name stored in the vault, read whenever a vault is attached; none
+    // when the vault holds none.
+    [[nodiscard]] const std::optional<QString>& displayName() const { return m_displayName; }
+    void setDisplayName(std::optional<QString> name);
+    // Renames the household: stores the trimmed name in the vault (a blank one removes it) and
+    // shows what was stored; a failed write says why in errorMessage and keeps the old name.
+    void updateDisplayName(const QString& name);
     // None without a vault and for a vault in memory.
     [[nodiscard]] std::optional<QString> vaultPath() const;
     // None without a file vault.
@@ -309,6 +317,7 @@ Q_SIGNALS:
     // still running on it must end now, while it exists.
     void vaultAboutToChange();
     void vaultChanged();
+    void displayNameChanged();
     void accountSummariesChanged();
     void includeClosedAccountsChanged();
     void selectedAccountSummaryChanged();
@@ -337,6 +346,8 @@ Q_SIGNALS:
 private:
     // Refreshes every security's prices over "1mo" in the background; the outcome is not shown.
     void startLaunchQuoteRefresh();
+    // Asks for the onboarding wizard when the open vault has never been set up and holds no account.
+    void promptOnboardingIfNeeded();
     [[nodiscard]] QString startupVaultPath() const;
     void openLatestAttachmentOf(const ledra::AttachmentOwner& owner);
     void openAndAttach(const QString& path, const QString& failurePrefix);
@@ -364,6 +375,7 @@ private:
     bool m_bootstrapped = false;
     std::unique_ptr<ledra::LedraVault> m_vault;
     std::optional<QString> m_vaultName;
+    std::optional<QString> m_displayName;
     std::optional<QDateTime> m_lastSeenVaultModificationDate;
     std::vector<ledra::ObservationToken> m_observations;
     std::vector<ledra::AccountSummary> m_accountSummaries;

@@ -60,6 +60,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                      [this] { m_state.moveVault(false); });
     m_vaultToolsAction = addCommand(*file, "vaultToolsAction", QStringLiteral("Vault Health && Maintenance\u2026"), {},
                                     [this] { m_state.requestSheet(AppSheet::vaultTools); });
+    m_budgetWizardAction = addCommand(*file, "budgetWizardAction", QStringLiteral("Smart Budget Builder Wizard\u2026"),
+                                      {}, [this] { m_state.requestSheet(AppSheet::budgetWizard); });
     file->addSeparator();
     addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                commands.openSettings)
@@ -139,6 +141,7 @@ void MainMenus::updateEnabledCommands() {
     m_globalSearchAction->setEnabled(m_state.hasVault());
     m_bulkReplaceAction->setEnabled(editable);
     m_vaultToolsAction->setEnabled(m_state.hasVault());
+    m_budgetWizardAction->setEnabled(m_state.hasVault() && !m_state.isVaultReadOnly());
     m_importStatementAction->setEnabled(editable);
     m_importMortgageAction->setEnabled(editable);
     m_importBillAction->setEnabled(editable);

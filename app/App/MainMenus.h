@@ -62,6 +62,7 @@ private:
     QAction* m_globalSearchAction = nullptr;
     QAction* m_bulkReplaceAction = nullptr;
     QAction* m_vaultToolsAction = nullptr;
+    QAction* m_budgetWizardAction = nullptr;
     QAction* m_importStatementAction = nullptr;
     QAction* m_importMortgageAction = nullptr;
     QAction* m_importBillAction = nullptr;

@@ -48,6 +48,7 @@ HomeDashboardViewModel::HomeDashboardViewModel(AppState& state, QObject* parent)
     // Every committed line changes some account's summary, so the recent lines follow it too.
     connect(&m_state, &AppState::accountSummariesChanged, this, &HomeDashboardViewModel::loadRecentActivity);
     connect(&m_state, &AppState::vaultChanged, this, &HomeDashboardViewModel::updateGreeting);
+    connect(&m_state, &AppState::displayNameChanged, this, &HomeDashboardViewModel::updateGreeting);
     m_modules = visibleModules({});
     updateAccounts();
     updateGreeting();
@@ -183,7 +184,11 @@ void HomeDashboardViewModel::updateAccounts() {
 }
 
 void HomeDashboardViewModel::updateGreeting() {
-    QString greeting = QStringLiteral("Welcome back, ") + m_state.vaultName().value_or(QStringLiteral("Quillfen"));
+    // The household's name when one is stored, else the vault's.
+    const std::optional<QString>& household = m_state.displayName();
+    QString greeting =
+        QStringLiteral("Welcome back, ") +
+        (household && !household->isEmpty() ? *household : m_state.vaultName().value_or(QStringLiteral("Quillfen")));
     if (greeting == m_greeting) return;
     m_greeting = std::move(greeting);
     Q_EMIT greetingChanged();

@@ -9,6 +9,7 @@
 #include "Views/Reconciliation/ReconciliationRegistration.h"
 #include "Views/Tax/TaxRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
+#include "Views/Wizards/WizardsRegistration.h"
 
 #include <algorithm>
 
@@ -23,8 +24,8 @@ SheetRegistry SheetRegistry::application() {
     registerToolsSheets(registry);
     registerLoansSheets(registry);
     registerBillsSheets(registry);
-    registerPlanningSheets(registry);
     registerTaxSheets(registry);
+    registerWizardsSheets(registry);
     return registry;
 }
 

@@ -108,6 +108,7 @@ LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString
       m_taxHub(*m_dbWriter),
       m_reports(*m_dbWriter, m_investments, m_expenses, m_taxHub),
       m_maintenance(*m_dbWriter, m_fileURL, m_attachments),
+      m_wizards(*m_dbWriter, m_accounts, m_loans, m_budgets, m_investments, m_planning, m_taxHub),
       m_stockGrants(*m_dbWriter, m_investments, m_taxHub),
       m_espp(*m_dbWriter, m_investments) {
     if (m_privateFolder && !m_privateFolder->isValid())

@@ -8,6 +8,7 @@
 #include "Services/CategoryService.h"
 #include "Services/ESPPService.h"
 #include "Services/ExpenseReportService.h"
+#include "Services/GuidedWizardService.h"
 #include "Services/ImportService.h"
 #include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
@@ -98,6 +99,12 @@ public:
     // vault in memory a folder inside a temporary folder private to this vault.
     [[nodiscard]] QString attachmentsDirectory() const;
 
+    // Fills a vault without any account (closed ones count) with the demonstration household, dated
+    // back from today, in one write: a failure leaves nothing behind. Returns whether it seeded; a
+    // vault that holds an account is left untouched.
+    bool seedSampleDataIfEmpty();
+    bool seedSampleDataIfEmpty(const LocalDate& today);
+
     [[nodiscard]] AccountService& accounts() { return m_accounts; }
     [[nodiscard]] CategoryService& categories() { return m_categories; }
     [[nodiscard]] PayeeService& payees() { return m_payees; }
@@ -117,6 +124,7 @@ public:
     [[nodiscard]] MaintenanceService& maintenance() { return m_maintenance; }
     [[nodiscard]] StockGrantService& stockGrants() { return m_stockGrants; }
     [[nodiscard]] ESPPService& espp() { return m_espp; }
+    [[nodiscard]] GuidedWizardService& wizards() { return m_wizards; }
 
 private:
     LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
@@ -160,6 +168,7 @@ private:
     TaxIntelligenceService m_taxHub;
     ReportService m_reports;
     MaintenanceService m_maintenance;
+    GuidedWizardService m_wizards;
     StockGrantService m_stockGrants;
     ESPPService m_espp;
 };

@@ -201,38 +201,42 @@ BudgetMonthReport buildMonthReport(const Budget& budget, std::int64_t year, int 
 BudgetService::BudgetService(DbWriter& writer) : m_writer(writer) {}
 
 Budget BudgetService::ensureActiveBudget(std::int64_t year) {
-    return m_writer.write([&](Connection& connection) {
-        if (std::optional<Budget> existing = activeBudget(year, connection))
-            return std::move(*existing);
-        const QDateTime now = currentTimestamp();
-        const Budget budget{.id = newRecordId(),
-                            .name = QString::number(year) + QStringLiteral(" Household Budget"),
-                            .year = year,
-                            .isActive = true,
-                            .createdAt = now,
-                            .updatedAt = now};
-        connection.execute(kInsertBudget, columnValues(budget));
-        return budget;
-    });
+    return m_writer.write([&](Connection& connection) { return ensureActiveBudget(year, connection); });
+}
+
+Budget BudgetService::ensureActiveBudget(std::int64_t year, Connection& connection) {
+    if (std::optional<Budget> existing = activeBudget(year, connection))
+        return std::move(*existing);
+    const QDateTime now = currentTimestamp();
+    const Budget budget{.id = newRecordId(),
+                        .name = QString::number(year) + QStringLiteral(" Household Budget"),
+                        .year = year,
+                        .isActive = true,
+                        .createdAt = now,
+                        .updatedAt = now};
+    connection.execute(kInsertBudget, columnValues(budget));
+    return budget;
 }
 
 BudgetItem BudgetService::saveBudgetItem(const BudgetItem& item) {
-    return m_writer.write([&](Connection& connection) {
-        if (itemOf(kItemById, {item.id}, connection)) {
-            connection.execute(kDeleteOtherTargetOfCategory, {item.budgetId, item.categoryId, item.id});
-            connection.execute(kUpdateItem, columnValues(item));
-            return item;
-        }
-        if (const std::optional<BudgetItem> existing = itemOf(kItemOfCategory, {item.budgetId, item.categoryId},
-                                                              connection)) {
-            BudgetItem stored = item;
-            stored.id = existing->id;
-            connection.execute(kUpdateItem, columnValues(stored));
-            return stored;
-        }
-        connection.execute(kInsertItem, columnValues(item));
+    return m_writer.write([&](Connection& connection) { return saveBudgetItem(item, connection); });
+}
+
+BudgetItem BudgetService::saveBudgetItem(const BudgetItem& item, Connection& connection) {
+    if (itemOf(kItemById, {item.id}, connection)) {
+        connection.execute(kDeleteOtherTargetOfCategory, {item.budgetId, item.categoryId, item.id});
+        connection.execute(kUpdateItem, columnValues(item));
         return item;
-    });
+    }
+    if (const std::optional<BudgetItem> existing =
+            itemOf(kItemOfCategory, {item.budgetId, item.categoryId}, connection)) {
+        BudgetItem stored = item;
+        stored.id = existing->id;
+        connection.execute(kUpdateItem, columnValues(stored));
+        return stored;
+    }
+    connection.execute(kInsertItem, columnValues(item));
+    return item;
 }
 
 void BudgetService::deleteBudgetItem(const QString& id) {

@@ -40,6 +40,9 @@ public:
     // the category's existing target takes the values (keeping its id), or the item is inserted.
     // Returns what was stored.
     BudgetItem saveBudgetItem(const BudgetItem& item);
+    // The same two operations inside a write the caller holds; they neither begin nor commit.
+    static Budget ensureActiveBudget(std::int64_t year, Connection& connection);
+    static BudgetItem saveBudgetItem(const BudgetItem& item, Connection& connection);
     // An unknown id deletes nothing.
     void deleteBudgetItem(const QString& id);
     // Monthly targets from the average activity of the 30-day months before `asOf` (at least one),

@@ -148,42 +148,47 @@ Security InvestmentService::saveSecurity(const Security& security) {
     const QString symbol = security.symbol.trimmed().toUpper();
     if (symbol.isEmpty())
         throw invalid("Ticker symbol cannot be empty.");
-    return m_writer.write([&](Connection& c) {
-        Security given = security;
-        given.symbol = symbol;
-        given.name = security.name.trimmed().isEmpty() ? symbol : security.name.trimmed();
-        given.notes = nilIfBlank(security.notes);
+    return m_writer.write([&](Connection& c) { return saveSecurity(security, c); });
+}
 
-        const std::optional<SqlRow> sameSymbol = c.fetchOne(kSecurityBySymbol, {symbol});
-        const bool isStored = c.fetchInt(kSecurityExists, {given.id}).value_or(0) > 0;
-        Security saved = given;
-        if (sameSymbol) {
-            const Security holder = Security::fromRow(*sameSymbol);
-            if (holder.id != given.id) {
-                // Editing a stored security to another's ticker would merge two histories by accident.
-                if (isStored)
-                    throw LedraError::invalidInvestmentTransaction(
-                        QStringLiteral("A security with the symbol %1 already exists.").arg(symbol));
-                saved = holder;
-                saved.name = given.name;
-                saved.securityType = given.securityType;
-                saved.assetClass = given.assetClass;
-                saved.isWatchlist = given.isWatchlist;
-                saved.notes = given.notes;
-            }
+Security InvestmentService::saveSecurity(const Security& security, Connection& c) {
+    const QString symbol = security.symbol.trimmed().toUpper();
+    if (symbol.isEmpty())
+        throw invalid("Ticker symbol cannot be empty.");
+    Security given = security;
+    given.symbol = symbol;
+    given.name = security.name.trimmed().isEmpty() ? symbol : security.name.trimmed();
+    given.notes = nilIfBlank(security.notes);
+
+    const std::optional<SqlRow> sameSymbol = c.fetchOne(kSecurityBySymbol, {symbol});
+    const bool isStored = c.fetchInt(kSecurityExists, {given.id}).value_or(0) > 0;
+    Security saved = given;
+    if (sameSymbol) {
+        const Security holder = Security::fromRow(*sameSymbol);
+        if (holder.id != given.id) {
+            // Editing a stored security to another's ticker would merge two histories by accident.
+            if (isStored)
+                throw LedraError::invalidInvestmentTransaction(
+                    QStringLiteral("A security with the symbol %1 already exists.").arg(symbol));
+            saved = holder;
+            saved.name = given.name;
+            saved.securityType = given.securityType;
+            saved.assetClass = given.assetClass;
+            saved.isWatchlist = given.isWatchlist;
+            saved.notes = given.notes;
         }
-        // The flag mirrors the watchlists: clearing it here would hide a listed security.
-        if (!saved.isWatchlist && isOnAnyWatchlist(c, saved.id))
-            saved.isWatchlist = true;
-        const bool exists = saved.id != given.id || isStored;
-        if (exists)
-            c.execute(kUpdateSecurity, columnValues(saved));
-        else
-            insertSecurity(c, saved);
-        if (given.isWatchlist)
-            ensureSecurityInDefaultWatchlist(c, saved.id);
-        return saved;
-    });
+    }
+    // The flag mirrors the watchlists: clearing it here would hide a listed security.
+    if (!saved.isWatchlist && isOnAnyWatchlist(c, saved.id))
+        saved.isWatchlist = true;
+    const bool exists = saved.id != given.id || isStored;
+    if (exists)
+        c.execute(kUpdateSecurity, columnValues(saved));
+    else
+        insertSecurity(c, saved);
+    if (given.isWatchlist)
+        ensureSecurityInDefaultWatchlist(c, saved.id);
+    return saved;
 }
 
 void InvestmentService::deleteSecurity(const QString& id) {
@@ -214,51 +219,59 @@ SecurityPrice InvestmentService::recordPrice(const QString& securityId, const Lo
     return m_writer.write([&](Connection& c) { return upsertPrice(c, securityId, date, price, source); });
 }
 
+SecurityPrice InvestmentService::recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
+                                             const QString& source, Connection& connection) {
+    return upsertPrice(connection, securityId, date, price, source);
+}
+
 std::vector<SecurityPrice> InvestmentService::fetchPrices(const QString& securityId) {
     return m_writer.read([&](Connection& c) { return readAll<SecurityPrice>(c, kPricesOfSecurity, {securityId}); });
 }
 
 InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransaction& transaction) {
     checkAmounts(transaction);
-    return m_writer.write([&](Connection& c) {
-        if (c.fetchInt(kAccountExists, {transaction.accountId}).value_or(0) == 0)
-            throw LedraError::accountNotFound(transaction.accountId);
-        const bool namesSecurity = transaction.securityId && !transaction.securityId->isEmpty();
-        if (requiresSecurity(transaction.action) &&
-            (!namesSecurity || c.fetchInt(kSecurityExists, {*transaction.securityId}).value_or(0) == 0))
-            throw LedraError::invalidInvestmentTransaction(
-                QStringLiteral("Please select a security for %1.").arg(displayName(transaction.action)));
+    return m_writer.write([&](Connection& c) { return saveTransaction(transaction, c); });
+}
 
-        InvestmentTransaction stored = transaction;
-        stored.memo = nilIfBlank(transaction.memo);
-        stored.updatedAt = currentTimestamp();
-        if (stored.totalAmount.isZero() && stored.shares.isPositive() && stored.pricePerShare.isPositive()) {
-            switch (stored.action) {
-            case InvestmentAction::buy:
-            case InvestmentAction::reinvestDividend:
-            case InvestmentAction::addShares:
-                stored.totalAmount = stored.derivedCost();
-                break;
-            case InvestmentAction::sell:
-                stored.totalAmount = stored.derivedNetProceeds();
-                break;
-            default:
-                break;
-            }
+InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransaction& transaction, Connection& c) {
+    checkAmounts(transaction);
+    if (c.fetchInt(kAccountExists, {transaction.accountId}).value_or(0) == 0)
+        throw LedraError::accountNotFound(transaction.accountId);
+    const bool namesSecurity = transaction.securityId && !transaction.securityId->isEmpty();
+    if (requiresSecurity(transaction.action) &&
+        (!namesSecurity || c.fetchInt(kSecurityExists, {*transaction.securityId}).value_or(0) == 0))
+        throw LedraError::invalidInvestmentTransaction(
+            QStringLiteral("Please select a security for %1.").arg(displayName(transaction.action)));
+
+    InvestmentTransaction stored = transaction;
+    stored.memo = nilIfBlank(transaction.memo);
+    stored.updatedAt = currentTimestamp();
+    if (stored.totalAmount.isZero() && stored.shares.isPositive() && stored.pricePerShare.isPositive()) {
+        switch (stored.action) {
+        case InvestmentAction::buy:
+        case InvestmentAction::reinvestDividend:
+        case InvestmentAction::addShares:
+            stored.totalAmount = stored.derivedCost();
+            break;
+        case InvestmentAction::sell:
+            stored.totalAmount = stored.derivedNetProceeds();
+            break;
+        default:
+            break;
         }
-        const bool exists = c.fetchInt(kTransactionExists, {stored.id}).value_or(0) > 0;
-        if (exists)
-            c.execute(kUpdateTransaction, columnValues(stored));
-        else
-            insertTransaction(c, stored);
+    }
+    const bool exists = c.fetchInt(kTransactionExists, {stored.id}).value_or(0) > 0;
+    if (exists)
+        c.execute(kUpdateTransaction, columnValues(stored));
+    else
+        insertTransaction(c, stored);
 
-        const bool isTrade = stored.action == InvestmentAction::buy || stored.action == InvestmentAction::sell ||
-                             stored.action == InvestmentAction::reinvestDividend;
-        if (namesSecurity && isTrade && stored.pricePerShare.isPositive() &&
-            !c.fetchOne(kPriceOfDay, {*stored.securityId, stored.date.isoString()}))
-            upsertPrice(c, *stored.securityId, stored.date, stored.pricePerShare, QStringLiteral("transaction"));
-        return stored;
-    });
+    const bool isTrade = stored.action == InvestmentAction::buy || stored.action == InvestmentAction::sell ||
+                         stored.action == InvestmentAction::reinvestDividend;
+    if (namesSecurity && isTrade && stored.pricePerShare.isPositive() &&
+        !c.fetchOne(kPriceOfDay, {*stored.securityId, stored.date.isoString()}))
+        upsertPrice(c, *stored.securityId, stored.date, stored.pricePerShare, QStringLiteral("transaction"));
+    return stored;
 }
 
 void InvestmentService::deleteTransaction(const QString& id) {

@@ -51,6 +51,8 @@ public:
     // exists.") and nothing changes. The watchlist flag stays set while the security is on a
     // watchlist; set, it puts the security on the default watchlist unless it is on one already.
     Security saveSecurity(const Security& security);
+    // The same save inside a write the caller holds; it neither begins nor commits.
+    static Security saveSecurity(const Security& security, Connection& connection);
     // Cascades to its prices and watchlist items; refused by the database while transactions name it.
     void deleteSecurity(const QString& id);
     [[nodiscard]] std::vector<Security> fetchAllSecurities();
@@ -58,6 +60,9 @@ public:
     // Stores the price of the day, replacing an earlier price and source of that day.
     SecurityPrice recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
                               const QString& source);
+    // The same inside a write the caller holds.
+    static SecurityPrice recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
+                                     const QString& source, Connection& connection);
     // Newest first.
     [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
 
@@ -80,6 +85,8 @@ public:
     // commission (not below zero). A trade's price becomes the security's price of that day
     // (source "transaction") unless the day has one already.
     InvestmentTransaction saveTransaction(const InvestmentTransaction& transaction);
+    // The same save inside a write the caller holds; it neither begins nor commits.
+    static InvestmentTransaction saveTransaction(const InvestmentTransaction& transaction, Connection& connection);
     void deleteTransaction(const QString& id);
     // Date, then creation time, then id, all descending.
     [[nodiscard]] std::vector<InvestmentTransaction> fetchTransactions(const std::optional<QString>& accountId);

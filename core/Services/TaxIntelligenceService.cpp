@@ -29,6 +29,7 @@ constexpr const char* kUpdateProfile =
     "charitable_contributions = ?9, medical_expenses = ?10, other_itemized_deductions = ?11, "
     "pre_tax_retirement_401k = ?12, pre_tax_hsa = ?13, traditional_ira = ?14, notes = ?15, updated_at = ?16 "
     "WHERE tax_year = ?1";
+constexpr const char* kProfileOfYear = "SELECT * FROM tax_year_profiles WHERE tax_year = ?1";
 constexpr const char* kLatestProfile = "SELECT * FROM tax_year_profiles ORDER BY tax_year DESC LIMIT 1";
 constexpr const char* kAllProfiles = "SELECT * FROM tax_year_profiles";
 
@@ -98,13 +99,21 @@ TaxIntelligenceService::TaxIntelligenceService(DbWriter& writer, TodayProvider t
     : m_writer(writer), m_today(std::move(today)) {}
 
 TaxYearProfile TaxIntelligenceService::saveProfile(const TaxYearProfile& profile) {
+    return m_writer.write([&](Connection& connection) { return saveProfile(profile, connection); });
+}
+
+TaxYearProfile TaxIntelligenceService::saveProfile(const TaxYearProfile& profile, Connection& connection) {
     TaxYearProfile stored = profile;
     stored.updatedAt = currentTimestamp();
-    m_writer.write([&](Connection& connection) {
-        const bool exists = connection.fetchInt(kProfileExists, {stored.taxYear}).value_or(0) > 0;
-        connection.execute(exists ? kUpdateProfile : kInsertProfile, columnValues(stored));
-    });
+    const bool exists = connection.fetchInt(kProfileExists, {stored.taxYear}).value_or(0) > 0;
+    connection.execute(exists ? kUpdateProfile : kInsertProfile, columnValues(stored));
     return stored;
+}
+
+std::optional<TaxYearProfile> TaxIntelligenceService::storedProfile(std::int64_t taxYear, Connection& connection) {
+    if (const std::optional<SqlRow> row = connection.fetchOne(kProfileOfYear, {taxYear}))
+        return TaxYearProfile::fromRow(*row);
+    return std::nullopt;
 }
 
 TaxFormRecord TaxIntelligenceService::saveFormRecord(const TaxFormRecord& record) {

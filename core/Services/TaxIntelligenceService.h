@@ -88,6 +88,10 @@ public:
 
     // Saved under its year (update, else insert) with updatedAt now; returns it as stored.
     TaxYearProfile saveProfile(const TaxYearProfile& profile);
+    // The same save inside a write the caller holds; it neither begins nor commits.
+    static TaxYearProfile saveProfile(const TaxYearProfile& profile, Connection& connection);
+    // The profile stored for the year, inside the caller's transaction; none when there is none.
+    [[nodiscard]] static std::optional<TaxYearProfile> storedProfile(std::int64_t taxYear, Connection& connection);
     // A blank issuer becomes the form type's short label; saved by id with updatedAt now; a year
     // without a profile gets one copied from the latest profile, in the same write.
     TaxFormRecord saveFormRecord(const TaxFormRecord& record);

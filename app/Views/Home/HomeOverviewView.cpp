@@ -3,9 +3,10 @@
 #include "App/AppState.h"
 #include "App/BillsState.h"
 #include "ViewModels/HomeDashboardViewModel.h"
-#include "Views/Home/HomeModuleCard.h"
 #include "ViewModels/HomeNewsViewModel.h"
+#include "Views/Home/HomeModuleCard.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
+#include "Views/SheetRegistry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -61,6 +62,35 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     header->addWidget(customize);
     header->addWidget(search);
 
+    // The common tasks, each offered once its sheet is part of this version.
+    auto* tasks = new QHBoxLayout;
+    tasks->setSpacing(8);
+    auto* newTransaction = new QPushButton(QStringLiteral("New Transaction"), content);
+    newTransaction->setObjectName(QStringLiteral("newTransactionTaskButton"));
+    connect(newTransaction, &QPushButton::clicked, &m_state, &AppState::triggerNewTransaction);
+    tasks->addWidget(newTransaction);
+    const SheetRegistry sheets = SheetRegistry::application();
+    const struct {
+        const char* text;
+        const char* name;
+        AppSheet sheet;
+    } sheetTasks[] = {
+        {"Import Statement", "importStatementTaskButton", AppSheet::importStatement},
+        {"Scan Bill", "scanBillTaskButton", AppSheet::importBill},
+        {"Smart Budget Builder", "budgetBuilderTaskButton", AppSheet::budgetWizard},
+        {"Tax && Retirement Interview", "interviewTaskButton", AppSheet::taxRetirementWizard},
+    };
+    for (const auto& task : sheetTasks) {
+        if (!sheets.find(task.sheet))
+            continue;
+        auto* button = new QPushButton(QString::fromUtf8(task.text), content);
+        button->setObjectName(QString::fromLatin1(task.name));
+        const AppSheet sheet = task.sheet;
+        connect(button, &QPushButton::clicked, this, [this, sheet] { m_state.requestSheet(sheet); });
+        tasks->addWidget(button);
+    }
+    tasks->addStretch();
+
     m_stripColumn = new QVBoxLayout;
     m_leftColumn = new QVBoxLayout;
     m_rightColumn = new QVBoxLayout;
@@ -79,6 +109,7 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(16);
     layout->addLayout(header);
+    layout->addLayout(tasks);
     layout->addLayout(m_stripColumn);
     layout->addLayout(columns, 1);
 

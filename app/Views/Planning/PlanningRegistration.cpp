@@ -12,7 +12,6 @@
 #include "Views/Planning/BudgetView.h"
 #include "Views/Planning/LifetimePlannerView.h"
 #include "Views/ScreenRegistry.h"
-#include "Views/SheetRegistry.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,14 +23,6 @@ void registerPlanningScreens(ScreenRegistry& registry) {
                  [](AppState& state, ledra::LedraVault& vault) { return new BudgetView(state, vault); });
     registry.add(SidebarDestination::Kind::lifetimePlanner,
                  [](AppState& state, ledra::LedraVault& vault) { return new LifetimePlannerView(state, vault); });
-}
-
-void registerPlanningSheets(SheetRegistry& registry) {
-    registry.add(AppSheet::budgetWizard, [](const SheetContext& context) -> QDialog* {
-        context.state.setErrorMessage(
-            QStringLiteral("The Smart Budget Builder Wizard is not available in this version yet."));
-        return nullptr;
-    });
 }
 
 namespace {

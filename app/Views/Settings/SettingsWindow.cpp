@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -52,6 +53,8 @@ SettingsWindow::SettingsWindow(AppState& state, AppPreferences& preferences, QWi
     layout->addWidget(m_tabs);
 
     connect(&m_state, &AppState::vaultChanged, this, &SettingsWindow::updateVaultSection);
+    connect(&m_state, &AppState::vaultChanged, this, &SettingsWindow::updateHouseholdName);
+    connect(&m_state, &AppState::displayNameChanged, this, &SettingsWindow::updateHouseholdName);
     reload();
     resize(560, 420);
     centreOnParentWhenShown(this);
@@ -66,8 +69,17 @@ QWidget* SettingsWindow::makeGeneralPage() {
     connect(m_startupDestination, &QComboBox::activated, this, [this](int index) {
         m_preferences.setStartupDestination(m_startupDestination->itemData(index).toString());
     });
+    m_householdName = new QLineEdit(page);
+    m_householdName->setObjectName(QStringLiteral("householdNameField"));
+    m_householdName->setPlaceholderText(QStringLiteral("Shown in the home greeting"));
+    connect(m_householdName, &QLineEdit::editingFinished, this, [this] {
+        if (m_householdName->text().trimmed() != m_state.displayName().value_or(QString()))
+            m_state.updateDisplayName(m_householdName->text());
+        updateHouseholdName();
+    });
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("Show at start-up:"), m_startupDestination);
+    form->addRow(QStringLiteral("Household name:"), m_householdName);
     return page;
 }
 
@@ -174,6 +186,13 @@ void SettingsWindow::reload() {
     m_skippedVersion->setText(skipped.value_or(QStringLiteral("None")));
     m_clearSkippedButton->setEnabled(skipped.has_value());
     updateVaultSection();
+    updateHouseholdName();
+}
+
+void SettingsWindow::updateHouseholdName() {
+    const QSignalBlocker block(m_householdName);
+    m_householdName->setText(m_state.displayName().value_or(QString()));
+    m_householdName->setEnabled(m_state.hasVault() && !m_state.isVaultReadOnly());
 }
 
 void SettingsWindow::updateVaultSection() {

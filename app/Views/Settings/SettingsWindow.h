@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -34,12 +35,14 @@ private:
     QWidget* makeVaultPage();
     QWidget* makeUpdatesPage();
     void updateVaultSection();
+    void updateHouseholdName();
 
     AppState& m_state;
     AppPreferences& m_preferences;
 
     QTabWidget* m_tabs = nullptr;
     QComboBox* m_startupDestination = nullptr;
+    QLineEdit* m_householdName = nullptr;
     QLabel* m_vaultPath = nullptr;
     QLabel* m_storageMode = nullptr;
     QPushButton* m_moveVaultButton = nullptr;

@@ -163,6 +163,7 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
              Case{"importStatementAction", AppSheet::importStatement, {}},
              Case{"importBillAction", AppSheet::importBill, {}},
              Case{"vaultToolsAction", AppSheet::vaultTools, {}},
+             Case{"budgetWizardAction", AppSheet::budgetWizard, {}},
              Case{"autoCategorizeAction", AppSheet::autoCategorize, SheetPayload::forAccount(checking)},
              Case{"globalSearchAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::search)},
              Case{"bulkFindReplaceAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::bulkReplace)},

@@ -74,4 +74,22 @@ TEST_F(HomeOverviewViewTest, TheSearchEntryRaisesTheSearchSheet) {
     EXPECT_EQ(request->modeAs<quillfen::GlobalSearchSheet::Mode>(), quillfen::GlobalSearchSheet::Mode::search);
 }
 
+TEST_F(HomeOverviewViewTest, TheGreetingNamesTheHouseholdElseTheVault) {
+    HomeOverviewView view(m_fixture.state());
+    QLabel* greeting = view.findChild<QLabel*>(QStringLiteral("homeGreeting"));
+    EXPECT_EQ(greeting->text(), QStringLiteral("Welcome back, In-Memory Vault"));
+    m_fixture.state().updateDisplayName(QStringLiteral("Sam"));
+    EXPECT_EQ(greeting->text(), QStringLiteral("Welcome back, Sam"));
+}
+
+TEST_F(HomeOverviewViewTest, CommonTasksRaiseTheirSheets) {
+    HomeOverviewView view(m_fixture.state());
+    view.findChild<QPushButton*>(QStringLiteral("budgetBuilderTaskButton"))->click();
+    EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::budgetWizard));
+    view.findChild<QPushButton*>(QStringLiteral("importStatementTaskButton"))->click();
+    EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::importStatement));
+    view.findChild<QPushButton*>(QStringLiteral("interviewTaskButton"))->click();
+    EXPECT_TRUE(m_fixture.state().isShowing(quillfen::AppSheet::taxRetirementWizard));
+}
+
 } // namespace

@@ -210,13 +210,14 @@ TEST_F(BudgetViewTest, TheEditorsSaveEndsInItsToast) {
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Updated budget target"));
 }
 
-TEST_F(BudgetViewTest, TheWizardRequestSaysItIsNotAvailableYet) {
+TEST_F(BudgetViewTest, TheWizardRequestOpensTheBudgetBuilder) {
     const SheetRegistry registry = SheetRegistry::application();
     const auto* make = registry.find(AppSheet::budgetWizard);
     ASSERT_NE(make, nullptr);
-    EXPECT_EQ((*make)(SheetContext{m_fixture.state(), {}, nullptr, {}}), nullptr);
-    EXPECT_EQ(m_fixture.state().errorMessage(),
-              QStringLiteral("The Smart Budget Builder Wizard is not available in this version yet."));
+    std::unique_ptr<QDialog> sheet((*make)(SheetContext{m_fixture.state(), {}, nullptr, {}}));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), QStringLiteral("budgetBuilderWizardSheet"));
+    EXPECT_FALSE(m_fixture.state().errorMessage().has_value());
 }
 
 TEST_F(BudgetViewTest, EditorChecksItsInputAndStoresMagnitudes) {

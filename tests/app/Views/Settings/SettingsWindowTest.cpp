@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -86,6 +87,22 @@ TEST_F(SettingsWindowTest, TheVaultSectionFollowsTheOpenVault) {
     child<QPushButton>("backUpNowButton")->click();
     ASSERT_TRUE(m_state.toastMessage().has_value());
     EXPECT_TRUE(m_state.toastMessage()->startsWith(QStringLiteral("Backup saved: Home-")));
+}
+
+TEST_F(SettingsWindowTest, TheHouseholdNameFieldRenamesTheHousehold) {
+    QLineEdit* field = child<QLineEdit>("householdNameField");
+    EXPECT_FALSE(field->isEnabled());
+    auto vault = ledra::LedraVault::makeInMemory();
+    vault->wizards().saveDisplayName(QStringLiteral("Lee"));
+    m_state.attachVault(std::move(vault));
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_EQ(field->text(), QStringLiteral("Lee"));
+
+    field->setText(QStringLiteral("  Lee Family "));
+    Q_EMIT field->editingFinished();
+    EXPECT_EQ(m_state.displayName(), QStringLiteral("Lee Family"));
+    EXPECT_EQ(m_state.vault()->wizards().fetchHouseholdName(), QStringLiteral("Lee Family"));
+    EXPECT_EQ(field->text(), QStringLiteral("Lee Family"));
 }
 
 } // namespace

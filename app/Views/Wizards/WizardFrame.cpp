@@ -1,0 +1,150 @@
+#include "Views/Wizards/WizardFrame.h"
+
+#include "Views/FormWidgets.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+namespace {
+
+QWidget* makeBar(QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setAutoFillBackground(true);
+    bar->setBackgroundRole(QPalette::AlternateBase);
+    return bar;
+}
+
+} // namespace
+
+WizardFrame::WizardFrame(const QString& title, const QString& subtitle, const QStringList& stepTitles, QWidget* parent)
+    : QWidget(parent), m_stepTitles(stepTitles) {
+    setObjectName(QStringLiteral("wizardFrame"));
+
+    QWidget* header = makeBar(this);
+    auto* titleLabel = new QLabel(title, header);
+    titleLabel->setObjectName(QStringLiteral("wizardTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont titleFont = titleLabel->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    titleFont.setWeight(QFont::DemiBold);
+    titleLabel->setFont(titleFont);
+    QLabel* subtitleLabel = makeCaption(subtitle, QStringLiteral("wizardSubtitle"), header);
+    m_counter = makeCaption(QString(), QStringLiteral("wizardStepCounter"), header);
+    QFont counterFont = m_counter->font();
+    counterFont.setWeight(QFont::DemiBold);
+    m_counter->setFont(counterFont);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(titleLabel);
+    titles->addWidget(subtitleLabel);
+    auto* top = new QHBoxLayout;
+    top->addLayout(titles);
+    top->addStretch();
+    top->addWidget(m_counter, 0, Qt::AlignTop);
+
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(6);
+    for (int index = 0; index < stepTitles.size(); ++index) {
+        auto* pill = new QPushButton(header);
+        pill->setObjectName(QStringLiteral("wizardStepPill%1").arg(index));
+        pill->setFlat(true);
+        pill->setCursor(Qt::PointingHandCursor);
+        connect(pill, &QPushButton::clicked, this, [this, index] { Q_EMIT stepPillClicked(index); });
+        pills->addWidget(pill, 1);
+        m_pills.push_back(pill);
+    }
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(22, 14, 22, 14);
+    headerLayout->setSpacing(12);
+    headerLayout->addLayout(top);
+    headerLayout->addLayout(pills);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("wizardStepArea"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("wizardErrorLine"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    QPalette errorPalette = m_error->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor(Qt::red));
+    m_error->setPalette(errorPalette);
+    m_error->setContentsMargins(22, 0, 22, 6);
+    m_error->hide();
+
+    QWidget* footerBar = makeBar(this);
+    m_footer = new QHBoxLayout(footerBar);
+    m_footer->setContentsMargins(22, 14, 22, 14);
+    m_footer->setSpacing(12);
+
+    auto* layout = m_layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(makeDivider(this));
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_error);
+    layout->addWidget(makeDivider(this));
+    layout->addWidget(footerBar);
+    setCurrentStep(0);
+}
+
+void WizardFrame::setCurrentStep(int step) {
+    m_step = step;
+    m_counter->setText(QStringLiteral("Step %1 of %2").arg(step + 1).arg(m_stepTitles.size()));
+    for (int index = 0; index < static_cast<int>(m_pills.size()); ++index) {
+        QPushButton* pill = m_pills[static_cast<std::size_t>(index)];
+        const bool current = index == step;
+        const bool completed = index < step;
+        // A check mark for a step passed, the step's number otherwise.
+        const QString mark = completed ? QStringLiteral("\u2714") : QString::number(index + 1);
+        // "&" would mark a keyboard mnemonic in a button's text.
+        pill->setText(mark + QStringLiteral("  ") + QString(m_stepTitles[index]).replace(u'&', QStringLiteral("&&")));
+        pill->setProperty("pillState", current ? "current" : completed ? "completed" : "later");
+        QFont font = pill->font();
+        font.setWeight(current ? QFont::DemiBold : QFont::Normal);
+        pill->setFont(font);
+        pill->setStyleSheet(current     ? QStringLiteral("QPushButton { background: palette(highlight); color: white; "
+                                                             "border-radius: 7px; padding: 6px; }")
+                            : completed ? QStringLiteral("QPushButton { background: rgba(52, 199, 89, 36); "
+                                                         "color: rgb(36, 138, 61); border-radius: 7px; padding: 6px; }")
+                                        : QStringLiteral("QPushButton { background: palette(button); "
+                                                         "color: palette(mid); border-radius: 7px; padding: 6px; }"));
+    }
+}
+
+void WizardFrame::setStepContent(QWidget* content) {
+    if (QWidget* old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_scroll->setWidget(content);
+}
+
+void WizardFrame::setRibbon(QWidget* ribbon) {
+    ribbon->setParent(this);
+    m_layout->insertWidget(2, ribbon);
+    m_layout->insertWidget(3, makeDivider(this));
+}
+
+QWidget* WizardFrame::stepContent() const { return m_scroll->widget(); }
+
+void WizardFrame::setErrorMessage(const std::optional<QString>& message) {
+    m_error->setText(message.value_or(QString()));
+    m_error->setVisible(message.has_value());
+}
+
+std::optional<QString> WizardFrame::errorMessage() const {
+    if (m_error->isHidden())
+        return std::nullopt;
+    return m_error->text();
+}
+
+} // namespace quillfen

@@ -1,0 +1,124 @@
+#include "Views/Wizards/BudgetBuilderWizardSheet.h"
+
+#include "../../AppTestSupport.h"
+#include "Views/Wizards/WizardFrame.h"
+#include "Views/Wizards/WizardWidgets.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using quillfen::BudgetBuilderWizardSheet;
+using quillfen::SummaryPill;
+using Step = BudgetBuilderWizardSheet::Step;
+using ledra::MoneyAmount;
+
+namespace {
+
+class BudgetBuilderWizardSheetTest : public ::testing::Test {
+protected:
+    std::unique_ptr<BudgetBuilderWizardSheet> makeSheet() {
+        return std::make_unique<BudgetBuilderWizardSheet>(m_fixture.state(), m_fixture.vault(),
+                                                          [this] { ++m_applied; });
+    }
+    template <typename T> static T* child(QWidget& parent, const char* name) {
+        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    static void type(QLineEdit* field, const QString& text) {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    static void screenshot(QWidget& sheet, const QString& name) {
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+        sheet.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(name)));
+    }
+    std::int64_t count(const char* sql) {
+        return m_fixture.vault().dbWriter().read([&](ledra::Connection& c) { return c.fetchInt(sql).value_or(-1); });
+    }
+    void craft(const char* sql) {
+        m_fixture.vault().dbWriter().write([&](ledra::Connection& c) { c.execute(sql); });
+    }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    int m_applied = 0;
+};
+
+TEST_F(BudgetBuilderWizardSheetTest, StepsRibbonAndScaling) {
+    auto sheet = makeSheet();
+    ASSERT_TRUE(sheet->proposal().has_value());
+    EXPECT_EQ(child<QLabel>(*sheet, "wizardStepCounter")->text(), QStringLiteral("Step 1 of 3"));
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("detectedIncomeNote")), nullptr);
+    EXPECT_EQ(child<SummaryPill>(*sheet, "ribbonIncome")->value(), QStringLiteral("$7,500.00"));
+    screenshot(*sheet, QStringLiteral("budget-income.png"));
+
+    type(child<QLineEdit>(*sheet, "monthlyIncomeField"), QStringLiteral("1234.567"));
+    EXPECT_EQ(sheet->proposal()->monthlyNetIncome, MoneyAmount::cents(123457));
+    type(child<QLineEdit>(*sheet, "monthlyIncomeField"), QStringLiteral("inf"));
+    EXPECT_EQ(sheet->proposal()->monthlyNetIncome, MoneyAmount::cents(123457));
+    type(child<QLineEdit>(*sheet, "monthlyIncomeField"), QStringLiteral("10000"));
+    child<QPushButton>(*sheet, "recalculateButton")->click();
+    for (const ledra::BudgetWizardCategoryRow& row : sheet->proposal()->rows)
+        EXPECT_EQ(row.suggestedMonthlyAmount.rawValue() % (25 * MoneyAmount::kScale), 0);
+    EXPECT_NEAR(static_cast<double>(sheet->plannedExpenses().rawValue()) / MoneyAmount::kScale, 8000.0, 150.0);
+    EXPECT_EQ(child<SummaryPill>(*sheet, "ribbonSurplus")->tint(), SummaryPill::Tint::green);
+
+    child<QPushButton>(*sheet, "wizardStepPill1")->click();
+    EXPECT_EQ(child<QLabel>(*sheet, "wizardStepCounter")->text(), QStringLiteral("Step 2 of 3"));
+    QStringList buckets;
+    for (QGroupBox* box : sheet->findChildren<QGroupBox*>(QStringLiteral("bucketBox")))
+        buckets << box->title().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    EXPECT_EQ(buckets, (QStringList{"Fixed Essentials", "Everyday Living", "Lifestyle & Fun"}));
+    const MoneyAmount before = sheet->plannedExpenses();
+    sheet->findChildren<QCheckBox*>(QStringLiteral("includeCheck")).front()->setChecked(false);
+    EXPECT_LT(sheet->plannedExpenses(), before);
+    EXPECT_EQ(child<SummaryPill>(*sheet, "ribbonSpending")->value(),
+              sheet->plannedExpenses().formatted(QStringLiteral("USD"), false, false));
+    screenshot(*sheet, QStringLiteral("budget-categories.png"));
+
+    child<QPushButton>(*sheet, "wizardStepPill2")->click();
+    QStringList values;
+    for (QLabel* value : sheet->findChildren<QLabel*>(QStringLiteral("summaryValue")))
+        values << value->text();
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(values[0], QStringLiteral("10 categories"));
+    screenshot(*sheet, QStringLiteral("budget-review.png"));
+
+    child<QPushButton>(*sheet, "applyBudgetButton")->click();
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved 11 budget targets"));
+    EXPECT_EQ(m_applied, 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM budget_items"), 11);
+}
+
+TEST_F(BudgetBuilderWizardSheetTest, AFailedApplyShowsItsSentenceAndAFailedBuildOffersTryAgain) {
+    auto sheet = makeSheet();
+    craft("CREATE TRIGGER refuse BEFORE INSERT ON budget_items BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    sheet->setStep(Step::review);
+    child<QPushButton>(*sheet, "applyBudgetButton")->click();
+    EXPECT_EQ(sheet->step(), Step::review);
+    EXPECT_TRUE(sheet->frame()->errorMessage().has_value());
+    EXPECT_FALSE(m_fixture.state().toastMessage().has_value());
+    EXPECT_EQ(m_applied, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM budgets"), 0);
+
+    craft("ALTER TABLE categories RENAME TO categories_gone");
+    auto broken = makeSheet();
+    EXPECT_FALSE(broken->proposal().has_value());
+    EXPECT_TRUE(broken->frame()->errorMessage().has_value());
+    craft("ALTER TABLE categories_gone RENAME TO categories");
+    child<QPushButton>(*broken, "tryAgainButton")->click();
+    EXPECT_TRUE(broken->proposal().has_value());
+    EXPECT_FALSE(broken->frame()->errorMessage().has_value());
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "Views/Wizards/OnboardingSetupWizardSheet.h"
+
+#include "../../AppTestSupport.h"
+#include "Views/Tools/EmptyStateView.h"
+#include "Views/Wizards/WizardFrame.h"
+#include "Views/Wizards/WizardWidgets.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+using quillfen::OnboardingSetupWizardSheet;
+using quillfen::SummaryPill;
+using quillfen::WizardFrame;
+using Step = OnboardingSetupWizardSheet::Step;
+
+namespace {
+
+class OnboardingSetupWizardSheetTest : public ::testing::Test {
+protected:
+    std::unique_ptr<OnboardingSetupWizardSheet> makeSheet(bool isEmptyVault = true) {
+        return std::make_unique<OnboardingSetupWizardSheet>(m_fixture.state(), m_fixture.vault(), isEmptyVault,
+                                                            [this](bool next) { m_completions.push_back(next); });
+    }
+    template <typename T> static T* child(QWidget& parent, const char* name) {
+        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    static QStringList footerButtons(OnboardingSetupWizardSheet& sheet) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        QHBoxLayout* footer = sheet.frame()->footer();
+        for (int i = 0; i < footer->count(); ++i)
+            if (auto* button = qobject_cast<QPushButton*>(footer->itemAt(i)->widget()))
+                texts << button->text();
+        return texts;
+    }
+    static QStringList pills(OnboardingSetupWizardSheet& sheet) {
+        QStringList texts;
+        for (int i = 0; i < OnboardingSetupWizardSheet::kStepCount; ++i)
+            texts << child<QPushButton>(sheet, qPrintable(QStringLiteral("wizardStepPill%1").arg(i)))
+                         ->text()
+                         .replace(QStringLiteral("&&"), QStringLiteral("&"));
+        return texts;
+    }
+    static void type(QLineEdit* field, const QString& text) {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    static void screenshot(QWidget& sheet, const QString& name) {
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+        sheet.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(name)));
+    }
+    std::int64_t count(const char* sql) {
+        return m_fixture.vault().dbWriter().read([&](ledra::Connection& c) { return c.fetchInt(sql).value_or(-1); });
+    }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    std::vector<bool> m_completions;
+};
+
+TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
+    auto sheet = makeSheet();
+    EXPECT_EQ(child<QLabel>(*sheet, "wizardStepCounter")->text(), QStringLiteral("Step 1 of 5"));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Skip for Now", "Load Sample Demo Data", "Continue"}));
+    EXPECT_EQ(pills(*sheet),
+              (QStringList{"1  Welcome", "2  Banking & Cards", "3  Home & Mortgage", "4  Investments", "5  Summary"}));
+    EXPECT_EQ(child<QSpinBox>(*sheet, "currentAgeStepper")->text(), QStringLiteral("Current Age: 38"));
+    EXPECT_EQ(child<QSpinBox>(*sheet, "retirementAgeStepper")->text(), QStringLiteral("Target Retire Age: 65"));
+    screenshot(*sheet, QStringLiteral("onboarding-welcome.png"));
+
+    child<QPushButton>(*sheet, "wizardStepPill2")->click();
+    EXPECT_EQ(sheet->step(), Step::homeMortgage);
+    EXPECT_EQ(child<QLabel>(*sheet, "wizardStepCounter")->text(), QStringLiteral("Step 3 of 5"));
+    EXPECT_EQ(pills(*sheet), (QStringList{"\u2714  Welcome", "\u2714  Banking & Cards", "3  Home & Mortgage",
+                                          "4  Investments", "5  Summary"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
+    EXPECT_EQ(child<quillfen::EmptyStateView>(*sheet, "skippingHomeView")->title(),
+              QStringLiteral("Skipping Real Estate & Mortgage"));
+    child<QCheckBox>(*sheet, "includeHomeToggle")->setChecked(true);
+    EXPECT_EQ(child<SummaryPill>(*sheet, "equityPill")->value(), QStringLiteral("$130,000.00"));
+    EXPECT_EQ(child<SummaryPill>(*sheet, "ltvPill")->value(), QStringLiteral("71.1%"));
+    EXPECT_EQ(child<SummaryPill>(*sheet, "ltvPill")->tint(), SummaryPill::Tint::green);
+    EXPECT_EQ(child<SummaryPill>(*sheet, "paymentPill")->value(), QStringLiteral("$2,816.58"));
+    screenshot(*sheet, QStringLiteral("onboarding-home.png"));
+
+    child<QPushButton>(*sheet, "wizardStepPill4")->click();
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Create My Vault Baseline"}));
+    QStringList lines;
+    for (QLabel* line : sheet->findChildren<QLabel*>(QStringLiteral("checklistLine")))
+        lines << line->text();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Create 7 accounts with your starting balances & rates"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("Link Primary Residence \u2194 Home Mortgage for live Equity, LTV & Escrow tracking"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" Tax Hub profile (Married Filing Jointly, 4.95% state rate)")));
+    EXPECT_EQ(lines[3], QStringLiteral("Seed Planners & Calculators Retirement Engine (Age 38 \u2192 Retire 65)"));
+    screenshot(*sheet, QStringLiteral("onboarding-summary.png"));
+}
+
+TEST_F(OnboardingSetupWizardSheetTest, BankingAndInvestmentTotalsFollowTheFields) {
+    auto sheet = makeSheet(false);
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Skip for Now", "Continue"}));
+    sheet->setStep(Step::banking);
+    QLabel* totals = child<QLabel>(*sheet, "bankingTotals");
+    EXPECT_EQ(totals->text(), QStringLiteral("Cash: $0.00 \u00b7 Card Debt: $0.00"));
+    std::vector<QLineEdit*> balances;
+    for (QLineEdit* field : sheet->frame()->stepContent()->findChildren<QLineEdit*>())
+        if (field->placeholderText() == QStringLiteral("0.00"))
+            balances.push_back(field);
+    ASSERT_EQ(balances.size(), 3u);
+    type(balances[0], QStringLiteral("2500"));
+    type(balances[1], QStringLiteral("1200"));
+    type(balances[2], QStringLiteral("-450"));
+    EXPECT_EQ(totals->text(), QStringLiteral("Cash: $3,700.00 \u00b7 Card Debt: $450.00"));
+    type(balances[0], QStringLiteral("nan"));
+    type(balances[0], QStringLiteral("1234.5"));
+    EXPECT_EQ(sheet->plan().bankingAndCreditAccounts[0].balance.rawValue(), 12345000);
+    child<QPushButton>(*sheet, "addCreditCardButton")->click();
+    EXPECT_EQ(sheet->plan().bankingAndCreditAccounts.back().name, QStringLiteral("New Credit Card"));
+    EXPECT_EQ(sheet->plan().bankingAndCreditAccounts.back().interestRate, 21.99);
+    screenshot(*sheet, QStringLiteral("onboarding-banking.png"));
+
+    sheet->setStep(Step::investments);
+    EXPECT_EQ(child<QLabel>(*sheet, "investmentsTotal")->text(), QStringLiteral("Total Investments: $0.00"));
+    EXPECT_TRUE(child<QLabel>(*sheet, "investmentsCaption")->text().endsWith(QStringLiteral("(Ctrl+Shift+H).")));
+    child<QPushButton>(*sheet, "addRetirementButton")->click();
+    EXPECT_EQ(sheet->plan().investmentAccounts.size(), 4u);
+    screenshot(*sheet, QStringLiteral("onboarding-investments.png"));
+}
+
+TEST_F(OnboardingSetupWizardSheetTest, CommitAppliesThePlanToastsAndHandsOverToTheBudgetBuilder) {
+    auto sheet = makeSheet();
+    type(child<QLineEdit>(*sheet, "householdNameField"), QStringLiteral(" Sam "));
+    sheet->setStep(Step::summary);
+    child<QCheckBox>(*sheet, "launchBudgetNextCheck")->setChecked(true);
+    child<QPushButton>(*sheet, "createBaselineButton")->click();
+    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Baseline ready \u2014 created 5 accounts!"));
+    EXPECT_EQ(m_fixture.state().displayName(), QStringLiteral("Sam"));
+    EXPECT_EQ(m_completions, std::vector<bool>{true});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 5);
+}
+
+TEST_F(OnboardingSetupWizardSheetTest, AFailedCommitStaysOnTheSummaryWithTheErrorLine) {
+    auto sheet = makeSheet();
+    m_fixture.vault().dbWriter().write([](ledra::Connection& c) {
+        c.execute(
+            "CREATE TRIGGER refuse BEFORE INSERT ON tax_year_profiles BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    });
+    sheet->setStep(Step::summary);
+    child<QPushButton>(*sheet, "createBaselineButton")->click();
+    EXPECT_EQ(sheet->step(), Step::summary);
+    EXPECT_TRUE(sheet->frame()->errorMessage().has_value());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 0);
+    EXPECT_TRUE(m_completions.empty());
+    EXPECT_FALSE(m_fixture.state().toastMessage().has_value());
+    child<QPushButton>(*sheet, "backButton")->click();
+    EXPECT_TRUE(sheet->frame()->errorMessage().has_value());
+}
+
+TEST_F(OnboardingSetupWizardSheetTest, DemoDataSeedsAnEmptyVaultAndRefusesOneWithAccounts) {
+    auto sheet = makeSheet();
+    child<QPushButton>(*sheet, "loadDemoDataButton")->click();
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Loaded sample demo vault"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 4);
+    EXPECT_FALSE(m_fixture.vault().wizards().shouldPromptOnboarding());
+    EXPECT_TRUE(m_completions.empty());
+
+    m_fixture.attachInMemoryVault();
+    const QString closed = m_fixture.addAccount(QStringLiteral("Old"), ledra::AccountType::checking, {});
+    m_fixture.vault().accounts().setClosed(closed, true);
+    m_fixture.state().clearToast();
+    auto second = makeSheet();
+    child<QPushButton>(*second, "loadDemoDataButton")->click();
+    EXPECT_EQ(second->frame()->errorMessage(),
+              QStringLiteral("This vault already holds accounts, so no sample data was added."));
+    EXPECT_FALSE(m_fixture.state().toastMessage().has_value());
+    EXPECT_EQ(m_fixture.vault().wizards().fetchHouseholdName(), std::nullopt);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vault_metadata WHERE key = 'onboarding_wizard_completed'"), 0);
+}
+
+TEST_F(OnboardingSetupWizardSheetTest, SteppersWidenForALoadedValueAndWriteNothing) {
+    auto sheet = makeSheet();
+    QSpinBox* age = child<QSpinBox>(*sheet, "currentAgeStepper");
+    age->setValue(70);
+    QSpinBox* retire = child<QSpinBox>(*sheet, "retirementAgeStepper");
+    EXPECT_EQ(retire->value(), 65);
+    EXPECT_EQ(sheet->plan().targetRetirementAge, 65);
+    EXPECT_EQ(sheet->plan().currentAge, 70);
+}
+
+} // namespace
