@@ -2,6 +2,7 @@
 
 #include "Services/YahooZozozirQuoteProvider.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -39,12 +40,13 @@ public:
             } catch (const std::exception& error) {
                 outcome = QString::fromStdString(error.what());
             }
-            // Delivered on the context's thread; dropped once the context is gone.
-            if (QObject* target = guard.data())
-                QMetaObject::invokeMethod(target, [guard, done, outcome = std::move(outcome)]() mutable {
-                    if (guard)
-                        done(std::move(outcome));
-                });
+            // Posted to the application's thread and delivered there only while the context lives:
+            // the context may be destroyed meanwhile, so it is looked at on its own thread alone.
+            QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                      [guard, done, outcome = std::move(outcome)]() mutable {
+                                          if (guard)
+                                              done(std::move(outcome));
+                                      });
         });
     }
 
