@@ -1,5 +1,6 @@
 #include "Views/ConfirmationPrompt.h"
 
+#include "Views/FormWidgets.h"
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,9 +20,7 @@ bool confirmInMessageBox(QWidget* parent, const ConfirmationRequest& request) {
     if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     // A button reads a lone "&" as the mark of its shortcut key ("Post Adjustment & Finish").
-    QString label = request.confirmLabel;
-    label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QPushButton* confirm = box.addButton(label, QMessageBox::DestructiveRole);
+    QPushButton* confirm = box.addButton(plainMenuText(request.confirmLabel), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);

@@ -5,6 +5,7 @@
 #include "Services/BillsService.h"
 #include "ViewModels/CountedNoun.h"
 #include "ViewModels/ErrorDescription.h"
+#include "Views/FormWidgets.h"
 #include "Views/Planning/PlanningWidgets.h"
 #include "Views/Planning/SummaryTile.h"
 #include "Views/Tools/SymbolIcon.h"
@@ -231,7 +232,7 @@ void CashFlowForecastView::rebuildChips() {
         chip->setProperty("accountId", id);
         chip->setProperty("isSelected", selected);
         // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
-        chip->setText(QString(summary.account.name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        chip->setText(plainMenuText(summary.account.name));
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIcon(
             symbolIcon(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), *style()));

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/BillsState.h"
 #include "ViewModels/HomeDashboardViewModel.h"
+#include "Views/FormWidgets.h"
 #include "Views/Home/HomeModuleCard.h"
 #include "Views/Home/HomeModuleRegistry.h"
 
@@ -60,8 +61,7 @@ QWidget* makeFavoriteAccounts(const HomeModuleContext& context) {
     for (size_t row = 0; row < favorites.size(); ++row) {
         const QString accountId = dashboard.favoriteAccountIds()[row];
         // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
-        auto* open =
-            new QPushButton(QString(favorites[row].label).replace(QLatin1Char('&'), QStringLiteral("&&")), box);
+        auto* open = new QPushButton(plainMenuText(favorites[row].label), box);
         open->setObjectName(QStringLiteral("favoriteAccountButton%1").arg(row));
         open->setFlat(true);
         open->setStyleSheet(QStringLiteral("text-align: left"));

@@ -66,7 +66,7 @@ QList<QUrl> droppedFiles(const QMimeData* mime) {
 }
 
 QList<QUrl> chooseWithPanel(QWidget* parent) {
-    QFileDialog panel(parent, QStringLiteral("Select Bank Statement(s) \u2014 PDF, OFX, QFX, QIF, CSV, or Photo"));
+    QFileDialog panel(parent, QStringLiteral("Select Bank Statements \u2014 PDF, OFX, QFX, QIF, CSV, or Photo"));
     panel.setFileMode(QFileDialog::ExistingFiles);
     // Any ordinary file may be chosen: a bank's export with an unusual extension is read by its content.
     panel.setNameFilters({QStringLiteral("Statements and Photos (*.pdf *.png *.jpg *.jpeg *.heic *.tiff *.csv *.tsv "

@@ -155,6 +155,4 @@ void BreakdownBar::paintEvent(QPaintEvent*) {
     }
 }
 
-QString shownAmpersands(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
 } // namespace quillfen

@@ -76,10 +76,6 @@ private:
     std::vector<LoanBreakdownEntry> m_entries;
 };
 
-// The text for a button, tab or group title, where a lone "&" would mark a shortcut key instead of
-// showing ("Bill Details & Year Backfill").
-[[nodiscard]] QString shownAmpersands(QString text);
-
 // Caption-sized or headline-sized text for the cards.
 [[nodiscard]] QLabel* makeCaptionText(const QString& text, const QString& objectName, QWidget* parent,
                                       double scale = 0.85, bool dimmed = true);

@@ -81,7 +81,7 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
 }
 
 QFormLayout* LoanSheetFrame::addSection(const QString& title) {
-    auto* group = new QGroupBox(shownAmpersands(title), m_form->parentWidget());
+    auto* group = new QGroupBox(plainMenuText(title), m_form->parentWidget());
     auto* rows = new QFormLayout(group);
     // Before the error line and the closing stretch.
     m_form->insertWidget(m_form->count() - 2, group);

@@ -140,7 +140,7 @@ LoansAndDebtView::LoansAndDebtView(AppState& state, ledra::LedraVault& vault, QW
     m_tabs->setObjectName(QStringLiteral("tabBar"));
     m_tabs->setAccessibleName(QStringLiteral("Tab"));
     for (Tab tab : kTabs)
-        m_tabs->addTab(shownAmpersands(LoansAndDebtViewModel::title(tab)));
+        m_tabs->addTab(plainMenuText(LoansAndDebtViewModel::title(tab)));
     headerRow->addWidget(m_tabs);
     QPushButton* addLoan = makeButton(QStringLiteral("Add Loan"), QStringLiteral("addLoanButton"), header);
     addLoan->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));

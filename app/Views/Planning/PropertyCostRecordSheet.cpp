@@ -280,7 +280,7 @@ void PropertyCostRecordSheet::refreshAttachments() {
     m_attachButton->setText(
         m_stagedName || !m_existingAttachments.empty()
             ? QStringLiteral("Attach Another File…")
-            : shownAmpersands(QStringLiteral("Attach & Auto-Read Tax Bill or Insurance PDF / Photo…")));
+            : plainMenuText(QStringLiteral("Attach & Auto-Read Tax Bill or Insurance PDF / Photo…")));
 }
 
 void PropertyCostRecordSheet::setScanning(bool scanning) {

@@ -62,7 +62,6 @@ QLabel* plainLabel(const QString& text = QString()) {
 }
 
 // A name from the vault as a menu item's title: an "&" is shown, never taken as a shortcut mark.
-QString menuItemText(QString name) { return name.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QFrame* verticalDivider(int height) {
     auto* line = new QFrame;
@@ -599,7 +598,7 @@ void RegisterView::fillMoveMenu(bool wholeSelection) {
     m_moveMenu->clear();
     for (const auto& other : otherOpenAccounts()) {
         // The rows are taken when the item is chosen, so the menu never acts on a stale selection.
-        m_moveMenu->addAction(menuItemText(other.account.name), this, [this, other, wholeSelection] {
+        m_moveMenu->addAction(plainMenuText(other.account.name), this, [this, other, wholeSelection] {
             if (wholeSelection) {
                 moveEntries(m_viewModel->selectedEntryIds(), other);
             } else if (const auto entry = m_viewModel->singleSelectedEntry()) {
@@ -838,7 +837,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         if (!others.empty() && t.kind != ledra::TransactionKind::transfer) {
             QMenu* move = menu->addMenu(QStringLiteral("Move to Account"));
             for (const auto& other : others)
-                move->addAction(menuItemText(other.account.name), this,
+                move->addAction(plainMenuText(other.account.name), this,
                                 [this, other, id = t.id] { moveEntries({id}, other); });
         }
         if (t.kind == ledra::TransactionKind::transfer && t.transferAccountId)
@@ -867,7 +866,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
                 });
                 assign->addSeparator();
                 for (const ledra::ExpenseReport& report : reports)
-                    assign->addAction(menuItemText(report.title), this, [this, id = t.id, report] {
+                    assign->addAction(plainMenuText(report.title), this, [this, id = t.id, report] {
                         assignToExpenseReport(
                             id, report.id, QStringLiteral("Added to \u201C") + report.title + QStringLiteral("\u201D"));
                     });
@@ -883,7 +882,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
     if (!others.empty()) {
         QMenu* move = menu->addMenu(QStringLiteral("Move ") + count + QStringLiteral(" Selected to Account"));
         for (const auto& other : others)
-            move->addAction(menuItemText(other.account.name), this, [this, other, ids] { moveEntries(ids, other); });
+            move->addAction(plainMenuText(other.account.name), this, [this, other, ids] { moveEntries(ids, other); });
     }
     for (const auto& [status, word] : {std::pair{TransactionStatus::cleared, QStringLiteral("Cleared")},
                                        std::pair{TransactionStatus::unreconciled, QStringLiteral("Unreconciled")}}) {

@@ -438,8 +438,7 @@ void TransactionEditorSheet::refresh() {
     m_categorizationForm->setRowVisible(m_vendorRule, !split && m_form.offersVendorRule());
     if (vendor) {
         // "&" would mark a shortcut letter; the name and the label show it as it is.
-        QString label = TransactionEditorForm::vendorRuleLabel(*vendor);
-        label.replace(u'&', QStringLiteral("&&"));
+        const QString label = plainMenuText(TransactionEditorForm::vendorRuleLabel(*vendor));
         if (m_vendorRule->text() != label)
             m_vendorRule->setText(label);
     }

@@ -146,7 +146,7 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
     m_tabs->setExpanding(false);
     m_tabs->setMaximumWidth(460);
     for (const TaxHubTab tab : {TaxHubTab::overview, TaxHubTab::formsVault, TaxHubTab::optimizer})
-        m_tabs->addTab(QString(rawText(tab)).replace(u'&', QStringLiteral("&&")));
+        m_tabs->addTab(plainMenuText(rawText(tab)));
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (!m_syncing && index >= 0)
             m_model->setSelectedTab(static_cast<TaxHubTab>(index));

@@ -163,9 +163,8 @@ QWidget* GlobalSearchSheet::buildHeader() {
     m_modeButtons->setExclusive(true);
     for (Mode mode : allModes()) {
         // A button reads "&" as a mnemonic marker; the mode's text is meant literally.
-        QString text = rawValue(mode);
         auto* button =
-            plainButton(text.replace(QLatin1Char('&'), QStringLiteral("&&")),
+            plainButton(plainMenuText(rawValue(mode)),
                         mode == Mode::search ? QStringLiteral("searchModeButton") : QStringLiteral("bulkModeButton"));
         button->setCheckable(true);
         m_modeButtons->addButton(button, static_cast<int>(mode));

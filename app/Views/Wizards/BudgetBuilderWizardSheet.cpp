@@ -340,7 +340,7 @@ QWidget* BudgetBuilderWizardSheet::buildCategoriesStep() {
                 positions.push_back(index);
         if (positions.empty())
             continue;
-        auto* box = new QGroupBox(ledra::rawValue(bucket).replace(u'&', QStringLiteral("&&")), page);
+        auto* box = new QGroupBox(plainMenuText(ledra::rawValue(bucket)), page);
         box->setObjectName(QStringLiteral("bucketBox"));
         auto* lines = new QVBoxLayout(box);
         lines->setContentsMargins(6, 0, 6, 0);

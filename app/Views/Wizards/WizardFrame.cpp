@@ -108,7 +108,7 @@ void WizardFrame::setCurrentStep(int step) {
         // A check mark for a step passed, the step's number otherwise.
         const QString mark = completed ? QStringLiteral("\u2714") : QString::number(index + 1);
         // "&" would mark a keyboard mnemonic in a button's text.
-        pill->setText(mark + QStringLiteral("  ") + QString(m_stepTitles[index]).replace(u'&', QStringLiteral("&&")));
+        pill->setText(mark + QStringLiteral("  ") + plainMenuText(m_stepTitles[index]));
         pill->setProperty("pillState", current ? "current" : completed ? "completed" : "later");
         QFont font = pill->font();
         font.setWeight(current ? QFont::DemiBold : QFont::Normal);
