@@ -145,7 +145,7 @@ int heldInt(std::int64_t value) {
 }
 
 // Whole years for a number of remaining monthly payments, a part year counting as one.
-std::int64_t yearsOfPayments(std::int64_t months) { return (months + 11) / 12; }
+std::int64_t yearsOfPayments(std::int64_t months) { return months / 12 + (months % 12 > 0 ? 1 : 0); }
 
 // Which tax bucket an onboarding investment account's balance starts in: retirement accounts and
 // names of IRAs, 401(k)s and HSAs are tax-deferred unless the name says Roth or HSA; everything

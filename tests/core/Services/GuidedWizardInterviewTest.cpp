@@ -176,6 +176,27 @@ TEST_F(GuidedWizardInterviewTest, DraftFillsFromTheVaultAndTheSavedPlans) {
     EXPECT_EQ(wizards().buildTaxRetirementInterviewDraft(kFarYear).annualRothIRAContribution, usd(0));
 }
 
+TEST_F(GuidedWizardInterviewTest, WithoutASavedPlanTheMortgageComesFromTheVault) {
+    OnboardingWizardPlan plan;
+    plan.includeHomeAndMortgage = true;
+    plan.homeEstimatedValue = usd(400000);
+    plan.mortgageOriginalPrincipal = usd(250000);
+    plan.mortgageCurrentBalance = usd(200000);
+    plan.mortgageAPR = 6.5;
+    plan.mortgageTermMonths = 360;
+    (void)wizards().applyOnboardingPlan(plan, LocalDate(2024, 3, 1));
+    craft("DELETE FROM vault_metadata WHERE key = 'advanced_retirement_plan_input'");
+
+    const RetirementVaultSeed seed =
+        m_vault->planning().buildRetirementVaultSeed(m_vault->investments(), m_vault->taxHub());
+    ASSERT_TRUE(seed.mortgageRemainingMonths);
+    const std::int64_t months = *seed.mortgageRemainingMonths;
+    const TaxRetirementInterviewDraft draft = wizards().buildTaxRetirementInterviewDraft(kFarYear);
+    EXPECT_EQ(draft.mortgagePayoffAge, 40 + months / 12 + (months % 12 ? 1 : 0));
+    EXPECT_EQ(draft.annualMortgagePIExpense, seed.annualMortgagePIExpense);
+    EXPECT_TRUE(draft.annualMortgagePIExpense.isPositive());
+}
+
 TEST_F(GuidedWizardInterviewTest, MappingLaysTheAnswersOverTheSavedPlanOrTheStandardAssumptions) {
     TaxRetirementInterviewDraft draft;
     draft.currentAge = 41;
