@@ -230,12 +230,14 @@ RetirementPlannerTabView::RetirementPlannerTabView(AppState& state, ledra::Ledra
     scroll->setWidget(content);
 
     // The interview closes whether or not it stored anything: the plan is read back either way.
-    connect(&m_state, &AppState::sheetDismissed, this, [this](AppSheet sheet) {
+    const QMetaObject::Connection readBack = connect(&m_state, &AppState::sheetDismissed, this, [this](AppSheet sheet) {
         if (sheet != AppSheet::taxRetirementWizard)
             return;
         m_session.reloadAfterInterview();
         refresh();
     });
+    // A vault on its way out takes its sheets with it: nothing is read back from it then.
+    connect(&m_state, &AppState::vaultAboutToChange, this, [readBack] { QObject::disconnect(readBack); });
     m_session.load();
     refresh();
 }
