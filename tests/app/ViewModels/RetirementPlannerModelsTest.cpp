@@ -213,6 +213,29 @@ TEST_F(RetirementPlanSessionTest, AFailedReadNeverOverwritesTheStoredPlan) {
     EXPECT_EQ(session.errorMessage(), std::nullopt);
 }
 
+TEST_F(RetirementPlanSessionTest, AFailedStoreIsSaidAndTheSimplePlanIsStoredAnyway) {
+    RetirementPlanSession session(*m_vault, kToday);
+    session.load();
+    m_vault->dbWriter().write([](ledra::Connection& connection) {
+        connection.exec("CREATE TRIGGER refuse_advanced BEFORE INSERT ON vault_metadata WHEN NEW.key = "
+                        "'advanced_retirement_plan_input' BEGIN SELECT RAISE(ABORT, 'The disk is full.'); END");
+    });
+    AdvancedRetirementPlanInput plan = session.input();
+    plan.retirementAge = 62;
+    EXPECT_TRUE(session.setInput(plan));
+    ASSERT_TRUE(session.errorMessage());
+    EXPECT_TRUE(session.errorMessage()->startsWith(QStringLiteral("Could not save the retirement plan: ")))
+        << session.errorMessage()->toStdString();
+    ASSERT_TRUE(storedSimple());
+    EXPECT_EQ(storedSimple()->retirementAge, 62);
+    // The next store that works clears the sentence.
+    m_vault->dbWriter().write([](ledra::Connection& connection) { connection.exec("DROP TRIGGER refuse_advanced"); });
+    plan.retirementAge = 63;
+    EXPECT_TRUE(session.setInput(plan));
+    EXPECT_EQ(session.errorMessage(), std::nullopt);
+    EXPECT_EQ(storedAdvanced(), plan);
+}
+
 TEST_F(RetirementPlanSessionTest, SyncRebuildsTheSeedAndNamesAFailure) {
     RetirementPlanSession session(*m_vault, kToday);
     session.load();

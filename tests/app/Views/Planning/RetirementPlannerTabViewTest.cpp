@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -142,7 +143,11 @@ TEST_F(RetirementPlannerTabViewTest, ShowsTheCardsChartsAndLedger) {
     EXPECT_EQ(table->model()->rowCount(), 50);
     // The tab's scroll area scrolls the ledger: it is as tall as all its rows.
     EXPECT_GE(table->height(), 50 * table->verticalHeader()->defaultSectionSize());
-    saveGrab(*tab, QStringLiteral("retirement-ledger.png"));
+    // The whole page, ledger included, as the scroll area holds it.
+    QWidget* page = tab->findChild<QScrollArea*>(QStringLiteral("retirementScroll"))->widget();
+    page->adjustSize();
+    saveGrab(*page, QStringLiteral("retirement-full-page.png"));
+    saveGrab(*tab->findChild<QFrame*>(QStringLiteral("yearLedgerCard")), QStringLiteral("retirement-ledger.png"));
 }
 
 TEST_F(RetirementPlannerTabViewTest, EditsAreStoredAndClaimingRowsChooseTheAge) {
