@@ -76,6 +76,7 @@ RetirementAssumptionsForm::RetirementAssumptionsForm(QWidget* parent) : QWidget(
 
     const auto addStepper = [this](QGridLayout* grid, int row, int cell, PlanStepperField field) {
         auto* box = new QHBoxLayout;
+        box->setSpacing(6);
         QLabel* caption = plainText(QString(), stepperName(field) + QStringLiteral("Label"), this);
         auto* stepper = new PlanStepper(this);
         stepper->setObjectName(stepperName(field));

@@ -4,6 +4,7 @@
 #include "ViewModels/RetirementPlanSession.h"
 #include "ViewModels/RetirementPlannerPresentation.h"
 
+#include "../RetirementTestSupport.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraVault.h"
 #include "Services/AccountService.h"
@@ -25,32 +26,6 @@ namespace {
 const ledra::LocalDate kToday(2026, 6, 15);
 
 MoneyAmount usd(std::int64_t dollars) { return MoneyAmount::dollars(dollars); }
-
-// Reads of the two stored plans fail with "malformed JSON" while every other key reads and every
-// write still lands in the real table, so a test can see what a failing read made the tab store.
-void breakPlanReads(ledra::LedraVault& vault) {
-    vault.dbWriter().write([](ledra::Connection& connection) {
-        connection.exec("ALTER TABLE vault_metadata RENAME TO vault_metadata_kept");
-        connection.exec("CREATE VIEW vault_metadata AS SELECT key, CASE WHEN key IN "
-                        "('advanced_retirement_plan_input', 'retirement_plan_input') THEN json_extract('broken', '$') "
-                        "ELSE value END AS value FROM vault_metadata_kept");
-        connection.exec("CREATE TRIGGER vault_metadata_write INSTEAD OF INSERT ON vault_metadata BEGIN INSERT OR "
-                        "REPLACE INTO vault_metadata_kept (key, value) VALUES (NEW.key, NEW.value); END");
-    });
-}
-
-void repairPlanReads(ledra::LedraVault& vault) {
-    vault.dbWriter().write([](ledra::Connection& connection) {
-        connection.exec("DROP VIEW vault_metadata");
-        connection.exec("ALTER TABLE vault_metadata_kept RENAME TO vault_metadata");
-    });
-}
-
-// The seed reads the loan terms: without their table it fails.
-void breakSeed(ledra::LedraVault& vault) {
-    vault.dbWriter().write(
-        [](ledra::Connection& connection) { connection.exec("ALTER TABLE loan_terms RENAME TO loan_terms_kept"); });
-}
 
 class RetirementPlanSessionTest : public ::testing::Test {
 protected:
@@ -191,7 +166,7 @@ TEST_F(RetirementPlanSessionTest, AFailedReadNeverOverwritesTheStoredPlan) {
     m_vault->planning().saveAdvancedRetirementPlanInput(saved);
     m_vault->planning().saveRetirementPlanInput(simplePlanOf(saved));
     addAccount(QStringLiteral("Brokerage"), ledra::AccountType::investment, 80'000);
-    breakPlanReads(*m_vault);
+    quillfen::testing::breakRetirementPlanReads(*m_vault);
 
     RetirementPlanSession session(*m_vault, kToday);
     session.load();
@@ -203,7 +178,7 @@ TEST_F(RetirementPlanSessionTest, AFailedReadNeverOverwritesTheStoredPlan) {
     EXPECT_TRUE(session.setInput(edited));
     EXPECT_EQ(session.syncFromVault(), QStringLiteral("Synced balances, tax profile & mortgage payoff from vault"));
 
-    repairPlanReads(*m_vault);
+    quillfen::testing::repairRetirementPlanReads(*m_vault);
     EXPECT_EQ(storedAdvanced(), saved);
     EXPECT_EQ(storedSimple(), simplePlanOf(saved));
     // The next load reads the plan and carries on from it.
@@ -244,7 +219,7 @@ TEST_F(RetirementPlanSessionTest, SyncRebuildsTheSeedAndNamesAFailure) {
     EXPECT_EQ(session.input().taxableBrokerageBalance, usd(80'000));
     EXPECT_EQ(storedAdvanced(), session.input());
 
-    breakSeed(*m_vault);
+    quillfen::testing::breakRetirementSeed(*m_vault);
     const AdvancedRetirementPlanInput before = session.input();
     const QString toast = session.syncFromVault();
     EXPECT_TRUE(toast.startsWith(QStringLiteral("Could not read balances from the vault: "))) << toast.toStdString();

@@ -1,6 +1,7 @@
 #include "Views/Planning/RetirementPlannerTabView.h"
 
 #include "../../AppTestSupport.h"
+#include "../../RetirementTestSupport.h"
 #include "Persistence/DbWriter.h"
 #include "Services/PlanningService.h"
 #include "Services/TaxIntelligenceService.h"
@@ -39,27 +40,6 @@ void saveGrab(QWidget& widget, const QString& name) {
     const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
     ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(widget.grab().toImage().save(artifacts.filePath(name)));
-}
-
-void execute(ledra::LedraVault& vault, std::initializer_list<const char*> statements) {
-    vault.dbWriter().write([&](ledra::Connection& connection) {
-        for (const char* statement : statements)
-            connection.exec(statement);
-    });
-}
-
-// The two plans' reads fail while writes reach the real table, so the test sees what was stored.
-void breakPlanReads(ledra::LedraVault& vault) {
-    execute(vault, {"ALTER TABLE vault_metadata RENAME TO vault_metadata_kept",
-                    "CREATE VIEW vault_metadata AS SELECT key, CASE WHEN key IN ('advanced_retirement_plan_input', "
-                    "'retirement_plan_input') THEN json_extract('broken', '$') ELSE value END AS value FROM "
-                    "vault_metadata_kept",
-                    "CREATE TRIGGER vault_metadata_write INSTEAD OF INSERT ON vault_metadata BEGIN INSERT OR REPLACE "
-                    "INTO vault_metadata_kept (key, value) VALUES (NEW.key, NEW.value); END"});
-}
-
-void repairPlanReads(ledra::LedraVault& vault) {
-    execute(vault, {"DROP VIEW vault_metadata", "ALTER TABLE vault_metadata_kept RENAME TO vault_metadata"});
 }
 
 void commit(QLineEdit* field, const QString& text) {
@@ -238,7 +218,7 @@ TEST_F(RetirementPlannerTabViewTest, AFailingPlanReadKeepsBothStoredPlans) {
     saved.currentAge = 58;
     m_fixture.vault().planning().saveAdvancedRetirementPlanInput(saved);
     m_fixture.vault().planning().saveRetirementPlanInput(simplePlanOf(saved));
-    breakPlanReads(m_fixture.vault());
+    quillfen::testing::breakRetirementPlanReads(m_fixture.vault());
 
     auto tab = makeTab();
     auto* error = tab->findChild<QLabel*>(QStringLiteral("planErrorLabel"));
@@ -249,7 +229,7 @@ TEST_F(RetirementPlannerTabViewTest, AFailingPlanReadKeepsBothStoredPlans) {
     tab->findChild<PlanStepper*>(QStringLiteral("currentAgeStepper"))->stepBy(1);
     tab->syncFromVault();
 
-    repairPlanReads(m_fixture.vault());
+    quillfen::testing::repairRetirementPlanReads(m_fixture.vault());
     EXPECT_EQ(stored(), saved);
     EXPECT_EQ(m_fixture.vault().planning().fetchSavedRetirementPlanInput(), simplePlanOf(saved));
 }
@@ -259,7 +239,7 @@ TEST_F(RetirementPlannerTabViewTest, SyncFromVaultToastsWhatHappened) {
     tab->findChild<QPushButton*>(QStringLiteral("syncFromVaultButton"))->click();
     EXPECT_EQ(m_fixture.state().toastMessage(),
               QStringLiteral("Synced balances, tax profile & mortgage payoff from vault"));
-    execute(m_fixture.vault(), {"ALTER TABLE loan_terms RENAME TO loan_terms_kept"});
+    quillfen::testing::breakRetirementSeed(m_fixture.vault());
     tab->findChild<QPushButton*>(QStringLiteral("syncFromVaultButton"))->click();
     ASSERT_TRUE(m_fixture.state().toastMessage());
     EXPECT_TRUE(
@@ -297,7 +277,7 @@ TEST_F(CalculatorsHubSeedingTest, RatesComeFromTheNewestTaxYearOnceWhenBuilt) {
     EXPECT_EQ(hub.inputs().payFedEffectivePct, 16.0);
 
     // A seed that cannot be read leaves the defaults, and says nothing.
-    execute(m_fixture.vault(), {"ALTER TABLE loan_terms RENAME TO loan_terms_kept"});
+    quillfen::testing::breakRetirementSeed(m_fixture.vault());
     FinancialCalculatorsHubView failing(m_fixture.state(), m_fixture.vault(), nullptr, kToday);
     EXPECT_EQ(failing.inputs().teyFederalMarginal, 24.0);
     EXPECT_EQ(failing.inputs().teyStateRate, 4.95);
@@ -317,6 +297,31 @@ TEST_F(CalculatorsHubSeedingTest, TheForwardModeDrawsItsGrowthCurve) {
         titles << label->text();
     EXPECT_EQ(titles, QStringList{QStringLiteral("MacBook: Spend Cash vs. Invest Growth Curve")});
     saveGrab(hub, QStringLiteral("calculator-this-or-that-growth.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlanStepperTest, ShowingNeverWritesAndStepsMoveIntoTheRange) {
+    PlanStepper stepper;
+    std::vector<int> stepped;
+    QObject::connect(&stepper, &PlanStepper::stepped, [&](int value) { stepped.push_back(value); });
+    // A payoff age of 43 under a lower bound of 44 shows as it is.
+    stepper.display(43, 44, 95);
+    EXPECT_EQ(stepper.value(), 43);
+    stepper.display(43, 44, 95);
+    EXPECT_TRUE(stepped.empty());
+    stepper.stepBy(-1);
+    EXPECT_TRUE(stepped.empty());
+    stepper.stepBy(1);
+    EXPECT_EQ(stepped, std::vector<int>{44});
+    // With the lower bound above the upper one it does not step at all.
+    stepper.display(91, 92, 90);
+    stepper.stepBy(1);
+    stepper.stepBy(-1);
+    EXPECT_EQ(stepped, std::vector<int>{44});
+    EXPECT_EQ(stepper.value(), 91);
 }
 
 } // namespace
