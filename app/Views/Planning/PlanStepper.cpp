@@ -25,7 +25,8 @@ void PlanStepper::display(int value, int minimum, int maximum) {
 }
 
 void PlanStepper::stepBy(int steps) {
-    if (m_minimum > m_maximum)
+    // A step never goes the wrong way: down from below the range is no step up into it.
+    if (m_minimum > m_maximum || (steps < 0 && value() <= m_minimum) || (steps > 0 && value() >= m_maximum))
         return;
     const int target = std::clamp(value() + steps, m_minimum, m_maximum);
     if (target == value())
