@@ -119,9 +119,11 @@ QPushButton* iconButton(const QString& symbol, const QString& fallback, const QS
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Gone from sight at once; deleted once the event that rebuilt the page has returned.
+            widget->hide();
             widget->deleteLater();
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             clearLayout(inner);
         delete item;
     }

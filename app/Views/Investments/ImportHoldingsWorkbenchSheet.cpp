@@ -393,7 +393,7 @@ void ImportHoldingsWorkbenchSheet::refresh() {
                                            : QStringLiteral("Choose CSV / PDF / Photo\u2026"));
     m_account->setCurrentIndex(m_account->findData(model.targetAccountId()));
     m_mode->setCurrentIndex(m_mode->findData(static_cast<int>(model.importMode())));
-    if (m_date->date() != model.asOfDate() || !m_date->hasAcceptableDate())
+    if (m_date->date() != model.asOfDate())
         m_date->setDate(model.asOfDate());
     m_applyAll->setEnabled(!model.rows().empty());
     {
@@ -415,11 +415,16 @@ void ImportHoldingsWorkbenchSheet::refresh() {
     QPdfDocument* pdf = model.pdfDocument().get();
     if (m_pdfView->document() != pdf)
         m_pdfView->setDocument(pdf);
-    if (model.previewImage())
-        m_image->setPixmap(QPixmap::fromImage(*model.previewImage())
-                               .scaled(QSize(600, 800), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        m_image->clear();
+    // Scaled once per photo, not on every edit of a row.
+    const qint64 imageKey = model.previewImage() ? model.previewImage()->cacheKey() : 0;
+    if (imageKey != m_shownImageKey) {
+        m_shownImageKey = imageKey;
+        if (model.previewImage())
+            m_image->setPixmap(QPixmap::fromImage(*model.previewImage())
+                                   .scaled(QSize(600, 800), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            m_image->clear();
+    }
     if (model.showRawText() || (!pdf && !model.previewImage()))
         m_previewStack->setCurrentWidget(m_rawText);
     else if (pdf)

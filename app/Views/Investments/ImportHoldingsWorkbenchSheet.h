@@ -70,6 +70,7 @@ private:
     ImportedHandler m_onImported;
     FileChooser m_chooser;
     bool m_refreshing = false;
+    qint64 m_shownImageKey = 0;
 
     QCheckBox* m_rawToggle = nullptr;
     QPushButton* m_fileButton = nullptr;

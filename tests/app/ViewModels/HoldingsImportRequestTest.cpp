@@ -1,4 +1,7 @@
 #include "ViewModels/EditableHoldingRow.h"
+#include "ViewModels/HoldingRowsTableModel.h"
+
+#include <QAbstractItemModelTester>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +127,33 @@ TEST(HoldingsImportRequest, ConvertsTheTickedRowsAsTyped) {
 
     EXPECT_EQ(holdingsImportedMessage(5, 2), "Imported 5 holdings (2 new tickers)");
     EXPECT_EQ(holdingsImportedMessage(1, 1), "Imported 1 holding (1 new ticker)");
+}
+
+TEST(HoldingRowsTableModel, EditsRowsInPlaceAndRemovesByTheirButton) {
+    HoldingRowsTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    using Column = HoldingRowsTableModel::Column;
+    model.setRows({row("VTI", "10", "250"), row("BND", "5", "70")});
+    model.append(EditableHoldingRow::blank(LocalDate(2025, 3, 31)));
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(2, static_cast<int>(Column::type))).toString(), "ETF");
+    EXPECT_EQ(model.data(model.index(2, static_cast<int>(Column::date))).toString(), "2025-03-31");
+
+    EXPECT_TRUE(model.setData(model.index(0, static_cast<int>(Column::type)), 0));
+    EXPECT_EQ(model.rows()[0].securityType, ledra::SecurityType::stock);
+    EXPECT_FALSE(model.setData(model.index(0, static_cast<int>(Column::type)), 99));
+    EXPECT_TRUE(model.setData(model.index(1, static_cast<int>(Column::include)), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(model.rows()[1].include);
+    EXPECT_TRUE(model.setData(model.index(1, static_cast<int>(Column::shares)), QStringLiteral("1,250.5")));
+    EXPECT_EQ(model.rows()[1].sharesText, "1,250.5");
+
+    model.setDateOfEveryRow(QStringLiteral("2025-01-31"));
+    for (const auto& each : model.rows())
+        EXPECT_EQ(each.dateText, "2025-01-31");
+    const QString kept = model.rows()[2].id;
+    model.activate(model.index(0, static_cast<int>(Column::remove)));
+    model.activate(model.index(0, static_cast<int>(Column::ticker))); // not a button: nothing happens
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.rows()[0].sharesText, "1,250.5");
+    EXPECT_EQ(model.rows()[1].id, kept);
 }

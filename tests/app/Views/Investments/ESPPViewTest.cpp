@@ -9,6 +9,7 @@
 #include "Views/Investments/ESPPPlanEditorSheet.h"
 #include "Views/Investments/ESPPView.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
+#include "Views/Investments/PortfolioView.h"
 #include "Views/Investments/RecordESPPPurchaseSheet.h"
 #include "Views/Planning/SummaryTile.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,16 @@ TEST_F(ESPPViewTest, OnlyTheLatestLoadLands) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view->appliedLoads(), 1);
     EXPECT_EQ(view->summary().plans.size(), 1U);
+
+    // Leaving the page drops the load still running; the summary stays as it was.
+    view->reload();
+    ASSERT_EQ(jobs.size(), 3U);
+    view->hide();
+    jobs[2]();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->appliedLoads(), 1);
+    EXPECT_EQ(view->summary().plans.size(), 1U);
 }
 
 TEST_F(ESPPViewTest, PlanEditorSavesThroughTheServiceAndRefreshesQuotes) {
@@ -272,4 +284,20 @@ TEST_F(ESPPViewTest, PurchaseSheetRecordsALotOrKeepsItsForm) {
     ASSERT_NE(picker, nullptr);
     ASSERT_EQ(picker->count(), 2);
     EXPECT_EQ(picker->itemText(1), "ACME ESPP (ACME)");
+}
+
+TEST_F(ESPPViewTest, ThePortfolioShowsTheDashboardOnItsSecondEquityPage) {
+    savePlan();
+    PortfolioView portfolio(fixture.state(), fixture.vault(), std::nullopt);
+    portfolio.resize(1100, 800);
+    portfolio.show();
+    portfolio.setSelectedTab(PortfolioView::Tab::stockGrants);
+    auto* view = portfolio.findChild<ESPPView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->appliedLoads(), 0); // not shown yet, so not loaded
+    auto* segments = portfolio.findChild<QTabBar*>(QStringLiteral("equitySegments"));
+    ASSERT_NE(segments, nullptr);
+    segments->setCurrentIndex(1);
+    ASSERT_TRUE(waitForLoads(*view, 1));
+    EXPECT_EQ(view->summary().plans.size(), 1U);
 }
