@@ -359,7 +359,9 @@ QWidget* ESPPView::buildEmptyState() {
                        {}, 1.0, false, SemanticColor::secondary);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter);
-    text->setMaximumWidth(540);
+    // A fixed width lets the wrapped lines take the height they need in a centred slot.
+    text->setFixedWidth(540);
+    text->setMinimumHeight(text->heightForWidth(540));
     column->addWidget(text, 0, Qt::AlignHCenter);
     auto* add =
         new QPushButton(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Add Your ESPP Plan\u2026"));

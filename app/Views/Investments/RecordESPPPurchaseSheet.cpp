@@ -99,7 +99,7 @@ void RecordESPPPurchaseSheet::buildForm() {
     detailsForm->addRow(QStringLiteral("Purchase-Date Market FMV ($/sh)"), m_purchaseFMV);
     body->addWidget(details);
 
-    auto* offering = new QGroupBox(QStringLiteral("Offering Period (for Qualifying Disposition & Lookback)"));
+    auto* offering = new QGroupBox(plainMenuText(QStringLiteral("Offering Period (for Qualifying Disposition & Lookback)")));
     auto* offeringForm = new QFormLayout(offering);
     m_offeringDate = makeDateField(QStringLiteral("offeringDateField"), this);
     m_offeringDate->setDate(m_form.offeringDate);
@@ -114,7 +114,7 @@ void RecordESPPPurchaseSheet::buildForm() {
     offeringForm->addRow(QStringLiteral("Memo (optional)"), m_memo);
     body->addWidget(offering);
 
-    m_preview = new QGroupBox(QStringLiteral("Instant Savings & Tax Basis Preview"));
+    m_preview = new QGroupBox(plainMenuText(QStringLiteral("Instant Savings & Tax Basis Preview")));
     m_preview->setObjectName(QStringLiteral("purchasePreview"));
     auto* previewForm = new QFormLayout(m_preview);
     m_cashPaid = valueLabel(QStringLiteral("previewCashPaid"));

@@ -96,6 +96,7 @@ TEST_F(ESPPViewTest, EmptyVaultShowsZeroTilesAndTheEmptyCard) {
     EXPECT_NE(child<QWidget>(*view, "esppEmptyState"), nullptr);
     EXPECT_FALSE(child<QWidget>(*view, "capWarning")->isVisible());
     EXPECT_EQ(child<QWidget>(*view, "esppLoadError"), nullptr);
+    saveArtifact(*view, QStringLiteral("espp-dashboard-empty.png"));
 }
 
 TEST_F(ESPPViewTest, PlanCardLotsPaycheckAndDeleteThatAsksFirst) {
