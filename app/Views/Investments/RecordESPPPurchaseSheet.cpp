@@ -99,7 +99,8 @@ void RecordESPPPurchaseSheet::buildForm() {
     detailsForm->addRow(QStringLiteral("Purchase-Date Market FMV ($/sh)"), m_purchaseFMV);
     body->addWidget(details);
 
-    auto* offering = new QGroupBox(plainMenuText(QStringLiteral("Offering Period (for Qualifying Disposition & Lookback)")));
+    auto* offering =
+        new QGroupBox(plainMenuText(QStringLiteral("Offering Period (for Qualifying Disposition & Lookback)")));
     auto* offeringForm = new QFormLayout(offering);
     m_offeringDate = makeDateField(QStringLiteral("offeringDateField"), this);
     m_offeringDate->setDate(m_form.offeringDate);
