@@ -131,6 +131,8 @@ TEST_F(ImportHoldingsWorkbenchTest, OnlyTheLatestOfTwoQuickChoicesApplies) {
     HoldingsImportWorkbenchModel& model = workbench->model();
     model.appendBlankRow();
     ASSERT_EQ(model.rows().size(), 1U);
+    EXPECT_TRUE(model.showsWorkArea());
+    EXPECT_FALSE(model.showsPreview()); // a row added by hand shows the rows pane alone
     const QString first = file(QStringLiteral("first.csv"), "Symbol,Quantity,Price\nAAA,1,10\nBBB,2,20\n");
     const QString second = file(QStringLiteral("second.csv"), "Symbol,Quantity,Price\nCCC,3,30\n");
     model.chooseFile(first);
@@ -226,4 +228,26 @@ TEST_F(ImportHoldingsWorkbenchTest, TheMenuCommandOpensTheRegisteredWorkbench) {
     ASSERT_NE(workbench, nullptr);
     EXPECT_EQ(workbench->model().targetAccountId(), brokerage);
     EXPECT_EQ(workbench->model().investmentAccounts().size(), 1U);
+}
+
+TEST_F(ImportHoldingsWorkbenchTest, ATradesFileSuggestsBuyingFromCashOnlyWithCashToSpend) {
+    const QString funded =
+        fixture.addAccount(QStringLiteral("Funded"), ledra::AccountType::investment, MoneyAmount::dollars(5000));
+    ASSERT_TRUE(fixture.waitForAccounts(2));
+    const QString trades = file(QStringLiteral("trades.csv"),
+                                "Trade Date,Settlement Date,Symbol,Description,Quantity,Price,Amount\n"
+                                "12/02/2024,12/04/2024,ABCD,Bought TOTAL STOCK MARKET ETF,4,200.00,-800.00\n");
+    auto workbench = sheet();
+    HoldingsImportWorkbenchModel& model = workbench->model();
+    for (const auto& [account, expected] :
+         {std::pair{brokerage, HoldingsImportMode::addShares}, std::pair{funded, HoldingsImportMode::buy}}) {
+        SCOPED_TRACE(account.toStdString());
+        model.setTargetAccountId(account);
+        model.setImportMode(HoldingsImportMode::buy);
+        model.chooseFile(trades);
+        ASSERT_TRUE(waitUntilRead(model));
+        EXPECT_EQ(model.importMode(), expected);
+        ASSERT_EQ(model.rows().size(), 1U);
+    }
+    EXPECT_EQ(model.footerSummary(), QStringLiteral("1 holding selected \u00b7 Buy From Cash (Deducts Cash)"));
 }
