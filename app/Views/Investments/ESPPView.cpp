@@ -6,7 +6,6 @@
 #include "Services/ESPPService.h"
 #include "ViewModels/ESPPDashboardTexts.h"
 #include "ViewModels/ErrorDescription.h"
-#include "Views/FormWidgets.h"
 #include "Views/Investments/ESPPPlanEditorSheet.h"
 #include "Views/Investments/RecordESPPPurchaseSheet.h"
 #include "Views/Planning/SummaryTile.h"
