@@ -163,7 +163,8 @@ ImportHoldingsWorkbenchSheet::ImportHoldingsWorkbenchSheet(AppState& state, ledr
     refresh();
 }
 
-ImportHoldingsWorkbenchSheet::~ImportHoldingsWorkbenchSheet() = default;
+// The view lets go of the document before the document goes with this sheet's members.
+ImportHoldingsWorkbenchSheet::~ImportHoldingsWorkbenchSheet() { m_pdfView->setDocument(nullptr); }
 
 QString ImportHoldingsWorkbenchSheet::errorText() const { return m_model->errorMessage().value_or(QString()); }
 
@@ -412,9 +413,12 @@ void ImportHoldingsWorkbenchSheet::refresh() {
     m_previewTitle->setText(model.fileName().value_or(QStringLiteral("Statement")));
     if (m_rawText->toPlainText() != model.rawExtractedText())
         m_rawText->setPlainText(model.rawExtractedText());
+    // The document the view shows is held here until the view has let go of it.
     QPdfDocument* pdf = model.pdfDocument().get();
-    if (m_pdfView->document() != pdf)
+    if (m_shownPdf != model.pdfDocument()) {
         m_pdfView->setDocument(pdf);
+        m_shownPdf = model.pdfDocument();
+    }
     // Scaled once per photo, not on every edit of a row.
     const qint64 imageKey = model.previewImage() ? model.previewImage()->cacheKey() : 0;
     if (imageKey != m_shownImageKey) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPdfDocument;
 class QPdfView;
 class QPlainTextEdit;
 class QPushButton;
@@ -71,6 +73,7 @@ private:
     FileChooser m_chooser;
     bool m_refreshing = false;
     qint64 m_shownImageKey = 0;
+    std::shared_ptr<QPdfDocument> m_shownPdf;
 
     QCheckBox* m_rawToggle = nullptr;
     QPushButton* m_fileButton = nullptr;
