@@ -4,6 +4,7 @@
 #include "Views/Bills/BillsRegistration.h"
 #include "Views/Help/HelpRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
 #include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
@@ -24,6 +25,7 @@ SheetRegistry SheetRegistry::application() {
     registerLoansSheets(registry);
     registerBillsSheets(registry);
     registerWizardsSheets(registry);
+    registerInvestmentsSheets(registry);
     return registry;
 }
 

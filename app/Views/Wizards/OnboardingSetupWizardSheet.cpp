@@ -1,6 +1,7 @@
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 
 #include "App/AppState.h"
+#include "App/MainMenus.h"
 #include "Models/LocalDate.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraVault.h"
@@ -646,7 +647,7 @@ QWidget* OnboardingSetupWizardSheet::buildInvestmentsStep() {
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
     layout->addWidget(makeWizardHeading(QStringLiteral("Add your retirement & investment accounts"), page));
-    const QString shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H).toString(QKeySequence::NativeText);
+    const QString shortcut = MainMenus::importHoldingsShortcut().toString(QKeySequence::NativeText);
     layout->addWidget(
         wrappedCaption(QStringLiteral("Enter starting cash or approximate balances now \u2014 or leave at "
                                       "$0 and bulk-import exact stock/ETF holdings CSVs or IRA "
