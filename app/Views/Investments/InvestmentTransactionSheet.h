@@ -14,7 +14,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -29,6 +28,7 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
+class DateField;
 
 // Records one investment transaction in an investment account, or edits or deletes a stored one.
 // The form shows only the fields of the chosen action; a new ticker is stored as a security
@@ -76,7 +76,7 @@ private:
     QComboBox* m_account = nullptr;
     QComboBox* m_action = nullptr;
     QLabel* m_hint = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QGroupBox* m_securityBox = nullptr;
     QFormLayout* m_securityForm = nullptr;
     QComboBox* m_interestSource = nullptr;
@@ -96,7 +96,7 @@ private:
     QFormLayout* m_esppForm = nullptr;
     QCheckBox* m_espp = nullptr;
     QLineEdit* m_purchaseFMV = nullptr;
-    QDateEdit* m_offeringDate = nullptr;
+    DateField* m_offeringDate = nullptr;
     QLineEdit* m_offeringFMV = nullptr;
     QLabel* m_esppSavings = nullptr;
     QGroupBox* m_lotBox = nullptr;
