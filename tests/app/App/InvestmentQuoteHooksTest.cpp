@@ -214,6 +214,18 @@ TEST_F(InvestmentQuoteHooksTest, DownloadStoresTheChosenRangeOrSaysThereIsNoFeed
     EXPECT_EQ(*fixture.state().toastMessage(), "No online quote feed found for ZZZZ (manual prices still supported)");
     EXPECT_FALSE(fixture.state().errorMessage().has_value());
     EXPECT_TRUE(fixture.vault().investments().fetchPrices(unknown.id).empty());
+
+    // A history that arrives but cannot be stored is the vault's failure, shown in "Notice".
+    const auto gone = storeSecurity(QStringLiteral("GONE"));
+    server.answer("/v8/chart/GONE?range=3mo&interval=1d", httpResponse(200, chartReply({"7", "8"})));
+    fixture.state().clearToast();
+    view->presentPriceChart(gone, std::nullopt);
+    auto* stale = qobject_cast<SecurityChartSheet*>(view->presentedSheet());
+    fixture.vault().investments().deleteSecurity(gone.id);
+    stale->downloadHistory();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return fixture.state().errorMessage().has_value(); }));
+    EXPECT_FALSE(fixture.state().errorMessage()->isEmpty());
+    EXPECT_FALSE(fixture.state().toastMessage().has_value());
 }
 
 TEST_F(InvestmentQuoteHooksTest, AVaultReplacedMidRefreshStopsItAndDropsItsOutcome) {
