@@ -6,9 +6,9 @@
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/InvestmentQuoteHooks.h"
 #include "App/StateOwnedTasks.h"
 #include "App/TaxHubState.h"
-#include "App/StateOwnedTasks.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -161,10 +161,12 @@ void AppState::bootstrapIfNeeded() {
             run->tasks().run<QString>([vault, keep] { return vault->createRollingBackup(keep); },
                                       [this, run](BackgroundResult<QString> result) {
                                           run->deleteLater();
-                                          if (!result.succeeded()) setErrorMessage(result.errorMessage);
+                                          if (!result.succeeded())
+                                              setErrorMessage(result.errorMessage);
                                       });
         }
-        if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly()) startLaunchQuoteRefresh();
+        if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly())
+            startLaunchQuoteRefresh();
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
     // could be opened: nobody uses Quillfen without having accepted it.
@@ -181,16 +183,8 @@ QUrl AppState::quoteChartEndpoint() const {
 }
 
 void AppState::startLaunchQuoteRefresh() {
-    ledra::InvestmentService* investments = &m_vault->investments();
-    const QUrl endpoint = quoteChartEndpoint();
-    // Owned by the state, so the vault waits for it before it goes.
-    auto* run = new StateOwnedTasks(*this, {});
-    run->tasks().run<int>(
-        [investments, endpoint] {
-            ledra::YahooZozozirQuoteProvider provider(endpoint);
-            return investments->refreshQuotes(provider, QStringLiteral("1mo")).totalPricePointsStored;
-        },
-        [run](BackgroundResult<int>) { run->deleteLater(); });
+    // Quiet: the prices it stores wake the screens' observations, which is all the user sees of it.
+    InvestmentQuoteHooks::online(*this).refreshQuotes(*m_vault, this, [](const QuoteRefreshOutcome&) {});
 }
 
 QString AppState::startupVaultPath() const {

@@ -1,4 +1,5 @@
 #include "Views/Investments/InvestmentTransactionSheet.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 
 #include "App/AppState.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,12 +24,6 @@
 namespace quillfen {
 
 namespace {
-
-QDate toQDate(const ledra::LocalDate& date) {
-    return QDate(static_cast<int>(date.year), static_cast<int>(date.month), static_cast<int>(date.day));
-}
-
-ledra::LocalDate fromQDate(const QDate& date) { return ledra::LocalDate(date.year(), date.month(), date.day()); }
 
 QString securityRow(const ledra::Security& security) {
     return security.symbol + QStringLiteral(" \u2014 ") + security.name;
@@ -118,9 +112,7 @@ void InvestmentTransactionSheet::buildForm() {
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
     accountForm->addRow(m_hint);
-    m_date = new QDateEdit;
-    m_date->setCalendarPopup(true);
-    m_date->setObjectName(QStringLiteral("tradeDate"));
+    m_date = makeDateField(QStringLiteral("tradeDate"));
     accountForm->addRow(QStringLiteral("Date"), m_date);
     sections->addWidget(accountBox);
 
@@ -205,8 +197,7 @@ void InvestmentTransactionSheet::buildForm() {
     m_purchaseFMV = field(QStringLiteral("Market price before discount"));
     m_purchaseFMV->setObjectName(QStringLiteral("esppPurchaseFMV"));
     m_esppForm->addRow(QStringLiteral("Purchase-Date Market FMV ($/share)"), m_purchaseFMV);
-    m_offeringDate = new QDateEdit;
-    m_offeringDate->setCalendarPopup(true);
+    m_offeringDate = makeDateField(QStringLiteral("esppOfferingDate"));
     m_esppForm->addRow(QStringLiteral("Offering Start Date"), m_offeringDate);
     m_offeringFMV = field(QStringLiteral("Used for lookback & qualifying sales"));
     m_esppForm->addRow(QStringLiteral("Offering-Start FMV ($/share, optional)"), m_offeringFMV);
@@ -288,7 +279,7 @@ void InvestmentTransactionSheet::buildForm() {
         m_form.setAction(static_cast<ledra::InvestmentAction>(m_action->currentData().toInt()));
         refresh();
     });
-    connect(m_date, &QDateEdit::dateChanged, this, changed);
+    connect(m_date, &DateField::dateChanged, this, changed);
     connect(m_interestSource, &QComboBox::activated, this, changed);
     connect(m_security, &QComboBox::activated, this, changed);
     connect(m_mode, &QTabBar::currentChanged, this, changed);
@@ -303,7 +294,7 @@ void InvestmentTransactionSheet::buildForm() {
     connect(m_espp, &QCheckBox::toggled, this, changed);
     connect(m_esppPlan, &QComboBox::activated, this, changed);
     connect(m_purchaseFMV, &QLineEdit::textEdited, this, changed);
-    connect(m_offeringDate, &QDateEdit::dateChanged, this, changed);
+    connect(m_offeringDate, &DateField::dateChanged, this, changed);
     connect(m_offeringFMV, &QLineEdit::textEdited, this, changed);
     connect(m_method, &QComboBox::activated, this, changed);
     connect(m_lot, &QComboBox::activated, this, changed);
@@ -313,7 +304,7 @@ void InvestmentTransactionSheet::buildForm() {
 
 void InvestmentTransactionSheet::readWidgets() {
     m_form.accountId = m_account->currentIndex() >= 0 ? m_account->currentData().toString() : m_form.accountId;
-    m_form.date = fromQDate(m_date->date());
+    m_form.date = m_date->date();
     if (m_form.action == ledra::InvestmentAction::interest) {
         const QString source = m_interestSource->currentData().toString();
         m_form.securityId = source.isEmpty() ? std::nullopt : std::optional<QString>(source);
@@ -338,7 +329,7 @@ void InvestmentTransactionSheet::readWidgets() {
         m_form.esppPlanId = plan.isEmpty() ? std::nullopt : std::optional<QString>(plan);
     }
     m_form.esppPurchaseFMVText = m_purchaseFMV->text();
-    m_form.esppOfferingDate = fromQDate(m_offeringDate->date());
+    m_form.esppOfferingDate = m_offeringDate->date();
     m_form.esppOfferingFMVText = m_offeringFMV->text();
     m_form.costBasisMethod = static_cast<ledra::CostBasisMethod>(m_method->currentData().toInt());
     const QString lot = m_lot->currentData().toString();
@@ -354,7 +345,9 @@ void InvestmentTransactionSheet::refresh() {
     const auto hint = form.hint();
     m_hint->setVisible(hint.has_value());
     m_hint->setText(hint.value_or(QString()));
-    m_date->setDate(toQDate(form.date));
+    // Only a different day is written back: text still being typed, or refused, stays for the user.
+    if (m_date->date() != form.date)
+        m_date->setDate(form.date);
 
     m_securityBox->setVisible(form.showsSecuritySection());
     const bool interest = form.action == ledra::InvestmentAction::interest;
@@ -407,7 +400,8 @@ void InvestmentTransactionSheet::refresh() {
     m_esppForm->setRowVisible(m_offeringFMV, form.isESPP);
     if (m_purchaseFMV->text() != form.esppPurchaseFMVText)
         m_purchaseFMV->setText(form.esppPurchaseFMVText);
-    m_offeringDate->setDate(toQDate(form.esppOfferingDate));
+    if (m_offeringDate->date() != form.esppOfferingDate)
+        m_offeringDate->setDate(form.esppOfferingDate);
     if (m_offeringFMV->text() != form.esppOfferingFMVText)
         m_offeringFMV->setText(form.esppOfferingFMVText);
     const ledra::MoneyAmount savings = form.previewESPPDiscountSavings();
@@ -437,6 +431,17 @@ void InvestmentTransactionSheet::showError(const QString& text) {
 
 void InvestmentTransactionSheet::submit() {
     readWidgets();
+    // A date the field refused is never saved as the day it showed before.
+    std::vector<DateField*> dates{m_date};
+    if (m_form.action == ledra::InvestmentAction::buy && m_form.isESPP)
+        dates.push_back(m_offeringDate);
+    for (DateField* field : dates) {
+        if (!field->hasAcceptableDate()) {
+            showError(field->refusalMessage());
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     const auto outcome = m_form.validate(QDateTime::currentDateTimeUtc());
     if (const auto* message = std::get_if<QString>(&outcome)) {
         showError(*message);

@@ -15,7 +15,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -30,6 +29,7 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
+class DateField;
 
 // Records one investment transaction in an investment account, or edits or deletes a stored one.
 // The form shows only the fields of the chosen action; a new ticker is stored as a security
@@ -79,7 +79,7 @@ private:
     QComboBox* m_account = nullptr;
     QComboBox* m_action = nullptr;
     QLabel* m_hint = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QGroupBox* m_securityBox = nullptr;
     QFormLayout* m_securityForm = nullptr;
     QComboBox* m_interestSource = nullptr;
@@ -100,7 +100,7 @@ private:
     QCheckBox* m_espp = nullptr;
     QComboBox* m_esppPlan = nullptr;
     QLineEdit* m_purchaseFMV = nullptr;
-    QDateEdit* m_offeringDate = nullptr;
+    DateField* m_offeringDate = nullptr;
     QLineEdit* m_offeringFMV = nullptr;
     QLabel* m_esppSavings = nullptr;
     QGroupBox* m_lotBox = nullptr;

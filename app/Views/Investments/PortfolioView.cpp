@@ -287,7 +287,7 @@ QWidget* PortfolioView::buildEquityRegion() {
     pages->addWidget(new PlaceholderView(QStringLiteral("Stock Grants"),
                                          PlaceholderView::notAvailableMessage(QStringLiteral("Stock Grants"))));
     pages->addWidget(new ESPPView(
-        m_state, m_vault, [this] { return investmentAccounts(); }, ESPPView::forwardingTo(m_quoteRefresher)));
+        m_state, m_vault, [this] { return investmentAccounts(); }, ESPPView::forwardingTo(m_quoteHooks.refreshQuotes)));
     column->addWidget(pages, 1);
     connect(segments, &QTabBar::currentChanged, this, [this, pages](int index) {
         m_equitySubTab = index;
@@ -545,23 +545,29 @@ void PortfolioView::refreshOnlineQuotes() {
     m_isUpdatingQuotes = true;
     refreshHeader();
     const quint64 generation = m_quoteGeneration;
-    auto finish = [this, generation](const QuoteRefreshOutcome& outcome) {
-        if (generation != m_quoteGeneration || !isVaultUsable())
-            return;
-        m_isUpdatingQuotes = false;
-        refreshHeader();
+    // The refresh belongs to the application state, which outlives this screen: its outcome is told
+    // in the window even when the screen has closed meanwhile.
+    QPointer<PortfolioView> self(this);
+    AppState* state = &m_state;
+    auto finish = [self, state, generation](const QuoteRefreshOutcome& outcome) {
+        if (self) {
+            if (generation != self->m_quoteGeneration || !self->isVaultUsable())
+                return;
+            self->m_isUpdatingQuotes = false;
+            self->refreshHeader();
+        }
         if (outcome.errorMessage)
-            m_state.setErrorMessage(*outcome.errorMessage);
+            state->setErrorMessage(*outcome.errorMessage);
         else
-            m_state.showToast(outcome.toastText(), false);
+            state->showToast(outcome.toastText(), false);
     };
-    if (!m_quoteRefresher) {
+    if (!m_quoteHooks.refreshQuotes) {
         // No quote source in this build: a refresh updates nothing.
         QMetaObject::invokeMethod(
             this, [finish] { finish(QuoteRefreshOutcome{}); }, Qt::QueuedConnection);
         return;
     }
-    m_quoteRefresher(m_vault, this, finish);
+    m_quoteHooks.refreshQuotes(m_vault, state, finish);
 }
 
 std::vector<PortfolioKPI> PortfolioView::shownKPIs() const {

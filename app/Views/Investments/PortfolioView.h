@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/InvestmentQuoteHooks.h"
 #include "Models/AccountSummary.h"
 #include "Models/PortfolioHistoryPoint.h"
 #include "Models/PortfolioSnapshot.h"
@@ -10,7 +11,6 @@
 #include "ViewModels/PortfolioActivityItem.h"
 #include "ViewModels/PortfolioActivityTableModel.h"
 #include "ViewModels/PortfolioKPI.h"
-#include "ViewModels/QuoteRefreshOutcome.h"
 #include "Views/ConfirmationPrompt.h"
 #include "Views/Investments/ChartTimeRange.h"
 
@@ -67,7 +67,9 @@ public:
                   QWidget* parent = nullptr, BackgroundTasks::Executor executor = {});
     ~PortfolioView() override;
 
-    void setQuoteRefresher(QuoteRefresher refresher) { m_quoteRefresher = std::move(refresher); }
+    // The online quote work: the refresh, and the look-up and download handed to the sheets.
+    void setQuoteHooks(InvestmentQuoteHooks hooks) { m_quoteHooks = std::move(hooks); }
+    void setQuoteRefresher(QuoteRefresher refresher) { m_quoteHooks.refreshQuotes = std::move(refresher); }
     void setConfirmHandler(ConfirmHandler handler) { m_confirm = std::move(handler); }
 
     // The open investment, retirement and education accounts, in the order of the summaries.
@@ -182,7 +184,7 @@ private:
     AppState& m_state;
     ledra::LedraVault& m_vault;
     BackgroundTasks m_tasks;
-    QuoteRefresher m_quoteRefresher;
+    InvestmentQuoteHooks m_quoteHooks;
     ConfirmHandler m_confirm;
     bool m_vaultGone = false;
     bool m_visible = false;
