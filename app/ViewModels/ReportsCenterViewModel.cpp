@@ -3,6 +3,7 @@
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
+#include "Models/AccountSummary.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraVault.h"
 #include "Services/ReportService.h"
@@ -173,14 +174,17 @@ void ReportsCenterViewModel::reload() {
     const ReportType type = m_selectedType;
     m_tasks.run<Result>([&reports = m_reports, type, filter = currentFilter(), asOf = today(),
                          year = m_selectedTaxPrepYear] { return runReport(reports, type, filter, asOf, year); },
-                        [this, generation, type](BackgroundResult<Result> result) {
-                            applyResult(generation, type, std::move(result));
+                        [this, generation, type, account = m_selectedAccountId](BackgroundResult<Result> result) {
+                            applyResult(generation, type, account, std::move(result));
                         });
 }
 
-void ReportsCenterViewModel::applyResult(std::uint64_t generation, ReportType type, BackgroundResult<Result> result) {
+void ReportsCenterViewModel::applyResult(std::uint64_t generation, ReportType type,
+                                         const std::optional<QString>& accountId, BackgroundResult<Result> result) {
     if (generation != m_generation)
         return;
+    if (type == ReportType::taxPrepPacket)
+        m_packetAccountId = accountId;
     if (result.succeeded()) {
         m_failure.reset();
         storeResult(type, std::move(result.value));
@@ -229,6 +233,19 @@ void ReportsCenterViewModel::storeResult(ReportType type, std::optional<Result> 
         takeOptional(m_taxPrepPacket);
         break;
     }
+}
+
+std::optional<QString> ReportsCenterViewModel::packetLedgerLimit() const {
+    if (!m_packetAccountId)
+        return std::nullopt;
+    const auto& summaries = m_state.accountSummaries();
+    const auto found = std::find_if(summaries.begin(), summaries.end(), [this](const ledra::AccountSummary& summary) {
+        return summary.id() == *m_packetAccountId;
+    });
+    // A favourite may name an account that has gone since; the packet then holds no ledger lines.
+    const QString name =
+        found == summaries.end() ? QStringLiteral("an account no longer in this vault") : found->account.name;
+    return QStringLiteral("Ledger lines limited to ") + name;
 }
 
 void ReportsCenterViewModel::setLoading(bool loading) {

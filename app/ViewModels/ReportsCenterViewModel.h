@@ -97,6 +97,9 @@ public:
         return m_categoryInflation;
     }
     [[nodiscard]] const std::optional<ledra::TaxPrepPacketSummary>& taxPrepPacket() const { return m_taxPrepPacket; }
+    // "Ledger lines limited to Checking" when the shown packet's ledger lines come from one account
+    // (the account chosen for another report narrows the packet too); none for all accounts.
+    [[nodiscard]] std::optional<QString> packetLedgerLimit() const;
 
     // Newest first; empty when they cannot be read.
     [[nodiscard]] const std::vector<ledra::SavedReport>& savedReports() const { return m_savedReports; }
@@ -138,7 +141,8 @@ Q_SIGNALS:
 private:
     void reload();
     void reloadFavorites();
-    void applyResult(std::uint64_t generation, ledra::ReportType type, BackgroundResult<Result> result);
+    void applyResult(std::uint64_t generation, ledra::ReportType type, const std::optional<QString>& accountId,
+                     BackgroundResult<Result> result);
     void storeResult(ledra::ReportType type, std::optional<Result> result);
     void setLoading(bool loading);
     [[nodiscard]] ledra::LocalDate today() const;
@@ -166,6 +170,8 @@ private:
     std::optional<ledra::ReimbursableAuditSummary> m_reimbursableAudit;
     std::optional<ledra::CategoryInflationSummary> m_categoryInflation;
     std::optional<ledra::TaxPrepPacketSummary> m_taxPrepPacket;
+    // The account the shown packet was narrowed to.
+    std::optional<QString> m_packetAccountId;
     // The failure of the last run, and of which report.
     std::optional<std::pair<ledra::ReportType, QString>> m_failure;
 

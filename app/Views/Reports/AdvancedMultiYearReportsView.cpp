@@ -271,7 +271,8 @@ QWidget* makeReimbursableAuditView(const ledra::ReimbursableAuditSummary& audit,
 }
 
 QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::function<void()> onExportPDF,
-                               std::function<void()> onOpenTaxHub, QWidget* parent) {
+                               std::function<void()> onOpenTaxHub, QWidget* parent,
+                               const std::optional<QString>& ledgerLimit) {
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("taxPrepPacketView"));
     QVBoxLayout* stack = column(view, 18);
@@ -297,6 +298,9 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
                                QStringLiteral("packetDescription"), header, SemanticColor::secondary, kCaption);
     description->setWordWrap(true);
     titles->addWidget(description);
+    if (ledgerLimit)
+        titles->addWidget(text(*ledgerLimit, QStringLiteral("packetLedgerLimit"), header, SemanticColor::orange,
+                               kCaption, QFont::DemiBold));
     headerRow->addLayout(titles, 1);
     auto* openHub = new QPushButton(QStringLiteral("Open Tax Hub"), header);
     openHub->setObjectName(QStringLiteral("openTaxHubButton"));

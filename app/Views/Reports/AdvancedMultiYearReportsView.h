@@ -3,7 +3,10 @@
 #include "Models/LocalDate.h"
 #include "Models/MultiYearReportRows.h"
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -23,9 +26,10 @@ namespace quillfen::reportviews {
 [[nodiscard]] QWidget* makeReimbursableAuditView(const ledra::ReimbursableAuditSummary& audit,
                                                  std::function<void()> onOpenExpenseReports, QWidget* parent);
 // The header with its two actions, tiles, the archived forms, the property records and the
-// capital gains with the ledger's deduction lines.
+// capital gains with the ledger's deduction lines. `ledgerLimit` says, under the header's title,
+// which account the ledger lines come from when not from all.
 [[nodiscard]] QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet,
                                              std::function<void()> onExportPDF, std::function<void()> onOpenTaxHub,
-                                             QWidget* parent);
+                                             QWidget* parent, const std::optional<QString>& ledgerLimit = {});
 
 } // namespace quillfen::reportviews

@@ -99,6 +99,7 @@ ReportsCenterView::ReportsCenterView(AppState& state, ledra::LedraVault& vault, 
     m_catalog->setFocusPolicy(Qt::NoFocus);
     m_catalog->setContextMenuPolicy(Qt::CustomContextMenu);
     m_catalog->setWordWrap(true);
+    m_catalog->setIconSize(QSize(16, 16));
     connect(m_catalog, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { activateCatalogRow(m_catalog->row(item)); });
     connect(m_catalog, &QListWidget::customContextMenuRequested, this, &ReportsCenterView::showCatalogMenu);
@@ -217,7 +218,6 @@ void ReportsCenterView::buildToolbar(QWidget* bar) {
 
     m_favorite = new QToolButton(bar);
     m_favorite->setObjectName(QStringLiteral("saveFavoriteButton"));
-    m_favorite->setIcon(themedIcon(QStringLiteral("starred-symbolic"), QStyle::SP_DialogSaveButton, *style()));
     m_favorite->setText(QStringLiteral("\u2606"));
     m_favorite->setToolTip(QStringLiteral("Save as Favorite Report"));
     connect(m_favorite, &QToolButton::clicked, this, &ReportsCenterView::openSavePrompt);
@@ -468,7 +468,7 @@ QWidget* ReportsCenterView::makeReport(QWidget* parent) {
                 if (m_model->taxPrepPacket())
                     exportTaxPrepPDF(*m_model->taxPrepPacket());
             },
-            [this] { m_model->openTaxHub(); }, parent);
+            [this] { m_model->openTaxHub(); }, parent, m.packetLedgerLimit());
     }
     return nullptr;
 }
