@@ -10,8 +10,9 @@ namespace quillfen {
 QChartView* makeDonutChart(const std::vector<DonutSlice>& slices, double holeSize, QWidget* parent, double gap) {
     auto* series = new QPieSeries;
     series->setHoleSize(holeSize);
+    // The legend draws its entries as rich text: a label always shows as typed.
     for (const DonutSlice& slice : slices)
-        series->append(slice.label, slice.value);
+        series->append(slice.label.toHtmlEscaped(), slice.value);
     auto* chart = new QChart;
     chart->addSeries(series);
     chart->legend()->setAlignment(Qt::AlignBottom);

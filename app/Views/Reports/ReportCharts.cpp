@@ -18,6 +18,15 @@ namespace quillfen::reportviews {
 
 namespace {
 
+// Qt Charts draws axis labels and legend entries as rich text: names from the vault (payees,
+// categories) are escaped so they always show as typed.
+QStringList escaped(const QStringList& texts) {
+    QStringList out;
+    for (const QString& text : texts)
+        out << text.toHtmlEscaped();
+    return out;
+}
+
 QChart* makeChart(bool legend) {
     auto* chart = new QChart;
     chart->setBackgroundVisible(false);
@@ -66,7 +75,7 @@ QChartView* groupedBarChart(const QStringList& categories, const std::vector<Cha
     double low = 0;
     double high = 0;
     for (const ChartSeries& entry : series) {
-        auto* set = new QBarSet(entry.name);
+        auto* set = new QBarSet(entry.name.toHtmlEscaped());
         set->setColor(entry.colour);
         set->setBorderColor(entry.colour);
         for (double value : entry.values)
@@ -76,7 +85,7 @@ QChartView* groupedBarChart(const QStringList& categories, const std::vector<Cha
     }
     chart->addSeries(bars);
     auto* x = new QBarCategoryAxis;
-    x->append(categories);
+    x->append(escaped(categories));
     chart->addAxis(x, Qt::AlignBottom);
     bars->attachAxis(x);
     QValueAxis* y = valueAxis(low, high, QStringLiteral("%.0f"));
@@ -95,13 +104,15 @@ QChartView* horizontalBarChart(const QStringList& categories, const std::vector<
     // The axis counts up from the bottom: reversed, the first payee is at the top.
     QStringList labels;
     for (qsizetype index = categories.size() - 1; index >= 0; --index) {
-        labels << categories[index];
+        labels << categories[index].toHtmlEscaped();
         set->append(static_cast<std::size_t>(index) < values.size() ? values[static_cast<std::size_t>(index)] : 0);
     }
     bars->append(set);
     chart->addSeries(bars);
     auto* y = new QBarCategoryAxis;
     y->append(labels);
+    // Left to itself the axis cuts every name to an ellipsis long before the bars need the room.
+    y->setTruncateLabels(false);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
     double low = 0;
@@ -117,7 +128,7 @@ QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeri
                       QWidget* parent) {
     QChart* chart = makeChart(true);
     auto* x = new QBarCategoryAxis;
-    x->append(categories);
+    x->append(escaped(categories));
     chart->addAxis(x, Qt::AlignBottom);
     double low = 0;
     double high = 0;
@@ -127,14 +138,14 @@ QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeri
     chart->addAxis(y, Qt::AlignLeft);
     for (const ChartSeries& entry : series) {
         auto* line = new QLineSeries;
-        line->setName(entry.name);
+        line->setName(entry.name.toHtmlEscaped());
         QPen pen(entry.colour);
         pen.setWidthF(entry.lineWidth);
         if (entry.dashed)
             pen.setDashPattern({4.0 / entry.lineWidth, 3.0 / entry.lineWidth});
         line->setPen(pen);
         auto* markers = new QScatterSeries;
-        markers->setName(entry.name);
+        markers->setName(entry.name.toHtmlEscaped());
         markers->setMarkerShape(entry.squareMarkers ? QScatterSeries::MarkerShapeRectangle
                                                     : QScatterSeries::MarkerShapeCircle);
         markers->setMarkerSize(8);

@@ -13,6 +13,8 @@
 #include "Services/CategoryService.h"
 #include "Services/LedgerService.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -113,8 +115,17 @@ TEST_F(ReportScreenshotsTest, LedgerReports) {
                                                                                          {"Comcast", 1000},
                                                                                          {"Chipotle", 640}})
         payees.push_back({QString::fromUtf8(name), usd(dollars), 10.0, 4});
-    shoot(reportviews::makeSpendingByPayeeView(payees, nullptr), QStringLiteral("reports-spending-by-payee.png"));
-    EXPECT_TRUE(m_texts.contains(QStringLiteral("Total: $26,310.00")));
+    payees.push_back({QStringLiteral("<b>Bold</b> Bakery"), usd(400), 1.0, 1});
+    QWidget* payeeView = reportviews::makeSpendingByPayeeView(payees, nullptr);
+    // The chart draws its labels as rich text; names from the vault show as typed.
+    auto* axis = qobject_cast<QBarCategoryAxis*>(
+        payeeView->findChild<QChartView*>(QStringLiteral("payeeBarChart"))->chart()->axes(Qt::Vertical).front());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->categories().contains(QStringLiteral("PG&amp;E")));
+    EXPECT_TRUE(axis->categories().contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt; Bakery")));
+    shoot(payeeView, QStringLiteral("reports-spending-by-payee.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Total: $26,710.00")));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("<b>Bold</b> Bakery")));
 
     std::vector<ledra::MonthlyCashFlowRow> months;
     for (int month = 1; month <= 6; ++month)

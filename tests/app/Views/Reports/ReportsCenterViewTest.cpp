@@ -2,6 +2,8 @@
 // (off the GUI thread, the newest run winning), the favourites, the two exports and a failed run.
 #include "Views/Reports/ReportsCenterView.h"
 
+#include "Views/Reports/LedgerReportViews.h"
+
 #include "../../AppTestSupport.h"
 #include "Models/Category.h"
 #include "Models/TransactionDraft.h"
@@ -359,6 +361,35 @@ TEST_F(ReportsCenterViewTest, AFailedRunShowsItsSentenceInsteadOfTheEmptyState) 
     // Its empty state leads to the tax hub.
     content(*view).findChild<QPushButton*>(QStringLiteral("emptyStateAction"))->click();
     EXPECT_EQ(state().selection(), SidebarDestination(SidebarDestination::Kind::taxHub));
+}
+
+TEST_F(ReportsCenterViewTest, TheEstimatorsRatesAreEditedInPlaceWithoutRunningTheReport) {
+    auto view = makeView();
+    runJobs();
+    ledra::TaxReportSummary summary;
+    summary.shortTermCapitalGains = usd(1000);
+    summary.longTermCapitalGains = usd(500);
+    TaxSummaryReportView tax(summary, view->model());
+    auto* longTerm = tax.findChild<QLineEdit*>(QStringLiteral("longTermRateField"));
+    auto* estimate = tax.findChild<QLabel*>(QStringLiteral("longTermRateFieldEstimate"));
+    auto* total = tax.findChild<QLabel*>(QStringLiteral("capitalGainsTaxEstimate"));
+    EXPECT_EQ(longTerm->text(), QStringLiteral("15"));
+    EXPECT_EQ(estimate->text(), QStringLiteral("% \u2192 Est. $75.00"));
+    EXPECT_EQ(total->text(), QStringLiteral("Est. Cap Gains Tax: $315.00"));
+    longTerm->setText(QStringLiteral("20"));
+    Q_EMIT longTerm->editingFinished();
+    EXPECT_EQ(view->model().longTermTaxRate(), 20.0);
+    EXPECT_EQ(estimate->text(), QStringLiteral("% \u2192 Est. $100.00"));
+    EXPECT_EQ(total->text(), QStringLiteral("Est. Cap Gains Tax: $340.00"));
+    EXPECT_TRUE(m_jobs.empty());
+    // Text that is no finite number leaves the rate as it was.
+    for (const char* typed : {"abc", "nan", "inf"}) {
+        SCOPED_TRACE(typed);
+        longTerm->setText(QString::fromUtf8(typed));
+        Q_EMIT longTerm->editingFinished();
+        EXPECT_EQ(view->model().longTermTaxRate(), 20.0);
+        EXPECT_EQ(longTerm->text(), QStringLiteral("20"));
+    }
 }
 
 } // namespace
