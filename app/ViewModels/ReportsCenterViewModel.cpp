@@ -8,10 +8,10 @@
 #include "Persistence/LedraVault.h"
 #include "Services/ReportService.h"
 #include "Services/TaxPrepPacketPDFExporter.h"
+#include "Services/Utf8FileWriter.h"
 #include "ViewModels/ErrorDescription.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -46,21 +46,6 @@ ReportsCenterViewModel::Result runReport(ledra::ReportService& reports, ReportTy
         return reports.taxPrepPacket(taxYear, filter.accountIds, asOf);
     }
     return std::vector<ledra::CategorySpendingRow>{};
-}
-
-// The text as UTF-8 through a temporary file that replaces the target only when complete.
-void writeUtf8File(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ledra::DatabaseError(0, file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw ledra::DatabaseError(0, reason);
-    }
-    if (!file.commit())
-        throw ledra::DatabaseError(0, file.errorString());
 }
 
 QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
@@ -337,7 +322,8 @@ void ReportsCenterViewModel::exportCSV(const QString& path) {
     m_tasks.run<bool>(
         [&reports = m_reports, type = m_selectedType, filter = currentFilter(), year = m_selectedTaxPrepYear,
          asOf = today(), path] {
-            writeUtf8File(path, reports.exportCSV(type, filter, year, asOf));
+            if (const std::optional<QString> failure = writeUtf8File(path, reports.exportCSV(type, filter, year, asOf)))
+                throw ledra::DatabaseError(0, *failure);
             return true;
         },
         [state, name = fileNameOf(path)](BackgroundResult<bool> result) {

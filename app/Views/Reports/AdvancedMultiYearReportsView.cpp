@@ -25,13 +25,6 @@ namespace {
 using reporttexts::Row;
 namespace texts = multiyeartexts;
 
-QVBoxLayout* column(QWidget* widget, int spacing) {
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QColor withAlpha(QColor colour, double alpha) {
     colour.setAlphaF(static_cast<float>(alpha));
     return colour;
@@ -40,33 +33,6 @@ QColor withAlpha(QColor colour, double alpha) {
 double units(ledra::MoneyAmount amount) { return ledra::DoubleMoney::units(amount); }
 
 QString yearText(std::int64_t year) { return QString::number(year); }
-
-// A card of rows that are widgets of their own, with the indented divider between them.
-QFrame* rowsCard(const std::vector<QWidget*>& rows, QWidget* parent) {
-    QFrame* card = makeCard(QStringLiteral("reportTableCard"), 12, parent);
-    QVBoxLayout* stack = column(card, 0);
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        rows[index]->setParent(card);
-        stack->addWidget(rows[index]);
-        if (index + 1 < rows.size()) {
-            auto* divider = new QWidget(card);
-            divider->setObjectName(QStringLiteral("reportTableDivider"));
-            auto* indent = new QHBoxLayout(divider);
-            indent->setContentsMargins(14, 0, 0, 0);
-            indent->addWidget(makeDivider(divider));
-            stack->addWidget(divider);
-        }
-    }
-    return card;
-}
-
-QHBoxLayout* paddedRow(QWidget* row, int spacing) {
-    row->setObjectName(QStringLiteral("reportTableRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(14, 8, 14, 8);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 } // namespace
 
@@ -79,7 +45,7 @@ QWidget* makeIncomeToTaxTrendView(const ledra::IncomeToTaxReportSummary& summary
                           QStringLiteral("Open Tax Hub"), std::move(onOpenTaxHub));
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("incomeToTaxTrendView"));
-    QVBoxLayout* stack = column(view, 18);
+    QVBoxLayout* stack = vstack(view, 18);
     stack->addWidget(tileRow(texts::incomeToTaxTiles(summary), view));
 
     QStringList years;
@@ -138,7 +104,7 @@ QWidget* makeCategoryInflationView(const ledra::CategoryInflationSummary& summar
     const texts::InflationLayout layout = texts::inflationLayout(summary, today);
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("categoryInflationView"));
-    QVBoxLayout* stack = column(view, 18);
+    QVBoxLayout* stack = vstack(view, 18);
     stack->addWidget(tileRow(texts::inflationTiles(summary, layout), view));
     if (layout.previousYear) {
         QStringList categories;
@@ -178,7 +144,7 @@ QWidget* makeReimbursableAuditView(const ledra::ReimbursableAuditSummary& audit,
                           QStringLiteral("Open Expense Reports"), std::move(onOpenExpenseReports));
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("reimbursableAuditView"));
-    QVBoxLayout* stack = column(view, 18);
+    QVBoxLayout* stack = vstack(view, 18);
     stack->addWidget(tileRow(texts::reimbursableTiles(audit), view));
 
     // Oldest year on the left: the summary lists the newest first.
@@ -194,7 +160,7 @@ QWidget* makeReimbursableAuditView(const ledra::ReimbursableAuditSummary& audit,
         unassigned.values.push_back(units(row->unassignedOrDraftAmount));
     }
     auto* chartBlock = new QWidget;
-    QVBoxLayout* chartStack = column(chartBlock, 8);
+    QVBoxLayout* chartStack = vstack(chartBlock, 8);
     auto* header = new QHBoxLayout;
     header->addWidget(headline(QStringLiteral("Annual Reimbursable Expenses by Status"), chartBlock));
     header->addStretch(1);
@@ -275,7 +241,7 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
                                const std::optional<QString>& ledgerLimit) {
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("taxPrepPacketView"));
-    QVBoxLayout* stack = column(view, 18);
+    QVBoxLayout* stack = vstack(view, 18);
 
     // The header card, tinted with the accent colour.
     auto* header = new QFrame(view);

@@ -26,13 +26,6 @@ namespace {
 
 using reporttexts::Row;
 
-QVBoxLayout* column(QWidget* widget, int spacing) {
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 const std::vector<Column> kTaxLineColumns{
     {0, Qt::AlignLeft, 1.0}, {0, Qt::AlignLeft, kCaption}, {110, Qt::AlignRight, kCallout, QFont::DemiBold}};
 
@@ -65,7 +58,7 @@ QWidget* makeSpendingByCategoryView(const std::vector<ledra::CategorySpendingRow
     donut->setFixedSize(280, 280);
     layout->addWidget(donut, 0, Qt::AlignTop);
     auto* side = new QWidget(view);
-    QVBoxLayout* stack = column(side, 10);
+    QVBoxLayout* stack = vstack(side, 10);
     stack->addWidget(totalHeader(QStringLiteral("Total Spending"), total, kTitle2, side));
     std::vector<Row> table;
     for (const auto& row : rows)
@@ -87,7 +80,7 @@ QWidget* makeSpendingByPayeeView(const std::vector<ledra::PayeeSpendingRow>& row
     const QString total = QStringLiteral("Total: ") + reporttexts::money(reporttexts::payeeTotal(rows));
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("spendingByPayeeView"));
-    QVBoxLayout* stack = column(view, 16);
+    QVBoxLayout* stack = vstack(view, 16);
     stack->addWidget(totalHeader(QStringLiteral("Top Payees"), total, kTitle3, view));
     QStringList payees;
     std::vector<double> amounts;
@@ -117,7 +110,7 @@ QWidget* makeIncomeVsSpendingView(const std::vector<ledra::MonthlyCashFlowRow>& 
     const std::vector<reporttexts::Tile> tiles = reporttexts::cashFlowTiles(rows);
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("incomeVsSpendingView"));
-    QVBoxLayout* stack = column(view, 16);
+    QVBoxLayout* stack = vstack(view, 16);
     stack->addWidget(tileGrid(tiles, 3, view));
     QStringList months;
     ChartSeries income{QStringLiteral("Income"), colorOf(SemanticColor::green, *view), {}};
@@ -144,7 +137,7 @@ QWidget* makeIncomeVsSpendingView(const std::vector<ledra::MonthlyCashFlowRow>& 
 QWidget* makeNetWorthOverTimeView(const std::vector<ledra::NetWorthHistoryRow>& rows, QWidget* parent) {
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("netWorthOverTimeView"));
-    QVBoxLayout* stack = column(view, 16);
+    QVBoxLayout* stack = vstack(view, 16);
     if (!rows.empty())
         stack->addWidget(tileGrid(reporttexts::netWorthTiles(rows), 3, view));
     if (rows.size() >= 2) {

@@ -71,6 +71,15 @@ QWidget* tileRow(const std::vector<reporttexts::Tile>& tiles, QWidget* parent) {
 
 namespace {
 
+void addDivider(QFrame* card, QVBoxLayout* stack) {
+    auto* divider = new QWidget(card);
+    divider->setObjectName(QStringLiteral("reportTableDivider"));
+    auto* indent = new QHBoxLayout(divider);
+    indent->setContentsMargins(14, 0, 0, 0);
+    indent->addWidget(makeDivider(divider));
+    stack->addWidget(divider);
+}
+
 void addCells(QHBoxLayout* layout, const std::vector<QLabel*>& labels, const std::vector<Column>& columns) {
     for (std::size_t index = 0; index < labels.size(); ++index) {
         const Column column = index < columns.size() ? columns[index] : Column{};
@@ -94,9 +103,7 @@ void addCells(QHBoxLayout* layout, const std::vector<QLabel*>& labels, const std
 QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<Column>& columns, QWidget* parent,
                   const QStringList& header) {
     QFrame* card = makeCard(QStringLiteral("reportTableCard"), 12, parent);
-    auto* stack = new QVBoxLayout(card);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    QVBoxLayout* stack = vstack(card, 0);
     const bool flexibleColumn =
         std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.width == Column::kFlexible; });
     if (!header.isEmpty()) {
@@ -120,10 +127,7 @@ QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<C
     }
     for (std::size_t index = 0; index < rows.size(); ++index) {
         auto* line = new QWidget(card);
-        line->setObjectName(QStringLiteral("reportTableRow"));
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(14, 8, 14, 8);
-        layout->setSpacing(8);
+        QHBoxLayout* layout = paddedRow(line, 8);
         std::vector<QLabel*> labels;
         for (std::size_t cell = 0; cell < rows[index].size(); ++cell) {
             const Column column = cell < columns.size() ? columns[cell] : Column{};
@@ -141,23 +145,42 @@ QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<C
             addCells(layout, labels, columns);
         }
         stack->addWidget(line);
-        if (index + 1 < rows.size()) {
-            auto* divider = new QWidget(card);
-            divider->setObjectName(QStringLiteral("reportTableDivider"));
-            auto* indent = new QHBoxLayout(divider);
-            indent->setContentsMargins(14, 0, 0, 0);
-            indent->addWidget(makeDivider(divider));
-            stack->addWidget(divider);
-        }
+        if (index + 1 < rows.size())
+            addDivider(card, stack);
     }
     return card;
 }
 
+QFrame* rowsCard(const std::vector<QWidget*>& rows, QWidget* parent) {
+    QFrame* card = makeCard(QStringLiteral("reportTableCard"), 12, parent);
+    QVBoxLayout* stack = vstack(card, 0);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        rows[index]->setParent(card);
+        stack->addWidget(rows[index]);
+        if (index + 1 < rows.size())
+            addDivider(card, stack);
+    }
+    return card;
+}
+
+QHBoxLayout* paddedRow(QWidget* row, int spacing) {
+    row->setObjectName(QStringLiteral("reportTableRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(14, 8, 14, 8);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout* vstack(QWidget* widget, int spacing) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QWidget* headed(const QString& heading, QWidget* content, QWidget* parent) {
     auto* block = new QWidget(parent);
-    auto* layout = new QVBoxLayout(block);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    QVBoxLayout* layout = vstack(block, 8);
     layout->addWidget(headline(heading, block));
     content->setParent(block);
     layout->addWidget(content);

@@ -10,7 +10,9 @@
 #include <vector>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace quillfen::reportviews {
@@ -44,6 +46,12 @@ struct Column {
 // last). With a header, the column labels head the card on a tinted band.
 [[nodiscard]] QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<Column>& columns,
                                 QWidget* parent, const QStringList& header = {});
+// A card of rows the caller built as widgets, with the same dividers as a table card.
+[[nodiscard]] QFrame* rowsCard(const std::vector<QWidget*>& rows, QWidget* parent);
+// A row of such a card: padded 14 points at the sides and 8 above and below.
+[[nodiscard]] QHBoxLayout* paddedRow(QWidget* row, int spacing);
+// A vertical box without margins.
+QVBoxLayout* vstack(QWidget* widget, int spacing);
 // A heading over its content: the multi-year views' table and chart cards.
 [[nodiscard]] QWidget* headed(const QString& heading, QWidget* content, QWidget* parent);
 // A padded card around a chart, with an optional heading.
