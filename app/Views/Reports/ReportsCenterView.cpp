@@ -381,7 +381,6 @@ void ReportsCenterView::openSavePrompt() {
         prompt->accept();
         m_model->saveFavorite(typed);
     });
-    connect(prompt, &QObject::destroyed, this, [this] { m_savePrompt = nullptr; });
     prompt->open();
     name->selectAll();
     name->setFocus();

@@ -3,6 +3,8 @@
 #include "Services/BackgroundTasks.h"
 #include "ViewModels/ReportsCenterViewModel.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDialog;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -84,7 +85,7 @@ private:
     QPushButton* m_export = nullptr;
     QProgressBar* m_busy = nullptr;
     QScrollArea* m_scroll = nullptr;
-    QDialog* m_savePrompt = nullptr;
+    QPointer<QDialog> m_savePrompt;
     bool m_syncing = false;
 };
 

@@ -12,6 +12,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/CategoryService.h"
 #include "Services/LedgerService.h"
+#include "Services/ReportService.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,6 +203,7 @@ TEST_F(ReportsCenterViewTest, EachChangeTheReportUsesRunsItOnceAndNothingElseDoe
         {"the shown report's own row", [&] { view->activateCatalogRow(rowOf(catalog(*view), "Spending by Category")); },
          0},
         {"another report's row", [&] { view->activateCatalogRow(rowOf(catalog(*view), "Net Worth Over Time")); }, 1},
+        {"the range, for a report without one", [&] { model.setDatePreset(ReportDatePreset::lastYear); }, 1},
         {"the range", [&] { view->findChild<QComboBox*>(QStringLiteral("rangePicker"))->setCurrentIndex(0); }, 1},
         {"the account", [&] { view->findChild<QComboBox*>(QStringLiteral("accountPicker"))->setCurrentIndex(1); }, 1},
         {"reconciled only", [&] { view->findChild<QCheckBox*>(QStringLiteral("reconciledOnlyToggle"))->click(); }, 1},
@@ -217,6 +219,11 @@ TEST_F(ReportsCenterViewTest, EachChangeTheReportUsesRunsItOnceAndNothingElseDoe
         step.change();
         EXPECT_EQ(m_jobs.size(), step.runs);
         runJobs();
+        // Net worth is always twelve month ends up to today, whatever the filter.
+        if (model.selectedType() == ReportType::netWorthOverTime) {
+            ASSERT_EQ(model.netWorthRows().size(), 12u);
+            EXPECT_EQ(model.netWorthRows().back().date, kToday);
+        }
     }
     // The packet's years fill the tax year picker; the account chosen before narrows it.
     ASSERT_TRUE(model.taxPrepPacket().has_value());
@@ -289,6 +296,30 @@ TEST_F(ReportsCenterViewTest, FavouritesAreSavedAppliedAndDeleted) {
     view->deleteFavoriteAtRow(favoriteRow);
     EXPECT_TRUE(model.savedReports().empty());
     EXPECT_EQ(rowOf(catalog(*view), QStringLiteral("Saved Favorites")), -1);
+
+    // Cancel stores nothing; the same name twice gives two favourites.
+    view->openSavePrompt();
+    view->savePrompt()->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->savePrompt(), nullptr);
+    EXPECT_TRUE(model.savedReports().empty());
+    EXPECT_TRUE(model.saveFavorite(QStringLiteral("Twice")));
+    EXPECT_TRUE(model.saveFavorite(QStringLiteral("Twice")));
+    ASSERT_EQ(model.savedReports().size(), 2u);
+    EXPECT_NE(model.savedReports()[0].id, model.savedReports()[1].id);
+
+    // A favourite whose account has gone narrows to that id, which no picker entry matches.
+    (void)vault().reports().saveReport(ledra::SavedReport::make(
+        QStringLiteral("GONE"), QStringLiteral("Old card"), ReportType::spendingByCategory, ReportDatePreset::ytd,
+        QSet<QString>{QStringLiteral("vanished-account")}, false, QDateTime::currentDateTimeUtc().addDays(1)));
+    model.deleteFavorite(QStringLiteral("no such id"));
+    ASSERT_EQ(model.savedReports().size(), 3u);
+    model.applySavedReport(model.savedReports().front());
+    runJobs();
+    EXPECT_EQ(model.selectedAccountId(), QStringLiteral("vanished-account"));
+    EXPECT_EQ(view->findChild<QComboBox*>(QStringLiteral("accountPicker"))->currentIndex(), -1);
+    EXPECT_TRUE(model.categoryRows().empty());
+    EXPECT_NE(content(*view).findChild<QWidget*>(QStringLiteral("reportEmptyState")), nullptr);
 }
 
 TEST_F(ReportsCenterViewTest, ExportsTheReportAsCSVAndThePacketAsPDF) {
