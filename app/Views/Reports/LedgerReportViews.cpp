@@ -8,14 +8,18 @@
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Reports/ReportWidgets.h"
 
+#include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quillfen {
@@ -25,6 +29,12 @@ namespace reportviews {
 namespace {
 
 using reporttexts::Row;
+
+// Ten colours that tell neighbouring slices apart, in the order the slices are drawn.
+const std::array<QColor, 10> kCategoryPalette{
+    QColor(0x4E, 0x79, 0xA7), QColor(0xF2, 0x8E, 0x2B), QColor(0xE1, 0x57, 0x59), QColor(0x76, 0xB7, 0xB2),
+    QColor(0x59, 0xA1, 0x4F), QColor(0xED, 0xC9, 0x48), QColor(0xB0, 0x7A, 0xA1), QColor(0xFF, 0x9D, 0xA7),
+    QColor(0x9C, 0x75, 0x5F), QColor(0xBA, 0xB0, 0xAC)};
 
 const std::vector<Column> kTaxLineColumns{
     {0, Qt::AlignLeft, 1.0}, {0, Qt::AlignLeft, kCaption}, {110, Qt::AlignRight, kCallout, QFont::DemiBold}};
@@ -53,10 +63,40 @@ QWidget* makeSpendingByCategoryView(const std::vector<ledra::CategorySpendingRow
     std::vector<DonutSlice> slices;
     for (std::size_t index = 0; index < std::min(rows.size(), reporttexts::kChartedRows); ++index)
         slices.push_back({rows[index].categoryName, ledra::DoubleMoney::units(rows[index].amount)});
-    QChartView* donut = makeDonutChart(slices, 0.55, view, 1.5);
+    auto* chartColumn = new QWidget(view);
+    QVBoxLayout* chartStack = vstack(chartColumn, 8);
+    QChartView* donut = makeDonutChart(slices, 0.55, chartColumn, 1.5);
     donut->setObjectName(QStringLiteral("categoryDonut"));
     donut->setFixedSize(280, 280);
-    layout->addWidget(donut, 0, Qt::AlignTop);
+    // Ten names do not fit a legend inside the chart's frame: it goes below, one name a line, and
+    // each category gets a colour of its own rather than the theme's shades of one.
+    donut->chart()->legend()->hide();
+    chartStack->addWidget(donut);
+    auto* series = qobject_cast<QPieSeries*>(donut->chart()->series().value(0));
+    if (series)
+        series->setPieSize(0.92);
+    const QList<QPieSlice*> pieces = series ? series->slices() : QList<QPieSlice*>{};
+    for (qsizetype index = 0; index < pieces.size(); ++index) {
+        const QColor colour = kCategoryPalette[static_cast<std::size_t>(index) % kCategoryPalette.size()];
+        pieces[index]->setColor(colour);
+        auto* entry = new QWidget(chartColumn);
+        entry->setObjectName(QStringLiteral("donutLegendEntry"));
+        auto* line = new QHBoxLayout(entry);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        auto* swatch = new QLabel(entry);
+        swatch->setFixedSize(10, 10);
+        swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colour.name()));
+        line->addWidget(swatch);
+        QLabel* name = text(slices[static_cast<std::size_t>(index)].label, QStringLiteral("donutLegendName"), entry,
+                            SemanticColor::secondary, kCaption);
+        name->setMaximumWidth(250);
+        line->addWidget(name, 1);
+        chartStack->addWidget(entry);
+    }
+    chartStack->addStretch(1);
+    chartColumn->setFixedWidth(280);
+    layout->addWidget(chartColumn, 0, Qt::AlignTop);
     auto* side = new QWidget(view);
     QVBoxLayout* stack = vstack(side, 10);
     stack->addWidget(totalHeader(QStringLiteral("Total Spending"), total, kTitle2, side));
