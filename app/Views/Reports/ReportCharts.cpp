@@ -125,8 +125,8 @@ QChartView* horizontalBarChart(const QStringList& categories, const std::vector<
 }
 
 QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeries>& series, int height,
-                      QWidget* parent) {
-    QChart* chart = makeChart(true);
+                      QWidget* parent, bool legend) {
+    QChart* chart = makeChart(legend);
     auto* x = new QBarCategoryAxis;
     x->append(escaped(categories));
     chart->addAxis(x, Qt::AlignBottom);

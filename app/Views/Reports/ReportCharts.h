@@ -9,6 +9,7 @@
 class QChartView;
 class QWidget;
 
+// The bar and line charts of the report views and the tax hub's trends.
 namespace quillfen::reportviews {
 
 // One series of a bar or line chart: its name in the legend, its colour and one value per category.
@@ -28,8 +29,9 @@ struct ChartSeries {
 // One horizontal bar per category, the first at the top, in one colour.
 [[nodiscard]] QChartView* horizontalBarChart(const QStringList& categories, const std::vector<double>& values,
                                              const QColor& colour, int height, QWidget* parent);
-// Lines through one value per category, each point marked by a circle (or a square).
+// Lines through one value per category, each point marked by a circle (or a square), on an axis
+// of percents.
 [[nodiscard]] QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeries>& series, int height,
-                                    QWidget* parent);
+                                    QWidget* parent, bool legend = true);
 
 } // namespace quillfen::reportviews
