@@ -3,6 +3,7 @@
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
+#include "Services/ESPPService.h"
 #include "Services/InvestmentService.h"
 #include "ViewModels/ErrorDescription.h"
 
@@ -58,6 +59,11 @@ InvestmentTransactionSheet::InvestmentTransactionSheet(AppState& state, ledra::L
     try {
         securities = vault.investments().fetchAllSecurities();
     } catch (const std::exception&) {
+    }
+    try {
+        m_esppPlans = vault.espp().fetchPlans();
+    } catch (const std::exception&) {
+        // Without the list the buy is simply not linked to a plan.
     }
     const ledra::LocalDate today = ledra::LocalDate::today();
     m_form = existing ? InvestmentTradeForm::forExisting(*existing, std::move(securities), today)
@@ -189,6 +195,13 @@ void InvestmentTransactionSheet::buildForm() {
     m_espp = new QCheckBox(QStringLiteral("Employee Stock Purchase Plan (ESPP) Discounted Buy"));
     m_espp->setObjectName(QStringLiteral("esppToggle"));
     m_esppForm->addRow(m_espp);
+    m_esppPlan = new QComboBox;
+    m_esppPlan->setObjectName(QStringLiteral("esppPlanPicker"));
+    m_esppPlan->addItem(QStringLiteral("None / Standalone"), QString());
+    for (const auto& plan : m_esppPlans)
+        m_esppPlan->addItem(plainMenuText(plan.name + QStringLiteral(" (") + plan.symbol + QStringLiteral(")")),
+                            plan.id);
+    m_esppForm->addRow(QStringLiteral("Link to ESPP Plan"), m_esppPlan);
     m_purchaseFMV = field(QStringLiteral("Market price before discount"));
     m_purchaseFMV->setObjectName(QStringLiteral("esppPurchaseFMV"));
     m_esppForm->addRow(QStringLiteral("Purchase-Date Market FMV ($/share)"), m_purchaseFMV);
@@ -288,6 +301,7 @@ void InvestmentTransactionSheet::buildForm() {
     connect(m_commission, &QLineEdit::textEdited, this, pricingChanged);
     connect(m_total, &QLineEdit::textEdited, this, changed);
     connect(m_espp, &QCheckBox::toggled, this, changed);
+    connect(m_esppPlan, &QComboBox::activated, this, changed);
     connect(m_purchaseFMV, &QLineEdit::textEdited, this, changed);
     connect(m_offeringDate, &QDateEdit::dateChanged, this, changed);
     connect(m_offeringFMV, &QLineEdit::textEdited, this, changed);
@@ -318,6 +332,11 @@ void InvestmentTransactionSheet::readWidgets() {
     m_form.commissionText = m_commission->text();
     m_form.totalAmountText = m_total->text();
     m_form.isESPP = m_espp->isChecked();
+    // Without a list to choose from, a stored link stays as it was.
+    if (!m_esppPlans.empty()) {
+        const QString plan = m_esppPlan->currentData().toString();
+        m_form.esppPlanId = plan.isEmpty() ? std::nullopt : std::optional<QString>(plan);
+    }
     m_form.esppPurchaseFMVText = m_purchaseFMV->text();
     m_form.esppOfferingDate = fromQDate(m_offeringDate->date());
     m_form.esppOfferingFMVText = m_offeringFMV->text();
@@ -381,6 +400,8 @@ void InvestmentTransactionSheet::refresh() {
 
     m_esppBox->setVisible(form.action == ledra::InvestmentAction::buy);
     m_espp->setChecked(form.isESPP);
+    m_esppForm->setRowVisible(m_esppPlan, form.isESPP && !m_esppPlans.empty());
+    m_esppPlan->setCurrentIndex(std::max(0, m_esppPlan->findData(form.esppPlanId.value_or(QString()))));
     m_esppForm->setRowVisible(m_purchaseFMV, form.isESPP);
     m_esppForm->setRowVisible(m_offeringDate, form.isESPP);
     m_esppForm->setRowVisible(m_offeringFMV, form.isESPP);

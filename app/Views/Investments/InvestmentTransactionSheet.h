@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/ESPPPlan.h"
 #include "Models/OpenTaxLot.h"
 #include "ViewModels/ConfirmationRequest.h"
 #include "ViewModels/InvestmentTradeForm.h"
@@ -70,6 +71,8 @@ private:
     ConfirmHandler m_confirm;
     InvestmentTradeForm m_form;
     std::vector<ledra::AccountSummary> m_accounts;
+    // The plans an ESPP buy may be linked to.
+    std::vector<ledra::ESPPPlan> m_esppPlans;
     bool m_isLookingUp = false;
     bool m_refreshing = false;
 
@@ -95,6 +98,7 @@ private:
     QGroupBox* m_esppBox = nullptr;
     QFormLayout* m_esppForm = nullptr;
     QCheckBox* m_espp = nullptr;
+    QComboBox* m_esppPlan = nullptr;
     QLineEdit* m_purchaseFMV = nullptr;
     QDateEdit* m_offeringDate = nullptr;
     QLineEdit* m_offeringFMV = nullptr;

@@ -8,7 +8,10 @@
 #include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
 #include "ViewModels/ErrorDescription.h"
+#include "ViewModels/InvestmentAccounts.h"
 #include "ViewModels/PortfolioActivitySelection.h"
+#include "Views/Investments/ESPPView.h"
+#include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Tools/SymbolIcon.h"
 
@@ -248,13 +251,10 @@ void PortfolioView::buildActions() {
     m_importHoldingsAction->setToolTip(QStringLiteral("Import IRA / brokerage positions from a CSV export or "
                                                       "statement PDF"));
     connect(m_importHoldingsAction, &QAction::triggered, this, [this] {
-        auto* sheet = new QDialog(this);
-        sheet->setWindowTitle(QStringLiteral("Import Holdings"));
-        auto* column = new QVBoxLayout(sheet);
-        column->addWidget(new PlaceholderView(QStringLiteral("Import Holdings"),
-                                              QStringLiteral("The holdings import is not available in this version "
-                                                             "yet.")));
-        presentSheet(sheet);
+        const auto accounts = investmentAccounts();
+        presentSheet(new ImportHoldingsWorkbenchSheet(
+            m_state, m_vault, accounts, defaultInvestmentAccountId(accounts, m_filterAccountId),
+            [this](const QString& confirmation) { afterWrite(confirmation); }, this));
     });
     m_recordTradeAction =
         new QAction(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Record Trade"), this);
@@ -286,8 +286,8 @@ QWidget* PortfolioView::buildEquityRegion() {
     auto* pages = new QStackedWidget;
     pages->addWidget(new PlaceholderView(QStringLiteral("Stock Grants"),
                                          PlaceholderView::notAvailableMessage(QStringLiteral("Stock Grants"))));
-    pages->addWidget(
-        new PlaceholderView(QStringLiteral("ESPP"), PlaceholderView::notAvailableMessage(QStringLiteral("ESPP"))));
+    pages->addWidget(new ESPPView(
+        m_state, m_vault, [this] { return investmentAccounts(); }, ESPPView::forwardingTo(m_quoteRefresher)));
     column->addWidget(pages, 1);
     connect(segments, &QTabBar::currentChanged, this, [this, pages](int index) {
         m_equitySubTab = index;

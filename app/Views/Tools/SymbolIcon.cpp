@@ -38,7 +38,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 30> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 32> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -69,6 +69,8 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"folder.badge.person.crop", "folder-documents", QStyle::SP_DirIcon},
         {"shield.lefthalf.filled", "security-medium", QStyle::SP_DialogApplyButton},
         {"drop.triangle.fill", "weather-showers", QStyle::SP_MessageBoxWarning},
+        {"wand.and.stars", "tools-wizard", QStyle::SP_MessageBoxInformation},
+        {"arrow.triangle.2.circlepath", "view-refresh", QStyle::SP_BrowserReload},
     }};
     for (const auto& [symbol, themeName, fallback] : kIcons)
         if (name == QLatin1String(symbol))
