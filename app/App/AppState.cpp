@@ -20,13 +20,13 @@
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
 #include "Services/InvestmentService.h"
+#include "Services/Utf8FileWriter.h"
 #include "Services/YahooZozozirQuoteProvider.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
 
@@ -44,24 +44,6 @@ QString describe(const std::exception& error) {
     if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
         return databaseError->description();
     return QString::fromUtf8(error.what());
-}
-
-// Writes the text as UTF-8 through a temporary file that replaces the target only when complete,
-// so a failed export never leaves half a file in place of an earlier one. None on success, else
-// the file system's description.
-std::optional<QString> writeUtf8File(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 std::optional<QDateTime> fileModificationDate(const QString& path) {

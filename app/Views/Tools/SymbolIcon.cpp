@@ -38,7 +38,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 19> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 32> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -56,6 +56,19 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"arrow.down.circle.fill", "download", QStyle::SP_ArrowDown},
         {"wifi.slash", "network-offline", QStyle::SP_MessageBoxWarning},
         {"sparkles", "tools-wizard", QStyle::SP_MessageBoxInformation},
+        {"chart.pie", "office-chart-pie", QStyle::SP_DriveCDIcon},
+        {"chart.pie.fill", "office-chart-pie", QStyle::SP_DriveCDIcon},
+        {"chart.bar", "office-chart-bar", QStyle::SP_FileDialogListView},
+        {"chart.bar.fill", "office-chart-bar", QStyle::SP_FileDialogListView},
+        {"building.2", "go-home", QStyle::SP_DirHomeIcon},
+        {"building.2.fill", "go-home", QStyle::SP_DirHomeIcon},
+        {"percent", "accessories-calculator", QStyle::SP_FileDialogInfoView},
+        {"briefcase.fill", "folder-documents", QStyle::SP_DirClosedIcon},
+        {"arrow.up.right.square.fill", "go-up", QStyle::SP_ArrowUp},
+        {"arrow.up.right.circle.fill", "go-up", QStyle::SP_ArrowUp},
+        {"folder.badge.person.crop", "folder-documents", QStyle::SP_DirIcon},
+        {"shield.lefthalf.filled", "security-medium", QStyle::SP_DialogApplyButton},
+        {"drop.triangle.fill", "weather-showers", QStyle::SP_MessageBoxWarning},
         {"wand.and.stars", "tools-wizard", QStyle::SP_MessageBoxInformation},
         {"arrow.triangle.2.circlepath", "view-refresh", QStyle::SP_BrowserReload},
     }};
