@@ -198,8 +198,13 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
     if (!vault)
         return;
+    // Kept alive, but out of reach, while everything built on it lets go: a list cleared or a sheet
+    // closed below can make a screen rebuild itself, and what it builds then must find no vault to
+    // start work on, rather than one freed while that work still reads it.
+    std::unique_ptr<ledra::LedraVault> previous;
     if (m_vault) {
         Q_EMIT vaultAboutToChange();
+        previous = std::move(m_vault);
         // Every sheet of the vault was built on it and goes with it.
         dismissVaultSheets();
     }
@@ -207,6 +212,7 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     // The lists still hold the previous vault's rows; none of them may show against the new vault
     // while its first values are on their way.
     clearLiveLists();
+    previous.reset();
     m_vault = std::move(vault);
     if (const auto& path = m_vault->fileURL()) {
         m_vaultName = QFileInfo(*path).completeBaseName();
