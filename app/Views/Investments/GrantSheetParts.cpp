@@ -57,6 +57,9 @@ QPushButton* button(const QString& text, const QString& objectName, const QStrin
     push->setObjectName(objectName);
     if (!symbol.isEmpty())
         push->setIcon(symbolIcon(symbol, *push->style()));
+    // An icon-only button whose symbol the icon theme lacks still shows what it does.
+    if (text.isEmpty() && push->icon().isNull())
+        push->setText(symbol == QStringLiteral("trash") ? QStringLiteral("\u2715") : QStringLiteral("\u270E"));
     if (prominent) {
         QFont font = push->font();
         font.setBold(true);

@@ -280,7 +280,7 @@ private:
             if (cells.showsVestedIcon)
                 statusText = QStringLiteral("\u2714 ") + statusText;
             else if (cells.showsDueIcon)
-                statusText = QStringLiteral("\u23F0 ") + statusText;
+                statusText = QStringLiteral("\u26A0 ") + statusText;
             QLabel* status = plainLabel(statusText, QStringLiteral("trancheStatus") + suffix);
             paintText(*status, cells.statusTint);
             grid->addWidget(status, row, 4);
