@@ -442,3 +442,43 @@ TEST_F(StockGrantsViewTest, GrantImportReadsSavesOnceAndReportsFailures) {
             EXPECT_EQ(grant.tranches[1].vestDate, LocalDate(2028, 2, 29));
         }
 }
+
+TEST_F(StockGrantsViewTest, SteppersShowStoredValuesUnclampedAndVestFailuresStayOnTheSheet) {
+    auto grant = ledra::StockGrant::make(
+        ledra::newRecordId(), QStringLiteral("Long Grant"), QStringLiteral("Acme"), ledra::StockAwardType::rsu,
+        QStringLiteral("ACME"), std::nullopt, false, MoneyAmount::dollars(10), today, MoneyAmount::zero(),
+        today.addingMonthsClamped(-1), ShareQuantity::wholeShares(600), 200, 40,
+        ledra::VestingSchedulePreset::cliff1YrThenQuarterly, 22, false, std::nullopt, std::nullopt,
+        QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc());
+    grant = fixture.vault().stockGrants().saveGrant(grant, std::nullopt, true);
+    auto view = showView();
+    view->presentEditor(grant.id);
+    auto* editor = sheetOf<StockGrantEditorSheet>(*view);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(labelText(*editor, QStringLiteral("durationLabel")), "Duration: 200 mo");
+    EXPECT_EQ(labelText(*editor, QStringLiteral("cliffLabel")), "Cliff Period: 40 months");
+    EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("durationUp"))->isEnabled());
+    EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("cliffUp"))->isEnabled());
+    editor->findChild<QPushButton*>(QStringLiteral("saveGrantButton"))->click();
+    ASSERT_TRUE(waitForLoad(*view));
+    const auto stored = view->summary().grants.front().grant;
+    EXPECT_EQ(stored.vestingMonths, 200);
+    EXPECT_EQ(stored.cliffMonths, 40);
+
+    view->presentEditor(grant.id);
+    editor = sheetOf<StockGrantEditorSheet>(*view);
+    editor->findChild<QPushButton*>(QStringLiteral("durationDown"))->click();
+    EXPECT_EQ(labelText(*editor, QStringLiteral("durationLabel")), "Duration: 120 mo");
+    editor->reject();
+
+    const auto first = tranchesOf(grant.id).front();
+    view->presentVestRecorder(grant.id, first.id);
+    auto* vest = sheetOf<RecordVestingEventSheet>(*view);
+    ASSERT_NE(vest, nullptr);
+    fixture.vault().stockGrants().deleteGrant(grant.id);
+    const auto toastBefore = fixture.state().toastMessage();
+    vest->record();
+    EXPECT_EQ(view->presentedSheet(), vest);
+    EXPECT_TRUE(labelText(*vest, QStringLiteral("vestSheetError")).endsWith("Vesting tranche not found."));
+    EXPECT_EQ(fixture.state().toastMessage(), toastBefore);
+}
