@@ -11,6 +11,7 @@
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 #include "Views/Investments/GrantSheetParts.h"
+#include "Views/Tools/SymbolIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +121,8 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         auto* lines = new QVBoxLayout(zone);
         lines->setSpacing(16);
         lines->addStretch();
-        m_dropIcon = tintedLabel(QStringLiteral("\U0001F4C4"), SemanticColor::secondary, 3.0);
+        m_dropIcon = plainLabel({}, QStringLiteral("dropZoneIcon"));
+        m_dropIcon->setPixmap(symbolIcon(QStringLiteral("doc.text.viewfinder"), *style()).pixmap(46, 46));
         lines->addWidget(m_dropIcon, 0, Qt::AlignHCenter);
         QLabel* dropTitle = plainLabel(QStringLiteral("Drop Stock Grant Agreement PDF(s) Here"));
         QFont bold = dropTitle->font();
@@ -133,7 +135,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
                                    QStringLiteral("dropZoneText"), this);
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter);
-        text->setMaximumWidth(480);
+        text->setFixedWidth(480);
         lines->addWidget(text, 0, Qt::AlignHCenter);
         QPushButton* select = button(QStringLiteral("Select Grant PDF(s)\u2026"), QStringLiteral("selectGrantPDFs"),
                                      QStringLiteral("folder"), true);
@@ -406,6 +408,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         editShownDraft([&](DraftGrantItem& draft) { draft.grantDate = date; });
     });
     m_rawText->setVisible(false);
+    setDropTargeted(false);
     refresh();
 }
 
@@ -679,8 +682,12 @@ void ImportStockGrantSheet::setError(std::optional<QString> message) {
 }
 
 void ImportStockGrantSheet::setDropTargeted(bool targeted) {
-    paintText(*m_dropIcon, targeted ? SemanticColor::accent : SemanticColor::secondary);
     m_dropZone->setProperty("isDropTargeted", targeted);
+    m_dropZone->findChild<QFrame*>(QStringLiteral("grantDropZoneFrame"))
+        ->setStyleSheet(targeted ? QStringLiteral("QFrame#grantDropZoneFrame { border: 2px dashed palette(highlight); "
+                                                  "border-radius: 12px; }")
+                                 : QStringLiteral("QFrame#grantDropZoneFrame { border: 2px dashed rgba(128, 128, 128, "
+                                                  "0.3); border-radius: 12px; }"));
 }
 
 void ImportStockGrantSheet::dragEnterEvent(QDragEnterEvent* event) {

@@ -456,7 +456,9 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
         auto* lines = new QVBoxLayout(m_emptyCard);
         lines->setContentsMargins(36, 36, 36, 36);
         lines->setSpacing(14);
-        lines->addWidget(tintedLabel(QStringLiteral("\U0001F4CA"), SemanticColor::accent, 2.5), 0, Qt::AlignHCenter);
+        QLabel* icon = plainLabel({}, QStringLiteral("emptyStateIcon"));
+        icon->setPixmap(symbolIcon(QStringLiteral("chart.line.uptrend.xyaxis"), *style()).pixmap(40, 40));
+        lines->addWidget(icon, 0, Qt::AlignHCenter);
         QLabel* emptyTitle = plainLabel(QStringLiteral("No Employer Stock Grants Yet"), QStringLiteral("emptyTitle"));
         QFont bold = emptyTitle->font();
         bold.setBold(true);
@@ -469,7 +471,7 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
                                               "valuations and What-If IPO sliders."));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter);
-        text->setMaximumWidth(520);
+        text->setFixedWidth(520);
         lines->addWidget(text, 0, Qt::AlignHCenter);
         auto* row = new QHBoxLayout;
         row->addStretch();
