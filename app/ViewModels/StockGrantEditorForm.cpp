@@ -142,9 +142,12 @@ std::pair<int, int> StockGrantEditorForm::cliffRange() const {
 
 std::vector<ledra::VestingTranche> StockGrantEditorForm::previewTranches() const {
     const auto total = ledra::ShareQuantity::parsing(totalSharesText).value_or(ledra::ShareQuantity::zero());
-    const QString grantId = existing ? existing->id : QStringLiteral("preview");
-    return ledra::StockGrantService::generateTranches(grantId, total, grantDate, vestingMonths, cliffMonths,
-                                                      schedulePreset, true);
+    // An edited grant's regenerate keeps its recorded vests, and the preview shows what will be stored.
+    if (existing)
+        return regeneratedKeepingVested(existingTranches, existing->id, total, grantDate, vestingMonths, cliffMonths,
+                                        schedulePreset);
+    return ledra::StockGrantService::generateTranches(QStringLiteral("preview"), total, grantDate, vestingMonths,
+                                                      cliffMonths, schedulePreset, true);
 }
 
 std::optional<QString> StockGrantEditorForm::previewLine() const {

@@ -64,7 +64,7 @@ struct StockGrantEditorForm {
     // The total can be changed only where the schedule is built from it: a new grant, or a regenerate.
     [[nodiscard]] bool totalIsEditable() const { return !isEditing() || regenerateSchedule; }
 
-    // The schedule the form's values give.
+    // The schedule the form's values give (for an edited grant, with its recorded vests kept).
     [[nodiscard]] std::vector<ledra::VestingTranche> previewTranches() const;
     // "Preview: 12 tranches — first vest …"; none when it is not shown.
     [[nodiscard]] std::optional<QString> previewLine() const;

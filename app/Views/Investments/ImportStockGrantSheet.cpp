@@ -830,7 +830,11 @@ void ImportStockGrantSheet::refreshPane() {
     setText(m_manualPrice, draft.manualPriceText);
     const int account = m_account->findData(draft.destinationAccountId);
     m_account->setCurrentIndex(account >= 0 ? account : 0);
-    m_rawText->setPlainText(draft.extractedText);
+    // The text is set once per draft shown, so typing elsewhere does not reset its scroll.
+    if (m_rawText->property("draftId").toString() != draft.id) {
+        m_rawText->setPlainText(draft.extractedText);
+        m_rawText->setProperty("draftId", draft.id);
+    }
     m_rawToggle->setChecked(m_showRawText);
     m_rawText->setVisible(m_showRawText);
     refreshBlocks();
