@@ -1,4 +1,5 @@
 #include "../../AppTestSupport.h"
+#include "../../TaxScreensTestSupport.h"
 #include "DocumentFixtures.h"
 
 #include "Models/InvestmentTransaction.h"
@@ -110,6 +111,9 @@ protected:
 TEST_F(StockGrantsViewTest, DashboardShowsTilesChartAndCards) {
     const auto acme = storeGrant(QStringLiteral("ACME"), 1200, MoneyAmount::dollars(50));
     (void)storeGrant(QStringLiteral("PRIV"), 400, MoneyAmount::dollars(2), true);
+    // A salary whose marginal bracket is above the RSU's 22 % withholding.
+    (void)fixture.vault().taxHub().saveFormRecord(
+        taxtest::form(today.year, ledra::TaxFormType::w2, QStringLiteral("ACME Corp"), 400000));
     auto view = showView();
     ASSERT_EQ(view->summary().grants.size(), 2u);
     EXPECT_EQ(labelText(*view, QStringLiteral("tileTitle0")), "Unvested Future Value");
@@ -118,6 +122,10 @@ TEST_F(StockGrantsViewTest, DashboardShowsTilesChartAndCards) {
     EXPECT_EQ(view->summary().pastDueUnrecordedCount, 8);
     EXPECT_EQ(tintOf(*view->findChild<QLabel*>(QStringLiteral("tileValue3"))), "orange");
     EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("vestingTimelineChart")), nullptr);
+    ASSERT_TRUE(view->summary().detectedMarginalRatePct);
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("withholdingWarning"))->isVisible());
+    EXPECT_TRUE(labelText(*view, QStringLiteral("withholdingWarningText"))
+                    .contains(QStringLiteral("(%1%)").arg(qRound(*view->summary().detectedMarginalRatePct))));
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("grantsEmptyState"))->isVisible());
     // The first card opens by itself, with its tranche table.
     EXPECT_EQ(view->expandedGrantIds(), QSet<QString>{view->summary().grants.front().grant.id});
@@ -133,6 +141,8 @@ TEST_F(StockGrantsViewTest, DashboardShowsTilesChartAndCards) {
     // The what-if price revalues the grant and stays out of the vault.
     view->setWhatIfPrice(acme.id, 80.004);
     ASSERT_TRUE(waitForLoad(*view));
+    // A what-if reload skips the tax check, so the warning waits for the next full reload.
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("withholdingWarning"))->isVisible());
     EXPECT_EQ(view->whatIfPrices().value(acme.id), MoneyAmount::dollars(80));
     for (const auto& grant : view->summary().grants)
         if (grant.grant.id == acme.id)
