@@ -301,7 +301,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         m_account->setObjectName(QStringLiteral("draftAccount"));
         m_account->addItem(QStringLiteral("None / Choose Later"), QString());
         for (const auto& account : m_accounts)
-            m_account->addItem(plainMenuText(account.account.name), account.account.id);
+            m_account->addItem(account.account.name, account.account.id);
         line5->addWidget(labelled(QStringLiteral("Deposit Account (on vest)"), m_account), 1);
         detailLines->addLayout(line5);
         pane->addWidget(details);

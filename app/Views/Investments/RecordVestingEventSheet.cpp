@@ -83,7 +83,7 @@ RecordVestingEventSheet::RecordVestingEventSheet(ledra::LedraVault& vault, const
     m_destination = new QComboBox;
     m_destination->setObjectName(QStringLiteral("destinationBrokerage"));
     for (const auto& account : m_accounts)
-        m_destination->addItem(plainMenuText(account.account.name), account.account.id);
+        m_destination->addItem(account.account.name, account.account.id);
     m_destination->setCurrentIndex(m_destination->findData(m_form.destinationAccountId));
     m_destinationLabel = plainLabel(QStringLiteral("Destination Brokerage"));
     depositRows->addRow(m_destinationLabel, m_destination);

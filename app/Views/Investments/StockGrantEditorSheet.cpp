@@ -122,7 +122,7 @@ StockGrantEditorSheet::StockGrantEditorSheet(ledra::LedraVault& vault, std::vect
     m_destination->setObjectName(QStringLiteral("grantDestination"));
     m_destination->addItem(QStringLiteral("None (Track Only)"), QString());
     for (const auto& account : m_accounts)
-        m_destination->addItem(plainMenuText(account.account.name), account.account.id);
+        m_destination->addItem(account.account.name, account.account.id);
     // An account the screen does not offer (closed, or of another kind) stays chosen as stored.
     if (m_form.destinationAccountId && m_destination->findData(*m_form.destinationAccountId) < 0)
         m_destination->addItem(QStringLiteral("Other Account"), *m_form.destinationAccountId);
