@@ -57,7 +57,7 @@ ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& sum
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &ManualSharePriceSheet::save);
-    connect(m_price, &QLineEdit::textEdited, this, &ManualSharePriceSheet::refresh);
+    connect(m_price, &QLineEdit::textChanged, this, &ManualSharePriceSheet::refresh);
     refresh();
 }
 

@@ -63,7 +63,7 @@ VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &VestingTrancheEditorSheet::save);
-    connect(m_shares, &QLineEdit::textEdited, this, [this] { m_save->setEnabled(editedTranche().has_value()); });
+    connect(m_shares, &QLineEdit::textChanged, this, [this] { m_save->setEnabled(editedTranche().has_value()); });
     m_save->setEnabled(editedTranche().has_value());
 }
 

@@ -13,6 +13,7 @@
 #include "Views/Investments/RecordVestingEventSheet.h"
 #include "Views/Investments/StockGrantEditorSheet.h"
 #include "Views/Investments/StockGrantsView.h"
+#include "Views/Investments/VestingTrancheEditorSheet.h"
 #include "Views/SemanticColor.h"
 
 #include <QCheckBox>
@@ -491,4 +492,77 @@ TEST_F(StockGrantsViewTest, SteppersShowStoredValuesUnclampedAndVestFailuresStay
     EXPECT_EQ(view->presentedSheet(), vest);
     EXPECT_TRUE(labelText(*vest, QStringLiteral("vestSheetError")).endsWith("Vesting tranche not found."));
     EXPECT_EQ(fixture.state().toastMessage(), toastBefore);
+}
+
+TEST_F(StockGrantsViewTest, PriceAndTrancheSheetsWriteThroughTheDashboard) {
+    const auto grant = storeGrant(QStringLiteral("ACME"), 100, MoneyAmount::dollars(10));
+    auto view = showView();
+    view->setWhatIfPrice(grant.id, 40);
+    ASSERT_TRUE(waitForLoad(*view));
+    view->presentManualPrice(grant.id);
+    auto* priceSheet = sheetOf<ManualSharePriceSheet>(*view);
+    ASSERT_NE(priceSheet, nullptr);
+    auto* priceField = priceSheet->findChild<QLineEdit*>(QStringLiteral("priceField"));
+    auto* savePrice = priceSheet->findChild<QPushButton*>(QStringLiteral("savePriceButton"));
+    priceField->setText(QStringLiteral("0"));
+    EXPECT_FALSE(savePrice->isEnabled());
+    priceField->setText(QStringLiteral("-12.3456"));
+    ASSERT_TRUE(savePrice->isEnabled());
+    savePrice->click();
+    EXPECT_EQ(fixture.state().toastMessage(), "Updated ACME price to $12.3456");
+    EXPECT_FALSE(view->whatIfPrices().contains(grant.id));
+    ASSERT_TRUE(waitForLoad(*view));
+    EXPECT_EQ(view->summary().grants.front().grant.manualSharePrice, MoneyAmount::fromRaw(123'456));
+
+    view->presentCustomTranche(grant.id);
+    auto* trancheSheet = sheetOf<VestingTrancheEditorSheet>(*view);
+    ASSERT_NE(trancheSheet, nullptr);
+    EXPECT_EQ(trancheSheet->findChild<QLineEdit*>(QStringLiteral("trancheShares"))->text(), "10");
+    trancheSheet->findChild<QLineEdit*>(QStringLiteral("trancheNotes"))->setText(QStringLiteral("Refresher"));
+    trancheSheet->findChild<QPushButton*>(QStringLiteral("saveTrancheButton"))->click();
+    EXPECT_EQ(fixture.state().toastMessage(), "Updated Tranche #13");
+    ASSERT_TRUE(waitForLoad(*view));
+    const auto tranches = tranchesOf(grant.id);
+    ASSERT_EQ(tranches.size(), 13u);
+    EXPECT_EQ(tranches.back().notes, "Refresher");
+    EXPECT_EQ(view->summary().grants.front().grant.totalShares, ShareQuantity::wholeShares(110));
+}
+
+TEST_F(StockGrantsViewTest, GrantImportVerifiesATickerAndAppliesItToAll) {
+    QTemporaryDir dir;
+    const QString one =
+        fixtures::writeFile(dir.filePath(QStringLiteral("one.pdf")),
+                            awardPdf(QStringLiteral("ACME"), {QStringLiteral("03/15/2027 10 Unvested")}, 10));
+    const QString two =
+        fixtures::writeFile(dir.filePath(QStringLiteral("two.pdf")),
+                            awardPdf(QStringLiteral("ACME"), {QStringLiteral("03/15/2028 20 Unvested")}, 20));
+    auto view = showView();
+    view->setTickerLookup(
+        [](const QString& symbol, QObject* context, std::function<void(std::optional<TickerLookupResult>)> done) {
+            QMetaObject::invokeMethod(
+                context,
+                [symbol, done] {
+                    done(TickerLookupResult{symbol, QStringLiteral("Acme Holdings Inc"), ledra::SecurityType::stock,
+                                            MoneyAmount::fromRaw(1'234'500)});
+                },
+                Qt::QueuedConnection);
+        });
+    view->setOpenFilesPanel([&](QWidget*) { return QStringList{one, two}; });
+    view->presentImport();
+    auto* sheet = sheetOf<ImportStockGrantSheet>(*view);
+    ASSERT_NE(sheet, nullptr);
+    sheet->openPDFPicker();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !sheet->isParsing(); }));
+    ASSERT_EQ(sheet->items().size(), 2u);
+    sheet->setShownSymbol(QStringLiteral(" vlmr "));
+    sheet->verifyTicker();
+    EXPECT_EQ(sheet->items()[0].symbol, "VLMR");
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !sheet->isLookingUpTicker(); }));
+    EXPECT_EQ(sheet->items()[0].verifiedTickerLabel, "VLMR: Acme Holdings Inc \u2014 $123.45");
+    sheet->applySharedSettingsToAll();
+    EXPECT_EQ(sheet->items()[1].symbol, "VLMR");
+    EXPECT_EQ(sheet->items()[1].verifiedTickerLabel, sheet->items()[0].verifiedTickerLabel);
+    EXPECT_TRUE(sheet->items()[1].grantName.startsWith("VLMR RSU 2026 (20 sh)"));
+    sheet->setIncluded(1, false);
+    EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("importGrantsButton"))->text(), "Import 1 Grant");
 }
