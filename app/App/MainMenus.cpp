@@ -62,6 +62,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                     [this] { m_state.requestSheet(AppSheet::vaultTools); });
     m_budgetWizardAction = addCommand(*file, "budgetWizardAction", QStringLiteral("Smart Budget Builder Wizard\u2026"),
                                       {}, [this] { m_state.requestSheet(AppSheet::budgetWizard); });
+    m_interviewAction =
+        addCommand(*file, "taxRetirementInterviewAction", QStringLiteral("Tax && Retirement Baseline Interview\u2026"),
+                   {}, [this] { m_state.requestSheet(AppSheet::taxRetirementWizard); });
     file->addSeparator();
     addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                commands.openSettings)
@@ -142,6 +145,7 @@ void MainMenus::updateEnabledCommands() {
     m_bulkReplaceAction->setEnabled(editable);
     m_vaultToolsAction->setEnabled(m_state.hasVault());
     m_budgetWizardAction->setEnabled(m_state.hasVault() && !m_state.isVaultReadOnly());
+    m_interviewAction->setEnabled(m_state.hasVault() && !m_state.isVaultReadOnly());
     m_importStatementAction->setEnabled(editable);
     m_importMortgageAction->setEnabled(editable);
     m_importBillAction->setEnabled(editable);

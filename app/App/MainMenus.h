@@ -63,6 +63,7 @@ private:
     QAction* m_bulkReplaceAction = nullptr;
     QAction* m_vaultToolsAction = nullptr;
     QAction* m_budgetWizardAction = nullptr;
+    QAction* m_interviewAction = nullptr;
     QAction* m_importStatementAction = nullptr;
     QAction* m_importMortgageAction = nullptr;
     QAction* m_importBillAction = nullptr;

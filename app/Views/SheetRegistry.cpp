@@ -7,7 +7,6 @@
 #include "Views/Planning/LoansRegistration.h"
 #include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
-#include "Views/Tax/TaxRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
 #include "Views/Wizards/WizardsRegistration.h"
 
@@ -24,7 +23,6 @@ SheetRegistry SheetRegistry::application() {
     registerToolsSheets(registry);
     registerLoansSheets(registry);
     registerBillsSheets(registry);
-    registerTaxSheets(registry);
     registerWizardsSheets(registry);
     return registry;
 }

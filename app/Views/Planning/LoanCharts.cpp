@@ -1,6 +1,7 @@
 #include "Views/Planning/LoanCharts.h"
 
 #include "ViewModels/LoanPresentation.h"
+#include "Views/Planning/ChartPieces.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -9,7 +10,6 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QLinearGradient>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -23,30 +23,13 @@ qreal noonOf(const ledra::LocalDate& date) {
 }
 
 QLineSeries* makeLine(const QString& name, const QColor& colour, qreal width, bool dashed, QObject* parent) {
-    auto* series = new QLineSeries(parent);
-    series->setName(name);
-    QPen pen(colour, width);
-    if (dashed)
-        pen.setDashPattern({5.0 / width, 4.0 / width});
-    series->setPen(pen);
-    return series;
+    return makeLineSeries(name, colour, width,
+                          dashed ? std::optional<std::pair<qreal, qreal>>({5.0, 4.0}) : std::nullopt, parent);
 }
 
 QAreaSeries* makeArea(QLineSeries* upper, const QColor& colour, double topOpacity, double bottomOpacity,
                       QObject* parent) {
-    auto* area = new QAreaSeries(upper, nullptr);
-    area->setParent(parent);
-    QLinearGradient gradient(QPointF(0, 0), QPointF(0, 1));
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    QColor top = colour;
-    top.setAlphaF(topOpacity);
-    QColor bottom = colour;
-    bottom.setAlphaF(bottomOpacity);
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    area->setBrush(gradient);
-    area->setPen(Qt::NoPen);
-    return area;
+    return makeGradientArea(upper, colour, topOpacity, bottomOpacity, parent);
 }
 
 QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, qreal firstX, qreal lastX, double maxY,
@@ -55,10 +38,7 @@ QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, q
     xAxis->setFormat(QStringLiteral("MMM yyyy"));
     xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(firstX)),
                     QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lastX)));
-    auto* yAxis = new QValueAxis(chart);
-    yAxis->setRange(0, std::max(maxY, 1.0));
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
-    yAxis->applyNiceNumbers();
+    QValueAxis* yAxis = makeValueAxis(0, maxY, chart);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries* s : series) {
@@ -67,12 +47,7 @@ QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, q
         s->attachAxis(yAxis);
     }
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->setBackgroundVisible(false);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(height);
-    return view;
+    return makeChartView(chart, height, parent);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 17> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 19> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -56,6 +56,8 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"arrow.down.circle.fill", "download", QStyle::SP_ArrowDown},
         {"wifi.slash", "network-offline", QStyle::SP_MessageBoxWarning},
         {"sparkles", "tools-wizard", QStyle::SP_MessageBoxInformation},
+        {"wand.and.stars", "tools-wizard", QStyle::SP_MessageBoxInformation},
+        {"arrow.triangle.2.circlepath", "view-refresh", QStyle::SP_BrowserReload},
     }};
     for (const auto& [symbol, themeName, fallback] : kIcons)
         if (name == QLatin1String(symbol))
@@ -67,17 +69,33 @@ QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
     using ledra::AccountType;
     const char* name = "view-financial-account-asset";
     switch (type) {
-    case AccountType::checking: name = "view-financial-account-checking"; break;
-    case AccountType::savings: name = "view-financial-account-savings"; break;
-    case AccountType::cash: name = "view-financial-account-cash"; break;
+    case AccountType::checking:
+        name = "view-financial-account-checking";
+        break;
+    case AccountType::savings:
+        name = "view-financial-account-savings";
+        break;
+    case AccountType::cash:
+        name = "view-financial-account-cash";
+        break;
     case AccountType::creditCard:
-    case AccountType::lineOfCredit: name = "view-financial-account-credit-card"; break;
+    case AccountType::lineOfCredit:
+        name = "view-financial-account-credit-card";
+        break;
     case AccountType::investment:
     case AccountType::retirement:
-    case AccountType::education: name = "view-financial-account-investment"; break;
-    case AccountType::asset: name = "view-financial-account-asset"; break;
-    case AccountType::liability: name = "view-financial-account-liability"; break;
-    case AccountType::loan: name = "view-financial-account-loan"; break;
+    case AccountType::education:
+        name = "view-financial-account-investment";
+        break;
+    case AccountType::asset:
+        name = "view-financial-account-asset";
+        break;
+    case AccountType::liability:
+        name = "view-financial-account-liability";
+        break;
+    case AccountType::loan:
+        name = "view-financial-account-loan";
+        break;
     }
     return themedIcon(QString::fromLatin1(name), QStyle::SP_DirIcon, style);
 }

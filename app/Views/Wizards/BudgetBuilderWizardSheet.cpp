@@ -40,32 +40,6 @@ QString percentText(double value) {
     return QString::fromLatin1(buffer);
 }
 
-QLabel* heading(const QString& text, QWidget* parent, double scale = 1.25, QFont::Weight weight = QFont::DemiBold) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-QLineEdit* moneyField(MoneyAmount& amount, const QString& placeholder, QWidget* parent, std::function<void()> changed) {
-    auto* field = new QLineEdit(wizardMoneyText(amount), parent);
-    field->setPlaceholderText(placeholder);
-    field->setAlignment(Qt::AlignRight);
-    QObject::connect(field, &QLineEdit::textEdited, field, [&amount, changed](const QString& text) {
-        if (const std::optional<MoneyAmount> parsed = parseWizardMoney(text)) {
-            amount = *parsed;
-            changed();
-        }
-    });
-    QObject::connect(field, &QLineEdit::editingFinished, field,
-                     [field, &amount] { field->setText(wizardMoneyText(amount)); });
-    return field;
-}
-
 } // namespace
 
 BudgetBuilderWizardSheet::BudgetBuilderWizardSheet(AppState& state, ledra::LedraVault& vault,
@@ -279,7 +253,8 @@ QWidget* BudgetBuilderWizardSheet::buildIncomeStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(16);
-    layout->addWidget(heading(QStringLiteral("What is your household's monthly net take-home income?"), page));
+    layout->addWidget(
+        makeWizardHeading(QStringLiteral("What is your household's monthly net take-home income?"), page));
     if (m_proposal->detectedHistoricalMonthlyIncome >= MoneyAmount::dollars(500)) {
         auto* note =
             new QLabel(QStringLiteral("\u2728 Based on the last 90 days of non-transfer deposits in your vault, "
@@ -301,7 +276,7 @@ QWidget* BudgetBuilderWizardSheet::buildIncomeStep() {
     auto* label = new QLabel(QStringLiteral("Monthly Net Income ($):"), box);
     label->setTextFormat(Qt::PlainText);
     QLineEdit* income =
-        moneyField(m_proposal->monthlyNetIncome, QStringLiteral("7500"), box, [this] { updateRibbon(); });
+        makeWizardMoneyField(m_proposal->monthlyNetIncome, QStringLiteral("7500"), box, [this] { updateRibbon(); });
     income->setObjectName(QStringLiteral("monthlyIncomeField"));
     income->setFixedWidth(170);
     auto* recalculate = new QPushButton(QStringLiteral("Recalculate 50/30/20 Targets"), box);
@@ -326,7 +301,7 @@ QWidget* BudgetBuilderWizardSheet::buildCategoriesStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
-    layout->addWidget(heading(QStringLiteral("Fine-tune your monthly spending targets"), page));
+    layout->addWidget(makeWizardHeading(QStringLiteral("Fine-tune your monthly spending targets"), page));
     QLabel* hint =
         makeCaption(QStringLiteral("Toggle categories on/off, adjust monthly limits, and enable Rollover for "
                                    "irregular categories like Travel or Maintenance."),
@@ -374,7 +349,7 @@ QWidget* BudgetBuilderWizardSheet::buildCategoriesStep() {
             rollover->setChecked(row.rolloverEnabled);
             connect(rollover, &QCheckBox::toggled, this, [&row](bool on) { row.rolloverEnabled = on; });
             QLineEdit* amount =
-                moneyField(row.suggestedMonthlyAmount, QStringLiteral("0"), line, [this] { updateRibbon(); });
+                makeWizardMoneyField(row.suggestedMonthlyAmount, QStringLiteral("0"), line, [this] { updateRibbon(); });
             amount->setObjectName(QStringLiteral("targetField"));
             amount->setFixedWidth(100);
             h->addWidget(include);
@@ -397,7 +372,8 @@ QWidget* BudgetBuilderWizardSheet::buildReviewStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(16);
-    layout->addWidget(heading(QStringLiteral("Ready to Activate Your Monthly Budget"), page, 1.5, QFont::Bold));
+    layout->addWidget(
+        makeWizardHeading(QStringLiteral("Ready to Activate Your Monthly Budget"), page, 1.5, QFont::Bold));
     auto* box = new QGroupBox(QStringLiteral("Budget Summary"), page);
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(10, 10, 10, 10);

@@ -60,28 +60,10 @@ QString percentText(const char* format, double value) {
 
 QString countedAccounts(int count) { return countedNoun(count, QStringLiteral("account")); }
 
-QLabel* heading(const QString& text, QWidget* parent, double scale = 1.25, QFont::Weight weight = QFont::DemiBold) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
 QLabel* wrappedCaption(const QString& text, const QString& objectName, QWidget* parent) {
     QLabel* label = makeCaption(text, objectName, parent);
     label->setWordWrap(true);
     return label;
-}
-
-// A spin box that widens its range to hold a loaded value rather than changing it.
-void loadStepper(QSpinBox* box, int minimum, int maximum, int value) {
-    const QSignalBlocker block(box);
-    box->setRange(std::min(minimum, value), std::max(maximum, value));
-    box->setValue(value);
 }
 
 } // namespace
@@ -261,17 +243,7 @@ void OnboardingSetupWizardSheet::commitSetup() {
 // MARK: Field helpers
 
 QLineEdit* OnboardingSetupWizardSheet::moneyField(MoneyAmount& amount, QWidget* parent) {
-    auto* field = new QLineEdit(wizardMoneyText(amount), parent);
-    field->setPlaceholderText(QStringLiteral("0.00"));
-    field->setAlignment(Qt::AlignRight);
-    connect(field, &QLineEdit::textEdited, this, [this, &amount](const QString& text) {
-        if (const std::optional<MoneyAmount> parsed = parseWizardMoney(text)) {
-            amount = *parsed;
-            updateFigures();
-        }
-    });
-    connect(field, &QLineEdit::editingFinished, field, [field, &amount] { field->setText(wizardMoneyText(amount)); });
-    return field;
+    return makeWizardMoneyField(amount, QStringLiteral("0.00"), parent, [this] { updateFigures(); });
 }
 
 QLineEdit* OnboardingSetupWizardSheet::optionalRateField(std::optional<double>& rate, QWidget* parent) {
@@ -311,7 +283,8 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
                                        "rgba(0, 122, 255, 56); border-radius: 12px; }"));
     auto* cardText = new QVBoxLayout;
     cardText->setSpacing(4);
-    cardText->addWidget(heading(QStringLiteral("Welcome to Quillfen Finance Manager"), card, 1.5, QFont::Bold));
+    cardText->addWidget(
+        makeWizardHeading(QStringLiteral("Welcome to Quillfen Finance Manager"), card, 1.5, QFont::Bold));
     QLabel* blurb = new QLabel(QStringLiteral("100% local, zero-subscription personal finance. Everything lives right "
                                               "inside your .ledramac vault on this computer \u2014 never uploaded to "
                                               "third-party servers."),
@@ -324,7 +297,7 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
     cardRow->setSpacing(14);
-    cardRow->addWidget(heading(QStringLiteral("\u2728"), card, 2.5));
+    cardRow->addWidget(makeWizardHeading(QStringLiteral("\u2728"), card, 2.5));
     cardRow->addLayout(cardText, 1);
     layout->addWidget(card);
 
@@ -460,7 +433,7 @@ QWidget* OnboardingSetupWizardSheet::buildBankingStep() {
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
     layout->addWidget(
-        heading(QStringLiteral("Which checking, savings, and credit cards do you use day to day?"), page));
+        makeWizardHeading(QStringLiteral("Which checking, savings, and credit cards do you use day to day?"), page));
     layout->addWidget(wrappedCaption(QStringLiteral("Check the accounts you want to start with and enter today's "
                                                     "approximate balance (or leave at $0 if you plan to import "
                                                     "historical statements right after)."),
@@ -672,7 +645,7 @@ QWidget* OnboardingSetupWizardSheet::buildInvestmentsStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
-    layout->addWidget(heading(QStringLiteral("Add your retirement & investment accounts"), page));
+    layout->addWidget(makeWizardHeading(QStringLiteral("Add your retirement & investment accounts"), page));
     const QString shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H).toString(QKeySequence::NativeText);
     layout->addWidget(
         wrappedCaption(QStringLiteral("Enter starting cash or approximate balances now \u2014 or leave at "
@@ -744,7 +717,7 @@ QWidget* OnboardingSetupWizardSheet::buildSummaryStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(18);
-    layout->addWidget(heading(QStringLiteral("Your Financial Baseline Is Ready"), page, 1.5, QFont::Bold));
+    layout->addWidget(makeWizardHeading(QStringLiteral("Your Financial Baseline Is Ready"), page, 1.5, QFont::Bold));
     QLabel* intro = new QLabel(QStringLiteral("Here's what Quillfen will configure inside your local vault when you "
                                               "click Create My Vault Baseline:"),
                                page);
