@@ -19,8 +19,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -565,4 +567,35 @@ TEST_F(StockGrantsViewTest, GrantImportVerifiesATickerAndAppliesItToAll) {
     EXPECT_TRUE(sheet->items()[1].grantName.startsWith("VLMR RSU 2026 (20 sh)"));
     sheet->setIncluded(1, false);
     EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("importGrantsButton"))->text(), "Import 1 Grant");
+}
+
+TEST_F(StockGrantsViewTest, DroppedFilesReadOnlyLocalPDFs) {
+    QTemporaryDir dir;
+    const QString pdf =
+        fixtures::writeFile(dir.filePath(QStringLiteral("award.PDF")),
+                            awardPdf(QStringLiteral("ACME"), {QStringLiteral("03/15/2027 10 Unvested")}, 10));
+    const QString picture = fixtures::writeFile(dir.filePath(QStringLiteral("photo.png")), QByteArray("png"));
+    auto view = showView();
+    view->presentImport();
+    auto* sheet = sheetOf<ImportStockGrantSheet>(*view);
+    ASSERT_NE(sheet, nullptr);
+    const auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sheet, &enter);
+        EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("grantDropZone"))->property("isDropTargeted").toBool());
+        QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sheet, &event);
+        QCoreApplication::processEvents();
+    };
+    drop({QUrl::fromLocalFile(picture), QUrl(QStringLiteral("https://example.com/award.pdf"))});
+    EXPECT_FALSE(sheet->isParsing());
+    EXPECT_TRUE(sheet->items().empty());
+    EXPECT_FALSE(sheet->errorMessage());
+    drop({QUrl::fromLocalFile(picture), QUrl::fromLocalFile(pdf)});
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !sheet->isParsing() && !sheet->items().empty(); }))
+        << sheet->isParsing() << " " << sheet->errorMessage().value_or(QString()).toStdString();
+    ASSERT_EQ(sheet->items().size(), 1u);
+    EXPECT_EQ(sheet->items()[0].fileName, "award.PDF");
 }
