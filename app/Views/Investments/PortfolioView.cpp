@@ -311,7 +311,7 @@ QWidget* PortfolioView::makeEquityPage(int subTab) {
         grants->setQuoteRefresher(m_quoteRefresher);
         return grants;
     }
-    // ESPP dashboard:
+    // Sub-tab 1, the ESPP dashboard, made here the same way.
     return new PlaceholderView(QStringLiteral("ESPP"), PlaceholderView::notAvailableMessage(QStringLiteral("ESPP")));
 }
 
