@@ -12,7 +12,7 @@
 #include "ViewModels/PortfolioActivitySelection.h"
 #include "Views/Investments/ESPPView.h"
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
-#include "Views/PlaceholderView.h"
+#include "Views/Investments/StockGrantsView.h"
 #include "Views/Tools/SymbolIcon.h"
 
 #include <QAction>
@@ -273,27 +273,65 @@ QWidget* PortfolioView::buildEquityRegion() {
     auto* strip = new QWidget;
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 10, 20, 10);
-    auto* segments = new QTabBar;
-    segments->setObjectName(QStringLiteral("equitySegments"));
-    segments->setAccessibleName(QStringLiteral("Employer Equity"));
-    segments->addTab(QStringLiteral("Stock Grants (RSU / Options)"));
-    segments->addTab(QStringLiteral("ESPP (Discounted Stock Plans)"));
-    segments->setMaximumWidth(420);
-    row->addWidget(segments);
+    m_equitySegments = new QTabBar;
+    m_equitySegments->setObjectName(QStringLiteral("equitySegments"));
+    m_equitySegments->setAccessibleName(QStringLiteral("Employer Equity"));
+    m_equitySegments->addTab(QStringLiteral("Stock Grants (RSU / Options)"));
+    m_equitySegments->addTab(QStringLiteral("ESPP (Discounted Stock Plans)"));
+    m_equitySegments->setMaximumWidth(420);
+    row->addWidget(m_equitySegments);
     row->addStretch();
     column->addWidget(strip);
     column->addWidget(divider());
-    auto* pages = new QStackedWidget;
-    pages->addWidget(new PlaceholderView(QStringLiteral("Stock Grants"),
-                                         PlaceholderView::notAvailableMessage(QStringLiteral("Stock Grants"))));
-    pages->addWidget(new ESPPView(
-        m_state, m_vault, [this] { return investmentAccounts(); }, ESPPView::forwardingTo(m_quoteHooks.refreshQuotes)));
-    column->addWidget(pages, 1);
-    connect(segments, &QTabBar::currentChanged, this, [this, pages](int index) {
-        m_equitySubTab = index;
-        pages->setCurrentIndex(index == 0 ? 0 : 1);
-    });
+    m_equityHost = new QWidget;
+    auto* host = new QVBoxLayout(m_equityHost);
+    host->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_equityHost, 1);
+    connect(m_equitySegments, &QTabBar::currentChanged, this, [this](int index) { setEquitySubTab(index); });
     return region;
+}
+
+void PortfolioView::setEquitySubTab(int index) {
+    if (m_equitySubTab == index)
+        return;
+    m_equitySubTab = index;
+    {
+        QSignalBlocker blocker(m_equitySegments);
+        m_equitySegments->setCurrentIndex(index);
+    }
+    refreshEquityPage();
+}
+
+QWidget* PortfolioView::makeEquityPage(int subTab) {
+    if (subTab == 0) {
+        auto* grants = new StockGrantsView(m_state, m_vault, investmentAccounts());
+        grants->setConfirmHandler(m_confirm);
+        grants->setTickerLookup(m_quoteHooks.lookUpTicker);
+        grants->setQuoteRefresher(m_quoteHooks.refreshQuotes);
+        return grants;
+    }
+    return new ESPPView(
+        m_state, m_vault, [this] { return investmentAccounts(); }, ESPPView::forwardingTo(m_quoteHooks.refreshQuotes));
+}
+
+void PortfolioView::refreshEquityPage() {
+    // Each showing of a sub-tab starts from its initial state: what-if prices, open cards and
+    // sheets are not kept once the page is left.
+    const bool shown = m_selectedTab == Tab::stockGrants && !m_vaultGone;
+    const int wanted = shown ? m_equitySubTab : -1;
+    if (m_equityView && m_equityView->property("equitySubTab").toInt() == wanted)
+        return;
+    if (m_equityView) {
+        m_equityView->hide();
+        m_equityView->deleteLater();
+        m_equityView = nullptr;
+    }
+    if (!shown)
+        return;
+    QWidget* page = makeEquityPage(wanted);
+    page->setProperty("equitySubTab", wanted);
+    m_equityHost->layout()->addWidget(page);
+    m_equityView = page;
 }
 
 std::vector<ledra::AccountSummary> PortfolioView::investmentAccounts() const {
@@ -390,6 +428,7 @@ void PortfolioView::handleVaultAboutToChange() {
     if (m_sheet)
         m_sheet->reject();
     stopWork();
+    refreshEquityPage();
     m_isUpdatingQuotes = false;
 }
 
@@ -625,6 +664,7 @@ void PortfolioView::refreshHeader() {
 }
 
 void PortfolioView::refreshContent() {
+    refreshEquityPage();
     if (m_selectedTab == Tab::stockGrants) {
         m_content->setCurrentWidget(m_equityPage);
         return;

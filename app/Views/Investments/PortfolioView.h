@@ -71,6 +71,7 @@ public:
     void setQuoteHooks(InvestmentQuoteHooks hooks) { m_quoteHooks = std::move(hooks); }
     void setQuoteRefresher(QuoteRefresher refresher) { m_quoteHooks.refreshQuotes = std::move(refresher); }
     void setConfirmHandler(ConfirmHandler handler) { m_confirm = std::move(handler); }
+    void setTickerLookup(TickerLookup lookup) { m_quoteHooks.lookUpTicker = std::move(lookup); }
 
     // The open investment, retirement and education accounts, in the order of the summaries.
     [[nodiscard]] std::vector<ledra::AccountSummary> investmentAccounts() const;
@@ -133,6 +134,11 @@ public:
     void presentSecurityEditor(const std::optional<ledra::Security>& security);
     void presentPriceChart(const ledra::Security& security, const std::optional<ledra::HoldingPosition>& holding);
     [[nodiscard]] QDialog* presentedSheet() const { return m_sheet; }
+    // The page the "Grants & ESPP" tab shows now: made afresh each time the tab or its equity
+    // sub-tab is shown, and gone when it is left; null while another tab is shown.
+    [[nodiscard]] QWidget* equityPage() const { return m_equityView; }
+    [[nodiscard]] int equitySubTab() const { return m_equitySubTab; }
+    void setEquitySubTab(int index);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -149,6 +155,8 @@ private:
     void buildHeader();
     void buildActions();
     QWidget* buildEquityRegion();
+    void refreshEquityPage();
+    [[nodiscard]] QWidget* makeEquityPage(int subTab);
     QWidget* buildHoldingsTab();
     QWidget* buildTransactionsTab();
     QWidget* buildTaxLotsTab();
@@ -223,6 +231,9 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_calculatingPage = nullptr;
     QWidget* m_equityPage = nullptr;
+    QTabBar* m_equitySegments = nullptr;
+    QWidget* m_equityHost = nullptr;
+    QPointer<QWidget> m_equityView;
     QWidget* m_snapshotPage = nullptr;
     std::array<QLabel*, 4> m_kpiTitles{};
     std::array<QLabel*, 4> m_kpiValues{};

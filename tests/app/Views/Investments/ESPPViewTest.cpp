@@ -293,12 +293,12 @@ TEST_F(ESPPViewTest, ThePortfolioShowsTheDashboardOnItsSecondEquityPage) {
     portfolio.resize(1100, 800);
     portfolio.show();
     portfolio.setSelectedTab(PortfolioView::Tab::stockGrants);
-    auto* view = portfolio.findChild<ESPPView*>();
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->appliedLoads(), 0); // not shown yet, so not loaded
+    EXPECT_EQ(portfolio.findChild<ESPPView*>(), nullptr); // made only when its page is chosen
     auto* segments = portfolio.findChild<QTabBar*>(QStringLiteral("equitySegments"));
     ASSERT_NE(segments, nullptr);
     segments->setCurrentIndex(1);
+    auto* view = portfolio.findChild<ESPPView*>();
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitForLoads(*view, 1));
     EXPECT_EQ(view->summary().plans.size(), 1U);
 }
