@@ -1,11 +1,10 @@
 #include "Views/Wizards/BudgetBuilderWizardSheet.h"
 
-#include "../../AppTestSupport.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
+#include "WizardSheetTestSupport.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,36 +19,13 @@ using ledra::MoneyAmount;
 
 namespace {
 
-class BudgetBuilderWizardSheetTest : public ::testing::Test {
+class BudgetBuilderWizardSheetTest : public quillfen::testing::WizardSheetTest {
 protected:
     std::unique_ptr<BudgetBuilderWizardSheet> makeSheet() {
         return std::make_unique<BudgetBuilderWizardSheet>(m_fixture.state(), m_fixture.vault(),
                                                           [this] { ++m_applied; });
     }
-    template <typename T> static T* child(QWidget& parent, const char* name) {
-        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static void type(QLineEdit* field, const QString& text) {
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-    static void screenshot(QWidget& sheet, const QString& name) {
-        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
-        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
-        sheet.show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(name)));
-    }
-    std::int64_t count(const char* sql) {
-        return m_fixture.vault().dbWriter().read([&](ledra::Connection& c) { return c.fetchInt(sql).value_or(-1); });
-    }
-    void craft(const char* sql) {
-        m_fixture.vault().dbWriter().write([&](ledra::Connection& c) { c.execute(sql); });
-    }
 
-    quillfen::testing::AppStateFixture m_fixture;
     int m_applied = 0;
 };
 
