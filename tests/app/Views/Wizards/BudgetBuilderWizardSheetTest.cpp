@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,38 @@ TEST_F(BudgetBuilderWizardSheetTest, StepsRibbonAndScaling) {
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved 11 budget targets"));
     EXPECT_EQ(m_applied, 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM budget_items"), 11);
+}
+
+TEST_F(BudgetBuilderWizardSheetTest, TheFooterStepsBackAndForthAndHidesTheButtonsItReplaces) {
+    auto sheet = makeSheet();
+    sheet->show();
+    QCoreApplication::processEvents();
+    const QPointer<QPushButton> cancel = child<QPushButton>(*sheet, "cancelButton");
+    const QPointer<QPushButton> next = child<QPushButton>(*sheet, "continueButton");
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Cancel", "Continue"}));
+    EXPECT_TRUE(next->isDefault());
+    next->click();
+    EXPECT_EQ(sheet->step(), Step::categories);
+    // Still waiting for their deletion, the first step's buttons no longer show.
+    for (const QPointer<QPushButton>& replaced : {cancel, next})
+        EXPECT_TRUE(replaced.isNull() || replaced->isHidden());
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
+
+    // Return presses the default button.
+    QCoreApplication::processEvents();
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    EXPECT_EQ(sheet->step(), Step::review);
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Apply Budget Targets"}));
+    EXPECT_TRUE(child<QPushButton>(*sheet, "applyBudgetButton")->isDefault());
+    child<QPushButton>(*sheet, "backButton")->click();
+    EXPECT_EQ(sheet->step(), Step::categories);
+    footerButtons(*sheet);
+    child<QPushButton>(*sheet, "backButton")->click();
+    EXPECT_EQ(sheet->step(), Step::income);
+    footerButtons(*sheet);
+    child<QPushButton>(*sheet, "cancelButton")->click();
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_EQ(m_applied, 0);
 }
 
 TEST_F(BudgetBuilderWizardSheetTest, AFailedApplyShowsItsSentenceAndAFailedBuildOffersTryAgain) {
