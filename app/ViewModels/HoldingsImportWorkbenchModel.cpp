@@ -181,20 +181,7 @@ void HoldingsImportWorkbenchModel::startDocumentRead(const QString& path, quint6
 
 // The earlier read is told to stop and deletes itself once it has, without reporting here.
 void HoldingsImportWorkbenchModel::dropDocumentJob() {
-    DocumentExtractionJob* job = m_job.data();
-    m_job.clear();
-    if (!job)
-        return;
-    disconnect(job, nullptr, this, nullptr);
-    job->setParent(nullptr);
-    if (!job->isRunning()) {
-        job->deleteLater();
-        return;
-    }
-    connect(job, &DocumentExtractionJob::cancelled, job, &QObject::deleteLater);
-    connect(job, &DocumentExtractionJob::failed, job, &QObject::deleteLater);
-    connect(job, &DocumentExtractionJob::statementExtracted, job, &QObject::deleteLater);
-    job->cancel();
+    DocumentExtractionJob::abandon(m_job, this);
 }
 
 void HoldingsImportWorkbenchModel::applyStatement(const ledra::ParsedHoldingsStatement& parsed, QString rawText,

@@ -8,6 +8,7 @@
 #include "ViewModels/ErrorDescription.h"
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
+#include "Views/Investments/InvestmentSheetParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,13 +60,7 @@ void ESPPPlanEditorSheet::buildForm() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* title = new QLabel(m_form.title());
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
+    QLabel* title = makeInvestmentSheetTitle(m_form.title());
     title->setContentsMargins(16, 16, 16, 16);
     column->addWidget(title);
     column->addWidget(makeDivider(this));
@@ -173,29 +168,12 @@ void ESPPPlanEditorSheet::buildForm() {
     notesForm->addRow(QStringLiteral("Notes (optional)"), m_notes);
     sections->addWidget(notesBox);
 
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("planEditorError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #d93a32;"));
-    m_error->hide();
+    m_error = makeInvestmentSheetErrorLine(QStringLiteral("planEditorError"));
     sections->addWidget(m_error);
     sections->addStretch();
 
-    column->addWidget(makeDivider(this));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 16, 16, 16);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    auto* primary = new QPushButton(m_form.saveButtonTitle());
-    primary->setObjectName(QStringLiteral("savePlanButton"));
-    primary->setDefault(true);
-    buttons->addWidget(primary);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* primary =
+        addInvestmentSheetButtons(*this, *column, m_form.saveButtonTitle(), QStringLiteral("savePlanButton"));
     connect(primary, &QPushButton::clicked, this, &ESPPPlanEditorSheet::save);
 
     connect(m_discount, &QLineEdit::textChanged, this, &ESPPPlanEditorSheet::refreshHint);

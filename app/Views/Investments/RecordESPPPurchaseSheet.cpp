@@ -5,13 +5,13 @@
 #include "ViewModels/ErrorDescription.h"
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
+#include "Views/Investments/InvestmentSheetParts.h"
 #include "Views/SemanticColor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,14 +61,8 @@ void RecordESPPPurchaseSheet::buildForm() {
     auto* header = new QVBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
     header->setSpacing(2);
-    auto* title = new QLabel(QStringLiteral("Record ESPP Purchase \u2014 ") + m_form.planSummary.plan.symbol);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
-    header->addWidget(title);
+    header->addWidget(
+        makeInvestmentSheetTitle(QStringLiteral("Record ESPP Purchase \u2014 ") + m_form.planSummary.plan.symbol));
     auto* subtitle = makeCaption(QStringLiteral("Logs your discounted shares into your brokerage account with full "
                                                 "IRS \u00a7423 discount & qualifying-date metadata."),
                                  QString(), this);
@@ -128,30 +122,13 @@ void RecordESPPPurchaseSheet::buildForm() {
     previewForm->addRow(QStringLiteral("Qualifying Disposition Date"), m_qualifying);
     body->addWidget(m_preview);
 
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("purchaseError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #d93a32;"));
-    m_error->hide();
+    m_error = makeInvestmentSheetErrorLine(QStringLiteral("purchaseError"));
     body->addWidget(m_error);
     body->addStretch();
     column->addLayout(body, 1);
 
-    column->addWidget(makeDivider(this));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 16, 16, 16);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    auto* primary = new QPushButton(QStringLiteral("Record ESPP Purchase"));
-    primary->setObjectName(QStringLiteral("recordPurchaseButton"));
-    primary->setDefault(true);
-    buttons->addWidget(primary);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* primary = addInvestmentSheetButtons(*this, *column, QStringLiteral("Record ESPP Purchase"),
+                                                     QStringLiteral("recordPurchaseButton"));
     connect(primary, &QPushButton::clicked, this, &RecordESPPPurchaseSheet::record);
 
     for (QLineEdit* edit : {m_shares, m_price, m_purchaseFMV})

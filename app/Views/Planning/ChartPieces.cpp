@@ -48,6 +48,19 @@ QValueAxis* makeValueAxis(double lower, double upper, QObject* parent) {
     return axis;
 }
 
+QValueAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* xAxis,
+                            double maxY) {
+    QValueAxis* yAxis = makeValueAxis(0, maxY, chart);
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    for (QAbstractSeries* s : series) {
+        chart->addSeries(s);
+        s->attachAxis(xAxis);
+        s->attachAxis(yAxis);
+    }
+    return yAxis;
+}
+
 QChartView* makeChartView(QChart* chart, int height, QWidget* parent) {
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->setBackgroundVisible(false);

@@ -5,7 +5,10 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
+class QAbstractAxis;
+class QAbstractSeries;
 class QAreaSeries;
 class QChart;
 class QChartView;
@@ -30,6 +33,10 @@ namespace quillfen {
 // A value axis from `lower` to at least `upper` (at least 1 above `lower`) with rounded marks and
 // whole-number labels.
 [[nodiscard]] QValueAxis* makeValueAxis(double lower, double upper, QObject* parent);
+// Adds `series` to the chart, each on `xAxis` at the foot and on a value axis from 0 to at least
+// `maxY` on the left (see makeValueAxis), which is returned.
+QValueAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* xAxis,
+                            double maxY);
 // A view of the chart without margins or background, antialiased, of a fixed height.
 [[nodiscard]] QChartView* makeChartView(QChart* chart, int height, QWidget* parent);
 

@@ -10,7 +10,6 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -27,25 +26,13 @@ QLineSeries* makeLine(const QString& name, const QColor& colour, qreal width, bo
                           dashed ? std::optional<std::pair<qreal, qreal>>({5.0, 4.0}) : std::nullopt, parent);
 }
 
-QAreaSeries* makeArea(QLineSeries* upper, const QColor& colour, double topOpacity, double bottomOpacity,
-                      QObject* parent) {
-    return makeGradientArea(upper, colour, topOpacity, bottomOpacity, parent);
-}
-
 QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, qreal firstX, qreal lastX, double maxY,
                    int height, QWidget* parent) {
     auto* xAxis = new QDateTimeAxis(chart);
     xAxis->setFormat(QStringLiteral("MMM yyyy"));
     xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(firstX)),
                     QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lastX)));
-    QValueAxis* yAxis = makeValueAxis(0, maxY, chart);
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    for (QAbstractSeries* s : series) {
-        chart->addSeries(s);
-        s->attachAxis(xAxis);
-        s->attachAxis(yAxis);
-    }
+    addSeriesOnAxes(chart, series, xAxis, maxY);
     chart->legend()->setAlignment(Qt::AlignBottom);
     return makeChartView(chart, height, parent);
 }
@@ -66,7 +53,7 @@ QWidget* makeAmortizationChart(const std::vector<ledra::AmortizationRow>& rows, 
         interest->append(x, chartUnits(row.cumulativeInterest));
         maxY = std::max({maxY, chartUnits(row.remainingBalance), chartUnits(row.cumulativeInterest)});
     }
-    QAreaSeries* area = makeArea(areaEdge, accent, 0.25, 0.02, chart);
+    QAreaSeries* area = makeGradientArea(areaEdge, accent, 0.25, 0.02, chart);
     QChartView* view = finish(chart, {area, balance, interest}, noonOf(rows.front().date), noonOf(rows.back().date),
                               maxY, 210, parent);
     view->setObjectName(QStringLiteral("amortizationChart"));
@@ -90,7 +77,7 @@ QWidget* makeTrajectoryChart(const std::vector<ledra::DebtTrajectoryPoint>& poin
         plan->append(x, chartUnits(point.strategyRemainingDebt));
         maxY = std::max({maxY, chartUnits(point.baselineRemainingDebt), chartUnits(point.strategyRemainingDebt)});
     }
-    QAreaSeries* area = makeArea(areaEdge, green, 0.24, 0.02, chart);
+    QAreaSeries* area = makeGradientArea(areaEdge, green, 0.24, 0.02, chart);
     QChartView* view = finish(chart, {baseline, area, plan}, noonOf(points.front().date), noonOf(points.back().date),
                               maxY, 230, parent);
     view->setObjectName(QStringLiteral("trajectoryChart"));

@@ -42,15 +42,7 @@ QValueAxis* attachAxes(QChart* chart, const std::vector<QAbstractSeries*>& serie
     xAxis->setTickType(QValueAxis::TicksDynamic);
     xAxis->setTickAnchor(0);
     xAxis->setTickInterval(5);
-    QValueAxis* yAxis = makeValueAxis(0, maxY, chart);
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    for (QAbstractSeries* s : series) {
-        chart->addSeries(s);
-        s->attachAxis(xAxis);
-        s->attachAxis(yAxis);
-    }
-    return yAxis;
+    return addSeriesOnAxes(chart, series, xAxis, maxY);
 }
 
 void hideFromLegend(QChart* chart, QAbstractSeries* series) {

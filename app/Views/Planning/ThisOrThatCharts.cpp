@@ -55,14 +55,7 @@ QChartView* curveChart(const std::vector<std::pair<qreal, const ThisOrThatCurveP
     }
     QAreaSeries* area = makeGradientArea(edge, tint, topOpacity, 0.0, chart);
     xAxis->setParent(chart);
-    QValueAxis* yAxis = makeValueAxis(0, maxY, chart);
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{area, invested, spent}) {
-        chart->addSeries(series);
-        series->attachAxis(xAxis);
-        series->attachAxis(yAxis);
-    }
+    addSeriesOnAxes(chart, {area, invested, spent}, xAxis, maxY);
     chart->legend()->setAlignment(Qt::AlignBottom);
     for (QLegendMarker* marker : chart->legend()->markers(area))
         marker->setVisible(false);

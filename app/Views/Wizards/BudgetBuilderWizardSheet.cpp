@@ -53,7 +53,7 @@ BudgetBuilderWizardSheet::BudgetBuilderWizardSheet(AppState& state, ledra::Ledra
         QStringLiteral("Build a realistic monthly budget from your vault's real spending "
                        "history or a classic 50/30/20 baseline."),
         {QStringLiteral("Monthly Income"), QStringLiteral("Spending Targets"), QStringLiteral("Review & Apply")}, this);
-    connect(m_frame, &WizardFrame::stepPillClicked, this, [this](int step) { setStep(static_cast<Step>(step)); });
+    connect(m_frame, &WizardFrame::stepRequested, this, [this](int step) { setStep(static_cast<Step>(step)); });
 
     auto* ribbon = new QWidget;
     ribbon->setObjectName(QStringLiteral("budgetRibbon"));
@@ -173,36 +173,9 @@ void BudgetBuilderWizardSheet::updateRibbon() {
 }
 
 void BudgetBuilderWizardSheet::rebuildFooter() {
-    QHBoxLayout* footer = m_frame->footer();
-    while (QLayoutItem* item = footer->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    const auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, m_frame);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        footer->addWidget(b);
-        return b;
-    };
-    if (m_step == Step::income) {
-        connect(button(QStringLiteral("Cancel"), "cancelButton"), &QPushButton::clicked, this, &QDialog::reject);
-    } else {
-        connect(button(QStringLiteral("Back"), "backButton"), &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) - 1)); });
-    }
-    footer->addStretch();
-    QPushButton* forward = nullptr;
-    if (m_step != Step::review) {
-        forward = button(QStringLiteral("Continue"), "continueButton");
-        connect(forward, &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) + 1)); });
-    } else {
-        forward = button(QStringLiteral("Apply Budget Targets"), "applyBudgetButton");
-        connect(forward, &QPushButton::clicked, this, &BudgetBuilderWizardSheet::commitBudget);
-    }
-    forward->setDefault(true);
+    m_frame->setFooter(
+        {{QStringLiteral("Cancel"), QStringLiteral("cancelButton"), [this] { reject(); }}},
+        {QStringLiteral("Apply Budget Targets"), QStringLiteral("applyBudgetButton"), [this] { commitBudget(); }});
 }
 
 void BudgetBuilderWizardSheet::commitBudget() {

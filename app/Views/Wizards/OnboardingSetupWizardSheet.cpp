@@ -80,7 +80,7 @@ OnboardingSetupWizardSheet::OnboardingSetupWizardSheet(AppState& state, ledra::L
                               QStringLiteral("Answer a few quick questions to build your private local financial "
                                              "baseline."),
                               kStepTitles, this);
-    connect(m_frame, &WizardFrame::stepPillClicked, this, [this](int step) { setStep(static_cast<Step>(step)); });
+    connect(m_frame, &WizardFrame::stepRequested, this, [this](int step) { setStep(static_cast<Step>(step)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -153,40 +153,15 @@ void OnboardingSetupWizardSheet::updateFigures() {
 }
 
 void OnboardingSetupWizardSheet::rebuildFooter() {
-    QHBoxLayout* footer = m_frame->footer();
-    while (QLayoutItem* item = footer->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    const auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, m_frame);
-        b->setObjectName(QString::fromLatin1(name));
-        footer->addWidget(b);
-        return b;
-    };
-    if (m_step == Step::welcome) {
-        connect(button(QStringLiteral("Skip for Now"), "skipButton"), &QPushButton::clicked, this,
-                &OnboardingSetupWizardSheet::skip);
-        if (m_isEmptyVault)
-            connect(button(QStringLiteral("Load Sample Demo Data"), "loadDemoDataButton"), &QPushButton::clicked, this,
-                    &OnboardingSetupWizardSheet::loadDemoData);
-    } else {
-        connect(button(QStringLiteral("Back"), "backButton"), &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) - 1)); });
-    }
-    footer->addStretch();
-    QPushButton* forward = nullptr;
-    if (m_step != Step::summary) {
-        forward = button(QStringLiteral("Continue"), "continueButton");
-        connect(forward, &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) + 1)); });
-    } else {
-        forward = button(QStringLiteral("Create My Vault Baseline"), "createBaselineButton");
-        connect(forward, &QPushButton::clicked, this, &OnboardingSetupWizardSheet::commitSetup);
-    }
-    forward->setDefault(true);
-    forward->setAutoDefault(true);
+    std::vector<WizardFooterButton> first{
+        {QStringLiteral("Skip for Now"), QStringLiteral("skipButton"), [this] { skip(); }}};
+    if (m_isEmptyVault)
+        first.push_back({QStringLiteral("Load Sample Demo Data"), QStringLiteral("loadDemoDataButton"),
+                         [this] { loadDemoData(); }});
+    m_frame->setFooter(
+        first,
+        {QStringLiteral("Create My Vault Baseline"), QStringLiteral("createBaselineButton"), [this] { commitSetup(); }},
+        true);
 }
 
 void OnboardingSetupWizardSheet::showError(const QString& message) {

@@ -112,7 +112,7 @@ TaxAndRetirementWizardSheet::TaxAndRetirementWizardSheet(AppState& state, ledra:
         {QStringLiteral("Household & Tax"), QStringLiteral("Savings & Caps"), QStringLiteral("Spending & SS"),
          QStringLiteral("Readiness Preview")},
         this);
-    connect(m_frame, &WizardFrame::stepPillClicked, this, [this](int step) { setStep(static_cast<Step>(step)); });
+    connect(m_frame, &WizardFrame::stepRequested, this, [this](int step) { setStep(static_cast<Step>(step)); });
 
     m_readinessDelay = new QTimer(this);
     m_readinessDelay->setSingleShot(true);
@@ -165,40 +165,10 @@ void TaxAndRetirementWizardSheet::rebuildStep() {
 }
 
 void TaxAndRetirementWizardSheet::rebuildFooter() {
-    QHBoxLayout* footer = m_frame->footer();
-    while (QLayoutItem* item = footer->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the layout it would stand where it was until the deletion comes round.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    const auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, m_frame);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        footer->addWidget(b);
-        return b;
-    };
-    if (m_step == Step::profile) {
-        connect(button(QStringLiteral("Cancel"), "cancelButton"), &QPushButton::clicked, this, &QDialog::reject);
-    } else {
-        connect(button(QStringLiteral("Back"), "backButton"), &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) - 1)); });
-    }
-    footer->addStretch();
-    QPushButton* forward = nullptr;
-    if (m_step != Step::readiness) {
-        forward = button(QStringLiteral("Continue"), "continueButton");
-        connect(forward, &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) + 1)); });
-    } else {
-        // "&" would mark a keyboard mnemonic in a button's text.
-        forward = button(QStringLiteral("Save Tax && Retirement Baseline"), "saveBaselineButton");
-        connect(forward, &QPushButton::clicked, this, &TaxAndRetirementWizardSheet::commitInterview);
-    }
-    forward->setDefault(true);
+    // "&" would mark a keyboard mnemonic in a button's text.
+    m_frame->setFooter({{QStringLiteral("Cancel"), QStringLiteral("cancelButton"), [this] { reject(); }}},
+                       {QStringLiteral("Save Tax && Retirement Baseline"), QStringLiteral("saveBaselineButton"),
+                        [this] { commitInterview(); }});
 }
 
 void TaxAndRetirementWizardSheet::commitInterview() {

@@ -1,15 +1,13 @@
 #include "Views/Wizards/TaxAndRetirementWizardSheet.h"
 
-#include "../../AppTestSupport.h"
 #include "Services/PlanningService.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
+#include "WizardSheetTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,25 +24,11 @@ namespace {
 
 MoneyAmount usd(std::int64_t units) { return MoneyAmount::dollars(units); }
 
-class TaxAndRetirementWizardSheetTest : public ::testing::Test {
+class TaxAndRetirementWizardSheetTest : public quillfen::testing::WizardSheetTest {
 protected:
     std::unique_ptr<TaxAndRetirementWizardSheet> makeSheet() {
         return std::make_unique<TaxAndRetirementWizardSheet>(m_fixture.state(), m_fixture.vault(),
                                                              [this] { ++m_applied; });
-    }
-    template <typename T> static T* child(QWidget& parent, const char* name) {
-        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static QStringList footerButtons(TaxAndRetirementWizardSheet& sheet) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        QHBoxLayout* footer = sheet.frame()->footer();
-        for (int i = 0; i < footer->count(); ++i)
-            if (auto* button = qobject_cast<QPushButton*>(footer->itemAt(i)->widget()))
-                texts << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-        return texts;
     }
     static QStringList pillStates(TaxAndRetirementWizardSheet& sheet) {
         QStringList states;
@@ -55,25 +39,10 @@ protected:
         return states;
     }
     static QString text(QWidget& sheet, const char* name) { return child<QLabel>(sheet, name)->text(); }
-    static void type(QLineEdit* field, const QString& text) {
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
     static bool readinessArrives(TaxAndRetirementWizardSheet& sheet) {
         return QTest::qWaitFor([&] { return sheet.readiness() != nullptr; }, 20000);
     }
-    static void screenshot(QWidget& sheet, const QString& name) {
-        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
-        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
-        sheet.show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(name)));
-    }
-    void craft(const char* sql) {
-        m_fixture.vault().dbWriter().write([&](ledra::Connection& c) { c.execute(sql); });
-    }
 
-    quillfen::testing::AppStateFixture m_fixture;
     int m_applied = 0;
 };
 
