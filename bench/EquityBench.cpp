@@ -1,8 +1,8 @@
-// The equity screens on a large vault with 500 grants (20,000 tranches) and 20 ESPP plans with
-// 2,000 purchases: the grant summary should stay within 1.5 times a bare read of its five queries
-// and under 100 ms, the ESPP summary within 1.2 times the portfolio snapshot alone; the
-// award-agreement reader should read a 40-page agreement (3,000 lines) in under 30 ms, and ten
-// times the text in at most twelve times that.
+// The equity screens on a large vault with 500 grants (20,000 tranches), 20 ESPP plans with 2,000
+// purchases, 300 securities with 15 years of daily prices and 100,000 investment transactions: the grant summary should
+// stay within 1.5 times a bare read of its five queries and under 100 ms, the ESPP summary within 1.2 times the
+// portfolio snapshot alone; the award-agreement reader should read a 40-page agreement (3,000 lines) in under 30 ms,
+// and ten times the text in at most twelve times that.
 
 #include "ImportExport/StockGrantDocumentParser.h"
 #include "Models/RecordSupport.h"
@@ -43,7 +43,8 @@ std::size_t stepRows(Connection& c, const char* sql, std::initializer_list<SqlVa
 // plans written in one transaction straight from the records' rows.
 LargeVaultGenerator& equityVault() {
     static LargeVaultGenerator* generated = [] {
-        auto* vault = new LargeVaultGenerator();
+        auto* vault = new LargeVaultGenerator(
+            bench::LargeInvestmentData::Scale{.securityCount = 300, .transactionCount = 100'000});
         std::mt19937 random(30);
         vault->vault().dbWriter().write([&](Connection& c) {
             std::vector<Security> securities;

@@ -68,7 +68,8 @@ constexpr std::array<ActionWeight, 14> kActions = {{
 
 } // namespace
 
-void LargeInvestmentData::populate(Connection& connection, const std::vector<QString>& investmentAccountIds) {
+void LargeInvestmentData::populate(Connection& connection, const std::vector<QString>& investmentAccountIds,
+                                   const Scale& scale) {
     std::mt19937 random(kSeed);
     const auto between = [&](std::int64_t low, std::int64_t high) {
         return std::uniform_int_distribution<std::int64_t>(low, high)(random);
@@ -77,7 +78,7 @@ void LargeInvestmentData::populate(Connection& connection, const std::vector<QSt
 
     std::vector<Security> securities;
     Statement securityRows = insertStatement<Security>(connection);
-    for (int i = 0; i < kSecurityCount; ++i) {
+    for (int i = 0; i < scale.securityCount; ++i) {
         const auto type = static_cast<SecurityType>(i % 4);
         const auto assetClass = static_cast<AssetClass>(i % 6);
         securities.push_back(Security::make(newRecordId(), QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')),
@@ -115,9 +116,10 @@ void LargeInvestmentData::populate(Connection& connection, const std::vector<QSt
     std::discrete_distribution<std::size_t> pickAction(weights.begin(), weights.end());
     Statement transactionRows = insertStatement<InvestmentTransaction>(connection);
     std::vector<QString> lotIds;
-    for (int i = 0; i < kTransactionCount; ++i) {
-        const std::int64_t day = std::min<std::int64_t>(kDaySpan - 1, i * kDaySpan / kTransactionCount + between(0, 3));
-        const auto s = static_cast<std::size_t>(between(0, kSecurityCount - 1));
+    for (int i = 0; i < scale.transactionCount; ++i) {
+        const std::int64_t day =
+            std::min<std::int64_t>(kDaySpan - 1, i * kDaySpan / scale.transactionCount + between(0, 3));
+        const auto s = static_cast<std::size_t>(between(0, scale.securityCount - 1));
         const InvestmentAction action = kActions[pickAction(random)].action;
         InvestmentTransaction t;
         t.id = newRecordId();

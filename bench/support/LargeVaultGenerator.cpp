@@ -172,7 +172,7 @@ LargeVaultGenerator& LargeVaultGenerator::shared() {
     return instance;
 }
 
-LargeVaultGenerator::LargeVaultGenerator() {
+LargeVaultGenerator::LargeVaultGenerator(const LargeInvestmentData::Scale& investments) {
     if (!m_folder.isValid())
         throw std::runtime_error("The benchmark vault's temporary folder could not be made.");
     // Kept on request, to look at the generated vault (query plans, for one) after the run.
@@ -181,12 +181,12 @@ LargeVaultGenerator::LargeVaultGenerator() {
         qInfo("Benchmark vault kept in %s", qPrintable(m_folder.path()));
     }
     m_vault = LedraVault::open(m_folder.filePath(QStringLiteral("Benchmark.ledramac")));
-    populate();
+    populate(investments);
 }
 
 LargeVaultGenerator::~LargeVaultGenerator() = default;
 
-void LargeVaultGenerator::populate() {
+void LargeVaultGenerator::populate(const LargeInvestmentData::Scale& investments) {
     std::mt19937 random(kSeed);
     const auto between = [&](std::int64_t low, std::int64_t high) {
         return std::uniform_int_distribution<std::int64_t>(low, high)(random);
@@ -368,7 +368,7 @@ void LargeVaultGenerator::populate() {
         for (const Account& account : accounts)
             if (group(account.type) == AccountGroup::investments)
                 m_investmentAccountIds.push_back(account.id);
-        LargeInvestmentData::populate(connection, m_investmentAccountIds);
+        LargeInvestmentData::populate(connection, m_investmentAccountIds, investments);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Persistence/LedraVault.h"
+#include "support/LargeInvestmentData.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ public:
     // The one vault of this process, built on first use and shared by every benchmark.
     [[nodiscard]] static LargeVaultGenerator& shared();
 
-    LargeVaultGenerator();
+    explicit LargeVaultGenerator(const LargeInvestmentData::Scale& investments = {});
     LargeVaultGenerator(const LargeVaultGenerator&) = delete;
     LargeVaultGenerator& operator=(const LargeVaultGenerator&) = delete;
     ~LargeVaultGenerator();
@@ -47,7 +48,7 @@ public:
     [[nodiscard]] const std::vector<QString>& investmentAccountIds() const { return m_investmentAccountIds; }
 
 private:
-    void populate();
+    void populate(const LargeInvestmentData::Scale& investments);
 
     QTemporaryDir m_folder;
     std::unique_ptr<LedraVault> m_vault;

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -58,7 +60,19 @@ constexpr const char* kBalanceTotals =
     "        AS reconciled_delta\n"
     "FROM transactions\n"
     "WHERE account_id = ?";
-constexpr const char* kInvestmentEntryCount = "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?";
+// The same totals of every account at once, for the list of all summaries.
+constexpr const char* kBalanceTotalsByAccount =
+    "SELECT\n"
+    "    account_id,\n"
+    "    COUNT(*) AS tx_count,\n"
+    "    COALESCE(SUM(CASE WHEN status != 'void' AND typeof(amount) = 'integer' THEN amount ELSE 0 END), 0)"
+    "        AS total_delta,\n"
+    "    COALESCE(SUM(CASE WHEN status IN ('cleared', 'reconciled') AND typeof(amount) = 'integer' THEN amount"
+    "        ELSE 0 END), 0) AS cleared_delta,\n"
+    "    COALESCE(SUM(CASE WHEN status = 'reconciled' AND typeof(amount) = 'integer' THEN amount ELSE 0 END), 0)"
+    "        AS reconciled_delta\n"
+    "FROM transactions\n"
+    "GROUP BY account_id";
 
 constexpr const char* kBalanceOverflow = "The account's balance is too large to calculate with.";
 constexpr const char* kUnreadableAccount = "A stored account could not be read.";
@@ -94,16 +108,29 @@ void updateRow(const Account& account, Connection& connection) {
         throw DatabaseError(SQLITE_NOTFOUND, QStringLiteral("The account to update is not in the vault."));
 }
 
-std::optional<SqlRow> fetchBalanceTotals(const QString& accountId, Connection& connection) {
+// SQLite's SUM() refuses to wrap: it fails the statement with this message when the 64-bit total
+// overflows. That is a range fault of the data, not a broken database.
+template <typename F> auto summed(F&& query) {
     try {
-        return connection.fetchOne(kBalanceTotals, {accountId});
+        return query();
     } catch (const DatabaseError& error) {
-        // SQLite's SUM() refuses to wrap: it fails the statement with this message when the 64-bit
-        // total overflows. That is a range fault of the data, not a broken database.
         if (error.description() == QLatin1String("integer overflow"))
             throw std::overflow_error(kBalanceOverflow);
         throw;
     }
+}
+
+std::optional<SqlRow> fetchBalanceTotals(const QString& accountId, Connection& connection) {
+    return summed([&] { return connection.fetchOne(kBalanceTotals, {accountId}); });
+}
+
+// Every account's totals, by account id; an account without lines has no entry.
+QHash<QString, SqlRow> fetchAllBalanceTotals(Connection& connection) {
+    QHash<QString, SqlRow> totals;
+    for (SqlRow& row : summed([&] { return connection.fetchAll(kBalanceTotalsByAccount); }))
+        if (const std::optional<QString> id = row.text(u"account_id"))
+            totals.insert(*id, std::move(row));
+    return totals;
 }
 
 // A NULL or a missing row counts as zero. Anything but an integer means a stored amount is not
@@ -265,36 +292,56 @@ std::vector<Account> AccountService::fetchAccounts(Connection& connection, bool 
     return accounts;
 }
 
-AccountSummary AccountService::computeSummary(const Account& account, Connection& connection) {
-    const std::optional<SqlRow> totals = fetchBalanceTotals(account.id, connection);
-    AccountSummary summary{
+namespace {
+
+// The register's balances of the account from its totals (none without lines), before any
+// investment history.
+AccountSummary registerSummary(const Account& account, const std::optional<SqlRow>& totals) {
+    return AccountSummary{
         .account = account,
         .currentBalance = account.openingBalance + delta(totals, u"total_delta"),
         .clearedBalance = account.openingBalance + delta(totals, u"cleared_delta"),
         .reconciledBalance = account.openingBalance + delta(totals, u"reconciled_delta"),
         .transactionCount = totals ? totals->integer(u"tx_count").value_or(0) : 0,
     };
+}
 
-    if (group(account.type) != AccountGroup::investments)
-        return summary;
-    const std::int64_t entryCount = connection.fetchInt(kInvestmentEntryCount, {account.id}).value_or(0);
-    if (entryCount < 1)
-        return summary;
-
-    const MoneyAmount cash = InvestmentService::investmentCashDelta(account.id, connection);
-    const MoneyAmount holdings = InvestmentService::holdingsMarketValue(account.id, LocalDate::today(), connection);
-    const MoneyAmount extra = holdings + cash;
+void addInvestments(AccountSummary& summary, const QHash<QString, InvestmentService::InvestmentBalance>& balances) {
+    const auto found = balances.constFind(summary.account.id);
+    if (found == balances.constEnd() || found->entryCount < 1)
+        return;
+    const MoneyAmount extra = found->holdings + found->cash;
     summary.currentBalance += extra;
     summary.clearedBalance += extra;
     summary.reconciledBalance += extra;
-    summary.transactionCount += entryCount;
+    summary.transactionCount += found->entryCount;
+}
+
+} // namespace
+
+AccountSummary AccountService::computeSummary(const Account& account, Connection& connection) {
+    AccountSummary summary = registerSummary(account, fetchBalanceTotals(account.id, connection));
+    if (group(account.type) == AccountGroup::investments)
+        addInvestments(summary, InvestmentService::investmentBalances({account}, connection));
     return summary;
 }
 
 std::vector<AccountSummary> AccountService::fetchSummaries(Connection& connection, bool includeClosed) {
+    const QHash<QString, SqlRow> totals = fetchAllBalanceTotals(connection);
     std::vector<AccountSummary> summaries;
-    for (const Account& account : fetchAccounts(connection, includeClosed))
-        summaries.push_back(computeSummary(account, connection));
+    std::vector<Account> invested;
+    for (const Account& account : fetchAccounts(connection, includeClosed)) {
+        const auto found = totals.constFind(account.id);
+        summaries.push_back(
+            registerSummary(account, found == totals.constEnd() ? std::nullopt : std::optional<SqlRow>(*found)));
+        if (group(account.type) == AccountGroup::investments)
+            invested.push_back(account);
+    }
+    // Every investment account is valued from one read of the securities and their prices.
+    const QHash<QString, InvestmentService::InvestmentBalance> balances =
+        InvestmentService::investmentBalances(invested, connection);
+    for (AccountSummary& summary : summaries)
+        addInvestments(summary, balances);
     return summaries;
 }
 

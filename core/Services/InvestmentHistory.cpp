@@ -22,9 +22,15 @@ namespace {
 constexpr const char* kRegisterThrough =
     "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND status != 'void' AND date <= ?2 "
     "GROUP BY date";
-// In date order through the (security_id, date) index.
-constexpr const char* kPricesThrough =
-    "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date <= ?2 ORDER BY date ASC";
+// Every value is taken on or after the first evaluated day, so a security needs only its newest
+// price before that day (a readable one: dayKeyOfText's shape) and its prices from that day to the
+// last, each by a seek on the (security_id, date) index.
+constexpr const char* kLastPriceBefore =
+    "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date < ?2 "
+    "AND date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' ORDER BY date DESC LIMIT 1";
+constexpr const char* kPricesBetween =
+    "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date >= ?2 AND date <= ?3 "
+    "ORDER BY date ASC";
 
 std::int64_t dayKey(const LocalDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
 
@@ -71,6 +77,9 @@ struct Pair {
     ShareQuantity shares{};
     MoneyAmount basis{};
     bool changed = false;
+    // The last market value taken, kept while neither the shares nor the price move.
+    std::optional<std::pair<ShareQuantity, MoneyAmount>> valuedAt{};
+    MoneyAmount value{};
 };
 
 std::vector<LocalDate> evaluationDates(const LocalDate& start, const LocalDate& end, int maxPoints,
@@ -158,7 +167,15 @@ public:
                 pair.prices->advanceTo(day);
                 price = pair.prices->known;
             }
-            point.marketValue += price ? shares.marketValue(*price) : basis;
+            if (!price) {
+                point.marketValue += basis;
+                continue;
+            }
+            if (!pair.valuedAt || pair.valuedAt->first != shares || pair.valuedAt->second != *price) {
+                pair.value = shares.marketValue(*price);
+                pair.valuedAt = std::pair(shares, *price);
+            }
+            point.marketValue += pair.value;
         }
         point.cashBalance = m_cash;
         point.totalValue = point.marketValue + point.cashBalance;
@@ -226,14 +243,19 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
         std::stable_sort(register_.begin(), register_.end(),
                          [](const DatedAmount& a, const DatedAmount& b) { return a.date < b.date; });
 
+        const QString first = std::min(startDate, endDate).isoString();
         QHash<QString, PriceSeries> prices;
         for (const QString& securityId : named) {
-            Statement statement = c.prepare(kPricesThrough);
-            statement.bindAll({securityId, end});
             PriceSeries series;
-            while (statement.step())
-                if (const auto day = dayKeyOfText(statement.columnText(0)))
-                    series.points.emplace_back(*day, MoneyAmount::fromRaw(statement.columnInt64(1)));
+            const auto read = [&](const char* sql, std::initializer_list<SqlValue> arguments) {
+                Statement statement = c.prepare(sql);
+                statement.bindAll(arguments);
+                while (statement.step())
+                    if (const auto day = dayKeyOfText(statement.columnText(0)))
+                        series.points.emplace_back(*day, MoneyAmount::fromRaw(statement.columnInt64(1)));
+            };
+            read(kLastPriceBefore, {securityId, first});
+            read(kPricesBetween, {securityId, first, end});
             prices.insert(securityId, std::move(series));
         }
 

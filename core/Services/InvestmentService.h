@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Account.h"
 #include "Models/HoldingsImportMode.h"
 #include "Models/HoldingsImportResult.h"
 #include "Models/InvestmentTransaction.h"
@@ -130,6 +131,21 @@ public:
     // total (or shares x price + commission when no positive total is stored) and a sale brings its
     // total (or shares x price - commission, not below zero). Share movements change nothing.
     [[nodiscard]] static MoneyAmount investmentCashDelta(const QString& accountId, Connection& connection);
+    // What the account balances add for an account with investment history: its
+    // investmentCashDelta, its holdingsMarketValue as of today and its number of investment
+    // transactions.
+    struct InvestmentBalance {
+        MoneyAmount cash{};
+        MoneyAmount holdings{};
+        std::int64_t entryCount = 0;
+
+        bool operator==(const InvestmentBalance&) const = default;
+    };
+    // The balance additions of the given accounts (any type) that have investment transactions,
+    // by account id: the same figures as the per-account functions, from one read of the
+    // securities, the accounts' transactions and one price seek per held security.
+    [[nodiscard]] static QHash<QString, InvestmentBalance> investmentBalances(const std::vector<Account>& accounts,
+                                                                              Connection& connection);
     // The newest `limitPerSecurity` (at least 1) prices of each security on or before the day,
     // oldest first; securities without one have no key. One index seek per security.
     [[nodiscard]] static QHash<QString, std::vector<SecurityPrice>>
@@ -178,6 +194,9 @@ private:
     [[nodiscard]] static PortfolioEngine::EvaluationInput evaluationInput(const std::optional<QString>& accountId,
                                                                           const LocalDate& asOf, Connection& connection,
                                                                           bool valueOnly);
+    // The same for the given accounts, whatever their type or state.
+    [[nodiscard]] static PortfolioEngine::EvaluationInput
+    evaluationInput(std::vector<Account> accounts, const LocalDate& asOf, Connection& connection, bool valueOnly);
 
     // The account's investment transactions (those dated by `through` when given), decoded by
     // column position with the rules of InvestmentTransaction::fromRow: the snapshot, the cash and

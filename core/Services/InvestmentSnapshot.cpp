@@ -148,15 +148,23 @@ InvestmentService::fetchRecentPricesBySecurity(int limitPerSecurity, const Local
 PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(const std::optional<QString>& accountId,
                                                                     const LocalDate& asOf, Connection& connection,
                                                                     bool valueOnly) {
-    const std::optional<LocalDate> cutoff = cutoffFor(asOf);
-    PortfolioEngine::EvaluationInput input;
-    input.asOfDate = asOf;
+    std::vector<Account> accounts;
     for (Account& account : AccountService::fetchAccounts(connection, true)) {
         const bool kept = accountId ? account.id == *accountId
                                     : group(account.type) == AccountGroup::investments && !account.isClosed;
         if (kept)
-            input.accounts.push_back(std::move(account));
+            accounts.push_back(std::move(account));
     }
+    return evaluationInput(std::move(accounts), asOf, connection, valueOnly);
+}
+
+PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<Account> accounts,
+                                                                    const LocalDate& asOf, Connection& connection,
+                                                                    bool valueOnly) {
+    const std::optional<LocalDate> cutoff = cutoffFor(asOf);
+    PortfolioEngine::EvaluationInput input;
+    input.asOfDate = asOf;
+    input.accounts = std::move(accounts);
     for (const SqlRow& row : connection.fetchAll(kAllSecurities))
         input.securities.push_back(Security::fromRow(row));
 
@@ -201,6 +209,23 @@ PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>&
 MoneyAmount InvestmentService::holdingsMarketValue(const QString& accountId, const LocalDate& asOf,
                                                    Connection& connection) {
     return PortfolioEngine::totalMarketValue(evaluationInput(accountId, asOf, connection, true));
+}
+
+QHash<QString, InvestmentService::InvestmentBalance>
+InvestmentService::investmentBalances(const std::vector<Account>& accounts, Connection& connection) {
+    QHash<QString, InvestmentBalance> balances;
+    if (accounts.empty())
+        return balances;
+    const PortfolioEngine::EvaluationInput input = evaluationInput(accounts, LocalDate::today(), connection, true);
+    for (const InvestmentTransaction& t : input.transactions) {
+        InvestmentBalance& balance = balances[t.accountId];
+        balance.cash += t.cashEffect();
+        ++balance.entryCount;
+    }
+    const QHash<QString, MoneyAmount> values = PortfolioEngine::marketValuesByAccount(input);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        balances[it.key()].holdings = it.value();
+    return balances;
 }
 
 PortfolioSnapshot InvestmentService::fetchPortfolioSnapshot(const std::optional<QString>& accountId,

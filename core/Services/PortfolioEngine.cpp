@@ -90,6 +90,7 @@ public:
 
     PortfolioSnapshot snapshot();
     MoneyAmount marketValue() const;
+    QHash<QString, MoneyAmount> marketValuesByAccount() const;
 
 private:
     QString accountName(const QString& accountId) const {
@@ -393,6 +394,14 @@ MoneyAmount Replay::marketValue() const {
     return total;
 }
 
+QHash<QString, MoneyAmount> Replay::marketValuesByAccount() const {
+    QHash<QString, MoneyAmount> totals;
+    for (const auto& [key, h] : m_holdings)
+        if (const std::optional<Valued> v = valued(h))
+            totals[h.accountId] += v->shares.marketValue(v->price);
+    return totals;
+}
+
 PortfolioSnapshot Replay::snapshot() {
     PortfolioSnapshot s;
     std::array<MoneyAmount, allAssetClasses().size()> byClass{};
@@ -509,6 +518,12 @@ MoneyAmount totalMarketValue(const EvaluationInput& input) {
     Replay replay(input, true);
     replay.run();
     return replay.marketValue();
+}
+
+QHash<QString, MoneyAmount> marketValuesByAccount(const EvaluationInput& input) {
+    Replay replay(input, true);
+    replay.run();
+    return replay.marketValuesByAccount();
 }
 
 } // namespace ledra::PortfolioEngine

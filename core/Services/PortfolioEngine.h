@@ -79,6 +79,11 @@ struct CashFlow {
 // valuation, with no gain events, lots, measures or watchlist built. The account balances need
 // only this for every investment account.
 [[nodiscard]] MoneyAmount totalMarketValue(const EvaluationInput& input);
+// The same value split by account: each input account with a valued holding maps to the market
+// value of its holdings, exactly what totalMarketValue gives for an input of that account and its
+// transactions alone (holdings never mix accounts). The account balances value every investment
+// account from one input.
+[[nodiscard]] QHash<QString, MoneyAmount> marketValuesByAccount(const EvaluationInput& input);
 
 // Relieves `sharesToSell` from the holding's lots (acquisition order) by `method`, changing the list
 // in place, and returns the gain events in creation order. The proceeds are spread over the shares

@@ -54,10 +54,11 @@ constexpr const char* kReportSetLines =
 #undef LEDRA_REPORT_SET_CONDITIONS
 constexpr const char* kReimbursementDeposits =
     "SELECT DISTINCT t.rowid FROM expense_report_reimbursements r JOIN transactions t ON t.id = r.transaction_id";
-// SQLite's SUM fails on an overflow rather than wrapping.
-constexpr const char* kLedgerByAccountMonth =
-    "SELECT account_id, substr(date, 1, 7), SUM(amount) FROM transactions WHERE status <> 'void' AND date <= ?1 "
-    "GROUP BY account_id, substr(date, 1, 7)";
+// One account's ledger summed by day, in date order straight from the register index (grouping by
+// month instead would sort every line again). SQLite's SUM fails on an overflow rather than wrapping.
+constexpr const char* kLedgerByDay =
+    "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void' AND date <= ?2 "
+    "GROUP BY date";
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
 
@@ -395,27 +396,37 @@ std::vector<NetWorthHistoryRow> ReportService::netWorthOverTime(std::int64_t mon
         // last is a month end, so a month's entries all count from the first report date on or
         // after that month's end (the last date for its own month).
         QHash<QString, std::vector<MoneyAmount>> changes;
-        Statement statement = connection.prepare(kLedgerByAccountMonth);
-        statement.bindAll({asOf.toSqlValue()});
-        while (statement.step()) {
-            const QString accountId = statement.columnText(0);
-            if (!ledgerAccounts.contains(accountId))
-                continue;
-            const QString month = statement.columnText(1);
-            bool yearOk = false;
-            bool monthOk = false;
-            const std::int64_t year = month.left(4).toLongLong(&yearOk);
-            const std::int64_t number = month.mid(5, 2).toLongLong(&monthOk);
-            if (!yearOk || !monthOk || number < 1 || number > 12)
-                continue;
-            const LocalDate monthEnd(year, number, RecurrenceEngine::daysInMonth(year, number));
-            const auto first = std::lower_bound(dates.begin(), dates.end(), std::min(monthEnd, asOf));
-            if (first == dates.end())
-                continue;
-            std::vector<MoneyAmount>& account = changes[accountId];
-            if (account.empty())
-                account.resize(dates.size());
-            account[static_cast<std::size_t>(first - dates.begin())] += MoneyAmount::fromRaw(statement.columnInt64(2));
+        for (const Account* ledgerAccount : std::as_const(ledgerAccounts)) {
+            Statement statement = connection.prepare(kLedgerByDay);
+            statement.bindAll({ledgerAccount->id, asOf.toSqlValue()});
+            std::vector<MoneyAmount>* account = nullptr;
+            // Days come in order, so a month's days follow each other and its bucket is found once.
+            std::optional<QString> previousMonth;
+            std::size_t bucket = dates.size();
+            while (statement.step()) {
+                const QString month = statement.columnText(0).left(7);
+                const MoneyAmount amount = MoneyAmount::fromRaw(statement.columnInt64(1));
+                if (!previousMonth || *previousMonth != month) {
+                    previousMonth = month;
+                    bucket = dates.size();
+                    bool yearOk = false;
+                    bool monthOk = false;
+                    const std::int64_t year = month.left(4).toLongLong(&yearOk);
+                    const std::int64_t number = month.mid(5, 2).toLongLong(&monthOk);
+                    if (!yearOk || !monthOk || number < 1 || number > 12)
+                        continue;
+                    const LocalDate monthEnd(year, number, RecurrenceEngine::daysInMonth(year, number));
+                    bucket = static_cast<std::size_t>(
+                        std::lower_bound(dates.begin(), dates.end(), std::min(monthEnd, asOf)) - dates.begin());
+                }
+                if (bucket == dates.size())
+                    continue;
+                if (!account) {
+                    account = &changes[ledgerAccount->id];
+                    account->resize(dates.size());
+                }
+                (*account)[bucket] += amount;
+            }
         }
         for (const Account* account : std::as_const(ledgerAccounts)) {
             const auto found = changes.constFind(account->id);

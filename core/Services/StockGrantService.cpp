@@ -527,15 +527,14 @@ StockGrantService::SummaryRows StockGrantService::loadSummaryRows(Connection& c,
     return rows;
 }
 
-StockGrantPortfolioSummary StockGrantService::buildSummary(const SummaryRows& rows,
-                                                           const PriceOverrides& whatIfPriceOverrides,
+StockGrantPortfolioSummary StockGrantService::buildSummary(SummaryRows rows, const PriceOverrides& whatIfPriceOverrides,
                                                            std::optional<double> detectedMarginalRatePct,
                                                            const LocalDate& asOf) {
     if (rows.grants.empty())
         return StockGrantPortfolioSummary::empty();
 
-    QHash<QString, std::vector<const VestingTranche*>> tranchesByGrant;
-    for (const VestingTranche& tranche : rows.tranches)
+    QHash<QString, std::vector<VestingTranche*>> tranchesByGrant;
+    for (VestingTranche& tranche : rows.tranches)
         tranchesByGrant[tranche.grantId].push_back(&tranche);
     QHash<QString, const Security*> securityBySymbol;
     for (const Security& security : rows.securities)
@@ -567,8 +566,9 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(const SummaryRows& ro
         const bool priced = summary.effectiveValuePerShare.isPositive() || price.whatIf;
         const std::optional<Decimal> withholding = Decimal::fromDouble(grant.defaultWithholdingPct);
 
-        for (const VestingTranche* tranche : tranchesByGrant.value(grant.id)) {
-            summary.tranches.push_back(*tranche);
+        static const std::vector<VestingTranche*> kNoTranches;
+        const auto found = tranchesByGrant.constFind(grant.id);
+        for (VestingTranche* tranche : found == tranchesByGrant.cend() ? kNoTranches : *found) {
             const ShareQuantity shares = tranche->shares;
             const LocalDate& day = tranche->vestDate;
             const std::int64_t quarter = (day.month - 1) / 3 + 1;
@@ -611,6 +611,7 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(const SummaryRows& ro
                 summary.forfeitedShares += shares;
                 break;
             }
+            summary.tranches.push_back(std::move(*tranche));
         }
         if (!summary.nextVestingTranche) {
             for (const VestingTranche& tranche : summary.tranches)
@@ -678,8 +679,8 @@ StockGrantPortfolioSummary StockGrantService::fetchSummary(const PriceOverrides&
             marginalRate.reset();
         }
     }
-    const SummaryRows rows = m_writer.read([&](Connection& c) { return loadSummaryRows(c, asOf); });
-    return buildSummary(rows, whatIfPriceOverrides, marginalRate, asOf);
+    SummaryRows rows = m_writer.read([&](Connection& c) { return loadSummaryRows(c, asOf); });
+    return buildSummary(std::move(rows), whatIfPriceOverrides, marginalRate, asOf);
 }
 
 ObservationToken StockGrantService::observeSummary(const PriceOverrides& whatIfPriceOverrides, QObject* context,

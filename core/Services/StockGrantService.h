@@ -91,8 +91,8 @@ public:
         QHash<QString, SecurityPrice> latestPrice{}; // newest on or before the day, by security id
     };
     [[nodiscard]] static SummaryRows loadSummaryRows(Connection& connection, const LocalDate& asOf);
-    // The summary as a pure function of the loaded rows.
-    [[nodiscard]] static StockGrantPortfolioSummary buildSummary(const SummaryRows& rows,
+    // The summary as a pure function of the loaded rows (taken by value: the tranches move into it).
+    [[nodiscard]] static StockGrantPortfolioSummary buildSummary(SummaryRows rows,
                                                                  const PriceOverrides& whatIfPriceOverrides,
                                                                  std::optional<double> detectedMarginalRatePct,
                                                                  const LocalDate& asOf);

@@ -3,6 +3,7 @@
 #include "AccountTestRows.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
+#include "Services/InvestmentService.h"
 #include "TestVault.h"
 
 #include <QObject>
@@ -19,8 +20,10 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 using namespace ledra;
 using ledra::testing::insertInvestment;
+using ledra::testing::insertPrice;
 using ledra::testing::insertSecurity;
 using ledra::testing::insertTransaction;
+using ledra::testing::InvestmentRow;
 using ledra::testing::investmentRow;
 
 namespace {
@@ -103,6 +106,110 @@ TEST_F(AccountServiceTest, InvestmentAccountsAddTheirCashAndHoldings) {
     EXPECT_EQ(summaryOf(checking).transactionCount, 0);
     EXPECT_EQ(summaryOf(create(QStringLiteral("Idle"), AccountType::investment, dollars(5))).currentBalance,
               dollars(5));
+}
+
+// The list values every investment account from one read; each must come out as the account's
+// own investment cash and holdings, valued alone, would make it.
+TEST_F(AccountServiceTest, TheListValuesEachInvestmentAccountAsItWouldAlone) {
+    const QString acme = insertSecurity(*m_writer, QStringLiteral("ACME"));
+    const QString bolt = insertSecurity(*m_writer, QStringLiteral("BOLT"));
+    const QString unpriced = insertSecurity(*m_writer, QStringLiteral("NOPR"));
+    insertPrice(*m_writer, acme, QStringLiteral("2024-01-10"), MoneyAmount::fromRaw(40 * kUnit));
+    insertPrice(*m_writer, acme, QStringLiteral("2024-02-10"), MoneyAmount::fromRaw(45 * kUnit + 1234));
+    insertPrice(*m_writer, bolt, QStringLiteral("2024-01-05"), MoneyAmount::fromRaw(7 * kUnit + 3));
+    insertPrice(*m_writer, bolt, QStringLiteral("9999-01-01"), MoneyAmount::fromRaw(99 * kUnit));
+
+    const Account checking = create(QStringLiteral("Checking"), AccountType::checking, dollars(10));
+    insertTransaction(*m_writer, checking.id, dollars(25), TransactionStatus::cleared);
+    const Account brokerage = create(QStringLiteral("Brokerage"), AccountType::investment, dollars(1000));
+    const Account retirement = create(QStringLiteral("Retirement"), AccountType::retirement);
+    const Account college = create(QStringLiteral("College"), AccountType::education, dollars(3));
+    const Account idle = create(QStringLiteral("Idle"), AccountType::investment, dollars(5));
+    insertTransaction(*m_writer, brokerage.id, dollars(-40), TransactionStatus::reconciled);
+
+    const auto row = [](const char* action, const QString& security, std::int64_t shares, std::int64_t total,
+                        const char* date, const char* created, const char* method = "fifo") {
+        InvestmentRow r = investmentRow(QString::fromLatin1(action), security, shares, total);
+        r.date = QString::fromLatin1(date);
+        r.createdAt = QString::fromLatin1(created);
+        r.costBasisMethod = QString::fromLatin1(method);
+        return r;
+    };
+    // The same securities in several accounts, sold by different methods, split and paid out.
+    for (const Account* account : {&brokerage, &retirement, &college}) {
+        insertInvestment(*m_writer, account->id,
+                         investmentRow(QStringLiteral("cashIn"), std::nullopt, 0, 5000 * kUnit));
+        insertInvestment(*m_writer, account->id,
+                         row("buy", acme, 10 * kShare, 333 * kUnit + 7, "2023-03-01", "2023-03-01 09:00:00.000"));
+        insertInvestment(*m_writer, account->id,
+                         row("buy", acme, 5 * kShare + 1, 260 * kUnit, "2023-06-01", "2023-06-01 09:00:00.000"));
+    }
+    insertInvestment(*m_writer, brokerage.id,
+                     row("sell", acme, 7 * kShare, 301 * kUnit, "2024-01-15", "2024-01-15 09:00:00.000", "lifo"));
+    insertInvestment(*m_writer, brokerage.id,
+                     row("buy", bolt, 3 * kShare / 2, 11 * kUnit, "2024-01-03", "2024-01-03 09:00:00.000"));
+    insertInvestment(*m_writer, brokerage.id,
+                     row("buy", unpriced, 4 * kShare, 90 * kUnit + 1, "2024-01-04", "2024-01-04 09:00:00.000"));
+    insertInvestment(*m_writer, retirement.id,
+                     row("stockSplit", acme, 3 * kShare, 0, "2023-09-01", "2023-09-01 09:00:00.000"));
+    insertInvestment(
+        *m_writer, retirement.id,
+        row("sell", acme, 20 * kShare, 800 * kUnit, "2024-02-01", "2024-02-01 09:00:00.000", "averageCost"));
+    insertInvestment(*m_writer, retirement.id,
+                     row("dividend", acme, 0, 12 * kUnit, "2024-02-02", "2024-02-02 09:00:00.000"));
+    insertInvestment(*m_writer, college.id,
+                     row("removeShares", acme, 12 * kShare + 1, 0, "2024-02-03", "2024-02-03 09:00:00.000"));
+    m_accounts.setClosed(college.id, true);
+
+    // Each account on its own: its register, then its investment cash, its holdings valued today
+    // and its investment entries.
+    const auto alone = [&](const Account& account) {
+        return m_writer->read([&](Connection& c) {
+            const std::optional<Account> stored = AccountService::fetchAccount(account.id, c);
+            std::int64_t register_ = 0;
+            std::int64_t cleared = 0;
+            std::int64_t reconciled = 0;
+            std::int64_t count = 0;
+            for (const SqlRow& line :
+                 c.fetchAll("SELECT amount, status FROM transactions WHERE account_id = ?1", {account.id})) {
+                const std::int64_t amount = *line.integer(u"amount");
+                const QString status = *line.text(u"status");
+                register_ += status != u"void" ? amount : 0;
+                cleared += status == u"cleared" || status == u"reconciled" ? amount : 0;
+                reconciled += status == u"reconciled" ? amount : 0;
+                ++count;
+            }
+            MoneyAmount extra;
+            const std::int64_t entries =
+                *c.fetchInt("SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1", {account.id});
+            if (group(account.type) == AccountGroup::investments && entries > 0) {
+                extra = InvestmentService::investmentCashDelta(account.id, c) +
+                        InvestmentService::holdingsMarketValue(account.id, LocalDate::today(), c);
+                count += entries;
+            }
+            return AccountSummary{.account = *stored,
+                                  .currentBalance = stored->openingBalance + MoneyAmount::fromRaw(register_) + extra,
+                                  .clearedBalance = stored->openingBalance + MoneyAmount::fromRaw(cleared) + extra,
+                                  .reconciledBalance =
+                                      stored->openingBalance + MoneyAmount::fromRaw(reconciled) + extra,
+                                  .transactionCount = count};
+        });
+    };
+
+    const std::vector<AccountSummary> all = m_accounts.fetchAccountSummaries(true);
+    ASSERT_EQ(all.size(), 5U);
+    for (const AccountSummary& summary : all) {
+        SCOPED_TRACE(summary.account.name.toStdString());
+        EXPECT_EQ(summary, alone(summary.account));
+        EXPECT_EQ(m_accounts.fetchSummary(summary.account.id), summary);
+    }
+    // Not a vacuous match: the holdings moved the investment balances off their cash.
+    for (const Account* account : {&brokerage, &retirement, &college}) {
+        const MoneyAmount holdings = m_writer->read(
+            [&](Connection& c) { return InvestmentService::holdingsMarketValue(account->id, LocalDate::today(), c); });
+        EXPECT_TRUE(holdings.isPositive()) << account->name.toStdString();
+    }
+    EXPECT_EQ(m_accounts.fetchAccountSummaries(false).size(), 4U);
 }
 
 TEST_F(AccountServiceTest, AbsurdAmountsGiveAnErrorNeverAWrappedBalance) {

@@ -103,3 +103,38 @@ TEST_F(InvestmentHistory, LifoSplitsAndReturnsOfCapitalShapeTheLots) {
               units(-2300 + 100 + 1));
     EXPECT_EQ(history(closed, LocalDate(2024, 1, 14), LocalDate(2024, 1, 14))[0].cashBalance, units(100));
 }
+
+// Only the newest readable price before the first day and the prices of the span itself count:
+// an older one carries into the span, a later one waits for its day, one after the end never shows.
+TEST_F(InvestmentHistory, EachDayTakesTheNewestPriceOnOrBeforeIt) {
+    const QString account = newAccount();
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, LocalDate(2023, 11, 1), shares(10), units(400)));
+    for (const auto& [date, price] : std::vector<std::pair<LocalDate, std::int64_t>>{{LocalDate(2023, 12, 1), 50},
+                                                                                     {LocalDate(2023, 12, 20), 60},
+                                                                                     {LocalDate(2024, 1, 15), 70},
+                                                                                     {LocalDate(2024, 4, 1), 80},
+                                                                                     {LocalDate(2024, 6, 1), 999}})
+        (void)investments().recordPrice(acme.id, date, units(price), QStringLiteral("manual"));
+    // A stored day that cannot be read sorts after the newest readable one before the span.
+    writer().write([&](Connection& c) {
+        c.execute("INSERT INTO security_prices (id, security_id, date, price) VALUES (?1, ?2, '2023-12-3', ?3)",
+                  {newRecordId(), acme.id, units(1).rawValue()});
+    });
+
+    const auto points = history(account, LocalDate(2024, 1, 1), LocalDate(2024, 5, 1), 5);
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.front().date, LocalDate(2024, 1, 1));
+    EXPECT_EQ(points.front().marketValue, units(600));
+    for (const PortfolioHistoryPoint& p : points) {
+        SCOPED_TRACE(p.date.isoString().toStdString());
+        const std::int64_t expected = p.date < LocalDate(2024, 1, 15) ? 60 : p.date < LocalDate(2024, 4, 1) ? 70 : 80;
+        EXPECT_EQ(p.marketValue, units(10 * expected));
+    }
+    EXPECT_EQ(points.back().marketValue, units(800));
+    // An end before the start is valued on the end alone, never at a price after it.
+    const auto reversed = history(account, LocalDate(2024, 5, 1), LocalDate(2024, 3, 1));
+    ASSERT_EQ(reversed.size(), 1U);
+    EXPECT_EQ(reversed[0].marketValue, units(700));
+    EXPECT_EQ(history(account, LocalDate(2023, 12, 1), LocalDate(2023, 12, 1)).back().marketValue, units(500));
+}

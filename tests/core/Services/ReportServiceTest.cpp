@@ -212,6 +212,31 @@ TEST_F(ReportServiceTest, NetWorthAtMonthEndsAndToday) {
     EXPECT_EQ(m_reports.netWorthOverTime(100, m_asOf).size(), 60u);
 }
 
+// Each account's lines count from the first report date on or after their month's end: earlier
+// months all at the first date, a line on a month end at that date, none after the last date; a
+// stored day is placed by its first seven characters, as a month, or left out when they are none.
+TEST_F(ReportServiceTest, NetWorthPlacesEachLineAtItsMonthEnd) {
+    save(at(2023, 12, 15, draft(m_checking, usd(100), QStringLiteral("Gift"), TransactionKind::deposit)));
+    save(at(2024, 1, 31, draft(m_checking, usd(-25), QStringLiteral("Shop"))));
+    save(at(2024, 2, 10, draft(m_card, usd(-40), QStringLiteral("Shop"))));
+    save(at(2024, 3, 20, draft(m_checking, usd(999), QStringLiteral("Later"), TransactionKind::deposit)));
+    craft("UPDATE transactions SET date = '2024-02' WHERE id = ?1",
+          {save(at(2024, 1, 2, draft(m_checking, usd(7), QStringLiteral("Short"), TransactionKind::deposit))).id});
+    craft("UPDATE transactions SET date = '20x4-01-05' WHERE id = ?1",
+          {save(at(2024, 1, 3, draft(m_checking, usd(-3000), QStringLiteral("Odd")))).id});
+
+    const std::vector<NetWorthHistoryRow> rows = m_reports.netWorthOverTime(3, m_asOf);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].date, LocalDate(2024, 1, 31));
+    EXPECT_EQ(rows[0].assets, usd(1000 + 100 - 25));
+    EXPECT_TRUE(rows[0].liabilities.isZero());
+    EXPECT_EQ(rows[1].assets, usd(1075 - 10 + 7));
+    EXPECT_EQ(rows[1].liabilities, usd(40));
+    EXPECT_EQ(rows[2].assets, usd(2450 + 100 - 25 + 7));
+    EXPECT_EQ(rows[2].liabilities, usd(300 + 40));
+    EXPECT_EQ(rows[2].netWorth, usd(2532 - 340));
+}
+
 TEST_F(ReportServiceTest, TaxSummaryNetsEachLine) {
     const TaxReportSummary summary = m_reports.taxSummary(checkingOnly(), m_asOf);
     EXPECT_EQ(summary.startDate, LocalDate(2024, 3, 1));
