@@ -33,8 +33,9 @@ TEST(LoanPresentation, ThinsTheChartToAboutSixtyRowsKeepingTheLast) {
         const auto kept = sampleAmortization(scheduleOf(c.rows));
         ASSERT_EQ(kept.size(), c.kept);
         EXPECT_EQ(kept.back().paymentNumber, c.rows);
-        if (kept.size() > 1)
+        if (kept.size() > 1) {
             EXPECT_EQ(kept[1].paymentNumber, c.secondNumber);
+        }
     }
 }
 

@@ -532,8 +532,9 @@ TEST_F(StockGrantSummaryTest, PriceCases) {
         EXPECT_EQ(summary.grants[0].currentSharePrice, MoneyAmount::fromRaw(c.price * kUnit));
         EXPECT_EQ(summary.grants[0].priceSourceLabel, QString::fromUtf8(c.label));
         EXPECT_EQ(summary.grants[0].isUsingWhatIfPrice, c.whatIf.has_value());
-        if (c.whatIf)
+        if (c.whatIf) {
             EXPECT_EQ(summary.grants[0].currentPriceDate, kAsOf);
+        }
     }
 }
 
