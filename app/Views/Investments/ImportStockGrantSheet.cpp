@@ -103,7 +103,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
     m_chooseButton =
-        button(QStringLiteral("Choose PDF(s)\u2026"), QStringLiteral("choosePDFs"), QStringLiteral("doc.badge.plus"));
+        button(QStringLiteral("Choose PDFs\u2026"), QStringLiteral("choosePDFs"), QStringLiteral("doc.badge.plus"));
     m_chooseButton->setAutoDefault(false);
     header->addWidget(m_chooseButton, 0, Qt::AlignTop);
     column->addLayout(header);
@@ -124,7 +124,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         m_dropIcon = plainLabel({}, QStringLiteral("dropZoneIcon"));
         m_dropIcon->setPixmap(symbolIcon(QStringLiteral("doc.text.viewfinder"), *style()).pixmap(46, 46));
         lines->addWidget(m_dropIcon, 0, Qt::AlignHCenter);
-        QLabel* dropTitle = plainLabel(QStringLiteral("Drop Stock Grant Agreement PDF(s) Here"));
+        QLabel* dropTitle = plainLabel(QStringLiteral("Drop Stock Grant Agreement PDFs Here"));
         QFont bold = dropTitle->font();
         bold.setBold(true);
         dropTitle->setFont(bold);
@@ -137,7 +137,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         text->setAlignment(Qt::AlignHCenter);
         text->setFixedWidth(480);
         lines->addWidget(text, 0, Qt::AlignHCenter);
-        QPushButton* select = button(QStringLiteral("Select Grant PDF(s)\u2026"), QStringLiteral("selectGrantPDFs"),
+        QPushButton* select = button(QStringLiteral("Select Grant PDFs\u2026"), QStringLiteral("selectGrantPDFs"),
                                      QStringLiteral("folder"), true);
         select->setAutoDefault(false);
         lines->addWidget(select, 0, Qt::AlignHCenter);
@@ -430,7 +430,7 @@ void ImportStockGrantSheet::openPDFPicker() {
         return;
     const QStringList paths =
         m_openFiles ? m_openFiles(this)
-                    : QFileDialog::getOpenFileNames(this, QStringLiteral("Select Stock Grant Agreement PDF(s)"),
+                    : QFileDialog::getOpenFileNames(this, QStringLiteral("Select Stock Grant Agreement PDFs"),
                                                     QString(), QStringLiteral("PDF Documents (*.pdf *.PDF)"));
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -711,7 +711,7 @@ void ImportStockGrantSheet::dropEvent(QDropEvent* event) {
 }
 
 void ImportStockGrantSheet::refresh() {
-    m_chooseButton->setText(m_items.empty() ? QStringLiteral("Choose PDF(s)\u2026")
+    m_chooseButton->setText(m_items.empty() ? QStringLiteral("Choose PDFs\u2026")
                                             : QStringLiteral("Add More PDFs\u2026"));
     m_chooseButton->setEnabled(!m_isParsing && !m_isImporting);
     if (m_isParsing) {
