@@ -201,6 +201,7 @@ QWidget* HomeWhatIfCard::makeWithdrawalPage() {
     horizon->addWidget(m_horizon);
     column->addLayout(horizon);
     m_withdrawalResult = resultPanel(*column, body);
+    column->addStretch(1);
     return body;
 }
 
@@ -225,6 +226,7 @@ QWidget* HomeWhatIfCard::makeExtraDebtPage() {
     m_extraDebtResult = new QVBoxLayout;
     m_extraDebtResult->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_extraDebtResult);
+    column->addStretch(1);
     return body;
 }
 
@@ -243,6 +245,7 @@ QWidget* HomeWhatIfCard::makeAffordabilityPage() {
     row->addStretch(1);
     column->addLayout(row);
     m_affordabilityResult = resultPanel(*column, body);
+    column->addStretch(1);
     return body;
 }
 
@@ -251,6 +254,7 @@ QWidget* HomeWhatIfCard::makeRunwayPage() {
     QWidget* body = page(QStringLiteral("emergencyRunwayBody"),
                          QStringLiteral("How many months would my liquid cash cover?"), &column);
     m_runwayResult = resultPanel(*column, body);
+    column->addStretch(1);
     return body;
 }
 
@@ -258,6 +262,12 @@ void HomeWhatIfCard::refresh() {
     const Scenario current = m_model.scenario();
     for (std::size_t i = 0; i < m_pills.size(); ++i)
         m_pills[i]->setChecked(HomeWhatIfCardModel::kScenarios[i] == current);
+    const int shown = static_cast<int>(current);
+    // The stack takes the height of the body on show, not of its tallest body.
+    for (int i = 0; i < m_bodies->count(); ++i)
+        m_bodies->widget(i)->setSizePolicy(QSizePolicy::Preferred,
+                                           i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_bodies->updateGeometry();
     switch (current) {
     case Scenario::savingsWithdrawal:
         m_bodies->setCurrentIndex(0);

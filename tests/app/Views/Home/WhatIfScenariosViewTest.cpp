@@ -123,7 +123,14 @@ TEST_F(WhatIfScenariosView, TheHomeCardSwitchesScenariosAndKeepsItsInputs) {
     auto* lab = testing::visibleSheet<WhatIfScenarioLabSheet>(home);
     ASSERT_NE(lab, nullptr);
     EXPECT_EQ(lab->model().selected(), LabScenario::emergencyRunway);
-    EXPECT_EQ(lab->findChild<QListWidget*>(QStringLiteral("scenarioList"))->currentRow(), 2);
+    auto* list = lab->findChild<QListWidget*>(QStringLiteral("scenarioList"));
+    EXPECT_EQ(list->currentRow(), 2);
+    const QWidget* row = list->itemWidget(list->item(2));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("scenarioSymbol"))->property("tint").toString(),
+              QStringLiteral("accent"));
+    EXPECT_EQ(list->itemWidget(list->item(0))->findChild<QLabel*>(QStringLiteral("scenarioSymbol"))->property("tint"),
+              QStringLiteral("secondary"));
     lab->findChild<QPushButton*>(QStringLiteral("doneButton"))->click();
     testing::settleClosedSheets();
     EXPECT_EQ(testing::visibleSheet<WhatIfScenarioLabSheet>(home), nullptr);
