@@ -1,5 +1,9 @@
 #include "../../AppTestSupport.h"
 
+#include "Models/BudgetItem.h"
+#include "Models/TransactionDraft.h"
+#include "Services/BudgetService.h"
+#include "Services/LedgerService.h"
 #include "ViewModels/HomeWhatIfCardModel.h"
 #include "ViewModels/WhatIfScenarioLabModel.h"
 #include "Views/Home/HomeOverviewView.h"
@@ -140,6 +144,45 @@ TEST_F(WhatIfScenariosView, TheHomeCardSwitchesScenariosAndKeepsItsInputs) {
     card = home.findChild<HomeWhatIfCard*>(QStringLiteral("whatIfScenariosModule"));
     card->findChild<QPushButton*>(QStringLiteral("openPlannerButton"))->click();
     EXPECT_EQ(fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::loansAndDebt));
+}
+
+QString verdictOf(HomeOverviewView& home) {
+    auto* card = home.findChild<HomeWhatIfCard*>(QStringLiteral("whatIfScenariosModule"));
+    card->findChild<QPushButton*>(QStringLiteral("scenarioPill2"))->click();
+    const auto* verdict = card->findChild<QLabel*>(QStringLiteral("affordabilityVerdict"));
+    return verdict ? verdict->text() : QString();
+}
+
+// The month's surplus reaches the card only when the month's budget has an income line: without
+// one, there is no income to judge against, and no verdict is given.
+TEST_F(WhatIfScenariosView, TheDashboardPassesTheSurplusOfAMonthWithIncome) {
+    {
+        HomeOverviewView home(fixture.state());
+        EXPECT_EQ(verdictOf(home), QString());
+    }
+    const LocalDate today = LocalDate::today();
+    QString salary;
+    for (const ledra::CategoryDisplayItem& item : fixture.state().categories())
+        if (item.category.kind == ledra::CategoryKind::income && salary.isEmpty())
+            salary = item.category.id;
+    ASSERT_FALSE(salary.isEmpty());
+    const ledra::Budget budget = fixture.vault().budgets().ensureActiveBudget(today.year);
+    (void)fixture.vault().budgets().saveBudgetItem(ledra::BudgetItem::make(QStringLiteral("INCOME-1"), budget.id,
+                                                                           salary, ledra::BudgetCadence::monthly,
+                                                                           3000_dollars, std::nullopt, false));
+    ledra::TransactionDraft pay;
+    pay.accountId = checking;
+    pay.date = today;
+    pay.payeeName = QStringLiteral("Employer");
+    pay.amount = 3000_dollars;
+    pay.kind = ledra::TransactionKind::deposit;
+    pay.categoryId = salary;
+    (void)fixture.vault().ledger().saveTransaction(pay);
+
+    HomeOverviewView home(fixture.state());
+    EXPECT_EQ(
+        verdictOf(home),
+        QStringLiteral("Fits within your current monthly cash surplus ($3,000.00), leaving $2,650.00/mo buffer."));
 }
 
 TEST_F(WhatIfScenariosView, TheLabShowsEachWorkspaceAndKeepsWhatWasTyped) {
