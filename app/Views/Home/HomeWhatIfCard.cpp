@@ -9,6 +9,7 @@
 #include "ViewModels/WhatIfScenarioLabModel.h"
 #include "Views/Home/HomeModuleCard.h"
 #include "Views/Home/HomeModuleRegistry.h"
+#include "Views/Home/SegmentedPicker.h"
 #include "Views/Home/WhatIfScenarioLabSheet.h"
 #include "Views/Home/WhatIfWidgets.h"
 #include "Views/Planning/PlanningWidgets.h"

@@ -2,6 +2,7 @@
 
 #include "ViewModels/FinancialCalculatorsModel.h"
 #include "ViewModels/SavingsGoalPresentation.h"
+#include "Views/Home/SegmentedPicker.h"
 #include "Views/Home/WhatIfWidgets.h"
 #include "Views/Planning/PlanningWidgets.h"
 
