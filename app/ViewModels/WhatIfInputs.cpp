@@ -75,23 +75,19 @@ std::optional<double> typedRate(const QString& text) {
     return readDecimalNumber(text);
 }
 
-namespace {
-
-bool isHeld(MoneyAmount amount) {
+bool isBeyondRange(MoneyAmount amount) {
     return amount.rawValue() == std::numeric_limits<std::int64_t>::max() ||
            amount.rawValue() == std::numeric_limits<std::int64_t>::min();
 }
 
-} // namespace
-
 QString usd(MoneyAmount amount, bool showPlusSign) {
-    if (isHeld(amount))
+    if (isBeyondRange(amount))
         return QStringLiteral("\u2014");
     return amount.formatted(QStringLiteral("USD"), showPlusSign, false);
 }
 
 QString money(MoneyAmount amount, const QString& currencyCode) {
-    if (isHeld(amount))
+    if (isBeyondRange(amount))
         return QStringLiteral("\u2014");
     return amount.formatted(currencyCode.isEmpty() ? QStringLiteral("USD") : currencyCode, false, false);
 }

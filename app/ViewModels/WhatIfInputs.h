@@ -80,6 +80,8 @@ inline constexpr double kDefaultCardAPR = 19.99;
 // number.
 [[nodiscard]] std::optional<double> typedRate(const QString& text);
 
+// A figure the planning arithmetic held at an end of the range of money: it ran beyond it.
+[[nodiscard]] bool isBeyondRange(ledra::MoneyAmount amount);
 // US dollars without sub-cents; "—" for a figure held at either end of the range of money, which
 // has no honest amount to show.
 [[nodiscard]] QString usd(ledra::MoneyAmount amount, bool showPlusSign = false);

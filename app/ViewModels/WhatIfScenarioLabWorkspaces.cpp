@@ -90,18 +90,23 @@ WhatIfScenarioLabModel::LumpSumWorkspace WhatIfScenarioLabModel::lumpSumWorkspac
     // The first of equal gains is the best.
     const auto best = std::max_element(options.begin(), options.end(),
                                        [](const auto& a, const auto& b) { return a.projectedGain < b.projectedGain; });
+    // A balance that grew beyond the range of money has no honest gain to show.
+    const auto gainText = [](const PlanningService::LumpSumOptionResult& option) {
+        return whatif::isBeyondRange(option.endingValue) ? QStringLiteral("\u2014")
+                                                         : QStringLiteral("+") + whatif::usd(option.projectedGain);
+    };
     for (auto option = options.begin(); option != options.end(); ++option)
         workspace.bars.push_back(
             {option->label + QStringLiteral(" (") + fixedDecimalText(option->ratePercent, 1) + QStringLiteral("%)"),
-             chartUnits(option->projectedGain), option == best,
-             QStringLiteral("+") + whatif::usd(option->projectedGain)});
+             whatif::isBeyondRange(option->endingValue) ? 0.0 : chartUnits(option->projectedGain), option == best,
+             gainText(*option)});
     if (best != options.end())
         workspace.banner = WhatIfBanner{
             QStringLiteral("checkmark.seal.fill"), SemanticColor::green,
             QStringLiteral("Mathematically, \u201C") + best->label + QStringLiteral("\u201D at ") +
                 fixedDecimalText(best->ratePercent, 2) + QStringLiteral("% delivers the largest ") + years +
-                QStringLiteral("-year benefit: +") + whatif::usd(best->projectedGain) + QStringLiteral(" on ") +
-                whatif::usd(amount) + QStringLiteral(". (Debt payoff is also a guaranteed, tax-free return!)")};
+                QStringLiteral("-year benefit: ") + gainText(*best) + QStringLiteral(" on ") + whatif::usd(amount) +
+                QStringLiteral(". (Debt payoff is also a guaranteed, tax-free return!)")};
     return workspace;
 }
 
@@ -221,15 +226,24 @@ WhatIfScenarioLabModel::APYWorkspace WhatIfScenarioLabModel::apyWorkspace() cons
     const double current = whatif::typedRate(text(Text::currentAPY)).value_or(0.5);
     const double target = whatif::typedRate(text(Text::targetAPY)).value_or(4.5);
     const PlanningService::APYUpgradeResult result = PlanningService::apyUpgradeImpact(balance, current, target);
+    // Either yield's five-year balance beyond the range of money leaves no honest difference.
+    const auto beyond = [&](double yield) {
+        return whatif::isBeyondRange(
+            PlanningService::compoundInterest(balance, MoneyAmount::zero(), std::max(yield, 0.0), 5).futureValue);
+    };
+    const bool unshowable = beyond(current) || beyond(target);
+    const auto shown = [&](MoneyAmount amount) {
+        return unshowable ? QStringLiteral("\u2014") : whatif::usd(amount, true);
+    };
     const auto tint = [](MoneyAmount amount) {
         return amount.isNegative() ? SemanticColor::orange : SemanticColor::green;
     };
     workspace.tiles = {
-        WhatIfFigure{QStringLiteral("Extra Interest (1 Yr)"), whatif::usd(result.oneYearExtraInterest, true),
+        WhatIfFigure{QStringLiteral("Extra Interest (1 Yr)"), shown(result.oneYearExtraInterest),
                      fixedDecimalText(current, 2) + QStringLiteral("% \u2192 ") + fixedDecimalText(target, 2) +
                          QStringLiteral("% APY"),
                      tint(result.oneYearExtraInterest)},
-        WhatIfFigure{QStringLiteral("Extra Interest (5 Yrs)"), whatif::usd(result.fiveYearExtraInterest, true),
+        WhatIfFigure{QStringLiteral("Extra Interest (5 Yrs)"), shown(result.fiveYearExtraInterest),
                      QStringLiteral("compounded monthly"), tint(result.fiveYearExtraInterest)},
     };
     return workspace;

@@ -542,6 +542,24 @@ TEST_F(WhatIfModels, LabAffordabilityAndRateShopper) {
     EXPECT_EQ(model->apyWorkspace().tiles[0].value, QStringLiteral("$0.00"));
 }
 
+// Balances that compound beyond the range of money show "—" rather than a wrong figure.
+TEST_F(WhatIfModels, FiguresBeyondTheRangeOfMoneyShowADash) {
+    const auto model = lab();
+    model->setText(Text::lumpHYSA, QStringLiteral("1e6"));
+    const auto lumpSum = model->lumpSumWorkspace();
+    ASSERT_EQ(lumpSum.bars.size(), 3U);
+    EXPECT_EQ(lumpSum.bars[1].annotation, QStringLiteral("\u2014"));
+    EXPECT_EQ(lumpSum.bars[1].gain, 0.0);
+    EXPECT_EQ(lumpSum.bars[0].annotation, QStringLiteral("+$8,473.22"));
+    model->setText(Text::targetAPY, QStringLiteral("1e6"));
+    EXPECT_EQ(model->apyWorkspace().tiles[0].value, QStringLiteral("\u2014"));
+    EXPECT_EQ(model->apyWorkspace().tiles[1].value, QStringLiteral("\u2014"));
+    model->setText(Text::newMonthly, QStringLiteral("900000000000000"));
+    EXPECT_EQ(model->affordabilityWorkspace().tiles[0].value, QStringLiteral("\u2014"));
+    model->setText(Text::withdraw, QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(model->withdrawalWorkspace().tiles[0].value, QStringLiteral("$0.00")) << "no amount, as typed";
+}
+
 TEST_F(WhatIfModels, LabBankingCashButton) {
     account(QStringLiteral("Everyday"), AccountType::checking, 4000);
     account(QStringLiteral("Rainy Day"), AccountType::savings, 8000);
