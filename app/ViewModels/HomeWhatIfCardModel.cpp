@@ -120,12 +120,16 @@ HomeWhatIfCardModel::HomeWhatIfCardModel(AppState& state, ledra::LedraVault& vau
 
 void HomeWhatIfCardModel::appear() {
     syncDefaultSavingsAccount();
-    recomputeDebtPreview();
-    loadAverageSpending();
+    if (m_scenario == Scenario::extraDebtPay)
+        recomputeDebtPreview();
+    else if (m_scenario == Scenario::emergencyRunway)
+        loadAverageSpending();
     Q_EMIT changed();
 }
 
 void HomeWhatIfCardModel::accountsChanged() {
+    // Every write to the accounts or their entries changes the summaries; the debts follow it.
+    m_debts.reset();
     std::vector<QString> ids;
     for (const ledra::AccountSummary& summary : depositAccounts())
         ids.push_back(summary.account.id);
@@ -231,8 +235,9 @@ void HomeWhatIfCardModel::syncDefaultSavingsAccount() {
 }
 
 void HomeWhatIfCardModel::recomputeDebtPreview() {
-    m_debtPlanPreview =
-        whatif::buildDebtPlan(m_vault, ledra::DebtPayoffStrategy::avalanche, m_extraDebtDollars, m_today());
+    if (!m_debts)
+        m_debts = whatif::readDebts(m_vault);
+    m_debtPlanPreview = whatif::debtPlan(*m_debts, ledra::DebtPayoffStrategy::avalanche, m_extraDebtDollars, m_today());
 }
 
 void HomeWhatIfCardModel::loadAverageSpending() {

@@ -95,8 +95,9 @@ public:
     [[nodiscard]] ledra::LedraVault& vault() const { return m_vault; }
     [[nodiscard]] const whatif::Today& today() const { return m_today; }
 
-    // The card came on screen: the savings account is checked, the debt preview built and the
-    // spending average loaded.
+    // The card came on screen: the savings account is checked, and what the scenario on show
+    // needs is loaded. The debt preview and the spending average are shown by their own scenarios
+    // only, and choosing either loads it afresh, so nothing is read for them before then.
     void appear();
 
     [[nodiscard]] Scenario scenario() const { return m_scenario; }
@@ -154,6 +155,8 @@ private:
     QString m_fallbackAPYText = QStringLiteral("4.25");
     ReplenishHorizon m_replenishHorizon = ReplenishHorizon::twelveMonths;
     double m_extraDebtDollars = 200;
+    // Read again after any change of the accounts or their entries; none until needed.
+    std::optional<WhatIfDebts> m_debts;
     WhatIfDebtPlan m_debtPlanPreview;
     QString m_newMonthlyCostText = QStringLiteral("350");
     ledra::MoneyAmount m_avgMonthlySpend = ledra::MoneyAmount::dollars(3500);

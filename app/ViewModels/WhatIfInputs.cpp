@@ -3,6 +3,7 @@
 #include "Models/Decimal.h"
 #include "Models/ReportFilter.h"
 #include "Persistence/LedraVault.h"
+#include "Services/LoanAndDebtEngine.h"
 #include "Services/LoanService.h"
 #include "Services/PlanningMoney.h"
 #include "Services/ReportService.h"
@@ -122,11 +123,22 @@ std::optional<std::vector<ledra::MonthlyCashFlowRow>> recentCashFlow(ledra::Ledr
     }
 }
 
-WhatIfDebtPlan buildDebtPlan(ledra::LedraVault& vault, ledra::DebtPayoffStrategy strategy, double extraDollars,
-                             ledra::LocalDate today) {
+WhatIfDebts readDebts(ledra::LedraVault& vault) {
     try {
-        return {vault.loans().buildDebtReductionPlan(strategy, wholeUnits(extraDollars), kDefaultCardAPR, today),
-                std::nullopt};
+        return {vault.loans().fetchDebtAccounts(kDefaultCardAPR), std::nullopt};
+    } catch (const std::exception& error) {
+        return {{}, errorDescription(error)};
+    }
+}
+
+WhatIfDebtPlan debtPlan(const WhatIfDebts& debts, ledra::DebtPayoffStrategy strategy, double extraDollars,
+                        ledra::LocalDate today) {
+    if (debts.error)
+        return {std::nullopt, debts.error};
+    try {
+        return {
+            ledra::LoanAndDebtEngine::simulateDebtReduction(debts.accounts, strategy, wholeUnits(extraDollars), today),
+            std::nullopt};
     } catch (const std::exception& error) {
         return {std::nullopt, errorDescription(error)};
     }

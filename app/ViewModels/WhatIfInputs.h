@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AccountSummary.h"
+#include "Models/DebtAccountInput.h"
 #include "Models/DebtPayoffStrategy.h"
 #include "Models/DebtReductionPlan.h"
 #include "Models/LedgerReportRows.h"
@@ -52,6 +53,13 @@ struct WhatIfDebtPlan {
     [[nodiscard]] bool hasDebts() const { return plan && !plan->itemResults.empty(); }
 };
 
+// The vault's debts, read once for the plans of several slider positions and both strategies, or
+// the sentence of the failed read.
+struct WhatIfDebts {
+    std::vector<ledra::DebtAccountInput> accounts;
+    std::optional<QString> error;
+};
+
 // What the what-if card and the scenario lab read from the vault and from what the user typed.
 // They only read: nothing here writes to the vault.
 namespace whatif {
@@ -96,10 +104,13 @@ averageMonthlySpending(const std::vector<ledra::MonthlyCashFlowRow>& rows);
 [[nodiscard]] std::optional<std::vector<ledra::MonthlyCashFlowRow>> recentCashFlow(ledra::LedraVault& vault,
                                                                                    ledra::LocalDate today);
 
-// The vault's debts paid off by the strategy with the whole-unit part of `extraDollars` a month,
-// owing accounts without a rate at kDefaultCardAPR, from today.
-[[nodiscard]] WhatIfDebtPlan buildDebtPlan(ledra::LedraVault& vault, ledra::DebtPayoffStrategy strategy,
-                                           double extraDollars, ledra::LocalDate today);
+// Every loan with a balance and every other open account that owes money, those without a rate
+// of their own at kDefaultCardAPR: the debts the loans service plans for.
+[[nodiscard]] WhatIfDebts readDebts(ledra::LedraVault& vault);
+// The debts paid off by the strategy with the whole-unit part of `extraDollars` a month, from today,
+// against paying the minimums only.
+[[nodiscard]] WhatIfDebtPlan debtPlan(const WhatIfDebts& debts, ledra::DebtPayoffStrategy strategy, double extraDollars,
+                                      ledra::LocalDate today);
 // "Couldn't build the debt plan: " and the failure's sentence.
 [[nodiscard]] QString debtPlanFailureText(const QString& sentence);
 

@@ -90,7 +90,10 @@ WhatIfScenarioLabModel::WhatIfScenarioLabModel(AppState& state, ledra::LedraVaul
     m_texts[static_cast<std::size_t>(Text::currentAPY)] = QStringLiteral("0.50");
     m_texts[static_cast<std::size_t>(Text::targetAPY)] = QStringLiteral("4.50");
     // The derived deposit figures follow the live balances.
-    connect(&m_state, &AppState::accountSummariesChanged, this, &WhatIfScenarioLabModel::changed);
+    connect(&m_state, &AppState::accountSummariesChanged, this, [this] {
+        m_debts.reset();
+        Q_EMIT changed();
+    });
 }
 
 void WhatIfScenarioLabModel::seedLiveDefaults() {
@@ -129,13 +132,16 @@ void WhatIfScenarioLabModel::seedLiveDefaults() {
             m_texts[static_cast<std::size_t>(Text::monthlyEssential)] = average->plainEditString();
         }
 
+    m_debts.reset();
     refreshDebtPlans();
 }
 
 void WhatIfScenarioLabModel::refreshDebtPlans() {
     const ledra::LocalDate today = m_today();
-    m_avalanchePlan = whatif::buildDebtPlan(m_vault, ledra::DebtPayoffStrategy::avalanche, m_extraDebtMonthly, today);
-    m_snowballPlan = whatif::buildDebtPlan(m_vault, ledra::DebtPayoffStrategy::snowball, m_extraDebtMonthly, today);
+    if (!m_debts)
+        m_debts = whatif::readDebts(m_vault);
+    m_avalanchePlan = whatif::debtPlan(*m_debts, ledra::DebtPayoffStrategy::avalanche, m_extraDebtMonthly, today);
+    m_snowballPlan = whatif::debtPlan(*m_debts, ledra::DebtPayoffStrategy::snowball, m_extraDebtMonthly, today);
     Q_EMIT changed();
 }
 

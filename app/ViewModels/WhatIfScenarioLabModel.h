@@ -176,6 +176,9 @@ private:
     double m_lumpInvestReturn = 7.0;
     std::int64_t m_targetRunwayMonths = 6;
     double m_extraDebtMonthly = 250.0;
+    // Read when the lab is shown and again after any change of the accounts or their entries, so
+    // that a slider step only simulates.
+    std::optional<WhatIfDebts> m_debts;
     WhatIfDebtPlan m_avalanchePlan;
     WhatIfDebtPlan m_snowballPlan;
 };

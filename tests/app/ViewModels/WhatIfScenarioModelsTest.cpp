@@ -218,6 +218,7 @@ TEST_F(WhatIfModels, DebtPlanFailureIsShown) {
         [](ledra::Connection& connection) { connection.exec("ALTER TABLE loan_terms RENAME TO loan_terms_moved"); });
     const auto model = card();
     model->appear();
+    model->setScenario(Scenario::extraDebtPay);
     const auto body = model->extraDebtBody();
     EXPECT_TRUE(body.message.startsWith(QStringLiteral("Couldn't build the debt plan: ")))
         << body.message.toStdString();
