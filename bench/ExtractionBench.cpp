@@ -1,9 +1,9 @@
+#include "BenchApplication.h"
 #include "DocumentFixtures.h"
 #include "Services/PDFStatementExtractor.h"
 #include "Services/PdfPageReader.h"
 #include "Services/TextRecognizer.h"
 
-#include <QGuiApplication>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QThread>
@@ -12,21 +12,9 @@
 
 using quillfen::ExtractionControl;
 using quillfen::PDFStatementExtractor;
+using quillfen::bench::ensureApplication;
 
 namespace {
-
-// benchmark_main owns main(); fonts and Qt PDF still need a QGuiApplication. It is made on first
-// use and left to the end of the process.
-void ensureApplication() {
-    static QGuiApplication* application = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "quillfen_bench";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)application;
-}
 
 QTemporaryDir& fixtureFolder() {
     static QTemporaryDir folder;
@@ -51,9 +39,8 @@ std::vector<fixtures::PlacedText> statementRows(int rows, double left, double to
 // 40 pages of 45 rows with a text layer.
 const QUrl& textPdf() {
     static const QUrl url = [] {
-        const QByteArray pdf = fixtures::makePdf(40, [](QPainter& painter, int) {
-            fixtures::drawTexts(painter, statementRows(45, 50, 80, 15, 1.0), 9);
-        });
+        const QByteArray pdf = fixtures::makePdf(
+            40, [](QPainter& painter, int) { fixtures::drawTexts(painter, statementRows(45, 50, 80, 15, 1.0), 9); });
         return QUrl::fromLocalFile(fixtures::writeFile(fixtureFolder().filePath("text.pdf"), pdf));
     }();
     return url;

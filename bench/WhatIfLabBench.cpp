@@ -1,3 +1,5 @@
+#include "BenchApplication.h"
+
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "Models/AccountType.h"
@@ -7,7 +9,6 @@
 #include "Services/AccountService.h"
 #include "ViewModels/WhatIfScenarioLabModel.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,20 +19,10 @@ using ledra::AccountType;
 using ledra::LocalDate;
 using ledra::MoneyAmount;
 
-void ensureApplication() {
-    static QCoreApplication* application = [] {
-        static int argc = 1;
-        static char name[] = "quillfen_bench";
-        static char* argv[] = {name, nullptr};
-        return new QCoreApplication(argc, argv);
-    }();
-    (void)application;
-}
-
 // Target: one step of the lab's extra-payment slider, which builds the avalanche and the snowball
-// plans from the vault (one read and one payoff simulation each) for 20 debts, under 10 ms.
+// plans for 20 debts (simulated over the debts the lab read when it opened), under 10 ms.
 void BM_WhatIfLabSliderStep20Debts(benchmark::State& state) {
-    ensureApplication();
+    quillfen::bench::ensureApplication();
     QTemporaryDir folder;
     quillfen::AppPreferences preferences(folder.filePath(QStringLiteral("prefs.ini")));
     quillfen::AppState appState(preferences);

@@ -6,9 +6,9 @@
 #include "App/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "App/ImportQueueState.h"
+#include "App/InvestmentQuoteHooks.h"
 #include "App/StateOwnedTasks.h"
 #include "App/TaxHubState.h"
-#include "App/StateOwnedTasks.h"
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
@@ -20,13 +20,13 @@
 #include "Services/CategoryService.h"
 #include "Services/ImportService.h"
 #include "Services/InvestmentService.h"
+#include "Services/Utf8FileWriter.h"
 #include "Services/YahooZozozirQuoteProvider.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
 
@@ -44,24 +44,6 @@ QString describe(const std::exception& error) {
     if (const auto* databaseError = dynamic_cast<const ledra::DatabaseError*>(&error))
         return databaseError->description();
     return QString::fromUtf8(error.what());
-}
-
-// Writes the text as UTF-8 through a temporary file that replaces the target only when complete,
-// so a failed export never leaves half a file in place of an earlier one. None on success, else
-// the file system's description.
-std::optional<QString> writeUtf8File(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 std::optional<QDateTime> fileModificationDate(const QString& path) {
@@ -161,10 +143,12 @@ void AppState::bootstrapIfNeeded() {
             run->tasks().run<QString>([vault, keep] { return vault->createRollingBackup(keep); },
                                       [this, run](BackgroundResult<QString> result) {
                                           run->deleteLater();
-                                          if (!result.succeeded()) setErrorMessage(result.errorMessage);
+                                          if (!result.succeeded())
+                                              setErrorMessage(result.errorMessage);
                                       });
         }
-        if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly()) startLaunchQuoteRefresh();
+        if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly())
+            startLaunchQuoteRefresh();
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
     // could be opened: nobody uses Quillfen without having accepted it.
@@ -181,16 +165,8 @@ QUrl AppState::quoteChartEndpoint() const {
 }
 
 void AppState::startLaunchQuoteRefresh() {
-    ledra::InvestmentService* investments = &m_vault->investments();
-    const QUrl endpoint = quoteChartEndpoint();
-    // Owned by the state, so the vault waits for it before it goes.
-    auto* run = new StateOwnedTasks(*this, {});
-    run->tasks().run<int>(
-        [investments, endpoint] {
-            ledra::YahooZozozirQuoteProvider provider(endpoint);
-            return investments->refreshQuotes(provider, QStringLiteral("1mo")).totalPricePointsStored;
-        },
-        [run](BackgroundResult<int>) { run->deleteLater(); });
+    // Quiet: the prices it stores wake the screens' observations, which is all the user sees of it.
+    InvestmentQuoteHooks::online(*this).refreshQuotes(*m_vault, this, [](const QuoteRefreshOutcome&) {});
 }
 
 QString AppState::startupVaultPath() const {
@@ -222,8 +198,13 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
     if (!vault)
         return;
+    // Kept alive, but out of reach, while everything built on it lets go: a list cleared or a sheet
+    // closed below can make a screen rebuild itself, and what it builds then must find no vault to
+    // start work on, rather than one freed while that work still reads it.
+    std::unique_ptr<ledra::LedraVault> previous;
     if (m_vault) {
         Q_EMIT vaultAboutToChange();
+        previous = std::move(m_vault);
         // Every sheet of the vault was built on it and goes with it.
         dismissVaultSheets();
     }
@@ -231,6 +212,7 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     // The lists still hold the previous vault's rows; none of them may show against the new vault
     // while its first values are on their way.
     clearLiveLists();
+    previous.reset();
     m_vault = std::move(vault);
     if (const auto& path = m_vault->fileURL()) {
         m_vaultName = QFileInfo(*path).completeBaseName();

@@ -51,6 +51,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_importBillAction =
         addCommand(*file, "importBillAction", QStringLiteral("Scan / Import Bill (PDF or Photo)\u2026"),
                    importBillShortcut(), [this] { m_state.requestSheet(AppSheet::importBill); });
+    m_importHoldingsAction =
+        addCommand(*file, "importHoldingsAction", QStringLiteral("Import IRA / Brokerage Holdings (CSV / PDF)\u2026"),
+                   importHoldingsShortcut(), [this] { m_state.requestSheet(AppSheet::importHoldings); });
     file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
@@ -62,6 +65,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                     [this] { m_state.requestSheet(AppSheet::vaultTools); });
     m_budgetWizardAction = addCommand(*file, "budgetWizardAction", QStringLiteral("Smart Budget Builder Wizard\u2026"),
                                       {}, [this] { m_state.requestSheet(AppSheet::budgetWizard); });
+    m_interviewAction =
+        addCommand(*file, "taxRetirementInterviewAction", QStringLiteral("Tax && Retirement Baseline Interview\u2026"),
+                   {}, [this] { m_state.requestSheet(AppSheet::taxRetirementWizard); });
     file->addSeparator();
     addCommand(*file, "settingsAction", QStringLiteral("Settings\u2026"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                commands.openSettings)
@@ -121,6 +127,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
 
 QKeySequence MainMenus::importBillShortcut() { return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I); }
 
+QKeySequence MainMenus::importHoldingsShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H); }
+
 QAction* MainMenus::addCommand(QMenu& menu, const char* objectName, const QString& text, const QKeySequence& shortcut,
                                std::function<void()> run) {
     QAction* action = menu.addAction(text);
@@ -142,9 +150,11 @@ void MainMenus::updateEnabledCommands() {
     m_bulkReplaceAction->setEnabled(editable);
     m_vaultToolsAction->setEnabled(m_state.hasVault());
     m_budgetWizardAction->setEnabled(m_state.hasVault() && !m_state.isVaultReadOnly());
+    m_interviewAction->setEnabled(m_state.hasVault() && !m_state.isVaultReadOnly());
     m_importStatementAction->setEnabled(editable);
     m_importMortgageAction->setEnabled(editable);
     m_importBillAction->setEnabled(editable);
+    m_importHoldingsAction->setEnabled(editable);
     m_newAccountAction->setEnabled(editable);
     m_autoCategorizeAction->setEnabled(editable);
     m_undoAutoCategorizationAction->setEnabled(editable && !m_state.bulkUndoStack().empty());

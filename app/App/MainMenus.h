@@ -36,6 +36,8 @@ public:
 
     // The shortcut of "Scan / Import Bill (PDF or Photo)…", which the bills screen names in its help text.
     [[nodiscard]] static QKeySequence importBillShortcut();
+    // The shortcut of "Import IRA / Brokerage Holdings (CSV / PDF)…", which the set-up wizard names.
+    [[nodiscard]] static QKeySequence importHoldingsShortcut();
 
     // Fills the menu bar; the menus live as long as it does.
     MainMenus(QMenuBar& menuBar, AppState& state, Commands commands);
@@ -63,9 +65,11 @@ private:
     QAction* m_bulkReplaceAction = nullptr;
     QAction* m_vaultToolsAction = nullptr;
     QAction* m_budgetWizardAction = nullptr;
+    QAction* m_interviewAction = nullptr;
     QAction* m_importStatementAction = nullptr;
     QAction* m_importMortgageAction = nullptr;
     QAction* m_importBillAction = nullptr;
+    QAction* m_importHoldingsAction = nullptr;
 };
 
 } // namespace quillfen

@@ -55,6 +55,22 @@ void DocumentExtractionJob::cancel() {
     if (m_run) m_run->cancel = true;
 }
 
+void DocumentExtractionJob::abandon(QPointer<DocumentExtractionJob>& held, QObject* listener) {
+    DocumentExtractionJob* job = held.data();
+    held.clear();
+    if (!job) return;
+    disconnect(job, nullptr, listener, nullptr);
+    job->setParent(nullptr);
+    if (!job->isRunning()) {
+        job->deleteLater();
+        return;
+    }
+    connect(job, &DocumentExtractionJob::cancelled, job, &QObject::deleteLater);
+    connect(job, &DocumentExtractionJob::failed, job, &QObject::deleteLater);
+    connect(job, &DocumentExtractionJob::statementExtracted, job, &QObject::deleteLater);
+    job->cancel();
+}
+
 void DocumentExtractionJob::launch(Work work) {
     Q_ASSERT_X(!isRunning(), "DocumentExtractionJob", "one extraction at a time");
     auto run = std::make_shared<Run>();

@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -41,6 +42,11 @@ public:
     // the worker had just finished. Does nothing when none runs.
     void cancel();
     [[nodiscard]] bool isRunning() const { return m_run != nullptr; }
+
+    // Lets go of the job `job` holds (none: nothing happens) and clears it: `listener` hears
+    // nothing more from it, a running extraction is told to stop, and the job deletes itself once
+    // it has stopped, or at once when none runs.
+    static void abandon(QPointer<DocumentExtractionJob>& job, QObject* listener);
 
 Q_SIGNALS:
     void progress(int done, int total);

@@ -206,15 +206,39 @@ std::optional<std::vector<CalcMetricText>> paycheckMetrics(const CalculatorInput
     }
 }
 
-std::optional<std::vector<CalcMetricText>> thisOrThatForwardMetrics(const CalculatorInputs& inputs,
-                                                                    const ledra::LocalDate& today) {
+std::optional<ledra::FinancialCalculatorsEngine::ThisOrThatForwardResult>
+thisOrThatForwardResult(const CalculatorInputs& inputs, const ledra::LocalDate& today) {
     const auto price = calculatorMoney(inputs.totPrice);
     if (!price)
         return std::nullopt;
     try {
-        const auto r = ledra::FinancialCalculatorsEngine::thisOrThatForward(
+        return ledra::FinancialCalculatorsEngine::thisOrThatForward(
             inputs.totItemName, *price, inputs.totRecurringMonthly, inputs.totExpectedReturn, inputs.totInflation,
             inputs.totYears, today);
+    } catch (const std::exception&) {
+        // A growth beyond the money range: no result to show, and the cards say so.
+        return std::nullopt;
+    }
+}
+
+QString growthChartTitle(const ledra::FinancialCalculatorsEngine::ThisOrThatForwardResult& result) {
+    return result.itemName + QStringLiteral(": Spend Cash vs. Invest Growth Curve");
+}
+
+QString priceChartTitle(const ledra::FinancialCalculatorsEngine::ThisOrThatHistoricalResult& result,
+                        LookbackWindow window) {
+    return usd(result.purchaseAmount) + QStringLiteral(" in ") + result.symbol + QStringLiteral(" Over the Last ") +
+           rawValue(window);
+}
+
+std::optional<std::vector<CalcMetricText>> thisOrThatForwardMetrics(const CalculatorInputs& inputs,
+                                                                    const ledra::LocalDate& today) {
+    const auto price = calculatorMoney(inputs.totPrice);
+    const auto forward = thisOrThatForwardResult(inputs, today);
+    if (!price || !forward)
+        return std::nullopt;
+    try {
+        const auto& r = *forward;
         const QString spentNote = inputs.totRecurringMonthly
                                       ? usd(*price) + QStringLiteral("/mo \u00d7 ") + QString::number(inputs.totYears) +
                                             QStringLiteral(" yrs")
@@ -358,30 +382,32 @@ std::optional<LookbackWindow> lookbackWindowFromRawValue(const QString& text) {
     return std::nullopt;
 }
 
-void applyFetchedHistory(TimeMachineState& state, const QString& symbol, MoneyAmount amount,
+bool applyFetchedHistory(TimeMachineState& state, const QString& symbol, MoneyAmount amount,
                          std::vector<ledra::FetchedQuotePoint> points) {
     auto result = ledra::FinancialCalculatorsEngine::thisOrThatHistorical(symbol, amount, std::move(points));
     if (result) {
         state.result = std::move(result);
         state.fetchError.reset();
-    } else {
-        state.fetchError = QStringLiteral("No historical price points found for ") + symbol + QStringLiteral(".");
+        return true;
     }
+    state.fetchError = QStringLiteral("No historical price points found for ") + symbol + QStringLiteral(".");
+    return false;
 }
 
-void applyFetchFailure(TimeMachineState& state, const QString& symbol, MoneyAmount amount, const QString& fetchError,
+bool applyFetchFailure(TimeMachineState& state, const QString& symbol, MoneyAmount amount, const QString& fetchError,
                        const std::optional<std::vector<ledra::FetchedQuotePoint>>& archived) {
     if (archived && archived->size() >= 2) {
         if (auto result = ledra::FinancialCalculatorsEngine::thisOrThatHistorical(symbol, amount, *archived)) {
             state.result = std::move(result);
             state.fetchError = QStringLiteral("Offline mode: computed from your local vault's archived quotes for ") +
                                symbol + QStringLiteral(".");
-            return;
+            return true;
         }
     }
     // No usable archive is a failure, never an offline result.
     state.fetchError =
         QStringLiteral("Could not load historical quotes for ") + symbol + QStringLiteral(": ") + fetchError;
+    return false;
 }
 
 std::optional<std::vector<ledra::FetchedQuotePoint>>

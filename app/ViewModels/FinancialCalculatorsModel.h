@@ -65,16 +65,18 @@ struct TimeMachineState {
     bool isFetching = false;
     std::optional<QString> fetchError{};
     std::uint64_t generation = 0;
+    // The window of the run whose result is shown: the picker may have moved on since.
+    LookbackWindow resultWindow = LookbackWindow::fiveYears;
 };
 
 // The fetched points of a run for `symbol` (trimmed, upper-cased): a result, or "No historical
-// price points found for …".
-void applyFetchedHistory(TimeMachineState& state, const QString& symbol, ledra::MoneyAmount amount,
+// price points found for …". Returns whether a result was taken.
+bool applyFetchedHistory(TimeMachineState& state, const QString& symbol, ledra::MoneyAmount amount,
                          std::vector<ledra::FetchedQuotePoint> points);
 // A failed fetch: the archived prices (none when they cannot be read or are fewer than two) give
 // the offline result; otherwise, or when they give no result, "Could not load historical quotes
-// for …: " and the fetch's sentence.
-void applyFetchFailure(TimeMachineState& state, const QString& symbol, ledra::MoneyAmount amount,
+// for …: " and the fetch's sentence. Returns whether a result was taken.
+bool applyFetchFailure(TimeMachineState& state, const QString& symbol, ledra::MoneyAmount amount,
                        const QString& fetchError, const std::optional<std::vector<ledra::FetchedQuotePoint>>& archived);
 // The stored prices of the security with that symbol dated inside the lookback window ending
 // today; none when there are fewer than two.
@@ -156,6 +158,15 @@ struct CalculatorInputs {
 // The hourly rate the salary comes to; setting it rewrites the salary, never the hours.
 [[nodiscard]] double paycheckHourlyRate(const CalculatorInputs& inputs);
 void setPaycheckHourlyRate(CalculatorInputs& inputs, double hourly);
+// The forward comparison behind the cards and the growth chart; none when the price is beyond
+// what money can hold.
+[[nodiscard]] std::optional<ledra::FinancialCalculatorsEngine::ThisOrThatForwardResult>
+thisOrThatForwardResult(const CalculatorInputs& inputs, const ledra::LocalDate& today);
+// "MacBook: Spend Cash vs. Invest Growth Curve"
+[[nodiscard]] QString growthChartTitle(const ledra::FinancialCalculatorsEngine::ThisOrThatForwardResult& result);
+// "$999.00 in AAPL Over the Last 5Y"
+[[nodiscard]] QString priceChartTitle(const ledra::FinancialCalculatorsEngine::ThisOrThatHistoricalResult& result,
+                                      LookbackWindow window);
 // The purchase against investing its money instead, looking forward from today.
 [[nodiscard]] std::optional<std::vector<CalcMetricText>> thisOrThatForwardMetrics(const CalculatorInputs& inputs,
                                                                                   const ledra::LocalDate& today);

@@ -94,19 +94,7 @@ void PDFStatementWorkbenchModel::discardRun() {
 // The job may be in the middle of a file: it is told to stop and deletes itself once it has,
 // without reporting here.
 void PDFStatementWorkbenchModel::cutLooseJob() {
-    DocumentExtractionJob* job = m_job.data();
-    m_job.clear();
-    if (!job) return;
-    disconnect(job, nullptr, this, nullptr);
-    job->setParent(nullptr);
-    if (!job->isRunning()) {
-        job->deleteLater();
-        return;
-    }
-    connect(job, &DocumentExtractionJob::cancelled, job, &QObject::deleteLater);
-    connect(job, &DocumentExtractionJob::failed, job, &QObject::deleteLater);
-    connect(job, &DocumentExtractionJob::statementExtracted, job, &QObject::deleteLater);
-    job->cancel();
+    DocumentExtractionJob::abandon(m_job, this);
 }
 
 void PDFStatementWorkbenchModel::readNextFile() {

@@ -25,8 +25,9 @@ struct QuoteRefreshOutcome {
 };
 
 // Starts a refresh of every stored security's quotes in the vault and reports once, on `context`'s
-// thread. The investments screen is given one by the application; without one a refresh updates
-// nothing.
+// thread, unless the context is destroyed or the vault is replaced first. The screens pass a context
+// that outlives them (the application state), so that the outcome is told after they close. The
+// investments screens are given one by the application; without one a refresh updates nothing.
 using QuoteRefresher =
     std::function<void(ledra::LedraVault& vault, QObject* context, std::function<void(QuoteRefreshOutcome)> done)>;
 

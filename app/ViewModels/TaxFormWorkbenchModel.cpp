@@ -187,20 +187,7 @@ void TaxFormWorkbenchModel::fileFailed(const QString& fileName, const QString& m
 // without reporting here.
 void TaxFormWorkbenchModel::cancel() {
     m_queue.clear();
-    DocumentExtractionJob* job = m_job.data();
-    m_job.clear();
-    if (!job)
-        return;
-    disconnect(job, nullptr, this, nullptr);
-    job->setParent(nullptr);
-    if (!job->isRunning()) {
-        job->deleteLater();
-        return;
-    }
-    connect(job, &DocumentExtractionJob::cancelled, job, &QObject::deleteLater);
-    connect(job, &DocumentExtractionJob::failed, job, &QObject::deleteLater);
-    connect(job, &DocumentExtractionJob::statementExtracted, job, &QObject::deleteLater);
-    job->cancel();
+    DocumentExtractionJob::abandon(m_job, this);
 }
 
 void TaxFormWorkbenchModel::setError(std::optional<QString> message) {

@@ -20,7 +20,8 @@ struct TickerLookupResult {
     std::optional<ledra::MoneyAmount> currentPrice;
 };
 
-// Looks a ticker up online and reports once on `context`'s thread; none when it was not found.
+// Looks a ticker up online and reports once on `context`'s thread, unless the context is destroyed
+// first; none when it was not found or could not be asked.
 // The sheets are given one by the application; without one a look-up finds nothing.
 using TickerLookup = std::function<void(const QString& symbol, QObject* context,
                                         std::function<void(std::optional<TickerLookupResult>)> done)>;

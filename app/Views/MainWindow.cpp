@@ -7,7 +7,7 @@
 #include "Models/AccountType.h"
 #include "Views/Help/AgreementSheet.h"
 #include "Views/Help/UserGuideWindow.h"
-#include "Views/Investments/PortfolioView.h"
+#include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
@@ -216,7 +216,7 @@ QWidget* MainWindow::makeDetailScreen() const {
         return view;
     }
     // The account's id is the screen's identity: another account gets a fresh screen.
-    return new PortfolioView(m_state, *m_state.vault(), summary->id());
+    return makePortfolioView(m_state, *m_state.vault(), summary->id());
 }
 
 void MainWindow::updateDetail() {

@@ -9,6 +9,7 @@
 #include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
 #include "Views/Planning/PlanningRegistration.h"
+#include "Views/Reports/ReportsRegistration.h"
 #include "Views/Tax/TaxRegistration.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ ScreenRegistry ScreenRegistry::application() {
     registerPlanningScreens(registry);
     registerTaxScreens(registry);
     registerInvestmentsScreens(registry);
+    registerReportsScreens(registry);
     return registry;
 }
 

@@ -4,10 +4,10 @@
 #include "Views/Bills/BillsRegistration.h"
 #include "Views/Help/HelpRegistration.h"
 #include "Views/Import/ImportRegistration.h"
+#include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Planning/LoansRegistration.h"
 #include "Views/Planning/PlanningRegistration.h"
 #include "Views/Reconciliation/ReconciliationRegistration.h"
-#include "Views/Tax/TaxRegistration.h"
 #include "Views/Tools/ToolsRegistration.h"
 #include "Views/Wizards/WizardsRegistration.h"
 
@@ -24,8 +24,8 @@ SheetRegistry SheetRegistry::application() {
     registerToolsSheets(registry);
     registerLoansSheets(registry);
     registerBillsSheets(registry);
-    registerTaxSheets(registry);
     registerWizardsSheets(registry);
+    registerInvestmentsSheets(registry);
     return registry;
 }
 

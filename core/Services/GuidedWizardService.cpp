@@ -2,22 +2,29 @@
 
 #include "Models/BudgetItem.h"
 #include "Models/CategoryDisplayItem.h"
+#include "Models/LoanArithmetic.h"
 #include "Models/LoanTerms.h"
 #include "Models/RecordSupport.h"
+#include "Models/TaxHubModels.h"
 #include "Models/TaxYearProfile.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
 #include "Services/BudgetService.h"
 #include "Services/CategoryService.h"
+#include "Services/LoanAndDebtEngine.h"
 #include "Services/LoanService.h"
 #include "Services/PlanningMoney.h"
+#include "Services/PlanningService.h"
 #include "Services/TaxIntelligenceService.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <span>
 
 namespace ledra {
@@ -131,6 +138,28 @@ std::optional<double> finiteRate(std::optional<double> rate) {
     return rate && std::isfinite(*rate) ? rate : std::nullopt;
 }
 
+// Ages and counts stored as 64-bit numbers, held to what the wizards' fields can show.
+int heldInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Whole years for a number of remaining monthly payments, a part year counting as one.
+std::int64_t yearsOfPayments(std::int64_t months) { return months / 12 + (months % 12 > 0 ? 1 : 0); }
+
+// Which tax bucket an onboarding investment account's balance starts in: retirement accounts and
+// names of IRAs, 401(k)s and HSAs are tax-deferred unless the name says Roth or HSA; everything
+// else is taxable.
+enum class OnboardingBucket { taxDeferred, taxFree, taxable };
+
+OnboardingBucket onboardingBucket(const OnboardingAccountSeed& seed) {
+    const QString name = seed.name.trimmed().toLower();
+    const auto has = [&](const char* word) { return name.contains(QLatin1String(word)); };
+    if (seed.type == AccountType::retirement || has("ira") || has("401") || has("hsa"))
+        return has("roth") || has("hsa") ? OnboardingBucket::taxFree : OnboardingBucket::taxDeferred;
+    return OnboardingBucket::taxable;
+}
+
 Account createSeedAccount(Connection& connection, const QString& name, AccountType type,
                           const std::optional<QString>& institution, MoneyAmount openingBalance,
                           const LocalDate& openingDate, std::optional<double> interestRate, bool isFavorite) {
@@ -181,7 +210,11 @@ void GuidedWizardService::saveDisplayName(const std::optional<QString>& name) {
 OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingWizardPlan& plan,
                                                                const LocalDate& openingDate) {
     return m_writer.write([&](Connection& connection) {
+        using LoanArithmetic::saturatingSum;
         OnboardingApplyResult result;
+        std::optional<std::int64_t> payoffAge;
+        MoneyAmount annualPrincipalAndInterest;
+        MoneyAmount taxDeferred, taxFree, taxable;
         for (const OnboardingAccountSeed& seed : plan.bankingAndCreditAccounts) {
             if (!seed.include || seed.name.trimmed().isEmpty())
                 continue;
@@ -233,16 +266,33 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
                 terms.updatedAt = now;
                 (void)LoanService::saveLoanTerms(terms, connection);
                 result.linkedMortgageCreated = true;
+
+                const MoneyAmount monthly = LoanAndDebtEngine::monthlyPrincipalAndInterest(
+                    std::max(plan.mortgageOriginalPrincipal.magnitude(), plan.mortgageCurrentBalance), apr,
+                    terms.termMonths);
+                annualPrincipalAndInterest = LoanArithmetic::saturatingTimes(monthly, 12);
+                // The loan's own schedule, its first payment a month after the start: the payment
+                // rounding's last cents then fall in the term's final month, not a month beyond it.
+                const std::size_t rows = LoanAndDebtEngine::buildAmortizationSchedule(plan.mortgageCurrentBalance,
+                                                                                      terms, std::nullopt, std::nullopt)
+                                             .size();
+                payoffAge =
+                    plan.currentAge + yearsOfPayments(std::max<std::int64_t>(static_cast<std::int64_t>(rows), 1));
             }
         }
 
         for (const OnboardingAccountSeed& seed : plan.investmentAccounts) {
             if (!seed.include || seed.name.trimmed().isEmpty())
                 continue;
+            const MoneyAmount balance = seed.balance.magnitude().roundedToCents();
             (void)createSeedAccount(connection, seed.name.trimmed(), seed.type, trimmedOrNone(seed.institution),
-                                    seed.balance.magnitude().roundedToCents(), openingDate,
-                                    finiteRate(seed.interestRate), seed.isFavorite);
+                                    balance, openingDate, finiteRate(seed.interestRate), seed.isFavorite);
             ++result.accountsCreated;
+            const OnboardingBucket kind = onboardingBucket(seed);
+            MoneyAmount& bucket = kind == OnboardingBucket::taxFree       ? taxFree
+                                  : kind == OnboardingBucket::taxDeferred ? taxDeferred
+                                                                          : taxable;
+            bucket = saturatingSum(bucket, balance);
         }
 
         // A profile the vault already holds for the year keeps everything but the two answers.
@@ -259,6 +309,34 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
         profile.filingStatus = plan.filingStatus;
         profile.effectiveStateRatePct = stateRate;
         (void)TaxIntelligenceService::saveProfile(profile, connection);
+
+        // A plan saved before keeps what onboarding does not ask: contributions, spending, Social
+        // Security, returns and the planner's switches.
+        const std::optional<AdvancedRetirementPlanInput> saved =
+            PlanningService::storedAdvancedRetirementPlanInput(connection);
+        AdvancedRetirementPlanInput input = saved.value_or(standardAdvancedRetirementInput());
+        if (!saved) {
+            input.lifeExpectancy = 92;
+            input.annualTaxDeferredContribution = MoneyAmount::dollars(15000);
+            input.annualRothContribution = MoneyAmount::dollars(3000);
+            input.annualEmployerMatch = MoneyAmount::dollars(4500);
+            input.annualRetirementSpendingTodayDollars = MoneyAmount::dollars(75000);
+            input.socialSecurityFRAMonthly = MoneyAmount::dollars(2500);
+            input.socialSecurityClaimAge = 67;
+            input.spouseSocialSecurityFRAMonthly = MoneyAmount::zero();
+            input.spouseClaimAge = 67;
+            input.enableRothConversions = false;
+        }
+        input.currentAge = plan.currentAge;
+        input.retirementAge = std::max(plan.targetRetirementAge, plan.currentAge + 1);
+        input.filingStatus = plan.filingStatus;
+        input.effectiveStateTaxRatePct = finiteOrZero(plan.stateTaxRatePct);
+        input.taxDeferredBalance = taxDeferred.roundedToCents();
+        input.rothTaxFreeBalance = taxFree.roundedToCents();
+        input.taxableBrokerageBalance = taxable.roundedToCents();
+        input.mortgagePayoffAge = payoffAge;
+        input.annualMortgagePIExpense = annualPrincipalAndInterest;
+        PlanningService::saveAdvancedRetirementPlanInput(input, connection);
 
         writeMetadata(connection, kOnboardingCompletedKey, QStringLiteral("true"));
         if (const std::optional<QString> name = trimmedOrNone(plan.householdName))
@@ -366,6 +444,120 @@ int GuidedWizardService::applyBudgetProposal(const BudgetWizardProposal& proposa
             if (row.include && row.suggestedMonthlyAmount.isPositive())
                 save(row.categoryId, row.suggestedMonthlyAmount, row.rolloverEnabled);
         return written;
+    });
+}
+
+TaxRetirementInterviewDraft GuidedWizardService::buildTaxRetirementInterviewDraft(std::int64_t taxYear) {
+    const RetirementVaultSeed seed = m_planning.buildRetirementVaultSeed(m_investments, m_taxHub);
+    const std::optional<AdvancedRetirementPlanInput> advanced = m_planning.fetchSavedAdvancedRetirementPlanInput();
+    const std::optional<RetirementPlanInput> simple = m_planning.fetchSavedRetirementPlanInput();
+    TaxHubSnapshot snapshot;
+    try {
+        snapshot = m_taxHub.fetchSnapshot();
+    } catch (const std::exception&) {
+        snapshot = TaxHubSnapshot::empty();
+    }
+
+    // The asked year's summary, else the newest year's with income.
+    const TaxYearComputedSummary* reference = nullptr;
+    if (const auto found = snapshot.summariesByYear.find(taxYear); found != snapshot.summariesByYear.end()) {
+        reference = &found->second;
+    } else {
+        std::vector<std::int64_t> years = snapshot.availableYears;
+        std::sort(years.begin(), years.end(), std::greater<>());
+        for (const std::int64_t year : years) {
+            const auto summary = snapshot.summariesByYear.find(year);
+            if (summary != snapshot.summariesByYear.end() && summary->second.grossIncome.isPositive()) {
+                reference = &summary->second;
+                break;
+            }
+        }
+    }
+    const TaxYearProfile* profile = reference ? &reference->profile : nullptr;
+    const auto seeded = [](MoneyAmount fromSeed, MoneyAmount otherwise) {
+        return fromSeed.isPositive() ? fromSeed : otherwise;
+    };
+
+    TaxRetirementInterviewDraft draft;
+    draft.taxYear = taxYear;
+    draft.savedAdvancedInput = advanced;
+    draft.dependentsCount = profile ? heldInt(profile->dependentsCount) : 0;
+    draft.estimatedAnnualGrossIncome =
+        reference && reference->grossIncome.isPositive() ? reference->grossIncome : MoneyAmount::dollars(140000);
+    draft.annualHSAContribution = profile ? profile->preTaxHSA : MoneyAmount::zero();
+    if (advanced) {
+        draft.currentAge = heldInt(advanced->currentAge);
+        draft.retirementAge = heldInt(advanced->retirementAge);
+        draft.lifeExpectancy = heldInt(advanced->lifeExpectancy);
+        draft.filingStatus = advanced->filingStatus;
+        draft.stateTaxRatePct = advanced->effectiveStateTaxRatePct;
+        draft.annual401kContribution = advanced->annualTaxDeferredContribution;
+        draft.annualEmployerMatch = advanced->annualEmployerMatch;
+        // The saved Roth contribution holds the HSA contribution too; the year's profile gives
+        // that apart, so saving again never counts it twice.
+        draft.annualRothIRAContribution = std::max(
+            LoanArithmetic::saturatingDifference(advanced->annualRothContribution, draft.annualHSAContribution),
+            MoneyAmount::zero());
+        draft.taxDeferredBalance = seeded(seed.taxDeferredBalance, advanced->taxDeferredBalance);
+        draft.rothTaxFreeBalance = seeded(seed.rothTaxFreeBalance, advanced->rothTaxFreeBalance);
+        draft.taxableBrokerageBalance = seeded(seed.taxableBrokerageBalance, advanced->taxableBrokerageBalance);
+        draft.monthlyRetirementSpendingTodayDollars = twelfthInCents(advanced->annualRetirementSpendingTodayDollars);
+        draft.primarySocialSecurityMonthlyAt67 = advanced->socialSecurityFRAMonthly;
+        draft.primaryClaimAge = heldInt(advanced->socialSecurityClaimAge);
+        draft.spouseSocialSecurityMonthlyAt67 = advanced->spouseSocialSecurityFRAMonthly;
+        draft.spouseClaimAge = heldInt(advanced->spouseClaimAge);
+        if (advanced->mortgagePayoffAge)
+            draft.mortgagePayoffAge = heldInt(*advanced->mortgagePayoffAge);
+        draft.annualMortgagePIExpense = advanced->annualMortgagePIExpense;
+        draft.enableRothConversions = advanced->enableRothConversions;
+    } else {
+        draft.currentAge = simple ? heldInt(simple->currentAge) : 40;
+        draft.retirementAge = simple ? heldInt(simple->retirementAge) : 65;
+        draft.lifeExpectancy = simple ? heldInt(simple->lifeExpectancy) : 92;
+        draft.filingStatus = profile ? profile->filingStatus : seed.detectedFilingStatus;
+        draft.stateTaxRatePct = profile ? profile->effectiveStateRatePct : seed.detectedStateTaxRatePct;
+        draft.annual401kContribution = seeded(seed.detectedPreTaxContribution, MoneyAmount::dollars(15000));
+        draft.annualEmployerMatch = MoneyAmount::dollars(4500);
+        draft.annualRothIRAContribution = MoneyAmount::dollars(3500);
+        draft.taxDeferredBalance = seeded(seed.taxDeferredBalance, MoneyAmount::dollars(150000));
+        draft.rothTaxFreeBalance = seeded(seed.rothTaxFreeBalance, MoneyAmount::dollars(25000));
+        draft.taxableBrokerageBalance = seeded(seed.taxableBrokerageBalance, MoneyAmount::dollars(10000));
+        draft.monthlyRetirementSpendingTodayDollars =
+            twelfthInCents(simple ? simple->annualRetirementSpendingTodayDollars : MoneyAmount::dollars(75000));
+        draft.primarySocialSecurityMonthlyAt67 = MoneyAmount::dollars(2600);
+        draft.primaryClaimAge = 67;
+        draft.spouseSocialSecurityMonthlyAt67 = MoneyAmount::zero();
+        draft.spouseClaimAge = 67;
+        draft.annualMortgagePIExpense = seed.annualMortgagePIExpense;
+        draft.enableRothConversions = false;
+    }
+    if (!draft.mortgagePayoffAge && seed.mortgageRemainingMonths && *seed.mortgageRemainingMonths > 0)
+        draft.mortgagePayoffAge = heldInt(draft.currentAge + yearsOfPayments(*seed.mortgageRemainingMonths));
+    return draft;
+}
+
+void GuidedWizardService::applyTaxRetirementInterview(const TaxRetirementInterviewDraft& draft) {
+    m_writer.write([&](Connection& connection) {
+        // Judged from the stored profiles: the tax hub's snapshot shows a year without one with a
+        // default profile, whose figures the interview was never asked about.
+        TaxYearProfile profile;
+        if (std::optional<TaxYearProfile> stored = TaxIntelligenceService::storedProfile(draft.taxYear, connection)) {
+            profile = std::move(*stored);
+        } else {
+            profile.taxYear = draft.taxYear;
+            profile.stateName = std::nullopt;
+        }
+        profile.filingStatus = draft.filingStatus;
+        profile.dependentsCount = std::max(draft.dependentsCount, 0);
+        profile.effectiveStateRatePct = std::max(finiteOrZero(draft.stateTaxRatePct), 0.0);
+        profile.preTaxRetirement401k = draft.annual401kContribution.magnitude().roundedToCents();
+        profile.preTaxHSA = draft.annualHSAContribution.magnitude().roundedToCents();
+        (void)TaxIntelligenceService::saveProfile(profile, connection);
+
+        const AdvancedRetirementPlanInput input =
+            draft.appliedOver(PlanningService::storedAdvancedRetirementPlanInput(connection));
+        PlanningService::saveAdvancedRetirementPlanInput(input, connection);
+        PlanningService::saveRetirementPlanInput(simpleRetirementInput(input), connection);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "Models/MoneyAmount.h"
 #include "Models/OnboardingApplyResult.h"
 #include "Models/OnboardingWizardPlan.h"
+#include "Models/TaxRetirementInterviewDraft.h"
 
 #include <QString>
 
@@ -46,8 +47,10 @@ public:
     // In one write: the included, named accounts (debts opened negative, the rest positive), the
     // home and, with a balance owed, its mortgage account and loan terms, the tax-year profile of the
     // opening date's year (a new one holds only the plan's answers; an existing one changes only its
-    // filing status and state rate) and the completed flag with the household name. A failure
-    // leaves nothing written.
+    // filing status and state rate), the advanced retirement plan (a saved one changes only the
+    // ages, filing status, state rate, the balances of the new investment accounts by tax bucket
+    // and the mortgage's payment and payoff age) and the completed flag with the household name.
+    // A failure leaves nothing written.
     OnboardingApplyResult applyOnboardingPlan(const OnboardingWizardPlan& plan, const LocalDate& openingDate);
 
     // A monthly budget from the 90 days up to `asOf` (both included): the detected monthly income
@@ -58,6 +61,18 @@ public:
     // budget (created when missing), updating the items the budget already holds for those
     // categories. Returns the number of items written.
     int applyBudgetProposal(const BudgetWizardProposal& proposal, std::int64_t year);
+
+    // The interview's answers as the vault already gives them: the saved advanced plan when there
+    // is one (its Roth contribution less the year's HSA contribution, which the interview asks
+    // for apart), else the simple plan's ages and spending and fixed starting figures; the balances
+    // the vault's accounts hold; the tax profile of `taxYear`, or of the newest year with income.
+    // A tax hub that cannot be read counts as holding nothing.
+    [[nodiscard]] TaxRetirementInterviewDraft buildTaxRetirementInterviewDraft(std::int64_t taxYear);
+    // In one write: the draft year's tax profile (a stored one keeps every field but the five the
+    // interview asks; a new one holds only those), the advanced retirement plan (a saved one keeps
+    // what the interview does not ask) and the simple plan that follows from it. A failure leaves
+    // nothing written.
+    void applyTaxRetirementInterview(const TaxRetirementInterviewDraft& draft);
 
 private:
     DbWriter& m_writer;

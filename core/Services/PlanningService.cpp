@@ -66,45 +66,52 @@ std::optional<RetirementPlanInput> PlanningService::fetchSavedRetirementPlanInpu
 }
 
 void PlanningService::saveRetirementPlanInput(const RetirementPlanInput& input) {
+    m_writer.write([&](Connection& connection) { saveRetirementPlanInput(input, connection); });
+}
+
+void PlanningService::saveRetirementPlanInput(const RetirementPlanInput& input, Connection& connection) {
     // JSON has no form for them: stored, they would read back as no input at all.
     if (!input.hasFiniteRates())
         throw std::invalid_argument("The retirement plan's rates must be numbers.");
-    const QString json = QString::fromUtf8(input.toJson());
-    m_writer.write([&](Connection& connection) {
-        connection.execute(kWriteMetadata, {QString::fromLatin1(kRetirementPlanInputKey), json});
-    });
+    connection.execute(kWriteMetadata,
+                       {QString::fromLatin1(kRetirementPlanInputKey), QString::fromUtf8(input.toJson())});
 }
 
 std::optional<AdvancedRetirementPlanInput> PlanningService::fetchSavedAdvancedRetirementPlanInput() {
-    const std::optional<QString> text = m_writer.read([](Connection& connection) -> std::optional<QString> {
-        if (const std::optional<SqlRow> row =
-                connection.fetchOne(kReadMetadata, {QString::fromLatin1(kAdvancedRetirementPlanInputKey)}))
-            return row->text(u"value");
+    return m_writer.read([](Connection& connection) { return storedAdvancedRetirementPlanInput(connection); });
+}
+
+std::optional<AdvancedRetirementPlanInput> PlanningService::storedAdvancedRetirementPlanInput(Connection& connection) {
+    const std::optional<SqlRow> row =
+        connection.fetchOne(kReadMetadata, {QString::fromLatin1(kAdvancedRetirementPlanInputKey)});
+    if (!row)
         return std::nullopt;
-    });
+    const std::optional<QString> text = row->text(u"value");
     if (!text)
         return std::nullopt;
     return AdvancedRetirementPlanInput::fromJson(text->toUtf8());
 }
 
 void PlanningService::saveAdvancedRetirementPlanInput(const AdvancedRetirementPlanInput& input) {
+    m_writer.write([&](Connection& connection) { saveAdvancedRetirementPlanInput(input, connection); });
+}
+
+void PlanningService::saveAdvancedRetirementPlanInput(const AdvancedRetirementPlanInput& input,
+                                                      Connection& connection) {
     // JSON has no form for them: stored, they would read back as no input at all.
     const double rates[] = {input.effectiveStateTaxRatePct, input.preRetirementReturnPct,
                             input.postRetirementReturnPct,  input.inflationPct,
                             input.annualVolatilityPct,      input.rothConversionCeilingBracketPct};
     if (!std::all_of(std::begin(rates), std::end(rates), [](double rate) { return std::isfinite(rate); }))
         throw std::invalid_argument("The retirement plan's rates must be numbers.");
-    const QString json = QString::fromUtf8(input.toJson());
     const QString key = QString::fromLatin1(kAdvancedRetirementPlanInputKey);
-    m_writer.write([&](Connection& connection) {
-        if (const std::optional<SqlRow> row = connection.fetchOne(kReadMetadata, {key})) {
-            const std::optional<QString> stored = row->text(u"value");
-            if (stored && !AdvancedRetirementPlanInput::fromJson(stored->toUtf8()))
-                connection.execute(kWriteMetadata,
-                                   {QString::fromLatin1(kUnreadableAdvancedRetirementPlanInputKey), *stored});
-        }
-        connection.execute(kWriteMetadata, {key, json});
-    });
+    if (const std::optional<SqlRow> row = connection.fetchOne(kReadMetadata, {key})) {
+        const std::optional<QString> stored = row->text(u"value");
+        if (stored && !AdvancedRetirementPlanInput::fromJson(stored->toUtf8()))
+            connection.execute(kWriteMetadata,
+                               {QString::fromLatin1(kUnreadableAdvancedRetirementPlanInputKey), *stored});
+    }
+    connection.execute(kWriteMetadata, {key, QString::fromUtf8(input.toJson())});
 }
 
 SavingsGoal PlanningService::saveGoal(const SavingsGoal& goal) {

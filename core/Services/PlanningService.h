@@ -17,6 +17,7 @@
 
 namespace ledra {
 
+class Connection;
 class DbWriter;
 class InvestmentService;
 class TaxIntelligenceService;
@@ -92,6 +93,12 @@ public:
     // write, to kUnreadableAdvancedRetirementPlanInputKey, so nothing the user once saved is lost
     // unseen. std::invalid_argument for a rate that is not a finite number.
     void saveAdvancedRetirementPlanInput(const AdvancedRetirementPlanInput& input);
+    // The same reads and saves inside a caller's transaction, for a wizard that writes its
+    // answers to several services in one write.
+    [[nodiscard]] static std::optional<AdvancedRetirementPlanInput>
+    storedAdvancedRetirementPlanInput(Connection& connection);
+    static void saveAdvancedRetirementPlanInput(const AdvancedRetirementPlanInput& input, Connection& connection);
+    static void saveRetirementPlanInput(const RetirementPlanInput& input, Connection& connection);
     // The advanced planner's starting figures: the open accounts' balances by tax bucket, the
     // newest tax year's filing status and rates (defaults without one; a failing tax read counts
     // as none), and the first mortgage with a balance. `investments` is not consulted.

@@ -270,8 +270,9 @@ PriceChoice choosePrice(const StockGrant& grant, const StockGrantService::PriceO
 
 } // namespace
 
-StockGrantService::StockGrantService(DbWriter& writer, InvestmentService& investments, TaxIntelligenceService& taxHub)
-    : m_writer(writer), m_investments(investments), m_taxHub(taxHub) {}
+StockGrantService::StockGrantService(DbWriter& writer, InvestmentService& investments, TaxIntelligenceService& taxHub,
+                                     TodayProvider today)
+    : m_writer(writer), m_investments(investments), m_taxHub(taxHub), m_today(std::move(today)) {}
 
 LocalDate StockGrantService::addMonths(std::int64_t months, const LocalDate& date) {
     return date.addingMonthsClamped(months);
@@ -685,8 +686,8 @@ ObservationToken StockGrantService::observeSummary(const PriceOverrides& whatIfP
                                                    std::function<void(const StockGrantPortfolioSummary&)> onValue,
                                                    std::function<void(const QString&)> onError) {
     return m_writer.observe<StockGrantPortfolioSummary>(
-        [whatIfPriceOverrides](Connection& c) {
-            const LocalDate today = LocalDate::today();
+        [whatIfPriceOverrides, todayOf = m_today](Connection& c) {
+            const LocalDate today = todayOf();
             return buildSummary(loadSummaryRows(c, today), whatIfPriceOverrides, std::nullopt, today);
         },
         context, std::move(onValue), std::move(onError));

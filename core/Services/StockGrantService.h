@@ -37,11 +37,14 @@ class StockGrantService {
 public:
     // What-if prices per share, keyed by grant id.
     using PriceOverrides = QHash<QString, MoneyAmount>;
+    // The day the observed summary is valued as of, asked again at each delivery.
+    using TodayProvider = std::function<LocalDate()>;
 
     // The longest schedule the generator builds: more vesting months count as this many.
     static constexpr std::int64_t kMaximumVestingMonths = 1200;
 
-    StockGrantService(DbWriter& writer, InvestmentService& investments, TaxIntelligenceService& taxHub);
+    StockGrantService(DbWriter& writer, InvestmentService& investments, TaxIntelligenceService& taxHub,
+                      TodayProvider today = &LocalDate::today);
 
     // The preset's schedule of the grant's shares (the magnitude of the total), in vest order. With
     // whole shares preferred and a whole total, tranche k gets the whole shares earned by its end
@@ -98,8 +101,8 @@ public:
     // latest year (none when the snapshot fails) drives the withholding-gap warning.
     [[nodiscard]] StockGrantPortfolioSummary fetchSummary(const PriceOverrides& whatIfPriceOverrides,
                                                           bool includeTaxBracketCheck, const LocalDate& asOf);
-    // The summary as of today without a marginal rate, delivered again after every commit to a table
-    // it reads.
+    // The summary as of `today` (asked at each delivery) without a marginal rate, delivered again
+    // after every commit to a table it reads.
     [[nodiscard]] ObservationToken observeSummary(const PriceOverrides& whatIfPriceOverrides, QObject* context,
                                                   std::function<void(const StockGrantPortfolioSummary&)> onValue,
                                                   std::function<void(const QString&)> onError);
@@ -108,6 +111,7 @@ private:
     DbWriter& m_writer;
     InvestmentService& m_investments;
     TaxIntelligenceService& m_taxHub;
+    TodayProvider m_today;
 };
 
 } // namespace ledra

@@ -39,6 +39,11 @@ public:
     }
 
     void answer(const QByteArray& pathAndQuery, QByteArray response) { m_answers.insert(pathAndQuery, response); }
+    // The canned answer, sent only this long after the request arrived.
+    void answerAfter(const QByteArray& pathAndQuery, QByteArray response, int delayMs) {
+        m_answers.insert(pathAndQuery, response);
+        m_delays.insert(pathAndQuery, delayMs);
+    }
     void drip(const QByteArray& pathAndQuery) { m_drips.append(pathAndQuery); }
     // Takes the request and never says a word.
     void silence(const QByteArray& pathAndQuery) { m_silent.append(pathAndQuery); }
@@ -78,11 +83,17 @@ private:
             timer->start(20);
             return;
         }
-        socket->write(m_answers.value(path, httpResponse(404, "not found")));
+        const QByteArray response = m_answers.value(path, httpResponse(404, "not found"));
+        if (m_delays.contains(path)) {
+            QTimer::singleShot(m_delays.value(path), socket, [socket, response] { socket->write(response); });
+            return;
+        }
+        socket->write(response);
     }
 
     QTcpServer m_server;
     QHash<QByteArray, QByteArray> m_answers;
+    QHash<QByteArray, int> m_delays;
     QList<QByteArray> m_drips;
     QList<QByteArray> m_silent;
     QList<QByteArray> m_requests;

@@ -1,14 +1,15 @@
 #include "Views/Investments/InvestmentTransactionSheet.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
+#include "Services/ESPPService.h"
 #include "Services/InvestmentService.h"
 #include "ViewModels/ErrorDescription.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,12 +24,6 @@
 namespace quillfen {
 
 namespace {
-
-QDate toQDate(const ledra::LocalDate& date) {
-    return QDate(static_cast<int>(date.year), static_cast<int>(date.month), static_cast<int>(date.day));
-}
-
-ledra::LocalDate fromQDate(const QDate& date) { return ledra::LocalDate(date.year(), date.month(), date.day()); }
 
 QString securityRow(const ledra::Security& security) {
     return security.symbol + QStringLiteral(" \u2014 ") + security.name;
@@ -58,6 +53,11 @@ InvestmentTransactionSheet::InvestmentTransactionSheet(AppState& state, ledra::L
     try {
         securities = vault.investments().fetchAllSecurities();
     } catch (const std::exception&) {
+    }
+    try {
+        m_esppPlans = vault.espp().fetchPlans();
+    } catch (const std::exception&) {
+        // Without the list the buy is simply not linked to a plan.
     }
     const ledra::LocalDate today = ledra::LocalDate::today();
     m_form = existing ? InvestmentTradeForm::forExisting(*existing, std::move(securities), today)
@@ -112,9 +112,7 @@ void InvestmentTransactionSheet::buildForm() {
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
     accountForm->addRow(m_hint);
-    m_date = new QDateEdit;
-    m_date->setCalendarPopup(true);
-    m_date->setObjectName(QStringLiteral("tradeDate"));
+    m_date = makeDateField(QStringLiteral("tradeDate"));
     accountForm->addRow(QStringLiteral("Date"), m_date);
     sections->addWidget(accountBox);
 
@@ -189,11 +187,17 @@ void InvestmentTransactionSheet::buildForm() {
     m_espp = new QCheckBox(QStringLiteral("Employee Stock Purchase Plan (ESPP) Discounted Buy"));
     m_espp->setObjectName(QStringLiteral("esppToggle"));
     m_esppForm->addRow(m_espp);
+    m_esppPlan = new QComboBox;
+    m_esppPlan->setObjectName(QStringLiteral("esppPlanPicker"));
+    m_esppPlan->addItem(QStringLiteral("None / Standalone"), QString());
+    for (const auto& plan : m_esppPlans)
+        m_esppPlan->addItem(plainMenuText(plan.name + QStringLiteral(" (") + plan.symbol + QStringLiteral(")")),
+                            plan.id);
+    m_esppForm->addRow(QStringLiteral("Link to ESPP Plan"), m_esppPlan);
     m_purchaseFMV = field(QStringLiteral("Market price before discount"));
     m_purchaseFMV->setObjectName(QStringLiteral("esppPurchaseFMV"));
     m_esppForm->addRow(QStringLiteral("Purchase-Date Market FMV ($/share)"), m_purchaseFMV);
-    m_offeringDate = new QDateEdit;
-    m_offeringDate->setCalendarPopup(true);
+    m_offeringDate = makeDateField(QStringLiteral("esppOfferingDate"));
     m_esppForm->addRow(QStringLiteral("Offering Start Date"), m_offeringDate);
     m_offeringFMV = field(QStringLiteral("Used for lookback & qualifying sales"));
     m_esppForm->addRow(QStringLiteral("Offering-Start FMV ($/share, optional)"), m_offeringFMV);
@@ -275,7 +279,7 @@ void InvestmentTransactionSheet::buildForm() {
         m_form.setAction(static_cast<ledra::InvestmentAction>(m_action->currentData().toInt()));
         refresh();
     });
-    connect(m_date, &QDateEdit::dateChanged, this, changed);
+    connect(m_date, &DateField::dateChanged, this, changed);
     connect(m_interestSource, &QComboBox::activated, this, changed);
     connect(m_security, &QComboBox::activated, this, changed);
     connect(m_mode, &QTabBar::currentChanged, this, changed);
@@ -288,8 +292,9 @@ void InvestmentTransactionSheet::buildForm() {
     connect(m_commission, &QLineEdit::textEdited, this, pricingChanged);
     connect(m_total, &QLineEdit::textEdited, this, changed);
     connect(m_espp, &QCheckBox::toggled, this, changed);
+    connect(m_esppPlan, &QComboBox::activated, this, changed);
     connect(m_purchaseFMV, &QLineEdit::textEdited, this, changed);
-    connect(m_offeringDate, &QDateEdit::dateChanged, this, changed);
+    connect(m_offeringDate, &DateField::dateChanged, this, changed);
     connect(m_offeringFMV, &QLineEdit::textEdited, this, changed);
     connect(m_method, &QComboBox::activated, this, changed);
     connect(m_lot, &QComboBox::activated, this, changed);
@@ -299,7 +304,7 @@ void InvestmentTransactionSheet::buildForm() {
 
 void InvestmentTransactionSheet::readWidgets() {
     m_form.accountId = m_account->currentIndex() >= 0 ? m_account->currentData().toString() : m_form.accountId;
-    m_form.date = fromQDate(m_date->date());
+    m_form.date = m_date->date();
     if (m_form.action == ledra::InvestmentAction::interest) {
         const QString source = m_interestSource->currentData().toString();
         m_form.securityId = source.isEmpty() ? std::nullopt : std::optional<QString>(source);
@@ -318,8 +323,13 @@ void InvestmentTransactionSheet::readWidgets() {
     m_form.commissionText = m_commission->text();
     m_form.totalAmountText = m_total->text();
     m_form.isESPP = m_espp->isChecked();
+    // Without a list to choose from, a stored link stays as it was.
+    if (!m_esppPlans.empty()) {
+        const QString plan = m_esppPlan->currentData().toString();
+        m_form.esppPlanId = plan.isEmpty() ? std::nullopt : std::optional<QString>(plan);
+    }
     m_form.esppPurchaseFMVText = m_purchaseFMV->text();
-    m_form.esppOfferingDate = fromQDate(m_offeringDate->date());
+    m_form.esppOfferingDate = m_offeringDate->date();
     m_form.esppOfferingFMVText = m_offeringFMV->text();
     m_form.costBasisMethod = static_cast<ledra::CostBasisMethod>(m_method->currentData().toInt());
     const QString lot = m_lot->currentData().toString();
@@ -335,7 +345,9 @@ void InvestmentTransactionSheet::refresh() {
     const auto hint = form.hint();
     m_hint->setVisible(hint.has_value());
     m_hint->setText(hint.value_or(QString()));
-    m_date->setDate(toQDate(form.date));
+    // Only a different day is written back: text still being typed, or refused, stays for the user.
+    if (m_date->date() != form.date)
+        m_date->setDate(form.date);
 
     m_securityBox->setVisible(form.showsSecuritySection());
     const bool interest = form.action == ledra::InvestmentAction::interest;
@@ -381,12 +393,15 @@ void InvestmentTransactionSheet::refresh() {
 
     m_esppBox->setVisible(form.action == ledra::InvestmentAction::buy);
     m_espp->setChecked(form.isESPP);
+    m_esppForm->setRowVisible(m_esppPlan, form.isESPP && !m_esppPlans.empty());
+    m_esppPlan->setCurrentIndex(std::max(0, m_esppPlan->findData(form.esppPlanId.value_or(QString()))));
     m_esppForm->setRowVisible(m_purchaseFMV, form.isESPP);
     m_esppForm->setRowVisible(m_offeringDate, form.isESPP);
     m_esppForm->setRowVisible(m_offeringFMV, form.isESPP);
     if (m_purchaseFMV->text() != form.esppPurchaseFMVText)
         m_purchaseFMV->setText(form.esppPurchaseFMVText);
-    m_offeringDate->setDate(toQDate(form.esppOfferingDate));
+    if (m_offeringDate->date() != form.esppOfferingDate)
+        m_offeringDate->setDate(form.esppOfferingDate);
     if (m_offeringFMV->text() != form.esppOfferingFMVText)
         m_offeringFMV->setText(form.esppOfferingFMVText);
     const ledra::MoneyAmount savings = form.previewESPPDiscountSavings();
@@ -416,6 +431,17 @@ void InvestmentTransactionSheet::showError(const QString& text) {
 
 void InvestmentTransactionSheet::submit() {
     readWidgets();
+    // A date the field refused is never saved as the day it showed before.
+    std::vector<DateField*> dates{m_date};
+    if (m_form.action == ledra::InvestmentAction::buy && m_form.isESPP)
+        dates.push_back(m_offeringDate);
+    for (DateField* field : dates) {
+        if (!field->hasAcceptableDate()) {
+            showError(field->refusalMessage());
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     const auto outcome = m_form.validate(QDateTime::currentDateTimeUtc());
     if (const auto* message = std::get_if<QString>(&outcome)) {
         showError(*message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/ESPPPlan.h"
 #include "Models/OpenTaxLot.h"
 #include "ViewModels/ConfirmationRequest.h"
 #include "ViewModels/InvestmentTradeForm.h"
@@ -14,7 +15,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QLabel;
@@ -29,6 +29,7 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
+class DateField;
 
 // Records one investment transaction in an investment account, or edits or deletes a stored one.
 // The form shows only the fields of the chosen action; a new ticker is stored as a security
@@ -70,13 +71,15 @@ private:
     ConfirmHandler m_confirm;
     InvestmentTradeForm m_form;
     std::vector<ledra::AccountSummary> m_accounts;
+    // The plans an ESPP buy may be linked to.
+    std::vector<ledra::ESPPPlan> m_esppPlans;
     bool m_isLookingUp = false;
     bool m_refreshing = false;
 
     QComboBox* m_account = nullptr;
     QComboBox* m_action = nullptr;
     QLabel* m_hint = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QGroupBox* m_securityBox = nullptr;
     QFormLayout* m_securityForm = nullptr;
     QComboBox* m_interestSource = nullptr;
@@ -95,8 +98,9 @@ private:
     QGroupBox* m_esppBox = nullptr;
     QFormLayout* m_esppForm = nullptr;
     QCheckBox* m_espp = nullptr;
+    QComboBox* m_esppPlan = nullptr;
     QLineEdit* m_purchaseFMV = nullptr;
-    QDateEdit* m_offeringDate = nullptr;
+    DateField* m_offeringDate = nullptr;
     QLineEdit* m_offeringFMV = nullptr;
     QLabel* m_esppSavings = nullptr;
     QGroupBox* m_lotBox = nullptr;

@@ -1,6 +1,7 @@
 #include "Views/Investments/PortfolioHomeModule.h"
 
 #include "App/AppState.h"
+#include "App/InvestmentQuoteHooks.h"
 #include "Models/LocalDate.h"
 #include "Persistence/LedraVault.h"
 #include "Services/InvestmentService.h"
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -113,30 +115,39 @@ void PortfolioHomeModule::refreshQuotes() {
         return;
     m_refreshing = true;
     m_refreshButton->setEnabled(false);
-    auto done = [this](const QuoteRefreshOutcome& outcome) {
-        m_refreshing = false;
-        m_refreshButton->setEnabled(true);
-        if (m_vaultGone)
-            return;
+    // The refresh belongs to the application state: the dashboard may be rebuilt while it runs,
+    // and its outcome is still told in the window.
+    QPointer<PortfolioHomeModule> self(this);
+    AppState* state = &m_state;
+    auto done = [self, state](const QuoteRefreshOutcome& outcome) {
+        if (self) {
+            self->m_refreshing = false;
+            self->m_refreshButton->setEnabled(true);
+            if (self->m_vaultGone)
+                return;
+        }
         if (outcome.errorMessage)
-            m_state.setErrorMessage(*outcome.errorMessage);
+            state->setErrorMessage(*outcome.errorMessage);
         else
-            m_state.showToast(outcome.toastText(), false);
-        load();
+            state->showToast(outcome.toastText(), false);
+        if (self)
+            self->load();
     };
     if (!m_refresher) {
         QMetaObject::invokeMethod(
             this, [done] { done(QuoteRefreshOutcome{}); }, Qt::QueuedConnection);
         return;
     }
-    m_refresher(*vault, this, done);
+    m_refresher(*vault, state, done);
 }
 
 void registerInvestmentsHomeModules(HomeModuleRegistry& registry) {
     registry.add(HomeModuleKey::portfolioTicker, [](const HomeModuleContext& context) -> QWidget* {
         if (!context.state.vault())
             return nullptr;
-        return new PortfolioHomeModule(context.state);
+        auto* module = new PortfolioHomeModule(context.state);
+        module->setQuoteRefresher(InvestmentQuoteHooks::online(context.state).refreshQuotes);
+        return module;
     });
 }
 

@@ -8,8 +8,11 @@
 #include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
 #include "ViewModels/ErrorDescription.h"
+#include "ViewModels/InvestmentAccounts.h"
 #include "ViewModels/PortfolioActivitySelection.h"
-#include "Views/PlaceholderView.h"
+#include "Views/Investments/ESPPView.h"
+#include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
+#include "Views/Investments/StockGrantsView.h"
 #include "Views/Tools/SymbolIcon.h"
 
 #include <QAction>
@@ -248,13 +251,10 @@ void PortfolioView::buildActions() {
     m_importHoldingsAction->setToolTip(QStringLiteral("Import IRA / brokerage positions from a CSV export or "
                                                       "statement PDF"));
     connect(m_importHoldingsAction, &QAction::triggered, this, [this] {
-        auto* sheet = new QDialog(this);
-        sheet->setWindowTitle(QStringLiteral("Import Holdings"));
-        auto* column = new QVBoxLayout(sheet);
-        column->addWidget(new PlaceholderView(QStringLiteral("Import Holdings"),
-                                              QStringLiteral("The holdings import is not available in this version "
-                                                             "yet.")));
-        presentSheet(sheet);
+        const auto accounts = investmentAccounts();
+        presentSheet(new ImportHoldingsWorkbenchSheet(
+            m_state, m_vault, accounts, defaultInvestmentAccountId(accounts, m_filterAccountId),
+            [this](const QString& confirmation) { afterWrite(confirmation); }, this));
     });
     m_recordTradeAction =
         new QAction(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Record Trade"), this);
@@ -273,27 +273,65 @@ QWidget* PortfolioView::buildEquityRegion() {
     auto* strip = new QWidget;
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 10, 20, 10);
-    auto* segments = new QTabBar;
-    segments->setObjectName(QStringLiteral("equitySegments"));
-    segments->setAccessibleName(QStringLiteral("Employer Equity"));
-    segments->addTab(QStringLiteral("Stock Grants (RSU / Options)"));
-    segments->addTab(QStringLiteral("ESPP (Discounted Stock Plans)"));
-    segments->setMaximumWidth(420);
-    row->addWidget(segments);
+    m_equitySegments = new QTabBar;
+    m_equitySegments->setObjectName(QStringLiteral("equitySegments"));
+    m_equitySegments->setAccessibleName(QStringLiteral("Employer Equity"));
+    m_equitySegments->addTab(QStringLiteral("Stock Grants (RSU / Options)"));
+    m_equitySegments->addTab(QStringLiteral("ESPP (Discounted Stock Plans)"));
+    m_equitySegments->setMaximumWidth(420);
+    row->addWidget(m_equitySegments);
     row->addStretch();
     column->addWidget(strip);
     column->addWidget(divider());
-    auto* pages = new QStackedWidget;
-    pages->addWidget(new PlaceholderView(QStringLiteral("Stock Grants"),
-                                         PlaceholderView::notAvailableMessage(QStringLiteral("Stock Grants"))));
-    pages->addWidget(
-        new PlaceholderView(QStringLiteral("ESPP"), PlaceholderView::notAvailableMessage(QStringLiteral("ESPP"))));
-    column->addWidget(pages, 1);
-    connect(segments, &QTabBar::currentChanged, this, [this, pages](int index) {
-        m_equitySubTab = index;
-        pages->setCurrentIndex(index == 0 ? 0 : 1);
-    });
+    m_equityHost = new QWidget;
+    auto* host = new QVBoxLayout(m_equityHost);
+    host->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_equityHost, 1);
+    connect(m_equitySegments, &QTabBar::currentChanged, this, [this](int index) { setEquitySubTab(index); });
     return region;
+}
+
+void PortfolioView::setEquitySubTab(int index) {
+    if (m_equitySubTab == index)
+        return;
+    m_equitySubTab = index;
+    {
+        QSignalBlocker blocker(m_equitySegments);
+        m_equitySegments->setCurrentIndex(index);
+    }
+    refreshEquityPage();
+}
+
+QWidget* PortfolioView::makeEquityPage(int subTab) {
+    if (subTab == 0) {
+        auto* grants = new StockGrantsView(m_state, m_vault, investmentAccounts());
+        grants->setConfirmHandler(m_confirm);
+        grants->setTickerLookup(m_quoteHooks.lookUpTicker);
+        grants->setQuoteRefresher(m_quoteHooks.refreshQuotes);
+        return grants;
+    }
+    return new ESPPView(
+        m_state, m_vault, [this] { return investmentAccounts(); }, ESPPView::forwardingTo(m_quoteHooks.refreshQuotes));
+}
+
+void PortfolioView::refreshEquityPage() {
+    // Each showing of a sub-tab starts from its initial state: what-if prices, open cards and
+    // sheets are not kept once the page is left.
+    const bool shown = m_selectedTab == Tab::stockGrants && !m_vaultGone;
+    const int wanted = shown ? m_equitySubTab : -1;
+    if (m_equityView && m_equityView->property("equitySubTab").toInt() == wanted)
+        return;
+    if (m_equityView) {
+        m_equityView->hide();
+        m_equityView->deleteLater();
+        m_equityView = nullptr;
+    }
+    if (!shown)
+        return;
+    QWidget* page = makeEquityPage(wanted);
+    page->setProperty("equitySubTab", wanted);
+    m_equityHost->layout()->addWidget(page);
+    m_equityView = page;
 }
 
 std::vector<ledra::AccountSummary> PortfolioView::investmentAccounts() const {
@@ -390,6 +428,7 @@ void PortfolioView::handleVaultAboutToChange() {
     if (m_sheet)
         m_sheet->reject();
     stopWork();
+    refreshEquityPage();
     m_isUpdatingQuotes = false;
 }
 
@@ -545,23 +584,29 @@ void PortfolioView::refreshOnlineQuotes() {
     m_isUpdatingQuotes = true;
     refreshHeader();
     const quint64 generation = m_quoteGeneration;
-    auto finish = [this, generation](const QuoteRefreshOutcome& outcome) {
-        if (generation != m_quoteGeneration || !isVaultUsable())
-            return;
-        m_isUpdatingQuotes = false;
-        refreshHeader();
+    // The refresh belongs to the application state, which outlives this screen: its outcome is told
+    // in the window even when the screen has closed meanwhile.
+    QPointer<PortfolioView> self(this);
+    AppState* state = &m_state;
+    auto finish = [self, state, generation](const QuoteRefreshOutcome& outcome) {
+        if (self) {
+            if (generation != self->m_quoteGeneration || !self->isVaultUsable())
+                return;
+            self->m_isUpdatingQuotes = false;
+            self->refreshHeader();
+        }
         if (outcome.errorMessage)
-            m_state.setErrorMessage(*outcome.errorMessage);
+            state->setErrorMessage(*outcome.errorMessage);
         else
-            m_state.showToast(outcome.toastText(), false);
+            state->showToast(outcome.toastText(), false);
     };
-    if (!m_quoteRefresher) {
+    if (!m_quoteHooks.refreshQuotes) {
         // No quote source in this build: a refresh updates nothing.
         QMetaObject::invokeMethod(
             this, [finish] { finish(QuoteRefreshOutcome{}); }, Qt::QueuedConnection);
         return;
     }
-    m_quoteRefresher(m_vault, this, finish);
+    m_quoteHooks.refreshQuotes(m_vault, state, finish);
 }
 
 std::vector<PortfolioKPI> PortfolioView::shownKPIs() const {
@@ -619,6 +664,7 @@ void PortfolioView::refreshHeader() {
 }
 
 void PortfolioView::refreshContent() {
+    refreshEquityPage();
     if (m_selectedTab == Tab::stockGrants) {
         m_content->setCurrentWidget(m_equityPage);
         return;

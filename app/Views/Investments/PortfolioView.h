@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/InvestmentQuoteHooks.h"
 #include "Models/AccountSummary.h"
 #include "Models/PortfolioHistoryPoint.h"
 #include "Models/PortfolioSnapshot.h"
@@ -10,7 +11,6 @@
 #include "ViewModels/PortfolioActivityItem.h"
 #include "ViewModels/PortfolioActivityTableModel.h"
 #include "ViewModels/PortfolioKPI.h"
-#include "ViewModels/QuoteRefreshOutcome.h"
 #include "Views/ConfirmationPrompt.h"
 #include "Views/Investments/ChartTimeRange.h"
 
@@ -67,8 +67,11 @@ public:
                   QWidget* parent = nullptr, BackgroundTasks::Executor executor = {});
     ~PortfolioView() override;
 
-    void setQuoteRefresher(QuoteRefresher refresher) { m_quoteRefresher = std::move(refresher); }
+    // The online quote work: the refresh, and the look-up and download handed to the sheets.
+    void setQuoteHooks(InvestmentQuoteHooks hooks) { m_quoteHooks = std::move(hooks); }
+    void setQuoteRefresher(QuoteRefresher refresher) { m_quoteHooks.refreshQuotes = std::move(refresher); }
     void setConfirmHandler(ConfirmHandler handler) { m_confirm = std::move(handler); }
+    void setTickerLookup(TickerLookup lookup) { m_quoteHooks.lookUpTicker = std::move(lookup); }
 
     // The open investment, retirement and education accounts, in the order of the summaries.
     [[nodiscard]] std::vector<ledra::AccountSummary> investmentAccounts() const;
@@ -131,6 +134,11 @@ public:
     void presentSecurityEditor(const std::optional<ledra::Security>& security);
     void presentPriceChart(const ledra::Security& security, const std::optional<ledra::HoldingPosition>& holding);
     [[nodiscard]] QDialog* presentedSheet() const { return m_sheet; }
+    // The page the "Grants & ESPP" tab shows now: made afresh each time the tab or its equity
+    // sub-tab is shown, and gone when it is left; null while another tab is shown.
+    [[nodiscard]] QWidget* equityPage() const { return m_equityView; }
+    [[nodiscard]] int equitySubTab() const { return m_equitySubTab; }
+    void setEquitySubTab(int index);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -147,6 +155,8 @@ private:
     void buildHeader();
     void buildActions();
     QWidget* buildEquityRegion();
+    void refreshEquityPage();
+    [[nodiscard]] QWidget* makeEquityPage(int subTab);
     QWidget* buildHoldingsTab();
     QWidget* buildTransactionsTab();
     QWidget* buildTaxLotsTab();
@@ -182,7 +192,7 @@ private:
     AppState& m_state;
     ledra::LedraVault& m_vault;
     BackgroundTasks m_tasks;
-    QuoteRefresher m_quoteRefresher;
+    InvestmentQuoteHooks m_quoteHooks;
     ConfirmHandler m_confirm;
     bool m_vaultGone = false;
     bool m_visible = false;
@@ -221,6 +231,9 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_calculatingPage = nullptr;
     QWidget* m_equityPage = nullptr;
+    QTabBar* m_equitySegments = nullptr;
+    QWidget* m_equityHost = nullptr;
+    QPointer<QWidget> m_equityView;
     QWidget* m_snapshotPage = nullptr;
     std::array<QLabel*, 4> m_kpiTitles{};
     std::array<QLabel*, 4> m_kpiValues{};

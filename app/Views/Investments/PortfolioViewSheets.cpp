@@ -28,6 +28,7 @@ void PortfolioView::presentNewTrade(const std::optional<QString>& accountId, con
         m_snapshot ? m_snapshot->openLots : std::vector<ledra::OpenTaxLot>{},
         [this](const QString& text) { afterWrite(text); }, this);
     sheet->setConfirmHandler(m_confirm);
+    sheet->setTickerLookup(m_quoteHooks.lookUpTicker);
     if (securityId)
         sheet->preselectSecurity(*securityId);
     presentSheet(sheet);
@@ -41,6 +42,7 @@ void PortfolioView::presentTradeEditor(const ledra::InvestmentTransaction& trans
         m_snapshot ? m_snapshot->openLots : std::vector<ledra::OpenTaxLot>{},
         [this](const QString& text) { afterWrite(text); }, this);
     sheet->setConfirmHandler(m_confirm);
+    sheet->setTickerLookup(m_quoteHooks.lookUpTicker);
     presentSheet(sheet);
 }
 
@@ -83,6 +85,7 @@ void PortfolioView::presentSecurityEditor(const std::optional<ledra::Security>& 
             afterWrite((isNew ? QStringLiteral("Saved ") : QStringLiteral("Updated ")) + stored.symbol);
         },
         this);
+    sheet->setTickerLookup(m_quoteHooks.lookUpTicker);
     presentSheet(sheet);
 }
 
@@ -90,7 +93,9 @@ void PortfolioView::presentPriceChart(const ledra::Security& security,
                                       const std::optional<ledra::HoldingPosition>& holding) {
     if (!isVaultUsable())
         return;
-    presentSheet(new SecurityChartSheet(m_state, m_vault, security, holding, this));
+    auto* sheet = new SecurityChartSheet(m_state, m_vault, security, holding, this);
+    sheet->setHistoryDownload(m_quoteHooks.downloadHistory);
+    presentSheet(sheet);
 }
 
 } // namespace quillfen

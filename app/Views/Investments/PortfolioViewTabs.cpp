@@ -11,6 +11,7 @@
 #include "ViewModels/TaxLotTexts.h"
 #include "Views/Accounts/AccountsRegistration.h"
 #include "Views/FormWidgets.h"
+#include "Views/Investments/DonutChart.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Investments/TimeSeriesChartView.h"
 #include "Views/Tools/EmptyStateView.h"
@@ -23,7 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPieSeries>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -756,22 +756,16 @@ void PortfolioView::refreshAllocation() {
         stack->setCurrentIndex(slices.empty() ? 0 : 1);
     if (slices.empty())
         return;
-    auto* series = new QPieSeries;
-    series->setHoleSize(0.58);
+    std::vector<DonutSlice> donut;
     for (const auto& slice : slices)
-        series->append(displayName(slice.assetClass), ledra::DoubleMoney::units(slice.marketValue));
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setBackgroundVisible(false);
+        donut.push_back({displayName(slice.assetClass), ledra::DoubleMoney::units(slice.marketValue)});
     QLayout* holder = m_allocationChartHolder->layout();
     while (QLayoutItem* item = holder->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    auto* view = new QChartView(chart);
+    QChartView* view = makeDonutChart(donut, 0.58, nullptr);
     view->setObjectName(QStringLiteral("allocationDonut"));
-    view->setRenderHint(QPainter::Antialiasing);
     holder->addWidget(view);
     m_allocationTable->setRowCount(static_cast<int>(slices.size()));
     for (int row = 0; row < static_cast<int>(slices.size()); ++row) {

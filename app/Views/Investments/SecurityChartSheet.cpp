@@ -5,10 +5,11 @@
 #include "Persistence/LedraVault.h"
 #include "Services/InvestmentService.h"
 #include "ViewModels/ErrorDescription.h"
+#include "Views/DateField.h"
+#include "Views/FormWidgets.h"
 #include "Views/Investments/TimeSeriesChartView.h"
 #include "Views/Tools/EmptyStateView.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,9 +96,8 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
     auto* recordRow = new QHBoxLayout;
     recordRow->setSpacing(10);
     recordRow->addWidget(plainLabel(QStringLiteral("Record Price:")));
-    m_quickDate = new QDateEdit(QDate::currentDate());
-    m_quickDate->setCalendarPopup(true);
-    m_quickDate->setFixedWidth(115);
+    m_quickDate = makeDateField(QStringLiteral("quickPriceDate"));
+    m_quickDate->setFixedWidth(130);
     recordRow->addWidget(m_quickDate);
     m_quickPrice = new QLineEdit;
     m_quickPrice->setObjectName(QStringLiteral("quickPrice"));
@@ -228,10 +228,14 @@ void SecurityChartSheet::addManualPrice() {
     const auto amount = ledra::MoneyAmount::parsing(m_quickPrice->text().trimmed());
     if (!amount || !amount->isPositive())
         return;
-    const QDate day = m_quickDate->date();
+    // A date the field refused is never recorded as the day it showed before.
+    if (!m_quickDate->hasAcceptableDate()) {
+        m_state.setErrorMessage(m_quickDate->refusalMessage());
+        m_quickDate->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
-        (void)m_vault.investments().recordPrice(m_security.id, ledra::LocalDate(day.year(), day.month(), day.day()),
-                                                *amount, QStringLiteral("manual"));
+        (void)m_vault.investments().recordPrice(m_security.id, m_quickDate->date(), *amount, QStringLiteral("manual"));
     } catch (const std::exception& error) {
         m_state.setErrorMessage(errorDescription(error));
         return;

@@ -2,6 +2,7 @@
 
 #include "Models/HoldingPosition.h"
 #include "Models/Security.h"
+#include "ViewModels/PriceHistoryDownload.h"
 #include "ViewModels/SecurityPriceChartModel.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -24,20 +24,8 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
+class DateField;
 class TimeSeriesChartView;
-
-// What a price history download came to: the points stored, or why it failed. A failure to store
-// is the vault's and shows in "Notice"; anything else (no feed, no network, nothing returned) is
-// reported as no feed for the symbol.
-struct PriceHistoryDownloadOutcome {
-    int storedPoints = 0;
-    std::optional<QString> storageError;
-};
-// Downloads a security's closes for a range text ("3mo") into its stored prices and reports once
-// on `context`'s thread. Without one, a download finds no feed.
-using PriceHistoryDownload =
-    std::function<void(ledra::LedraVault& vault, const ledra::Security& security, const QString& rangeText,
-                       QObject* context, std::function<void(PriceHistoryDownloadOutcome)> done)>;
 
 // A security's stored price history over a chosen range, with its trades and the holding's average
 // cost, where the user records a manual price or downloads the history.
@@ -76,7 +64,7 @@ private:
     QStackedWidget* m_plotStack = nullptr;
     TimeSeriesChartView* m_chart = nullptr;
     QHBoxLayout* m_stats = nullptr;
-    QDateEdit* m_quickDate = nullptr;
+    DateField* m_quickDate = nullptr;
     QLineEdit* m_quickPrice = nullptr;
     QPushButton* m_addPoint = nullptr;
 };

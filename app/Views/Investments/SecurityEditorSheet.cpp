@@ -1,4 +1,5 @@
 #include "Views/Investments/SecurityEditorSheet.h"
+#include "Views/DateField.h"
 #include "Views/FormWidgets.h"
 
 #include "Models/AssetClass.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,9 +85,7 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
     m_price->setObjectName(QStringLiteral("manualPrice"));
     m_price->setPlaceholderText(QStringLiteral("Optional e.g. 299.50"));
     priceForm->addRow(QStringLiteral("Price per Share"), m_price);
-    m_priceDate = new QDateEdit(QDate::currentDate());
-    m_priceDate->setObjectName(QStringLiteral("manualPriceDate"));
-    m_priceDate->setCalendarPopup(true);
+    m_priceDate = makeDateField(QStringLiteral("manualPriceDate"));
     priceForm->addRow(QStringLiteral("Price Date"), m_priceDate);
     column->addWidget(priceBox);
 
@@ -142,7 +140,8 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
     connect(m_symbol, &QLineEdit::textChanged, this, &SecurityEditorSheet::updateButtons);
     // The price offered from history counts as the user's only once they touch it.
     connect(m_price, &QLineEdit::textEdited, this, [this] { m_priceTouched = true; });
-    connect(m_priceDate, &QDateEdit::userDateChanged, this, [this] { m_priceTouched = true; });
+    // The field emits only for the user's own edits (typing, the calendar, the arrow keys).
+    connect(m_priceDate, &DateField::dateChanged, this, [this] { m_priceTouched = true; });
     updateButtons();
 }
 
@@ -181,7 +180,7 @@ void SecurityEditorSheet::lookupTicker() {
         m_type->setCurrentIndex(m_type->findData(static_cast<int>(result->securityType)));
         if (result->currentPrice) {
             m_price->setText(result->currentPrice->plainEditString());
-            m_priceDate->setDate(QDate::currentDate());
+            m_priceDate->setDate(ledra::LocalDate::today());
             m_priceTouched = true;
         }
     };
@@ -194,6 +193,16 @@ void SecurityEditorSheet::lookupTicker() {
 }
 
 void SecurityEditorSheet::save() {
+    // A new security's typed price is the user's own; an edited one records only a changed price.
+    const bool wantsPrice = !m_existing || m_priceTouched;
+    const auto price = ledra::MoneyAmount::parsing(m_price->text().trimmed());
+    const bool recordsPrice = wantsPrice && price && price->isPositive();
+    // Checked before anything is stored, so that a refused date leaves the vault as it was.
+    if (recordsPrice && !m_priceDate->hasAcceptableDate()) {
+        showError(m_priceDate->refusalMessage());
+        m_priceDate->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     ledra::Security record =
         m_existing ? *m_existing
                    : ledra::Security::make(ledra::newRecordId().toUpper(), QString(), QString(),
@@ -211,14 +220,9 @@ void SecurityEditorSheet::save() {
         showError(errorDescription(error));
         return;
     }
-    // A new security's typed price is the user's own; an edited one records only a changed price.
-    const bool wantsPrice = !m_existing || m_priceTouched;
-    const auto price = ledra::MoneyAmount::parsing(m_price->text().trimmed());
-    if (wantsPrice && price && price->isPositive()) {
-        const QDate day = m_priceDate->date();
+    if (recordsPrice) {
         try {
-            (void)m_vault.investments().recordPrice(stored.id, ledra::LocalDate(day.year(), day.month(), day.day()),
-                                                    *price, QStringLiteral("manual"));
+            (void)m_vault.investments().recordPrice(stored.id, m_priceDate->date(), *price, QStringLiteral("manual"));
         } catch (const std::exception& error) {
             showError(errorDescription(error));
             return;

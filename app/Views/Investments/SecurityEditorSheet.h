@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +23,7 @@ class LedraVault;
 namespace quillfen {
 
 class AppState;
+class DateField;
 
 // Creates a security or edits one: ticker, name, type, asset class and the watchlist flag, with
 // an optional manual price recorded in the same step. The offered latest price is recorded again
@@ -64,7 +64,7 @@ private:
     QComboBox* m_assetClass = nullptr;
     QCheckBox* m_watchlist = nullptr;
     QLineEdit* m_price = nullptr;
-    QDateEdit* m_priceDate = nullptr;
+    DateField* m_priceDate = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_save = nullptr;
 };

@@ -90,12 +90,12 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
     m_upper->replace(upper);
     m_lower->replace(lower);
     m_basis->replace(basis);
-    QPen line(tint, 2);
+    QPen line(tint, m_lineWidth);
     m_area->setPen(line);
     QLinearGradient gradient(QPointF(0, 0), QPointF(0, 1));
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
     QColor top = tint;
-    top.setAlphaF(0.35);
+    top.setAlphaF(static_cast<float>(m_topOpacity));
     QColor bottom = tint;
     bottom.setAlphaF(0.02);
     gradient.setColorAt(0, top);
@@ -116,6 +116,11 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
 }
 
 void TimeSeriesChartView::setValueRange(double lower, double upper) { m_valueRange = std::make_pair(lower, upper); }
+
+void TimeSeriesChartView::setAreaStyle(double topOpacity, double lineWidth) {
+    m_topOpacity = topOpacity;
+    m_lineWidth = lineWidth;
+}
 
 void TimeSeriesChartView::setMarkers(const std::vector<Marker>& markers) {
     for (QScatterSeries* series : m_markerSeries) {

@@ -43,6 +43,9 @@ public:
     void setMarkers(const std::vector<Marker>& markers);
     // Fixes the value axis instead of fitting it to the points.
     void setValueRange(double lower, double upper);
+    // The area's fill at its top edge (fading to 0.02 at the bottom) and the line's width; applies
+    // from the next setPoints.
+    void setAreaStyle(double topOpacity, double lineWidth);
     [[nodiscard]] const std::vector<Point>& points() const { return m_points; }
     [[nodiscard]] std::optional<size_t> hoveredIndex() const { return m_hovered; }
 
@@ -74,6 +77,8 @@ private:
     QScatterSeries* m_dot = nullptr;
     std::vector<QScatterSeries*> m_markerSeries;
     std::optional<std::pair<double, double>> m_valueRange;
+    double m_topOpacity = 0.35;
+    double m_lineWidth = 2;
     QDateTimeAxis* m_xAxis = nullptr;
     QValueAxis* m_yAxis = nullptr;
 };

@@ -2,9 +2,11 @@
 
 #include "Persistence/LedraVault.h"
 #include "Services/InvestmentService.h"
+#include "Services/PlanningService.h"
 #include "ViewModels/SavingsGoalPresentation.h"
 #include "Views/FormWidgets.h"
 #include "Views/Planning/PlanningWidgets.h"
+#include "Views/Planning/ThisOrThatCharts.h"
 #include "Views/Tools/EmptyStateView.h"
 #include "Views/Tools/SymbolIcon.h"
 
@@ -24,29 +26,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillfen {
 
 namespace {
 
-// One result card: title, value in the tint, and an optional subtitle.
 QFrame* calcMetric(const CalcMetricText& metric, QWidget* parent) {
-    QFrame* card = makeCard(QStringLiteral("calcMetric"), 10, parent);
-    auto* lines = new QVBoxLayout(card);
-    lines->setContentsMargins(12, 12, 12, 12);
-    lines->setSpacing(3);
-    QLabel* title = plainText(metric.title, QStringLiteral("metricTitle"), card, 0.85);
-    paintText(*title, SemanticColor::secondary);
-    QLabel* value = plainText(metric.value, QStringLiteral("metricValue"), card, 1.25, QFont::Bold);
-    paintText(*value, metric.tint);
-    lines->addWidget(title);
-    lines->addWidget(value);
-    if (metric.subtitle) {
-        QLabel* subtitle = plainText(*metric.subtitle, QStringLiteral("metricSubtitle"), card, 0.8);
-        paintText(*subtitle, SemanticColor::secondary);
-        lines->addWidget(subtitle);
-    }
-    return card;
+    return makeMetricCard(metric.title, metric.value, metric.tint, metric.subtitle, parent);
 }
 
 // Replaces the row's cards; a result beyond the money range is one sentence instead.
@@ -110,7 +97,25 @@ FinancialCalculatorsHubView::FinancialCalculatorsHubView(AppState& state, ledra:
     m_detailScroll->setWidgetResizable(true);
     m_detailScroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(m_detailScroll, 1);
+    seedRatesFromTaxHub();
     rebuildDetail();
+}
+
+void FinancialCalculatorsHubView::seedRatesFromTaxHub() {
+    ledra::RetirementVaultSeed seed;
+    try {
+        seed = m_vault.planning().buildRetirementVaultSeed(m_vault.investments(), m_vault.taxHub());
+    } catch (const std::exception&) {
+        // The rates are only a starting point: without the vault's they keep their defaults.
+        return;
+    }
+    // A rate that is no number would make every result one; the default stays instead.
+    if (std::isfinite(seed.detectedMarginalRatePct))
+        m_inputs.teyFederalMarginal = seed.detectedMarginalRatePct;
+    if (std::isfinite(seed.detectedStateTaxRatePct)) {
+        m_inputs.teyStateRate = seed.detectedStateTaxRatePct;
+        m_inputs.payStatePct = seed.detectedStateTaxRatePct;
+    }
 }
 
 void FinancialCalculatorsHubView::selectCalculator(CalculatorKind kind) {
@@ -197,24 +202,15 @@ void FinancialCalculatorsHubView::refreshResults() {
 
 QLineEdit* FinancialCalculatorsHubView::numberField(const QString& label, double& value, QVBoxLayout* column,
                                                     QWidget* parent) {
-    QLabel* caption = plainText(label, QStringLiteral("fieldLabel"), parent, 0.85);
-    paintText(*caption, SemanticColor::secondary);
-    auto* field = new QLineEdit(calculatorNumberText(value, QLocale()), parent);
-    field->setObjectName(QStringLiteral("calcNumberField"));
-    field->setAccessibleName(label);
-    field->setPlaceholderText(QStringLiteral("0"));
-    field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    column->setSpacing(3);
-    column->addWidget(caption);
-    column->addWidget(field);
     // Text that is not a finite number leaves the value as it was; the field shows it again.
-    connect(field, &QLineEdit::editingFinished, this, [this, field, &value] {
-        if (const auto read = readLocalePercent(field->text(), QLocale()))
-            value = *read;
-        field->setText(calculatorNumberText(value, QLocale()));
-        refreshResults();
-    });
-    return field;
+    return addNumberField(
+        label, [&value] { return calculatorNumberText(value, QLocale()); },
+        [this, &value](const QString& text) {
+            if (const auto read = readLocalePercent(text, QLocale()))
+                value = *read;
+            refreshResults();
+        },
+        column, parent);
 }
 
 QWidget* FinancialCalculatorsHubView::calculatorView(const CalculatorLayout& layout) {
@@ -410,6 +406,20 @@ QWidget* FinancialCalculatorsHubView::forwardView() {
         options->addWidget(button);
     }
     grid->addLayout(options, 2, 0, 1, 3);
+    // The growth chart follows every input, like the cards.
+    auto* column = qobject_cast<QVBoxLayout*>(view->layout());
+    auto* chartSlot = new QVBoxLayout;
+    column->addLayout(chartSlot);
+    const auto cards = m_refresh;
+    m_refresh = [this, cards, chartSlot, view, today] {
+        cards();
+        while (QLayoutItem* item = chartSlot->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (const auto forward = thisOrThatForwardResult(m_inputs, today))
+            chartSlot->addWidget(makeGrowthCurveCard(growthChartTitle(*forward), forward->curvePoints, view));
+    };
     return view;
 }
 
@@ -538,6 +548,8 @@ QWidget* FinancialCalculatorsHubView::timeMachineView() {
         cards->setSpacing(12);
         fillMetrics(cards, view, timeMachineMetrics(*m_timeMachine.result));
         column->addLayout(cards);
+        column->addWidget(makePriceCurveCard(priceChartTitle(*m_timeMachine.result, m_timeMachine.resultWindow),
+                                             *m_timeMachine.result, view));
     } else if (!m_timeMachine.isFetching) {
         auto* empty = new EmptyStateView(view);
         empty->setObjectName(QStringLiteral("timeMachineEmptyState"));
@@ -578,7 +590,8 @@ void FinancialCalculatorsHubView::finishRun(std::uint64_t generation, const QStr
     if (generation != m_timeMachine.generation)
         return;
     if (const auto* points = std::get_if<std::vector<ledra::FetchedQuotePoint>>(&outcome)) {
-        applyFetchedHistory(m_timeMachine, symbol, amount, *points);
+        if (applyFetchedHistory(m_timeMachine, symbol, amount, *points))
+            m_timeMachine.resultWindow = window;
     } else {
         std::optional<std::vector<ledra::FetchedQuotePoint>> archived;
         try {
@@ -595,7 +608,8 @@ void FinancialCalculatorsHubView::finishRun(std::uint64_t generation, const QStr
             // The vault's own failure is not shown: the fetch's is.
             archived.reset();
         }
-        applyFetchFailure(m_timeMachine, symbol, amount, std::get<QString>(outcome), archived);
+        if (applyFetchFailure(m_timeMachine, symbol, amount, std::get<QString>(outcome), archived))
+            m_timeMachine.resultWindow = window;
     }
     m_timeMachine.isFetching = false;
     if (m_inputs.selectedCalculator == CalculatorKind::thisOrThat)

@@ -45,6 +45,9 @@ public:
     void runHistoricalTimeMachine();
 
 private:
+    // The tax rates of the tax-equivalent yield and paycheck calculators from the vault's newest
+    // tax year, once, when the hub is built.
+    void seedRatesFromTaxHub();
     void rebuildDetail();
     void refreshResults();
     struct Stepper {

@@ -205,7 +205,7 @@ void LifetimePlannerView::selectTab(Tab tab) {
     }
     m_goalsPage->setVisible(tab == Tab::goals);
     if (tab == Tab::retirement)
-        m_tabPage = new RetirementPlannerTabView(m_state, m_vault, this);
+        m_tabPage = new RetirementPlannerTabView(m_state, m_vault, this, m_today);
     else if (tab == Tab::calculators)
         m_tabPage = new FinancialCalculatorsHubView(m_state, m_vault, this, m_today,
                                                     makeProviderQuoteSource(m_state.quoteChartEndpoint()));

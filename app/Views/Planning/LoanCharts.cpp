@@ -1,6 +1,7 @@
 #include "Views/Planning/LoanCharts.h"
 
 #include "ViewModels/LoanPresentation.h"
+#include "Views/Planning/ChartPieces.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -9,8 +10,6 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QLinearGradient>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -23,30 +22,8 @@ qreal noonOf(const ledra::LocalDate& date) {
 }
 
 QLineSeries* makeLine(const QString& name, const QColor& colour, qreal width, bool dashed, QObject* parent) {
-    auto* series = new QLineSeries(parent);
-    series->setName(name);
-    QPen pen(colour, width);
-    if (dashed)
-        pen.setDashPattern({5.0 / width, 4.0 / width});
-    series->setPen(pen);
-    return series;
-}
-
-QAreaSeries* makeArea(QLineSeries* upper, const QColor& colour, double topOpacity, double bottomOpacity,
-                      QObject* parent) {
-    auto* area = new QAreaSeries(upper, nullptr);
-    area->setParent(parent);
-    QLinearGradient gradient(QPointF(0, 0), QPointF(0, 1));
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    QColor top = colour;
-    top.setAlphaF(topOpacity);
-    QColor bottom = colour;
-    bottom.setAlphaF(bottomOpacity);
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    area->setBrush(gradient);
-    area->setPen(Qt::NoPen);
-    return area;
+    return makeLineSeries(name, colour, width,
+                          dashed ? std::optional<std::pair<qreal, qreal>>({5.0, 4.0}) : std::nullopt, parent);
 }
 
 QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, qreal firstX, qreal lastX, double maxY,
@@ -55,24 +32,9 @@ QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, q
     xAxis->setFormat(QStringLiteral("MMM yyyy"));
     xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(firstX)),
                     QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lastX)));
-    auto* yAxis = new QValueAxis(chart);
-    yAxis->setRange(0, std::max(maxY, 1.0));
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
-    yAxis->applyNiceNumbers();
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    for (QAbstractSeries* s : series) {
-        chart->addSeries(s);
-        s->attachAxis(xAxis);
-        s->attachAxis(yAxis);
-    }
+    addSeriesOnAxes(chart, series, xAxis, maxY);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->setBackgroundVisible(false);
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(height);
-    return view;
+    return makeChartView(chart, height, parent);
 }
 
 } // namespace
@@ -91,7 +53,7 @@ QWidget* makeAmortizationChart(const std::vector<ledra::AmortizationRow>& rows, 
         interest->append(x, chartUnits(row.cumulativeInterest));
         maxY = std::max({maxY, chartUnits(row.remainingBalance), chartUnits(row.cumulativeInterest)});
     }
-    QAreaSeries* area = makeArea(areaEdge, accent, 0.25, 0.02, chart);
+    QAreaSeries* area = makeGradientArea(areaEdge, accent, 0.25, 0.02, chart);
     QChartView* view = finish(chart, {area, balance, interest}, noonOf(rows.front().date), noonOf(rows.back().date),
                               maxY, 210, parent);
     view->setObjectName(QStringLiteral("amortizationChart"));
@@ -115,7 +77,7 @@ QWidget* makeTrajectoryChart(const std::vector<ledra::DebtTrajectoryPoint>& poin
         plan->append(x, chartUnits(point.strategyRemainingDebt));
         maxY = std::max({maxY, chartUnits(point.baselineRemainingDebt), chartUnits(point.strategyRemainingDebt)});
     }
-    QAreaSeries* area = makeArea(areaEdge, green, 0.24, 0.02, chart);
+    QAreaSeries* area = makeGradientArea(areaEdge, green, 0.24, 0.02, chart);
     QChartView* view = finish(chart, {baseline, area, plan}, noonOf(points.front().date), noonOf(points.back().date),
                               maxY, 230, parent);
     view->setObjectName(QStringLiteral("trajectoryChart"));

@@ -2,9 +2,11 @@
 
 #include "Models/AccountSummary.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +77,45 @@ QString currencyOfAccount(const std::vector<ledra::AccountSummary>& summaries, c
     if (found == summaries.end() || found->account.currencyCode.isEmpty())
         return QStringLiteral("USD");
     return found->account.currencyCode;
+}
+
+QFrame* makeMetricCard(const QString& title, const QString& value, SemanticColor tint,
+                       const std::optional<QString>& subtitle, QWidget* parent, const QString& objectName) {
+    QFrame* card = makeCard(objectName, 10, parent);
+    auto* lines = new QVBoxLayout(card);
+    lines->setContentsMargins(12, 12, 12, 12);
+    lines->setSpacing(3);
+    QLabel* heading = plainText(title, QStringLiteral("metricTitle"), card, 0.85);
+    paintText(*heading, SemanticColor::secondary);
+    QLabel* figure = plainText(value, QStringLiteral("metricValue"), card, 1.25, QFont::Bold);
+    paintText(*figure, tint);
+    lines->addWidget(heading);
+    lines->addWidget(figure);
+    if (subtitle) {
+        QLabel* note = plainText(*subtitle, QStringLiteral("metricSubtitle"), card, 0.8);
+        paintText(*note, SemanticColor::secondary);
+        lines->addWidget(note);
+    }
+    return card;
+}
+
+QLineEdit* addNumberField(const QString& label, const std::function<QString()>& shown,
+                          const std::function<void(const QString&)>& commit, QVBoxLayout* column, QWidget* parent) {
+    QLabel* caption = plainText(label, QStringLiteral("fieldLabel"), parent, 0.85);
+    paintText(*caption, SemanticColor::secondary);
+    auto* field = new QLineEdit(shown(), parent);
+    field->setObjectName(QStringLiteral("calcNumberField"));
+    field->setAccessibleName(label);
+    field->setPlaceholderText(QStringLiteral("0"));
+    field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    column->setSpacing(3);
+    column->addWidget(caption);
+    column->addWidget(field);
+    QObject::connect(field, &QLineEdit::editingFinished, field, [field, shown, commit] {
+        commit(field->text());
+        field->setText(shown());
+    });
+    return field;
 }
 
 } // namespace quillfen

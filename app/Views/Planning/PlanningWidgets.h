@@ -5,11 +5,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 namespace ledra {
@@ -31,6 +35,15 @@ namespace quillfen {
 // returned layout.
 [[nodiscard]] QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLayout** trailing,
                                         QWidget* parent);
+// A metric card: the title over the value in the tint, and the subtitle below when there is one.
+[[nodiscard]] QFrame* makeMetricCard(const QString& title, const QString& value, SemanticColor tint,
+                                     const std::optional<QString>& subtitle, QWidget* parent,
+                                     const QString& objectName = QStringLiteral("calcMetric"));
+// A caption over a number field, added to `column`. The typed text goes to `commit` when editing
+// ends (Return or focus leaving), never per keystroke; the field then shows `shown()` again: the
+// new value, or the one kept when the text was refused.
+QLineEdit* addNumberField(const QString& label, const std::function<QString()>& shown,
+                          const std::function<void(const QString&)>& commit, QVBoxLayout* column, QWidget* parent);
 // The currency the account keeps its money in; "USD" for an account the list does not hold.
 [[nodiscard]] QString currencyOfAccount(const std::vector<ledra::AccountSummary>& summaries, const QString& accountId);
 

@@ -3,9 +3,7 @@
 namespace quillfen {
 
 class ScreenRegistry;
-class SheetRegistry;
 
 void registerTaxScreens(ScreenRegistry& registry);
-void registerTaxSheets(SheetRegistry& registry);
 
 } // namespace quillfen

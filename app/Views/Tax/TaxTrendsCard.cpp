@@ -1,22 +1,16 @@
 #include "Views/Tax/TaxTrendsCard.h"
 
 #include "ViewModels/TaxHubTexts.h"
+#include "Views/Reports/ReportCharts.h"
 #include "Views/Tax/TaxHubCards.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QScrollArea>
 #include <QStringList>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -26,24 +20,14 @@ namespace {
 
 double dollars(ledra::MoneyAmount amount) { return static_cast<double>(amount.rawValue()) / 10000.0; }
 
-QChart* makeChart() {
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->setBackgroundRoundness(0);
-    return chart;
-}
-
-QWidget* chartColumn(const QString& title, QChart* chart, const QString& objectName, QWidget* parent) {
+QWidget* chartColumn(const QString& title, QChartView* view, const QString& objectName, QWidget* parent) {
     auto* column = new QWidget(parent);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(taxcards::styledLabel(title, taxcards::secondary(*column), QFont::DemiBold, -1, column));
-    auto* view = new QChartView(chart, column);
+    view->setParent(column);
     view->setObjectName(objectName);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(190);
     layout->addWidget(view);
     return column;
 }
@@ -74,77 +58,22 @@ TaxTrendsCard::TaxTrendsCard(const std::vector<ledra::MultiYearTaxTrendPoint>& p
     for (const auto& point : points)
         years << taxtexts::year(point.taxYear);
 
-    // Gross income and total tax side by side in each year's slot.
-    QChart* bars = makeChart();
-    auto* barSeries = new QBarSeries;
-    auto* income = new QBarSet(QStringLiteral("Gross Income"));
-    auto* tax = new QBarSet(QStringLiteral("Total Tax"));
+    // Gross income and total tax side by side in each year's slot; the two rates as lines over the
+    // same year slots, with circle and square markers.
     QColor incomeColour = taxcards::blue();
     incomeColour.setAlphaF(0.75f);
-    income->setColor(incomeColour);
-    income->setBorderColor(incomeColour);
-    tax->setColor(taxcards::orange());
-    tax->setBorderColor(taxcards::orange());
-    double maxAmount = 0;
+    reportviews::ChartSeries income{QStringLiteral("Gross Income"), incomeColour, {}};
+    reportviews::ChartSeries tax{QStringLiteral("Total Tax"), taxcards::orange(), {}};
+    reportviews::ChartSeries ratio{QStringLiteral("Total Tax / Income %"), taxcards::orange(), {}, 2.2};
+    reportviews::ChartSeries federal{QStringLiteral("Federal Effective %"), taxcards::blue(), {}, 2.2, false, true};
     for (const auto& point : points) {
-        *income << dollars(point.grossIncome);
-        *tax << dollars(point.totalCombinedTax);
-        maxAmount = std::max({maxAmount, dollars(point.grossIncome), dollars(point.totalCombinedTax)});
+        income.values.push_back(dollars(point.grossIncome));
+        tax.values.push_back(dollars(point.totalCombinedTax));
+        ratio.values.push_back(point.incomeToTaxRatioPct);
+        federal.values.push_back(point.federalEffectiveRatePct);
     }
-    barSeries->append(income);
-    barSeries->append(tax);
-    bars->addSeries(barSeries);
-    auto* barYears = new QBarCategoryAxis;
-    barYears->append(years);
-    bars->addAxis(barYears, Qt::AlignBottom);
-    barSeries->attachAxis(barYears);
-    auto* amounts = new QValueAxis;
-    amounts->setLabelFormat(QStringLiteral("%.0f"));
-    amounts->setRange(0, maxAmount > 0 ? maxAmount * 1.1 : 1);
-    amounts->applyNiceNumbers();
-    bars->addAxis(amounts, Qt::AlignLeft);
-    barSeries->attachAxis(amounts);
-
-    // The two rates as lines over the same year slots, with circle and square markers.
-    QChart* rates = makeChart();
-    auto* rateYears = new QBarCategoryAxis;
-    rateYears->append(years);
-    rates->addAxis(rateYears, Qt::AlignBottom);
-    auto* percents = new QValueAxis;
-    percents->setLabelFormat(QStringLiteral("%.0f%%"));
-    rates->addAxis(percents, Qt::AlignLeft);
-    double maxRate = 0;
-    const auto addLine = [&](const QString& name, const QColor& colour, QScatterSeries::MarkerShape shape,
-                             double (*value)(const ledra::MultiYearTaxTrendPoint&)) {
-        auto* line = new QLineSeries;
-        line->setName(name);
-        QPen pen(colour);
-        pen.setWidthF(2.2);
-        line->setPen(pen);
-        auto* markers = new QScatterSeries;
-        markers->setName(name);
-        markers->setMarkerShape(shape);
-        markers->setMarkerSize(8);
-        markers->setColor(colour);
-        markers->setBorderColor(colour);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const double y = value(points[i]);
-            maxRate = std::max(maxRate, y);
-            line->append(static_cast<double>(i), y);
-            markers->append(static_cast<double>(i), y);
-        }
-        for (QXYSeries* series : {static_cast<QXYSeries*>(line), static_cast<QXYSeries*>(markers)}) {
-            rates->addSeries(series);
-            series->attachAxis(rateYears);
-            series->attachAxis(percents);
-        }
-    };
-    addLine(QStringLiteral("Total Tax / Income %"), taxcards::orange(), QScatterSeries::MarkerShapeCircle,
-            [](const ledra::MultiYearTaxTrendPoint& p) { return p.incomeToTaxRatioPct; });
-    addLine(QStringLiteral("Federal Effective %"), taxcards::blue(), QScatterSeries::MarkerShapeRectangle,
-            [](const ledra::MultiYearTaxTrendPoint& p) { return p.federalEffectiveRatePct; });
-    percents->setRange(0, maxRate > 0 ? maxRate * 1.15 : 1);
-    percents->applyNiceNumbers();
+    QChartView* bars = reportviews::groupedBarChart(years, {income, tax}, 190, nullptr, false);
+    QChartView* rates = reportviews::lineChart(years, {ratio, federal}, 190, nullptr, false);
 
     auto* charts = new QWidget(card);
     auto* chartRow = new QHBoxLayout(charts);

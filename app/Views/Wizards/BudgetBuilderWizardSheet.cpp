@@ -40,32 +40,6 @@ QString percentText(double value) {
     return QString::fromLatin1(buffer);
 }
 
-QLabel* heading(const QString& text, QWidget* parent, double scale = 1.25, QFont::Weight weight = QFont::DemiBold) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-QLineEdit* moneyField(MoneyAmount& amount, const QString& placeholder, QWidget* parent, std::function<void()> changed) {
-    auto* field = new QLineEdit(wizardMoneyText(amount), parent);
-    field->setPlaceholderText(placeholder);
-    field->setAlignment(Qt::AlignRight);
-    QObject::connect(field, &QLineEdit::textEdited, field, [&amount, changed](const QString& text) {
-        if (const std::optional<MoneyAmount> parsed = parseWizardMoney(text)) {
-            amount = *parsed;
-            changed();
-        }
-    });
-    QObject::connect(field, &QLineEdit::editingFinished, field,
-                     [field, &amount] { field->setText(wizardMoneyText(amount)); });
-    return field;
-}
-
 } // namespace
 
 BudgetBuilderWizardSheet::BudgetBuilderWizardSheet(AppState& state, ledra::LedraVault& vault,
@@ -79,7 +53,7 @@ BudgetBuilderWizardSheet::BudgetBuilderWizardSheet(AppState& state, ledra::Ledra
         QStringLiteral("Build a realistic monthly budget from your vault's real spending "
                        "history or a classic 50/30/20 baseline."),
         {QStringLiteral("Monthly Income"), QStringLiteral("Spending Targets"), QStringLiteral("Review & Apply")}, this);
-    connect(m_frame, &WizardFrame::stepPillClicked, this, [this](int step) { setStep(static_cast<Step>(step)); });
+    connect(m_frame, &WizardFrame::stepRequested, this, [this](int step) { setStep(static_cast<Step>(step)); });
 
     auto* ribbon = new QWidget;
     ribbon->setObjectName(QStringLiteral("budgetRibbon"));
@@ -199,36 +173,9 @@ void BudgetBuilderWizardSheet::updateRibbon() {
 }
 
 void BudgetBuilderWizardSheet::rebuildFooter() {
-    QHBoxLayout* footer = m_frame->footer();
-    while (QLayoutItem* item = footer->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    const auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, m_frame);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        footer->addWidget(b);
-        return b;
-    };
-    if (m_step == Step::income) {
-        connect(button(QStringLiteral("Cancel"), "cancelButton"), &QPushButton::clicked, this, &QDialog::reject);
-    } else {
-        connect(button(QStringLiteral("Back"), "backButton"), &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) - 1)); });
-    }
-    footer->addStretch();
-    QPushButton* forward = nullptr;
-    if (m_step != Step::review) {
-        forward = button(QStringLiteral("Continue"), "continueButton");
-        connect(forward, &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) + 1)); });
-    } else {
-        forward = button(QStringLiteral("Apply Budget Targets"), "applyBudgetButton");
-        connect(forward, &QPushButton::clicked, this, &BudgetBuilderWizardSheet::commitBudget);
-    }
-    forward->setDefault(true);
+    m_frame->setFooter(
+        {{QStringLiteral("Cancel"), QStringLiteral("cancelButton"), [this] { reject(); }}},
+        {QStringLiteral("Apply Budget Targets"), QStringLiteral("applyBudgetButton"), [this] { commitBudget(); }});
 }
 
 void BudgetBuilderWizardSheet::commitBudget() {
@@ -279,7 +226,8 @@ QWidget* BudgetBuilderWizardSheet::buildIncomeStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(16);
-    layout->addWidget(heading(QStringLiteral("What is your household's monthly net take-home income?"), page));
+    layout->addWidget(
+        makeWizardHeading(QStringLiteral("What is your household's monthly net take-home income?"), page));
     if (m_proposal->detectedHistoricalMonthlyIncome >= MoneyAmount::dollars(500)) {
         auto* note =
             new QLabel(QStringLiteral("\u2728 Based on the last 90 days of non-transfer deposits in your vault, "
@@ -301,7 +249,7 @@ QWidget* BudgetBuilderWizardSheet::buildIncomeStep() {
     auto* label = new QLabel(QStringLiteral("Monthly Net Income ($):"), box);
     label->setTextFormat(Qt::PlainText);
     QLineEdit* income =
-        moneyField(m_proposal->monthlyNetIncome, QStringLiteral("7500"), box, [this] { updateRibbon(); });
+        makeWizardMoneyField(m_proposal->monthlyNetIncome, QStringLiteral("7500"), box, [this] { updateRibbon(); });
     income->setObjectName(QStringLiteral("monthlyIncomeField"));
     income->setFixedWidth(170);
     auto* recalculate = new QPushButton(QStringLiteral("Recalculate 50/30/20 Targets"), box);
@@ -326,7 +274,7 @@ QWidget* BudgetBuilderWizardSheet::buildCategoriesStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(14);
-    layout->addWidget(heading(QStringLiteral("Fine-tune your monthly spending targets"), page));
+    layout->addWidget(makeWizardHeading(QStringLiteral("Fine-tune your monthly spending targets"), page));
     QLabel* hint =
         makeCaption(QStringLiteral("Toggle categories on/off, adjust monthly limits, and enable Rollover for "
                                    "irregular categories like Travel or Maintenance."),
@@ -374,7 +322,7 @@ QWidget* BudgetBuilderWizardSheet::buildCategoriesStep() {
             rollover->setChecked(row.rolloverEnabled);
             connect(rollover, &QCheckBox::toggled, this, [&row](bool on) { row.rolloverEnabled = on; });
             QLineEdit* amount =
-                moneyField(row.suggestedMonthlyAmount, QStringLiteral("0"), line, [this] { updateRibbon(); });
+                makeWizardMoneyField(row.suggestedMonthlyAmount, QStringLiteral("0"), line, [this] { updateRibbon(); });
             amount->setObjectName(QStringLiteral("targetField"));
             amount->setFixedWidth(100);
             h->addWidget(include);
@@ -397,7 +345,8 @@ QWidget* BudgetBuilderWizardSheet::buildReviewStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(22, 22, 22, 22);
     layout->setSpacing(16);
-    layout->addWidget(heading(QStringLiteral("Ready to Activate Your Monthly Budget"), page, 1.5, QFont::Bold));
+    layout->addWidget(
+        makeWizardHeading(QStringLiteral("Ready to Activate Your Monthly Budget"), page, 1.5, QFont::Bold));
     auto* box = new QGroupBox(QStringLiteral("Budget Summary"), page);
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(10, 10, 10, 10);

@@ -1,6 +1,7 @@
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 
 #include "App/AppState.h"
+#include "App/MainMenus.h"
 #include "Models/LocalDate.h"
 #include "Models/RecordSupport.h"
 #include "Persistence/LedraVault.h"
@@ -60,28 +61,10 @@ QString percentText(const char* format, double value) {
 
 QString countedAccounts(int count) { return countedNoun(count, QStringLiteral("account")); }
 
-QLabel* heading(const QString& text, QWidget* parent, double scale = 1.25, QFont::Weight weight = QFont::DemiBold) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
 QLabel* wrappedCaption(const QString& text, const QString& objectName, QWidget* parent) {
     QLabel* label = makeCaption(text, objectName, parent);
     label->setWordWrap(true);
     return label;
-}
-
-// A spin box that widens its range to hold a loaded value rather than changing it.
-void loadStepper(QSpinBox* box, int minimum, int maximum, int value) {
-    const QSignalBlocker block(box);
-    box->setRange(std::min(minimum, value), std::max(maximum, value));
-    box->setValue(value);
 }
 
 } // namespace
@@ -97,7 +80,7 @@ OnboardingSetupWizardSheet::OnboardingSetupWizardSheet(AppState& state, ledra::L
                               QStringLiteral("Answer a few quick questions to build your private local financial "
                                              "baseline."),
                               kStepTitles, this);
-    connect(m_frame, &WizardFrame::stepPillClicked, this, [this](int step) { setStep(static_cast<Step>(step)); });
+    connect(m_frame, &WizardFrame::stepRequested, this, [this](int step) { setStep(static_cast<Step>(step)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -170,40 +153,15 @@ void OnboardingSetupWizardSheet::updateFigures() {
 }
 
 void OnboardingSetupWizardSheet::rebuildFooter() {
-    QHBoxLayout* footer = m_frame->footer();
-    while (QLayoutItem* item = footer->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    const auto button = [&](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, m_frame);
-        b->setObjectName(QString::fromLatin1(name));
-        footer->addWidget(b);
-        return b;
-    };
-    if (m_step == Step::welcome) {
-        connect(button(QStringLiteral("Skip for Now"), "skipButton"), &QPushButton::clicked, this,
-                &OnboardingSetupWizardSheet::skip);
-        if (m_isEmptyVault)
-            connect(button(QStringLiteral("Load Sample Demo Data"), "loadDemoDataButton"), &QPushButton::clicked, this,
-                    &OnboardingSetupWizardSheet::loadDemoData);
-    } else {
-        connect(button(QStringLiteral("Back"), "backButton"), &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) - 1)); });
-    }
-    footer->addStretch();
-    QPushButton* forward = nullptr;
-    if (m_step != Step::summary) {
-        forward = button(QStringLiteral("Continue"), "continueButton");
-        connect(forward, &QPushButton::clicked, this,
-                [this] { setStep(static_cast<Step>(static_cast<int>(m_step) + 1)); });
-    } else {
-        forward = button(QStringLiteral("Create My Vault Baseline"), "createBaselineButton");
-        connect(forward, &QPushButton::clicked, this, &OnboardingSetupWizardSheet::commitSetup);
-    }
-    forward->setDefault(true);
-    forward->setAutoDefault(true);
+    std::vector<WizardFooterButton> first{
+        {QStringLiteral("Skip for Now"), QStringLiteral("skipButton"), [this] { skip(); }}};
+    if (m_isEmptyVault)
+        first.push_back({QStringLiteral("Load Sample Demo Data"), QStringLiteral("loadDemoDataButton"),
+                         [this] { loadDemoData(); }});
+    m_frame->setFooter(
+        first,
+        {QStringLiteral("Create My Vault Baseline"), QStringLiteral("createBaselineButton"), [this] { commitSetup(); }},
+        true);
 }
 
 void OnboardingSetupWizardSheet::showError(const QString& message) {
@@ -261,17 +219,7 @@ void OnboardingSetupWizardSheet::commitSetup() {
 // MARK: Field helpers
 
 QLineEdit* OnboardingSetupWizardSheet::moneyField(MoneyAmount& amount, QWidget* parent) {
-    auto* field = new QLineEdit(wizardMoneyText(amount), parent);
-    field->setPlaceholderText(QStringLiteral("0.00"));
-    field->setAlignment(Qt::AlignRight);
-    connect(field, &QLineEdit::textEdited, this, [this, &amount](const QString& text) {
-        if (const std::optional<MoneyAmount> parsed = parseWizardMoney(text)) {
-            amount = *parsed;
-            updateFigures();
-        }
-    });
-    connect(field, &QLineEdit::editingFinished, field, [field, &amount] { field->setText(wizardMoneyText(amount)); });
-    return field;
+    return makeWizardMoneyField(amount, QStringLiteral("0.00"), parent, [this] { updateFigures(); });
 }
 
 QLineEdit* OnboardingSetupWizardSheet::optionalRateField(std::optional<double>& rate, QWidget* parent) {
@@ -311,7 +259,8 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
                                        "rgba(0, 122, 255, 56); border-radius: 12px; }"));
     auto* cardText = new QVBoxLayout;
     cardText->setSpacing(4);
-    cardText->addWidget(heading(QStringLiteral("Welcome to Quillfen Finance Manager"), card, 1.5, QFont::Bold));
+    cardText->addWidget(
+        makeWizardHeading(QStringLiteral("Welcome to Quillfen Finance Manager"), card, 1.5, QFont::Bold));
     QLabel* blurb = new QLabel(QStringLiteral("100% local, zero-subscription personal finance. Everything lives right "
                                               "inside your .ledramac vault on this computer \u2014 never uploaded to "
                                               "third-party servers."),
@@ -324,7 +273,7 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
     cardRow->setSpacing(14);
-    cardRow->addWidget(heading(QStringLiteral("\u2728"), card, 2.5));
+    cardRow->addWidget(makeWizardHeading(QStringLiteral("\u2728"), card, 2.5));
     cardRow->addLayout(cardText, 1);
     layout->addWidget(card);
 
@@ -460,7 +409,7 @@ QWidget* OnboardingSetupWizardSheet::buildBankingStep() {
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
     layout->addWidget(
-        heading(QStringLiteral("Which checking, savings, and credit cards do you use day to day?"), page));
+        makeWizardHeading(QStringLiteral("Which checking, savings, and credit cards do you use day to day?"), page));
     layout->addWidget(wrappedCaption(QStringLiteral("Check the accounts you want to start with and enter today's "
                                                     "approximate balance (or leave at $0 if you plan to import "
                                                     "historical statements right after)."),
@@ -672,8 +621,8 @@ QWidget* OnboardingSetupWizardSheet::buildInvestmentsStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(14);
-    layout->addWidget(heading(QStringLiteral("Add your retirement & investment accounts"), page));
-    const QString shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H).toString(QKeySequence::NativeText);
+    layout->addWidget(makeWizardHeading(QStringLiteral("Add your retirement & investment accounts"), page));
+    const QString shortcut = MainMenus::importHoldingsShortcut().toString(QKeySequence::NativeText);
     layout->addWidget(
         wrappedCaption(QStringLiteral("Enter starting cash or approximate balances now \u2014 or leave at "
                                       "$0 and bulk-import exact stock/ETF holdings CSVs or IRA "
@@ -744,7 +693,7 @@ QWidget* OnboardingSetupWizardSheet::buildSummaryStep() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(18);
-    layout->addWidget(heading(QStringLiteral("Your Financial Baseline Is Ready"), page, 1.5, QFont::Bold));
+    layout->addWidget(makeWizardHeading(QStringLiteral("Your Financial Baseline Is Ready"), page, 1.5, QFont::Bold));
     QLabel* intro = new QLabel(QStringLiteral("Here's what Quillfen will configure inside your local vault when you "
                                               "click Create My Vault Baseline:"),
                                page);

@@ -78,7 +78,6 @@ private:
     std::optional<QString> m_errorMessage;
 
     WizardFrame* m_frame = nullptr;
-    QWidget* m_footerButtons = nullptr;
     // The figures of the step on screen, redrawn on every edit.
     std::function<void()> m_refreshFigures;
 };

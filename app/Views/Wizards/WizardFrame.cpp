@@ -56,7 +56,7 @@ WizardFrame::WizardFrame(const QString& title, const QString& subtitle, const QS
         pill->setObjectName(QStringLiteral("wizardStepPill%1").arg(index));
         pill->setFlat(true);
         pill->setCursor(Qt::PointingHandCursor);
-        connect(pill, &QPushButton::clicked, this, [this, index] { Q_EMIT stepPillClicked(index); });
+        connect(pill, &QPushButton::clicked, this, [this, index] { Q_EMIT stepRequested(index); });
         pills->addWidget(pill, 1);
         m_pills.push_back(pill);
     }
@@ -132,6 +132,38 @@ void WizardFrame::setRibbon(QWidget* ribbon) {
     ribbon->setParent(this);
     m_layout->insertWidget(2, ribbon);
     m_layout->insertWidget(3, makeDivider(this));
+}
+
+void WizardFrame::setFooter(const std::vector<WizardFooterButton>& firstStepButtons, const WizardFooterButton& finish,
+                            bool enterPressesFocusedButton) {
+    while (QLayoutItem* item = m_footer->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the layout it would stand where it was until the deletion comes round.
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const auto button = [&](const QString& text, const QString& name, std::function<void()> clicked) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(enterPressesFocusedButton);
+        connect(b, &QPushButton::clicked, this, [clicked = std::move(clicked)] { clicked(); });
+        m_footer->addWidget(b);
+        return b;
+    };
+    if (m_step == 0) {
+        for (const WizardFooterButton& leading : firstStepButtons)
+            button(leading.text, leading.objectName, leading.clicked);
+    } else {
+        button(QStringLiteral("Back"), QStringLiteral("backButton"), [this] { Q_EMIT stepRequested(m_step - 1); });
+    }
+    m_footer->addStretch();
+    QPushButton* forward = m_step + 1 < m_stepTitles.size()
+                               ? button(QStringLiteral("Continue"), QStringLiteral("continueButton"),
+                                        [this] { Q_EMIT stepRequested(m_step + 1); })
+                               : button(finish.text, finish.objectName, finish.clicked);
+    forward->setDefault(true);
 }
 
 QWidget* WizardFrame::stepContent() const { return m_scroll->widget(); }

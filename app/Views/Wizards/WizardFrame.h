@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,9 +16,16 @@ class QVBoxLayout;
 
 namespace quillfen {
 
+// A footer button a sheet asks for: its text, its object name and what a click does.
+struct WizardFooterButton {
+    QString text;
+    QString objectName;
+    std::function<void()> clicked;
+};
+
 // The frame the set-up wizards share: a header with the title, the subtitle and "Step N of M",
 // one pill per step (a check mark before the current step), the scrolling step area, the red
-// error line above the footer and the footer row the sheet fills with its buttons.
+// error line above the footer and the footer row of buttons.
 class WizardFrame : public QWidget {
     Q_OBJECT
 public:
@@ -34,11 +42,18 @@ public:
     void setErrorMessage(const std::optional<QString>& message);
     [[nodiscard]] std::optional<QString> errorMessage() const;
     [[nodiscard]] QHBoxLayout* footer() const { return m_footer; }
+    // Fills the footer for the current step: on the left `firstStepButtons` on the first step and
+    // "Back" after it, on the right "Continue" or, on the last step, `finish`; the right one is
+    // the default button. The buttons of the step before are hidden at once and deleted later.
+    // Unless `enterPressesFocusedButton`, Enter on any footer button presses the default one.
+    void setFooter(const std::vector<WizardFooterButton>& firstStepButtons, const WizardFooterButton& finish,
+                   bool enterPressesFocusedButton = false);
     // A strip shown on every step between the header and the step area, with its own divider.
     void setRibbon(QWidget* ribbon);
 
 Q_SIGNALS:
-    void stepPillClicked(int step);
+    // A step pill, "Back" or "Continue" asks for this step (0-based).
+    void stepRequested(int step);
 
 private:
     std::vector<QPushButton*> m_pills;

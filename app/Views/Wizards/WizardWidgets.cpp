@@ -1,9 +1,15 @@
 #include "Views/Wizards/WizardWidgets.h"
 
+#include "ViewModels/WizardNumberText.h"
 #include "Views/FormWidgets.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillfen {
 
@@ -55,5 +61,39 @@ void SummaryPill::setValue(const QString& value, Tint tint) {
 }
 
 QString SummaryPill::value() const { return m_value->text(); }
+
+QLabel* makeWizardHeading(const QString& text, QWidget* parent, double scale, QFont::Weight weight) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setWeight(weight);
+    label->setFont(font);
+    return label;
+}
+
+QLineEdit* makeWizardMoneyField(ledra::MoneyAmount& amount, const QString& placeholder, QWidget* parent,
+                                std::function<void()> changed) {
+    auto* field = new QLineEdit(wizardMoneyText(amount), parent);
+    field->setPlaceholderText(placeholder);
+    field->setAlignment(Qt::AlignRight);
+    QObject::connect(field, &QLineEdit::textEdited, field, [&amount, changed](const QString& text) {
+        if (const std::optional<ledra::MoneyAmount> parsed = parseWizardMoney(text)) {
+            amount = *parsed;
+            if (changed)
+                changed();
+        }
+    });
+    QObject::connect(field, &QLineEdit::editingFinished, field,
+                     [field, &amount] { field->setText(wizardMoneyText(amount)); });
+    return field;
+}
+
+void loadStepper(QSpinBox* box, int minimum, int maximum, int value) {
+    const QSignalBlocker block(box);
+    box->setRange(std::min(minimum, value), std::max(maximum, value));
+    box->setValue(value);
+}
 
 } // namespace quillfen

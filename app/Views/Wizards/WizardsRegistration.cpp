@@ -5,6 +5,7 @@
 #include "Views/SheetRegistry.h"
 #include "Views/Wizards/BudgetBuilderWizardSheet.h"
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
+#include "Views/Wizards/TaxAndRetirementWizardSheet.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -32,6 +33,9 @@ void registerWizardsSheets(SheetRegistry& registry) {
         return new BudgetBuilderWizardSheet(
             context.state, *context.state.vault(),
             [state] { state->setSelection(SidebarDestination(SidebarDestination::Kind::budgets)); }, context.parent);
+    });
+    registry.add(AppSheet::taxRetirementWizard, [](const SheetContext& context) -> QDialog* {
+        return new TaxAndRetirementWizardSheet(context.state, *context.state.vault(), {}, context.parent);
     });
 }
 

@@ -4,17 +4,17 @@
 
 #include "App/AppPreferences.h"
 #include "Models/Account.h"
+#include "Models/AutoCategorizationUndoBatch.h"
+#include "Models/ParsedStatement.h"
+#include "Models/TransactionDraft.h"
+#include "Models/VendorCategorizationAssignment.h"
+#include "Models/VendorCategorizationResult.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
 #include "Services/AccountService.h"
-#include "Models/AutoCategorizationUndoBatch.h"
-#include "Models/TransactionDraft.h"
-#include "Models/VendorCategorizationAssignment.h"
-#include "Models/VendorCategorizationResult.h"
 #include "Services/ExpenseReportService.h"
 #include "Services/ImportService.h"
-#include "Models/ParsedStatement.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -34,9 +34,7 @@ using quillfen::SidebarDestination;
 using quillfen::UpdateCheckOutcome;
 using Kind = SidebarDestination::Kind;
 
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -44,7 +42,8 @@ namespace {
 bool waitUntil(const std::function<bool()>& condition) {
     QDeadlineTimer deadline(10000);
     while (!condition()) {
-        if (deadline.hasExpired()) return false;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     return true;
@@ -78,12 +77,11 @@ protected:
     QTemporaryDir m_dir;
     AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
     int m_updateChecks = 0;
-    AppState m_state{m_preferences,
-                     AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
-                                           [this](int, std::function<void(const UpdateCheckOutcome&)>) {
-                                               ++m_updateChecks;
-                                           },
-                                           std::nullopt}};
+    AppState m_state{m_preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                                          [this](int, std::function<void(const UpdateCheckOutcome&)>) {
+                                                              ++m_updateChecks;
+                                                          },
+                                                          std::nullopt}};
 };
 
 TEST_F(AppStateVaultTest, AttachingNamesTheVaultClearsHistoryAndSelectsHomeWhenNothingIs) {
@@ -155,6 +153,34 @@ TEST_F(AppStateVaultTest, LiveListsFollowTheVaultAndEmptyWhenItIsReplaced) {
     EXPECT_TRUE(m_state.accountSummaries().empty());
 }
 
+// A screen rebuilding itself while the old vault's lists empty (the home dashboard does) must find no
+// vault to start work on: the old one is freed before the new one comes.
+TEST_F(AppStateVaultTest, WhileTheVaultIsReplacedNothingCanReachTheOldOne) {
+    m_state.attachVault(ledra::LedraVault::makeInMemory());
+    (void)addAccount(QStringLiteral("Everyday Checking"));
+    ASSERT_TRUE(waitUntil([&] { return m_state.accountSummaries().size() == 1; }));
+    const ledra::LedraVault* old = m_state.vault();
+
+    std::vector<const ledra::LedraVault*> seen;
+    bool changing = false;
+    const auto look = [&] {
+        if (changing)
+            seen.push_back(m_state.vault());
+    };
+    QObject::connect(&m_state, &AppState::vaultAboutToChange, &m_state, [&] { changing = true; });
+    QObject::connect(&m_state, &AppState::accountSummariesChanged, &m_state, look);
+    QObject::connect(&m_state, &AppState::categoriesChanged, &m_state, look);
+    QObject::connect(&m_state, &AppState::vaultChanged, &m_state, [&] { changing = false; });
+    auto next = ledra::LedraVault::makeInMemory();
+    const ledra::LedraVault* replacement = next.get();
+    m_state.attachVault(std::move(next));
+
+    ASSERT_FALSE(seen.empty());
+    for (const ledra::LedraVault* vault : seen)
+        EXPECT_NE(vault, old);
+    EXPECT_EQ(m_state.vault(), replacement);
+}
+
 TEST_F(AppStateVaultTest, BackupNowKeepsTenWhenTheCountIsBelowOneAndReportsFailures) {
     m_state.createBackupNow(); // no vault: nothing at all
     EXPECT_EQ(m_state.toastMessage(), std::nullopt);
@@ -162,7 +188,8 @@ TEST_F(AppStateVaultTest, BackupNowKeepsTenWhenTheCountIsBelowOneAndReportsFailu
 
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     m_state.createBackupNow();
-    EXPECT_EQ(m_state.errorMessage(), QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
+    EXPECT_EQ(m_state.errorMessage(),
+              QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
     EXPECT_EQ(m_state.toastMessage(), std::nullopt);
 
     const QString vaultPath = path(QStringLiteral("Home.ledramac"));
@@ -254,7 +281,8 @@ TEST_F(AppStateVaultTest, ALaunchBackupThatFailsInTheBackgroundIsStillSaid) {
     EXPECT_EQ(m_state.vaultPath(), vaultPath);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_state.errorMessage().has_value(); }, 10000));
     // The sentence names the folder that could not be made.
-    EXPECT_TRUE(m_state.errorMessage()->contains(path(QStringLiteral("Backups")))) << m_state.errorMessage()->toStdString();
+    EXPECT_TRUE(m_state.errorMessage()->contains(path(QStringLiteral("Backups"))))
+        << m_state.errorMessage()->toStdString();
 }
 
 TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {
@@ -361,8 +389,8 @@ TEST_F(AppStateVaultTest, ACloudDriveVaultChangedElsewhereIsOpenedAgain) {
 
     QFile file(moved);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(m_state.lastSeenVaultModificationDate()->addSecs(5),
-                                 QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        file.setFileTime(m_state.lastSeenVaultModificationDate()->addSecs(5), QFileDevice::FileModificationTime));
     file.close();
     m_state.handleApplicationActivated();
     EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Synced latest changes from Cloud Drive"));

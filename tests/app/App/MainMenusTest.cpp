@@ -12,9 +12,9 @@
 #include "Views/Tools/GlobalSearchSheet.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,8 +26,8 @@
 using quillfen::AppPreferences;
 using quillfen::AppSheet;
 using quillfen::AppState;
-using quillfen::SheetPayload;
 using quillfen::MainMenus;
+using quillfen::SheetPayload;
 using quillfen::SidebarDestination;
 
 namespace {
@@ -49,12 +49,11 @@ protected:
     QTemporaryDir m_dir;
     AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
     int m_updateChecks = 0;
-    AppState m_state{m_preferences, AppState::Environment{
-                                        [](std::chrono::milliseconds, std::function<void()>) {},
-                                        [this](int, std::function<void(const quillfen::UpdateCheckOutcome&)>) {
-                                            ++m_updateChecks;
-                                        },
-                                        std::nullopt}};
+    AppState m_state{m_preferences,
+                     AppState::Environment{
+                         [](std::chrono::milliseconds, std::function<void()>) {},
+                         [this](int, std::function<void(const quillfen::UpdateCheckOutcome&)>) { ++m_updateChecks; },
+                         std::nullopt}};
     QMainWindow m_window;
     MainMenus* m_menus = nullptr;
     int m_settingsOpened = 0;
@@ -74,6 +73,8 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
         {"importStatementAction", "Import Statement (OFX / QFX / QIF / CSV)\u2026",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
         {"importBillAction", "Scan / Import Bill (PDF or Photo)\u2026", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I)},
+        {"importHoldingsAction", "Import IRA / Brokerage Holdings (CSV / PDF)\u2026",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
         {"backUpVaultAction", "Back Up Vault Now", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
         {"moveVaultToCloudAction", "Move Vault to Cloud Drive", {}},
         {"moveVaultToLocalAction", "Move Vault to This Device", {}},
@@ -131,7 +132,8 @@ TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
     EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled()); // nothing to move from memory
 
     action("backUpVaultAction")->trigger();
-    EXPECT_EQ(m_state.errorMessage(), QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
+    EXPECT_EQ(m_state.errorMessage(),
+              QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
 
     m_state.createVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
     EXPECT_TRUE(action("moveVaultToCloudAction")->isEnabled());
@@ -162,8 +164,10 @@ TEST_F(MainMenusTest, SheetCommandsRaiseTheirRequestWithItsPayload) {
              Case{"reconcileAction", AppSheet::reconciliation, {}},
              Case{"importStatementAction", AppSheet::importStatement, {}},
              Case{"importBillAction", AppSheet::importBill, {}},
+             Case{"importHoldingsAction", AppSheet::importHoldings, {}},
              Case{"vaultToolsAction", AppSheet::vaultTools, {}},
              Case{"budgetWizardAction", AppSheet::budgetWizard, {}},
+             Case{"taxRetirementInterviewAction", AppSheet::taxRetirementWizard, {}},
              Case{"autoCategorizeAction", AppSheet::autoCategorize, SheetPayload::forAccount(checking)},
              Case{"globalSearchAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::search)},
              Case{"bulkFindReplaceAction", AppSheet::globalSearch, SheetPayload::withMode(Mode::bulkReplace)},

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QPdfDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,37 @@ TEST_F(DocumentExtractionJobTest, CancelEndsWithCancelledAndNoDocument) {
     })));
     ASSERT_TRUE(m_extracted.wait(30000));
     EXPECT_EQ(m_cancelled.count(), 1);
+}
+
+TEST_F(DocumentExtractionJobTest, AnAbandonedJobTellsItsListenerNothingAndDeletesItselfOnceStopped) {
+    const QByteArray pdf = fixtures::makePdf(3, [](QPainter& painter, int) {
+        fixtures::drawScannedPage(painter, {{150, 300, QStringLiteral("01/05 COFFEE SHOP -4.50")}});
+    });
+    QObject owner;
+    QObject listener;
+    int heard = 0;
+    QPointer<DocumentExtractionJob> held = new DocumentExtractionJob(&owner);
+    const QPointer<DocumentExtractionJob> running = held;
+    QObject::connect(running, &DocumentExtractionJob::statementExtracted, &listener, [&] { ++heard; });
+    QObject::connect(running, &DocumentExtractionJob::failed, &listener, [&] { ++heard; });
+    QObject::connect(running, &DocumentExtractionJob::cancelled, &listener, [&] { ++heard; });
+    running->startStatement(file("scan.pdf", pdf));
+
+    DocumentExtractionJob::abandon(held, &listener);
+    EXPECT_TRUE(held.isNull());
+    ASSERT_FALSE(running.isNull());
+    EXPECT_EQ(running->parent(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.isNull(); }, 30000));
+    EXPECT_EQ(heard, 0);
+
+    // One that is not reading goes with the next deferred deletion; none held is no matter.
+    held = new DocumentExtractionJob(&owner);
+    const QPointer<DocumentExtractionJob> idle = held;
+    DocumentExtractionJob::abandon(held, &listener);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(idle.isNull());
+    DocumentExtractionJob::abandon(held, &listener);
+    EXPECT_TRUE(owner.children().isEmpty());
 }
 
 TEST_F(DocumentExtractionJobTest, FailureArrivesAsItsSentence) {

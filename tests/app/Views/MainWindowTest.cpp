@@ -18,6 +18,7 @@
 #include "Views/NoVaultView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/Register/RegisterView.h"
+#include "Views/Reports/ReportsCenterView.h"
 #include "Views/SidebarView.h"
 
 #include <QAbstractItemModelTester>
@@ -175,7 +176,7 @@ TEST_F(MainWindowTest, TheSidebarSwitchesTheDetailAreaAndRecordsHistory) {
 
     clickSidebar(SidebarDestination(Kind::reports));
     EXPECT_EQ(state().selection(), SidebarDestination(Kind::reports));
-    EXPECT_EQ(detailMessage(), QStringLiteral("Reports is not available in this version yet."));
+    EXPECT_NE(qobject_cast<quillfen::ReportsCenterView*>(m_window.detailScreen()), nullptr);
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Reports \u2014 In-Memory Vault"));
     EXPECT_EQ(state().backHistory(), std::deque<SidebarDestination>{SidebarDestination::home()});
     EXPECT_TRUE(toolbar("toolbarBackAction")->isEnabled());

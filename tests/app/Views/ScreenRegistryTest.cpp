@@ -35,8 +35,9 @@ TEST(ScreenRegistryTest, EachDestinationShowsItsRegisteredScreenOrTheNotAvailabl
         }
     }
     // Home, All Accounts, Statements to Read, Categories & Tags, Expense Reports, Loans & Debt,
-    // Bills & Deposits, Cash Flow Forecast, Budget, Tax Hub, Planners & Calculators, Investments.
-    EXPECT_EQ(registered, 12);
+    // Bills & Deposits, Cash Flow Forecast, Budget, Tax Hub, Planners & Calculators, Investments,
+    // Reports.
+    EXPECT_EQ(registered, 13);
 }
 
 } // namespace

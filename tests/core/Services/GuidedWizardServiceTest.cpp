@@ -2,6 +2,7 @@
 
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
+#include "Services/PlanningService.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,101 @@ TEST_F(GuidedWizardServiceTest, OnboardingApplyWritesAccountsMortgageProfileAndF
     EXPECT_EQ(wizards().fetchHouseholdName(), QStringLiteral("The Lees"));
 }
 
+TEST_F(GuidedWizardServiceTest, OnboardingSavesTheRetirementPlanByTaxBucket) {
+    OnboardingWizardPlan plan;
+    plan.currentAge = 38;
+    plan.targetRetirementAge = 30;
+    plan.filingStatus = TaxFilingStatus::headOfHousehold;
+    plan.stateTaxRatePct = -1.5;
+    plan.investmentAccounts = {seed("Roth IRA", AccountType::investment, 100000),
+                               seed("Family HSA", AccountType::investment, 20000),
+                               seed("401k Plan", AccountType::investment, 300000),
+                               seed("Rollover IRA", AccountType::investment, 40000),
+                               seed("Miramar Brokerage", AccountType::investment, 5000),
+                               seed("Pension", AccountType::retirement, 7000),
+                               seed("Brokerage", AccountType::investment, 60000),
+                               seed("Left Out IRA", AccountType::investment, 99999, false)};
+    plan.includeHomeAndMortgage = true;
+    plan.homeEstimatedValue = cents(50000000);
+    plan.mortgageOriginalPrincipal = cents(30000000);
+    plan.mortgageCurrentBalance = cents(30000000);
+    plan.mortgageAPR = 6;
+    plan.mortgageTermMonths = 360;
+    (void)wizards().applyOnboardingPlan(plan, kToday);
+
+    const std::optional<AdvancedRetirementPlanInput> saved =
+        m_vault->planning().fetchSavedAdvancedRetirementPlanInput();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->currentAge, 38);
+    EXPECT_EQ(saved->retirementAge, 39);
+    EXPECT_EQ(saved->lifeExpectancy, 92);
+    EXPECT_EQ(saved->filingStatus, TaxFilingStatus::headOfHousehold);
+    EXPECT_EQ(saved->effectiveStateTaxRatePct, -1.5);
+    EXPECT_EQ(saved->rothTaxFreeBalance, cents(120000));
+    EXPECT_EQ(saved->taxDeferredBalance, cents(300000 + 40000 + 5000 + 7000));
+    EXPECT_EQ(saved->taxableBrokerageBalance, cents(60000));
+    // 300,000.00 over 30 years at 6 % is 1,798.65 a month; the 360 payments end at 38 + 30.
+    EXPECT_EQ(saved->annualMortgagePIExpense, cents(179865 * 12));
+    EXPECT_EQ(saved->mortgagePayoffAge, 68);
+    EXPECT_EQ(saved->annualTaxDeferredContribution, cents(1500000));
+    EXPECT_EQ(saved->annualRothContribution, cents(300000));
+    EXPECT_EQ(saved->annualEmployerMatch, cents(450000));
+    EXPECT_EQ(saved->annualRetirementSpendingTodayDollars, cents(7500000));
+    EXPECT_EQ(saved->socialSecurityFRAMonthly, cents(250000));
+    EXPECT_EQ((std::tuple{saved->socialSecurityClaimAge, saved->spouseClaimAge}), (std::tuple{67, 67}));
+    EXPECT_EQ((std::tuple{saved->preRetirementReturnPct, saved->postRetirementReturnPct, saved->inflationPct,
+                          saved->annualVolatilityPct, saved->rothConversionCeilingBracketPct}),
+              (std::tuple{7.0, 5.5, 2.5, 13.5, 22.0}));
+    EXPECT_TRUE(saved->enableRMDs);
+    EXPECT_FALSE(saved->enableRothConversions);
+    EXPECT_EQ(m_vault->planning().fetchSavedRetirementPlanInput(), std::nullopt);
+}
+
+TEST_F(GuidedWizardServiceTest, OnboardingOverASavedPlanChangesOnlyWhatItAsks) {
+    AdvancedRetirementPlanInput before;
+    before.currentAge = 50;
+    before.retirementAge = 60;
+    before.lifeExpectancy = 99;
+    before.taxDeferredBalance = cents(123);
+    before.annualTaxDeferredContribution = cents(2000000);
+    before.annualRothContribution = cents(700000);
+    before.annualTaxableContribution = cents(500000);
+    before.annualEmployerMatch = cents(100);
+    before.annualRetirementSpendingTodayDollars = cents(9000000);
+    before.mortgagePayoffAge = 70;
+    before.annualMortgagePIExpense = cents(1200000);
+    before.socialSecurityFRAMonthly = cents(310000);
+    before.socialSecurityClaimAge = 70;
+    before.annualPensionTodayDollars = cents(1200000);
+    before.preRetirementReturnPct = 6;
+    before.postRetirementReturnPct = 4;
+    before.inflationPct = 3;
+    before.annualVolatilityPct = 11;
+    before.enableRMDs = false;
+    before.enableRothConversions = true;
+    before.rothConversionCeilingBracketPct = 24;
+    m_vault->planning().saveAdvancedRetirementPlanInput(before);
+
+    OnboardingWizardPlan plan;
+    plan.currentAge = 44;
+    plan.targetRetirementAge = 64;
+    plan.filingStatus = TaxFilingStatus::single;
+    plan.stateTaxRatePct = 5;
+    plan.investmentAccounts = {seed("Brokerage", AccountType::investment, 60000)};
+    (void)wizards().applyOnboardingPlan(plan, kToday);
+
+    AdvancedRetirementPlanInput expected = before;
+    expected.currentAge = 44;
+    expected.retirementAge = 64;
+    expected.filingStatus = TaxFilingStatus::single;
+    expected.effectiveStateTaxRatePct = 5;
+    expected.taxDeferredBalance = MoneyAmount();
+    expected.taxableBrokerageBalance = cents(60000);
+    expected.mortgagePayoffAge = std::nullopt;
+    expected.annualMortgagePIExpense = MoneyAmount();
+    EXPECT_EQ(m_vault->planning().fetchSavedAdvancedRetirementPlanInput(), expected);
+}
+
 TEST_F(GuidedWizardServiceTest, OnboardingKeepsAStoredProfileAndIsWholeOnFailure) {
     TaxYearProfile stored;
     stored.taxYear = 2024;
@@ -294,6 +390,7 @@ TEST_F(GuidedWizardServiceTest, OnboardingKeepsAStoredProfileAndIsWholeOnFailure
     craft("CREATE TRIGGER refuse_terms BEFORE INSERT ON loan_terms BEGIN SELECT RAISE(ABORT, 'full'); END");
     EXPECT_ANY_THROW((void)wizards().applyOnboardingPlan(plan, kToday));
     EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 0);
+    EXPECT_EQ(m_vault->planning().fetchSavedAdvancedRetirementPlanInput(), std::nullopt);
     EXPECT_TRUE(wizards().shouldPromptOnboarding());
     craft("DROP TRIGGER refuse_terms");
 

@@ -636,6 +636,29 @@ TEST_F(StockGrantServiceTest, ObservedSummaryRedeliversAfterAWrite) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(StockGrantServiceTest, ObservedSummaryIsValuedAsOfTheGivenDay) {
+    // Quarterly over a year from 2024-01-15: vests on the 15th of April, July, October and January.
+    LocalDate day(2024, 5, 1);
+    StockGrantService service(writer(), investments(), m_vault->taxHub(), [&day] { return day; });
+    service.saveGrant(grant(QStringLiteral("ACME"), 8), std::nullopt, true);
+    QObject context;
+    std::vector<StockGrantPortfolioSummary> summaries;
+    ObservationToken token = service.observeSummary(
+        {}, &context, [&](const StockGrantPortfolioSummary& s) { summaries.push_back(s); },
+        [](const QString& e) { ADD_FAILURE() << e.toStdString(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return summaries.size() == 1; }));
+    EXPECT_EQ(summaries[0], service.fetchSummary({}, false, LocalDate(2024, 5, 1)));
+    EXPECT_EQ(summaries[0].pastDueUnrecordedCount, 1);
+    EXPECT_EQ(summaries[0].upcoming90DayShares, shares(2));
+
+    // The day is asked again at the next delivery.
+    day = LocalDate(2024, 11, 1);
+    service.saveGrant(grant(QStringLiteral("BETA"), 4), std::nullopt, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return summaries.size() == 2; }));
+    EXPECT_EQ(summaries[1], service.fetchSummary({}, false, LocalDate(2024, 11, 1)));
+    EXPECT_EQ(summaries[1].pastDueUnrecordedCount, 6);
+}
+
 TEST_F(StockGrantServiceTest, FetchSummaryOfAnEmptyVaultIsEmpty) {
     EXPECT_EQ(grants().fetchSummary({}, true, LocalDate(2026, 1, 1)), StockGrantPortfolioSummary::empty());
     StockGrant g = grant(QStringLiteral("ACME"), 8);

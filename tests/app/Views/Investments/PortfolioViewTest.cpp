@@ -5,6 +5,8 @@
 #include "Services/InvestmentService.h"
 #include "Services/LedgerService.h"
 #include "ViewModels/InvestmentTradeForm.h"
+#include "ViewModels/TypedDate.h"
+#include "Views/DateField.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
 #include "Views/Investments/PortfolioHomeModule.h"
 #include "Views/Investments/PortfolioView.h"
@@ -346,6 +348,64 @@ TEST_F(PortfolioViewTest, SecurityEditorRecordsAPriceOnlyWhenTheUserGaveOne) {
     ASSERT_EQ(prices.size(), 1u);
     EXPECT_EQ(prices.front().price, MoneyAmount::cents(102450));
     EXPECT_EQ(prices.front().source, "manual");
+}
+
+TEST_F(PortfolioViewTest, TypedDatesAreRecordedAndTextThatIsNoDayIsRefused) {
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    (void)fixture.vault().investments().recordPrice(vti.id, LocalDate(2025, 1, 2), MoneyAmount::cents(10150),
+                                                    QStringLiteral("csv"));
+    const auto type = [](DateField* field, const QString& text) {
+        field->setText(text);
+        Q_EMIT field->textEdited(text);
+    };
+    {
+        // Changing only the date is the user's edit: the offered price is recorded for that day.
+        SecurityEditorSheet sheet(fixture.state(), fixture.vault(), vti, {});
+        type(sheet.findChild<DateField*>(QStringLiteral("manualPriceDate")), TypedDate::format(LocalDate(2025, 2, 3)));
+        sheet.save();
+        EXPECT_EQ(sheet.errorText(), "");
+    }
+    auto prices = fixture.vault().investments().fetchPrices(vti.id);
+    ASSERT_EQ(prices.size(), 2u);
+    EXPECT_EQ(prices.front().date, LocalDate(2025, 2, 3));
+    EXPECT_EQ(prices.front().price, MoneyAmount::cents(10150));
+    EXPECT_EQ(prices.front().source, "manual");
+
+    // Text that names no day is refused before anything is stored, in each sheet with a date.
+    SecurityEditorSheet editor(fixture.state(), fixture.vault(), vti, {});
+    auto* editorDate = editor.findChild<DateField*>(QStringLiteral("manualPriceDate"));
+    auto* price = editor.findChild<QLineEdit*>(QStringLiteral("manualPrice"));
+    price->setText(QStringLiteral("99"));
+    Q_EMIT price->textEdited(price->text());
+    type(editorDate, QStringLiteral("2/30/2025"));
+    editor.findChild<QLineEdit*>(QStringLiteral("securityName"))->setText(QStringLiteral("Renamed"));
+    editor.save();
+    EXPECT_EQ(editor.errorText(), editorDate->refusalMessage());
+    EXPECT_EQ(fixture.vault().investments().fetchPrices(vti.id).size(), 2u);
+    EXPECT_EQ(fixture.vault().investments().fetchAllSecurities().front().name, "VTI Fund");
+
+    InvestmentTransactionSheet trade(fixture.state(), fixture.vault(), brokerage, std::nullopt, {}, {});
+    auto* tradeDate = trade.findChild<DateField*>(QStringLiteral("tradeDate"));
+    type(tradeDate, QStringLiteral("not a date"));
+    // Another field's edit leaves the refused text as typed.
+    auto* shares = trade.findChild<QLineEdit*>(QStringLiteral("tradeShares"));
+    shares->setText(QStringLiteral("2"));
+    Q_EMIT shares->textEdited(shares->text());
+    EXPECT_EQ(tradeDate->text(), "not a date");
+    trade.submit();
+    EXPECT_EQ(trade.errorText(), tradeDate->refusalMessage());
+    EXPECT_TRUE(fixture.vault().investments().fetchTransactions(std::nullopt).empty());
+
+    SecurityChartSheet chart(fixture.state(), fixture.vault(), vti, std::nullopt);
+    auto* quickDate = chart.findChild<DateField*>(QStringLiteral("quickPriceDate"));
+    type(quickDate, QStringLiteral("13/1/2025"));
+    chart.findChild<QLineEdit*>(QStringLiteral("quickPrice"))->setText(QStringLiteral("120.50"));
+    chart.addManualPrice();
+    EXPECT_EQ(fixture.state().errorMessage().value_or(QString()), quickDate->refusalMessage());
+    EXPECT_EQ(fixture.vault().investments().fetchPrices(vti.id).size(), 2u);
+    type(quickDate, TypedDate::format(LocalDate(2025, 3, 4)));
+    chart.addManualPrice();
+    EXPECT_EQ(fixture.vault().investments().fetchPrices(vti.id).front().date, LocalDate(2025, 3, 4));
 }
 
 TEST_F(PortfolioViewTest, NewTransactionOnAPortfolioRecordsATrade) {

@@ -5,9 +5,12 @@
 #include "Persistence/LedraVault.h"
 #include "Services/InvestmentService.h"
 
+#include <QChartView>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,44 @@ TEST_F(CalculatorsTimeMachineTest, AFailedFetchFallsBackOnArchivedPricesInsideTh
     ASSERT_TRUE(hub->timeMachine().result);
     EXPECT_EQ(hub->timeMachine().result->startPrice, 200_dollars);
     EXPECT_EQ(hub->timeMachine().result->endPrice, 300_dollars);
+}
+
+TEST_F(CalculatorsTimeMachineTest, ThePriceChartNamesTheWindowOfItsRun) {
+    auto hub = makeHub();
+    hub->resize(1100, 900);
+    hub->show();
+    EXPECT_EQ(hub->findChild<QChartView*>(QStringLiteral("priceChart")), nullptr);
+    hub->runHistoricalTimeMachine();
+    ASSERT_TRUE(m_source->answer(0, history(100, 250)));
+    QCoreApplication::processEvents();
+    const auto chartTitle = [&] {
+        for (auto* label : hub->findChildren<QLabel*>(QStringLiteral("chartCardTitle")))
+            if (label->isVisible())
+                return label->text();
+        return QString();
+    };
+    auto* chart = hub->findChild<QChartView*>(QStringLiteral("priceChart"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->height(), 220);
+    EXPECT_EQ(chart->property("tint").toString(), QStringLiteral("green"));
+    EXPECT_EQ(chartTitle(), QStringLiteral("$999.00 in AAPL Over the Last 5Y"));
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(hub->grab().toImage().save(artifacts.filePath(QStringLiteral("calculator-time-machine-chart.png"))));
+    // Choosing another window changes neither the result nor its chart.
+    for (auto* button : hub->findChildren<QPushButton*>(QStringLiteral("lookbackButton")))
+        if (button->text() == QStringLiteral("1Y"))
+            button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hub->inputs().totLookback, LookbackWindow::oneYear);
+    EXPECT_EQ(chartTitle(), QStringLiteral("$999.00 in AAPL Over the Last 5Y"));
+    // A run that lost money draws in red, under the window it ran for.
+    hub->runHistoricalTimeMachine();
+    ASSERT_TRUE(m_source->answer(1, history(100, 40)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chartTitle(), QStringLiteral("$999.00 in AAPL Over the Last 1Y"));
+    EXPECT_EQ(hub->findChild<QChartView*>(QStringLiteral("priceChart"))->property("tint").toString(),
+              QStringLiteral("red"));
 }
 
 TEST_F(CalculatorsTimeMachineTest, AHubDestroyedMidFetchAbandonsTheReply) {

@@ -255,14 +255,14 @@ TEST_F(TaxHubViewTest, InterviewButtonAsksForTheInterviewSheet) {
     const auto wanted = app.state().requestedSheets();
     EXPECT_NE(std::find(wanted.begin(), wanted.end(), AppSheet::taxRetirementWizard), wanted.end());
 
-    // Until the interview is built, its sheet says so.
+    // The request opens the interview itself.
     const SheetRegistry registry = SheetRegistry::application();
     const SheetRegistry::Factory* make = registry.find(AppSheet::taxRetirementWizard);
     ASSERT_NE(make, nullptr);
     std::unique_ptr<QDialog> sheet((*make)(SheetContext{app.state(), {}, &view, {}}));
     ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(showsText(*sheet, QStringLiteral("The Tax & Retirement Baseline Interview is not available in this "
-                                                 "version yet.")));
+    EXPECT_EQ(sheet->objectName(), QStringLiteral("taxRetirementInterviewSheet"));
+    EXPECT_TRUE(showsText(*sheet, QStringLiteral("Who are we planning for?")));
 }
 
 } // namespace

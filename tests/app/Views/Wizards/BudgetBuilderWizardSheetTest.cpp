@@ -1,14 +1,14 @@
 #include "Views/Wizards/BudgetBuilderWizardSheet.h"
 
-#include "../../AppTestSupport.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
+#include "WizardSheetTestSupport.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -20,36 +20,13 @@ using ledra::MoneyAmount;
 
 namespace {
 
-class BudgetBuilderWizardSheetTest : public ::testing::Test {
+class BudgetBuilderWizardSheetTest : public quillfen::testing::WizardSheetTest {
 protected:
     std::unique_ptr<BudgetBuilderWizardSheet> makeSheet() {
         return std::make_unique<BudgetBuilderWizardSheet>(m_fixture.state(), m_fixture.vault(),
                                                           [this] { ++m_applied; });
     }
-    template <typename T> static T* child(QWidget& parent, const char* name) {
-        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static void type(QLineEdit* field, const QString& text) {
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-    static void screenshot(QWidget& sheet, const QString& name) {
-        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
-        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
-        sheet.show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(name)));
-    }
-    std::int64_t count(const char* sql) {
-        return m_fixture.vault().dbWriter().read([&](ledra::Connection& c) { return c.fetchInt(sql).value_or(-1); });
-    }
-    void craft(const char* sql) {
-        m_fixture.vault().dbWriter().write([&](ledra::Connection& c) { c.execute(sql); });
-    }
 
-    quillfen::testing::AppStateFixture m_fixture;
     int m_applied = 0;
 };
 
@@ -98,6 +75,38 @@ TEST_F(BudgetBuilderWizardSheetTest, StepsRibbonAndScaling) {
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved 11 budget targets"));
     EXPECT_EQ(m_applied, 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM budget_items"), 11);
+}
+
+TEST_F(BudgetBuilderWizardSheetTest, TheFooterStepsBackAndForthAndHidesTheButtonsItReplaces) {
+    auto sheet = makeSheet();
+    sheet->show();
+    QCoreApplication::processEvents();
+    const QPointer<QPushButton> cancel = child<QPushButton>(*sheet, "cancelButton");
+    const QPointer<QPushButton> next = child<QPushButton>(*sheet, "continueButton");
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Cancel", "Continue"}));
+    EXPECT_TRUE(next->isDefault());
+    next->click();
+    EXPECT_EQ(sheet->step(), Step::categories);
+    // Still waiting for their deletion, the first step's buttons no longer show.
+    for (const QPointer<QPushButton>& replaced : {cancel, next})
+        EXPECT_TRUE(replaced.isNull() || replaced->isHidden());
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
+
+    // Return presses the default button.
+    QCoreApplication::processEvents();
+    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    EXPECT_EQ(sheet->step(), Step::review);
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Apply Budget Targets"}));
+    EXPECT_TRUE(child<QPushButton>(*sheet, "applyBudgetButton")->isDefault());
+    child<QPushButton>(*sheet, "backButton")->click();
+    EXPECT_EQ(sheet->step(), Step::categories);
+    footerButtons(*sheet);
+    child<QPushButton>(*sheet, "backButton")->click();
+    EXPECT_EQ(sheet->step(), Step::income);
+    footerButtons(*sheet);
+    child<QPushButton>(*sheet, "cancelButton")->click();
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_EQ(m_applied, 0);
 }
 
 TEST_F(BudgetBuilderWizardSheetTest, AFailedApplyShowsItsSentenceAndAFailedBuildOffersTryAgain) {

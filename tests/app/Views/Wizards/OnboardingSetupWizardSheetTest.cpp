@@ -1,13 +1,11 @@
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 
-#include "../../AppTestSupport.h"
 #include "Views/Tools/EmptyStateView.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
+#include "WizardSheetTestSupport.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,25 +20,11 @@ using Step = OnboardingSetupWizardSheet::Step;
 
 namespace {
 
-class OnboardingSetupWizardSheetTest : public ::testing::Test {
+class OnboardingSetupWizardSheetTest : public quillfen::testing::WizardSheetTest {
 protected:
     std::unique_ptr<OnboardingSetupWizardSheet> makeSheet(bool isEmptyVault = true) {
         return std::make_unique<OnboardingSetupWizardSheet>(m_fixture.state(), m_fixture.vault(), isEmptyVault,
                                                             [this](bool next) { m_completions.push_back(next); });
-    }
-    template <typename T> static T* child(QWidget& parent, const char* name) {
-        T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static QStringList footerButtons(OnboardingSetupWizardSheet& sheet) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        QHBoxLayout* footer = sheet.frame()->footer();
-        for (int i = 0; i < footer->count(); ++i)
-            if (auto* button = qobject_cast<QPushButton*>(footer->itemAt(i)->widget()))
-                texts << button->text();
-        return texts;
     }
     static QStringList pills(OnboardingSetupWizardSheet& sheet) {
         QStringList texts;
@@ -50,22 +34,7 @@ protected:
                          .replace(QStringLiteral("&&"), QStringLiteral("&"));
         return texts;
     }
-    static void type(QLineEdit* field, const QString& text) {
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-    static void screenshot(QWidget& sheet, const QString& name) {
-        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
-        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
-        sheet.show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(name)));
-    }
-    std::int64_t count(const char* sql) {
-        return m_fixture.vault().dbWriter().read([&](ledra::Connection& c) { return c.fetchInt(sql).value_or(-1); });
-    }
 
-    quillfen::testing::AppStateFixture m_fixture;
     std::vector<bool> m_completions;
 };
 

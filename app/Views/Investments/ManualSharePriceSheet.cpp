@@ -1,0 +1,85 @@
+#include "Views/Investments/ManualSharePriceSheet.h"
+
+#include "Views/DateField.h"
+#include "Views/FormWidgets.h"
+#include "Views/Investments/GrantSheetParts.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+using namespace GrantSheetParts;
+
+ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& summary,
+                                             std::optional<ledra::MoneyAmount> storedPrice,
+                                             const ledra::LocalDate& today, OnSave onSave, QWidget* parent)
+    : QDialog(parent), m_onSave(std::move(onSave)) {
+    setObjectName(QStringLiteral("manualSharePriceSheet"));
+    const ledra::StockGrant& grant = summary.grant;
+    setWindowTitle(grant.isPrivateCompany ? QStringLiteral("Update 409A / Preferred Share Price")
+                                          : QStringLiteral("Set Manual Share Price"));
+    setFixedWidth(360);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    QLabel* title = plainLabel(windowTitle(), QStringLiteral("priceSheetTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+    column->addWidget(makeCaption(grant.name + QStringLiteral(" (") + grant.symbol + QStringLiteral(")"),
+                                  QStringLiteral("priceSheetSubtitle"), this));
+    auto* form = new QFormLayout;
+    m_price = new QLineEdit;
+    m_price->setObjectName(QStringLiteral("priceField"));
+    if (storedPrice && storedPrice->isPositive())
+        m_price->setText(storedPrice->plainEditString());
+    form->addRow(QStringLiteral("Price per Share ($)"), m_price);
+    m_date = makeDateField(QStringLiteral("valuationDate"), this);
+    m_date->setDate(today);
+    form->addRow(QStringLiteral("Valuation Date"), m_date);
+    column->addLayout(form);
+    m_error = errorLine(QStringLiteral("priceSheetError"));
+    column->addWidget(m_error);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
+    m_save = button(QStringLiteral("Save Price"), QStringLiteral("savePriceButton"), {}, true);
+    m_save->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &ManualSharePriceSheet::save);
+    connect(m_price, &QLineEdit::textChanged, this, &ManualSharePriceSheet::refresh);
+    refresh();
+}
+
+ledra::MoneyAmount ManualSharePriceSheet::enteredPrice() const {
+    return ledra::MoneyAmount::parsing(m_price->text()).value_or(ledra::MoneyAmount::zero()).magnitude();
+}
+
+void ManualSharePriceSheet::refresh() { m_save->setEnabled(enteredPrice().isPositive()); }
+
+void ManualSharePriceSheet::save() {
+    const ledra::MoneyAmount price = enteredPrice();
+    if (!price.isPositive())
+        return;
+    if (!m_date->hasAcceptableDate()) {
+        showError(m_error, m_date->refusalMessage());
+        return;
+    }
+    if (const auto failure = m_onSave ? m_onSave(price, m_date->date()) : std::nullopt) {
+        showError(m_error, *failure);
+        return;
+    }
+    accept();
+}
+
+} // namespace quillfen

@@ -1,0 +1,327 @@
+// Pictures of the nine report views with realistic figures, and of the whole reports center, saved
+// under artifacts/ for a look at the layout. Each picture also checks that its view drew what its
+// figures say.
+#include "Views/Reports/AdvancedMultiYearReportsView.h"
+#include "Views/Reports/LedgerReportViews.h"
+#include "Views/Reports/ReportsCenterView.h"
+
+#include "Views/Investments/TimeSeriesChartView.h"
+
+#include "../../AppTestSupport.h"
+#include "Models/TransactionDraft.h"
+#include "Persistence/LedraVault.h"
+#include "Services/CategoryService.h"
+#include "Services/LedgerService.h"
+
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScopeGuard>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace quillfen;
+using ledra::LocalDate;
+using ledra::MoneyAmount;
+
+namespace {
+
+MoneyAmount usd(std::int64_t dollars) { return MoneyAmount::dollars(dollars); }
+
+class ReportScreenshotsTest : public ::testing::Test {
+protected:
+    // Lays the view out at the width of the report column and saves its picture.
+    void shoot(QWidget* view, const QString& name) {
+        QWidget host;
+        host.setObjectName(QStringLiteral("reportContent"));
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(20, 20, 20, 20);
+        view->setParent(&host);
+        layout->addWidget(view);
+        layout->addStretch(1);
+        host.resize(1000, std::max(host.sizeHint().height(), 300));
+        host.show();
+        QCoreApplication::processEvents();
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(host.grab().save(artifacts.filePath(name)));
+        m_texts.clear();
+        for (const QLabel* label : host.findChildren<QLabel*>())
+            m_texts << label->text();
+        m_charts = static_cast<int>(host.findChildren<QChartView*>().size());
+    }
+
+    QStringList m_texts;
+    int m_charts = 0;
+    quillfen::testing::AppStateFixture m_fixture;
+};
+
+TEST_F(ReportScreenshotsTest, LedgerReports) {
+    // A fixed zone for the noon of each plotted day; put back afterwards.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const auto restore = qScopeGuard([zone] {
+        if (zone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    const std::vector<std::pair<const char*, std::int64_t>> categories{{"Housing : Rent", 14400},
+                                                                       {"Food : Groceries", 6120},
+                                                                       {"Transportation", 3210},
+                                                                       {"Utilities", 2480},
+                                                                       {"Dining Out", 1875},
+                                                                       {"Health", 1220},
+                                                                       {"Entertainment", 960},
+                                                                       {"Travel", 2890},
+                                                                       {"Gifts", 540},
+                                                                       {"Education", 1800},
+                                                                       {"Pets", 410},
+                                                                       {"Uncategorized", 230}};
+    std::vector<ledra::CategorySpendingRow> categoryRows;
+    double total = 0;
+    for (const auto& [name, dollars] : categories)
+        total += static_cast<double>(dollars);
+    for (const auto& [name, dollars] : categories)
+        categoryRows.push_back({QString::fromUtf8(name),
+                                QString::fromUtf8(name),
+                                {},
+                                usd(dollars),
+                                static_cast<double>(dollars) / total * 100,
+                                dollars / 60 + 1});
+    shoot(reportviews::makeSpendingByCategoryView(categoryRows, nullptr),
+          QStringLiteral("reports-spending-by-category.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("$36,135.00")));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Pets")));
+
+    std::vector<ledra::PayeeSpendingRow> payees;
+    for (const auto& [name, dollars] : std::vector<std::pair<const char*, std::int64_t>>{{"Maple Property Mgmt", 14400},
+                                                                                         {"Whole Foods", 4210},
+                                                                                         {"Shell", 1990},
+                                                                                         {"PG&E", 1480},
+                                                                                         {"Delta Air Lines", 1320},
+                                                                                         {"Trader Joe's", 1270},
+                                                                                         {"Comcast", 1000},
+                                                                                         {"Chipotle", 640}})
+        payees.push_back({QString::fromUtf8(name), usd(dollars), 10.0, 4});
+    payees.push_back({QStringLiteral("<b>Bold</b> Bakery"), usd(400), 1.0, 1});
+    QWidget* payeeView = reportviews::makeSpendingByPayeeView(payees, nullptr);
+    // The chart draws its labels as rich text; names from the vault show as typed.
+    auto* axis = qobject_cast<QBarCategoryAxis*>(
+        payeeView->findChild<QChartView*>(QStringLiteral("payeeBarChart"))->chart()->axes(Qt::Vertical).front());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->categories().contains(QStringLiteral("PG&amp;E")));
+    EXPECT_TRUE(axis->categories().contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt; Bakery")));
+    shoot(payeeView, QStringLiteral("reports-spending-by-payee.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Total: $26,710.00")));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("<b>Bold</b> Bakery")));
+
+    std::vector<ledra::MonthlyCashFlowRow> months;
+    for (int month = 1; month <= 6; ++month)
+        months.push_back({2025, month, usd(7800 + month * 40), usd(6100 + (month % 3) * 1100)});
+    shoot(reportviews::makeIncomeVsSpendingView(months, nullptr), QStringLiteral("reports-income-vs-spending.png"));
+    EXPECT_EQ(m_charts, 1);
+
+    std::vector<ledra::NetWorthHistoryRow> points;
+    for (int month = 1; month <= 12; ++month) {
+        const MoneyAmount assets = usd(412000 + month * 3100);
+        const MoneyAmount liabilities = usd(298000 - month * 1200);
+        points.push_back({LocalDate(2024 + (month > 6 ? 1 : 0), (month + 5) % 12 + 1, 28), assets, liabilities,
+                          assets - liabilities});
+    }
+    // Each point is plotted at noon of its day in the local time zone.
+    QWidget* netWorth = reportviews::makeNetWorthOverTimeView(points, nullptr);
+    const auto* chart = netWorth->findChild<TimeSeriesChartView*>(QStringLiteral("netWorthChart"));
+    ASSERT_NE(chart, nullptr);
+    const QList<QLineSeries*> lines = chart->findChildren<QLineSeries*>();
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(lines.front()->count(), 12);
+    EXPECT_EQ(static_cast<qint64>(lines.front()->at(0).x()),
+              QDateTime(QDate(2024, 7, 28), QTime(12, 0), QTimeZone(QByteArrayLiteral("America/New_York")))
+                  .toMSecsSinceEpoch());
+    shoot(netWorth, QStringLiteral("reports-net-worth.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Current Net Worth")));
+    EXPECT_EQ(m_charts, 1);
+
+    ledra::TaxReportSummary tax;
+    tax.incomeLines = {{QStringLiteral("W-2 Wages"), ledra::CategoryKind::income, usd(96000), 24},
+                       {QStringLiteral("1099-INT Interest"), ledra::CategoryKind::income, usd(420), 12}};
+    tax.deductionLines = {{QStringLiteral("Schedule A: Charity"), ledra::CategoryKind::expense, usd(2400), 7},
+                          {QStringLiteral("Schedule A: Medical"), ledra::CategoryKind::expense, usd(1860), 1}};
+    tax.shortTermCapitalGains = usd(1000);
+    tax.longTermCapitalGains = usd(500);
+    ReportsCenterViewModel model(m_fixture.state(), m_fixture.vault(), [](std::function<void()>) {});
+    shoot(new TaxSummaryReportView(tax, model), QStringLiteral("reports-tax-summary.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Est. Cap Gains Tax: $315.00")));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("1 tx")));
+}
+
+TEST_F(ReportScreenshotsTest, MultiYearReportsAndThePacket) {
+    ledra::IncomeToTaxReportSummary trend;
+    for (int year = 2021; year <= 2025; ++year) {
+        const std::int64_t gross = 120000 + (year - 2021) * 9000;
+        trend.rows.push_back({year, usd(gross), usd(gross / 9), usd(gross / 25), usd(gross * 765 / 10000),
+                              usd(gross / 9 + gross / 25 + gross * 765 / 10000), usd(19500 + (year - 2021) * 500), 11.1,
+                              22.8 + (year - 2021) * 0.3, 22, 3});
+    }
+    trend.totalGrossIncome = usd(690000);
+    trend.totalCombinedTax = usd(159000);
+    trend.totalRetirementContributions = usd(102500);
+    trend.averageIncomeToTaxRatioPct = 23.4;
+    trend.averageFederalEffectiveRatePct = 11.1;
+    trend.ratioDeltaFirstToLatestPct = 1.2;
+    shoot(reportviews::makeIncomeToTaxTrendView(trend, {}, nullptr), QStringLiteral("reports-income-to-tax.png"));
+    EXPECT_EQ(m_charts, 2);
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Ratio shift: +1.2 pts")));
+
+    ledra::CategoryInflationSummary inflation;
+    inflation.years = {2021, 2022, 2023, 2024, 2025};
+    inflation.previousYear = 2024;
+    inflation.latestYear = 2025;
+    for (const auto& [name, before, after] :
+         std::vector<std::tuple<const char*, std::int64_t, std::int64_t>>{{"Housing", 17400, 18000},
+                                                                          {"Food", 7100, 7900},
+                                                                          {"Transportation", 4200, 3900},
+                                                                          {"Utilities", 2300, 2480},
+                                                                          {"Health", 1300, 1220},
+                                                                          {"Travel", 2100, 2890}}) {
+        ledra::CategoryInflationRow row;
+        row.categoryName = QString::fromUtf8(name);
+        for (int year = 2021; year <= 2023; ++year)
+            row.amountsByYear[year] = usd(before - (2024 - year) * 300);
+        row.amountsByYear[2024] = usd(before);
+        row.amountsByYear[2025] = usd(after);
+        row.previousYearAmount = usd(before);
+        row.latestYearAmount = usd(after);
+        row.yoyDelta = usd(after - before);
+        row.yoyPercentChange = static_cast<double>(after - before) / static_cast<double>(before) * 100;
+        inflation.rows.push_back(row);
+    }
+    inflation.totalByYear = {{2024, usd(34400)}, {2025, usd(36390)}};
+    inflation.overallYoYPercentChange = 5.8;
+    shoot(reportviews::makeCategoryInflationView(inflation, LocalDate(2026, 1, 5), nullptr),
+          QStringLiteral("reports-category-inflation.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Travel")));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("YoY %")));
+
+    ledra::ReimbursableAuditSummary audit;
+    audit.yearlyRows = {{2025, usd(4200), usd(2600), usd(900), usd(700), 14, 2},
+                        {2024, usd(6100), usd(6100), {}, {}, 21, 0}};
+    audit.grandTotalReimbursable = usd(10300);
+    audit.grandTotalReimbursed = usd(8700);
+    audit.grandTotalUnreimbursed = usd(1600);
+    audit.forgottenUnassignedTotal = usd(700);
+    audit.forgottenCount = 2;
+    ledra::ReimbursableUnreimbursedItem flight;
+    flight.item.id = QStringLiteral("a");
+    flight.item.date = LocalDate(2025, 4, 2);
+    flight.item.payeeName = QStringLiteral("Delta Air Lines");
+    flight.item.accountName = QStringLiteral("Visa");
+    flight.item.amount = usd(540);
+    flight.daysOutstanding = 74;
+    flight.isPotentiallyForgotten = true;
+    ledra::ReimbursableUnreimbursedItem hotel = flight;
+    hotel.item.id = QStringLiteral("b");
+    hotel.item.payeeName = QStringLiteral("Hilton");
+    hotel.item.amount = usd(900);
+    hotel.reportTitle = QStringLiteral("Spring Conference");
+    hotel.reportStatus = ledra::ExpenseReportStatus::submitted;
+    hotel.isPotentiallyForgotten = false;
+    audit.unreimbursedItems = {flight, hotel};
+    shoot(reportviews::makeReimbursableAuditView(audit, {}, nullptr), QStringLiteral("reports-reimbursable-audit.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("2 overdue items")));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Forgotten? 74d")));
+
+    ledra::TaxPrepPacketSummary packet;
+    packet.taxYear = 2025;
+    ledra::TaxYearComputedSummary hub;
+    hub.grossIncome = usd(156000);
+    hub.agi = usd(133000);
+    hub.appliedDeduction = usd(30000);
+    hub.totalFederalTax = usd(14900);
+    hub.estimatedStateTax = usd(6400);
+    hub.estimatedFederalRefundOrOwed = usd(1250);
+    hub.federalEffectiveRatePct = 9.6;
+    hub.marginalBracketRatePct = 22;
+    ledra::TaxFormRecord w2;
+    w2.id = QStringLiteral("w2");
+    w2.formType = ledra::TaxFormType::w2;
+    w2.issuerName = QStringLiteral("Northwind Traders");
+    w2.sourceFileName = QStringLiteral("W2_2025.pdf");
+    w2.grossIncome = usd(150000);
+    w2.federalTaxWithheld = usd(16200);
+    ledra::TaxFormRecord mortgage;
+    mortgage.id = QStringLiteral("1098");
+    mortgage.formType = ledra::TaxFormType::form1098;
+    mortgage.issuerName = QStringLiteral("Rocket Mortgage");
+    mortgage.mortgageInterest = usd(8400);
+    mortgage.propertyTaxes = usd(3100);
+    hub.forms = {w2, mortgage};
+    packet.taxHubSummary = hub;
+    ledra::PropertyCostRecord insurance;
+    insurance.id = QStringLiteral("p");
+    insurance.costType = ledra::PropertyCostType::homeownersInsurance;
+    insurance.annualAmount = usd(1450);
+    insurance.providerName = QStringLiteral("State Farm");
+    packet.propertyCostRecords = {insurance};
+    packet.ledgerTaxSummary.shortTermCapitalGains = usd(500);
+    packet.ledgerTaxSummary.longTermCapitalGains = usd(2300);
+    packet.ledgerTaxSummary.deductionLines = {
+        {QStringLiteral("Schedule A: Charity"), ledra::CategoryKind::expense, usd(2400), 7}};
+    packet.reimbursableTotalForYear = usd(4200);
+    packet.unreimbursedTotalForYear = usd(1600);
+    shoot(reportviews::makeTaxPrepPacketView(packet, {}, {}, nullptr), QStringLiteral("reports-tax-packet.png"));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("1. Archived Tax Forms (2)")));
+    EXPECT_TRUE(m_texts.contains(QStringLiteral("Est. Federal Refund")));
+}
+
+TEST_F(ReportScreenshotsTest, TheReportsCenter) {
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, usd(5000));
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    auto& categories = m_fixture.vault().categories();
+    const QString groceries = categories
+                                  .createCategory(QStringLiteral("Groceries"), std::nullopt,
+                                                  ledra::CategoryKind::expense, false, std::nullopt)
+                                  .id;
+    const QString dining =
+        categories
+            .createCategory(QStringLiteral("Dining"), std::nullopt, ledra::CategoryKind::expense, false, std::nullopt)
+            .id;
+    for (int day = 1; day <= 20; ++day) {
+        ledra::TransactionDraft draft;
+        draft.accountId = checking;
+        draft.date = LocalDate(2025, 1 + day % 5, day);
+        draft.payeeName = day % 2 ? QStringLiteral("Whole Foods") : QStringLiteral("Chipotle");
+        draft.amount = usd(-(20 + day * 7));
+        draft.categoryId = day % 2 ? groceries : dining;
+        (void)m_fixture.vault().ledger().saveTransaction(draft);
+    }
+    ReportsCenterView::Environment env;
+    std::vector<std::function<void()>> jobs;
+    env.executor = [&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); };
+    env.today = [] { return LocalDate(2025, 6, 15); };
+    ReportsCenterView view(m_fixture.state(), m_fixture.vault(), env);
+    view.resize(1280, 820);
+    view.show();
+    for (auto& job : jobs)
+        job();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(view.grab().save(artifacts.filePath(QStringLiteral("reports-center.png"))));
+    EXPECT_EQ(view.model().categoryRows().size(), 2u);
+}
+
+} // namespace

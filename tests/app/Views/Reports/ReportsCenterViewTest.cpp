@@ -1,0 +1,426 @@
+// The reports center on an in-memory vault: what it opens on, which changes run the report again
+// (off the GUI thread, the newest run winning), the favourites, the two exports and a failed run.
+#include "Views/Reports/ReportsCenterView.h"
+
+#include "Views/Reports/LedgerReportViews.h"
+
+#include "../../AppTestSupport.h"
+#include "Models/Category.h"
+#include "Models/TransactionDraft.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "Persistence/LedraVault.h"
+#include "Services/CategoryService.h"
+#include "Services/LedgerService.h"
+#include "Services/ReportService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPdfDocument>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillfen;
+using ledra::LocalDate;
+using ledra::MoneyAmount;
+using ledra::ReportDatePreset;
+using ledra::ReportType;
+
+namespace {
+
+MoneyAmount usd(std::int64_t dollars) { return MoneyAmount::dollars(dollars); }
+
+class ReportsCenterViewTest : public ::testing::Test {
+protected:
+    static constexpr LocalDate kToday{2025, 6, 15};
+
+    void SetUp() override {
+        m_checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, usd(1000));
+        m_card = m_fixture.addAccount(QStringLiteral("Visa"), ledra::AccountType::creditCard, {});
+        ASSERT_TRUE(m_fixture.waitForAccounts(2));
+        m_food =
+            vault()
+                .categories()
+                .createCategory(QStringLiteral("Food"), std::nullopt, ledra::CategoryKind::expense, false, std::nullopt)
+                .id;
+        spend(m_checking, 100, QStringLiteral("Grocer"), LocalDate(2025, 6, 2));
+        spend(m_checking, 40, QStringLiteral("Bakery"), LocalDate(2025, 5, 20));
+        spend(m_card, 25, QStringLiteral("Cafe"), LocalDate(2025, 6, 3));
+    }
+
+    ledra::LedraVault& vault() { return m_fixture.vault(); }
+    AppState& state() { return m_fixture.state(); }
+
+    void spend(const QString& account, std::int64_t dollars, const QString& payee, LocalDate date) {
+        ledra::TransactionDraft draft;
+        draft.accountId = account;
+        draft.date = date;
+        draft.payeeName = payee;
+        draft.amount = usd(-dollars);
+        draft.categoryId = m_food;
+        (void)vault().ledger().saveTransaction(draft);
+    }
+
+    // A screen whose report runs wait until the test runs them.
+    std::unique_ptr<ReportsCenterView> makeView() {
+        ReportsCenterView::Environment env;
+        env.executor = [this](std::function<void()> job) { m_jobs.push_back(std::move(job)); };
+        env.today = [] { return kToday; };
+        env.savePanel = [this](QWidget*, const QString& title, const QString& proposed) -> std::optional<QString> {
+            m_panelTitle = title;
+            m_proposed = proposed;
+            return m_chosenPath;
+        };
+        auto view = std::make_unique<ReportsCenterView>(state(), vault(), env);
+        view->resize(1100, 800);
+        return view;
+    }
+
+    // Runs the held jobs (the newest first when asked) and delivers their results.
+    void runJobs(bool newestFirst = false) {
+        auto jobs = std::move(m_jobs);
+        m_jobs.clear();
+        if (newestFirst)
+            std::reverse(jobs.begin(), jobs.end());
+        for (auto& job : jobs)
+            job();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    static QStringList shownTexts(const QWidget& root) {
+        QStringList texts;
+        for (const QLabel* label : root.findChildren<QLabel*>())
+            if (label->isVisibleTo(&root) && !label->text().isEmpty())
+                texts << label->text();
+        return texts;
+    }
+    static int rowOf(const QListWidget& catalog, const QString& text) {
+        for (int row = 0; row < catalog.count(); ++row)
+            if (catalog.item(row)->text() == text)
+                return row;
+        return -1;
+    }
+    static QListWidget& catalog(ReportsCenterView& view) {
+        return *view.findChild<QListWidget*>(QStringLiteral("reportCatalog"));
+    }
+    static QWidget& content(ReportsCenterView& view) {
+        return *view.findChild<QWidget*>(QStringLiteral("reportContent"));
+    }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    QString m_checking;
+    QString m_card;
+    QString m_food;
+    std::vector<std::function<void()>> m_jobs;
+    std::optional<QString> m_chosenPath;
+    QString m_panelTitle;
+    QString m_proposed;
+};
+
+TEST_F(ReportsCenterViewTest, OpensOnSpendingByCategoryForTheYearToDateAndRunsItOffTheGuiThread) {
+    m_fixture.preferences().setExcludeReimbursableByDefault(true);
+    auto view = makeView();
+    view->show();
+    ReportsCenterViewModel& model = view->model();
+    EXPECT_EQ(model.selectedType(), ReportType::spendingByCategory);
+    EXPECT_EQ(model.datePreset(), ReportDatePreset::ytd);
+    EXPECT_EQ(model.selectedAccountId(), std::nullopt);
+    EXPECT_FALSE(model.onlyReconciled());
+    EXPECT_TRUE(model.excludeReimbursable());
+    EXPECT_EQ(model.selectedTaxPrepYear(), 2024);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("reportTitle"))->text(), QStringLiteral("Spending by Category"));
+    EXPECT_EQ(rowOf(catalog(*view), QStringLiteral("Saved Favorites")), -1);
+    EXPECT_NE(rowOf(catalog(*view), QStringLiteral("Deluxe Reports")), -1);
+    EXPECT_NE(rowOf(catalog(*view), QStringLiteral("Multi-Year & Audit Reports")), -1);
+    EXPECT_EQ(view->findChild<QComboBox*>(QStringLiteral("accountPicker"))->count(), 3);
+
+    // The run is on its way: the busy mark shows and nothing has been drawn from it yet.
+    ASSERT_EQ(m_jobs.size(), 1u);
+    auto* busy = view->findChild<QProgressBar*>(QStringLiteral("reportBusyIndicator"));
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_TRUE(model.isLoading());
+    runJobs();
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_FALSE(model.isLoading());
+    const QStringList texts = shownTexts(content(*view));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Food"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("$165.00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("3 tx")));
+    EXPECT_NE(content(*view).findChild<QWidget*>(QStringLiteral("categoryDonut")), nullptr);
+}
+
+TEST_F(ReportsCenterViewTest, OnlyTheNewestRunIsShownWhateverOrderTheRunsFinishIn) {
+    auto view = makeView();
+    ReportsCenterViewModel& model = view->model();
+    runJobs();
+    model.setSelectedType(ReportType::spendingByPayee);
+    model.setDatePreset(ReportDatePreset::lastMonth);
+    ASSERT_EQ(m_jobs.size(), 2u);
+    // The last-month run finishes first; the earlier year-to-date run comes in after it and is dropped.
+    auto jobs = std::move(m_jobs);
+    m_jobs.clear();
+    jobs[1]();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(model.isLoading());
+    jobs[0]();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(model.payeeRows().size(), 1u);
+    EXPECT_EQ(model.payeeRows()[0].payeeName, QStringLiteral("Bakery"));
+    EXPECT_TRUE(shownTexts(content(*view)).contains(QStringLiteral("Total: $40.00")));
+
+    // While a newer run is on its way, an older result does not end the busy mark either.
+    model.setDatePreset(ReportDatePreset::thisMonth);
+    model.setDatePreset(ReportDatePreset::ytd);
+    jobs = std::move(m_jobs);
+    m_jobs.clear();
+    jobs[0]();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(model.isLoading());
+    jobs[1]();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(model.payeeRows().size(), 3u);
+}
+
+TEST_F(ReportsCenterViewTest, EachChangeTheReportUsesRunsItOnceAndNothingElseDoes) {
+    auto view = makeView();
+    ReportsCenterViewModel& model = view->model();
+    runJobs();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::size_t runs;
+    };
+    const std::vector<Step> steps{
+        {"the shown report's own row", [&] { view->activateCatalogRow(rowOf(catalog(*view), "Spending by Category")); },
+         0},
+        {"another report's row", [&] { view->activateCatalogRow(rowOf(catalog(*view), "Net Worth Over Time")); }, 1},
+        {"the range, for a report without one", [&] { model.setDatePreset(ReportDatePreset::lastYear); }, 1},
+        {"the range", [&] { view->findChild<QComboBox*>(QStringLiteral("rangePicker"))->setCurrentIndex(0); }, 1},
+        {"the account", [&] { view->findChild<QComboBox*>(QStringLiteral("accountPicker"))->setCurrentIndex(1); }, 1},
+        {"reconciled only", [&] { view->findChild<QCheckBox*>(QStringLiteral("reconciledOnlyToggle"))->click(); }, 1},
+        {"exclude reimbursable",
+         [&] { view->findChild<QCheckBox*>(QStringLiteral("excludeReimbursableToggle"))->click(); }, 1},
+        {"the tax year while another report shows", [&] { model.setSelectedTaxPrepYear(2023); }, 0},
+        {"the estimator's rates", [&] { model.setShortTermTaxRate(30); }, 0},
+        {"the packet", [&] { model.setSelectedType(ReportType::taxPrepPacket); }, 1},
+        {"the tax year while the packet shows", [&] { model.setSelectedTaxPrepYear(2022); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(m_jobs.size(), step.runs);
+        runJobs();
+        // Net worth is always twelve month ends up to today, whatever the filter.
+        if (model.selectedType() == ReportType::netWorthOverTime) {
+            ASSERT_EQ(model.netWorthRows().size(), 12u);
+            EXPECT_EQ(model.netWorthRows().back().date, kToday);
+        }
+    }
+    // The packet's years fill the tax year picker; the account chosen before narrows it.
+    ASSERT_TRUE(model.taxPrepPacket().has_value());
+    auto* years = view->findChild<QComboBox*>(QStringLiteral("taxYearPicker"));
+    EXPECT_TRUE(years->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->findChild<QComboBox*>(QStringLiteral("accountPicker"))->isVisibleTo(view.get()));
+    EXPECT_EQ(years->count(), static_cast<int>(model.taxPrepPacket()->availableYears.size()));
+    EXPECT_EQ(years->itemText(0),
+              QString::number(model.taxPrepPacket()->availableYears.front()) + QStringLiteral(" Tax Year"));
+    EXPECT_EQ(model.currentFilter().accountIds, (QSet<QString>{m_checking}));
+    auto* limit = content(*view).findChild<QLabel*>(QStringLiteral("packetLedgerLimit"));
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->text(), QStringLiteral("Ledger lines limited to Checking"));
+}
+
+TEST_F(ReportsCenterViewTest, FavouritesAreSavedAppliedAndDeleted) {
+    auto view = makeView();
+    ReportsCenterViewModel& model = view->model();
+    runJobs();
+    // A name of spaces stores nothing and says nothing.
+    view->findChild<QPushButton*>(QStringLiteral("saveFavoriteButton"));
+    view->openSavePrompt();
+    ASSERT_NE(view->savePrompt(), nullptr);
+    auto* name = view->savePrompt()->findChild<QLineEdit*>(QStringLiteral("favoriteNameField"));
+    EXPECT_EQ(name->text(), QStringLiteral("Spending by Category (Year to Date)"));
+    name->setText(QStringLiteral("   "));
+    view->savePrompt()->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->savePrompt(), nullptr);
+    EXPECT_TRUE(model.savedReports().empty());
+    EXPECT_EQ(state().toastMessage(), std::nullopt);
+
+    model.setSelectedType(ReportType::spendingByPayee);
+    model.setDatePreset(ReportDatePreset::lastMonth);
+    model.setSelectedAccountId(m_checking);
+    model.setOnlyReconciled(true);
+    runJobs();
+    view->openSavePrompt();
+    name = view->savePrompt()->findChild<QLineEdit*>(QStringLiteral("favoriteNameField"));
+    EXPECT_EQ(name->text(), QStringLiteral("Spending by Payee (Last Month)"));
+    name->setText(QStringLiteral("  Checking last month \n"));
+    view->savePrompt()->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+    EXPECT_EQ(state().toastMessage(), QStringLiteral("Saved report \"Checking last month\""));
+    ASSERT_EQ(model.savedReports().size(), 1u);
+    EXPECT_NE(rowOf(catalog(*view), QStringLiteral("Saved Favorites")), -1);
+    const QStringList rows = shownTexts(catalog(*view));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Checking last month")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Spending by Payee \u2022 Last Month")));
+
+    // Somewhere else, then back through the favourite: its four settings return, the rest stays.
+    model.setSelectedType(ReportType::categoryInflation);
+    model.setSelectedAccountId(std::nullopt);
+    model.setOnlyReconciled(false);
+    model.setDatePreset(ReportDatePreset::allTime);
+    model.setExcludeReimbursable(true);
+    runJobs();
+    const int favoriteRow = catalog(*view).count() - 1;
+    view->activateCatalogRow(favoriteRow);
+    EXPECT_EQ(m_jobs.size(), 1u);
+    runJobs();
+    EXPECT_EQ(model.selectedType(), ReportType::spendingByPayee);
+    EXPECT_EQ(model.datePreset(), ReportDatePreset::lastMonth);
+    EXPECT_EQ(model.selectedAccountId(), m_checking);
+    EXPECT_TRUE(model.onlyReconciled());
+    EXPECT_TRUE(model.excludeReimbursable());
+    // Applying it again changes nothing, so nothing runs.
+    view->activateCatalogRow(favoriteRow);
+    EXPECT_TRUE(m_jobs.empty());
+
+    view->deleteFavoriteAtRow(favoriteRow);
+    EXPECT_TRUE(model.savedReports().empty());
+    EXPECT_EQ(rowOf(catalog(*view), QStringLiteral("Saved Favorites")), -1);
+
+    // Cancel stores nothing; the same name twice gives two favourites.
+    view->openSavePrompt();
+    view->savePrompt()->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->savePrompt(), nullptr);
+    EXPECT_TRUE(model.savedReports().empty());
+    EXPECT_TRUE(model.saveFavorite(QStringLiteral("Twice")));
+    EXPECT_TRUE(model.saveFavorite(QStringLiteral("Twice")));
+    ASSERT_EQ(model.savedReports().size(), 2u);
+    EXPECT_NE(model.savedReports()[0].id, model.savedReports()[1].id);
+
+    // A favourite whose account has gone narrows to that id, which no picker entry matches.
+    (void)vault().reports().saveReport(ledra::SavedReport::make(
+        QStringLiteral("GONE"), QStringLiteral("Old card"), ReportType::spendingByCategory, ReportDatePreset::ytd,
+        QSet<QString>{QStringLiteral("vanished-account")}, false, QDateTime::currentDateTimeUtc().addDays(1)));
+    model.deleteFavorite(QStringLiteral("no such id"));
+    ASSERT_EQ(model.savedReports().size(), 3u);
+    model.applySavedReport(model.savedReports().front());
+    runJobs();
+    EXPECT_EQ(model.selectedAccountId(), QStringLiteral("vanished-account"));
+    EXPECT_EQ(view->findChild<QComboBox*>(QStringLiteral("accountPicker"))->currentIndex(), -1);
+    EXPECT_TRUE(model.categoryRows().empty());
+    EXPECT_NE(content(*view).findChild<QWidget*>(QStringLiteral("reportEmptyState")), nullptr);
+}
+
+TEST_F(ReportsCenterViewTest, ExportsTheReportAsCSVAndThePacketAsPDF) {
+    QTemporaryDir dir;
+    auto view = makeView();
+    ReportsCenterViewModel& model = view->model();
+    model.setSelectedType(ReportType::taxSummary);
+    runJobs();
+
+    // A cancelled panel writes nothing and says nothing.
+    view->findChild<QPushButton*>(QStringLiteral("exportCSVButton"))->click();
+    EXPECT_EQ(m_panelTitle, QStringLiteral("Export Report as CSV"));
+    EXPECT_EQ(m_proposed, QStringLiteral("Taxes_&_Schedule_D.csv"));
+    EXPECT_TRUE(m_jobs.empty());
+
+    m_chosenPath = dir.filePath(QStringLiteral("Taxes_&_Schedule_D.csv"));
+    view->findChild<QPushButton*>(QStringLiteral("exportCSVButton"))->click();
+    ASSERT_EQ(m_jobs.size(), 1u);
+    runJobs();
+    QFile csv(*m_chosenPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(csv.readAll().isEmpty());
+    EXPECT_EQ(state().toastMessage(), QStringLiteral("Exported Taxes_&_Schedule_D.csv"));
+
+    // A destination that cannot be written is said in the notice, and no toast claims otherwise.
+    state().clearToast();
+    m_chosenPath = dir.filePath(QStringLiteral("missing/report.csv"));
+    view->exportCurrentCSV();
+    runJobs();
+    EXPECT_TRUE(state().errorMessage().has_value());
+    EXPECT_EQ(state().toastMessage(), std::nullopt);
+    state().setErrorMessage(std::nullopt);
+
+    model.setSelectedType(ReportType::taxPrepPacket);
+    runJobs();
+    auto* exportPDF = content(*view).findChild<QPushButton*>(QStringLiteral("exportPDFButton"));
+    ASSERT_NE(exportPDF, nullptr);
+    m_chosenPath = dir.filePath(QStringLiteral("Tax_Prep_Packet_2024.pdf"));
+    exportPDF->click();
+    EXPECT_EQ(m_panelTitle, QStringLiteral("Export 2024 Tax Prep Packet (PDF)"));
+    EXPECT_EQ(m_proposed, QStringLiteral("Tax_Prep_Packet_2024.pdf"));
+    EXPECT_EQ(state().toastMessage(), QStringLiteral("Exported Tax_Prep_Packet_2024.pdf"));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(*m_chosenPath), QPdfDocument::Error::None);
+    EXPECT_GE(document.pageCount(), 1);
+
+    m_chosenPath = dir.filePath(QStringLiteral("missing/packet.pdf"));
+    exportPDF->click();
+    EXPECT_EQ(state().errorMessage(), QStringLiteral("Could not create PDF file at destination."));
+}
+
+TEST_F(ReportsCenterViewTest, AFailedRunShowsItsSentenceInsteadOfTheEmptyState) {
+    auto view = makeView();
+    vault().dbWriter().write([](ledra::Connection& connection) {
+        connection.exec("ALTER TABLE transactions RENAME TO transactions_elsewhere");
+    });
+    runJobs();
+    auto* failure = content(*view).findChild<QLabel*>(QStringLiteral("reportFailure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(failure->text().startsWith(QStringLiteral("Could not run report: "))) << failure->text().toStdString();
+    EXPECT_GT(failure->text().size(), QStringLiteral("Could not run report: ").size());
+    EXPECT_EQ(content(*view).findChild<QWidget*>(QStringLiteral("reportEmptyState")), nullptr);
+    EXPECT_TRUE(view->model().categoryRows().empty());
+
+    // A report that works again clears the sentence.
+    view->model().setSelectedType(ReportType::incomeToTaxTrend);
+    runJobs();
+    EXPECT_EQ(content(*view).findChild<QLabel*>(QStringLiteral("reportFailure")), nullptr);
+    EXPECT_NE(content(*view).findChild<QWidget*>(QStringLiteral("reportEmptyState")), nullptr);
+    // Its empty state leads to the tax hub.
+    content(*view).findChild<QPushButton*>(QStringLiteral("emptyStateAction"))->click();
+    EXPECT_EQ(state().selection(), SidebarDestination(SidebarDestination::Kind::taxHub));
+}
+
+TEST_F(ReportsCenterViewTest, TheEstimatorsRatesAreEditedInPlaceWithoutRunningTheReport) {
+    auto view = makeView();
+    runJobs();
+    ledra::TaxReportSummary summary;
+    summary.shortTermCapitalGains = usd(1000);
+    summary.longTermCapitalGains = usd(500);
+    TaxSummaryReportView tax(summary, view->model());
+    auto* longTerm = tax.findChild<QLineEdit*>(QStringLiteral("longTermRateField"));
+    auto* estimate = tax.findChild<QLabel*>(QStringLiteral("longTermRateFieldEstimate"));
+    auto* total = tax.findChild<QLabel*>(QStringLiteral("capitalGainsTaxEstimate"));
+    EXPECT_EQ(longTerm->text(), QStringLiteral("15"));
+    EXPECT_EQ(estimate->text(), QStringLiteral("% \u2192 Est. $75.00"));
+    EXPECT_EQ(total->text(), QStringLiteral("Est. Cap Gains Tax: $315.00"));
+    longTerm->setText(QStringLiteral("20"));
+    Q_EMIT longTerm->editingFinished();
+    EXPECT_EQ(view->model().longTermTaxRate(), 20.0);
+    EXPECT_EQ(estimate->text(), QStringLiteral("% \u2192 Est. $100.00"));
+    EXPECT_EQ(total->text(), QStringLiteral("Est. Cap Gains Tax: $340.00"));
+    EXPECT_TRUE(m_jobs.empty());
+    // Text that is no finite number leaves the rate as it was.
+    for (const char* typed : {"abc", "nan", "inf"}) {
+        SCOPED_TRACE(typed);
+        longTerm->setText(QString::fromUtf8(typed));
+        Q_EMIT longTerm->editingFinished();
+        EXPECT_EQ(view->model().longTermTaxRate(), 20.0);
+        EXPECT_EQ(longTerm->text(), QStringLiteral("20"));
+    }
+}
+
+} // namespace
