@@ -114,6 +114,7 @@ HomeWhatIfCardModel::HomeWhatIfCardModel(AppState& state, ledra::LedraVault& vau
                                          QObject* parent)
     : QObject(parent), m_state(state), m_vault(vault), m_monthlySurplus(monthlySurplus), m_today(std::move(today)) {
     connect(&m_state, &AppState::accountSummariesChanged, this, &HomeWhatIfCardModel::accountsChanged);
+    connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_vaultGone = true; });
     for (const ledra::AccountSummary& summary : depositAccounts())
         m_depositIds.push_back(summary.account.id);
 }
@@ -235,12 +236,16 @@ void HomeWhatIfCardModel::syncDefaultSavingsAccount() {
 }
 
 void HomeWhatIfCardModel::recomputeDebtPreview() {
+    if (m_vaultGone)
+        return;
     if (!m_debts)
         m_debts = whatif::readDebts(m_vault);
     m_debtPlanPreview = whatif::debtPlan(*m_debts, ledra::DebtPayoffStrategy::avalanche, m_extraDebtDollars, m_today());
 }
 
 void HomeWhatIfCardModel::loadAverageSpending() {
+    if (m_vaultGone)
+        return;
     const auto rows = whatif::recentCashFlow(m_vault, m_today());
     if (!rows)
         return;

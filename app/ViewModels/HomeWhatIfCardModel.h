@@ -91,6 +91,9 @@ public:
     HomeWhatIfCardModel(AppState& state, ledra::LedraVault& vault, std::optional<ledra::MoneyAmount> monthlySurplus,
                         whatif::Today today = &ledra::LocalDate::today, QObject* parent = nullptr);
 
+    // Whether the model reads this vault; no longer once the vault it was made on is being
+    // replaced, after which it reads nothing.
+    [[nodiscard]] bool isFor(const ledra::LedraVault* vault) const { return !m_vaultGone && vault == &m_vault; }
     [[nodiscard]] AppState& state() const { return m_state; }
     [[nodiscard]] ledra::LedraVault& vault() const { return m_vault; }
     [[nodiscard]] const whatif::Today& today() const { return m_today; }
@@ -149,6 +152,7 @@ private:
     ledra::LedraVault& m_vault;
     std::optional<ledra::MoneyAmount> m_monthlySurplus;
     whatif::Today m_today;
+    bool m_vaultGone = false;
     Scenario m_scenario = Scenario::savingsWithdrawal;
     std::optional<QString> m_selectedSavingsAccountId;
     QString m_withdrawalAmountText = QStringLiteral("10000");

@@ -89,6 +89,7 @@ WhatIfScenarioLabModel::WhatIfScenarioLabModel(AppState& state, ledra::LedraVaul
     m_texts[static_cast<std::size_t>(Text::upgradeBalance)] = QStringLiteral("19000");
     m_texts[static_cast<std::size_t>(Text::currentAPY)] = QStringLiteral("0.50");
     m_texts[static_cast<std::size_t>(Text::targetAPY)] = QStringLiteral("4.50");
+    connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_vaultGone = true; });
     // The derived deposit figures follow the live balances.
     connect(&m_state, &AppState::accountSummariesChanged, this, [this] {
         m_debts.reset();
@@ -97,6 +98,8 @@ WhatIfScenarioLabModel::WhatIfScenarioLabModel(AppState& state, ledra::LedraVaul
 }
 
 void WhatIfScenarioLabModel::seedLiveDefaults() {
+    if (m_vaultGone)
+        return;
     const std::optional<AccountSummary> account = whatif::chosenAccount(depositAccounts(), QString());
     if (account) {
         m_texts[static_cast<std::size_t>(Text::selectedAccountId)] = account->account.id;
@@ -137,6 +140,8 @@ void WhatIfScenarioLabModel::seedLiveDefaults() {
 }
 
 void WhatIfScenarioLabModel::refreshDebtPlans() {
+    if (m_vaultGone)
+        return;
     const ledra::LocalDate today = m_today();
     if (!m_debts)
         m_debts = whatif::readDebts(m_vault);

@@ -167,6 +167,8 @@ private:
     ledra::LedraVault& m_vault;
     std::optional<ledra::MoneyAmount> m_monthlySurplus;
     whatif::Today m_today;
+    // Set once the vault is being replaced: the lab then reads nothing more.
+    bool m_vaultGone = false;
     LabScenario m_selected;
     ledra::MoneyAmount m_avgMonthlySpending = ledra::MoneyAmount::dollars(3500);
     double m_highestDebtAPR = whatif::kDefaultCardAPR;

@@ -391,6 +391,8 @@ void HomeWhatIfCard::refreshRunway() {
 }
 
 void HomeWhatIfCard::openScenarioLab() {
+    if (!m_model.isFor(m_model.state().vault()))
+        return;
     auto* sheet =
         new WhatIfScenarioLabSheet(m_model.state(), m_model.vault(), m_model.surplus(),
                                    HomeWhatIfCardModel::labScenario(m_model.scenario()), window(), m_model.today());
@@ -418,7 +420,7 @@ QWidget* makeWhatIfCard(const HomeModuleContext& context) {
         return nullptr;
     const std::optional<ledra::MoneyAmount> surplus = todaysSurplus(*vault, ledra::LocalDate::today());
     auto* model = context.dashboard.findChild<HomeWhatIfCardModel*>(QString(), Qt::FindDirectChildrenOnly);
-    if (model && &model->vault() != vault) {
+    if (model && !model->isFor(vault)) {
         delete model;
         model = nullptr;
     }

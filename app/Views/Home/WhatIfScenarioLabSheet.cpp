@@ -59,7 +59,7 @@ WhatIfScenarioLabSheet::WhatIfScenarioLabSheet(AppState& state, ledra::LedraVaul
     resize(960, 640);
     m_model = new WhatIfScenarioLabModel(state, vault, monthlySurplus, selected, std::move(today), this);
     // The lab reads the vault it was opened on; another vault closes it.
-    connect(&state, &AppState::vaultChanged, this, &QDialog::reject);
+    connect(&state, &AppState::vaultAboutToChange, this, &QDialog::reject);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "Models/TransactionDraft.h"
 #include "Services/BudgetService.h"
 #include "Services/LedgerService.h"
+#include "ViewModels/HomeDashboardViewModel.h"
 #include "ViewModels/HomeWhatIfCardModel.h"
 #include "ViewModels/WhatIfScenarioLabModel.h"
 #include "Views/Home/HomeOverviewView.h"
@@ -183,6 +184,29 @@ TEST_F(WhatIfScenariosView, TheDashboardPassesTheSurplusOfAMonthWithIncome) {
     EXPECT_EQ(
         verdictOf(home),
         QStringLiteral("Fits within your current monthly cash surplus ($3,000.00), leaving $2,650.00/mo buffer."));
+}
+
+// A vault replaced under the card and the lab: the lab closes, and the card is built afresh on the
+// new vault rather than reading the old one.
+TEST_F(WhatIfScenariosView, AnotherVaultClosesTheLabAndRenewsTheCard) {
+    HomeOverviewView home(fixture.state());
+    home.show();
+    auto* card = home.findChild<HomeWhatIfCard*>(QStringLiteral("whatIfScenariosModule"));
+    ASSERT_NE(card, nullptr);
+    HomeWhatIfCardModel* before = &card->model();
+    card->findChild<QToolButton*>(QStringLiteral("scenarioLabButton"))->click();
+    ASSERT_NE(testing::visibleSheet<WhatIfScenarioLabSheet>(home), nullptr);
+
+    fixture.attachInMemoryVault();
+    testing::settleClosedSheets();
+    EXPECT_EQ(testing::visibleSheet<WhatIfScenarioLabSheet>(home), nullptr);
+    EXPECT_FALSE(before->isFor(fixture.state().vault()));
+    before->recomputeDebtPreview();
+    EXPECT_FALSE(before->debtPlanPreview().plan) << "nothing is read from the vault that went";
+    home.viewModel()->reload();
+    card = home.findChild<HomeWhatIfCard*>(QStringLiteral("whatIfScenariosModule"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->model().isFor(fixture.state().vault()));
 }
 
 TEST_F(WhatIfScenariosView, TheLabShowsEachWorkspaceAndKeepsWhatWasTyped) {
