@@ -238,8 +238,13 @@ std::vector<LoanScheduleSummary> LoanService::buildLoanSummaries(Connection& con
 
 DebtReductionPlan LoanService::buildDebtReductionPlan(DebtPayoffStrategy strategy, MoneyAmount extraMonthlyPayment,
                                                       double defaultCreditCardAPR, LocalDate startDate) {
+    return LoanAndDebtEngine::simulateDebtReduction(fetchDebtAccounts(defaultCreditCardAPR), strategy,
+                                                    extraMonthlyPayment, startDate);
+}
+
+std::vector<DebtAccountInput> LoanService::fetchDebtAccounts(double defaultCreditCardAPR) {
     const LocalDate today = m_today();
-    const std::vector<DebtAccountInput> debts = m_writer.read([&](Connection& connection) {
+    return m_writer.read([&](Connection& connection) {
         std::vector<DebtAccountInput> found;
         QSet<QString> loanIds;
         for (const LoanScheduleSummary& loan : buildLoanSummaries(connection, today)) {
@@ -260,7 +265,6 @@ DebtReductionPlan LoanService::buildDebtReductionPlan(DebtPayoffStrategy strateg
         }
         return found;
     });
-    return LoanAndDebtEngine::simulateDebtReduction(debts, strategy, extraMonthlyPayment, startDate);
 }
 
 } // namespace ledra

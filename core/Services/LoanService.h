@@ -3,6 +3,7 @@
 #include "ImportExport/ParsedForm1098.h"
 #include "ImportExport/ParsedMortgageStatement.h"
 #include "Models/AssetValuation.h"
+#include "Models/DebtAccountInput.h"
 #include "Models/DebtPayoffStrategy.h"
 #include "Models/DebtReductionPlan.h"
 #include "Models/Form1098BatchImportResult.h"
@@ -91,6 +92,9 @@ public:
     // and at most the balance.
     [[nodiscard]] DebtReductionPlan buildDebtReductionPlan(DebtPayoffStrategy strategy, MoneyAmount extraMonthlyPayment,
                                                            double defaultCreditCardAPR, LocalDate startDate);
+    // The debts that plan pays off, in one read, for a caller that simulates several plans over
+    // the same debts (LoanAndDebtEngine::simulateDebtReduction) without reading them again.
+    [[nodiscard]] std::vector<DebtAccountInput> fetchDebtAccounts(double defaultCreditCardAPR);
 
     // Posts the loan's next scheduled payment in one write: a split withdrawal from the paying
     // account (principal, interest, escrow parts, any escrow shortage, mortgage insurance, and

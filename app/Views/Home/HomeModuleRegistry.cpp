@@ -2,6 +2,7 @@
 
 #include "Views/Bills/BillsRegistration.h"
 #include "Views/Home/HomeSummaryModules.h"
+#include "Views/Home/HomeWhatIfCard.h"
 #include "Views/Investments/PortfolioHomeModule.h"
 #include "Views/News/NewsHomeModule.h"
 #include "Views/Planning/PlanningRegistration.h"
@@ -15,6 +16,7 @@ HomeModuleRegistry HomeModuleRegistry::application() {
     registerHomeSummaryModules(registry);
     registerBillsHomeModules(registry);
     registerPlanningHomeModules(registry);
+    registerWhatIfHomeModules(registry);
     registerNewsHomeModules(registry);
     registerInvestmentsHomeModules(registry);
     return registry;

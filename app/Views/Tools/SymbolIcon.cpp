@@ -38,7 +38,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 32> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 41> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -71,6 +71,15 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"drop.triangle.fill", "weather-showers", QStyle::SP_MessageBoxWarning},
         {"wand.and.stars", "tools-wizard", QStyle::SP_MessageBoxInformation},
         {"arrow.triangle.2.circlepath", "view-refresh", QStyle::SP_BrowserReload},
+        {"arrow.up.left.and.arrow.down.right", "view-fullscreen", QStyle::SP_TitleBarMaxButton},
+        {"banknote", "wallet-open", QStyle::SP_DriveHDIcon},
+        {"gift", "package-x-generic", QStyle::SP_DialogYesButton},
+        {"shield.checkered", "security-medium", QStyle::SP_MessageBoxInformation},
+        {"flame", "view-statistics", QStyle::SP_ArrowDown},
+        {"calendar.badge.plus", "appointment-new", QStyle::SP_FileDialogNewFolder},
+        {"info.circle.fill", "dialog-information", QStyle::SP_MessageBoxInformation},
+        {"lightbulb.fill", "help-hint", QStyle::SP_MessageBoxInformation},
+        {"checkmark.circle.fill", "dialog-ok", QStyle::SP_DialogApplyButton},
     }};
     for (const auto& [symbol, themeName, fallback] : kIcons)
         if (name == QLatin1String(symbol))

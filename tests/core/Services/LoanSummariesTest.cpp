@@ -223,6 +223,20 @@ TEST_F(LoanSummariesTest, DebtPlanTakesLoansOnceAndCardsAtThreePercent) {
     EXPECT_EQ(byId.at(loan.id).minimumPayment, LoanAndDebtEngine::monthlyPrincipalAndInterest(usd(25000), 6, 360));
 }
 
+// The debts read on their own are those the plan is built from, so a caller may simulate several
+// plans over one read.
+TEST_F(LoanSummariesTest, DebtAccountsReadAloneMakeTheSamePlan) {
+    const Account loan = account(QStringLiteral("Car"), AccountType::loan, usd(-20000));
+    saveTerms(loan, 25000);
+    (void)account(QStringLiteral("Visa"), AccountType::creditCard, usd(-1000));
+    (void)account(QStringLiteral("Store"), AccountType::creditCard, usd(-20), 9.9);
+    const std::vector<DebtAccountInput> debts = m_loans.fetchDebtAccounts(24.99);
+    ASSERT_EQ(debts.size(), 3u);
+    for (const DebtPayoffStrategy strategy : {DebtPayoffStrategy::avalanche, DebtPayoffStrategy::snowball})
+        EXPECT_EQ(LoanAndDebtEngine::simulateDebtReduction(debts, strategy, usd(150), kToday),
+                  m_loans.buildDebtReductionPlan(strategy, usd(150), 24.99, kToday));
+}
+
 TEST_F(LoanSummariesTest, DeleteAndObserve) {
     const Account loan = account(QStringLiteral("Mortgage"), AccountType::loan, usd(-100000));
     saveTerms(loan, 100000);

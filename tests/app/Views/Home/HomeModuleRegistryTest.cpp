@@ -23,10 +23,10 @@ TEST(HomeModuleRegistryTest, EachModuleOfThisVersionBuildsItsOwnCard) {
     quillfen::HomeDashboardViewModel dashboard(fixture.state());
     dashboard.reload();
     const HomeModuleRegistry registry = HomeModuleRegistry::application();
-    const std::vector<HomeModuleKey> shown{HomeModuleKey::kpiStrip,         HomeModuleKey::financialAlerts,
-                                           HomeModuleKey::favoriteAccounts, HomeModuleKey::upcomingBills,
-                                           HomeModuleKey::budgetPulse,      HomeModuleKey::portfolioTicker,
-                                           HomeModuleKey::marketNews,       HomeModuleKey::recentActivity};
+    const std::vector<HomeModuleKey> shown{
+        HomeModuleKey::kpiStrip,        HomeModuleKey::financialAlerts, HomeModuleKey::favoriteAccounts,
+        HomeModuleKey::upcomingBills,   HomeModuleKey::budgetPulse,     HomeModuleKey::portfolioTicker,
+        HomeModuleKey::whatIfScenarios, HomeModuleKey::marketNews,      HomeModuleKey::recentActivity};
     for (const HomeModuleKey key : ledra::allHomeModuleKeys()) {
         SCOPED_TRACE(ledra::caseName(key).toStdString());
         const HomeModuleRegistry::Factory* make = registry.find(key);
@@ -37,7 +37,9 @@ TEST(HomeModuleRegistryTest, EachModuleOfThisVersionBuildsItsOwnCard) {
         const std::unique_ptr<QWidget> module((*make)({fixture.state(), dashboard}));
         ASSERT_NE(module, nullptr);
         EXPECT_EQ(module->objectName(), ledra::caseName(key) + QStringLiteral("Module"));
-        EXPECT_EQ(module->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text(), ledra::displayName(key));
+        // The what-if card heads itself with its question rather than the module's name.
+        EXPECT_EQ(module->findChild<QLabel*>(QStringLiteral("moduleTitle"))->text(),
+                  key == HomeModuleKey::whatIfScenarios ? QStringLiteral("What if\u2026?") : ledra::displayName(key));
     }
 }
 

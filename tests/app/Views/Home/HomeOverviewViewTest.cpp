@@ -34,7 +34,7 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
     EXPECT_EQ(moduleTitles(view),
               (QStringList{"Net Worth & Balances Summary", "Financial Alerts & Reminders", "Favorite Accounts",
                            "Bills & Deposits Due", "Spending & Budget Snapshot", "Portfolio & Watchlist",
-                           "Market & Finance News (RSS)", "Recent Activity"}));
+                           "What if\u2026?", "Market & Finance News (RSS)", "Recent Activity"}));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("homeGreeting"))->text(),
               QStringLiteral("Welcome back, In-Memory Vault"));
     for (const QLabel* label : view.findChildren<QLabel*>())
@@ -52,8 +52,8 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
     HomeOverviewView reopened(m_fixture.state());
     EXPECT_EQ(moduleTitles(reopened),
               (QStringList{"Financial Alerts & Reminders", "Favorite Accounts", "Bills & Deposits Due",
-                           "Spending & Budget Snapshot", "Portfolio & Watchlist", "Market & Finance News (RSS)",
-                           "Recent Activity"}));
+                           "Spending & Budget Snapshot", "Portfolio & Watchlist", "What if\u2026?",
+                           "Market & Finance News (RSS)", "Recent Activity"}));
 }
 
 TEST_F(HomeOverviewViewTest, TheBalancesFollowWrites) {
