@@ -70,8 +70,9 @@ protected:
                                                       std::move(executor));
         view->resize(1100, 900);
         view->show();
-        if (!executorHeld)
+        if (!executorHeld) {
             EXPECT_TRUE(AppStateFixture::waitFor([&] { return view->appliedLoads() > 0 || view->loadError(); }));
+        }
         return view;
     }
 
@@ -148,8 +149,9 @@ TEST_F(StockGrantsViewTest, DashboardShowsTilesChartAndCards) {
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("withholdingWarning"))->isVisible());
     EXPECT_EQ(view->whatIfPrices().value(acme.id), MoneyAmount::dollars(80));
     for (const auto& grant : view->summary().grants)
-        if (grant.grant.id == acme.id)
+        if (grant.grant.id == acme.id) {
             EXPECT_EQ(grant.priceSourceLabel, "What-If Price");
+        }
     EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("resetWhatIfPrices"))->isVisible());
     view->resetAllWhatIfPrices();
     ASSERT_TRUE(waitForLoad(*view));
