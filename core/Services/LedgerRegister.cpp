@@ -274,8 +274,10 @@ public:
             m_connection.throwLastError(rc);
         return false;
     }
+    // The stored UTF-8 as it stands in the row: asking for it as a blob spares SQLite copying each
+    // text to add the terminating zero that sqlite3_column_text promises.
     [[nodiscard]] QByteArrayView bytes(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
         return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
     }
     [[nodiscard]] bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
@@ -341,7 +343,12 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
     const bool searching = !matcher.needle().isEmpty();
 
     // Every label a line can show is known before the walk, so each is matched once here.
-    QSet<QByteArray> matchingCategories;
+    // Few categories match a search, so they are compared one by one rather than hashed.
+    std::vector<QByteArray> matchingCategories;
+    const auto matchingCategory = [&](QByteArrayView id) {
+        return !id.isEmpty() && std::any_of(matchingCategories.cbegin(), matchingCategories.cend(),
+                                            [&](const QByteArray& known) { return known == id; });
+    };
     QSet<QByteArray> matchingOutgoing;
     QSet<QByteArray> matchingIncoming;
     bool uncategorizedMatches = false;
@@ -353,7 +360,7 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
     if (searching) {
         for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it)
             if (matcher.found(*it))
-                matchingCategories.insert(it.key().toUtf8());
+                matchingCategories.push_back(it.key().toUtf8());
         uncategorizedMatches = matcher.found(kUncategorized);
         const auto transferMatches = [&](const QString& name, bool outgoing) {
             return matcher.found((outgoing ? QStringLiteral("Transfer \u2192 ") : QStringLiteral("Transfer \u2190 ")) +
@@ -384,11 +391,10 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
             const QByteArrayView lineId = splits.bytes(0);
             if (splitLabelsCanMatch)
                 ++splitCounts[lineId.toByteArray()];
-            const bool memoMatches = !splits.isNull(1) && search.found(splits.bytes(1));
-            const bool categoryMatches =
-                !splits.isNull(2) && matchingCategories.contains(QByteArray::fromRawData(splits.bytes(2).data(), splits.bytes(2).size()));
-            if (memoMatches || categoryMatches)
-                linesWithMatchingSplits.insert(lineId.toByteArray());
+            if (search.found(splits.bytes(1)) || matchingCategory(splits.bytes(2))) {
+                if (!linesWithMatchingSplits.contains(QByteArray::fromRawData(lineId.data(), lineId.size())))
+                    linesWithMatchingSplits.insert(lineId.toByteArray());
+            }
         }
     }
     const auto splitLabelMatchesCount = [&](int count) {
@@ -447,10 +453,10 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
             unreadable();
         if (!matcher.keepsColumns(*status, *kind, *date))
             continue;
-        const QByteArrayView id = lines.bytes(0);
         const bool isSplit = lines.integer(10) != 0;
-        bool keep = !searching || search.found(lines.bytes(5)) || (!lines.isNull(6) && search.found(lines.bytes(6))) ||
-                    (!lines.isNull(7) && search.found(lines.bytes(7)));
+        // A missing memo or number reads as no text, which a search never finds.
+        bool keep =
+            !searching || search.found(lines.bytes(5)) || search.found(lines.bytes(6)) || search.found(lines.bytes(7));
         if (!keep) {
             if (*kind == TransactionKind::transfer) {
                 const bool outgoing = amount.isNegative();
@@ -462,18 +468,19 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
                     keep = outgoing ? deletedOutgoing : deletedIncoming;
                 }
             } else if (isSplit) {
-                keep = splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(id)));
+                keep = splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(lines.bytes(0))));
             } else if (lines.isNull(8)) {
                 keep = uncategorizedMatches;
             } else {
-                const QByteArray category = key(lines.bytes(8));
-                keep = matchingCategories.contains(category) ||
+                const QByteArrayView category = lines.bytes(8);
+                keep = matchingCategory(category) ||
                        (uncategorizedMatches && !categoryLabels.contains(QString::fromUtf8(category)));
             }
-            keep = keep || matcher.matchesAmount(amount) || (isSplit && linesWithMatchingSplits.contains(key(id)));
+            keep = keep || matcher.matchesAmount(amount) ||
+                   (isSplit && linesWithMatchingSplits.contains(key(lines.bytes(0))));
         }
         if (keep)
-            kept.push_back({QString::fromUtf8(id), balance});
+            kept.push_back({QString::fromUtf8(lines.bytes(0)), balance});
     }
     return kept;
 }
