@@ -168,6 +168,17 @@ void v24QueueMatchIndex(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '24')");
 }
 
+// A search of the register decides every line of the account from its texts, kind, category and
+// transfer account, and gives each line it keeps its running balance. With those columns in the
+// register index too, that is one pass over the account's stretch of the index in register order,
+// instead of a pass over every line of the vault and another over the index for the balances.
+void v25RegisterSearchIndex(Connection& c) {
+    c.exec("DROP INDEX IF EXISTS idx_transactions_register");
+    c.exec("CREATE INDEX idx_transactions_register ON transactions (account_id, date, created_at, id, status, amount,"
+           " kind, is_split, category_id, transfer_account_id, payee_name, number, memo)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '25')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -196,6 +207,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v22_register_window_index"), &v22RegisterWindowIndex},
         {QStringLiteral("v23_expense_item_indexes"), &v23ExpenseItemIndexes},
         {QStringLiteral("v24_queue_match_index"), &v24QueueMatchIndex},
+        {QStringLiteral("v25_register_search_index"), &v25RegisterSearchIndex},
     };
 }
 

@@ -274,8 +274,10 @@ public:
             m_connection.throwLastError(rc);
         return false;
     }
+    // The stored UTF-8 as it stands in the row: asking for it as a blob spares SQLite copying each
+    // text to add the terminating zero that sqlite3_column_text promises.
     [[nodiscard]] QByteArrayView bytes(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
         return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
     }
     [[nodiscard]] bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
@@ -322,16 +324,12 @@ private:
     QByteArray m_needle;
 };
 
-// The search reads the lines in stored order, one pass over the table without a seek per line;
-// the balances then come from one walk of the register index in register order, which reads no
-// line at all.
+// The lines of the account in register order with every column the filter looks at and the status
+// and amount the balance runs on, all held by idx_transactions_register: one pass over the
+// account's stretch of that index decides each line and gives its balance, reading no table row.
 constexpr const char* kWalkLines =
-    "SELECT id, date, status, amount, kind, payee_name, memo, number, category_id, transfer_account_id, is_split,"
-    " rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
-// The index holds every row's rowid, so the kept lines are known to the walk by number, not by text.
-constexpr const char* kWalkBalances =
-    "SELECT id, status, amount, rowid FROM transactions INDEXED BY idx_transactions_register"
-    " WHERE account_id = ?1 ORDER BY date, created_at, id";
+    "SELECT id, date, status, amount, kind, payee_name, memo, number, category_id, transfer_account_id, is_split"
+    " FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1 ORDER BY date, created_at, id";
 // Split lines of the whole vault, read in stored order (one pass, no join): whose line they belong to
 // is looked up afterwards.
 constexpr const char* kWalkSplits = "SELECT transaction_id, memo, category_id FROM transaction_splits";
@@ -345,7 +343,12 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
     const bool searching = !matcher.needle().isEmpty();
 
     // Every label a line can show is known before the walk, so each is matched once here.
-    QSet<QByteArray> matchingCategories;
+    // Few categories match a search, so they are compared one by one rather than hashed.
+    std::vector<QByteArray> matchingCategories;
+    const auto matchingCategory = [&](QByteArrayView id) {
+        return !id.isEmpty() && std::any_of(matchingCategories.cbegin(), matchingCategories.cend(),
+                                            [&](const QByteArray& known) { return known == id; });
+    };
     QSet<QByteArray> matchingOutgoing;
     QSet<QByteArray> matchingIncoming;
     bool uncategorizedMatches = false;
@@ -357,7 +360,7 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
     if (searching) {
         for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it)
             if (matcher.found(*it))
-                matchingCategories.insert(it.key().toUtf8());
+                matchingCategories.push_back(it.key().toUtf8());
         uncategorizedMatches = matcher.found(kUncategorized);
         const auto transferMatches = [&](const QString& name, bool outgoing) {
             return matcher.found((outgoing ? QStringLiteral("Transfer \u2192 ") : QStringLiteral("Transfer \u2190 ")) +
@@ -388,11 +391,10 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
             const QByteArrayView lineId = splits.bytes(0);
             if (splitLabelsCanMatch)
                 ++splitCounts[lineId.toByteArray()];
-            const bool memoMatches = !splits.isNull(1) && search.found(splits.bytes(1));
-            const bool categoryMatches =
-                !splits.isNull(2) && matchingCategories.contains(QByteArray::fromRawData(splits.bytes(2).data(), splits.bytes(2).size()));
-            if (memoMatches || categoryMatches)
-                linesWithMatchingSplits.insert(lineId.toByteArray());
+            if (search.found(splits.bytes(1)) || matchingCategory(splits.bytes(2))) {
+                if (!linesWithMatchingSplits.contains(QByteArray::fromRawData(lineId.data(), lineId.size())))
+                    linesWithMatchingSplits.insert(lineId.toByteArray());
+            }
         }
     }
     const auto splitLabelMatchesCount = [&](int count) {
@@ -430,9 +432,8 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         return lastDate;
     };
 
-    // The kept lines by rowid: a flag per row number rather than a set of ids to hash and compare.
-    std::vector<bool> keptRows;
-    std::size_t keptCount = 0;
+    std::vector<RegisterKeptLine> kept;
+    MoneyAmount balance = account.openingBalance;
     RawStatement lines(connection, kWalkLines);
     lines.bind(1, account.id.toUtf8());
     const auto unreadable = [] {
@@ -440,17 +441,22 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
     };
     while (lines.step()) {
         const std::optional<TransactionStatus> status = readStatus(lines.bytes(2));
+        if (!status || lines.isNull(3))
+            unreadable();
+        const MoneyAmount amount = MoneyAmount::fromRaw(lines.integer(3));
+        // The balance runs over every line, kept or not.
+        if (*status != TransactionStatus::voided)
+            balance += amount;
         const std::optional<TransactionKind> kind = readKind(lines.bytes(4));
         const std::optional<LocalDate> date = readDate(lines.bytes(1));
-        if (!status || !kind || !date || lines.isNull(3))
+        if (!kind || !date)
             unreadable();
         if (!matcher.keepsColumns(*status, *kind, *date))
             continue;
-        const MoneyAmount amount = MoneyAmount::fromRaw(lines.integer(3));
-        const QByteArrayView id = lines.bytes(0);
         const bool isSplit = lines.integer(10) != 0;
-        bool keep = !searching || search.found(lines.bytes(5)) || (!lines.isNull(6) && search.found(lines.bytes(6))) ||
-                    (!lines.isNull(7) && search.found(lines.bytes(7)));
+        // A missing memo or number reads as no text, which a search never finds.
+        bool keep =
+            !searching || search.found(lines.bytes(5)) || search.found(lines.bytes(6)) || search.found(lines.bytes(7));
         if (!keep) {
             if (*kind == TransactionKind::transfer) {
                 const bool outgoing = amount.isNegative();
@@ -462,42 +468,19 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
                     keep = outgoing ? deletedOutgoing : deletedIncoming;
                 }
             } else if (isSplit) {
-                keep = splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(id)));
+                keep = splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(lines.bytes(0))));
             } else if (lines.isNull(8)) {
                 keep = uncategorizedMatches;
             } else {
-                const QByteArray category = key(lines.bytes(8));
-                keep = matchingCategories.contains(category) ||
+                const QByteArrayView category = lines.bytes(8);
+                keep = matchingCategory(category) ||
                        (uncategorizedMatches && !categoryLabels.contains(QString::fromUtf8(category)));
             }
-            keep = keep || matcher.matchesAmount(amount) || (isSplit && linesWithMatchingSplits.contains(key(id)));
+            keep = keep || matcher.matchesAmount(amount) ||
+                   (isSplit && linesWithMatchingSplits.contains(key(lines.bytes(0))));
         }
-        if (keep) {
-            const std::int64_t row = lines.integer(11);
-            if (row < 0)
-                continue;
-            if (static_cast<std::size_t>(row) >= keptRows.size())
-                keptRows.resize(static_cast<std::size_t>(row) + 1 + keptRows.size() / 2);
-            if (!keptRows[static_cast<std::size_t>(row)])
-                ++keptCount;
-            keptRows[static_cast<std::size_t>(row)] = true;
-        }
-    }
-
-    std::vector<RegisterKeptLine> kept;
-    kept.reserve(keptCount);
-    MoneyAmount balance = account.openingBalance;
-    RawStatement balances(connection, kWalkBalances);
-    balances.bind(1, account.id.toUtf8());
-    while (balances.step()) {
-        const std::optional<TransactionStatus> status = readStatus(balances.bytes(1));
-        if (!status || balances.isNull(2))
-            unreadable();
-        if (*status != TransactionStatus::voided)
-            balance += MoneyAmount::fromRaw(balances.integer(2));
-        const std::int64_t row = balances.integer(3);
-        if (row >= 0 && static_cast<std::size_t>(row) < keptRows.size() && keptRows[static_cast<std::size_t>(row)])
-            kept.push_back({QString::fromUtf8(balances.bytes(0)), balance});
+        if (keep)
+            kept.push_back({QString::fromUtf8(lines.bytes(0)), balance});
     }
     return kept;
 }

@@ -85,12 +85,13 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     for (const QString& name : VaultMigrations::knownNames())
         known.push_back(name.toStdString());
     // The nineteen migrations of the vault format, then our own indexes for account balances,
-    // recent activity, the register's screenfuls, the expense dashboard and queue matches.
-    ASSERT_EQ(known.size(), 24u);
+    // recent activity, the register's screenfuls, the expense dashboard, queue matches and the
+    // register's search.
+    ASSERT_EQ(known.size(), 25u);
     EXPECT_EQ(known.front(), "v1_initial_schema");
     EXPECT_EQ(known[18], "v19_espp_suite");
     EXPECT_EQ(known[19], "v20_account_balance_index");
-    EXPECT_EQ(known.back(), "v24_queue_match_index");
+    EXPECT_EQ(known.back(), "v25_register_search_index");
     EXPECT_EQ(column(c, "SELECT identifier FROM schema_migrations ORDER BY rowid"), known);
 
     // Counted as the schema lists them: the bookkeeping table and SQLite's own tables and
@@ -104,6 +105,14 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     // idx_transactions_register (in place of the format's idx_transactions_account_date), the two
     // partial indexes of the expense dashboard and idx_import_queue_matched.
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 34);
+    // The register's search decides every line of an account from the register index alone.
+    const std::vector<ledra::SqlRow> plan =
+        c.fetchAll("EXPLAIN QUERY PLAN SELECT id, date, status, amount, kind, payee_name, memo, number, category_id,"
+                   " transfer_account_id, is_split FROM transactions INDEXED BY idx_transactions_register"
+                   " WHERE account_id = ?1 ORDER BY date, created_at, id");
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_TRUE(std::get<QString>(plan.front().value(QStringLiteral("detail")))
+                    .contains(QStringLiteral("USING COVERING INDEX idx_transactions_register")));
     EXPECT_EQ(
         count(c,
               "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql LIKE 'CREATE UNIQUE INDEX%'"),
@@ -111,7 +120,7 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' OR type = 'trigger'"), 0);
     EXPECT_EQ(column(c, "PRAGMA foreign_key_check"), std::vector<std::string>{});
 
-    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "24");
+    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "25");
     EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'base_currency'"), "USD");
     const QString createdAt =
         QString::fromStdString(text(c, "SELECT value FROM vault_metadata WHERE key = 'created_at'"));
@@ -212,7 +221,7 @@ TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
         migrateThrough(c, name.toUtf8().constData());
         VaultMigrations::migrate(c);
         EXPECT_EQ(schemaOf(c), expected);
-        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "24");
+        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "25");
         // The catch-up data steps find the complete seed and add nothing to it.
         EXPECT_EQ(text(c, kSeedCounts), "7/118/5/4/9/1/0");
     }

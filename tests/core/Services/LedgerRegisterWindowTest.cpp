@@ -77,6 +77,9 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter(QStringLiteral("-10"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("$4"), {}, TransactionKind::deposit, {}, {}, false),
         RegisterFilter(QStringLiteral("Stop"), TransactionStatus::cleared, {}, {}, {}, true),
+        // Lines the dates or kind leave out still count in the balances of the lines kept after them.
+        RegisterFilter(QStringLiteral("grocer"), {}, {}, LocalDate(2024, 3, 3), {}, false),
+        RegisterFilter(QStringLiteral("o"), {}, TransactionKind::withdrawal, {}, LocalDate(2024, 3, 4), true),
         RegisterFilter(QStringLiteral("NO\u00cbL"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("caf"), {}, {}, {}, {}, true),
     };
