@@ -12,10 +12,59 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace ledra {
+
+// Strings read through a ColumnReader kept by their bytes, so that a text repeated down a result
+// is decoded once and then shared. For one read's few distinct ids, not for free text.
+class TextTable {
+public:
+    [[nodiscard]] QString text(QByteArrayView bytes) {
+        if (m_last && bytes == QByteArrayView(m_last->first))
+            return m_last->second;
+        auto found = m_texts.find(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+        if (found == m_texts.end())
+            found = m_texts
+                        .emplace(std::string(bytes.data(), static_cast<std::size_t>(bytes.size())),
+                                 QString::fromUtf8(bytes.data(), bytes.size()))
+                        .first;
+        m_last = &*found;
+        return found->second;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    const std::pair<const std::string, QString>* m_last = nullptr;
+};
+
+// Hands a parser a text column's bytes as text: short ASCII (dates, instants, case names) is widened on the
+// stack, anything else decoded as UTF-8 as ColumnReader::text does.
+template <typename Parse> auto parseColumnText(QByteArrayView bytes, Parse&& parse) {
+    constexpr qsizetype kShort = 64;
+    if (bytes.size() <= kShort) {
+        char16_t wide[kShort];
+        bool ascii = true;
+        for (qsizetype k = 0; k < bytes.size() && ascii; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[k]);
+            ascii = c < 0x80;
+            wide[k] = c;
+        }
+        if (ascii)
+            return parse(QStringView(wide, bytes.size()));
+    }
+    const QString text = QString::fromUtf8(bytes.data(), bytes.size());
+    return parse(QStringView(text));
+}
 
 // Typed reads of one column of a statement's current row by position, for the bulk readers that
 // decode tens of thousands of rows without naming every column. Refuses what the records' fromRow
@@ -31,14 +80,23 @@ public:
         fail();
     }
     [[nodiscard]] std::optional<QString> optionalText(int i) const {
-        const SqlValue v = m_statement.column(i);
-        if (isNull(v))
+        const std::optional<QByteArrayView> bytes = optionalBytes(i);
+        if (!bytes)
             return std::nullopt;
-        if (const auto* t = std::get_if<QString>(&v))
-            return *t;
-        if (const auto* b = std::get_if<QByteArray>(&v))
-            return QString::fromUtf8(*b);
+        return QString::fromUtf8(bytes->data(), bytes->size());
+    }
+    // The same text as text(i), shared with an equal one read before through the same table: for
+    // ids that repeat down a result (an account's, a security's) one string serves every row.
+    [[nodiscard]] QString text(int i, TextTable& table) const {
+        if (auto t = optionalText(i, table))
+            return *std::move(t);
         fail();
+    }
+    [[nodiscard]] std::optional<QString> optionalText(int i, TextTable& table) const {
+        const std::optional<QByteArrayView> bytes = optionalBytes(i);
+        if (!bytes)
+            return std::nullopt;
+        return table.text(*bytes);
     }
     [[nodiscard]] std::int64_t integer(int i) const {
         if (const auto n = optionalInteger(i))
@@ -58,10 +116,10 @@ public:
         return n ? std::optional(MoneyAmount::fromRaw(*n)) : std::nullopt;
     }
     [[nodiscard]] std::optional<LocalDate> optionalDate(int i) const {
-        const SqlValue v = m_statement.column(i);
-        if (isNull(v))
+        const std::optional<QByteArrayView> bytes = optionalBytes(i);
+        if (!bytes)
             return std::nullopt;
-        if (auto date = LocalDate::fromSqlValue(v))
+        if (auto date = parseColumnText(*bytes, [](QStringView t) { return LocalDate::fromIsoString(t); }))
             return date;
         fail();
     }
@@ -71,17 +129,30 @@ public:
         fail();
     }
     [[nodiscard]] QDateTime timestamp(int i) const {
-        if (auto instant = parseTimestamp(text(i)))
+        if (auto instant = parseColumnText(requiredBytes(i), [](QStringView t) { return parseTimestamp(t); }))
             return *std::move(instant);
         fail();
     }
     template <typename E> [[nodiscard]] E enumeration(int i, std::optional<E> (*parse)(QStringView)) const {
-        if (const auto value = parse(text(i)))
+        if (const auto value = parseColumnText(requiredBytes(i), parse))
             return *value;
         fail();
     }
 
 private:
+    // A text or blob column's bytes; nothing for NULL; any other type is refused.
+    [[nodiscard]] std::optional<QByteArrayView> optionalBytes(int i) const {
+        if (m_statement.columnIsNull(i))
+            return std::nullopt;
+        if (auto bytes = m_statement.columnUtf8(i))
+            return bytes;
+        fail();
+    }
+    [[nodiscard]] QByteArrayView requiredBytes(int i) const {
+        if (const auto bytes = optionalBytes(i))
+            return *bytes;
+        fail();
+    }
     [[noreturn]] void fail() const { throw DatabaseError(SQLITE_MISMATCH, QString::fromUtf8(m_failure)); }
 
     const Statement& m_statement;

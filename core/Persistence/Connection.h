@@ -3,10 +3,12 @@
 #include "Persistence/SqlValue.h"
 #include "Persistence/TableSet.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +42,9 @@ public:
     [[nodiscard]] SqlValue column(int index) const;
     [[nodiscard]] std::int64_t columnInt64(int index) const;
     [[nodiscard]] QString columnText(int index) const;
+    // The bytes of a text or blob column as SQLite holds them, without a copy; nothing for any
+    // other type. Valid until the statement steps, resets or converts that column.
+    [[nodiscard]] std::optional<QByteArrayView> columnUtf8(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
     // The current row with every column named as in the result set.
     [[nodiscard]] SqlRow row() const;

@@ -53,11 +53,12 @@ std::optional<LocalDate> cutoffFor(const LocalDate& asOf) {
 
 constexpr const char* kTransactionUnreadable = "A stored investment transaction could not be read.";
 
-InvestmentTransaction readTransaction(const Statement& statement) {
+// The account, security and plan ids repeat down the rows, so they come from the shared table.
+InvestmentTransaction readTransaction(const Statement& statement, TextTable& ids) {
     const ColumnReader in(statement, kTransactionUnreadable);
     return InvestmentTransaction{.id = in.text(0),
-                                 .accountId = in.text(1),
-                                 .securityId = in.optionalText(2),
+                                 .accountId = in.text(1, ids),
+                                 .securityId = in.optionalText(2, ids),
                                  .date = in.date(3),
                                  .action = in.enumeration(4, &parseInvestmentAction),
                                  .shares = ShareQuantity::fromRaw(in.integer(5)),
@@ -68,7 +69,7 @@ InvestmentTransaction readTransaction(const Statement& statement) {
                                  .specificLotId = in.optionalText(10),
                                  .memo = in.optionalText(11),
                                  .isESPP = in.integer(12) != 0,
-                                 .esppPlanId = in.optionalText(13),
+                                 .esppPlanId = in.optionalText(13, ids),
                                  .esppOfferingDate = in.optionalDate(14),
                                  .esppOfferingFMV = in.optionalMoney(15),
                                  .esppPurchaseFMV = in.optionalMoney(16),
@@ -76,11 +77,26 @@ InvestmentTransaction readTransaction(const Statement& statement) {
                                  .updatedAt = in.timestamp(18)};
 }
 
-MoneyAmount cashDelta(const std::vector<InvestmentTransaction>& transactions) {
+MoneyAmount cashDelta(std::vector<InvestmentTransaction>::const_iterator first,
+                      std::vector<InvestmentTransaction>::const_iterator last) {
     MoneyAmount delta;
-    for (const InvestmentTransaction& t : transactions)
-        delta += t.cashEffect();
+    for (; first != last; ++first)
+        delta += first->cashEffect();
     return delta;
+}
+
+// Appends one account's transactions (through the day, when given) to the list, read straight
+// into place.
+void appendTransactions(Connection& connection, const QString& accountId, const std::optional<LocalDate>& through,
+                        std::vector<InvestmentTransaction>& transactions) {
+    Statement statement = connection.prepare(through ? kAccountTransactionsThrough : kAccountTransactions);
+    if (through)
+        statement.bindAll({accountId, through->isoString()});
+    else
+        statement.bindAll({accountId});
+    TextTable ids;
+    while (statement.step())
+        transactions.push_back(readTransaction(statement, ids));
 }
 
 // The newest prices of the given securities, one seek on (security_id, date) each instead of
@@ -104,19 +120,14 @@ QHash<QString, std::vector<SecurityPrice>> recentPrices(const std::vector<QStrin
 } // namespace
 
 InvestmentTransaction InvestmentService::readTransactionRow(const Statement& statement) {
-    return readTransaction(statement);
+    TextTable ids;
+    return readTransaction(statement, ids);
 }
 
 std::vector<InvestmentTransaction> InvestmentService::transactionsOf(Connection& connection, const QString& accountId,
                                                                      const std::optional<LocalDate>& through) {
-    Statement statement = connection.prepare(through ? kAccountTransactionsThrough : kAccountTransactions);
-    if (through)
-        statement.bindAll({accountId, through->isoString()});
-    else
-        statement.bindAll({accountId});
     std::vector<InvestmentTransaction> transactions;
-    while (statement.step())
-        transactions.push_back(readTransaction(statement));
+    appendTransactions(connection, accountId, through, transactions);
     return transactions;
 }
 
@@ -169,19 +180,20 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<
         input.securities.push_back(Security::fromRow(row));
 
     for (const Account& account : input.accounts) {
-        std::vector<InvestmentTransaction> transactions = transactionsOf(connection, account.id, cutoff);
+        const std::size_t first = input.transactions.size();
+        appendTransactions(connection, account.id, cutoff, input.transactions);
         if (!valueOnly) {
             const std::int64_t register_ =
                 (cutoff ? connection.fetchInt(kRegisterCashThrough, {account.id, cutoff->isoString()})
                         : connection.fetchInt(kRegisterCash, {account.id}))
                     .value_or(0);
-            MoneyAmount cash = MoneyAmount::fromRaw(register_) + cashDelta(transactions);
+            const auto begin = input.transactions.cbegin();
+            MoneyAmount cash = MoneyAmount::fromRaw(register_) +
+                               cashDelta(begin + static_cast<std::ptrdiff_t>(first), input.transactions.cend());
             if (!cutoff || account.openingDate <= *cutoff)
                 cash += account.openingBalance;
             input.cashBalancesByAccountId.insert(account.id, cash);
         }
-        input.transactions.insert(input.transactions.end(), std::make_move_iterator(transactions.begin()),
-                                  std::make_move_iterator(transactions.end()));
     }
     // Prices show only for the holdings and the watchlist, so only those securities are looked up;
     // a value needs the newest price of the holdings alone.

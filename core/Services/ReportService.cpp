@@ -41,10 +41,19 @@ constexpr const char* kDeleteSavedReport = "DELETE FROM saved_reports WHERE id =
 #define LEDRA_REPORT_SET_CONDITIONS                                                                                    \
     "t.status <> 'void' AND t.date >= ?1 AND t.date <= ?2 AND (?3 = 0 OR t.status = 'reconciled') AND "                \
     "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4)))"
+#define LEDRA_REPORT_SET_CONDITIONS_UNINDEXED                                                                          \
+    "t.status <> 'void' AND +t.date >= ?1 AND +t.date <= ?2 AND (?3 = 0 OR t.status = 'reconciled') AND "              \
+    "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4)))"
 constexpr const char* kReportSet =
     "SELECT t.rowid, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
     "t.expense_report_id IS NOT NULL FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS
     " ORDER BY t.date ASC, t.created_at ASC, t.id ASC";
+// The same set for the reports that only sum it, when its range holds every stored date: a plain
+// pass over the table then costs less than walking the date index and looking up every row.
+constexpr const char* kWholeReportSet =
+    "SELECT t.rowid, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
+    "t.expense_report_id IS NOT NULL FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS_UNINDEXED;
+constexpr const char* kStoredDateSpan = "SELECT MIN(date) AS first, MAX(date) AS last FROM transactions";
 // The split lines of the set's split transactions, joined rather than listed id by id; the reports
 // only sum them, so their order does not matter.
 constexpr const char* kReportSetLines =
@@ -52,6 +61,7 @@ constexpr const char* kReportSetLines =
     "FROM transaction_splits s JOIN transactions t ON t.id = s.transaction_id WHERE t.is_split <> 0 "
     "AND " LEDRA_REPORT_SET_CONDITIONS;
 #undef LEDRA_REPORT_SET_CONDITIONS
+#undef LEDRA_REPORT_SET_CONDITIONS_UNINDEXED
 constexpr const char* kReimbursementDeposits =
     "SELECT DISTINCT t.rowid FROM expense_report_reimbursements r JOIN transactions t ON t.id = r.transaction_id";
 // One account's ledger summed by day, in date order straight from the register index (grouping by
@@ -111,14 +121,28 @@ std::optional<QString> optionalColumnText(const Statement& statement, int column
 }
 
 // What a report reads of each entry beyond its amount, kind and flags.
-enum SetField { kCategory = 1, kPayee = 2, kDate = 4, kLines = 8 };
+// kAnyOrder: the report only sums the entries, so they may come in any order.
+enum SetField { kCategory = 1, kPayee = 2, kDate = 4, kLines = 8, kAnyOrder = 16 };
+
+// Whether every stored transaction is dated within the range.
+bool holdsEveryDate(Connection& connection, const std::pair<LocalDate, LocalDate>& range) {
+    const std::optional<SqlRow> span = connection.fetchOne(kStoredDateSpan);
+    if (!span)
+        return true;
+    const std::optional<QString> first = span->text(u"first");
+    const std::optional<QString> last = span->text(u"last");
+    if (!first || !last)
+        return true;
+    return range.first.isoString() <= *first && *last <= range.second.isoString();
+}
 
 ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, LocalDate>& range,
                          const ReportFilter& filter, int fields) {
     const bool withLines = (fields & kLines) != 0;
     const std::vector<SqlValue> arguments = setArguments(range.first, range.second, filter);
     ReportSet set;
-    Statement statement = connection.prepare(kReportSet);
+    const bool whole = (fields & kAnyOrder) != 0 && holdsEveryDate(connection, range);
+    Statement statement = connection.prepare(whole ? kWholeReportSet : kReportSet);
     statement.bindAll(arguments);
     bool anySplit = false;
     while (statement.step()) {
@@ -215,7 +239,7 @@ std::vector<CategorySpendingRow> ReportService::spendingByCategory(const ReportF
         QHash<QString, CategoryDisplayItem> categories;
         for (CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
             categories.insert(item.category.id, std::move(item));
-        const ReportSet set = fetchReportSet(connection, range, filter, kCategory | kLines);
+        const ReportSet set = fetchReportSet(connection, range, filter, kCategory | kLines | kAnyOrder);
 
         static const QString kUncategorizedKey = QStringLiteral("__uncat__");
         QHash<QString, Group> groups;
@@ -626,7 +650,7 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
         for (const CategoryDisplayItem& item : CategoryService::buildDisplayItems(connection, true))
             names.insert(item.category.id, item.parentName.value_or(item.category.name));
         const std::pair<LocalDate, LocalDate> everything{LocalDate(0, 1, 1), LocalDate(9999, 12, 31)};
-        const ReportSet set = fetchReportSet(connection, everything, filter, kCategory | kDate | kLines);
+        const ReportSet set = fetchReportSet(connection, everything, filter, kCategory | kDate | kLines | kAnyOrder);
 
         QHash<QString, std::map<std::int64_t, MoneyAmount>> byName;
         std::set<std::int64_t> years;

@@ -190,11 +190,12 @@ MoneyAmount taxAt(MoneyAmount amount, const std::optional<Decimal>& percent) {
 std::vector<VestingTranche> allTranches(Connection& c) {
     Statement statement = c.prepare(kAllTranches);
     std::vector<VestingTranche> tranches;
+    TextTable grantIds;
     while (statement.step()) {
         const ColumnReader in(statement, "A stored vesting tranche could not be read.");
         tranches.push_back(VestingTranche{
             .id = in.text(0),
-            .grantId = in.text(1),
+            .grantId = in.text(1, grantIds),
             .trancheNumber = in.integer(2),
             .vestDate = in.date(3),
             .shares = ShareQuantity::fromRaw(in.integer(4)),

@@ -140,6 +140,34 @@ TEST_F(ReportServiceTest, SpendingByCategoryCountsSplitLinesAndLeavesOutTransfer
     EXPECT_EQ(everything[0].amount, usd(500 + 50 + 30 + 150 + 100)); // children went with their parent
 }
 
+// All time covers every stored date here, so the set is read in one pass over the table; a line
+// dated before the range sends the read back through the date index. Both give the same rows.
+TEST_F(ReportServiceTest, SpendingByCategoryIsTheSameReadInOnePassOrThroughTheDateIndex) {
+    const std::array<ReportFilter, 2> filters{
+        ReportFilter{.preset = ReportDatePreset::allTime},
+        ReportFilter{.preset = ReportDatePreset::allTime, .excludeReimbursable = true}};
+    std::vector<std::vector<CategorySpendingRow>> onePass;
+    for (const ReportFilter& filter : filters)
+        onePass.push_back(m_reports.spendingByCategory(filter, m_asOf));
+    ASSERT_EQ(onePass[0].size(), 4U); // food, groceries, charity and the uncategorized airline and blank payee
+
+    TransactionDraft before = at(1999, 12, 31, draft(m_checking, usd(-7), QStringLiteral("Before")));
+    before.categoryId = m_food;
+    save(before);
+    for (std::size_t f = 0; f < filters.size(); ++f) {
+        SCOPED_TRACE(f);
+        const std::vector<CategorySpendingRow> indexed = m_reports.spendingByCategory(filters[f], m_asOf);
+        ASSERT_EQ(indexed.size(), onePass[f].size());
+        for (std::size_t i = 0; i < indexed.size(); ++i) {
+            EXPECT_EQ(indexed[i].id(), onePass[f][i].id());
+            EXPECT_EQ(indexed[i].categoryName, onePass[f][i].categoryName);
+            EXPECT_EQ(indexed[i].amount, onePass[f][i].amount);
+            EXPECT_EQ(indexed[i].transactionCount, onePass[f][i].transactionCount);
+            EXPECT_EQ(indexed[i].percentage, onePass[f][i].percentage);
+        }
+    }
+}
+
 TEST_F(ReportServiceTest, SpendingByPayeeGroupsNamesAndExcludingReimbursableNeverRaisesATotal) {
     struct Want {
         const char* name;
