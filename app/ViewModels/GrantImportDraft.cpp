@@ -5,6 +5,7 @@
 #include "Services/RecurrenceEngine.h"
 #include "ViewModels/CountedNoun.h"
 #include "ViewModels/DecimalNumberText.h"
+#include "Models/RecordSupport.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,16 +25,6 @@ std::optional<ledra::Decimal> readNumber(const QString& text) {
         if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'+')
             return std::nullopt;
     return ledra::Decimal::parse(plain);
-}
-
-QString trimmedBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace
@@ -173,7 +164,7 @@ QString tickerBasedName(const QString& ticker, const DraftGrantItem& draft) {
 
 void applySymbolChange(DraftGrantItem& draft) {
     draft.verifiedTickerLabel.reset();
-    const QString ticker = trimmedBlanks(draft.symbol).toUpper();
+    const QString ticker = ledra::trimmedOfSpacesAndTabs(draft.symbol).toUpper();
     if (ticker.isEmpty())
         return;
     if (draft.grantName.startsWith(QStringLiteral("Acme Industries")))

@@ -28,16 +28,6 @@ namespace {
 
 const QString kTooLarge = QStringLiteral("Amounts above 999,999,999,999.99 cannot be stored.");
 
-QString trimmedSpacesAndTabs(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
-
 std::optional<QString> categoryNamed(const std::vector<ledra::CategoryDisplayItem>& categories,
                                      const QString& fullName) {
     for (const ledra::CategoryDisplayItem& item : categories)
@@ -60,7 +50,7 @@ MoneyAmount monthly(const QString& text) {
 
 std::optional<double> readAPRText(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral(R"(\A[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\z)"));
-    const QString trimmed = trimmedSpacesAndTabs(text);
+    const QString trimmed = ledra::trimmedOfSpacesAndTabs(text);
     if (!decimal.match(trimmed).hasMatch())
         return std::nullopt;
     bool ok = false;

@@ -2,6 +2,7 @@
 
 #include "Services/TaxIntelligenceService.h"
 #include "ViewModels/ErrorDescription.h"
+#include "Models/RecordSupport.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -11,26 +12,6 @@ namespace quillfen {
 using ledra::MoneyAmount;
 using ledra::TaxFormType;
 using Field = TaxFormManualEditorModel::Field;
-
-namespace {
-
-// Blanks and tabs only: a line break is not trimmed from the year.
-QString trimBlanks(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
-}
-
-std::optional<QString> nilIfBlank(const QString& text) {
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-} // namespace
 
 TaxFormManualEditorModel::TaxFormManualEditorModel(std::int64_t defaultTaxYear,
                                                    std::optional<ledra::TaxFormRecord> existing)
@@ -100,7 +81,7 @@ std::vector<TaxFormManualEditorModel::Box> TaxFormManualEditorModel::boxes(TaxFo
 
 TaxFormManualEditorModel::Built TaxFormManualEditorModel::build() const {
     bool readable = false;
-    const std::int64_t year = trimBlanks(taxYearText).toLongLong(&readable, 10);
+    const std::int64_t year = ledra::trimmedOfSpacesAndTabs(taxYearText).toLongLong(&readable, 10);
     if (!readable || year < 2010 || year > 2100)
         return {std::nullopt, QStringLiteral("Please enter a valid 4-digit tax year.")};
     const QString issuer = issuerName.trimmed();
@@ -112,8 +93,8 @@ TaxFormManualEditorModel::Built TaxFormManualEditorModel::build() const {
     r.taxYear = year;
     r.formType = formType;
     r.issuerName = issuer;
-    r.accountOrEINLast4 = nilIfBlank(last4);
-    r.notes = nilIfBlank(notes);
+    r.accountOrEINLast4 = ledra::nilIfBlank(last4);
+    r.notes = ledra::nilIfBlank(notes);
     m_texts.applyTo(r);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (m_existing) {

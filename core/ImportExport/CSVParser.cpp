@@ -17,16 +17,6 @@ namespace ledra::CSVParser {
 
 namespace {
 
-QString trimmedOfSpacesAndTabs(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return (start == 0 && end == text.size()) ? text : text.sliced(start, end - start);
-}
-
 constexpr QStringView kDateHeaders[] = {u"trans. date", u"trans date",   u"transaction date", u"posting date",
                                         u"post date",   u"date",         u"posted",           u"posted date",
                                         u"created",     u"created date", u"date created",     u"booking date",

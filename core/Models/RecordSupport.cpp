@@ -73,6 +73,16 @@ QDateTime nextCreationTimestamp() {
     return QDateTime::fromMSecsSinceEpoch(next, Qt::UTC);
 }
 
+QString trimmedOfSpacesAndTabs(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
+        ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    return (start == 0 && end == text.size()) ? text : text.sliced(start, end - start);
+}
+
 std::optional<QString> nilIfBlank(const QString& text) {
     QString trimmed = text.trimmed();
     if (trimmed.isEmpty())

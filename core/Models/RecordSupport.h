@@ -26,6 +26,8 @@ namespace ledra {
 // register in the order they were saved, on every run.
 [[nodiscard]] QDateTime nextCreationTimestamp();
 
+// Text trimmed of spaces and tabs at its ends only: line breaks and other white space stay.
+[[nodiscard]] QString trimmedOfSpacesAndTabs(const QString& text);
 // Text trimmed of white space and line breaks, or no value when nothing remains.
 [[nodiscard]] std::optional<QString> nilIfBlank(const QString& text);
 [[nodiscard]] std::optional<QString> nilIfBlank(const std::optional<QString>& text);

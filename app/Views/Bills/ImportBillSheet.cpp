@@ -17,6 +17,7 @@
 #include "Views/Planning/PlanningWidgets.h"
 #include "Views/Tools/EmptyStateView.h"
 #include "Views/Tools/SymbolIcon.h"
+#include "Models/RecordSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,17 +55,6 @@ std::vector<ledra::Account> openAccounts(const AppState& state) {
         if (!summary.account.isClosed)
             accounts.push_back(summary.account);
     return accounts;
-}
-
-// Spaces and tabs at the ends, not line breaks: what the save button looks past.
-QString trimSpacesAndTabs(const QString& text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t'))
-        ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(start, end - start);
 }
 
 qsizetype charactersIn(const QString& text) {
@@ -675,7 +665,7 @@ void ImportBillSheet::refreshForm() {
 
 void ImportBillSheet::refreshSaveButton() {
     m_save->setText(saveButtonTitle());
-    const bool ready = m_biller && !trimSpacesAndTabs(m_biller->text()).isEmpty() &&
+    const bool ready = m_biller && !ledra::trimmedOfSpacesAndTabs(m_biller->text()).isEmpty() &&
                        ledra::MoneyAmount::parsing(m_amount->text()).has_value();
     m_save->setEnabled(ready);
 }
