@@ -8,7 +8,8 @@
 #include "ViewModels/ErrorDescription.h"
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
-#include "Views/Investments/InvestmentSheetParts.h"
+#include "Views/Investments/InvestmentSheetFrame.h"
+#include "Views/Investments/InvestmentWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,7 +169,7 @@ void ESPPPlanEditorSheet::buildForm() {
     notesForm->addRow(QStringLiteral("Notes (optional)"), m_notes);
     sections->addWidget(notesBox);
 
-    m_error = makeInvestmentSheetErrorLine(QStringLiteral("planEditorError"));
+    m_error = InvestmentWidgets::errorLine(QStringLiteral("planEditorError"));
     sections->addWidget(m_error);
     sections->addStretch();
 

@@ -10,7 +10,7 @@
 #include "ViewModels/ErrorDescription.h"
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
-#include "Views/Investments/GrantSheetParts.h"
+#include "Views/Investments/InvestmentWidgets.h"
 #include "Views/Tools/SymbolIcon.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@
 
 namespace quillfen {
 
-using namespace GrantSheetParts;
+using namespace InvestmentWidgets;
 namespace Drafts = GrantImportDrafts;
 
 namespace {

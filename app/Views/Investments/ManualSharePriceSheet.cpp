@@ -2,7 +2,7 @@
 
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
-#include "Views/Investments/GrantSheetParts.h"
+#include "Views/Investments/InvestmentWidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 namespace quillfen {
 
-using namespace GrantSheetParts;
+using namespace InvestmentWidgets;
 
 ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& summary,
                                              std::optional<ledra::MoneyAmount> storedPrice,

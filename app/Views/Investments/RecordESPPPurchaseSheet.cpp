@@ -5,7 +5,8 @@
 #include "ViewModels/ErrorDescription.h"
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
-#include "Views/Investments/InvestmentSheetParts.h"
+#include "Views/Investments/InvestmentSheetFrame.h"
+#include "Views/Investments/InvestmentWidgets.h"
 #include "Views/SemanticColor.h"
 
 #include <QCheckBox>
@@ -122,7 +123,7 @@ void RecordESPPPurchaseSheet::buildForm() {
     previewForm->addRow(QStringLiteral("Qualifying Disposition Date"), m_qualifying);
     body->addWidget(m_preview);
 
-    m_error = makeInvestmentSheetErrorLine(QStringLiteral("purchaseError"));
+    m_error = InvestmentWidgets::errorLine(QStringLiteral("purchaseError"));
     body->addWidget(m_error);
     body->addStretch();
     column->addLayout(body, 1);

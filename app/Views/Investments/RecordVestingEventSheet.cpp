@@ -5,7 +5,7 @@
 #include "ViewModels/ErrorDescription.h"
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
-#include "Views/Investments/GrantSheetParts.h"
+#include "Views/Investments/InvestmentWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 
 namespace quillfen {
 
-using namespace GrantSheetParts;
+using namespace InvestmentWidgets;
 
 RecordVestingEventSheet::RecordVestingEventSheet(ledra::LedraVault& vault, const ledra::StockGrantSummary& grant,
                                                  const ledra::VestingTranche& tranche,

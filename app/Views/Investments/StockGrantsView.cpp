@@ -7,7 +7,7 @@
 #include "ViewModels/ErrorDescription.h"
 #include "ViewModels/StockGrantPresentation.h"
 #include "Views/FormWidgets.h"
-#include "Views/Investments/GrantSheetParts.h"
+#include "Views/Investments/InvestmentWidgets.h"
 #include "Views/Investments/ImportStockGrantSheet.h"
 #include "Views/Investments/ManualSharePriceSheet.h"
 #include "Views/Investments/RecordVestingEventSheet.h"
@@ -37,7 +37,7 @@
 
 namespace quillfen {
 
-using namespace GrantSheetParts;
+using namespace InvestmentWidgets;
 namespace Presentation = StockGrantPresentation;
 
 namespace {

@@ -3,7 +3,7 @@
 #include "Models/VestingTrancheStatus.h"
 #include "Views/DateField.h"
 #include "Views/FormWidgets.h"
-#include "Views/Investments/GrantSheetParts.h"
+#include "Views/Investments/InvestmentWidgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,7 +15,7 @@
 
 namespace quillfen {
 
-using namespace GrantSheetParts;
+using namespace InvestmentWidgets;
 
 VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche& tranche, OnSave onSave,
                                                      QWidget* parent)

@@ -1,7 +1,7 @@
 #include "Views/Planning/LoanCharts.h"
 
 #include "ViewModels/LoanPresentation.h"
-#include "Views/Planning/ChartPieces.h"
+#include "Views/Planning/ChartBuilders.h"
 
 #include <QAreaSeries>
 #include <QChart>

@@ -1,6 +1,6 @@
 #include "Views/Planning/RetirementPlannerCharts.h"
 
-#include "Views/Planning/ChartPieces.h"
+#include "Views/Planning/ChartBuilders.h"
 
 #include <QAreaSeries>
 #include <QChart>

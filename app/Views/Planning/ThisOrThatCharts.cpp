@@ -1,7 +1,7 @@
 #include "Views/Planning/ThisOrThatCharts.h"
 
 #include "ViewModels/LoanPresentation.h"
-#include "Views/Planning/ChartPieces.h"
+#include "Views/Planning/ChartBuilders.h"
 #include "Views/Planning/PlanningWidgets.h"
 
 #include <QAreaSeries>

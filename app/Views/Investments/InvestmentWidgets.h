@@ -11,9 +11,9 @@ class QWidget;
 
 namespace quillfen {
 
-// The pieces the stock grant screens draw alike: plain-text labels, the red error line of a sheet,
+// What the investment screens draw alike: plain-text labels, the red error line of a sheet,
 // rounded cards and the small styled buttons.
-namespace GrantSheetParts {
+namespace InvestmentWidgets {
 
 [[nodiscard]] QLabel* plainLabel(const QString& text = {}, const QString& objectName = {});
 // A label in one of the meaning-carrying colours, with its font scaled and made bold when asked.
@@ -27,6 +27,6 @@ void showError(QLabel* line, const QString& text);
 [[nodiscard]] QPushButton* button(const QString& text, const QString& objectName, const QString& symbol = {},
                                   bool prominent = false);
 
-} // namespace GrantSheetParts
+} // namespace InvestmentWidgets
 
 } // namespace quillfen

@@ -1,4 +1,4 @@
-#include "Views/Investments/GrantSheetParts.h"
+#include "Views/Investments/InvestmentWidgets.h"
 
 #include "Views/FormWidgets.h"
 #include "Views/Tools/SymbolIcon.h"
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace quillfen::GrantSheetParts {
+namespace quillfen::InvestmentWidgets {
 
 QLabel* plainLabel(const QString& text, const QString& objectName) {
     auto* label = new QLabel(text);
@@ -68,4 +68,4 @@ QPushButton* button(const QString& text, const QString& objectName, const QStrin
     return push;
 }
 
-} // namespace quillfen::GrantSheetParts
+} // namespace quillfen::InvestmentWidgets

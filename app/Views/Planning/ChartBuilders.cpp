@@ -1,4 +1,4 @@
-#include "Views/Planning/ChartPieces.h"
+#include "Views/Planning/ChartBuilders.h"
 
 #include <QAreaSeries>
 #include <QChart>

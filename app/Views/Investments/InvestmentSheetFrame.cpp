@@ -1,4 +1,4 @@
-#include "Views/Investments/InvestmentSheetParts.h"
+#include "Views/Investments/InvestmentSheetFrame.h"
 
 #include "Views/FormWidgets.h"
 
@@ -20,16 +20,6 @@ QLabel* makeInvestmentSheetTitle(const QString& text) {
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     title->setFont(titleFont);
     return title;
-}
-
-QLabel* makeInvestmentSheetErrorLine(const QString& objectName) {
-    auto* error = new QLabel;
-    error->setObjectName(objectName);
-    error->setTextFormat(Qt::PlainText);
-    error->setWordWrap(true);
-    error->setStyleSheet(QStringLiteral("color: #d93a32;"));
-    error->hide();
-    return error;
 }
 
 QPushButton* addInvestmentSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,

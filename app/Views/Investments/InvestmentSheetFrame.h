@@ -9,12 +9,10 @@ class QVBoxLayout;
 
 namespace quillfen {
 
-// Pieces the investment sheets build their frames from, so that they look and answer alike.
+// The frame of the investment sheets: title and buttons, so that they look and answer alike.
 
 // The sheet's title: plain bold text a size up, named "sheetTitle".
 [[nodiscard]] QLabel* makeInvestmentSheetTitle(const QString& text);
-// The red line that says why the sheet refused; hidden until there is something to say.
-[[nodiscard]] QLabel* makeInvestmentSheetErrorLine(const QString& objectName);
 // Ends `column` with a divider and the button bar: "Cancel", which closes `sheet` without saving
 // (Return never presses it), and the default button with `primaryText`, which is returned for
 // the sheet to connect.

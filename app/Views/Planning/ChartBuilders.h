@@ -19,7 +19,7 @@ class QWidget;
 
 namespace quillfen {
 
-// Pieces the planning screens' charts are built from, so that their lines, fills and views agree.
+// What the planning screens' charts are built from, so that their lines, fills and views agree.
 
 // A named line; `dash` is the pattern in points on and off (Qt's pattern counts in pen widths).
 [[nodiscard]] QLineSeries* makeLineSeries(const QString& name, const QColor& colour, qreal width,
