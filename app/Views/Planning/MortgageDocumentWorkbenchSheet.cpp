@@ -546,7 +546,7 @@ void MortgageDocumentWorkbenchSheet::commitEdits() {
         if (auto* date = qobject_cast<DateField*>(m_dateField)) {
             const ledra::LocalDate chosen = date->date();
             if (chosen != item->document.effectivePaymentDate(ledra::LocalDate::today()) ||
-                !item->document.paymentPostedDate && !item->document.statementDate && !item->document.paymentDueDate)
+                (!item->document.paymentPostedDate && !item->document.statementDate && !item->document.paymentDueDate))
                 edited.paymentPostedDate = chosen;
         }
         if (edited != item->document)
