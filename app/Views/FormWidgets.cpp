@@ -11,6 +11,10 @@
 #include <QFont>
 #include <QFormLayout>
 #include <QFrame>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -165,6 +169,29 @@ QFrame* makeDivider(QWidget* parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+QPushButton* addSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,
+                             const QString& primaryObjectName, QPushButton* leading) {
+    column.addWidget(makeDivider(&sheet));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 16, 16, 16);
+    if (leading) {
+        leading->setAutoDefault(false);
+        buttons->addWidget(leading);
+    }
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &sheet);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoDefault(false);
+    buttons->addWidget(cancel);
+    auto* primary = new QPushButton(primaryText, &sheet);
+    primary->setObjectName(primaryObjectName);
+    primary->setDefault(true);
+    buttons->addWidget(primary);
+    column.addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
+    return primary;
 }
 
 QString plainToolTip(const QString& text) {

@@ -6,10 +6,13 @@
 #include <initializer_list>
 
 class QComboBox;
+class QDialog;
 class QFormLayout;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace quillfen {
@@ -20,6 +23,12 @@ class DateField;
 
 // A sunken horizontal line between sections.
 [[nodiscard]] QFrame* makeDivider(QWidget* parent);
+// Ends a sheet's `column` with a divider and its button bar: `leading` (a destructive or other
+// button of the sheet's own, when given) at the left, then "Cancel", which closes `sheet` without
+// saving (Return never presses it), and the default button with `primaryText`, which is returned
+// for the sheet to connect.
+QPushButton* addSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,
+                             const QString& primaryObjectName, QPushButton* leading = nullptr);
 // Smaller, dimmed plain text under or beside a field or heading.
 [[nodiscard]] QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent);
 // A typed date with a calendar pop-up, shown in the locale's short date order with all four

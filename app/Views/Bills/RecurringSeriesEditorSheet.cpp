@@ -200,30 +200,16 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     sections->addStretch(1);
     scroll->setWidget(body);
     layout->addWidget(scroll, 1);
-    layout->addWidget(makeDivider(this));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 16, 16, 16);
+    QPushButton* remove = nullptr;
     if (editing) {
-        auto* remove = new QPushButton(QStringLiteral("Delete Series"), this);
+        remove = new QPushButton(QStringLiteral("Delete Series"), this);
         remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setAutoDefault(false);
         connect(remove, &QPushButton::clicked, this, &RecurringSeriesEditorSheet::deleteSeries);
-        buttons->addWidget(remove);
     }
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* saveButton =
-        new QPushButton(editing ? QStringLiteral("Save Changes") : QStringLiteral("Save Schedule"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
+    QPushButton* saveButton =
+        addSheetButtons(*this, *layout, editing ? QStringLiteral("Save Changes") : QStringLiteral("Save Schedule"),
+                        QStringLiteral("saveButton"), remove);
     connect(saveButton, &QPushButton::clicked, this, &RecurringSeriesEditorSheet::save);
-    buttons->addWidget(cancel);
-    buttons->addWidget(saveButton);
-    layout->addLayout(buttons);
 
     connect(m_account, &QComboBox::currentIndexChanged, this, [this] { fillDestinations(); });
     connect(m_transfer, &QComboBox::activated, this, [this](int index) {

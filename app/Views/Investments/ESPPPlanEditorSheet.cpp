@@ -174,7 +174,7 @@ void ESPPPlanEditorSheet::buildForm() {
     sections->addStretch();
 
     QPushButton* primary =
-        addInvestmentSheetButtons(*this, *column, m_form.saveButtonTitle(), QStringLiteral("savePlanButton"));
+        addSheetButtons(*this, *column, m_form.saveButtonTitle(), QStringLiteral("savePlanButton"));
     connect(primary, &QPushButton::clicked, this, &ESPPPlanEditorSheet::save);
 
     connect(m_discount, &QLineEdit::textChanged, this, &ESPPPlanEditorSheet::refreshHint);

@@ -22,23 +22,4 @@ QLabel* makeInvestmentSheetTitle(const QString& text) {
     return title;
 }
 
-QPushButton* addInvestmentSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,
-                                       const QString& primaryObjectName) {
-    column.addWidget(makeDivider(&sheet));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 16, 16, 16);
-    buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    auto* primary = new QPushButton(primaryText);
-    primary->setObjectName(primaryObjectName);
-    primary->setDefault(true);
-    buttons->addWidget(primary);
-    column.addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
-    return primary;
-}
-
 } // namespace quillfen

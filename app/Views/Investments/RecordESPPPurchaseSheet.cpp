@@ -128,7 +128,7 @@ void RecordESPPPurchaseSheet::buildForm() {
     body->addStretch();
     column->addLayout(body, 1);
 
-    QPushButton* primary = addInvestmentSheetButtons(*this, *column, QStringLiteral("Record ESPP Purchase"),
+    QPushButton* primary = addSheetButtons(*this, *column, QStringLiteral("Record ESPP Purchase"),
                                                      QStringLiteral("recordPurchaseButton"));
     connect(primary, &QPushButton::clicked, this, &RecordESPPPurchaseSheet::record);
 

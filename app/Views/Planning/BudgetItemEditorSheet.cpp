@@ -124,29 +124,15 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
     sections->addWidget(m_error);
     sections->addStretch(1);
     layout->addWidget(body, 1);
-    layout->addWidget(makeDivider(this));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(16, 16, 16, 16);
+    QPushButton* removeButton = nullptr;
     if (m_existing) {
-        auto* removeButton = new QPushButton(QStringLiteral("Remove"), this);
+        removeButton = new QPushButton(QStringLiteral("Remove"), this);
         removeButton->setObjectName(QStringLiteral("removeButton"));
-        removeButton->setAutoDefault(false);
         connect(removeButton, &QPushButton::clicked, this, &BudgetItemEditorSheet::remove);
-        buttons->addWidget(removeButton);
     }
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* saveButton = new QPushButton(QStringLiteral("Save Target"), this);
-    saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setDefault(true);
+    QPushButton* saveButton =
+        addSheetButtons(*this, *layout, QStringLiteral("Save Target"), QStringLiteral("saveButton"), removeButton);
     connect(saveButton, &QPushButton::clicked, this, &BudgetItemEditorSheet::save);
-    buttons->addWidget(cancel);
-    buttons->addWidget(saveButton);
-    layout->addLayout(buttons);
 
     if (m_existing) {
         // A hidden category is not offered: the picker shows no choice and the item keeps its own.
