@@ -367,22 +367,29 @@ std::optional<std::int64_t> Decimal::scaledInteger(int places, RoundingMode mode
     return isNegative() ? static_cast<std::int64_t>(U128{0} - m) : static_cast<std::int64_t>(m);
 }
 
-QString Decimal::toString() const {
-    U128 m = magnitudeOf(m_mantissa);
+namespace {
+
+// The plain decimal text of a mantissa at a scale: "-12.3400" for -123400 at 4.
+std::string plainText(Decimal::Mantissa mantissa, int scale) {
+    U128 m = magnitudeOf(mantissa);
     std::string digits;
     do {
         digits.push_back(static_cast<char>('0' + static_cast<int>(m % 10)));
         m /= 10;
     } while (m != 0);
-    while (digits.size() <= static_cast<std::size_t>(m_scale))
+    while (digits.size() <= static_cast<std::size_t>(scale))
         digits.push_back('0');
     std::reverse(digits.begin(), digits.end());
-    if (m_scale > 0)
-        digits.insert(digits.size() - static_cast<std::size_t>(m_scale), 1, '.');
-    if (isNegative())
+    if (scale > 0)
+        digits.insert(digits.size() - static_cast<std::size_t>(scale), 1, '.');
+    if (mantissa < 0)
         digits.insert(digits.begin(), '-');
-    return QString::fromLatin1(digits);
+    return digits;
 }
+
+} // namespace
+
+QString Decimal::toString() const { return QString::fromLatin1(plainText(m_mantissa, m_scale)); }
 
 namespace {
 
@@ -410,7 +417,13 @@ std::optional<Decimal> Decimal::fromDouble(double value, int places, RoundingMod
     return text ? parse(*text, places, mode) : std::nullopt;
 }
 
-double Decimal::toDouble() const { return toString().toDouble(); }
+// The double nearest the text, as reading toString() would give; from_chars rounds correctly too.
+double Decimal::toDouble() const {
+    const std::string text = plainText(m_mantissa, m_scale);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 std::int64_t multiplyDivideRounded(std::int64_t a, std::int64_t b, std::int64_t divisor) {
     if (divisor == 0)

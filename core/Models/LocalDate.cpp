@@ -31,6 +31,18 @@ I128 floorDiv(I128 a, I128 b) { return a / b - ((a % b != 0) && ((a < 0) != (b <
 // year, day 31 of February is 2 or 3 March, day 0 the last day of the month before. In 128 bits
 // no 64-bit field can overflow it.
 I128 daysFromCivil(const LocalDate& date) {
+    // Fields of an everyday size keep every step below within 64 bits, where it is several
+    // times cheaper; the sorts and terms of tens of thousands of rows count days this way.
+    constexpr std::int64_t kSmall = 1'000'000'000;
+    if (date.year > -kSmall && date.year < kSmall && date.month >= 1 && date.month <= 12 && date.day > -kSmall &&
+        date.day < kSmall) {
+        const std::int64_t year = date.month <= 2 ? date.year - 1 : date.year;
+        const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+        const std::int64_t yearOfEra = year - era * 400;
+        const std::int64_t dayOfYear = (153 * ((date.month + 9) % 12) + 2) / 5;
+        const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+        return I128{era * 146097 + dayOfEra - 719468 + (date.day - 1)};
+    }
     const I128 monthIndex = I128{date.month} - 1;
     I128 year = I128{date.year} + floorDiv(monthIndex, 12);
     const I128 month = monthIndex - 12 * floorDiv(monthIndex, 12) + 1; // 1...12

@@ -104,12 +104,14 @@ public:
         fail();
     }
     [[nodiscard]] std::optional<std::int64_t> optionalInteger(int i) const {
-        const SqlValue v = m_statement.column(i);
-        if (isNull(v))
+        switch (m_statement.columnType(i)) {
+        case SQLITE_INTEGER:
+            return m_statement.columnInt64(i);
+        case SQLITE_NULL:
             return std::nullopt;
-        if (const auto* n = std::get_if<std::int64_t>(&v))
-            return *n;
-        fail();
+        default:
+            fail();
+        }
     }
     [[nodiscard]] std::optional<MoneyAmount> optionalMoney(int i) const {
         const auto n = optionalInteger(i);
@@ -142,10 +144,10 @@ public:
 private:
     // A text or blob column's bytes; nothing for NULL; any other type is refused.
     [[nodiscard]] std::optional<QByteArrayView> optionalBytes(int i) const {
-        if (m_statement.columnIsNull(i))
-            return std::nullopt;
         if (auto bytes = m_statement.columnUtf8(i))
             return bytes;
+        if (m_statement.columnIsNull(i))
+            return std::nullopt;
         fail();
     }
     [[nodiscard]] QByteArrayView requiredBytes(int i) const {

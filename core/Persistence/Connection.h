@@ -46,6 +46,8 @@ public:
     // other type. Valid until the statement steps, resets or converts that column.
     [[nodiscard]] std::optional<QByteArrayView> columnUtf8(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
+    // SQLite's storage class of the column in the current row (SQLITE_INTEGER, SQLITE_NULL, ...).
+    [[nodiscard]] int columnType(int index) const;
     // The current row with every column named as in the result set.
     [[nodiscard]] SqlRow row() const;
 

@@ -29,6 +29,9 @@ namespace {
 constexpr const char* kAccountTransactions = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1";
 constexpr const char* kAccountTransactionsThrough = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 AND date <= ?2";
 #undef LEDRA_INVESTMENT_COLUMNS
+constexpr const char* kAccountTransactionCount = "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1";
+constexpr const char* kAccountTransactionCountThrough =
+    "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1 AND date <= ?2";
 // Only what the cash depends on, for the account balances, which need it for every account.
 constexpr const char* kCashFields =
     "SELECT action, shares, price_per_share, commission, total_amount FROM investment_transactions "
@@ -179,6 +182,15 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<
     for (const SqlRow& row : connection.fetchAll(kAllSecurities))
         input.securities.push_back(Security::fromRow(row));
 
+    // Counted first so that the one list is allocated once: tens of thousands of rows otherwise
+    // grow it through several copies into fresh memory.
+    std::size_t expected = 0;
+    for (const Account& account : input.accounts)
+        expected += static_cast<std::size_t>(
+            (cutoff ? connection.fetchInt(kAccountTransactionCountThrough, {account.id, cutoff->isoString()})
+                    : connection.fetchInt(kAccountTransactionCount, {account.id}))
+                .value_or(0));
+    input.transactions.reserve(expected);
     for (const Account& account : input.accounts) {
         const std::size_t first = input.transactions.size();
         appendTransactions(connection, account.id, cutoff, input.transactions);

@@ -6,7 +6,6 @@
 #include <array>
 #include <iterator>
 #include <limits>
-#include <numeric>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -25,6 +24,25 @@ struct IdHash {
             std::u16string_view(reinterpret_cast<const char16_t*>(id.utf16()), static_cast<std::size_t>(id.size())));
     }
     std::size_t operator()(const std::pair<QString, QString>& key) const noexcept {
+        return (*this)(key.first) * 31 + (*this)(key.second);
+    }
+};
+
+// A string's data by address and length. Rows read together share their repeated ids' data, so the
+// replay looks an id up by this first and hashes its text only for data it has not met.
+struct TextRef {
+    const QChar* data = nullptr;
+    qsizetype size = 0;
+
+    explicit TextRef(const QString& text) : data(text.constData()), size(text.size()) {}
+    bool operator==(const TextRef&) const = default;
+};
+
+struct TextRefHash {
+    std::size_t operator()(const TextRef& ref) const noexcept {
+        return std::hash<const void*>()(ref.data) ^ (static_cast<std::size_t>(ref.size) * 0x9E3779B97F4A7C15ULL);
+    }
+    std::size_t operator()(const std::pair<TextRef, TextRef>& key) const noexcept {
         return (*this)(key.first) * 31 + (*this)(key.second);
     }
 };
@@ -109,11 +127,24 @@ private:
     }
 
     Holding& holding(const InvestmentTransaction& t) {
+        const std::pair<TextRef, TextRef> ref(TextRef(t.accountId), TextRef(*t.securityId));
+        if (const auto seen = m_holdingByRef.find(ref); seen != m_holdingByRef.end())
+            return *seen->second;
         auto key = std::make_pair(t.accountId, *t.securityId);
         auto it = m_holdings.find(key);
         if (it == m_holdings.end())
             it = m_holdings.emplace(std::move(key), Holding{t.accountId, *t.securityId, {}, {}}).first;
+        m_holdingByRef.emplace(ref, &it->second);
         return it->second;
+    }
+
+    const Security* security(const QString& id) {
+        const TextRef ref(id);
+        if (const auto seen = m_securityByRef.find(ref); seen != m_securityByRef.end())
+            return seen->second;
+        const Security* found = find(m_securities, id);
+        m_securityByRef.emplace(ref, found);
+        return found;
     }
 
     void addIncome(Holding& h, MoneyAmount amount) {
@@ -166,7 +197,7 @@ private:
     }
 
     void apply(const InvestmentTransaction& t) {
-        const Security* security = t.securityId ? find(m_securities, *t.securityId) : nullptr;
+        const Security* security = t.securityId ? this->security(*t.securityId) : nullptr;
         switch (t.action) {
         case InvestmentAction::buy: {
             const MoneyAmount cost = t.derivedCost();
@@ -278,6 +309,9 @@ private:
     std::unordered_map<QString, const Account*, IdHash> m_accounts;
     std::unordered_map<QString, const Security*, IdHash> m_securities;
     std::unordered_map<std::pair<QString, QString>, Holding, IdHash> m_holdings; // by account id and security id
+    // The same lookups by the ids' data; the input outlives the replay and cannot change.
+    std::unordered_map<std::pair<TextRef, TextRef>, Holding*, TextRefHash> m_holdingByRef;
+    std::unordered_map<TextRef, const Security*, TextRefHash> m_securityByRef;
     std::vector<RealizedGainEvent> m_gains;
     std::vector<CashFlow> m_flows;
     MoneyAmount m_totalIncome;
@@ -312,7 +346,8 @@ OpenTaxLot openLotOf(const MutableLot& lot, const Account& account, const Securi
 }
 
 // The events by sale date descending, those of one date in the order they were created. The
-// replay creates them in date order, so reversing the runs of equal dates is enough.
+// replay creates them in date order, so reversing the whole list and then each run of equal dates
+// back is enough, in place.
 std::vector<RealizedGainEvent> newestFirst(std::vector<RealizedGainEvent> events) {
     const auto byDate = [](const RealizedGainEvent& a, const RealizedGainEvent& b) { return a.soldDate < b.soldDate; };
     if (!std::is_sorted(events.begin(), events.end(), byDate)) {
@@ -321,18 +356,14 @@ std::vector<RealizedGainEvent> newestFirst(std::vector<RealizedGainEvent> events
         });
         return events;
     }
-    std::vector<RealizedGainEvent> ordered;
-    ordered.reserve(events.size());
-    std::size_t end = events.size();
-    while (end > 0) {
-        std::size_t begin = end - 1;
-        while (begin > 0 && events[begin - 1].soldDate == events[end - 1].soldDate)
-            --begin;
-        std::move(events.begin() + static_cast<std::ptrdiff_t>(begin),
-                  events.begin() + static_cast<std::ptrdiff_t>(end), std::back_inserter(ordered));
-        end = begin;
+    std::reverse(events.begin(), events.end());
+    for (auto run = events.begin(); run != events.end();) {
+        const auto end =
+            std::find_if(run, events.end(), [&](const RealizedGainEvent& e) { return e.soldDate != run->soldDate; });
+        std::reverse(run, end);
+        run = end;
     }
-    return ordered;
+    return events;
 }
 
 WatchlistEntry entryOf(const Security& security, const std::vector<SecurityPrice>& prices) {
@@ -405,6 +436,7 @@ QHash<QString, MoneyAmount> Replay::marketValuesByAccount() const {
 PortfolioSnapshot Replay::snapshot() {
     PortfolioSnapshot s;
     std::array<MoneyAmount, allAssetClasses().size()> byClass{};
+    std::vector<const OpenTaxLot*> lots; // every position's, in the order the positions were made
     for (const auto& [key, h] : m_holdings) {
         const std::optional<Valued> v = valued(h);
         if (!v)
@@ -427,11 +459,14 @@ PortfolioSnapshot Replay::snapshot() {
             position.latestPriceDate = prices.back().date;
         position.unrealizedGain = position.marketValue - basis;
         position.unrealizedGainPercent = percentOf(position.unrealizedGain, basis);
+        position.openLots.reserve(v->open.size());
         for (const MutableLot* lot : v->open)
             position.openLots.push_back(openLotOf(*lot, *account, *security, price, m_input.asOfDate));
-        s.openLots.insert(s.openLots.end(), position.openLots.begin(), position.openLots.end());
         byClass[static_cast<std::size_t>(security->assetClass)] += position.marketValue;
         s.holdings.push_back(std::move(position));
+        // Moving a position keeps its lots where they are, so these stay valid through the sort.
+        for (const OpenTaxLot& lot : s.holdings.back().openLots)
+            lots.push_back(&lot);
     }
 
     // Equal values show in a fixed order: by symbol, then account.
@@ -442,23 +477,17 @@ PortfolioSnapshot Replay::snapshot() {
             return a.security.symbol < b.security.symbol;
         return a.accountId < b.accountId;
     });
-    // Sorted by position, then moved once: the lots are large values.
-    std::vector<std::size_t> lotOrder(s.openLots.size());
-    std::iota(lotOrder.begin(), lotOrder.end(), std::size_t{0});
-    std::stable_sort(lotOrder.begin(), lotOrder.end(), [&](std::size_t x, std::size_t y) {
-        const OpenTaxLot& a = s.openLots[x];
-        const OpenTaxLot& b = s.openLots[y];
-        if (a.acquiredDate != b.acquiredDate)
-            return a.acquiredDate < b.acquiredDate;
-        if (a.security.symbol != b.security.symbol)
-            return a.security.symbol < b.security.symbol;
-        return a.accountId < b.accountId;
+    // Sorted by reference, then copied once from the positions: the lots are large values.
+    std::stable_sort(lots.begin(), lots.end(), [](const OpenTaxLot* a, const OpenTaxLot* b) {
+        if (a->acquiredDate != b->acquiredDate)
+            return a->acquiredDate < b->acquiredDate;
+        if (a->security.symbol != b->security.symbol)
+            return a->security.symbol < b->security.symbol;
+        return a->accountId < b->accountId;
     });
-    std::vector<OpenTaxLot> sortedLots;
-    sortedLots.reserve(s.openLots.size());
-    for (std::size_t i : lotOrder)
-        sortedLots.push_back(std::move(s.openLots[i]));
-    s.openLots = std::move(sortedLots);
+    s.openLots.reserve(lots.size());
+    for (const OpenTaxLot* lot : lots)
+        s.openLots.push_back(*lot);
     s.realizedGains = newestFirst(std::move(m_gains));
 
     for (const HoldingPosition& p : s.holdings) {

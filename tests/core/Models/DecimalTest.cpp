@@ -212,3 +212,29 @@ TEST(Decimal, ScaledIntegerStopsAtTheSixtyFourBitRange) {
     EXPECT_EQ(Decimal(1).scaledInteger(60, RoundingMode::halfEven), std::nullopt);
     EXPECT_EQ(Decimal().scaledInteger(60, RoundingMode::halfEven), 0);
 }
+
+TEST(Decimal, ToDoubleIsTheDoubleNearestItsText) {
+    // Ties between two doubles, digits beyond double precision, the extremes of the mantissa and
+    // of the scale: each gives what reading its own text as a double gives.
+    const Decimal cases[] = {dec("0"),
+                             dec("-0.000"),
+                             dec("0.1"),
+                             dec("-2.5"),
+                             dec("9007199254740993"),
+                             dec("9007199254740995"),
+                             dec("0.30000000000000000000"),
+                             dec("12.34567890123456789012"),
+                             dec("-99.99999999999999999999"),
+                             dec("0.000000000000000000001"),
+                             Decimal::fromParts(kMaxMantissa, 0),
+                             Decimal::fromParts(-kMaxMantissa, 38),
+                             Decimal::fromParts(kMaxMantissa, 20)};
+    for (const Decimal& value : cases) {
+        SCOPED_TRACE(value.toString().toStdString());
+        bool ok = false;
+        const double expected = value.toString().toDouble(&ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(value.toDouble(), expected);
+    }
+    EXPECT_EQ(dec("9007199254740993").toDouble(), 9007199254740992.0); // a tie goes to the even one
+}

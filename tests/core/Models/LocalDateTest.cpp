@@ -103,6 +103,34 @@ TEST(LocalDate, AddingDaysAgreesWithQtsCalendar) {
     }
 }
 
+TEST(LocalDate, DayCountsAgreeOnBothSidesOfEverydayFields) {
+    // Everyday fields are counted in 64 bits, the rest in 128: neighbours across that line, and
+    // months and days that roll over, count as one calendar.
+    struct Case {
+        LocalDate from;
+        LocalDate to;
+        std::int64_t days;
+    };
+    const Case cases[] = {
+        {LocalDate(999'999'999, 12, 31), LocalDate(1'000'000'000, 1, 1), 1},
+        {LocalDate(-1'000'000'000, 12, 31), LocalDate(-999'999'999, 1, 1), 1},
+        {LocalDate(2024, 1, 999'999'999), LocalDate(2024, 1, 1'000'000'000), 1},
+        {LocalDate(2024, 1, -999'999'999), LocalDate(2024, 1, -1'000'000'000), -1},
+        {LocalDate(2023, 12, 31), LocalDate(2023, 13, 1), 1},
+        {LocalDate(2024, 0, 31), LocalDate(2024, 1, 1), 1},
+        {LocalDate(2024, 2, 31), LocalDate(2024, 3, 2), 0},
+        {LocalDate(-1, 12, 31), LocalDate(0, 1, 1), 1},
+        {LocalDate(-401, 2, 28), LocalDate(-401, 3, 1), 1},
+        {LocalDate(-400, 2, 28), LocalDate(-400, 3, 1), 2}, // 401 BC, a leap year
+        {LocalDate(1970, 1, 1), LocalDate(2024, 3, 7), 19'789},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.isoString().toStdString() + " to " + c.to.isoString().toStdString());
+        EXPECT_EQ(c.from.daysUntil(c.to), c.days);
+        EXPECT_EQ(c.to.daysUntil(c.from), -c.days);
+    }
+}
+
 TEST(LocalDate, AbsurdYearsReportOverflow) {
     EXPECT_THROW((void)LocalDate(kMax, 12, 31).addingDays(1), std::overflow_error);
     EXPECT_THROW((void)LocalDate(-kMax - 1, 1, 1).addingDays(-1), std::overflow_error);

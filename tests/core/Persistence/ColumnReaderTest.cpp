@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace ledra;
 
@@ -44,6 +45,22 @@ TEST(ColumnReaderTest, TextComesFromTextAndBlobColumnsAlikeWithItsUnicodeIntact)
                 EXPECT_EQ(s.columnUtf8(0)->size(), QByteArray("Café Zürich ☕").size());
                 EXPECT_EQ(s.columnUtf8(3), std::nullopt);
                 EXPECT_EQ(s.columnUtf8(4), std::nullopt);
+            });
+}
+
+TEST(ColumnReaderTest, IntegersComeOnlyFromIntegerColumns) {
+    withRow("SELECT 7, -9223372036854775808, NULL, '7', 7.0, CAST('7' AS BLOB), 0",
+            [](const ColumnReader& in, const Statement&) {
+                EXPECT_EQ(in.integer(0), 7);
+                EXPECT_EQ(in.optionalInteger(1), std::numeric_limits<std::int64_t>::min());
+                EXPECT_EQ(in.optionalInteger(2), std::nullopt);
+                EXPECT_EQ(in.optionalMoney(2), std::nullopt);
+                EXPECT_EQ(in.optionalMoney(6), MoneyAmount::zero());
+                expectRefused([&] { (void)in.integer(2); });
+                for (int textRealOrBlob : {3, 4, 5}) {
+                    SCOPED_TRACE(textRealOrBlob);
+                    expectRefused([&] { (void)in.optionalInteger(textRealOrBlob); });
+                }
             });
 }
 

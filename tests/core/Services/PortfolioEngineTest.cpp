@@ -477,3 +477,57 @@ TEST(PortfolioEngineSnapshot, EdgesOfAnEvaluation) {
     EXPECT_EQ(s.annualizedReturnXIRR, std::nullopt);
     EXPECT_EQ(totalMarketValue(input), s.totalMarketValue);
 }
+
+// Gains newest day first and in creation order within a day; lots by day, symbol and account,
+// those of one holding and day in acquisition order; and holdings told apart by their ids' text,
+// however the strings were made (copies, separate allocations, views of one buffer).
+TEST(PortfolioEngineSnapshot, OrdersGainsAndLotsAndKeysHoldingsByTheIdsText) {
+    static const QChar buffer[] = {u'A', u'B'};
+    const QString a = QString::fromRawData(buffer, 1);
+    const QString ab = QString::fromRawData(buffer, 2);
+    EvaluationInput input;
+    input.accounts = {Account{.id = QStringLiteral("A"), .name = QStringLiteral("One")},
+                      Account{.id = QStringLiteral("AB"), .name = QStringLiteral("Two")}};
+    input.securities = {security("ACME", AssetClass::usEquity, false),
+                        security("BOND", AssetClass::fixedIncome, false)};
+    input.asOfDate = LocalDate(2024, 6, 1);
+    input.transactions = {entry("b1", LocalDate(2023, 1, 2), InvestmentAction::buy, "ACME", 1, 100),
+                          entry("b2", LocalDate(2023, 1, 2), InvestmentAction::buy, "ACME", 2, 200),
+                          entry("b3", LocalDate(2023, 1, 2), InvestmentAction::buy, "ACME", 3, 300),
+                          entry("b4", LocalDate(2023, 1, 2), InvestmentAction::buy, "ACME", 4, 400),
+                          entry("c1", LocalDate(2023, 1, 2), InvestmentAction::buy, "BOND", 5, 500),
+                          entry("d1", LocalDate(2023, 1, 1), InvestmentAction::buy, "BOND", 6, 600),
+                          entry("s1", LocalDate(2023, 3, 1), InvestmentAction::sell, "ACME", 1, 220),
+                          entry("s2", LocalDate(2023, 5, 1), InvestmentAction::sell, "ACME", 3, 330),
+                          entry("s3", LocalDate(2023, 5, 1), InvestmentAction::capGainShort, "ACME", 0, 9)};
+    input.transactions[0].accountId = a;
+    input.transactions[1].accountId = QString(ab);
+    input.transactions[2].accountId = ab;
+    input.transactions[3].accountId = QString::fromLatin1("A");
+    input.transactions[4].accountId = ab;
+    input.transactions[5].accountId = a;
+    input.transactions[6].accountId = QString::fromLatin1("AB"); // relieves half of b2 (FIFO)
+    input.transactions[7].accountId = a;                         // relieves b1, then b4 in part
+    input.transactions[8].accountId = a;
+    const PortfolioSnapshot s = evaluate(input);
+
+    std::vector<QString> gains;
+    for (const RealizedGainEvent& e : s.realizedGains)
+        gains.push_back(e.id + u'@' + e.accountId);
+    const auto texts = [](std::initializer_list<const char*> list) {
+        std::vector<QString> out;
+        for (const char* text : list)
+            out.push_back(QString::fromLatin1(text));
+        return out;
+    };
+    EXPECT_EQ(gains, texts({"s2_1@A", "s2_2@A", "s3_cgst@A", "s1_1@AB"}));
+    std::vector<QString> lots;
+    for (const OpenTaxLot& lot : s.openLots)
+        lots.push_back(lot.id + u'@' + lot.accountId);
+    EXPECT_EQ(lots, texts({"d1@A", "b4@A", "b2@AB", "b3@AB", "c1@AB"}));
+    // Without prices each is worth its cost: BOND of A 600, of AB 500, ACME of AB 400, of A 200.
+    std::vector<QString> holdings;
+    for (const HoldingPosition& h : s.holdings)
+        holdings.push_back(h.id() + u'=' + QString::number(h.totalShares.rawValue() / kShare));
+    EXPECT_EQ(holdings, texts({"A_BOND=6", "AB_BOND=5", "AB_ACME=4", "A_ACME=2"}));
+}
