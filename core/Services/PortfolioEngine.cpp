@@ -70,6 +70,24 @@ std::vector<SecurityPrice> sortedPrices(const EvaluationInput& input, const QStr
     return prices;
 }
 
+// Sorts the list by `before`. The service reads each account's transactions in date order, so the
+// list is mostly a few ascending runs, and merging those costs far less than sorting afresh.
+template <typename T, typename Before> void sortRuns(std::vector<T>& list, Before before) {
+    constexpr std::size_t kMostRuns = 16;
+    std::vector<std::size_t> ends;
+    for (auto run = list.begin(); run != list.end() && ends.size() <= kMostRuns;) {
+        run = std::is_sorted_until(run, list.end(), before);
+        ends.push_back(static_cast<std::size_t>(run - list.begin()));
+    }
+    if (ends.size() > kMostRuns) {
+        std::sort(list.begin(), list.end(), before);
+        return;
+    }
+    for (std::size_t i = 1; i < ends.size(); ++i)
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(ends[i - 1]),
+                           list.begin() + static_cast<std::ptrdiff_t>(ends[i]), before);
+}
+
 class Replay {
 public:
     // Value only: the holdings' lots alone are kept, no gain events or cash flows, which is all
@@ -95,13 +113,22 @@ public:
             order.push_back(Keyed{
                 LocalDate(1970, 1, 1).daysUntil(t.date),
                 t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &t});
-        std::sort(order.begin(), order.end(), [](const Keyed& a, const Keyed& b) {
+        const auto before = [](const Keyed& a, const Keyed& b) {
             if (a.day != b.day)
                 return a.day < b.day;
             if (a.entered != b.entered)
                 return a.entered < b.entered;
             return a.transaction->id < b.transaction->id;
-        });
+        };
+        sortRuns(order, before);
+        if (!m_valueOnly) {
+            m_flows.reserve(order.size());
+            m_gains.reserve(static_cast<std::size_t>(
+                std::count_if(m_input.transactions.begin(), m_input.transactions.end(), [](const auto& t) {
+                    return t.action == InvestmentAction::sell || t.action == InvestmentAction::capGainShort ||
+                           t.action == InvestmentAction::capGainLong;
+                })));
+        }
         for (const Keyed& k : order)
             apply(*k.transaction);
     }

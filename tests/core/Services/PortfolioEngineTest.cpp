@@ -531,3 +531,35 @@ TEST(PortfolioEngineSnapshot, OrdersGainsAndLotsAndKeysHoldingsByTheIdsText) {
         holdings.push_back(h.id() + u'=' + QString::number(h.totalShares.rawValue() / kShare));
     EXPECT_EQ(holdings, texts({"A_BOND=6", "AB_BOND=5", "AB_ACME=4", "A_ACME=2"}));
 }
+
+// The replay's order is the same however the transactions come: sorted, in a few sorted runs
+// (as the service reads accounts one after another) or in no order at all.
+TEST(PortfolioEngineSnapshot, TheReplaysOrderDoesNotDependOnTheInputsOrder) {
+    EvaluationInput sorted;
+    sorted.accounts = {Account{.id = QStringLiteral("A"), .name = QStringLiteral("One")},
+                       Account{.id = QStringLiteral("B"), .name = QStringLiteral("Two")}};
+    sorted.securities = {security("ACME", AssetClass::usEquity, false)};
+    sorted.asOfDate = LocalDate(2024, 6, 1);
+    for (int i = 0; i < 40; ++i) {
+        const bool sale = i % 3 == 2;
+        InvestmentTransaction t = entry(
+            qPrintable(QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'))), LocalDate(2023, 1, 1).addingDays(i / 4),
+            sale ? InvestmentAction::sell : InvestmentAction::buy, "ACME", 1 + i % 4, 100 + 7 * i);
+        t.accountId = i % 2 == 0 ? QStringLiteral("A") : QStringLiteral("B");
+        t.costBasisMethod = i % 6 == 5 ? CostBasisMethod::lifo : CostBasisMethod::fifo;
+        sorted.transactions.push_back(t);
+    }
+    const PortfolioSnapshot expected = evaluate(sorted);
+    ASSERT_FALSE(expected.realizedGains.empty());
+
+    EvaluationInput reversed = sorted;
+    std::reverse(reversed.transactions.begin(), reversed.transactions.end());
+    EvaluationInput byAccount = sorted;
+    std::stable_partition(byAccount.transactions.begin(), byAccount.transactions.end(),
+                          [](const InvestmentTransaction& t) { return t.accountId == QStringLiteral("B"); });
+    EvaluationInput shuffled = sorted;
+    for (std::size_t i = 0; i < shuffled.transactions.size(); i += 3)
+        std::swap(shuffled.transactions[i], shuffled.transactions[shuffled.transactions.size() - 1 - i]);
+    for (const EvaluationInput* input : {&reversed, &byAccount, &shuffled})
+        EXPECT_EQ(evaluate(*input), expected);
+}
