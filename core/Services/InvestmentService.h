@@ -190,6 +190,9 @@ public:
     static void insertTransaction(Connection& connection, const InvestmentTransaction& transaction);
 
 private:
+    // The accounts a snapshot covers: the one given, else every open investment account.
+    [[nodiscard]] static std::vector<Account> snapshotAccounts(const std::optional<QString>& accountId,
+                                                               Connection& connection);
     // The engine's input for the snapshot; value only, without cash, watchlist or previous prices.
     [[nodiscard]] static PortfolioEngine::EvaluationInput evaluationInput(const std::optional<QString>& accountId,
                                                                           const LocalDate& asOf, Connection& connection,

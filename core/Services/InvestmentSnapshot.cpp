@@ -28,6 +28,12 @@ namespace {
     "espp_purchase_fmv, created_at, updated_at FROM investment_transactions "
 constexpr const char* kAccountTransactions = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1";
 constexpr const char* kAccountTransactionsThrough = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 AND date <= ?2";
+// In the index's order, which is the replay's where the stored text sorts as the values do (the
+// replay checks); rows of one day and instant are put in order by id as they are read.
+constexpr const char* kAccountTransactionsInOrder =
+    LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 ORDER BY date, created_at";
+constexpr const char* kAccountTransactionsInOrderThrough =
+    LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 AND date <= ?2 ORDER BY date, created_at";
 #undef LEDRA_INVESTMENT_COLUMNS
 constexpr const char* kAccountTransactionCount = "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1";
 constexpr const char* kAccountTransactionCountThrough =
@@ -120,6 +126,129 @@ QHash<QString, std::vector<SecurityPrice>> recentPrices(const std::vector<QStrin
     return prices;
 }
 
+// Each account's transactions in the replay's order, merged across the accounts as they are read:
+// one statement and one current row per account, so that a snapshot never holds them all. Once
+// the last is handed over it completes the input with the accounts' cash and the prices of the
+// securities the transactions named (and, as the list does, of the watchlist).
+class MergedTransactions {
+public:
+    MergedTransactions(Connection& connection, PortfolioEngine::EvaluationInput& input,
+                       const std::optional<LocalDate>& cutoff)
+        : m_connection(connection), m_input(input), m_cutoff(cutoff) {
+        m_streams.reserve(input.accounts.size());
+        for (const Account& account : input.accounts) {
+            Stream& stream = m_streams.emplace_back(
+                Stream{connection.prepare(cutoff ? kAccountTransactionsInOrderThrough : kAccountTransactionsInOrder),
+                       &account});
+            if (cutoff)
+                stream.statement.bindAll({account.id, cutoff->isoString()});
+            else
+                stream.statement.bindAll({account.id});
+            advance(stream);
+        }
+    }
+
+    const InvestmentTransaction* next() {
+        if (m_handedOver)
+            advance(*m_handedOver);
+        m_handedOver = nullptr;
+        for (Stream& stream : m_streams)
+            if (stream.next < stream.group.size() && (!m_handedOver || stream.before(*m_handedOver)))
+                m_handedOver = &stream;
+        if (!m_handedOver) {
+            complete();
+            return nullptr;
+        }
+        const InvestmentTransaction& t = m_handedOver->current();
+        m_handedOver->cash += t.cashEffect();
+        if (t.securityId)
+            m_named.insert(*t.securityId);
+        return &t;
+    }
+
+private:
+    // One account's rows, read a group of one replay key at a time so that the group can be put
+    // in order by id, as the replay takes it.
+    struct Stream {
+        Statement statement;
+        const Account* account = nullptr;
+        TextTable ids{};
+        std::vector<InvestmentTransaction> group{};
+        std::size_t next = 0;
+        PortfolioEngine::ReplayKey key{};
+        std::optional<InvestmentTransaction> ahead{}; // the first row of the next group
+        bool done = false;                            // stepped past the last row
+        MoneyAmount cash{};
+
+        // The next row, if any; never steps a finished statement again, which would rerun it.
+        std::optional<InvestmentTransaction> read() {
+            if (done || !statement.step()) {
+                done = true;
+                return std::nullopt;
+            }
+            return readTransaction(statement, ids);
+        }
+
+        [[nodiscard]] const InvestmentTransaction& current() const { return group[next]; }
+        [[nodiscard]] bool before(const Stream& other) const {
+            if (key != other.key)
+                return key < other.key;
+            return current().id < other.current().id;
+        }
+    };
+
+    static void advance(Stream& stream) {
+        if (++stream.next < stream.group.size())
+            return;
+        stream.group.clear();
+        stream.next = 0;
+        if (!stream.ahead)
+            stream.ahead = stream.read();
+        if (!stream.ahead)
+            return;
+        stream.key = PortfolioEngine::replayKey(*stream.ahead);
+        stream.group.push_back(*std::move(stream.ahead));
+        stream.ahead.reset();
+        while (std::optional<InvestmentTransaction> t = stream.read()) {
+            if (PortfolioEngine::replayKey(*t) != stream.key) {
+                stream.ahead = std::move(t);
+                break;
+            }
+            stream.group.push_back(*std::move(t));
+        }
+        if (stream.group.size() > 1)
+            std::stable_sort(
+                stream.group.begin(), stream.group.end(),
+                [](const InvestmentTransaction& a, const InvestmentTransaction& b) { return a.id < b.id; });
+    }
+
+    void complete() {
+        for (const Stream& stream : m_streams) {
+            const Account& account = *stream.account;
+            const std::int64_t register_ =
+                (m_cutoff ? m_connection.fetchInt(kRegisterCashThrough, {account.id, m_cutoff->isoString()})
+                          : m_connection.fetchInt(kRegisterCash, {account.id}))
+                    .value_or(0);
+            MoneyAmount cash = MoneyAmount::fromRaw(register_) + stream.cash;
+            if (!m_cutoff || account.openingDate <= *m_cutoff)
+                cash += account.openingBalance;
+            m_input.cashBalancesByAccountId.insert(account.id, cash);
+        }
+        std::vector<QString> pricedIds;
+        for (const Security& security : m_input.securities)
+            if (security.isWatchlist || m_named.contains(security.id))
+                pricedIds.push_back(security.id);
+        m_input.pricesBySecurityId = recentPrices(pricedIds, 2, m_input.asOfDate, m_connection);
+    }
+
+    Connection& m_connection;
+    PortfolioEngine::EvaluationInput& m_input;
+    std::optional<LocalDate> m_cutoff;
+    std::vector<Stream> m_streams;
+    Stream* m_handedOver = nullptr;
+    QSet<QString> m_named;
+};
+
 } // namespace
 
 InvestmentTransaction InvestmentService::readTransactionRow(const Statement& statement) {
@@ -159,9 +288,8 @@ InvestmentService::fetchRecentPricesBySecurity(int limitPerSecurity, const Local
     return recentPrices(ids, limitPerSecurity, asOf, connection);
 }
 
-PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(const std::optional<QString>& accountId,
-                                                                    const LocalDate& asOf, Connection& connection,
-                                                                    bool valueOnly) {
+std::vector<Account> InvestmentService::snapshotAccounts(const std::optional<QString>& accountId,
+                                                         Connection& connection) {
     std::vector<Account> accounts;
     for (Account& account : AccountService::fetchAccounts(connection, true)) {
         const bool kept = accountId ? account.id == *accountId
@@ -169,7 +297,13 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(const std::o
         if (kept)
             accounts.push_back(std::move(account));
     }
-    return evaluationInput(std::move(accounts), asOf, connection, valueOnly);
+    return accounts;
+}
+
+PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(const std::optional<QString>& accountId,
+                                                                    const LocalDate& asOf, Connection& connection,
+                                                                    bool valueOnly) {
+    return evaluationInput(snapshotAccounts(accountId, connection), asOf, connection, valueOnly);
 }
 
 PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<Account> accounts,
@@ -227,6 +361,19 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<
 
 PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
                                                    Connection& connection) {
+    // Replayed as the rows are read when their stored order is the replay's, as it is unless
+    // dates or instants were stored in an unusual form; otherwise from the whole list.
+    {
+        PortfolioEngine::EvaluationInput input;
+        input.asOfDate = asOf;
+        input.accounts = snapshotAccounts(accountId, connection);
+        for (const SqlRow& row : connection.fetchAll(kAllSecurities))
+            input.securities.push_back(Security::fromRow(row));
+        MergedTransactions merged(connection, input, cutoffFor(asOf));
+        if (std::optional<PortfolioSnapshot> snapshot =
+                PortfolioEngine::evaluateInOrder(input, [&] { return merged.next(); }))
+            return *std::move(snapshot);
+    }
     return PortfolioEngine::evaluate(evaluationInput(accountId, asOf, connection, false));
 }
 

@@ -100,24 +100,17 @@ public:
     }
 
     void run() {
-        // Transactions of one day apply in the order they were entered (then by id). The keys are
-        // taken once: comparing dates and instants field by field in the sort costs more.
         struct Keyed {
-            std::int64_t day;
-            qint64 entered;
+            ReplayKey key;
             const InvestmentTransaction* transaction;
         };
         std::vector<Keyed> order;
         order.reserve(m_input.transactions.size());
         for (const InvestmentTransaction& t : m_input.transactions)
-            order.push_back(Keyed{
-                LocalDate(1970, 1, 1).daysUntil(t.date),
-                t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &t});
+            order.push_back(Keyed{replayKey(t), &t});
         const auto before = [](const Keyed& a, const Keyed& b) {
-            if (a.day != b.day)
-                return a.day < b.day;
-            if (a.entered != b.entered)
-                return a.entered < b.entered;
+            if (a.key != b.key)
+                return a.key < b.key;
             return a.transaction->id < b.transaction->id;
         };
         sortRuns(order, before);
@@ -131,6 +124,25 @@ public:
         }
         for (const Keyed& k : order)
             apply(*k.transaction);
+    }
+
+    // The same replay of transactions handed over in order; false, part way, at the first one that
+    // comes before its predecessor.
+    bool runInOrder(const TransactionFeed& feed) {
+        std::optional<std::pair<ReplayKey, QString>> last;
+        while (const InvestmentTransaction* t = feed()) {
+            const ReplayKey key = replayKey(*t);
+            if (last && (key < last->first || (key == last->first && t->id < last->second)))
+                return false;
+            apply(*t);
+            if (last) {
+                last->first = key;
+                last->second = t->id;
+            } else {
+                last.emplace(key, t->id);
+            }
+        }
+        return true;
     }
 
     PortfolioSnapshot snapshot();
@@ -156,21 +168,21 @@ private:
     Holding& holding(const InvestmentTransaction& t) {
         const std::pair<TextRef, TextRef> ref(TextRef(t.accountId), TextRef(*t.securityId));
         if (const auto seen = m_holdingByRef.find(ref); seen != m_holdingByRef.end())
-            return *seen->second;
+            return *seen->second.holding;
         auto key = std::make_pair(t.accountId, *t.securityId);
         auto it = m_holdings.find(key);
         if (it == m_holdings.end())
             it = m_holdings.emplace(std::move(key), Holding{t.accountId, *t.securityId, {}, {}}).first;
-        m_holdingByRef.emplace(ref, &it->second);
+        m_holdingByRef.emplace(ref, SeenHolding{t.accountId, *t.securityId, &it->second});
         return it->second;
     }
 
     const Security* security(const QString& id) {
         const TextRef ref(id);
         if (const auto seen = m_securityByRef.find(ref); seen != m_securityByRef.end())
-            return seen->second;
+            return seen->second.second;
         const Security* found = find(m_securities, id);
-        m_securityByRef.emplace(ref, found);
+        m_securityByRef.emplace(ref, std::make_pair(id, found));
         return found;
     }
 
@@ -336,9 +348,16 @@ private:
     std::unordered_map<QString, const Account*, IdHash> m_accounts;
     std::unordered_map<QString, const Security*, IdHash> m_securities;
     std::unordered_map<std::pair<QString, QString>, Holding, IdHash> m_holdings; // by account id and security id
-    // The same lookups by the ids' data; the input outlives the replay and cannot change.
-    std::unordered_map<std::pair<TextRef, TextRef>, Holding*, TextRefHash> m_holdingByRef;
-    std::unordered_map<TextRef, const Security*, TextRefHash> m_securityByRef;
+    // The same lookups by the ids' data. Each entry keeps a copy of its strings, so their data
+    // (and with it the address) stays theirs while the replay lasts, even for transactions handed
+    // over one at a time.
+    struct SeenHolding {
+        QString accountId;
+        QString securityId;
+        Holding* holding = nullptr;
+    };
+    std::unordered_map<std::pair<TextRef, TextRef>, SeenHolding, TextRefHash> m_holdingByRef;
+    std::unordered_map<TextRef, std::pair<QString, const Security*>, TextRefHash> m_securityByRef;
     std::vector<RealizedGainEvent> m_gains;
     std::vector<CashFlow> m_flows;
     MoneyAmount m_totalIncome;
@@ -567,6 +586,18 @@ PortfolioSnapshot Replay::snapshot() {
 PortfolioSnapshot evaluate(const EvaluationInput& input) {
     Replay replay(input, false);
     replay.run();
+    return replay.snapshot();
+}
+
+ReplayKey replayKey(const InvestmentTransaction& t) {
+    return ReplayKey{LocalDate(1970, 1, 1).daysUntil(t.date),
+                     t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min()};
+}
+
+std::optional<PortfolioSnapshot> evaluateInOrder(const EvaluationInput& input, const TransactionFeed& feed) {
+    Replay replay(input, false);
+    if (!replay.runInOrder(feed))
+        return std::nullopt;
     return replay.snapshot();
 }
 

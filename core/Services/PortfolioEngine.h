@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,26 @@ struct CashFlow {
 };
 
 [[nodiscard]] PortfolioSnapshot evaluate(const EvaluationInput& input);
+
+// Where a transaction falls in the replay: by day, then by the instant it was entered (none
+// first); transactions of one key apply by id.
+struct ReplayKey {
+    std::int64_t day = 0;
+    qint64 entered = 0;
+
+    auto operator<=>(const ReplayKey&) const = default;
+};
+[[nodiscard]] ReplayKey replayKey(const InvestmentTransaction& t);
+// Hands over transactions one at a time: the next, valid until the following call, or null after
+// the last.
+using TransactionFeed = std::function<const InvestmentTransaction*()>;
+// evaluate(input) for the transactions the feed hands over instead of input.transactions, given in
+// the replay's order (replayKey, then id). The input's prices
+// and cash balances are read only after the feed has ended, so the feed may fill them in as it
+// goes. Nothing when a transaction comes before the one handed over ahead of it: the caller then
+// evaluates the whole list.
+[[nodiscard]] std::optional<PortfolioSnapshot> evaluateInOrder(const EvaluationInput& input,
+                                                               const TransactionFeed& feed);
 // evaluate(input).totalMarketValue, without the rest of the snapshot: the same replay and
 // valuation, with no gain events, lots, measures or watchlist built. The account balances need
 // only this for every investment account.

@@ -285,3 +285,79 @@ TEST_F(InvestmentServiceRecords, ACraftedVaultGivesASentenceInsteadOfAWrappedTot
               }),
               "The amount is too large to calculate with.");
 }
+
+// The snapshot replays each account's rows as they are read when their stored order is the
+// replay's, and from the whole list when it is not (dates or instants stored in another form):
+// the two give one result, whatever the actions, ties of a day, empty columns or accounts.
+TEST_F(InvestmentServiceRecords, TheSnapshotIsTheSameWhateverOrderTheRowsAreStoredIn) {
+    const QString one = newAccount(AccountType::investment, units(5000), LocalDate(2020, 1, 1));
+    const QString two = newAccount(AccountType::retirement, units(800), LocalDate(2020, 1, 1), QStringLiteral("IRA"));
+    const Security acme = newSecurity(QStringLiteral("ACME"), AssetClass::usEquity, true);
+    const Security bond = newSecurity(QStringLiteral("BOND"), AssetClass::fixedIncome);
+    (void)newSecurity(QStringLiteral("WTCH"), AssetClass::usEquity, true);
+    for (int month = 1; month <= 12; ++month) {
+        (void)investments().recordPrice(acme.id, LocalDate(2023, month, 1), units(10 + month),
+                                        QStringLiteral("manual"));
+        (void)investments().recordPrice(bond.id, LocalDate(2023, month, 1), units(100 - month),
+                                        QStringLiteral("manual"));
+    }
+    using A = InvestmentAction;
+    std::vector<InvestmentTransaction> rows = {
+        transaction(one, acme.id, A::buy, LocalDate(2023, 1, 3), shares(10), units(100)),
+        transaction(two, acme.id, A::buy, LocalDate(2023, 1, 3), shares(4), units(44)),
+        transaction(one, acme.id, A::buy, LocalDate(2023, 3, 7), shares(6), units(72)),
+        transaction(one, bond.id, A::buy, LocalDate(2023, 3, 7), shares(2), units(190)),
+        transaction(one, acme.id, A::sell, LocalDate(2023, 3, 7), shares(3), units(40)),
+        transaction(one, acme.id, A::dividend, LocalDate(2023, 4, 1), {}, units(9)),
+        transaction(one, std::nullopt, A::interest, LocalDate(2023, 4, 1), {}, units(2)),
+        transaction(two, acme.id, A::stockSplit, LocalDate(2023, 5, 1), shares(2)),
+        transaction(one, acme.id, A::stockSplit, LocalDate(2023, 5, 1), shares(2)),
+        transaction(one, acme.id, A::removeShares, LocalDate(2023, 6, 1), shares(4), {}, units(15)),
+        transaction(two, bond.id, A::addShares, LocalDate(2023, 6, 1), shares(1), units(95)),
+        transaction(one, acme.id, A::returnOfCapital, LocalDate(2023, 7, 1), {}, units(11)),
+        transaction(two, acme.id, A::sell, LocalDate(2023, 10, 2), shares(3), units(60)),
+        transaction(one, acme.id, A::capGainLong, LocalDate(2023, 12, 1), {}, units(5)),
+        transaction(one, std::nullopt, A::fee, LocalDate(2023, 12, 1), {}, units(1)),
+        transaction(two, acme.id, A::reinvestDividend, LocalDate(2023, 12, 1), shares(1), units(25)),
+    };
+    rows[2].isESPP = true;
+    rows[2].esppOfferingDate = LocalDate(2022, 9, 7);
+    rows[2].esppOfferingFMV = units(11);
+    rows[2].esppPurchaseFMV = units(14);
+    rows[4].costBasisMethod = CostBasisMethod::specificId;
+    rows[4].specificLotId = rows[2].id;
+    rows[12].costBasisMethod = CostBasisMethod::lifo;
+    // Two of one day entered at the same instant: their ids decide.
+    rows[14].createdAt = rows[13].createdAt;
+    for (const InvestmentTransaction& t : rows)
+        (void)save(t);
+
+    const auto snapshots = [&] {
+        return std::vector<PortfolioSnapshot>{
+            investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()),
+            investments().fetchPortfolioSnapshot(std::nullopt, LocalDate(2023, 9, 30)),
+            investments().fetchPortfolioSnapshot(two, LocalDate::today())};
+    };
+    const std::vector<PortfolioSnapshot> stored = snapshots();
+    ASSERT_EQ(stored[0].holdings.size(), 4U);
+    EXPECT_FALSE(stored[0].realizedGains.empty());
+    EXPECT_EQ(stored[0].watchlist.size(), 2U);
+
+    // The same instant in its other stored form, which sorts after the others of its day as text.
+    writer().write([&](Connection& c) {
+        c.execute("UPDATE investment_transactions SET created_at = replace(created_at, ' ', 'T') WHERE id = ?1",
+                  {rows[2].id});
+    });
+    EXPECT_EQ(snapshots(), stored);
+
+    // A row that cannot be read fails the snapshot, read in order or not.
+    writer().write([&](Connection& c) {
+        c.execute("UPDATE investment_transactions SET action = 'Buy' WHERE id = ?1", {rows[15].id});
+    });
+    EXPECT_THROW((void)investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()), DatabaseError);
+    writer().write([&](Connection& c) {
+        c.execute("UPDATE investment_transactions SET created_at = replace(created_at, 'T', ' ') WHERE id = ?1",
+                  {rows[2].id});
+    });
+    EXPECT_THROW((void)investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()), DatabaseError);
+}
