@@ -111,6 +111,7 @@ std::optional<double> bisection(const std::vector<TimedFlow>& flows) {
 
 std::optional<double> computeXIRR(const std::vector<CashFlow>& cashFlows) {
     std::vector<CashFlow> kept;
+    kept.reserve(cashFlows.size());
     for (const CashFlow& flow : cashFlows)
         if (std::isfinite(flow.amount) && std::fabs(flow.amount) > kNegligible)
             kept.push_back(flow);
@@ -123,7 +124,10 @@ std::optional<double> computeXIRR(const std::vector<CashFlow>& cashFlows) {
                               })->date;
     // Flows of one day share their discount factor, so they are summed first: a long history
     // has thousands of flows but at most one a day.
-    std::stable_sort(kept.begin(), kept.end(), [](const CashFlow& a, const CashFlow& b) { return a.date < b.date; });
+    // The replay makes them in date order; sorting takes a buffer as large as the list even then.
+    const auto byDate = [](const CashFlow& a, const CashFlow& b) { return a.date < b.date; };
+    if (!std::is_sorted(kept.begin(), kept.end(), byDate))
+        std::stable_sort(kept.begin(), kept.end(), byDate);
     std::vector<TimedFlow> flows;
     bool spansTime = false;
     for (std::size_t i = 0; i < kept.size();) {

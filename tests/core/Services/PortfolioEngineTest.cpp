@@ -286,6 +286,7 @@ TEST(PortfolioEngineReturns, XIRRIsTheRateAtWhichTheDiscountedFlowsSumToZero) {
         npv += f.amount / std::pow(1 + *rate / 100, LocalDate(2020, 1, 1).daysUntil(f.date) / 365.0);
     EXPECT_NEAR(npv, 0, 1e-4);
     EXPECT_GT(*rate, 0);
+    EXPECT_EQ(computeXIRR(std::vector<CashFlow>(flows.rbegin(), flows.rend())), rate); // in any order
 
     EXPECT_EQ(computeXIRR({{LocalDate(2023, 1, 1), -1000}, {LocalDate(2024, 1, 1), 10}}), std::nullopt);
     EXPECT_EQ(computeXIRR({{LocalDate(2023, 1, 1), -1000}, {LocalDate(2024, 1, 1), -10}}), std::nullopt);
