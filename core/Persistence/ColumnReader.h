@@ -144,10 +144,11 @@ public:
 private:
     // A text or blob column's bytes; nothing for NULL; any other type is refused.
     [[nodiscard]] std::optional<QByteArrayView> optionalBytes(int i) const {
-        if (auto bytes = m_statement.columnUtf8(i))
-            return bytes;
-        if (m_statement.columnIsNull(i))
+        const int type = m_statement.columnType(i);
+        if (type == SQLITE_NULL)
             return std::nullopt;
+        if (auto bytes = m_statement.columnUtf8(i, type))
+            return bytes;
         fail();
     }
     [[nodiscard]] QByteArrayView requiredBytes(int i) const {

@@ -271,7 +271,11 @@ QString Statement::columnText(int index) const {
 }
 
 std::optional<QByteArrayView> Statement::columnUtf8(int index) const {
-    switch (sqlite3_column_type(m_stmt, index)) {
+    return columnUtf8(index, sqlite3_column_type(m_stmt, index));
+}
+
+std::optional<QByteArrayView> Statement::columnUtf8(int index, int type) const {
+    switch (type) {
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));

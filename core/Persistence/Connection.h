@@ -48,6 +48,9 @@ public:
     [[nodiscard]] bool columnIsNull(int index) const;
     // SQLite's storage class of the column in the current row (SQLITE_INTEGER, SQLITE_NULL, ...).
     [[nodiscard]] int columnType(int index) const;
+    // columnUtf8 for a column whose storage class was just read as `type`; nothing unless it is
+    // SQLITE_TEXT or SQLITE_BLOB. Spares a reader that has the class the second look at it.
+    [[nodiscard]] std::optional<QByteArrayView> columnUtf8(int index, int type) const;
     // The current row with every column named as in the result set.
     [[nodiscard]] SqlRow row() const;
 

@@ -153,7 +153,7 @@ public:
             advance(*m_handedOver);
         m_handedOver = nullptr;
         for (Stream& stream : m_streams)
-            if (stream.next < stream.group.size() && (!m_handedOver || stream.before(*m_handedOver)))
+            if (stream.hasCurrent() && (!m_handedOver || stream.before(*m_handedOver)))
                 m_handedOver = &stream;
         if (!m_handedOver) {
             complete();
@@ -173,52 +173,47 @@ private:
         Statement statement;
         const Account* account = nullptr;
         TextTable ids{};
-        std::vector<InvestmentTransaction> group{};
+        // The current group from `next` to `end`, then at most the first row of the next group.
+        std::vector<InvestmentTransaction> rows{};
         std::size_t next = 0;
+        std::size_t end = 0;
         PortfolioEngine::ReplayKey key{};
-        std::optional<InvestmentTransaction> ahead{}; // the first row of the next group
-        bool done = false;                            // stepped past the last row
+        bool done = false; // stepped past the last row
         MoneyAmount cash{};
 
-        // The next row, if any; never steps a finished statement again, which would rerun it.
-        std::optional<InvestmentTransaction> read() {
-            if (done || !statement.step()) {
-                done = true;
-                return std::nullopt;
-            }
-            return readTransaction(statement, ids);
-        }
-
-        [[nodiscard]] const InvestmentTransaction& current() const { return group[next]; }
+        [[nodiscard]] bool hasCurrent() const { return next < end; }
+        [[nodiscard]] const InvestmentTransaction& current() const { return rows[next]; }
         [[nodiscard]] bool before(const Stream& other) const {
             if (key != other.key)
                 return key < other.key;
             return current().id < other.current().id;
         }
+        // Appends the next row, if any; never steps a finished statement again, which would rerun it.
+        bool read() {
+            if (done || !statement.step()) {
+                done = true;
+                return false;
+            }
+            rows.push_back(readTransaction(statement, ids));
+            return true;
+        }
     };
 
     static void advance(Stream& stream) {
-        if (++stream.next < stream.group.size())
+        if (++stream.next < stream.end)
             return;
-        stream.group.clear();
-        stream.next = 0;
-        if (!stream.ahead)
-            stream.ahead = stream.read();
-        if (!stream.ahead)
+        stream.rows.erase(stream.rows.begin(), stream.rows.begin() + static_cast<std::ptrdiff_t>(stream.end));
+        stream.next = stream.end = 0;
+        if (stream.rows.empty() && !stream.read())
             return;
-        stream.key = PortfolioEngine::replayKey(*stream.ahead);
-        stream.group.push_back(*std::move(stream.ahead));
-        stream.ahead.reset();
-        while (std::optional<InvestmentTransaction> t = stream.read()) {
-            if (PortfolioEngine::replayKey(*t) != stream.key) {
-                stream.ahead = std::move(t);
-                break;
-            }
-            stream.group.push_back(*std::move(t));
-        }
-        if (stream.group.size() > 1)
+        stream.key = PortfolioEngine::replayKey(stream.rows.front());
+        bool aheadRead = false;
+        while (!aheadRead && stream.read())
+            aheadRead = PortfolioEngine::replayKey(stream.rows.back()) != stream.key;
+        stream.end = stream.rows.size() - (aheadRead ? 1 : 0);
+        if (stream.end > 1)
             std::stable_sort(
-                stream.group.begin(), stream.group.end(),
+                stream.rows.begin(), stream.rows.begin() + static_cast<std::ptrdiff_t>(stream.end),
                 [](const InvestmentTransaction& a, const InvestmentTransaction& b) { return a.id < b.id; });
     }
 
