@@ -314,12 +314,18 @@ Decimal Decimal::divided(const Decimal& divisor, int places, RoundingMode mode) 
 
     Wide quotient;
     U128 rest = 0;
-    for (int bit = 255; bit >= 0; --bit) {
-        const bool carry = (rest >> 127) != 0;
-        rest = (rest << 1) | (numerator.bit(bit) ? 1U : 0U);
-        if (carry || rest >= *d) {
-            rest -= *d; // modulo 2^128, correct because the true value is below 2 x d
-            quotient.setBit(bit);
+    if (const auto n = numerator.narrow()) {
+        // The usual case, a scaled dividend within 128 bits: one native division.
+        quotient = Wide::from(*n / *d);
+        rest = *n % *d;
+    } else {
+        for (int bit = 255; bit >= 0; --bit) {
+            const bool carry = (rest >> 127) != 0;
+            rest = (rest << 1) | (numerator.bit(bit) ? 1U : 0U);
+            if (carry || rest >= *d) {
+                rest -= *d; // modulo 2^128, correct because the true value is below 2 x d
+                quotient.setBit(bit);
+            }
         }
     }
     if (roundsAway(rest <=> *d - rest, quotient.limb[0] & 1U, mode) && !quotient.increment())

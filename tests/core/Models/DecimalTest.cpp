@@ -177,6 +177,13 @@ TEST(Decimal, MultipliedAndDividedRoundTheExactResultOnce) {
         {"1", "3", 38, RoundingMode::halfEven, "0.33333333333333333333333333333333333333"},
         {"0.00000000000000000000000000000000000001", "100000000000000000000000000000000000000", 2,
          RoundingMode::halfAwayFromZero, "0.00"},
+        // Scaled dividends beyond 128 bits, divided the long way.
+        {"99999999999999999999", "100000000000000000000", 37, RoundingMode::halfEven,
+         "0.9999999999999999999900000000000000000"},
+        {"100000000000000000000", "300000000000000000001", 38, RoundingMode::halfEven,
+         "0.33333333333333333333222222222222222222"},
+        {"-7", "300000000000000000000000000000000000", 38, RoundingMode::halfEven,
+         "-0.00000000000000000000000000000000002333"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dividend) + " / " + c.divisor);
