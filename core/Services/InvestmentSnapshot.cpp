@@ -62,11 +62,19 @@ std::optional<LocalDate> cutoffFor(const LocalDate& asOf) {
 
 constexpr const char* kTransactionUnreadable = "A stored investment transaction could not be read.";
 
-// The account, security and plan ids repeat down the rows, so they come from the shared table.
-InvestmentTransaction readTransaction(const Statement& statement, TextTable& ids) {
+// The account, security and plan ids repeat down the rows, so they come from shared tables. The
+// account's id, the same row after row, has one of its own, where the table's check of the text
+// it gave last finds it without a lookup.
+struct RowIds {
+    TextTable accounts;
+    TextTable others;
+};
+
+InvestmentTransaction readTransaction(const Statement& statement, RowIds& rowIds) {
     const ColumnReader in(statement, kTransactionUnreadable);
+    TextTable& ids = rowIds.others;
     return InvestmentTransaction{.id = in.text(0),
-                                 .accountId = in.text(1, ids),
+                                 .accountId = in.text(1, rowIds.accounts),
                                  .securityId = in.optionalText(2, ids),
                                  .date = in.date(3),
                                  .action = in.enumeration(4, &parseInvestmentAction),
@@ -103,7 +111,7 @@ void appendTransactions(Connection& connection, const QString& accountId, const 
         statement.bindAll({accountId, through->isoString()});
     else
         statement.bindAll({accountId});
-    TextTable ids;
+    RowIds ids;
     while (statement.step())
         transactions.push_back(readTransaction(statement, ids));
 }
@@ -172,7 +180,7 @@ private:
     struct Stream {
         Statement statement;
         const Account* account = nullptr;
-        TextTable ids{};
+        RowIds ids{};
         // The current group from `next` to `end`, then at most the first row of the next group.
         std::vector<InvestmentTransaction> rows{};
         std::size_t next = 0;
@@ -247,7 +255,7 @@ private:
 } // namespace
 
 InvestmentTransaction InvestmentService::readTransactionRow(const Statement& statement) {
-    TextTable ids;
+    RowIds ids;
     return readTransaction(statement, ids);
 }
 
