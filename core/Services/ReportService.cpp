@@ -4,6 +4,7 @@
 #include "Models/CategoryDisplayItem.h"
 #include "Models/PortfolioHistoryPoint.h"
 #include "Models/PortfolioSnapshot.h"
+#include "Persistence/ColumnReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"
@@ -50,10 +51,14 @@ constexpr const char* kReportSet =
     " ORDER BY t.date ASC, t.created_at ASC, t.id ASC";
 // The same set for the reports that only sum it, when its range holds every stored date: a plain
 // pass over the table then costs less than walking the date index and looking up every row.
+// Its last column, the id, matches the split lines to their transactions.
 constexpr const char* kWholeReportSet =
     "SELECT t.rowid, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
-    "t.expense_report_id IS NOT NULL FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS_UNINDEXED;
-constexpr const char* kStoredDateSpan = "SELECT MIN(date) AS first, MAX(date) AS last FROM transactions";
+    "t.expense_report_id IS NOT NULL, t.id FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS_UNINDEXED;
+// Each bound on its own, so that both come from the ends of the date index (together they would
+// read every date).
+constexpr const char* kStoredDateSpan =
+    "SELECT (SELECT MIN(date) FROM transactions) AS first, (SELECT MAX(date) FROM transactions) AS last";
 // The split lines of the set's split transactions, joined rather than listed id by id; the reports
 // only sum them, so their order does not matter.
 constexpr const char* kReportSetLines =
@@ -62,6 +67,11 @@ constexpr const char* kReportSetLines =
     "AND " LEDRA_REPORT_SET_CONDITIONS;
 #undef LEDRA_REPORT_SET_CONDITIONS
 #undef LEDRA_REPORT_SET_CONDITIONS_UNINDEXED
+// Every split line, for the whole set: one pass over the lines, matched to the set's split
+// transactions by id in memory, costs less than looking up each line's transaction.
+constexpr const char* kEverySplitLine =
+    "SELECT transaction_id, category_id, amount, is_reimbursable, expense_report_id IS NOT NULL "
+    "FROM transaction_splits";
 constexpr const char* kReimbursementDeposits =
     "SELECT DISTINCT t.rowid FROM expense_report_reimbursements r JOIN transactions t ON t.id = r.transaction_id";
 // One account's ledger summed by day, in date order straight from the register index (grouping by
@@ -136,6 +146,33 @@ bool holdsEveryDate(Connection& connection, const std::pair<LocalDate, LocalDate
     return range.first.isoString() <= *first && *last <= range.second.isoString();
 }
 
+// A split line from columns 1 to 4 of a line statement.
+ReportLine readLine(const Statement& lines) {
+    return ReportLine{.categoryId = optionalColumnText(lines, 1),
+                      .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
+                      .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0};
+}
+
+// The set's split transactions by their stored id, to the row each is read from. SQL never finds a
+// text id equal to a blob, so the two are kept apart.
+struct SplitIds {
+    QHash<QByteArray, std::int64_t> texts;
+    QHash<QByteArray, std::int64_t> blobs;
+
+    void add(const Statement& statement, int column, std::int64_t row) {
+        if (const std::optional<QByteArrayView> id = statement.columnUtf8(column))
+            (statement.columnIsText(column) ? texts : blobs).insert(id->toByteArray(), row);
+    }
+    [[nodiscard]] std::optional<std::int64_t> find(const Statement& statement, int column) const {
+        const std::optional<QByteArrayView> id = statement.columnUtf8(column);
+        if (!id)
+            return std::nullopt;
+        const QHash<QByteArray, std::int64_t>& ids = statement.columnIsText(column) ? texts : blobs;
+        const auto found = ids.constFind(QByteArray::fromRawData(id->data(), id->size()));
+        return found == ids.constEnd() ? std::nullopt : std::optional(*found);
+    }
+};
+
 ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, LocalDate>& range,
                          const ReportFilter& filter, int fields) {
     const bool withLines = (fields & kLines) != 0;
@@ -144,6 +181,9 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
     const bool whole = (fields & kAnyOrder) != 0 && holdsEveryDate(connection, range);
     Statement statement = connection.prepare(whole ? kWholeReportSet : kReportSet);
     statement.bindAll(arguments);
+    // Category ids repeat down the set: each distinct one is decoded once.
+    TextTable categoryIds;
+    SplitIds splitIds;
     bool anySplit = false;
     while (statement.step()) {
         ReportEntry entry;
@@ -152,25 +192,35 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
             entry.date = LocalDate::fromIsoString(statement.columnText(1)).value_or(LocalDate());
         if (fields & kPayee)
             entry.payeeName = statement.columnText(2);
-        if (fields & kCategory)
-            entry.categoryId = optionalColumnText(statement, 3);
+        if (fields & kCategory) {
+            if (statement.columnIsText(3))
+                entry.categoryId = categoryIds.text(*statement.columnUtf8(3));
+            else
+                entry.categoryId = optionalColumnText(statement, 3);
+        }
         entry.amount = MoneyAmount::fromRaw(statement.columnInt64(4));
-        entry.isTransfer = statement.columnText(5) == u"transfer";
+        const std::optional<QByteArrayView> kind = statement.columnUtf8(5);
+        entry.isTransfer = kind && *kind == QByteArrayView("transfer");
         entry.isSplit = statement.columnInt64(6) != 0;
         entry.reimbursable = statement.columnInt64(7) != 0 || statement.columnInt64(8) != 0;
         anySplit = anySplit || entry.isSplit;
+        if (whole && withLines && entry.isSplit)
+            splitIds.add(statement, 9, entry.row);
         set.entries.push_back(std::move(entry));
     }
     if (!withLines || !anySplit)
         return set;
+    if (whole) {
+        Statement lines = connection.prepare(kEverySplitLine);
+        while (lines.step())
+            if (const std::optional<std::int64_t> row = splitIds.find(lines, 0))
+                set.lines[*row].push_back(readLine(lines));
+        return set;
+    }
     Statement lines = connection.prepare(kReportSetLines);
     lines.bindAll(arguments);
-    while (lines.step()) {
-        set.lines[lines.columnInt64(0)].push_back(
-            ReportLine{.categoryId = optionalColumnText(lines, 1),
-                       .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
-                       .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0});
-    }
+    while (lines.step())
+        set.lines[lines.columnInt64(0)].push_back(readLine(lines));
     return set;
 }
 

@@ -44,6 +44,8 @@ TEST(ColumnReaderTest, TextComesFromTextAndBlobColumnsAlikeWithItsUnicodeIntact)
                 EXPECT_EQ(s.columnUtf8(0)->size(), QByteArray("Café Zürich ☕").size());
                 EXPECT_EQ(s.columnUtf8(3), std::nullopt);
                 EXPECT_EQ(s.columnUtf8(4), std::nullopt);
+                for (const auto& [column, text] : {std::pair{0, true}, {1, false}, {2, true}, {3, false}, {4, false}})
+                    EXPECT_EQ(s.columnIsText(column), text) << column;
             });
 }
 
