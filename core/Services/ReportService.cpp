@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 
 namespace ledra {
 
@@ -82,36 +83,88 @@ constexpr const char* kLedgerByDay =
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
 
+// A category as the report set names it: the place of its id in ReportSet::categoryIds.
+using CategoryPlace = std::int32_t;
+// No category: uncategorised.
+constexpr CategoryPlace kNoCategory = -1;
+
 struct ReportLine {
-    std::optional<QString> categoryId;
+    CategoryPlace category = kNoCategory;
     MoneyAmount amount;
     bool reimbursable = false;
 };
 
 struct ReportEntry {
-    // The row's own number, which keys its split lines (cheaper than the id text).
+    // The row's own number, which keys its split lines in the joined read (cheaper than the id text).
     std::int64_t row = 0;
     LocalDate date;
     QString payeeName;
-    std::optional<QString> categoryId;
+    CategoryPlace category = kNoCategory;
     MoneyAmount amount;
     bool isTransfer = false;
     bool isSplit = false;
     bool reimbursable = false;
+    // Where its split lines lie in ReportSet::lines.
+    std::uint32_t firstLine = 0;
+    std::uint32_t lineCount = 0;
 };
 
 struct ReportSet {
     std::vector<ReportEntry> entries;
-    QHash<std::int64_t, std::vector<ReportLine>> lines;
+    // Every split line read, each transaction's together in the order read.
+    std::vector<ReportLine> lines;
+    // The distinct category ids the entries and lines name, each once.
+    std::vector<QString> categoryIds;
 
     // The lines that take a split transaction's place; none for an ordinary one (or a split
     // transaction whose lines are missing).
-    [[nodiscard]] const std::vector<ReportLine>* linesOf(const ReportEntry& entry) const {
+    [[nodiscard]] std::span<const ReportLine> linesOf(const ReportEntry& entry) const {
         if (!entry.isSplit)
-            return nullptr;
-        const auto found = lines.constFind(entry.row);
-        return found == lines.constEnd() || found->empty() ? nullptr : &*found;
+            return {};
+        return std::span(lines).subspan(entry.firstLine, entry.lineCount);
     }
+    [[nodiscard]] const QString* categoryIdOf(CategoryPlace category) const {
+        return category == kNoCategory ? nullptr : &categoryIds[static_cast<std::size_t>(category)];
+    }
+};
+
+// Gives each category id read its place in a set's list. The stored bytes are looked up first, so an
+// id repeated down the set is decoded and hashed as text only once; ids read as the same text share
+// a place, as they would as text keys.
+class CategoryPlaces {
+public:
+    explicit CategoryPlaces(std::vector<QString>& ids) : m_ids(ids) {}
+
+    [[nodiscard]] CategoryPlace read(const Statement& statement, int column) {
+        if (statement.columnIsNull(column))
+            return kNoCategory;
+        if (!statement.columnIsText(column))
+            return placeOf(statement.columnText(column));
+        const QByteArrayView bytes = *statement.columnUtf8(column);
+        if (m_last && bytes == QByteArrayView(m_last->first))
+            return m_last->second;
+        auto found = m_byBytes.find(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (found == m_byBytes.end())
+            found = m_byBytes.insert(bytes.toByteArray(), placeOf(QString::fromUtf8(bytes.data(), bytes.size())));
+        m_last = std::pair{found.key(), found.value()};
+        return found.value();
+    }
+
+private:
+    CategoryPlace placeOf(const QString& id) {
+        const auto found = m_byText.constFind(id);
+        if (found != m_byText.constEnd())
+            return *found;
+        const auto place = static_cast<CategoryPlace>(m_ids.size());
+        m_ids.push_back(id);
+        m_byText.insert(id, place);
+        return place;
+    }
+
+    std::vector<QString>& m_ids;
+    QHash<QString, CategoryPlace> m_byText;
+    QHash<QByteArray, CategoryPlace> m_byBytes;
+    std::optional<std::pair<QByteArray, CategoryPlace>> m_last;
 };
 
 std::vector<SqlValue> setArguments(const LocalDate& start, const LocalDate& end, const ReportFilter& filter) {
@@ -122,12 +175,6 @@ std::vector<SqlValue> setArguments(const LocalDate& start, const LocalDate& end,
         accounts = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
     }
     return {start.toSqlValue(), end.toSqlValue(), SqlValue(std::int64_t{filter.onlyReconciled ? 1 : 0}), accounts};
-}
-
-std::optional<QString> optionalColumnText(const Statement& statement, int column) {
-    if (statement.columnIsNull(column))
-        return std::nullopt;
-    return statement.columnText(column);
 }
 
 // What a report reads of each entry beyond its amount, kind and flags.
@@ -147,27 +194,45 @@ bool holdsEveryDate(Connection& connection, const std::pair<LocalDate, LocalDate
 }
 
 // A split line from columns 1 to 4 of a line statement.
-ReportLine readLine(const Statement& lines) {
-    return ReportLine{.categoryId = optionalColumnText(lines, 1),
+ReportLine readLine(const Statement& lines, CategoryPlaces& categories) {
+    return ReportLine{.category = categories.read(lines, 1),
                       .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
                       .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0};
 }
 
-// The set's split transactions by their stored id, to the row each is read from. SQL never finds a
-// text id equal to a blob, so the two are kept apart.
-struct SplitIds {
-    QHash<QByteArray, std::int64_t> texts;
-    QHash<QByteArray, std::int64_t> blobs;
-
-    void add(const Statement& statement, int column, std::int64_t row) {
-        if (const std::optional<QByteArrayView> id = statement.columnUtf8(column))
-            (statement.columnIsText(column) ? texts : blobs).insert(id->toByteArray(), row);
+// Lays the lines read, each with the entry it belongs to, out in the set: each entry's together, in
+// the order read.
+void placeLines(ReportSet& set, const std::vector<std::pair<std::uint32_t, ReportLine>>& read) {
+    for (const auto& [entry, line] : read)
+        ++set.entries[entry].lineCount;
+    std::uint32_t next = 0;
+    for (ReportEntry& entry : set.entries) {
+        entry.firstLine = next;
+        next += entry.lineCount;
+        entry.lineCount = 0;
     }
-    [[nodiscard]] std::optional<std::int64_t> find(const Statement& statement, int column) const {
+    set.lines.resize(read.size());
+    for (const auto& [at, line] : read) {
+        ReportEntry& entry = set.entries[at];
+        set.lines[entry.firstLine + entry.lineCount++] = line;
+    }
+}
+
+// The set's split transactions by their stored id, to the entry each is read into. SQL never finds
+// a text id equal to a blob, so the two are kept apart.
+struct SplitIds {
+    QHash<QByteArray, std::uint32_t> texts;
+    QHash<QByteArray, std::uint32_t> blobs;
+
+    void add(const Statement& statement, int column, std::uint32_t entry) {
+        if (const std::optional<QByteArrayView> id = statement.columnUtf8(column))
+            (statement.columnIsText(column) ? texts : blobs).insert(id->toByteArray(), entry);
+    }
+    [[nodiscard]] std::optional<std::uint32_t> find(const Statement& statement, int column) const {
         const std::optional<QByteArrayView> id = statement.columnUtf8(column);
         if (!id)
             return std::nullopt;
-        const QHash<QByteArray, std::int64_t>& ids = statement.columnIsText(column) ? texts : blobs;
+        const QHash<QByteArray, std::uint32_t>& ids = statement.columnIsText(column) ? texts : blobs;
         const auto found = ids.constFind(QByteArray::fromRawData(id->data(), id->size()));
         return found == ids.constEnd() ? std::nullopt : std::optional(*found);
     }
@@ -181,9 +246,10 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
     const bool whole = (fields & kAnyOrder) != 0 && holdsEveryDate(connection, range);
     Statement statement = connection.prepare(whole ? kWholeReportSet : kReportSet);
     statement.bindAll(arguments);
-    // Category ids repeat down the set: each distinct one is decoded once.
-    TextTable categoryIds;
+    CategoryPlaces categories(set.categoryIds);
+    // The split entries, by stored id for the whole set's lines and by row for the joined ones.
     SplitIds splitIds;
+    QHash<std::int64_t, std::uint32_t> splitRows;
     bool anySplit = false;
     while (statement.step()) {
         ReportEntry entry;
@@ -192,46 +258,50 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
             entry.date = LocalDate::fromIsoString(statement.columnText(1)).value_or(LocalDate());
         if (fields & kPayee)
             entry.payeeName = statement.columnText(2);
-        if (fields & kCategory) {
-            if (statement.columnIsText(3))
-                entry.categoryId = categoryIds.text(*statement.columnUtf8(3));
-            else
-                entry.categoryId = optionalColumnText(statement, 3);
-        }
+        if (fields & kCategory)
+            entry.category = categories.read(statement, 3);
         entry.amount = MoneyAmount::fromRaw(statement.columnInt64(4));
         const std::optional<QByteArrayView> kind = statement.columnUtf8(5);
         entry.isTransfer = kind && *kind == QByteArrayView("transfer");
         entry.isSplit = statement.columnInt64(6) != 0;
         entry.reimbursable = statement.columnInt64(7) != 0 || statement.columnInt64(8) != 0;
         anySplit = anySplit || entry.isSplit;
-        if (whole && withLines && entry.isSplit)
-            splitIds.add(statement, 9, entry.row);
+        if (withLines && entry.isSplit) {
+            const auto at = static_cast<std::uint32_t>(set.entries.size());
+            if (whole)
+                splitIds.add(statement, 9, at);
+            else
+                splitRows.insert(entry.row, at);
+        }
         set.entries.push_back(std::move(entry));
     }
     if (!withLines || !anySplit)
         return set;
+    std::vector<std::pair<std::uint32_t, ReportLine>> read;
     if (whole) {
         Statement lines = connection.prepare(kEverySplitLine);
         while (lines.step())
-            if (const std::optional<std::int64_t> row = splitIds.find(lines, 0))
-                set.lines[*row].push_back(readLine(lines));
-        return set;
+            if (const std::optional<std::uint32_t> at = splitIds.find(lines, 0))
+                read.emplace_back(*at, readLine(lines, categories));
+    } else {
+        Statement lines = connection.prepare(kReportSetLines);
+        lines.bindAll(arguments);
+        while (lines.step())
+            if (const auto at = splitRows.constFind(lines.columnInt64(0)); at != splitRows.constEnd())
+                read.emplace_back(*at, readLine(lines, categories));
     }
-    Statement lines = connection.prepare(kReportSetLines);
-    lines.bindAll(arguments);
-    while (lines.step())
-        set.lines[lines.columnInt64(0)].push_back(readLine(lines));
+    placeLines(set, read);
     return set;
 }
 
 // What a negative transaction counts for when reimbursable entries are left out: the spending of
 // its non-reimbursable lines, netted (a positive line lowers it), never below zero and never
 // above the transaction's own spending. Zero when nothing is left.
-MoneyAmount spendingWithoutReimbursable(const ReportEntry& entry, const std::vector<ReportLine>* lines) {
-    if (!lines)
+MoneyAmount spendingWithoutReimbursable(const ReportEntry& entry, std::span<const ReportLine> lines) {
+    if (lines.empty())
         return entry.reimbursable ? MoneyAmount::zero() : entry.amount.magnitude();
     MoneyAmount net;
-    for (const ReportLine& line : *lines)
+    for (const ReportLine& line : lines)
         if (!line.reimbursable)
             net += line.amount;
     if (!net.isNegative())
@@ -291,37 +361,40 @@ std::vector<CategorySpendingRow> ReportService::spendingByCategory(const ReportF
             categories.insert(item.category.id, std::move(item));
         const ReportSet set = fetchReportSet(connection, range, filter, kCategory | kLines | kAnyOrder);
 
-        static const QString kUncategorizedKey = QStringLiteral("__uncat__");
-        QHash<QString, Group> groups;
-        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
-            Group& group = groups[categoryId.value_or(kUncategorizedKey)];
+        // One group per category place, the last for uncategorised spending.
+        std::vector<Group> groups(set.categoryIds.size() + 1);
+        const auto add = [&](CategoryPlace category, MoneyAmount amount) {
+            Group& group = category == kNoCategory ? groups.back() : groups[static_cast<std::size_t>(category)];
             group.amount += amount.magnitude();
             ++group.count;
         };
         for (const ReportEntry& entry : set.entries) {
             if (entry.isTransfer)
                 continue;
-            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
-                for (const ReportLine& line : *lines)
+            if (const std::span<const ReportLine> lines = set.linesOf(entry); !lines.empty()) {
+                for (const ReportLine& line : lines)
                     if (line.amount.isNegative() && !(filter.excludeReimbursable && line.reimbursable))
-                        add(line.categoryId, line.amount);
+                        add(line.category, line.amount);
             } else if (entry.amount.isNegative() && !(filter.excludeReimbursable && entry.reimbursable)) {
-                add(entry.categoryId, entry.amount);
+                add(entry.category, entry.amount);
             }
         }
 
         MoneyAmount total;
-        for (const Group& group : std::as_const(groups))
+        for (const Group& group : groups)
             total += group.amount;
         std::vector<CategorySpendingRow> rows;
-        rows.reserve(static_cast<std::size_t>(groups.size()));
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        for (std::size_t place = 0; place < groups.size(); ++place) {
+            const Group& group = groups[place];
+            if (group.count == 0)
+                continue;
             CategorySpendingRow row{
-                .amount = it->amount, .percentage = percentOf(it->amount, total), .transactionCount = it->count};
-            const auto category = categories.constFind(it.key());
-            if (it.key() != kUncategorizedKey)
-                row.categoryId = it.key();
-            if (it.key() == kUncategorizedKey || category == categories.constEnd()) {
+                .amount = group.amount, .percentage = percentOf(group.amount, total), .transactionCount = group.count};
+            const bool uncategorized = place == set.categoryIds.size();
+            const auto category = uncategorized ? categories.constEnd() : categories.constFind(set.categoryIds[place]);
+            if (!uncategorized)
+                row.categoryId = set.categoryIds[place];
+            if (category == categories.constEnd()) {
                 row.categoryName = row.parentName = kUncategorized;
             } else if (category->parentName) {
                 row.categoryName = *category->parentName + QStringLiteral(" : ") + category->category.name;
@@ -410,8 +483,8 @@ std::vector<MonthlyCashFlowRow> ReportService::incomeVsSpending(const ReportFilt
                 income = entry.amount;
             } else if (entry.amount.isNegative()) {
                 if (filter.excludeReimbursable) {
-                    const std::vector<ReportLine>* lines = set.linesOf(entry);
-                    if (!lines && entry.reimbursable)
+                    const std::span<const ReportLine> lines = set.linesOf(entry);
+                    if (lines.empty() && entry.reimbursable)
                         continue;
                     expenses = spendingWithoutReimbursable(entry, lines);
                 } else {
@@ -558,7 +631,8 @@ void addLedgerTaxLines(Connection& connection, const ReportFilter& filter, TaxRe
     const ReportSet set = fetchReportSet(connection, {summary.startDate, summary.endDate}, filter, kCategory | kLines);
     QHash<QString, Group> income;
     QHash<QString, Group> deductions;
-    const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
+    const auto add = [&](CategoryPlace place, MoneyAmount amount) {
+        const QString* categoryId = set.categoryIdOf(place);
         if (!categoryId)
             return;
         const auto category = categories.constFind(*categoryId);
@@ -579,11 +653,11 @@ void addLedgerTaxLines(Connection& connection, const ReportFilter& filter, TaxRe
     for (const ReportEntry& entry : set.entries) {
         if (entry.isTransfer)
             continue;
-        if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
-            for (const ReportLine& line : *lines)
-                add(line.categoryId, line.amount);
+        if (const std::span<const ReportLine> lines = set.linesOf(entry); !lines.empty()) {
+            for (const ReportLine& line : lines)
+                add(line.category, line.amount);
         } else {
-            add(entry.categoryId, entry.amount);
+            add(entry.category, entry.amount);
         }
     }
     const auto rowsOf = [](const QHash<QString, Group>& groups, CategoryKind kind) {
@@ -702,22 +776,41 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
         const std::pair<LocalDate, LocalDate> everything{LocalDate(0, 1, 1), LocalDate(9999, 12, 31)};
         const ReportSet set = fetchReportSet(connection, everything, filter, kCategory | kDate | kLines | kAnyOrder);
 
-        QHash<QString, std::map<std::int64_t, MoneyAmount>> byName;
+        // Each category place's top-level name, found once; places of one name share its amounts.
+        std::vector<QString> slotNames;
+        QHash<QString, std::size_t> slotOfName;
+        const auto slotOf = [&](const QString& name) {
+            const auto found = slotOfName.constFind(name);
+            if (found != slotOfName.constEnd())
+                return *found;
+            slotNames.push_back(name);
+            return *slotOfName.insert(name, slotNames.size() - 1);
+        };
+        std::vector<std::size_t> slots;
+        slots.reserve(set.categoryIds.size() + 1);
+        for (const QString& id : set.categoryIds)
+            slots.push_back(slotOf(names.value(id, kUncategorized)));
+        slots.push_back(slotOf(kUncategorized));
+        std::vector<std::map<std::int64_t, MoneyAmount>> byName(slotNames.size());
+        std::vector<bool> spent(slotNames.size());
+
         std::set<std::int64_t> years;
-        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount, std::int64_t year) {
-            const auto name = categoryId ? names.constFind(*categoryId) : names.constEnd();
-            byName[name == names.constEnd() ? kUncategorized : *name][year] += amount.magnitude();
+        const auto add = [&](CategoryPlace category, MoneyAmount amount, std::int64_t year) {
+            const std::size_t slot =
+                slots[category == kNoCategory ? slots.size() - 1 : static_cast<std::size_t>(category)];
+            byName[slot][year] += amount.magnitude();
+            spent[slot] = true;
             years.insert(year);
         };
         for (const ReportEntry& entry : set.entries) {
             if (entry.isTransfer)
                 continue;
-            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
-                for (const ReportLine& line : *lines)
+            if (const std::span<const ReportLine> lines = set.linesOf(entry); !lines.empty()) {
+                for (const ReportLine& line : lines)
                     if (line.amount.isNegative() && !(filter.excludeReimbursable && line.reimbursable))
-                        add(line.categoryId, line.amount, entry.date.year);
+                        add(line.category, line.amount, entry.date.year);
             } else if (entry.amount.isNegative() && !(filter.excludeReimbursable && entry.reimbursable)) {
-                add(entry.categoryId, entry.amount, entry.date.year);
+                add(entry.category, entry.amount, entry.date.year);
             }
         }
 
@@ -734,8 +827,10 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
                 return std::nullopt;
             return percentOf(delta, previous);
         };
-        for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
-            CategoryInflationRow row{.categoryName = it.key(), .amountsByYear = it.value()};
+        for (std::size_t slot = 0; slot < slotNames.size(); ++slot) {
+            if (!spent[slot])
+                continue;
+            CategoryInflationRow row{.categoryName = slotNames[slot], .amountsByYear = std::move(byName[slot])};
             for (const auto& [year, amount] : row.amountsByYear) {
                 summary.totalByYear[year] += amount;
                 row.totalAcrossYears += amount;

@@ -182,9 +182,12 @@ TEST_F(ReportServiceTest, CategoryReportsAreTheSameReadInOnePassOrThroughTheDate
     craftUnchecked("INSERT INTO transaction_splits (id, transaction_id, category_id, amount) "
                    "VALUES ('stray', CAST(?1 AS BLOB), ?2, ?3)",
                    {market, m_food, SqlValue(usd(-7000).rawValue())});
-    // A category id or a kind stored as a blob reads as its text.
+    // A category id or a kind stored as a blob reads as its text; two ids of broken UTF-8 that read
+    // as the same text are one category.
     craftUnchecked("UPDATE transactions SET category_id = CAST(category_id AS BLOB) WHERE payee_name = 'Cafe'");
     craft("UPDATE transactions SET kind = CAST(kind AS BLOB) WHERE kind = 'transfer'");
+    craftUnchecked("UPDATE transactions SET category_id = CAST(X'FF' AS TEXT) WHERE payee_name = 'WHOLE FOODS'");
+    craftUnchecked("UPDATE transactions SET category_id = CAST(X'FE' AS TEXT) WHERE payee_name = 'Airline'");
 
     const std::vector<ReportFilter> filters{
         {.preset = ReportDatePreset::allTime},
@@ -204,10 +207,12 @@ TEST_F(ReportServiceTest, CategoryReportsAreTheSameReadInOnePassOrThroughTheDate
         return reports;
     };
     const std::vector<Reports> onePass = run();
-    expectCategories(onePass[0].spending, {{"Uncategorized", "Uncategorized", 570, 3},
-                                           {"Food", "Food", 260, 4},
+    expectCategories(onePass[0].spending, {{"Uncategorized", "Uncategorized", 530, 2},
+                                           {"Food", "Food", 230, 3},
                                            {"Food : Groceries", "Food", 100, 2},
-                                           {"Charity", "Charity", 80, 1}});
+                                           {"Charity", "Charity", 80, 1},
+                                           {"Uncategorized", "Uncategorized", 70, 2}});
+    EXPECT_EQ(onePass[0].spending[0].id(), QString(QChar::ReplacementCharacter));
     EXPECT_EQ(onePass[0].inflation.totalByYear.at(2024), usd(1010));
     EXPECT_EQ(onePass[3].spending.size(), 2U); // the market's two lines
     EXPECT_TRUE(onePass[4].spending.empty());
