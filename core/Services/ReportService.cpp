@@ -4,7 +4,6 @@
 #include "Models/CategoryDisplayItem.h"
 #include "Models/PortfolioHistoryPoint.h"
 #include "Models/PortfolioSnapshot.h"
-#include "Persistence/ColumnReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/AccountService.h"

@@ -188,6 +188,9 @@ TEST_F(ReportServiceTest, CategoryReportsAreTheSameReadInOnePassOrThroughTheDate
     craft("UPDATE transactions SET kind = CAST(kind AS BLOB) WHERE kind = 'transfer'");
     craftUnchecked("UPDATE transactions SET category_id = CAST(X'FF' AS TEXT) WHERE payee_name = 'WHOLE FOODS'");
     craftUnchecked("UPDATE transactions SET category_id = CAST(X'FE' AS TEXT) WHERE payee_name = 'Airline'");
+    // Whatever an unknown id reads, it stays apart from the uncategorised lines.
+    craftUnchecked("UPDATE transactions SET category_id = '__uncat__' WHERE amount = ?1",
+                   {SqlValue(usd(-50).rawValue())});
 
     const std::vector<ReportFilter> filters{
         {.preset = ReportDatePreset::allTime},
@@ -211,8 +214,12 @@ TEST_F(ReportServiceTest, CategoryReportsAreTheSameReadInOnePassOrThroughTheDate
                                            {"Food", "Food", 230, 3},
                                            {"Food : Groceries", "Food", 100, 2},
                                            {"Charity", "Charity", 80, 1},
-                                           {"Uncategorized", "Uncategorized", 70, 2}});
+                                           {"Uncategorized", "Uncategorized", 50, 1},
+                                           {"Uncategorized", "Uncategorized", 20, 1}});
+    ASSERT_EQ(onePass[0].spending.size(), 6U);
     EXPECT_EQ(onePass[0].spending[0].id(), QString(QChar::ReplacementCharacter));
+    EXPECT_EQ(onePass[0].spending[4].categoryId, "__uncat__");
+    EXPECT_EQ(onePass[0].spending[5].categoryId, std::nullopt);
     EXPECT_EQ(onePass[0].inflation.totalByYear.at(2024), usd(1010));
     EXPECT_EQ(onePass[3].spending.size(), 2U); // the market's two lines
     EXPECT_TRUE(onePass[4].spending.empty());
