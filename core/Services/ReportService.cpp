@@ -82,13 +82,14 @@ constexpr const char* kLedgerByDay =
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
 
-// A category as the report set names it: the place of its id in ReportSet::categoryIds.
-using CategoryPlace = std::int32_t;
-// No category: uncategorised.
-constexpr CategoryPlace kNoCategory = -1;
+// A text the report set reads, a category id or a payee name, as the place of that text in the
+// set's list of them.
+using TextPlace = std::int32_t;
+// No text: a NULL (for a category, uncategorised).
+constexpr TextPlace kNoText = -1;
 
 struct ReportLine {
-    CategoryPlace category = kNoCategory;
+    TextPlace category = kNoText;
     MoneyAmount amount;
     bool reimbursable = false;
 };
@@ -97,8 +98,8 @@ struct ReportEntry {
     // The row's own number, which keys its split lines in the joined read (cheaper than the id text).
     std::int64_t row = 0;
     LocalDate date;
-    QString payeeName;
-    CategoryPlace category = kNoCategory;
+    TextPlace payee = kNoText;
+    TextPlace category = kNoText;
     MoneyAmount amount;
     bool isTransfer = false;
     bool isSplit = false;
@@ -114,6 +115,8 @@ struct ReportSet {
     std::vector<ReportLine> lines;
     // The distinct category ids the entries and lines name, each once.
     std::vector<QString> categoryIds;
+    // The distinct payee names of the entries, each once.
+    std::vector<QString> payeeNames;
 
     // The lines that take a split transaction's place; none for an ordinary one (or a split
     // transaction whose lines are missing).
@@ -122,21 +125,21 @@ struct ReportSet {
             return {};
         return std::span(lines).subspan(entry.firstLine, entry.lineCount);
     }
-    [[nodiscard]] const QString* categoryIdOf(CategoryPlace category) const {
-        return category == kNoCategory ? nullptr : &categoryIds[static_cast<std::size_t>(category)];
+    [[nodiscard]] const QString* categoryIdOf(TextPlace category) const {
+        return category == kNoText ? nullptr : &categoryIds[static_cast<std::size_t>(category)];
     }
 };
 
-// Gives each category id read its place in a set's list. The stored bytes are looked up first, so an
-// id repeated down the set is decoded and hashed as text only once; ids read as the same text share
+// Gives each text read its place in a set's list. The stored bytes are looked up first, so a text
+// repeated down the set is decoded and hashed as text only once; bytes read as the same text share
 // a place, as they would as text keys.
-class CategoryPlaces {
+class TextPlaces {
 public:
-    explicit CategoryPlaces(std::vector<QString>& ids) : m_ids(ids) {}
+    explicit TextPlaces(std::vector<QString>& texts) : m_ids(texts) {}
 
-    [[nodiscard]] CategoryPlace read(const Statement& statement, int column) {
+    [[nodiscard]] TextPlace read(const Statement& statement, int column) {
         if (statement.columnIsNull(column))
-            return kNoCategory;
+            return kNoText;
         if (!statement.columnIsText(column))
             return placeOf(statement.columnText(column));
         const QByteArrayView bytes = *statement.columnUtf8(column);
@@ -149,21 +152,21 @@ public:
         return found.value();
     }
 
-private:
-    CategoryPlace placeOf(const QString& id) {
+    TextPlace placeOf(const QString& id) {
         const auto found = m_byText.constFind(id);
         if (found != m_byText.constEnd())
             return *found;
-        const auto place = static_cast<CategoryPlace>(m_ids.size());
+        const auto place = static_cast<TextPlace>(m_ids.size());
         m_ids.push_back(id);
         m_byText.insert(id, place);
         return place;
     }
 
+private:
     std::vector<QString>& m_ids;
-    QHash<QString, CategoryPlace> m_byText;
-    QHash<QByteArray, CategoryPlace> m_byBytes;
-    std::optional<std::pair<QByteArray, CategoryPlace>> m_last;
+    QHash<QString, TextPlace> m_byText;
+    QHash<QByteArray, TextPlace> m_byBytes;
+    std::optional<std::pair<QByteArray, TextPlace>> m_last;
 };
 
 std::vector<SqlValue> setArguments(const LocalDate& start, const LocalDate& end, const ReportFilter& filter) {
@@ -193,7 +196,7 @@ bool holdsEveryDate(Connection& connection, const std::pair<LocalDate, LocalDate
 }
 
 // A split line from columns 1 to 4 of a line statement.
-ReportLine readLine(const Statement& lines, CategoryPlaces& categories) {
+ReportLine readLine(const Statement& lines, TextPlaces& categories) {
     return ReportLine{.category = categories.read(lines, 1),
                       .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
                       .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0};
@@ -245,7 +248,8 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
     const bool whole = (fields & kAnyOrder) != 0 && holdsEveryDate(connection, range);
     Statement statement = connection.prepare(whole ? kWholeReportSet : kReportSet);
     statement.bindAll(arguments);
-    CategoryPlaces categories(set.categoryIds);
+    TextPlaces categories(set.categoryIds);
+    TextPlaces payees(set.payeeNames);
     // The split entries, by stored id for the whole set's lines and by row for the joined ones.
     SplitIds splitIds;
     QHash<std::int64_t, std::uint32_t> splitRows;
@@ -256,7 +260,7 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
         if (fields & kDate)
             entry.date = LocalDate::fromIsoString(statement.columnText(1)).value_or(LocalDate());
         if (fields & kPayee)
-            entry.payeeName = statement.columnText(2);
+            entry.payee = statement.columnIsNull(2) ? payees.placeOf(QString()) : payees.read(statement, 2);
         if (fields & kCategory)
             entry.category = categories.read(statement, 3);
         entry.amount = MoneyAmount::fromRaw(statement.columnInt64(4));
@@ -362,8 +366,8 @@ std::vector<CategorySpendingRow> ReportService::spendingByCategory(const ReportF
 
         // One group per category place, the last for uncategorised spending.
         std::vector<Group> groups(set.categoryIds.size() + 1);
-        const auto add = [&](CategoryPlace category, MoneyAmount amount) {
-            Group& group = category == kNoCategory ? groups.back() : groups[static_cast<std::size_t>(category)];
+        const auto add = [&](TextPlace category, MoneyAmount amount) {
+            Group& group = category == kNoText ? groups.back() : groups[static_cast<std::size_t>(category)];
             group.amount += amount.magnitude();
             ++group.count;
         };
@@ -420,7 +424,31 @@ std::vector<PayeeSpendingRow> ReportService::spendingByPayee(const ReportFilter&
         const ReportSet set =
             fetchReportSet(connection, range, filter, kPayee | (filter.excludeReimbursable ? kLines : 0));
         static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
-        QHash<QString, Group> groups;
+        // Names that read alike, whatever their case and spacing, are one payee, shown as first read.
+        std::vector<Group> groups;
+        QHash<QString, std::size_t> groupOfKey;
+        // Each distinct name's group, found the first time it counts.
+        std::vector<std::optional<std::size_t>> groupOfName(set.payeeNames.size());
+        const auto groupOf = [&](TextPlace payee) -> Group& {
+            std::optional<std::size_t>& known = groupOfName[static_cast<std::size_t>(payee)];
+            if (!known) {
+                QString name = set.payeeNames[static_cast<std::size_t>(payee)].trimmed();
+                if (name.isEmpty())
+                    name = QStringLiteral("Unknown Payee");
+                QString key = name;
+                key.replace(kSpaces, QStringLiteral(" "));
+                key = key.toLower();
+                const auto found = groupOfKey.constFind(key);
+                if (found != groupOfKey.constEnd()) {
+                    known = *found;
+                } else {
+                    known = groups.size();
+                    groupOfKey.insert(key, groups.size());
+                    groups.push_back({.amount = {}, .count = 0, .name = name});
+                }
+            }
+            return groups[*known];
+        };
         for (const ReportEntry& entry : set.entries) {
             if (entry.isTransfer || !entry.amount.isNegative())
                 continue;
@@ -429,23 +457,16 @@ std::vector<PayeeSpendingRow> ReportService::spendingByPayee(const ReportFilter&
                                             : entry.amount.magnitude();
             if (counted.isZero())
                 continue;
-            QString name = entry.payeeName.trimmed();
-            if (name.isEmpty())
-                name = QStringLiteral("Unknown Payee");
-            QString key = name;
-            key.replace(kSpaces, QStringLiteral(" "));
-            Group& group = groups[key.toLower()];
-            if (group.count == 0)
-                group.name = name;
+            Group& group = groupOf(entry.payee);
             group.amount += counted;
             ++group.count;
         }
         MoneyAmount total;
-        for (const Group& group : std::as_const(groups))
+        for (const Group& group : groups)
             total += group.amount;
         std::vector<PayeeSpendingRow> rows;
-        rows.reserve(static_cast<std::size_t>(groups.size()));
-        for (const Group& group : std::as_const(groups))
+        rows.reserve(groups.size());
+        for (const Group& group : groups)
             rows.push_back({.payeeName = group.name,
                             .amount = group.amount,
                             .percentage = percentOf(group.amount, total),
@@ -630,7 +651,7 @@ void addLedgerTaxLines(Connection& connection, const ReportFilter& filter, TaxRe
     const ReportSet set = fetchReportSet(connection, {summary.startDate, summary.endDate}, filter, kCategory | kLines);
     QHash<QString, Group> income;
     QHash<QString, Group> deductions;
-    const auto add = [&](CategoryPlace place, MoneyAmount amount) {
+    const auto add = [&](TextPlace place, MoneyAmount amount) {
         const QString* categoryId = set.categoryIdOf(place);
         if (!categoryId)
             return;
@@ -794,9 +815,8 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
         std::vector<bool> spent(slotNames.size());
 
         std::set<std::int64_t> years;
-        const auto add = [&](CategoryPlace category, MoneyAmount amount, std::int64_t year) {
-            const std::size_t slot =
-                slots[category == kNoCategory ? slots.size() - 1 : static_cast<std::size_t>(category)];
+        const auto add = [&](TextPlace category, MoneyAmount amount, std::int64_t year) {
+            const std::size_t slot = slots[category == kNoText ? slots.size() - 1 : static_cast<std::size_t>(category)];
             byName[slot][year] += amount.magnitude();
             spent[slot] = true;
             years.insert(year);

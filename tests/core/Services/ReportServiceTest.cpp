@@ -256,6 +256,13 @@ TEST_F(ReportServiceTest, SpendingByPayeeGroupsNamesAndExcludingReimbursableNeve
     // The pharmacy's split nets to 100 without its reimbursable credit, not the 150 of its debit.
     expectPayees(m_reports.spendingByPayee(checkingOnly(true), m_asOf),
                  {{"Whole  Foods", 130, 2}, {"Pharmacy", 100, 1}, {"Unknown Payee", 50, 1}});
+
+    // Later lines join the name read first, whether stored in another case or as a blob.
+    save(at(2024, 3, 12, draft(m_checking, usd(-5), QStringLiteral("whole foods"))));
+    const QString blob = save(at(2024, 3, 13, draft(m_checking, usd(-1), QStringLiteral("Pharmacy")))).id;
+    craft("UPDATE transactions SET payee_name = CAST(payee_name AS BLOB) WHERE id = ?1", {blob});
+    expectPayees(m_reports.spendingByPayee(checkingOnly(), m_asOf),
+                 {{"Whole  Foods", 135, 3}, {"Pharmacy", 101, 2}, {"Red Cross", 80, 1}, {"Unknown Payee", 50, 1}});
 }
 
 TEST_F(ReportServiceTest, IncomeVsSpendingByMonth) {
