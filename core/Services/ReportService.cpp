@@ -22,6 +22,9 @@
 #include <algorithm>
 #include <set>
 #include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace ledra {
 
@@ -221,23 +224,44 @@ void placeLines(ReportSet& set, const std::vector<std::pair<std::uint32_t, Repor
 }
 
 // The set's split transactions by their stored id, to the entry each is read into. SQL never finds
-// a text id equal to a blob, so the two are kept apart.
-struct SplitIds {
-    QHash<QByteArray, std::uint32_t> texts;
-    QHash<QByteArray, std::uint32_t> blobs;
-
+// a text id equal to a blob, so the two are kept apart. The ids are gathered while the set is read
+// and looked up once it is complete (their bytes then stay put).
+class SplitIds {
+public:
     void add(const Statement& statement, int column, std::uint32_t entry) {
-        if (const std::optional<QByteArrayView> id = statement.columnUtf8(column))
-            (statement.columnIsText(column) ? texts : blobs).insert(id->toByteArray(), entry);
+        const std::optional<QByteArrayView> id = statement.columnUtf8(column);
+        if (!id)
+            return;
+        m_gathered.push_back(
+            {m_bytes.size(), static_cast<std::size_t>(id->size()), statement.columnIsText(column), entry});
+        m_bytes.append(id->data(), static_cast<std::size_t>(id->size()));
+    }
+    // Makes the gathered ids ready to find.
+    void index() {
+        m_texts.reserve(m_gathered.size());
+        for (const Gathered& g : m_gathered)
+            (g.text ? m_texts : m_blobs).emplace(std::string_view(m_bytes).substr(g.offset, g.size), g.entry);
     }
     [[nodiscard]] std::optional<std::uint32_t> find(const Statement& statement, int column) const {
         const std::optional<QByteArrayView> id = statement.columnUtf8(column);
         if (!id)
             return std::nullopt;
-        const QHash<QByteArray, std::uint32_t>& ids = statement.columnIsText(column) ? texts : blobs;
-        const auto found = ids.constFind(QByteArray::fromRawData(id->data(), id->size()));
-        return found == ids.constEnd() ? std::nullopt : std::optional(*found);
+        const auto& ids = statement.columnIsText(column) ? m_texts : m_blobs;
+        const auto found = ids.find(std::string_view(id->data(), static_cast<std::size_t>(id->size())));
+        return found == ids.end() ? std::nullopt : std::optional(found->second);
     }
+
+private:
+    struct Gathered {
+        std::size_t offset;
+        std::size_t size;
+        bool text;
+        std::uint32_t entry;
+    };
+    std::string m_bytes;
+    std::vector<Gathered> m_gathered;
+    std::unordered_map<std::string_view, std::uint32_t> m_texts;
+    std::unordered_map<std::string_view, std::uint32_t> m_blobs;
 };
 
 ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, LocalDate>& range,
@@ -282,6 +306,7 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
         return set;
     std::vector<std::pair<std::uint32_t, ReportLine>> read;
     if (whole) {
+        splitIds.index();
         Statement lines = connection.prepare(kEverySplitLine);
         while (lines.step())
             if (const std::optional<std::uint32_t> at = splitIds.find(lines, 0))
