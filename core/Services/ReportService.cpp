@@ -138,7 +138,7 @@ struct ReportSet {
 // a place, as they would as text keys.
 class TextPlaces {
 public:
-    explicit TextPlaces(std::vector<QString>& texts) : m_ids(texts) {}
+    explicit TextPlaces(std::vector<QString>& texts) : m_texts(texts) {}
 
     [[nodiscard]] TextPlace read(const Statement& statement, int column) {
         if (statement.columnIsNull(column))
@@ -155,18 +155,18 @@ public:
         return found.value();
     }
 
-    TextPlace placeOf(const QString& id) {
-        const auto found = m_byText.constFind(id);
+    TextPlace placeOf(const QString& text) {
+        const auto found = m_byText.constFind(text);
         if (found != m_byText.constEnd())
             return *found;
-        const auto place = static_cast<TextPlace>(m_ids.size());
-        m_ids.push_back(id);
-        m_byText.insert(id, place);
+        const auto place = static_cast<TextPlace>(m_texts.size());
+        m_texts.push_back(text);
+        m_byText.insert(text, place);
         return place;
     }
 
 private:
-    std::vector<QString>& m_ids;
+    std::vector<QString>& m_texts;
     QHash<QString, TextPlace> m_byText;
     QHash<QByteArray, TextPlace> m_byBytes;
     std::optional<std::pair<QByteArray, TextPlace>> m_last;
