@@ -44,6 +44,12 @@ TEST(ColumnReaderTest, TextComesFromTextAndBlobColumnsAlikeWithItsUnicodeIntact)
                 EXPECT_EQ(s.columnUtf8(0)->size(), QByteArray("Café Zürich ☕").size());
                 EXPECT_EQ(s.columnUtf8(3), std::nullopt);
                 EXPECT_EQ(s.columnUtf8(4), std::nullopt);
+                // Only TEXT counts as text: a blob, NULL and a number do not.
+                EXPECT_TRUE(s.columnIsText(0));
+                EXPECT_TRUE(s.columnIsText(2));
+                EXPECT_FALSE(s.columnIsText(1));
+                EXPECT_FALSE(s.columnIsText(3));
+                EXPECT_FALSE(s.columnIsText(4));
             });
 }
 

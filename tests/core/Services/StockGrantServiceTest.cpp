@@ -2,6 +2,8 @@
 
 #include "InvestmentFixture.h"
 #include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/DbWriter.h"
 
 #include <QObject>
 #include <QTest>
@@ -658,6 +660,70 @@ TEST_F(StockGrantServiceTest, ObservedSummaryIsValuedAsOfTheGivenDay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return summaries.size() == 2; }));
     EXPECT_EQ(summaries[1], service.fetchSummary({}, false, LocalDate(2024, 11, 1)));
     EXPECT_EQ(summaries[1].pastDueUnrecordedCount, 6);
+}
+
+// The summary reads every tranche in vest order (date, number, id) as SQLite orders the stored values,
+// whatever form they were stored in.
+TEST_F(StockGrantServiceTest, LoadedTranchesFollowTheStoredVestOrder) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> edits;
+    };
+    const std::vector<Case> cases = {
+        {"dates and ids as written", {}},
+        {"a date not in the stored form",
+         {"UPDATE vesting_tranches SET vest_date = '2025-1-5' WHERE id = 'tranche-3'"}},
+        {"ids beyond ASCII tied on date and number",
+         {"UPDATE vesting_tranches SET id = 'tranche-\uFF21' WHERE id = 'tranche-9'",
+          "UPDATE vesting_tranches SET id = 'tranche-\U0001F600' WHERE id = 'tranche-5'"}},
+        {"a date stored as a blob",
+         {"UPDATE vesting_tranches SET vest_date = CAST('2024-12-01' AS BLOB) WHERE id = 'tranche-1'"}},
+        {"an id stored as a blob", {"UPDATE vesting_tranches SET id = CAST('t' AS BLOB) WHERE id = 'tranche-7'"}},
+    };
+    const auto tranche = [](const char* id, LocalDate day) {
+        return VestingTranche{.id = QString::fromUtf8(id), .vestDate = day, .shares = shares(1)};
+    };
+    // Two grants tied on every vest date and number, their ids out of order; two generated schedules
+    // from one grant date, tied the same way.
+    StockGrant first = grant(QStringLiteral("ACME"), 3);
+    StockGrant second = grant(QStringLiteral("BETA"), 3);
+    const std::vector<VestingTranche> firstTranches = {tranche("tranche-9", LocalDate(2025, 2, 10)),
+                                                       tranche("tranche-3", LocalDate(2025, 1, 10)),
+                                                       tranche("tranche-7", LocalDate(2025, 3, 10))};
+    const std::vector<VestingTranche> secondTranches = {tranche("tranche-1", LocalDate(2025, 1, 10)),
+                                                        tranche("tranche-5", LocalDate(2025, 2, 10)),
+                                                        tranche("tranche-", LocalDate(2025, 3, 10))};
+    grants().saveGrant(grant(QStringLiteral("GAMA"), 24), std::nullopt, true);
+    grants().saveGrant(grant(QStringLiteral("DELT"), 24), std::nullopt, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grants().saveGrant(first, firstTranches, true);
+        grants().saveGrant(second, secondTranches, true);
+        writer().write([&](Connection& connection) {
+            for (const char* edit : c.edits)
+                connection.execute(edit);
+        });
+        const auto [loaded, expected] = writer().read([&](Connection& connection) {
+            std::vector<VestingTranche> ordered;
+            for (const SqlRow& row : connection.fetchAll(
+                     "SELECT * FROM vesting_tranches ORDER BY vest_date ASC, tranche_number ASC, id ASC"))
+                ordered.push_back(VestingTranche::fromRow(row));
+            return std::pair(StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1)).tranches, ordered);
+        });
+        EXPECT_EQ(loaded.size(), 14u);
+        EXPECT_EQ(loaded, expected);
+    }
+
+    // A row that cannot be read fails the read with the record's sentence.
+    writer().write([](Connection& connection) {
+        connection.execute("UPDATE vesting_tranches SET status = 'lost' WHERE id = 'tranche-3'");
+    });
+    try {
+        (void)grants().fetchSummary({}, false, LocalDate(2026, 1, 1));
+        ADD_FAILURE() << "an unreadable tranche was read";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), QStringLiteral("A stored vesting tranche could not be read."));
+    }
 }
 
 TEST_F(StockGrantServiceTest, FetchSummaryOfAnEmptyVaultIsEmpty) {
