@@ -29,7 +29,11 @@ constexpr const char* kGrantCount = "SELECT COUNT(*) FROM stock_grants";
 constexpr const char* kGrantById = "SELECT * FROM stock_grants WHERE id = ?1";
 constexpr const char* kGrantExists = "SELECT COUNT(*) FROM stock_grants WHERE id = ?1";
 constexpr const char* kDeleteGrant = "DELETE FROM stock_grants WHERE id = ?1";
-constexpr const char* kAllGrants = "SELECT * FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC";
+constexpr const char* kAllGrants =
+    "SELECT id, name, employer_name, award_type, symbol, security_id, is_private_company, manual_share_price, "
+    "manual_price_date, strike_price, grant_date, total_shares, vesting_months, cliff_months, schedule_preset, "
+    "default_withholding_pct, filed_83b_election, destination_account_id, notes, created_at, updated_at "
+    "FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC";
 
 constexpr const char* kTrancheById = "SELECT * FROM vesting_tranches WHERE id = ?1";
 constexpr const char* kTrancheExists = "SELECT COUNT(*) FROM vesting_tranches WHERE id = ?1";
@@ -189,6 +193,40 @@ MoneyAmount taxAt(MoneyAmount amount, const std::optional<Decimal>& percent) {
     }
     return MoneyAmount::decimal((amount.decimalValue() * *percent).divided(Decimal(100), 4, RoundingMode::halfEven))
         .roundedToCents();
+}
+
+// Every grant by column position, as StockGrant::fromRow reads it.
+std::vector<StockGrant> allGrants(Connection& c) {
+    Statement statement = c.prepare(kAllGrants);
+    std::vector<StockGrant> grants;
+    TextTable accountIds;
+    while (statement.step()) {
+        const ColumnReader in(statement, "A stored stock grant could not be read.");
+        grants.push_back(StockGrant{
+            .id = in.text(0),
+            .name = in.text(1),
+            .employerName = in.text(2),
+            .awardType = in.enumeration(3, &parseStockAwardType),
+            .symbol = in.text(4),
+            .securityId = in.optionalText(5),
+            .isPrivateCompany = in.integer(6) != 0,
+            .manualSharePrice = in.optionalMoney(7),
+            .manualPriceDate = in.optionalDate(8),
+            .strikePrice = MoneyAmount::fromRaw(in.integer(9)),
+            .grantDate = in.date(10),
+            .totalShares = ShareQuantity::fromRaw(in.integer(11)),
+            .vestingMonths = in.integer(12),
+            .cliffMonths = in.integer(13),
+            .schedulePreset = in.enumeration(14, &parseVestingSchedulePreset),
+            .defaultWithholdingPct = in.real(15),
+            .filed83bElection = in.integer(16) != 0,
+            .destinationAccountId = in.optionalText(17, accountIds),
+            .notes = in.optionalText(18),
+            .createdAt = in.timestamp(19),
+            .updatedAt = in.timestamp(20),
+        });
+    }
+    return grants;
 }
 
 // One row of the tranche reads, by column position.
@@ -598,8 +636,7 @@ VestingTranche StockGrantService::undoVestingEvent(const QString& trancheId) {
 
 StockGrantService::SummaryRows StockGrantService::loadSummaryRows(Connection& c, const LocalDate& asOf) {
     SummaryRows rows;
-    for (const SqlRow& row : c.fetchAll(kAllGrants))
-        rows.grants.push_back(StockGrant::fromRow(row));
+    rows.grants = allGrants(c);
     if (rows.grants.empty())
         return rows;
     rows.tranches = allTranches(c);

@@ -79,6 +79,16 @@ TEST(ColumnReaderTest, DatesInstantsAndCaseNamesParseFromTheStoredBytes) {
             });
 }
 
+TEST(ColumnReaderTest, RealsComeFromRealAndIntegerColumnsAndOnlyFiniteOnes) {
+    withRow("SELECT 22.5, 37, NULL, '22.5', 1e999, -1e999, CAST('1' AS BLOB)",
+            [](const ColumnReader& in, const Statement&) {
+                EXPECT_EQ(in.real(0), 22.5);
+                EXPECT_EQ(in.real(1), 37.0);
+                for (const int refused : {2, 3, 4, 5, 6})
+                    expectRefused([&] { (void)in.real(refused); });
+            });
+}
+
 TEST(ColumnReaderTest, ATextTableHandsOutOneSharedStringPerDistinctText) {
     Connection c = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
     Statement statement =

@@ -726,6 +726,72 @@ TEST_F(StockGrantServiceTest, LoadedTranchesFollowTheStoredVestOrder) {
     }
 }
 
+// The summary's grant read gives each grant as the record reads its row, or refuses what the record refuses.
+TEST_F(StockGrantServiceTest, LoadedGrantsReadAsTheirRecordsReadThem) {
+    struct Case {
+        const char* name;
+        const char* edit;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"as saved", "", true},
+        {"optional columns empty",
+         "UPDATE stock_grants SET security_id = NULL, manual_share_price = NULL, manual_price_date = NULL, "
+         "destination_account_id = NULL, notes = NULL",
+         true},
+        {"optional columns filled, texts as blobs, a date in another form",
+         "UPDATE stock_grants SET manual_share_price = 125000, manual_price_date = '2025-1-5', notes = 'Refresh', "
+         "name = CAST('Blob name' AS BLOB), is_private_company = 2, default_withholding_pct = 37",
+         true},
+        {"a withholding that is not a number", "UPDATE stock_grants SET default_withholding_pct = 'high'", false},
+        {"a flag that is not a number", "UPDATE stock_grants SET filed_83b_election = 'yes'", false},
+        {"an unknown award type", "UPDATE stock_grants SET award_type = 'warrant'", false},
+        {"an instant that cannot be read", "UPDATE stock_grants SET updated_at = 'soon'", false},
+    };
+    StockGrant withAccount = grant(QStringLiteral("ACME"), 8);
+    withAccount.destinationAccountId = newAccount();
+    const StockGrant saved = grants().saveGrant(withAccount, std::nullopt, true);
+    const std::vector<VestingTranche> tranches = storedTranches(saved.id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grants().saveGrant(saved, tranches, true);
+        grants().saveGrant(grant(QStringLiteral("BETA"), 4), std::nullopt, true);
+        writer().write([&](Connection& connection) {
+            if (*c.edit)
+                connection.execute(c.edit);
+        });
+        const auto readBoth = [&](Connection& connection) {
+            std::vector<StockGrant> expected;
+            for (const SqlRow& row :
+                 connection.fetchAll("SELECT * FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC"))
+                expected.push_back(StockGrant::fromRow(row));
+            EXPECT_EQ(StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1)).grants, expected);
+        };
+        if (c.readable) {
+            writer().read([&](Connection& connection) {
+                readBoth(connection);
+                return 0;
+            });
+            continue;
+        }
+        for (const bool summary : {false, true}) {
+            try {
+                writer().read([&](Connection& connection) {
+                    if (summary)
+                        (void)StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1));
+                    else
+                        readBoth(connection);
+                    return 0;
+                });
+                ADD_FAILURE() << "an unreadable grant was read";
+            } catch (const DatabaseError& error) {
+                EXPECT_EQ(error.description(), QStringLiteral("A stored stock grant could not be read."));
+            }
+        }
+        writer().write([](Connection& connection) { connection.execute("DELETE FROM stock_grants"); });
+    }
+}
+
 TEST_F(StockGrantServiceTest, FetchSummaryOfAnEmptyVaultIsEmpty) {
     EXPECT_EQ(grants().fetchSummary({}, true, LocalDate(2026, 1, 1)), StockGrantPortfolioSummary::empty());
     StockGrant g = grant(QStringLiteral("ACME"), 8);
