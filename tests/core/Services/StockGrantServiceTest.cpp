@@ -601,6 +601,39 @@ TEST_F(StockGrantSummaryTest, TranchesWindowsProgressTaxAndTimelines) {
     EXPECT_FALSE(StockGrantService::buildSummary(rows, {}, std::nullopt, kAsOf).hasWithholdingGapWarning);
 }
 
+TEST_F(StockGrantSummaryTest, TimelineBucketsGatherEveryGrantsTranchesByYearAndQuarter) {
+    StockGrantService::SummaryRows rows;
+    rows.grants = {grantRow(QStringLiteral("G")), grantRow(QStringLiteral("H"))};
+    rows.grants[1].defaultWithholdingPct = 0;
+    // Out of date order within a grant, the same quarter in two years, a forfeit between.
+    rows.tranches = {
+        trancheRow(QStringLiteral("G"), LocalDate(2025, 2, 1), kShare),
+        trancheRow(QStringLiteral("G"), LocalDate(2026, 2, 1), kShare),
+        trancheRow(QStringLiteral("G"), LocalDate(2025, 8, 1), kShare, VestingTrancheStatus::forfeited),
+        trancheRow(QStringLiteral("G"), LocalDate(2025, 3, 1), kShare, VestingTrancheStatus::vested),
+        trancheRow(QStringLiteral("H"), LocalDate(2025, 1, 15), 2 * kShare),
+    };
+    const StockGrantService::PriceOverrides prices = {{QStringLiteral("G"), MoneyAmount::fromRaw(100 * kUnit)},
+                                                      {QStringLiteral("H"), MoneyAmount::fromRaw(100 * kUnit)}};
+    const auto summary = StockGrantService::buildSummary(rows, prices, std::nullopt, kAsOf);
+    const auto bucket = [](const char* label, std::int64_t year, std::optional<std::int64_t> quarter,
+                           std::int64_t vested, std::int64_t unvested, std::int64_t tax, std::int64_t sharesCount) {
+        return VestingTimelineBucket{.label = QString::fromUtf8(label),
+                                     .year = year,
+                                     .quarter = quarter,
+                                     .vestedValue = MoneyAmount::fromRaw(vested * kUnit),
+                                     .unvestedValue = MoneyAmount::fromRaw(unvested * kUnit),
+                                     .estimatedTaxOnUnvested = MoneyAmount::fromRaw(tax * kUnit),
+                                     .estimatedNetUnvestedValue = MoneyAmount::fromRaw((unvested - tax) * kUnit),
+                                     .totalShares = ShareQuantity::fromRaw(sharesCount * kShare)};
+    };
+    // G withholds 22 % of each unvested 100.00, H nothing.
+    EXPECT_EQ(summary.yearlyTimeline, (std::vector{bucket("2025", 2025, std::nullopt, 100, 300, 22, 4),
+                                                   bucket("2026", 2026, std::nullopt, 0, 100, 22, 1)}));
+    EXPECT_EQ(summary.quarterlyTimeline,
+              (std::vector{bucket("2025 Q1", 2025, 1, 100, 300, 22, 4), bucket("2026 Q1", 2026, 1, 0, 100, 22, 1)}));
+}
+
 TEST_F(StockGrantSummaryTest, TinyTrancheValuesRoundToCentsEach) {
     StockGrantService::SummaryRows rows;
     rows.grants.push_back(grantRow(QStringLiteral("G")));
