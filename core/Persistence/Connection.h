@@ -46,7 +46,7 @@ public:
     // other type. Valid until the statement steps, resets or converts that column.
     [[nodiscard]] std::optional<QByteArrayView> columnUtf8(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
-    // Whether the column holds text (rather than a blob, a number or NULL).
+    // Whether the column holds TEXT (SQLite orders it before every BLOB, whatever the bytes).
     [[nodiscard]] bool columnIsText(int index) const;
     // The current row with every column named as in the result set.
     [[nodiscard]] SqlRow row() const;
