@@ -13,8 +13,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,8 @@ private:
             QString name = QStringLiteral("External Account");
             if (line.transferAccountId)
                 name = m_accountNames.value(*line.transferAccountId, QStringLiteral("Deleted Account"));
-            it = m_transferLabels.insert(key, {QStringLiteral("Transfer \u2192 ") + name,
-                                               QStringLiteral("Transfer \u2190 ") + name});
+            it = m_transferLabels.insert(
+                key, {QStringLiteral("Transfer \u2192 ") + name, QStringLiteral("Transfer \u2190 ") + name});
         }
         return outgoing ? it->first : it->second;
     }
@@ -81,24 +82,21 @@ public:
         if (m_needle.isEmpty())
             return;
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
-        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
-        });
+        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
+                                         [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
         m_localeName = LocaleFormat::userLocaleName();
         // Currency text of one account differs from amount to amount only in its digits; the other
         // characters (symbol, signs, separators) all show in these two. A search holding any other
         // character can match no line's currency text, which spares formatting every line with ICU.
         const MoneyAmount sample = MoneyAmount::fromRaw(12'345'678'901'200);
         const QString characters = (currencyText(sample) + currencyText(sample.negated())).toLower();
-        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [&](QChar c) {
-            return c.isDigit() || characters.contains(c);
-        });
+        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
+                                             [&](QChar c) { return c.isDigit() || characters.contains(c); });
         // With the ASCII digits of most locales, the search's digits must also appear, in a row, among
         // the digits of the amount's cents (dropping every other character from both keeps a match a
         // match), which spares formatting nearly every line of a numeric search.
-        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(), [](QChar c) {
-            return !c.isDigit() || (c >= u'0' && c <= u'9');
-        });
+        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(),
+                                             [](QChar c) { return !c.isDigit() || (c >= u'0' && c <= u'9'); });
         if (asciiDigits) {
             for (QChar c : m_needle)
                 if (c >= u'0' && c <= u'9')
@@ -249,13 +247,76 @@ private:
     std::optional<RegisterLabels> m_labels;
 };
 
+// The search walk's decisions are made inside SQLite's own loop over the rows: a function of ours,
+// called from the statement's WHERE clause with the stored values of each row, keeps or leaves out
+// the row, so a line left out costs neither a return to the caller nor a call per column. The
+// function finds what it decides with through a pointer bound to the statement (SQLite's pointer
+// passing, checked by type name); it is put on a connection the first time a walk needs it there,
+// and may be called directly only (not from a trigger or view of the vault).
+constexpr const char* kWalkFunctionName = "ledra_register_walk";
+constexpr const char* kWalkPointerType = "ledra_register_walk_decision";
 
-// A statement of the search walk, stepped through SQLite's own interface: the walk looks at the
-// stored bytes of 60,000 lines and makes a text of the few it keeps.
+// One walk's decision, called with the row's values (after the bound pointer). An exception it
+// throws stops the statement and is rethrown, as it was thrown, by rethrowFailure().
+class WalkDecision {
+public:
+    template <class F>
+    explicit WalkDecision(F& decide)
+        : m_target(&decide),
+          m_call([](void* target, sqlite3_value** values) { return (*static_cast<F*>(target))(values); }) {}
+    WalkDecision(const WalkDecision&) = delete;
+    WalkDecision& operator=(const WalkDecision&) = delete;
+
+    static void call(sqlite3_context* context, int count, sqlite3_value** values) {
+        auto* self =
+            count > 0 ? static_cast<WalkDecision*>(sqlite3_value_pointer(values[0], kWalkPointerType)) : nullptr;
+        if (!self) {
+            sqlite3_result_error(context, "ledra_register_walk is called by the register search only", -1);
+            return;
+        }
+        try {
+            sqlite3_result_int(context, self->m_call(self->m_target, values + 1) ? 1 : 0);
+        } catch (...) {
+            self->m_failure = std::current_exception();
+            sqlite3_result_error(context, "the register search stopped", -1);
+        }
+    }
+    static void registerOn(sqlite3* db) {
+        sqlite3_create_function_v2(db, kWalkFunctionName, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                   &WalkDecision::call, nullptr, nullptr, nullptr);
+    }
+
+    void rethrowFailure() const {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void* m_target;
+    bool (*m_call)(void*, sqlite3_value**);
+    std::exception_ptr m_failure;
+};
+
+// The stored UTF-8 of a value as it stands in the row: asking for it as a blob spares SQLite copying
+// the text to add the terminating zero that sqlite3_value_text promises.
+QByteArrayView storedBytes(sqlite3_value* value) {
+    const auto* text = static_cast<const char*>(sqlite3_value_blob(value));
+    return text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView();
+}
+
+bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
+
+// A statement of the search walk, stepped through SQLite's own interface: the walk makes a text of
+// the few rows it keeps only.
 class RawStatement {
 public:
     RawStatement(Connection& connection, const char* sql) : m_connection(connection) {
-        const int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr);
+        int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr);
+        if (rc != SQLITE_OK) {
+            // Most likely the first walk on this connection: the walk's function is not there yet.
+            WalkDecision::registerOn(connection.handle());
+            rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr);
+        }
         if (rc != SQLITE_OK)
             connection.throwLastError(rc);
     }
@@ -266,22 +327,27 @@ public:
     void bind(int index, const QByteArray& text) {
         sqlite3_bind_text(m_statement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    bool step() {
+    void bind(int index, std::int64_t value) { sqlite3_bind_int64(m_statement, index, value); }
+    void bind(int index, WalkDecision& decision) {
+        sqlite3_bind_pointer(m_statement, index, &decision, kWalkPointerType, nullptr);
+    }
+    // Steps once; a failure inside `decision` is rethrown as it was thrown.
+    bool step(const WalkDecision& decision) {
         const int rc = sqlite3_step(m_statement);
         if (rc == SQLITE_ROW)
             return true;
+        decision.rethrowFailure();
         if (rc != SQLITE_DONE)
             m_connection.throwLastError(rc);
         return false;
     }
-    // The stored UTF-8 as it stands in the row: asking for it as a blob spares SQLite copying each
-    // text to add the terminating zero that sqlite3_column_text promises.
+    // True when SQLite sorted rows for the statement, so that its WHERE clause saw them in another
+    // order than they come out in.
+    [[nodiscard]] bool sorted() const { return sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_SORT, 0) != 0; }
     [[nodiscard]] QByteArrayView bytes(int column) const {
         const auto* text = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
         return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
     }
-    [[nodiscard]] bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-    [[nodiscard]] std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
 
 private:
     Connection& m_connection;
@@ -295,21 +361,31 @@ class StoredTextSearch {
 public:
     explicit StoredTextSearch(const RegisterMatcher& matcher) : m_matcher(matcher) {
         const QString& needle = matcher.needle();
-        m_ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        if (m_ascii)
+        const bool ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii && !needle.isEmpty()) {
             m_needle = needle.toLatin1();
+            m_first = m_needle.front();
+            m_firstUpper = m_first >= 'a' && m_first <= 'z' ? static_cast<char>(m_first - 'a' + 'A') : m_first;
+        }
     }
 
     [[nodiscard]] bool found(QByteArrayView text) const {
         if (text.isEmpty())
             return m_matcher.needle().isEmpty();
-        if (!m_ascii || std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        if (m_needle.isEmpty())
             return m_matcher.found(QString::fromUtf8(text));
-        if (m_needle.size() > text.size())
-            return false;
+        // One pass over every byte, without a branch per byte, finds text that is not ASCII.
+        unsigned char high = 0;
+        for (const char c : text)
+            high |= static_cast<unsigned char>(c);
+        if (high >= 0x80)
+            return m_matcher.found(QString::fromUtf8(text));
+        const qsizetype last = text.size() - m_needle.size();
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        for (qsizetype start = 0; start + m_needle.size() <= text.size(); ++start) {
-            qsizetype i = 0;
+        for (qsizetype start = 0; start <= last; ++start) {
+            if (text[start] != m_first && text[start] != m_firstUpper)
+                continue;
+            qsizetype i = 1;
             while (i < m_needle.size() && lower(text[start + i]) == m_needle[i])
                 ++i;
             if (i == m_needle.size())
@@ -320,19 +396,26 @@ public:
 
 private:
     const RegisterMatcher& m_matcher;
-    bool m_ascii = false;
     QByteArray m_needle;
+    char m_first = 0;
+    char m_firstUpper = 0;
 };
 
-// The lines of the account in register order with every column the filter looks at and the status
-// and amount the balance runs on, all held by idx_transactions_register: one pass over the
-// account's stretch of that index decides each line and gives its balance, reading no table row.
+// The lines of the account in register order, each decided from the columns the filter looks at and
+// the status and amount the balance runs on, all held by idx_transactions_register: one pass over
+// the account's stretch of that index decides each line and gives its balance, reading no table row.
+// A split line's id is read only for split lines, which need it to find their split lines.
 constexpr const char* kWalkLines =
-    "SELECT id, date, status, amount, kind, payee_name, memo, number, category_id, transfer_account_id, is_split"
-    " FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1 ORDER BY date, created_at, id";
-// Split lines of the whole vault, read in stored order (one pass, no join): whose line they belong to
-// is looked up afterwards.
-constexpr const char* kWalkSplits = "SELECT transaction_id, memo, category_id FROM transaction_splits";
+    "SELECT id FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
+    " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
+    " payee_name, memo, number, CASE WHEN is_split <> 0 THEN id END)"
+    " ORDER BY date, created_at, id";
+// Split lines of the whole vault, read in stored order (one pass, no join), those that match coming
+// out: whose line they belong to is looked up afterwards. Their lines' ids go in too when the split
+// counts are needed (?2).
+constexpr const char* kWalkSplits =
+    "SELECT transaction_id FROM transaction_splits"
+    " WHERE ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)";
 
 // The lines the filter keeps, in register order with the balance after each, without building the
 // lines: the same choice as buildRegisterEntries makes, label and split lines included.
@@ -341,6 +424,8 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
                                         const QHash<QString, QString>& categoryLabels, RegisterMatcher& matcher) {
     const StoredTextSearch search(matcher);
     const bool searching = !matcher.needle().isEmpty();
+    // A key for a set lookup that copies nothing; valid while SQLite stays on its row.
+    const auto key = [](QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); };
 
     // Every label a line can show is known before the walk, so each is matched once here.
     // Few categories match a search, so they are compared one by one rather than hashed.
@@ -349,6 +434,8 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         return !id.isEmpty() && std::any_of(matchingCategories.cbegin(), matchingCategories.cend(),
                                             [&](const QByteArray& known) { return known == id; });
     };
+    QSet<QByteArray> knownAccounts;
+    QSet<QByteArray> knownCategories;
     QSet<QByteArray> matchingOutgoing;
     QSet<QByteArray> matchingIncoming;
     bool uncategorizedMatches = false;
@@ -358,15 +445,18 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
     QSet<QByteArray> linesWithMatchingSplits;
     QHash<QByteArray, int> splitCounts;
     if (searching) {
-        for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it)
+        for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it) {
+            knownCategories.insert(it.key().toUtf8());
             if (matcher.found(*it))
                 matchingCategories.push_back(it.key().toUtf8());
+        }
         uncategorizedMatches = matcher.found(kUncategorized);
         const auto transferMatches = [&](const QString& name, bool outgoing) {
             return matcher.found((outgoing ? QStringLiteral("Transfer \u2192 ") : QStringLiteral("Transfer \u2190 ")) +
                                  name);
         };
         for (auto it = accountNames.cbegin(); it != accountNames.cend(); ++it) {
+            knownAccounts.insert(it.key().toUtf8());
             if (transferMatches(*it, true))
                 matchingOutgoing.insert(it.key().toUtf8());
             if (transferMatches(*it, false))
@@ -382,19 +472,30 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
             splitLabelsCanMatch = splitLabelsCanMatch || splitLabelMatches.back();
         }
         // A digit run longer than any count shown here could still name a larger one.
-        splitLabelsCanMatch = splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
-                              std::any_of(matcher.needle().cbegin(), matcher.needle().cend(),
-                                          [](QChar c) { return c.isDigit(); });
+        splitLabelsCanMatch =
+            splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
+            std::any_of(matcher.needle().cbegin(), matcher.needle().cend(), [](QChar c) { return c.isDigit(); });
 
-        RawStatement splits(connection, kWalkSplits);
-        while (splits.step()) {
-            const QByteArrayView lineId = splits.bytes(0);
-            if (splitLabelsCanMatch)
-                ++splitCounts[lineId.toByteArray()];
-            if (search.found(splits.bytes(1)) || matchingCategory(splits.bytes(2))) {
-                if (!linesWithMatchingSplits.contains(QByteArray::fromRawData(lineId.data(), lineId.size())))
-                    linesWithMatchingSplits.insert(lineId.toByteArray());
+        // Values: memo, category id, and the line's id when the split counts are needed.
+        auto decideSplit = [&](sqlite3_value** values) {
+            if (!isNull(values[2])) {
+                const QByteArrayView lineId = storedBytes(values[2]);
+                const auto counted = splitCounts.find(key(lineId));
+                if (counted != splitCounts.end())
+                    ++*counted;
+                else
+                    splitCounts.insert(lineId.toByteArray(), 1);
             }
+            return search.found(storedBytes(values[0])) || matchingCategory(storedBytes(values[1]));
+        };
+        WalkDecision splitDecision(decideSplit);
+        RawStatement splits(connection, kWalkSplits);
+        splits.bind(1, splitDecision);
+        splits.bind(2, std::int64_t{splitLabelsCanMatch ? 1 : 0});
+        while (splits.step(splitDecision)) {
+            const QByteArrayView lineId = splits.bytes(0);
+            if (!linesWithMatchingSplits.contains(key(lineId)))
+                linesWithMatchingSplits.insert(lineId.toByteArray());
         }
     }
     const auto splitLabelMatchesCount = [&](int count) {
@@ -422,8 +523,6 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         kinds.emplace_back(text.toByteArray(), parseTransactionKind(QString::fromUtf8(text)));
         return kinds.back().second;
     };
-    // A key for a set lookup that copies nothing; valid while the statement stays on its row.
-    const auto key = [](QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); };
     const auto readDate = [&](QByteArrayView text) {
         if (text != lastDateText) {
             lastDateText = text.toByteArray();
@@ -431,56 +530,67 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         }
         return lastDate;
     };
-
-    std::vector<RegisterKeptLine> kept;
-    MoneyAmount balance = account.openingBalance;
-    RawStatement lines(connection, kWalkLines);
-    lines.bind(1, account.id.toUtf8());
     const auto unreadable = [] {
         throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored transaction could not be read."));
     };
-    while (lines.step()) {
-        const std::optional<TransactionStatus> status = readStatus(lines.bytes(2));
-        if (!status || lines.isNull(3))
+
+    // The label the line shows (its category, "Split (N items)" or its transfer) matches the search.
+    const auto labelMatches = [&](TransactionKind kind, MoneyAmount amount, bool isSplit, sqlite3_value* categoryId,
+                                  sqlite3_value* transferAccountId, sqlite3_value* lineId) {
+        if (kind == TransactionKind::transfer) {
+            const bool outgoing = amount.isNegative();
+            if (isNull(transferAccountId))
+                return outgoing ? externalOutgoing : externalIncoming;
+            const QByteArray account = key(storedBytes(transferAccountId));
+            if (knownAccounts.contains(account))
+                return (outgoing ? matchingOutgoing : matchingIncoming).contains(account);
+            return outgoing ? deletedOutgoing : deletedIncoming;
+        }
+        if (isSplit)
+            return splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
+        if (isNull(categoryId))
+            return uncategorizedMatches;
+        const QByteArrayView category = storedBytes(categoryId);
+        return matchingCategory(category) || (uncategorizedMatches && !knownCategories.contains(key(category)));
+    };
+
+    MoneyAmount balance = account.openingBalance;
+    // Values: status, amount, kind, date, is_split, category id, transfer account id, payee name,
+    // memo, number, and the line's id on split lines.
+    auto decideLine = [&](sqlite3_value** values) {
+        const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
+        if (!status || isNull(values[1]))
             unreadable();
-        const MoneyAmount amount = MoneyAmount::fromRaw(lines.integer(3));
+        const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
-        const std::optional<TransactionKind> kind = readKind(lines.bytes(4));
-        const std::optional<LocalDate> date = readDate(lines.bytes(1));
+        const std::optional<TransactionKind> kind = readKind(storedBytes(values[2]));
+        const std::optional<LocalDate> date = readDate(storedBytes(values[3]));
         if (!kind || !date)
             unreadable();
         if (!matcher.keepsColumns(*status, *kind, *date))
-            continue;
-        const bool isSplit = lines.integer(10) != 0;
-        // A missing memo or number reads as no text, which a search never finds.
-        bool keep =
-            !searching || search.found(lines.bytes(5)) || search.found(lines.bytes(6)) || search.found(lines.bytes(7));
-        if (!keep) {
-            if (*kind == TransactionKind::transfer) {
-                const bool outgoing = amount.isNegative();
-                if (lines.isNull(9)) {
-                    keep = outgoing ? externalOutgoing : externalIncoming;
-                } else if (accountNames.contains(QString::fromUtf8(lines.bytes(9)))) {
-                    keep = (outgoing ? matchingOutgoing : matchingIncoming).contains(key(lines.bytes(9)));
-                } else {
-                    keep = outgoing ? deletedOutgoing : deletedIncoming;
-                }
-            } else if (isSplit) {
-                keep = splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(lines.bytes(0))));
-            } else if (lines.isNull(8)) {
-                keep = uncategorizedMatches;
-            } else {
-                const QByteArrayView category = lines.bytes(8);
-                keep = matchingCategory(category) ||
-                       (uncategorizedMatches && !categoryLabels.contains(QString::fromUtf8(category)));
-            }
-            keep = keep || matcher.matchesAmount(amount) ||
-                   (isSplit && linesWithMatchingSplits.contains(key(lines.bytes(0))));
-        }
-        if (keep)
-            kept.push_back({QString::fromUtf8(lines.bytes(0)), balance});
+            return false;
+        if (!searching)
+            return true;
+        const bool isSplit = sqlite3_value_int64(values[4]) != 0;
+        // The label first: comparing ids is cheaper than looking through texts. A missing memo or
+        // number reads as no text, which a search never finds.
+        return labelMatches(*kind, amount, isSplit, values[5], values[6], values[10]) ||
+               search.found(storedBytes(values[7])) || search.found(storedBytes(values[8])) ||
+               search.found(storedBytes(values[9])) || matcher.matchesAmount(amount) ||
+               (isSplit && linesWithMatchingSplits.contains(key(storedBytes(values[10]))));
+    };
+    WalkDecision lineDecision(decideLine);
+    std::vector<RegisterKeptLine> kept;
+    RawStatement lines(connection, kWalkLines);
+    lines.bind(1, account.id.toUtf8());
+    lines.bind(2, lineDecision);
+    while (lines.step(lineDecision)) {
+        // The balances are right only if the lines reach the decision in register order.
+        if (lines.sorted())
+            throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
+        kept.push_back({QString::fromUtf8(lines.bytes(0)), balance});
     }
     return kept;
 }
@@ -553,8 +663,8 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
                                        offset, count, keys);
         // The total helps only where fewer lines follow the rows than precede them.
-        const bool nearNewest = window.filter.sortDescending ? offset < window.rowCount / 2
-                                                             : offset >= window.rowCount / 2;
+        const bool nearNewest =
+            window.filter.sortDescending ? offset < window.rowCount / 2 : offset >= window.rowCount / 2;
         setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
                            nearNewest ? accountTotal : std::nullopt);
     }
@@ -675,7 +785,8 @@ LedgerService::LinesSummary LedgerService::summarizeLines(const QSet<QString>& i
     LinesSummary summary;
     if (ids.isEmpty())
         return summary;
-    const auto lines = m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
+    const auto lines =
+        m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
     for (const auto& [status, amount] : lines) {
         if (status == TransactionStatus::reconciled)
             summary.anyReconciled = true;

@@ -1,6 +1,10 @@
 #include "LedgerFixture.h"
 
+#include "Persistence/DatabaseError.h"
+
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace ledra::testing {
 namespace {
@@ -11,16 +15,15 @@ class LedgerRegisterWindowTest : public LedgerFixture {
 protected:
     void SetUp() override {
         const Category food = m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense,
-                                                           false, std::nullopt);
+                                                          false, std::nullopt);
         // 41 lines over a few days: several on one day, some saved in one millisecond (as a bulk
         // write of an older version did), void lines, split lines and both legs of transfers.
         for (int i = 0; i < 41; ++i) {
-            TransactionDraft d = i % 7 == 3 ? transfer(m_checking, m_savings, cents(-1000 - i))
-                                            : draft(m_checking, cents((i % 3 == 0 ? 500 : -300) - i),
-                                                    i % 4 == 0 ? QStringLiteral("Corner Grocery")
-                                                               : QStringLiteral("Fuel Stop"),
-                                                    i % 3 == 0 ? TransactionKind::deposit
-                                                               : TransactionKind::withdrawal);
+            TransactionDraft d =
+                i % 7 == 3 ? transfer(m_checking, m_savings, cents(-1000 - i))
+                           : draft(m_checking, cents((i % 3 == 0 ? 500 : -300) - i),
+                                   i % 4 == 0 ? QStringLiteral("Corner Grocery") : QStringLiteral("Fuel Stop"),
+                                   i % 3 == 0 ? TransactionKind::deposit : TransactionKind::withdrawal);
             d.date = LocalDate(2024, 3, 1 + i / 9);
             if (i % 5 == 1)
                 d.status = TransactionStatus::voided;
@@ -133,6 +136,44 @@ TEST_F(LedgerRegisterWindowTest, IdsAndSummariesCoverTheWholeFilterNotJustTheLoa
     EXPECT_EQ(summary.netAmount, net);
     EXPECT_EQ(summary.anyReconciled, reconciled);
     EXPECT_EQ(m_ledger.summarizeLines({}).netAmount, MoneyAmount());
+}
+
+// A search reads every line; one it cannot read, or a balance beyond the money range, fails the
+// search with that error, and once the line is gone the search works again.
+TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
+    const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
+    const auto failure = [&]() -> std::string {
+        try {
+            (void)m_ledger.fetchRegisterWindow(m_checking.id, search, 10);
+        } catch (const DatabaseError& error) {
+            return error.description().toStdString();
+        } catch (const std::overflow_error& error) {
+            return error.what();
+        }
+        return "no failure";
+    };
+    const std::string unreadable = "A stored transaction could not be read.";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"UPDATE transactions SET status = 'lost' WHERE id = ?1", unreadable},
+        {"UPDATE transactions SET kind = 'lost' WHERE id = ?1", unreadable},
+        {"UPDATE transactions SET date = 'someday' WHERE id = ?1", unreadable},
+        {"UPDATE transactions SET status = 'cleared', amount = 4611686018427387904"
+         " WHERE id IN (?1, (SELECT id FROM transactions WHERE id <> ?1 LIMIT 1))",
+         "The amount is too large to calculate with."},
+    };
+    for (const auto& [sql, expected] : cases) {
+        SCOPED_TRACE(sql);
+        const std::vector<RegisterEntry> lines = m_ledger.fetchRegister(m_checking.id, {});
+        ASSERT_FALSE(lines.empty());
+        const QString id = lines.front().id();
+        craftUnchecked(sql, {id});
+        EXPECT_EQ(failure(), expected);
+        craft("DELETE FROM transactions WHERE id = ?1 OR amount = 4611686018427387904", {id});
+    }
+    const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, search);
+    const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, search, 4);
+    EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
+    EXPECT_EQ(readInPages(window, 4), whole);
 }
 
 TEST_F(LedgerRegisterWindowTest, AMissingAccountFailsAndAnEmptyOneHasNoRows) {
