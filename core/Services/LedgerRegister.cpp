@@ -254,7 +254,7 @@ private:
 // passing, checked by type name); it is put on a connection the first time a walk needs it there,
 // and may be called directly only (not from a trigger or view of the vault).
 constexpr const char* kWalkFunctionName = "ledra_register_walk";
-constexpr const char* kWalkPointerType = "ledra_register_walk_decision";
+constexpr const char* kWalkPointerType = "ledra_walk";
 
 // One walk's decision, called with the row's values (after the bound pointer). An exception it
 // throws stops the statement and is rethrown, as it was thrown, by rethrowFailure().
@@ -417,11 +417,11 @@ constexpr const char* kWalkSplits =
     "SELECT transaction_id FROM transaction_splits"
     " WHERE ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)";
 
-// The lines the filter keeps, in register order with the balance after each, without building the
-// lines: the same choice as buildRegisterEntries makes, label and split lines included.
-std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& account,
-                                        const QHash<QString, QString>& accountNames,
-                                        const QHash<QString, QString>& categoryLabels, RegisterMatcher& matcher) {
+// The lines the filter keeps into the window, in register order with the balance after each,
+// without building the lines: the same choice as buildRegisterEntries makes, label and split lines
+// included.
+void readKeptLines(Connection& connection, const Account& account, const QHash<QString, QString>& accountNames,
+                   const QHash<QString, QString>& categoryLabels, RegisterMatcher& matcher, RegisterWindow& window) {
     const StoredTextSearch search(matcher);
     const bool searching = !matcher.needle().isEmpty();
     // A key for a set lookup that copies nothing; valid while SQLite stays on its row.
@@ -582,7 +582,8 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
                (isSplit && linesWithMatchingSplits.contains(key(storedBytes(values[10]))));
     };
     WalkDecision lineDecision(decideLine);
-    std::vector<RegisterKeptLine> kept;
+    std::vector<RegisterKeptLine>& kept = window.keptLines;
+    QByteArray& ids = window.keptIds;
     RawStatement lines(connection, kWalkLines);
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
@@ -590,9 +591,10 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         // The balances are right only if the lines reach the decision in register order.
         if (lines.sorted())
             throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
-        kept.push_back({QString::fromUtf8(lines.bytes(0)), balance});
+        const QByteArrayView id = lines.bytes(0);
+        kept.push_back({ids.size(), id.size(), balance});
+        ids.append(id);
     }
-    return kept;
 }
 
 // A search or a kind filter looks at the lines themselves; a status filter alone is answered by the
@@ -644,7 +646,7 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         QSet<QString> ids;
         ids.reserve(count);
         for (auto it = first; it != first + count; ++it)
-            ids.insert(it->id);
+            ids.insert(window.keptLineId(*it));
         std::vector<Transaction> lines = LedgerRows::transactions(connection, ids);
         QHash<QString, Transaction*> byId;
         for (Transaction& line : lines)
@@ -652,7 +654,7 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         rows.reserve(static_cast<std::size_t>(count));
         // A line deleted since the window was made is left out until the next window comes.
         for (auto it = first; it != first + count; ++it) {
-            if (Transaction* line = byId.value(it->id)) {
+            if (Transaction* line = byId.value(window.keptLineId(*it))) {
                 RegisterEntry& row = rows.emplace_back();
                 row.transaction = std::move(*line);
                 row.runningBalance = it->runningBalance;
@@ -750,8 +752,7 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
         context.readLabels(connection);
         RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
         window.listsKeptLines = true;
-        window.keptLines =
-            keptLines(connection, context.account(), context.accountNames(), context.categoryLabels(), matcher);
+        readKeptLines(connection, context.account(), context.accountNames(), context.categoryLabels(), matcher, window);
         if (filter.sortDescending)
             std::reverse(window.keptLines.begin(), window.keptLines.end());
         window.rowCount = static_cast<int>(window.keptLines.size());
@@ -773,7 +774,7 @@ std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, c
         std::vector<QString> ids;
         ids.reserve(window.keptLines.size());
         for (const RegisterKeptLine& line : window.keptLines)
-            ids.push_back(line.id);
+            ids.push_back(window.keptLineId(line));
         return ids;
     }
     return m_writer.read([&](Connection& connection) {
