@@ -268,8 +268,14 @@ public:
     WalkDecision& operator=(const WalkDecision&) = delete;
 
     static void call(sqlite3_context* context, int count, sqlite3_value** values) {
-        auto* self =
-            count > 0 ? static_cast<WalkDecision*>(sqlite3_value_pointer(values[0], kWalkPointerType)) : nullptr;
+        // The pointer is the same on every row: SQLite keeps it with the call between rows, which
+        // spares checking its type name each time.
+        auto* self = static_cast<WalkDecision*>(sqlite3_get_auxdata(context, 0));
+        if (!self && count > 0) {
+            self = static_cast<WalkDecision*>(sqlite3_value_pointer(values[0], kWalkPointerType));
+            if (self)
+                sqlite3_set_auxdata(context, 0, self, nullptr);
+        }
         if (!self) {
             sqlite3_result_error(context, "ledra_register_walk is called by the register search only", -1);
             return;
@@ -306,8 +312,7 @@ QByteArrayView storedBytes(sqlite3_value* value) {
 
 bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
 
-// A statement of the search walk, stepped through SQLite's own interface: the walk makes a text of
-// the few rows it keeps only.
+// A statement of the search walk, run through SQLite's own interface.
 class RawStatement {
 public:
     RawStatement(Connection& connection, const char* sql) : m_connection(connection) {
@@ -331,23 +336,19 @@ public:
     void bind(int index, WalkDecision& decision) {
         sqlite3_bind_pointer(m_statement, index, &decision, kWalkPointerType, nullptr);
     }
-    // Steps once; a failure inside `decision` is rethrown as it was thrown.
-    bool step(const WalkDecision& decision) {
-        const int rc = sqlite3_step(m_statement);
-        if (rc == SQLITE_ROW)
-            return true;
-        decision.rethrowFailure();
+    // Runs the statement to its end, its rows (if any) unread; a failure inside one of the decisions
+    // is rethrown as it was thrown.
+    template <class... Decisions> void run(const Decisions&... decisions) {
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(m_statement);
+        (decisions.rethrowFailure(), ...);
         if (rc != SQLITE_DONE)
             m_connection.throwLastError(rc);
-        return false;
     }
     // True when SQLite sorted rows for the statement, so that its WHERE clause saw them in another
     // order than they come out in.
     [[nodiscard]] bool sorted() const { return sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_SORT, 0) != 0; }
-    [[nodiscard]] QByteArrayView bytes(int column) const {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-        return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
-    }
 
 private:
     Connection& m_connection;
@@ -401,21 +402,57 @@ private:
     char m_firstUpper = 0;
 };
 
+// A set of ids (UTF-8) that compares 64-bit hashes before any bytes, sharing one buffer: a probe of
+// QSet<QByteArray> compares whole keys, and the walk looks up thousands of split lines.
+class IdSet {
+public:
+    void insert(QByteArrayView id) {
+        const std::uint64_t hash = hashOf(id);
+        const auto found = m_byHash.constFind(hash);
+        if (found == m_byHash.cend()) {
+            m_byHash.insert(hash, {m_bytes.size(), id.size()});
+            m_bytes.append(id);
+        } else if (at(*found) != id) {
+            m_sharingAHash.insert(id.toByteArray());
+        }
+    }
+    [[nodiscard]] bool contains(QByteArrayView id) const {
+        const auto found = m_byHash.constFind(hashOf(id));
+        if (found == m_byHash.cend())
+            return false;
+        return at(*found) == id || m_sharingAHash.contains(QByteArray::fromRawData(id.data(), id.size()));
+    }
+
+private:
+    static std::uint64_t hashOf(QByteArrayView id) { return qHash(id, 0); }
+    [[nodiscard]] QByteArrayView at(std::pair<qsizetype, qsizetype> place) const {
+        return QByteArrayView(m_bytes.constData() + place.first, place.second);
+    }
+
+    QHash<std::uint64_t, std::pair<qsizetype, qsizetype>> m_byHash;
+    QByteArray m_bytes;
+    // Ids whose hash an earlier id already has.
+    QSet<QByteArray> m_sharingAHash;
+};
+
 // The lines of the account in register order, each decided from the columns the filter looks at and
 // the status and amount the balance runs on, all held by idx_transactions_register: one pass over
 // the account's stretch of that index decides each line and gives its balance, reading no table row.
 // A split line's id is read only for split lines, which need it to find their split lines.
+// The lines kept are taken down by a second call with their ids (?3), made only for those: the
+// statement returns no row.
 constexpr const char* kWalkLines =
-    "SELECT id FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
+    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
     " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
     " payee_name, memo, number, CASE WHEN is_split <> 0 THEN id END)"
-    " ORDER BY date, created_at, id";
-// Split lines of the whole vault, read in stored order (one pass, no join), those that match coming
-// out: whose line they belong to is looked up afterwards. Their lines' ids go in too when the split
-// counts are needed (?2).
+    " AND ledra_register_walk(?3, id) ORDER BY date, created_at, id";
+// Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
+// match taken down by a second call (?3): whose line they belong to is looked up afterwards. Their
+// lines' ids go in the first call too when the split counts are needed (?2).
 constexpr const char* kWalkSplits =
-    "SELECT transaction_id FROM transaction_splits"
-    " WHERE ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)";
+    "SELECT 1 FROM transaction_splits"
+    " WHERE ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)"
+    " AND ledra_register_walk(?3, transaction_id)";
 
 // The lines the filter keeps into the window, in register order with the balance after each,
 // without building the lines: the same choice as buildRegisterEntries makes, label and split lines
@@ -442,7 +479,7 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     bool externalOutgoing = false, externalIncoming = false, deletedOutgoing = false, deletedIncoming = false;
     std::vector<bool> splitLabelMatches;
     bool splitLabelsCanMatch = false;
-    QSet<QByteArray> linesWithMatchingSplits;
+    IdSet linesWithMatchingSplits;
     QHash<QByteArray, int> splitCounts;
     if (searching) {
         for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it) {
@@ -489,14 +526,16 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
             return search.found(storedBytes(values[0])) || matchingCategory(storedBytes(values[1]));
         };
         WalkDecision splitDecision(decideSplit);
+        auto keepSplit = [&](sqlite3_value** values) {
+            linesWithMatchingSplits.insert(storedBytes(values[0]));
+            return false;
+        };
+        WalkDecision keptSplit(keepSplit);
         RawStatement splits(connection, kWalkSplits);
         splits.bind(1, splitDecision);
         splits.bind(2, std::int64_t{splitLabelsCanMatch ? 1 : 0});
-        while (splits.step(splitDecision)) {
-            const QByteArrayView lineId = splits.bytes(0);
-            if (!linesWithMatchingSplits.contains(key(lineId)))
-                linesWithMatchingSplits.insert(lineId.toByteArray());
-        }
+        splits.bind(3, keptSplit);
+        splits.run(splitDecision, keptSplit);
     }
     const auto splitLabelMatchesCount = [&](int count) {
         if (count >= 0 && count < static_cast<int>(splitLabelMatches.size()))
@@ -557,7 +596,7 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     MoneyAmount balance = account.openingBalance;
     // Values: status, amount, kind, date, is_split, category id, transfer account id, payee name,
     // memo, number, and the line's id on split lines.
-    auto decideLine = [&](sqlite3_value** values) {
+    const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
         if (!status || isNull(values[1]))
             unreadable();
@@ -579,22 +618,39 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
         return labelMatches(*kind, amount, isSplit, values[5], values[6], values[10]) ||
                search.found(storedBytes(values[7])) || search.found(storedBytes(values[8])) ||
                search.found(storedBytes(values[9])) || matcher.matchesAmount(amount) ||
-               (isSplit && linesWithMatchingSplits.contains(key(storedBytes(values[10]))));
+               (isSplit && linesWithMatchingSplits.contains(storedBytes(values[10])));
+    };
+    const auto outOfOrder = [] {
+        throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
+    };
+    // True from a line's decision to keep it until its id is taken down.
+    bool keeping = false;
+    auto decideLine = [&](sqlite3_value** values) {
+        if (keeping)
+            outOfOrder();
+        keeping = keepsLine(values);
+        return keeping;
     };
     WalkDecision lineDecision(decideLine);
-    std::vector<RegisterKeptLine>& kept = window.keptLines;
-    QByteArray& ids = window.keptIds;
+    // Values: the kept line's id, right after its decision.
+    auto keepLine = [&](sqlite3_value** values) {
+        if (!keeping)
+            outOfOrder();
+        keeping = false;
+        const QByteArrayView id = storedBytes(values[0]);
+        window.keptLines.push_back({window.keptIds.size(), id.size(), balance});
+        window.keptIds.append(id);
+        return false;
+    };
+    WalkDecision keptLine(keepLine);
     RawStatement lines(connection, kWalkLines);
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
-    while (lines.step(lineDecision)) {
-        // The balances are right only if the lines reach the decision in register order.
-        if (lines.sorted())
-            throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
-        const QByteArrayView id = lines.bytes(0);
-        kept.push_back({ids.size(), id.size(), balance});
-        ids.append(id);
-    }
+    lines.bind(3, keptLine);
+    lines.run(lineDecision, keptLine);
+    // The balances are right only if the lines reached the decision in register order.
+    if (keeping || lines.sorted())
+        outOfOrder();
 }
 
 // A search or a kind filter looks at the lines themselves; a status filter alone is answered by the
