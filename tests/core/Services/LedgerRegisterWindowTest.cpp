@@ -17,7 +17,9 @@ protected:
         const Category food = m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense,
                                                           false, std::nullopt);
         // 41 lines over a few days: several on one day, some saved in one millisecond (as a bulk
-        // write of an older version did), void lines, split lines and both legs of transfers.
+        // write of an older version did), void lines, split lines and both legs of transfers, one
+        // of them to no account, one to an account that is gone, and a line whose category is gone.
+        std::vector<QString> ids;
         for (int i = 0; i < 41; ++i) {
             TransactionDraft d =
                 i % 7 == 3 ? transfer(m_checking, m_savings, cents(-1000 - i))
@@ -33,8 +35,11 @@ protected:
                 d.splits = {splitLine(cents(-100), food.id, QStringLiteral("bread")),
                             splitLine(d.amount - cents(-100), std::nullopt, QStringLiteral("milk %1").arg(i))};
             }
-            save(d);
+            ids.push_back(save(d).id);
         }
+        craftUnchecked("UPDATE transactions SET transfer_account_id = NULL WHERE id = ?1", {ids[3]});
+        craftUnchecked("UPDATE transactions SET transfer_account_id = 'gone' WHERE id = ?1", {ids[10]});
+        craftUnchecked("UPDATE transactions SET category_id = 'gone' WHERE id = ?1", {ids[5]});
         save(transfer(m_savings, m_checking, cents(2500)));
         save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
         craft("UPDATE transactions SET created_at = '2024-03-02 08:00:00.000' WHERE date = '2024-03-02'");
@@ -77,6 +82,8 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter(QStringLiteral("split (2"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("\u2192 savings"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("\u2190 savings"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("external account"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2192 deleted"), {}, {}, {}, {}, false),
         RegisterFilter(QStringLiteral("-10"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("$4"), {}, TransactionKind::deposit, {}, {}, false),
         RegisterFilter(QStringLiteral("Stop"), TransactionStatus::cleared, {}, {}, {}, true),
