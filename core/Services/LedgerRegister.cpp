@@ -13,9 +13,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <optional>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -52,8 +52,8 @@ private:
             QString name = QStringLiteral("External Account");
             if (line.transferAccountId)
                 name = m_accountNames.value(*line.transferAccountId, QStringLiteral("Deleted Account"));
-            it = m_transferLabels.insert(
-                key, {QStringLiteral("Transfer \u2192 ") + name, QStringLiteral("Transfer \u2190 ") + name});
+            it = m_transferLabels.insert(key, {QStringLiteral("Transfer \u2192 ") + name,
+                                               QStringLiteral("Transfer \u2190 ") + name});
         }
         return outgoing ? it->first : it->second;
     }
@@ -82,21 +82,24 @@ public:
         if (m_needle.isEmpty())
             return;
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
-        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
-                                         [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
+        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+        });
         m_localeName = LocaleFormat::userLocaleName();
         // Currency text of one account differs from amount to amount only in its digits; the other
         // characters (symbol, signs, separators) all show in these two. A search holding any other
         // character can match no line's currency text, which spares formatting every line with ICU.
         const MoneyAmount sample = MoneyAmount::fromRaw(12'345'678'901'200);
         const QString characters = (currencyText(sample) + currencyText(sample.negated())).toLower();
-        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
-                                             [&](QChar c) { return c.isDigit() || characters.contains(c); });
+        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [&](QChar c) {
+            return c.isDigit() || characters.contains(c);
+        });
         // With the ASCII digits of most locales, the search's digits must also appear, in a row, among
         // the digits of the amount's cents (dropping every other character from both keeps a match a
         // match), which spares formatting nearly every line of a numeric search.
-        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(),
-                                             [](QChar c) { return !c.isDigit() || (c >= u'0' && c <= u'9'); });
+        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(), [](QChar c) {
+            return !c.isDigit() || (c >= u'0' && c <= u'9');
+        });
         if (asciiDigits) {
             for (QChar c : m_needle)
                 if (c >= u'0' && c <= u'9')
@@ -509,9 +512,9 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
             splitLabelsCanMatch = splitLabelsCanMatch || splitLabelMatches.back();
         }
         // A digit run longer than any count shown here could still name a larger one.
-        splitLabelsCanMatch =
-            splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
-            std::any_of(matcher.needle().cbegin(), matcher.needle().cend(), [](QChar c) { return c.isDigit(); });
+        splitLabelsCanMatch = splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
+                              std::any_of(matcher.needle().cbegin(), matcher.needle().cend(),
+                                          [](QChar c) { return c.isDigit(); });
 
         // Values: memo, category id, and the line's id when the split counts are needed.
         auto decideSplit = [&](sqlite3_value** values) {
@@ -721,8 +724,8 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
                                        offset, count, keys);
         // The total helps only where fewer lines follow the rows than precede them.
-        const bool nearNewest =
-            window.filter.sortDescending ? offset < window.rowCount / 2 : offset >= window.rowCount / 2;
+        const bool nearNewest = window.filter.sortDescending ? offset < window.rowCount / 2
+                                                             : offset >= window.rowCount / 2;
         setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
                            nearNewest ? accountTotal : std::nullopt);
     }
@@ -842,8 +845,7 @@ LedgerService::LinesSummary LedgerService::summarizeLines(const QSet<QString>& i
     LinesSummary summary;
     if (ids.isEmpty())
         return summary;
-    const auto lines =
-        m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
+    const auto lines = m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
     for (const auto& [status, amount] : lines) {
         if (status == TransactionStatus::reconciled)
             summary.anyReconciled = true;
