@@ -1,10 +1,15 @@
 #include "LedgerFixture.h"
 
 #include "Persistence/DatabaseError.h"
+#include "Persistence/LedraVault.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace ledra::testing {
 namespace {
@@ -146,7 +151,7 @@ TEST_F(LedgerRegisterWindowTest, IdsAndSummariesCoverTheWholeFilterNotJustTheLoa
 }
 
 // A search reads every line; one it cannot read, or a balance beyond the money range, fails the
-// search with that error, and once the line is gone the search works again.
+// search with that error as it was raised, and once the line is gone the search works again.
 TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
     const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
     const auto failure = [&]() -> std::string {
@@ -164,8 +169,10 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
         {"UPDATE transactions SET status = 'lost' WHERE id = ?1", unreadable},
         {"UPDATE transactions SET kind = 'lost' WHERE id = ?1", unreadable},
         {"UPDATE transactions SET date = 'someday' WHERE id = ?1", unreadable},
-        {"UPDATE transactions SET status = 'cleared', amount = 4611686018427387904"
-         " WHERE id IN (?1, (SELECT id FROM transactions WHERE id <> ?1 LIMIT 1))",
+        // Three lines of 2^62 each: no other lines of the account bring that back into range.
+        {"UPDATE transactions SET status = 'cleared', amount = 4611686018427387904 WHERE id IN"
+         " (SELECT id FROM transactions WHERE account_id = (SELECT account_id FROM transactions WHERE id = ?1)"
+         " LIMIT 3)",
          "The amount is too large to calculate with."},
     };
     for (const auto& [sql, expected] : cases) {
@@ -181,6 +188,47 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
     const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, search, 4);
     EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
     EXPECT_EQ(readInPages(window, 4), whole);
+}
+
+// A file vault reads on a pool of connections: each of them searches alike, also side by side.
+TEST_F(LedgerRegisterWindowTest, EveryReaderOfAFileVaultSearchesAlike) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<LedraVault> vault = LedraVault::open(dir.filePath(QStringLiteral("Home.ledramac")));
+    const Account account = vault->accounts().createAccount(QStringLiteral("Checking"), AccountType::checking,
+                                                            QStringLiteral("USD"), std::nullopt, std::nullopt,
+                                                            cents(5000), LocalDate(2024, 1, 1), std::nullopt,
+                                                            std::nullopt, false, std::nullopt);
+    for (int i = 0; i < 30; ++i) {
+        TransactionDraft d = draft(account, cents(-100 - i),
+                                   i % 3 == 0 ? QStringLiteral("Corner Grocery") : QStringLiteral("Fuel Stop"));
+        d.date = LocalDate(2024, 3, 1 + i % 20);
+        if (i % 4 == 1)
+            d.splits = {splitLine(cents(-50), std::nullopt, QStringLiteral("grocery bag")),
+                        splitLine(d.amount - cents(-50))};
+        vault->ledger().saveTransaction(d);
+    }
+    const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
+    const std::vector<RegisterEntry> whole = vault->ledger().fetchRegister(account.id, search);
+    ASSERT_GT(whole.size(), 10u);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 6; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) {
+                try {
+                    const RegisterWindow window = vault->ledger().fetchRegisterWindow(account.id, search, 100);
+                    if (window.rowCount != static_cast<int>(whole.size()) || window.firstRows != whole)
+                        ++wrong;
+                } catch (...) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(LedgerRegisterWindowTest, AMissingAccountFailsAndAnEmptyOneHasNoRows) {
