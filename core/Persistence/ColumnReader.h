@@ -139,8 +139,9 @@ public:
         fail();
     }
 
-private:
-    // A text or blob column's bytes; nothing for NULL; any other type is refused.
+    // A text or blob column's bytes, for a reader that decodes them itself (and calls fail() for
+    // what it cannot read); nothing for NULL; any other type is refused. Valid until the statement
+    // steps.
     [[nodiscard]] std::optional<QByteArrayView> optionalBytes(int i) const {
         if (m_statement.columnIsNull(i))
             return std::nullopt;
@@ -155,6 +156,7 @@ private:
     }
     [[noreturn]] void fail() const { throw DatabaseError(SQLITE_MISMATCH, QString::fromUtf8(m_failure)); }
 
+private:
     const Statement& m_statement;
     const char* m_failure;
 };
