@@ -143,10 +143,9 @@ public:
     // what it cannot read); nothing for NULL; any other type is refused. Valid until the statement
     // steps.
     [[nodiscard]] std::optional<QByteArrayView> optionalBytes(int i) const {
-        if (m_statement.columnIsNull(i))
-            return std::nullopt;
-        if (auto bytes = m_statement.columnUtf8(i))
-            return bytes;
+        Statement::Utf8Column column = m_statement.columnUtf8OrNull(i);
+        if (column.bytes || column.isNull)
+            return column.bytes;
         fail();
     }
     [[nodiscard]] QByteArrayView requiredBytes(int i) const {

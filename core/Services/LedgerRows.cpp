@@ -21,10 +21,14 @@ namespace ledra {
 namespace {
 
 // The column lists in record field order; the readers and binders below depend on these positions.
-#define LEDRA_TRANSACTION_COLUMNS                                                                                      \
-    "id, account_id, date, number, payee_id, payee_name, category_id, classification_id, memo, amount, kind, "         \
-    "status, transfer_account_id, transfer_transaction_id, reconciliation_id, fitid, is_split, is_reimbursable, "      \
+#define LEDRA_TRANSACTION_COLUMNS_FROM_DATE                                                                            \
+    "date, number, payee_id, payee_name, category_id, classification_id, memo, amount, kind, status, "                 \
+    "transfer_account_id, transfer_transaction_id, reconciliation_id, fitid, is_split, is_reimbursable, "              \
     "expense_report_id, created_at, updated_at"
+#define LEDRA_TRANSACTION_COLUMNS "id, account_id, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
+// For the reads of one account's lines (account_id = ?1): the account column is the bound id itself,
+// which SQLite hands over without copying the stored text of every line.
+#define LEDRA_ACCOUNT_TRANSACTION_COLUMNS "id, ?1, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
 #define LEDRA_SPLIT_COLUMNS                                                                                            \
     "id, transaction_id, sort_order, category_id, classification_id, memo, amount, tax_related, is_reimbursable, "     \
     "expense_report_id"
@@ -39,7 +43,7 @@ constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transact
 // idx_transactions_register holds, so the query does not sort; the split lines of its split lines
 // are then read line by line (kSelectSplits).
 constexpr const char* kSelectAccountTransactions =
-    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
+    "SELECT " LEDRA_ACCOUNT_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
     " ORDER BY date, created_at, id";
 // An account that holds a good part of the vault's lines is read faster in one pass over the table
 // in stored order than by a seek per line in register order: its lines' places in the register come
@@ -49,7 +53,7 @@ constexpr const char* kAccountRowIdsInRegisterOrder =
     "SELECT rowid FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
     " ORDER BY date, created_at, id";
 constexpr const char* kSelectAccountTransactionsStored =
-    "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
+    "SELECT " LEDRA_ACCOUNT_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
 constexpr int kStoredRowIdColumn = 21;
 
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
@@ -133,6 +137,8 @@ constexpr const char* kInsertSplit =
 constexpr const char* kDeleteSplits = "DELETE FROM transaction_splits WHERE transaction_id = ?1";
 
 #undef LEDRA_TRANSACTION_COLUMNS
+#undef LEDRA_ACCOUNT_TRANSACTION_COLUMNS
+#undef LEDRA_TRANSACTION_COLUMNS_FROM_DATE
 #undef LEDRA_SPLIT_COLUMNS
 
 // Days from 1970-01-01 in the proleptic Gregorian calendar.
@@ -293,11 +299,9 @@ TransactionSplit readSplit(const Statement& statement, RowCache& cache, const QS
 // The split lines of the entries that are split lines, in sort order; split lines that cannot be
 // decoded are left out.
 void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& entries, RowCache& cache) {
-    QHash<QStringView, std::size_t> splitLines;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].transaction.isSplit)
-            splitLines.insert(QStringView(entries[i].transaction.id), i);
-    if (splitLines.isEmpty())
+    const auto splitLineCount = static_cast<std::int64_t>(std::count_if(
+        entries.begin(), entries.end(), [](const RegisterEntry& entry) { return entry.transaction.isSplit; }));
+    if (splitLineCount == 0)
         return;
     const auto readInto = [&](Statement& statement, RegisterEntry& entry) {
         try {
@@ -310,7 +314,7 @@ void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& ent
     // A seek costs several times a row of the pass: the pass pays once the account's split lines
     // are about a tenth of the table's rows (a fifth of the lines are split, two to four ways).
     const std::int64_t largestRowId = connection.fetchInt(kLargestSplitRowId).value_or(0);
-    if (largestRowId > static_cast<std::int64_t>(splitLines.size()) * 10) {
+    if (largestRowId > splitLineCount * 10) {
         // Each line's through the split index: a join would step through every line of the account.
         Statement statement = connection.prepare(kSelectSplits);
         for (RegisterEntry& entry : entries) {
@@ -323,13 +327,25 @@ void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& ent
         }
         return;
     }
+    QHash<QStringView, RegisterEntry*> splitLines;
+    splitLines.reserve(static_cast<qsizetype>(splitLineCount));
+    for (RegisterEntry& entry : entries)
+        if (entry.transaction.isSplit)
+            splitLines.insert(QStringView(entry.transaction.id), &entry);
     Statement statement = connection.prepare(kSelectSplitsStored);
     const ColumnReader in(statement, kSplitUnreadable);
+    // A line's split lines are mostly stored one after another, so the line of the row before is
+    // tried first.
+    std::string lastId;
+    RegisterEntry* lastLine = nullptr;
     while (statement.step()) {
-        const auto line =
-            parseColumnText(in.requiredBytes(1), [&](QStringView id) { return splitLines.constFind(id); });
-        if (line != splitLines.cend())
-            readInto(statement, entries[*line]);
+        const QByteArrayView id = in.requiredBytes(1);
+        if (lastId.empty() || id != QByteArrayView(lastId)) {
+            lastLine = parseColumnText(id, [&](QStringView text) { return splitLines.value(text); });
+            lastId.assign(id.data(), static_cast<std::size_t>(id.size()));
+        }
+        if (lastLine)
+            readInto(statement, *lastLine);
     }
     // Stored order is rowid order, so ordering by sort order alone keeps rowid order among equals.
     for (RegisterEntry& entry : entries) {
