@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -110,6 +111,20 @@ public:
         if (const auto* n = std::get_if<std::int64_t>(&v))
             return *n;
         fail();
+    }
+    // A REAL column, or an INTEGER one as a double; refused when it is not a finite number.
+    [[nodiscard]] double real(int i) const {
+        const SqlValue v = m_statement.column(i);
+        double number = 0;
+        if (const auto* d = std::get_if<double>(&v))
+            number = *d;
+        else if (const auto* n = std::get_if<std::int64_t>(&v))
+            number = static_cast<double>(*n);
+        else
+            fail();
+        if (!std::isfinite(number))
+            fail();
+        return number;
     }
     [[nodiscard]] std::optional<MoneyAmount> optionalMoney(int i) const {
         const auto n = optionalInteger(i);

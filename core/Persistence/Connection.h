@@ -53,6 +53,8 @@ public:
     };
     [[nodiscard]] Utf8Column columnUtf8OrNull(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
+    // Whether the column holds TEXT (SQLite orders it before every BLOB, whatever the bytes).
+    [[nodiscard]] bool columnIsText(int index) const;
     // The current row with every column named as in the result set.
     [[nodiscard]] SqlRow row() const;
 
