@@ -47,7 +47,7 @@ constexpr const char* kSelectTransactions =
 constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
 // The register reads the account's lines in register order (date, created_at, id), which
 // idx_transactions_register holds, so the query does not sort; the split lines of its split lines
-// are then read line by line (kSelectSplits).
+// are then read line by line (kSelectSplits) or in one pass (kSelectSplitsStored).
 constexpr const char* kSelectAccountTransactions =
     "SELECT " LEDRA_ACCOUNT_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
     " ORDER BY date, created_at, id";
@@ -317,8 +317,8 @@ void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& ent
                 throw;
         }
     };
-    // A seek costs several times a row of the pass: the pass pays once the account's split lines
-    // are about a tenth of the table's rows (a fifth of the lines are split, two to four ways).
+    // A seek per split line costs several times a row of the pass over the whole table, so the pass
+    // pays once the account's split lines number a tenth of the table's rows or more.
     const std::int64_t largestRowId = connection.fetchInt(kLargestSplitRowId).value_or(0);
     if (largestRowId > splitLineCount * 10) {
         // Each line's through the split index: a join would step through every line of the account.
@@ -365,10 +365,10 @@ void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& ent
 }
 
 // A long register fills tens of megabytes of fresh memory at once, and on Linux the first touch of
-// each 4 KiB page is a fault of its own: for the 60,000 lines of a large account that cost a sixth of
-// the whole read. Backed by huge pages where the system allows them (transparent huge pages on
-// request, the usual setting), the same buffer takes a few dozen faults. A hint only: without it,
-// or where it is refused, the memory is ordinary memory.
+// each 4 KiB page is a fault of its own: for the 60,000 lines of a large account, a measured sixth
+// of the whole read. Backed by huge pages where the system allows them (transparent huge pages on
+// request, the usual setting), the same buffer takes a few dozen faults. A hint only: where it is
+// refused, the memory is ordinary memory, so its result is not looked at.
 void adviseLargeBuffer(const void* data, std::size_t bytes) {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
