@@ -154,13 +154,13 @@ public:
         fail();
     }
 
-private:
-    // A text or blob column's bytes; nothing for NULL; any other type is refused.
+    // A text or blob column's bytes, for a reader that decodes them itself (and calls fail() for
+    // what it cannot read); nothing for NULL; any other type is refused. Valid until the statement
+    // steps.
     [[nodiscard]] std::optional<QByteArrayView> optionalBytes(int i) const {
-        if (m_statement.columnIsNull(i))
-            return std::nullopt;
-        if (auto bytes = m_statement.columnUtf8(i))
-            return bytes;
+        Statement::Utf8Column column = m_statement.columnUtf8OrNull(i);
+        if (column.bytes || column.isNull)
+            return column.bytes;
         fail();
     }
     [[nodiscard]] QByteArrayView requiredBytes(int i) const {
@@ -170,6 +170,7 @@ private:
     }
     [[noreturn]] void fail() const { throw DatabaseError(SQLITE_MISMATCH, QString::fromUtf8(m_failure)); }
 
+private:
     const Statement& m_statement;
     const char* m_failure;
 };

@@ -270,18 +270,22 @@ QString Statement::columnText(int index) const {
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
-std::optional<QByteArrayView> Statement::columnUtf8(int index) const {
+std::optional<QByteArrayView> Statement::columnUtf8(int index) const { return columnUtf8OrNull(index).bytes; }
+
+Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
     switch (sqlite3_column_type(m_stmt, index)) {
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+        return {QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)), false};
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return QByteArrayView(data, sqlite3_column_bytes(m_stmt, index));
+        return {QByteArrayView(data, sqlite3_column_bytes(m_stmt, index)), false};
     }
+    case SQLITE_NULL:
+        return {std::nullopt, true};
     default:
-        return std::nullopt;
+        return {std::nullopt, false};
     }
 }
 

@@ -45,6 +45,13 @@ public:
     // The bytes of a text or blob column as SQLite holds them, without a copy; nothing for any
     // other type. Valid until the statement steps, resets or converts that column.
     [[nodiscard]] std::optional<QByteArrayView> columnUtf8(int index) const;
+    // The same and whether the column is NULL (which columnUtf8 does not tell apart from a number),
+    // in one look at the column: for readers that decode every column of tens of thousands of rows.
+    struct Utf8Column {
+        std::optional<QByteArrayView> bytes;
+        bool isNull = false;
+    };
+    [[nodiscard]] Utf8Column columnUtf8OrNull(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
     // Whether the column holds TEXT (SQLite orders it before every BLOB, whatever the bytes).
     [[nodiscard]] bool columnIsText(int index) const;
