@@ -11,11 +11,6 @@
 
 #include <sqlite3.h>
 
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -364,28 +359,6 @@ void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& ent
     }
 }
 
-// A long register fills tens of megabytes of fresh memory at once, and on Linux the first touch of
-// each 4 KiB page is a fault of its own: for the 60,000 lines of a large account, a measured sixth
-// of the whole read. Backed by huge pages where the system allows them (transparent huge pages on
-// request, the usual setting), the same buffer takes a few dozen faults. A hint only: where it is
-// refused, the memory is ordinary memory, so its result is not looked at.
-void adviseLargeBuffer(const void* data, std::size_t bytes) {
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (bytes < 4 * kHugePage)
-        return;
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t end = (start + bytes) / pageSize * pageSize;
-    if (end > begin)
-        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
-
 // Lines that cannot be decoded are left out: one damaged row must not hide every other line.
 std::vector<Transaction> readTransactions(Statement& statement, std::size_t expected) {
     std::vector<Transaction> lines;
@@ -442,7 +415,6 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
         static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
     std::vector<RegisterEntry> entries;
     entries.reserve(count);
-    adviseLargeBuffer(entries.data(), entries.capacity() * sizeof(RegisterEntry));
     RowCache cache;
     // Lines that cannot be decoded are left out of the register, and so are their split lines.
     const std::int64_t largestRowId = connection.fetchInt(kLargestRowId).value_or(0);
