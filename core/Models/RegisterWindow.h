@@ -4,15 +4,19 @@
 #include "Models/RegisterEntry.h"
 #include "Models/RegisterFilter.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
 
 namespace ledra {
 
-// A line the register's search or kind filter keeps, with the account balance after it.
+// A line the register's search or kind filter keeps, with the account balance after it. Its id is
+// the UTF-8 at [idOffset, idOffset + idSize) of the window's keptIds: tens of thousands of kept
+// lines then hold one buffer instead of a text each.
 struct RegisterKeptLine {
-    QString id{};
+    qsizetype idOffset = 0;
+    qsizetype idSize = 0;
     MoneyAmount runningBalance{};
 
     bool operator==(const RegisterKeptLine&) const = default;
@@ -31,8 +35,14 @@ struct RegisterWindow {
     // True when the rows are the kept lines below.
     bool listsKeptLines = false;
     std::vector<RegisterKeptLine> keptLines{};
+    // The kept lines' ids in UTF-8, one after another.
+    QByteArray keptIds{};
     // Rows 0 to firstRows.size() - 1, complete with labels, splits and running balances.
     std::vector<RegisterEntry> firstRows{};
+
+    [[nodiscard]] QString keptLineId(const RegisterKeptLine& line) const {
+        return QString::fromUtf8(keptIds.constData() + line.idOffset, line.idSize);
+    }
 
     bool operator==(const RegisterWindow&) const = default;
 };

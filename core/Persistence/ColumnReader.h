@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -113,6 +114,20 @@ public:
             fail();
         }
     }
+    // A REAL column, or an INTEGER one as a double; refused when it is not a finite number.
+    [[nodiscard]] double real(int i) const {
+        const SqlValue v = m_statement.column(i);
+        double number = 0;
+        if (const auto* d = std::get_if<double>(&v))
+            number = *d;
+        else if (const auto* n = std::get_if<std::int64_t>(&v))
+            number = static_cast<double>(*n);
+        else
+            fail();
+        if (!std::isfinite(number))
+            fail();
+        return number;
+    }
     [[nodiscard]] std::optional<MoneyAmount> optionalMoney(int i) const {
         const auto n = optionalInteger(i);
         return n ? std::optional(MoneyAmount::fromRaw(*n)) : std::nullopt;
@@ -141,14 +156,13 @@ public:
         fail();
     }
 
-private:
-    // A text or blob column's bytes; nothing for NULL; any other type is refused.
+    // A text or blob column's bytes, for a reader that decodes them itself (and calls fail() for
+    // what it cannot read); nothing for NULL; any other type is refused. Valid until the statement
+    // steps.
     [[nodiscard]] std::optional<QByteArrayView> optionalBytes(int i) const {
-        const int type = m_statement.columnType(i);
-        if (type == SQLITE_NULL)
-            return std::nullopt;
-        if (auto bytes = m_statement.columnUtf8(i, type))
-            return bytes;
+        Statement::Utf8Column column = m_statement.columnUtf8OrNull(i);
+        if (column.bytes || column.isNull)
+            return column.bytes;
         fail();
     }
     [[nodiscard]] QByteArrayView requiredBytes(int i) const {
@@ -158,6 +172,7 @@ private:
     }
     [[noreturn]] void fail() const { throw DatabaseError(SQLITE_MISMATCH, QString::fromUtf8(m_failure)); }
 
+private:
     const Statement& m_statement;
     const char* m_failure;
 };

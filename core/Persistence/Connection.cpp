@@ -262,6 +262,8 @@ bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stm
 
 int Statement::columnType(int index) const { return sqlite3_column_type(m_stmt, index); }
 
+bool Statement::columnIsText(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_TEXT; }
+
 std::int64_t Statement::columnInt64(int index) const { return sqlite3_column_int64(m_stmt, index); }
 
 QString Statement::columnText(int index) const {
@@ -270,22 +272,22 @@ QString Statement::columnText(int index) const {
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
-std::optional<QByteArrayView> Statement::columnUtf8(int index) const {
-    return columnUtf8(index, sqlite3_column_type(m_stmt, index));
-}
+std::optional<QByteArrayView> Statement::columnUtf8(int index) const { return columnUtf8OrNull(index).bytes; }
 
-std::optional<QByteArrayView> Statement::columnUtf8(int index, int type) const {
-    switch (type) {
+Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
+    switch (sqlite3_column_type(m_stmt, index)) {
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return QByteArrayView(text, sqlite3_column_bytes(m_stmt, index));
+        return {QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)), false};
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return QByteArrayView(data, sqlite3_column_bytes(m_stmt, index));
+        return {QByteArrayView(data, sqlite3_column_bytes(m_stmt, index)), false};
     }
+    case SQLITE_NULL:
+        return {std::nullopt, true};
     default:
-        return std::nullopt;
+        return {std::nullopt, false};
     }
 }
 

@@ -45,12 +45,18 @@ public:
     // The bytes of a text or blob column as SQLite holds them, without a copy; nothing for any
     // other type. Valid until the statement steps, resets or converts that column.
     [[nodiscard]] std::optional<QByteArrayView> columnUtf8(int index) const;
+    // The same and whether the column is NULL (which columnUtf8 does not tell apart from a number),
+    // in one look at the column: for readers that decode every column of tens of thousands of rows.
+    struct Utf8Column {
+        std::optional<QByteArrayView> bytes;
+        bool isNull = false;
+    };
+    [[nodiscard]] Utf8Column columnUtf8OrNull(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
     // SQLite's storage class of the column in the current row (SQLITE_INTEGER, SQLITE_NULL, ...).
     [[nodiscard]] int columnType(int index) const;
-    // columnUtf8 for a column whose storage class was just read as `type`; nothing unless it is
-    // SQLITE_TEXT or SQLITE_BLOB. Spares a reader that has the class the second look at it.
-    [[nodiscard]] std::optional<QByteArrayView> columnUtf8(int index, int type) const;
+    // Whether the column holds TEXT (SQLite orders it before every BLOB, whatever the bytes).
+    [[nodiscard]] bool columnIsText(int index) const;
     // The current row with every column named as in the result set.
     [[nodiscard]] SqlRow row() const;
 

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <cstdio>
 #include <string>
@@ -249,13 +250,81 @@ private:
     std::optional<RegisterLabels> m_labels;
 };
 
+// The search walk's decisions are made inside SQLite's own loop over the rows: a function of ours,
+// called from the statement's WHERE clause with the stored values of each row, keeps or leaves out
+// the row, so a line left out costs neither a return to the caller nor a call per column. The
+// function finds what it decides with through a pointer bound to the statement (SQLite's pointer
+// passing, checked by type name); it is put on a connection the first time a walk needs it there,
+// and may be called directly only (not from a trigger or view of the vault).
+constexpr const char* kWalkFunctionName = "ledra_register_walk";
+constexpr const char* kWalkPointerType = "ledra_walk";
 
-// A statement of the search walk, stepped through SQLite's own interface: the walk looks at the
-// stored bytes of 60,000 lines and makes a text of the few it keeps.
+// One walk's decision, called with the row's values (after the bound pointer). An exception it
+// throws stops the statement and is rethrown, as it was thrown, by rethrowFailure().
+class WalkDecision {
+public:
+    template <class F>
+    explicit WalkDecision(F& decide)
+        : m_target(&decide),
+          m_call([](void* target, sqlite3_value** values) { return (*static_cast<F*>(target))(values); }) {}
+    WalkDecision(const WalkDecision&) = delete;
+    WalkDecision& operator=(const WalkDecision&) = delete;
+
+    static void call(sqlite3_context* context, int count, sqlite3_value** values) {
+        // The pointer is the same on every row: SQLite keeps it with the call between rows, which
+        // spares checking its type name each time.
+        auto* self = static_cast<WalkDecision*>(sqlite3_get_auxdata(context, 0));
+        if (!self && count > 0) {
+            self = static_cast<WalkDecision*>(sqlite3_value_pointer(values[0], kWalkPointerType));
+            if (self)
+                sqlite3_set_auxdata(context, 0, self, nullptr);
+        }
+        if (!self) {
+            sqlite3_result_error(context, "ledra_register_walk is called by the register search only", -1);
+            return;
+        }
+        try {
+            sqlite3_result_int(context, self->m_call(self->m_target, values + 1) ? 1 : 0);
+        } catch (...) {
+            self->m_failure = std::current_exception();
+            sqlite3_result_error(context, "the register search stopped", -1);
+        }
+    }
+    static void registerOn(sqlite3* db) {
+        sqlite3_create_function_v2(db, kWalkFunctionName, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                   &WalkDecision::call, nullptr, nullptr, nullptr);
+    }
+
+    void rethrowFailure() const {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void* m_target;
+    bool (*m_call)(void*, sqlite3_value**);
+    std::exception_ptr m_failure;
+};
+
+// The stored UTF-8 of a value as it stands in the row: asking for it as a blob spares SQLite copying
+// the text to add the terminating zero that sqlite3_value_text promises.
+QByteArrayView storedBytes(sqlite3_value* value) {
+    const auto* text = static_cast<const char*>(sqlite3_value_blob(value));
+    return text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView();
+}
+
+bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
+
+// A statement of the search walk, run through SQLite's own interface.
 class RawStatement {
 public:
     RawStatement(Connection& connection, const char* sql) : m_connection(connection) {
-        const int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr);
+        int rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr);
+        if (rc != SQLITE_OK) {
+            // Most likely the first walk on this connection: the walk's function is not there yet.
+            WalkDecision::registerOn(connection.handle());
+            rc = sqlite3_prepare_v2(connection.handle(), sql, -1, &m_statement, nullptr);
+        }
         if (rc != SQLITE_OK)
             connection.throwLastError(rc);
     }
@@ -266,22 +335,23 @@ public:
     void bind(int index, const QByteArray& text) {
         sqlite3_bind_text(m_statement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
-    bool step() {
-        const int rc = sqlite3_step(m_statement);
-        if (rc == SQLITE_ROW)
-            return true;
+    void bind(int index, std::int64_t value) { sqlite3_bind_int64(m_statement, index, value); }
+    void bind(int index, WalkDecision& decision) {
+        sqlite3_bind_pointer(m_statement, index, &decision, kWalkPointerType, nullptr);
+    }
+    // Runs the statement to its end, its rows (if any) unread; a failure inside one of the decisions
+    // is rethrown as it was thrown.
+    template <class... Decisions> void run(const Decisions&... decisions) {
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(m_statement);
+        (decisions.rethrowFailure(), ...);
         if (rc != SQLITE_DONE)
             m_connection.throwLastError(rc);
-        return false;
     }
-    // The stored UTF-8 as it stands in the row: asking for it as a blob spares SQLite copying each
-    // text to add the terminating zero that sqlite3_column_text promises.
-    [[nodiscard]] QByteArrayView bytes(int column) const {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-        return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
-    }
-    [[nodiscard]] bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-    [[nodiscard]] std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    // True when SQLite sorted rows for the statement, so that its WHERE clause saw them in another
+    // order than they come out in.
+    [[nodiscard]] bool sorted() const { return sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_SORT, 0) != 0; }
 
 private:
     Connection& m_connection;
@@ -295,21 +365,31 @@ class StoredTextSearch {
 public:
     explicit StoredTextSearch(const RegisterMatcher& matcher) : m_matcher(matcher) {
         const QString& needle = matcher.needle();
-        m_ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        if (m_ascii)
+        const bool ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii && !needle.isEmpty()) {
             m_needle = needle.toLatin1();
+            m_first = m_needle.front();
+            m_firstUpper = m_first >= 'a' && m_first <= 'z' ? static_cast<char>(m_first - 'a' + 'A') : m_first;
+        }
     }
 
     [[nodiscard]] bool found(QByteArrayView text) const {
         if (text.isEmpty())
             return m_matcher.needle().isEmpty();
-        if (!m_ascii || std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        if (m_needle.isEmpty())
             return m_matcher.found(QString::fromUtf8(text));
-        if (m_needle.size() > text.size())
-            return false;
+        // One pass over every byte, without a branch per byte, finds text that is not ASCII.
+        unsigned char high = 0;
+        for (const char c : text)
+            high |= static_cast<unsigned char>(c);
+        if (high >= 0x80)
+            return m_matcher.found(QString::fromUtf8(text));
+        const qsizetype last = text.size() - m_needle.size();
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        for (qsizetype start = 0; start + m_needle.size() <= text.size(); ++start) {
-            qsizetype i = 0;
+        for (qsizetype start = 0; start <= last; ++start) {
+            if (text[start] != m_first && text[start] != m_firstUpper)
+                continue;
+            qsizetype i = 1;
             while (i < m_needle.size() && lower(text[start + i]) == m_needle[i])
                 ++i;
             if (i == m_needle.size())
@@ -320,27 +400,72 @@ public:
 
 private:
     const RegisterMatcher& m_matcher;
-    bool m_ascii = false;
     QByteArray m_needle;
+    char m_first = 0;
+    char m_firstUpper = 0;
 };
 
-// The lines of the account in register order with every column the filter looks at and the status
-// and amount the balance runs on, all held by idx_transactions_register: one pass over the
-// account's stretch of that index decides each line and gives its balance, reading no table row.
-constexpr const char* kWalkLines =
-    "SELECT id, date, status, amount, kind, payee_name, memo, number, category_id, transfer_account_id, is_split"
-    " FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1 ORDER BY date, created_at, id";
-// Split lines of the whole vault, read in stored order (one pass, no join): whose line they belong to
-// is looked up afterwards.
-constexpr const char* kWalkSplits = "SELECT transaction_id, memo, category_id FROM transaction_splits";
+// A set of ids (UTF-8) that compares 64-bit hashes before any bytes, sharing one buffer: a probe of
+// QSet<QByteArray> compares whole keys, and the walk looks up thousands of split lines.
+class IdSet {
+public:
+    void insert(QByteArrayView id) {
+        const std::uint64_t hash = hashOf(id);
+        const auto found = m_byHash.constFind(hash);
+        if (found == m_byHash.cend()) {
+            m_byHash.insert(hash, {m_bytes.size(), id.size()});
+            m_bytes.append(id);
+        } else if (at(*found) != id) {
+            m_sharingAHash.insert(id.toByteArray());
+        }
+    }
+    [[nodiscard]] bool contains(QByteArrayView id) const {
+        const auto found = m_byHash.constFind(hashOf(id));
+        if (found == m_byHash.cend())
+            return false;
+        return at(*found) == id || m_sharingAHash.contains(QByteArray::fromRawData(id.data(), id.size()));
+    }
 
-// The lines the filter keeps, in register order with the balance after each, without building the
-// lines: the same choice as buildRegisterEntries makes, label and split lines included.
-std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& account,
-                                        const QHash<QString, QString>& accountNames,
-                                        const QHash<QString, QString>& categoryLabels, RegisterMatcher& matcher) {
+private:
+    static std::uint64_t hashOf(QByteArrayView id) { return qHash(id, 0); }
+    [[nodiscard]] QByteArrayView at(std::pair<qsizetype, qsizetype> place) const {
+        return QByteArrayView(m_bytes.constData() + place.first, place.second);
+    }
+
+    QHash<std::uint64_t, std::pair<qsizetype, qsizetype>> m_byHash;
+    QByteArray m_bytes;
+    // Ids whose hash an earlier id already has.
+    QSet<QByteArray> m_sharingAHash;
+};
+
+// The lines of the account in register order, each decided from the columns the filter looks at and
+// the status and amount the balance runs on, all held by idx_transactions_register: one pass over
+// the account's stretch of that index decides each line and gives its balance, reading no table row.
+// A split line's id is read only for split lines, which need it to find their split lines.
+// The lines kept are taken down by a second call with their ids (?3), made only for those: the
+// statement returns no row.
+constexpr const char* kWalkLines =
+    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
+    " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
+    " payee_name, memo, number, CASE WHEN is_split <> 0 THEN id END)"
+    " AND ledra_register_walk(?3, id) ORDER BY date, created_at, id";
+// Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
+// match taken down by a second call (?3): whose line they belong to is looked up afterwards. Their
+// lines' ids go in the first call too when the split counts are needed (?2).
+constexpr const char* kWalkSplits =
+    "SELECT 1 FROM transaction_splits"
+    " WHERE ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)"
+    " AND ledra_register_walk(?3, transaction_id)";
+
+// The lines the filter keeps into the window, in register order with the balance after each,
+// without building the lines: the same choice as buildRegisterEntries makes, label and split lines
+// included.
+void readKeptLines(Connection& connection, const Account& account, const QHash<QString, QString>& accountNames,
+                   const QHash<QString, QString>& categoryLabels, RegisterMatcher& matcher, RegisterWindow& window) {
     const StoredTextSearch search(matcher);
     const bool searching = !matcher.needle().isEmpty();
+    // A key for a set lookup that copies nothing; valid while SQLite stays on its row.
+    const auto key = [](QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); };
 
     // Every label a line can show is known before the walk, so each is matched once here.
     // Few categories match a search, so they are compared one by one rather than hashed.
@@ -349,24 +474,29 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         return !id.isEmpty() && std::any_of(matchingCategories.cbegin(), matchingCategories.cend(),
                                             [&](const QByteArray& known) { return known == id; });
     };
+    QSet<QByteArray> knownAccounts;
+    QSet<QByteArray> knownCategories;
     QSet<QByteArray> matchingOutgoing;
     QSet<QByteArray> matchingIncoming;
     bool uncategorizedMatches = false;
     bool externalOutgoing = false, externalIncoming = false, deletedOutgoing = false, deletedIncoming = false;
     std::vector<bool> splitLabelMatches;
     bool splitLabelsCanMatch = false;
-    QSet<QByteArray> linesWithMatchingSplits;
+    IdSet linesWithMatchingSplits;
     QHash<QByteArray, int> splitCounts;
     if (searching) {
-        for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it)
+        for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it) {
+            knownCategories.insert(it.key().toUtf8());
             if (matcher.found(*it))
                 matchingCategories.push_back(it.key().toUtf8());
+        }
         uncategorizedMatches = matcher.found(kUncategorized);
         const auto transferMatches = [&](const QString& name, bool outgoing) {
             return matcher.found((outgoing ? QStringLiteral("Transfer \u2192 ") : QStringLiteral("Transfer \u2190 ")) +
                                  name);
         };
         for (auto it = accountNames.cbegin(); it != accountNames.cend(); ++it) {
+            knownAccounts.insert(it.key().toUtf8());
             if (transferMatches(*it, true))
                 matchingOutgoing.insert(it.key().toUtf8());
             if (transferMatches(*it, false))
@@ -386,16 +516,29 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
                               std::any_of(matcher.needle().cbegin(), matcher.needle().cend(),
                                           [](QChar c) { return c.isDigit(); });
 
-        RawStatement splits(connection, kWalkSplits);
-        while (splits.step()) {
-            const QByteArrayView lineId = splits.bytes(0);
-            if (splitLabelsCanMatch)
-                ++splitCounts[lineId.toByteArray()];
-            if (search.found(splits.bytes(1)) || matchingCategory(splits.bytes(2))) {
-                if (!linesWithMatchingSplits.contains(QByteArray::fromRawData(lineId.data(), lineId.size())))
-                    linesWithMatchingSplits.insert(lineId.toByteArray());
+        // Values: memo, category id, and the line's id when the split counts are needed.
+        auto decideSplit = [&](sqlite3_value** values) {
+            if (!isNull(values[2])) {
+                const QByteArrayView lineId = storedBytes(values[2]);
+                const auto counted = splitCounts.find(key(lineId));
+                if (counted != splitCounts.end())
+                    ++*counted;
+                else
+                    splitCounts.insert(lineId.toByteArray(), 1);
             }
-        }
+            return search.found(storedBytes(values[0])) || matchingCategory(storedBytes(values[1]));
+        };
+        WalkDecision splitDecision(decideSplit);
+        auto keepSplit = [&](sqlite3_value** values) {
+            linesWithMatchingSplits.insert(storedBytes(values[0]));
+            return false;
+        };
+        WalkDecision keptSplit(keepSplit);
+        RawStatement splits(connection, kWalkSplits);
+        splits.bind(1, splitDecision);
+        splits.bind(2, std::int64_t{splitLabelsCanMatch ? 1 : 0});
+        splits.bind(3, keptSplit);
+        splits.run(splitDecision, keptSplit);
     }
     const auto splitLabelMatchesCount = [&](int count) {
         if (count >= 0 && count < static_cast<int>(splitLabelMatches.size()))
@@ -422,8 +565,6 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         kinds.emplace_back(text.toByteArray(), parseTransactionKind(QString::fromUtf8(text)));
         return kinds.back().second;
     };
-    // A key for a set lookup that copies nothing; valid while the statement stays on its row.
-    const auto key = [](QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); };
     const auto readDate = [&](QByteArrayView text) {
         if (text != lastDateText) {
             lastDateText = text.toByteArray();
@@ -431,58 +572,88 @@ std::vector<RegisterKeptLine> keptLines(Connection& connection, const Account& a
         }
         return lastDate;
     };
-
-    std::vector<RegisterKeptLine> kept;
-    MoneyAmount balance = account.openingBalance;
-    RawStatement lines(connection, kWalkLines);
-    lines.bind(1, account.id.toUtf8());
     const auto unreadable = [] {
         throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored transaction could not be read."));
     };
-    while (lines.step()) {
-        const std::optional<TransactionStatus> status = readStatus(lines.bytes(2));
-        if (!status || lines.isNull(3))
+
+    // The label the line shows (its category, "Split (N items)" or its transfer) matches the search.
+    const auto labelMatches = [&](TransactionKind kind, MoneyAmount amount, bool isSplit, sqlite3_value* categoryId,
+                                  sqlite3_value* transferAccountId, sqlite3_value* lineId) {
+        if (kind == TransactionKind::transfer) {
+            const bool outgoing = amount.isNegative();
+            if (isNull(transferAccountId))
+                return outgoing ? externalOutgoing : externalIncoming;
+            const QByteArray account = key(storedBytes(transferAccountId));
+            if (knownAccounts.contains(account))
+                return (outgoing ? matchingOutgoing : matchingIncoming).contains(account);
+            return outgoing ? deletedOutgoing : deletedIncoming;
+        }
+        if (isSplit)
+            return splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
+        if (isNull(categoryId))
+            return uncategorizedMatches;
+        const QByteArrayView category = storedBytes(categoryId);
+        return matchingCategory(category) || (uncategorizedMatches && !knownCategories.contains(key(category)));
+    };
+
+    MoneyAmount balance = account.openingBalance;
+    // Values: status, amount, kind, date, is_split, category id, transfer account id, payee name,
+    // memo, number, and the line's id on split lines.
+    const auto keepsLine = [&](sqlite3_value** values) {
+        const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
+        if (!status || isNull(values[1]))
             unreadable();
-        const MoneyAmount amount = MoneyAmount::fromRaw(lines.integer(3));
+        const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
-        const std::optional<TransactionKind> kind = readKind(lines.bytes(4));
-        const std::optional<LocalDate> date = readDate(lines.bytes(1));
+        const std::optional<TransactionKind> kind = readKind(storedBytes(values[2]));
+        const std::optional<LocalDate> date = readDate(storedBytes(values[3]));
         if (!kind || !date)
             unreadable();
         if (!matcher.keepsColumns(*status, *kind, *date))
-            continue;
-        const bool isSplit = lines.integer(10) != 0;
-        // A missing memo or number reads as no text, which a search never finds.
-        bool keep =
-            !searching || search.found(lines.bytes(5)) || search.found(lines.bytes(6)) || search.found(lines.bytes(7));
-        if (!keep) {
-            if (*kind == TransactionKind::transfer) {
-                const bool outgoing = amount.isNegative();
-                if (lines.isNull(9)) {
-                    keep = outgoing ? externalOutgoing : externalIncoming;
-                } else if (accountNames.contains(QString::fromUtf8(lines.bytes(9)))) {
-                    keep = (outgoing ? matchingOutgoing : matchingIncoming).contains(key(lines.bytes(9)));
-                } else {
-                    keep = outgoing ? deletedOutgoing : deletedIncoming;
-                }
-            } else if (isSplit) {
-                keep = splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(lines.bytes(0))));
-            } else if (lines.isNull(8)) {
-                keep = uncategorizedMatches;
-            } else {
-                const QByteArrayView category = lines.bytes(8);
-                keep = matchingCategory(category) ||
-                       (uncategorizedMatches && !categoryLabels.contains(QString::fromUtf8(category)));
-            }
-            keep = keep || matcher.matchesAmount(amount) ||
-                   (isSplit && linesWithMatchingSplits.contains(key(lines.bytes(0))));
-        }
-        if (keep)
-            kept.push_back({QString::fromUtf8(lines.bytes(0)), balance});
-    }
-    return kept;
+            return false;
+        if (!searching)
+            return true;
+        const bool isSplit = sqlite3_value_int64(values[4]) != 0;
+        // The label first: comparing ids is cheaper than looking through texts. A missing memo or
+        // number reads as no text, which a search never finds.
+        return labelMatches(*kind, amount, isSplit, values[5], values[6], values[10]) ||
+               search.found(storedBytes(values[7])) || search.found(storedBytes(values[8])) ||
+               search.found(storedBytes(values[9])) || matcher.matchesAmount(amount) ||
+               (isSplit && linesWithMatchingSplits.contains(storedBytes(values[10])));
+    };
+    const auto outOfOrder = [] {
+        throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
+    };
+    // True from a line's decision to keep it until its id is taken down.
+    bool keeping = false;
+    auto decideLine = [&](sqlite3_value** values) {
+        if (keeping)
+            outOfOrder();
+        keeping = keepsLine(values);
+        return keeping;
+    };
+    WalkDecision lineDecision(decideLine);
+    // Values: the kept line's id, right after its decision.
+    auto keepLine = [&](sqlite3_value** values) {
+        if (!keeping)
+            outOfOrder();
+        keeping = false;
+        const QByteArrayView id = storedBytes(values[0]);
+        window.keptLines.push_back({window.keptIds.size(), id.size(), balance});
+        window.keptIds.append(id);
+        return false;
+    };
+    WalkDecision keptLine(keepLine);
+    RawStatement lines(connection, kWalkLines);
+    lines.bind(1, account.id.toUtf8());
+    lines.bind(2, lineDecision);
+    lines.bind(3, keptLine);
+    lines.run(lineDecision, keptLine);
+    // The balances are right only if the lines reached the decision in register order.
+    if (keeping || lines.sorted())
+        outOfOrder();
 }
 
 // A search or a kind filter looks at the lines themselves; a status filter alone is answered by the
@@ -534,7 +705,7 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         QSet<QString> ids;
         ids.reserve(count);
         for (auto it = first; it != first + count; ++it)
-            ids.insert(it->id);
+            ids.insert(window.keptLineId(*it));
         std::vector<Transaction> lines = LedgerRows::transactions(connection, ids);
         QHash<QString, Transaction*> byId;
         for (Transaction& line : lines)
@@ -542,7 +713,7 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         rows.reserve(static_cast<std::size_t>(count));
         // A line deleted since the window was made is left out until the next window comes.
         for (auto it = first; it != first + count; ++it) {
-            if (Transaction* line = byId.value(it->id)) {
+            if (Transaction* line = byId.value(window.keptLineId(*it))) {
                 RegisterEntry& row = rows.emplace_back();
                 row.transaction = std::move(*line);
                 row.runningBalance = it->runningBalance;
@@ -640,8 +811,7 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
         context.readLabels(connection);
         RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
         window.listsKeptLines = true;
-        window.keptLines =
-            keptLines(connection, context.account(), context.accountNames(), context.categoryLabels(), matcher);
+        readKeptLines(connection, context.account(), context.accountNames(), context.categoryLabels(), matcher, window);
         if (filter.sortDescending)
             std::reverse(window.keptLines.begin(), window.keptLines.end());
         window.rowCount = static_cast<int>(window.keptLines.size());
@@ -663,7 +833,7 @@ std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, c
         std::vector<QString> ids;
         ids.reserve(window.keptLines.size());
         for (const RegisterKeptLine& line : window.keptLines)
-            ids.push_back(line.id);
+            ids.push_back(window.keptLineId(line));
         return ids;
     }
     return m_writer.read([&](Connection& connection) {

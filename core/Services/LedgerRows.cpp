@@ -2,6 +2,7 @@
 
 #include "Models/RecordSupport.h"
 #include "Models/TransactionKind.h"
+#include "Persistence/ColumnReader.h"
 #include "Persistence/DatabaseError.h"
 #include "Services/RecurrenceEngine.h"
 
@@ -12,32 +13,38 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <string>
 
 namespace ledra {
 
 namespace {
 
 // The column lists in record field order; the readers and binders below depend on these positions.
-#define LEDRA_TRANSACTION_COLUMNS                                                                                 \
-    "id, account_id, date, number, payee_id, payee_name, category_id, classification_id, memo, amount, kind, "   \
-    "status, transfer_account_id, transfer_transaction_id, reconciliation_id, fitid, is_split, is_reimbursable, " \
+#define LEDRA_TRANSACTION_COLUMNS_FROM_DATE                                                                            \
+    "date, number, payee_id, payee_name, category_id, classification_id, memo, amount, kind, status, "                 \
+    "transfer_account_id, transfer_transaction_id, reconciliation_id, fitid, is_split, is_reimbursable, "              \
     "expense_report_id, created_at, updated_at"
-#define LEDRA_SPLIT_COLUMNS                                                                                       \
-    "id, transaction_id, sort_order, category_id, classification_id, memo, amount, tax_related, is_reimbursable, " \
+#define LEDRA_TRANSACTION_COLUMNS "id, account_id, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
+// For the reads of one account's lines (account_id = ?1): the account column is the bound id itself,
+// which SQLite hands over without copying the stored text of every line.
+#define LEDRA_ACCOUNT_TRANSACTION_COLUMNS "id, ?1, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
+#define LEDRA_SPLIT_COLUMNS                                                                                            \
+    "id, transaction_id, sort_order, category_id, classification_id, memo, amount, tax_related, is_reimbursable, "     \
     "expense_report_id"
 
 constexpr const char* kSelectTransaction = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE id = ?1";
 // json_each keeps the statement text constant however many ids are asked for.
-constexpr const char* kSelectTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS
-                                            " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
-                                            " ORDER BY date, created_at, id";
+constexpr const char* kSelectTransactions =
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
+    " ORDER BY date, created_at, id";
 constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
 // The register reads the account's lines in register order (date, created_at, id), which
 // idx_transactions_register holds, so the query does not sort; the split lines of its split lines
-// are then read line by line (kSelectSplits).
+// are then read line by line (kSelectSplits) or in one pass (kSelectSplitsStored).
 constexpr const char* kSelectAccountTransactions =
-    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
+    "SELECT " LEDRA_ACCOUNT_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1"
     " ORDER BY date, created_at, id";
 // An account that holds a good part of the vault's lines is read faster in one pass over the table
 // in stored order than by a seek per line in register order: its lines' places in the register come
@@ -47,13 +54,13 @@ constexpr const char* kAccountRowIdsInRegisterOrder =
     "SELECT rowid FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
     " ORDER BY date, created_at, id";
 constexpr const char* kSelectAccountTransactionsStored =
-    "SELECT " LEDRA_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
+    "SELECT " LEDRA_ACCOUNT_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
 constexpr int kStoredRowIdColumn = 21;
 
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
 // the rows skipped by the offset are stepped over in the index without reading a line.
-#define LEDRA_PAGE(filter, order)                                                                              \
-    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1" filter " ORDER BY " order \
+#define LEDRA_PAGE(filter, order)                                                                                      \
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1" filter " ORDER BY " order           \
     " LIMIT ?2 OFFSET ?3"
 constexpr const char* kPageAscending = LEDRA_PAGE("", "date, created_at, id");
 constexpr const char* kPageDescending = LEDRA_PAGE("", "date DESC, created_at DESC, id DESC");
@@ -88,15 +95,20 @@ constexpr const char* kStatusIdsAscending =
     "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date, created_at, id";
 constexpr const char* kStatusIdsDescending =
     "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date DESC, created_at DESC, id DESC";
-constexpr const char* kSplitsOfLines = "SELECT " LEDRA_SPLIT_COLUMNS
-                                       " FROM transaction_splits WHERE transaction_id IN"
+constexpr const char* kSplitsOfLines = "SELECT " LEDRA_SPLIT_COLUMNS " FROM transaction_splits WHERE transaction_id IN"
                                        " (SELECT value FROM json_each(?1)) ORDER BY transaction_id, sort_order, rowid";
 constexpr const char* kStatusesAndAmounts =
     "SELECT status, amount FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kSelectSplits =
     "SELECT " LEDRA_SPLIT_COLUMNS " FROM transaction_splits WHERE transaction_id = ?1 ORDER BY sort_order, rowid";
-constexpr const char* kSelectRecent = "SELECT " LEDRA_TRANSACTION_COLUMNS
-                                      " FROM transactions WHERE status != 'void'"
+// The split lines of an account that holds a good part of them are read faster in one pass over the
+// table in stored order than by a seek per split line. Only text ids are taken, as the seek's
+// comparison with a text id takes them; the lines are put in sort order afterwards.
+constexpr const char* kLargestSplitRowId = "SELECT max(rowid) FROM transaction_splits";
+constexpr const char* kSelectSplitsStored =
+    "SELECT " LEDRA_SPLIT_COLUMNS " FROM transaction_splits WHERE typeof(transaction_id) = 'text'"
+    " ORDER BY rowid";
+constexpr const char* kSelectRecent = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE status != 'void'"
                                       " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?1";
 constexpr const char* kSelectAllTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions ORDER BY rowid";
 constexpr const char* kSelectClassificationNames = "SELECT id, name FROM classifications";
@@ -121,11 +133,13 @@ constexpr const char* kSetOpenStatus =
     "UPDATE transactions SET status = ?1, updated_at = ?2"
     " WHERE id IN (SELECT value FROM json_each(?3)) AND status IN ('unreconciled', 'cleared') AND status != ?1";
 
-constexpr const char* kInsertSplit = "INSERT INTO transaction_splits (" LEDRA_SPLIT_COLUMNS
-                                     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+constexpr const char* kInsertSplit =
+    "INSERT INTO transaction_splits (" LEDRA_SPLIT_COLUMNS ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 constexpr const char* kDeleteSplits = "DELETE FROM transaction_splits WHERE transaction_id = ?1";
 
 #undef LEDRA_TRANSACTION_COLUMNS
+#undef LEDRA_ACCOUNT_TRANSACTION_COLUMNS
+#undef LEDRA_TRANSACTION_COLUMNS_FROM_DATE
 #undef LEDRA_SPLIT_COLUMNS
 
 // Days from 1970-01-01 in the proleptic Gregorian calendar.
@@ -139,218 +153,220 @@ constexpr std::int64_t daysFromCivil(std::int64_t year, std::int64_t month, std:
 }
 
 // The value of `count` ASCII digits at `from`, or -1.
-int digits(QStringView text, qsizetype from, qsizetype count) {
+int digits(QByteArrayView text, qsizetype from, qsizetype count) {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = text[i];
+        if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
 
-// The stored form "yyyy-MM-dd HH:mm:ss.zzz" read directly: the general reader goes through Qt's
-// format parser, which costs more than everything else in reading a register line. Any other text,
-// or values out of range, take the general reader, which stays the one judge of what is readable.
-std::optional<QDateTime> readTimestamp(const QString& text) {
-    if (text.size() == 23 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' &&
-        text[16] == u':' && text[19] == u'.') {
+// The stored form "yyyy-MM-dd HH:mm:ss.zzz" read directly from the stored bytes: the general reader
+// costs more than everything else in reading a register line. Any other text, or values out of
+// range, take the general reader, which stays the one judge of what is readable. Every one of the 23
+// bytes is checked, so text that is not ASCII always takes the general reader.
+std::optional<QDateTime> readTimestamp(QByteArrayView text) {
+    if (text.size() == 23 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':' && text[19] == '.') {
         const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
         const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
         const int millisecond = digits(text, 20, 3);
-        if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month) && hour >= 0 &&
-            hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0) {
+        if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month) &&
+            hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0) {
             const std::int64_t ms = daysFromCivil(year, month, day) * 86'400'000 + hour * 3'600'000LL +
                                     minute * 60'000LL + second * 1'000LL + millisecond;
             return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
         }
     }
-    return parseTimestamp(text);
+    return parseColumnText(text, [](QStringView t) { return parseTimestamp(t); });
 }
 
 // The stored form "YYYY-MM-DD" read directly, with LocalDate's reader for anything else.
-std::optional<LocalDate> readDate(const QString& text) {
-    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+std::optional<LocalDate> readDate(QByteArrayView text) {
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
         const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
         if (year >= 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31)
             return LocalDate(year, month, day);
     }
-    return LocalDate::fromIsoString(text);
+    return parseColumnText(text, [](QStringView t) { return LocalDate::fromIsoString(t); });
 }
 
-// What one long read keeps from row to row. Texts that repeat (account, payee and category ids,
-// payee names) are kept once and shared, so a long register holds far fewer separate strings; the
-// last date and instants read are remembered, because neighbouring lines of a register mostly share
-// their date and a line's two instants are mostly the same.
+// What one long read keeps from row to row, keyed by the stored bytes so that a value already seen
+// costs neither a string nor a parse. Ids and names that repeat (account, payee and category ids,
+// payee names) are decoded once and shared, so a long register holds far fewer separate strings;
+// the last date and instants read are remembered, because neighbouring lines of a register mostly
+// share their date and a line's two instants are mostly the same.
 class RowCache {
 public:
-    // `common` is the text expected on most rows (the register's account id), tried first.
-    explicit RowCache(QString common) : m_common(std::move(common)) {}
-
-    [[nodiscard]] QString share(QString text) {
-        if (text.isEmpty())
-            return text;
-        if (text == m_common)
-            return m_common;
-        if (const auto it = m_texts.constFind(text); it != m_texts.cend())
-            return *it;
-        m_texts.insert(text);
-        return text;
+    [[nodiscard]] QString shared(const ColumnReader& in, int column) { return in.text(column, m_texts); }
+    [[nodiscard]] std::optional<QString> optionalShared(const ColumnReader& in, int column) {
+        return in.optionalText(column, m_texts);
     }
-    [[nodiscard]] std::optional<QString> share(std::optional<QString> text) {
-        if (text)
-            return share(*std::move(text));
-        return text;
-    }
+    // The column of the account the read is about, the same on nearly every row.
+    [[nodiscard]] QString account(const ColumnReader& in, int column) { return in.text(column, m_accounts); }
 
-    template <typename Read> [[nodiscard]] LocalDate date(const QString& text, Read read) {
-        if (text != m_dateText) {
-            m_date = read(text);
-            m_dateText = text;
+    [[nodiscard]] LocalDate date(const ColumnReader& in, int column) {
+        const QByteArrayView bytes = in.requiredBytes(column);
+        if (!m_date || bytes != QByteArrayView(m_dateText)) {
+            const std::optional<LocalDate> date = readDate(bytes);
+            if (!date)
+                in.fail();
+            m_date = date;
+            m_dateText.assign(bytes.data(), static_cast<std::size_t>(bytes.size()));
         }
-        return m_date;
+        return *m_date;
     }
-    template <typename Read> [[nodiscard]] QDateTime instant(const QString& text, Read read) {
-        for (Instant& known : m_instants)
-            if (known.text == text)
-                return known.value;
+    [[nodiscard]] QDateTime instant(const ColumnReader& in, int column) {
+        const QByteArrayView bytes = in.requiredBytes(column);
+        for (const Instant& known : m_instants)
+            if (known.value && bytes == QByteArrayView(known.text))
+                return *known.value;
+        std::optional<QDateTime> value = readTimestamp(bytes);
+        if (!value)
+            in.fail();
         std::swap(m_instants[0], m_instants[1]);
-        m_instants[0] = {text, read(text)};
-        return m_instants[0].value;
+        m_instants[0].text.assign(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        m_instants[0].value = std::move(value);
+        return *m_instants[0].value;
     }
 
 private:
     struct Instant {
-        QString text;
-        QDateTime value;
+        std::string text;
+        std::optional<QDateTime> value;
     };
-    QString m_common;
-    QSet<QString> m_texts;
-    QString m_dateText;
-    LocalDate m_date;
+    TextTable m_accounts;
+    TextTable m_texts;
+    std::string m_dateText;
+    std::optional<LocalDate> m_date;
     std::array<Instant, 2> m_instants;
 };
 
-// Typed reads of the current row by column position, with the rules of RecordRowReader: a required
-// column that is NULL or holds a value of another kind makes the row unreadable.
-class ColumnReader {
-public:
-    ColumnReader(const Statement& statement, const char* failureSentence)
-        : m_statement(statement), m_failure(failureSentence) {}
+constexpr const char* kTransactionUnreadable = "A stored transaction could not be read.";
+constexpr const char* kSplitUnreadable = "A stored split line could not be read.";
 
-    [[noreturn]] void fail() const { throw DatabaseError(SQLITE_MISMATCH, QString::fromUtf8(m_failure)); }
-
-    [[nodiscard]] std::optional<QString> optionalText(int column) const {
-        SqlValue value = m_statement.column(column);
-        if (auto* text = std::get_if<QString>(&value))
-            return std::move(*text);
-        if (isNull(value))
-            return std::nullopt;
-        if (const auto* bytes = std::get_if<QByteArray>(&value))
-            return QString::fromUtf8(*bytes);
-        fail();
-    }
-    [[nodiscard]] QString text(int column) const {
-        if (std::optional<QString> text = optionalText(column))
-            return *std::move(text);
-        fail();
-    }
-    [[nodiscard]] std::int64_t integer(int column) const {
-        const SqlValue value = m_statement.column(column);
-        if (const auto* number = std::get_if<std::int64_t>(&value))
-            return *number;
-        fail();
-    }
-    [[nodiscard]] bool boolean(int column) const { return integer(column) != 0; }
-    [[nodiscard]] MoneyAmount money(int column) const { return MoneyAmount::fromRaw(integer(column)); }
-    [[nodiscard]] LocalDate date(int column, RowCache* cache) const {
-        const auto read = [this](const QString& text) {
-            if (const std::optional<LocalDate> date = readDate(text))
-                return *date;
-            fail();
-        };
-        const QString stored = text(column);
-        return cache ? cache->date(stored, read) : read(stored);
-    }
-    [[nodiscard]] QDateTime timestamp(int column, RowCache* cache) const {
-        const auto read = [this](const QString& text) {
-            if (std::optional<QDateTime> instant = readTimestamp(text))
-                return *std::move(instant);
-            fail();
-        };
-        const QString stored = text(column);
-        return cache ? cache->instant(stored, read) : read(stored);
-    }
-    template <typename E> [[nodiscard]] E enumeration(int column, std::optional<E> (*parse)(QStringView)) const {
-        if (const std::optional<E> value = parse(text(column)))
-            return *value;
-        fail();
-    }
-
-private:
-    const Statement& m_statement;
-    const char* m_failure;
-};
-
-// Fills every field of `t`, through `cache` when one is given.
-void readTransaction(const Statement& statement, RowCache* cache, Transaction& t) {
-    const ColumnReader in(statement, "A stored transaction could not be read.");
-    const auto shared = [cache](auto text) { return cache ? cache->share(std::move(text)) : std::move(text); };
+// Fills every field of `t` from the row, with the rules of Transaction::fromRow.
+void readTransaction(const Statement& statement, RowCache& cache, Transaction& t) {
+    const ColumnReader in(statement, kTransactionUnreadable);
     t.id = in.text(0);
-    t.accountId = shared(in.text(1));
-    t.date = in.date(2, cache);
+    t.accountId = cache.account(in, 1);
+    t.date = cache.date(in, 2);
     t.number = in.optionalText(3);
-    t.payeeId = shared(in.optionalText(4));
-    t.payeeName = shared(in.text(5));
-    t.categoryId = shared(in.optionalText(6));
-    t.classificationId = shared(in.optionalText(7));
+    t.payeeId = cache.optionalShared(in, 4);
+    t.payeeName = cache.shared(in, 5);
+    t.categoryId = cache.optionalShared(in, 6);
+    t.classificationId = cache.optionalShared(in, 7);
     t.memo = in.optionalText(8);
-    t.amount = in.money(9);
+    t.amount = MoneyAmount::fromRaw(in.integer(9));
     t.kind = in.enumeration(10, &parseTransactionKind);
     t.status = in.enumeration(11, &parseTransactionStatus);
-    t.transferAccountId = shared(in.optionalText(12));
+    t.transferAccountId = cache.optionalShared(in, 12);
     t.transferTransactionId = in.optionalText(13);
-    t.reconciliationId = shared(in.optionalText(14));
+    t.reconciliationId = cache.optionalShared(in, 14);
     t.fitid = in.optionalText(15);
-    t.isSplit = in.boolean(16);
-    t.isReimbursable = in.boolean(17);
-    t.expenseReportId = shared(in.optionalText(18));
-    t.createdAt = in.timestamp(19, cache);
-    t.updatedAt = in.timestamp(20, cache);
+    t.isSplit = in.integer(16) != 0;
+    t.isReimbursable = in.integer(17) != 0;
+    t.expenseReportId = cache.optionalShared(in, 18);
+    t.createdAt = cache.instant(in, 19);
+    t.updatedAt = cache.instant(in, 20);
 }
 
-Transaction readTransaction(const Statement& statement) {
+Transaction readTransaction(const Statement& statement, RowCache& cache) {
     Transaction t;
-    readTransaction(statement, nullptr, t);
+    readTransaction(statement, cache, t);
     return t;
 }
 
 // Column 1 is not read: every query that uses this names the split's transaction itself.
-TransactionSplit readSplit(const Statement& statement, RowCache* cache, const QString& transactionId) {
-    const ColumnReader in(statement, "A stored split line could not be read.");
-    const auto shared = [cache](auto text) { return cache ? cache->share(std::move(text)) : std::move(text); };
+TransactionSplit readSplit(const Statement& statement, RowCache& cache, const QString& transactionId) {
+    const ColumnReader in(statement, kSplitUnreadable);
     TransactionSplit s;
     s.id = in.text(0);
     s.transactionId = transactionId;
     s.sortOrder = in.integer(2);
-    s.categoryId = shared(in.optionalText(3));
-    s.classificationId = shared(in.optionalText(4));
+    s.categoryId = cache.optionalShared(in, 3);
+    s.classificationId = cache.optionalShared(in, 4);
     s.memo = in.optionalText(5);
-    s.amount = in.money(6);
-    s.taxRelated = in.boolean(7);
-    s.isReimbursable = in.boolean(8);
-    s.expenseReportId = shared(in.optionalText(9));
+    s.amount = MoneyAmount::fromRaw(in.integer(6));
+    s.taxRelated = in.integer(7) != 0;
+    s.isReimbursable = in.integer(8) != 0;
+    s.expenseReportId = cache.optionalShared(in, 9);
     return s;
+}
+
+// The split lines of the entries that are split lines, in sort order; split lines that cannot be
+// decoded are left out.
+void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& entries, RowCache& cache) {
+    const auto splitLineCount = static_cast<std::int64_t>(std::count_if(
+        entries.begin(), entries.end(), [](const RegisterEntry& entry) { return entry.transaction.isSplit; }));
+    if (splitLineCount == 0)
+        return;
+    const auto readInto = [&](Statement& statement, RegisterEntry& entry) {
+        try {
+            entry.splits.push_back(readSplit(statement, cache, entry.transaction.id));
+        } catch (const DatabaseError& error) {
+            if (!error.isUnreadableRow())
+                throw;
+        }
+    };
+    // A seek per split line costs several times a row of the pass over the whole table, so the pass
+    // pays once the account's split lines number a tenth of the table's rows or more.
+    const std::int64_t largestRowId = connection.fetchInt(kLargestSplitRowId).value_or(0);
+    if (largestRowId > splitLineCount * 10) {
+        // Each line's through the split index: a join would step through every line of the account.
+        Statement statement = connection.prepare(kSelectSplits);
+        for (RegisterEntry& entry : entries) {
+            if (!entry.transaction.isSplit)
+                continue;
+            statement.reset();
+            statement.bind(1, entry.transaction.id);
+            while (statement.step())
+                readInto(statement, entry);
+        }
+        return;
+    }
+    QHash<QStringView, RegisterEntry*> splitLines;
+    splitLines.reserve(static_cast<qsizetype>(splitLineCount));
+    for (RegisterEntry& entry : entries)
+        if (entry.transaction.isSplit)
+            splitLines.insert(QStringView(entry.transaction.id), &entry);
+    Statement statement = connection.prepare(kSelectSplitsStored);
+    const ColumnReader in(statement, kSplitUnreadable);
+    // A line's split lines are mostly stored one after another, so the line of the row before is
+    // tried first.
+    std::string lastId;
+    RegisterEntry* lastLine = nullptr;
+    while (statement.step()) {
+        const QByteArrayView id = in.requiredBytes(1);
+        if (lastId.empty() || id != QByteArrayView(lastId)) {
+            lastLine = parseColumnText(id, [&](QStringView text) { return splitLines.value(text); });
+            lastId.assign(id.data(), static_cast<std::size_t>(id.size()));
+        }
+        if (lastLine)
+            readInto(statement, *lastLine);
+    }
+    // Stored order is rowid order, so ordering by sort order alone keeps rowid order among equals.
+    for (RegisterEntry& entry : entries) {
+        std::vector<TransactionSplit>& splits = entry.splits;
+        const auto bySortOrder = [](const TransactionSplit& a, const TransactionSplit& b) {
+            return a.sortOrder < b.sortOrder;
+        };
+        if (!std::is_sorted(splits.begin(), splits.end(), bySortOrder))
+            std::stable_sort(splits.begin(), splits.end(), bySortOrder);
+    }
 }
 
 // Lines that cannot be decoded are left out: one damaged row must not hide every other line.
 std::vector<Transaction> readTransactions(Statement& statement, std::size_t expected) {
     std::vector<Transaction> lines;
     lines.reserve(expected);
+    RowCache cache;
     while (statement.step()) {
         try {
-            lines.push_back(readTransaction(statement));
+            lines.push_back(readTransaction(statement, cache));
         } catch (const DatabaseError& error) {
             if (!error.isUnreadableRow())
                 throw;
@@ -382,7 +398,8 @@ std::optional<Transaction> LedgerRows::transaction(Connection& connection, const
     statement.bind(1, id);
     if (!statement.step())
         return std::nullopt;
-    return readTransaction(statement);
+    RowCache cache;
+    return readTransaction(statement, cache);
 }
 
 std::vector<Transaction> LedgerRows::transactions(Connection& connection, const QSet<QString>& ids) {
@@ -398,7 +415,7 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
         static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
     std::vector<RegisterEntry> entries;
     entries.reserve(count);
-    RowCache cache(accountId);
+    RowCache cache;
     // Lines that cannot be decoded are left out of the register, and so are their split lines.
     const std::int64_t largestRowId = connection.fetchInt(kLargestRowId).value_or(0);
     if (count > 0 && largestRowId > 0 && largestRowId <= static_cast<std::int64_t>(count) * 3) {
@@ -424,7 +441,7 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
             if (place < 0)
                 continue;
             try {
-                readTransaction(statement, &cache, entries[static_cast<std::size_t>(place)].transaction);
+                readTransaction(statement, cache, entries[static_cast<std::size_t>(place)].transaction);
                 read[static_cast<std::size_t>(place)] = true;
             } catch (const DatabaseError& error) {
                 if (!error.isUnreadableRow())
@@ -446,7 +463,7 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
         while (statement.step()) {
             Transaction& line = entries.emplace_back().transaction;
             try {
-                readTransaction(statement, &cache, line);
+                readTransaction(statement, cache, line);
             } catch (const DatabaseError& error) {
                 entries.pop_back();
                 if (!error.isUnreadableRow())
@@ -454,25 +471,7 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
             }
         }
     }
-    if (entries.empty())
-        return entries;
-    // The split lines of the split lines only, each line's through the split index: a fifth of the
-    // lines are split, and a join would step through every line of the account to find them.
-    Statement statement = connection.prepare(kSelectSplits);
-    for (RegisterEntry& entry : entries) {
-        if (!entry.transaction.isSplit)
-            continue;
-        statement.reset();
-        statement.bind(1, entry.transaction.id);
-        while (statement.step()) {
-            try {
-                entry.splits.push_back(readSplit(statement, &cache, entry.transaction.id));
-            } catch (const DatabaseError& error) {
-                if (!error.isUnreadableRow())
-                    throw;
-            }
-        }
-    }
+    attachAccountSplits(connection, entries, cache);
     return entries;
 }
 
@@ -489,8 +488,8 @@ std::pair<int, MoneyAmount> LedgerRows::countAndTotal(Connection& connection, co
 }
 
 std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const QString& accountId,
-                                                   std::optional<TransactionStatus> status, bool descending,
-                                                   int offset, int count, std::vector<RegisterKey>& keys) {
+                                                   std::optional<TransactionStatus> status, bool descending, int offset,
+                                                   int count, std::vector<RegisterKey>& keys) {
     const char* sql = status ? (descending ? kStatusPageDescending : kStatusPageAscending)
                              : (descending ? kPageDescending : kPageAscending);
     Statement statement = connection.prepare(sql);
@@ -502,10 +501,10 @@ std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const
     std::vector<RegisterEntry> entries;
     entries.reserve(static_cast<std::size_t>(std::max(0, count)));
     keys.clear();
-    RowCache cache(accountId);
+    RowCache cache;
     while (statement.step()) {
         Transaction& line = entries.emplace_back().transaction;
-        readTransaction(statement, &cache, line);
+        readTransaction(statement, cache, line);
         keys.push_back({statement.columnText(2), statement.columnText(19), line.id});
     }
     return entries;
@@ -526,9 +525,9 @@ void LedgerRows::visitLinesBetween(Connection& connection, const QString& accoun
                                    const std::function<void(const QString&, TransactionStatus, MoneyAmount)>& visit) {
     Statement statement = connection.prepare(kLinesBetween);
     statement.bindAll({accountId, first.date, first.createdAt, first.id, last.date, last.createdAt, last.id});
-    const ColumnReader in(statement, "A stored transaction could not be read.");
+    const ColumnReader in(statement, kTransactionUnreadable);
     while (statement.step())
-        visit(in.text(0), in.enumeration(1, &parseTransactionStatus), in.money(2));
+        visit(in.text(0), in.enumeration(1, &parseTransactionStatus), MoneyAmount::fromRaw(in.integer(2)));
 }
 
 std::vector<QString> LedgerRows::accountIds(Connection& connection, const QString& accountId,
@@ -558,23 +557,23 @@ void LedgerRows::attachSplits(Connection& connection, std::vector<RegisterEntry>
         return;
     Statement statement = connection.prepare(kSplitsOfLines);
     statement.bind(1, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-    RowCache cache(QString{});
+    RowCache cache;
     while (statement.step()) {
         RegisterEntry* line = splitLines.value(statement.columnText(1));
         if (line)
-            line->splits.push_back(readSplit(statement, &cache, line->transaction.id));
+            line->splits.push_back(readSplit(statement, cache, line->transaction.id));
     }
 }
 
 std::vector<std::pair<TransactionStatus, MoneyAmount>> LedgerRows::statusesAndAmounts(Connection& connection,
-                                                                                     const QSet<QString>& ids) {
+                                                                                      const QSet<QString>& ids) {
     Statement statement = connection.prepare(kStatusesAndAmounts);
     statement.bind(1, idListJson(ids));
-    const ColumnReader in(statement, "A stored transaction could not be read.");
+    const ColumnReader in(statement, kTransactionUnreadable);
     std::vector<std::pair<TransactionStatus, MoneyAmount>> lines;
     lines.reserve(static_cast<std::size_t>(ids.size()));
     while (statement.step())
-        lines.emplace_back(in.enumeration(0, &parseTransactionStatus), in.money(1));
+        lines.emplace_back(in.enumeration(0, &parseTransactionStatus), MoneyAmount::fromRaw(in.integer(1)));
     return lines;
 }
 
@@ -582,9 +581,10 @@ std::vector<TransactionSplit> LedgerRows::splits(Connection& connection, const Q
     Statement statement = connection.prepare(kSelectSplits);
     statement.bind(1, transactionId);
     std::vector<TransactionSplit> splits;
+    RowCache cache;
     while (statement.step()) {
         try {
-            splits.push_back(readSplit(statement, nullptr, transactionId));
+            splits.push_back(readSplit(statement, cache, transactionId));
         } catch (const DatabaseError& error) {
             if (!error.isUnreadableRow())
                 throw;
@@ -602,9 +602,10 @@ std::vector<Transaction> LedgerRows::recentTransactions(Connection& connection, 
 std::vector<QString> LedgerRows::unreadableTransactionIds(Connection& connection) {
     Statement statement = connection.prepare(kSelectAllTransactions);
     std::vector<QString> ids;
+    RowCache cache;
     while (statement.step()) {
         try {
-            (void)readTransaction(statement);
+            (void)readTransaction(statement, cache);
         } catch (const DatabaseError& error) {
             if (!error.isUnreadableRow())
                 throw;
@@ -641,14 +642,15 @@ bool LedgerRows::deleteTransaction(Connection& connection, const QString& id) {
 
 void LedgerRows::updateStatus(Connection& connection, const QString& id, TransactionStatus status,
                               const std::optional<QString>& reconciliationId, const QDateTime& updatedAt) {
-    connection.execute(kUpdateStatus, {id, caseName(status), optionalValue(reconciliationId), formatTimestamp(updatedAt)});
+    connection.execute(kUpdateStatus,
+                       {id, caseName(status), optionalValue(reconciliationId), formatTimestamp(updatedAt)});
 }
 
 void LedgerRows::updateAccount(Connection& connection, const QString& id, const QString& accountId,
                                TransactionStatus status, const std::optional<QString>& reconciliationId,
                                const QDateTime& updatedAt) {
-    connection.execute(kUpdateAccount, {id, accountId, caseName(status), optionalValue(reconciliationId),
-                                        formatTimestamp(updatedAt)});
+    connection.execute(kUpdateAccount,
+                       {id, accountId, caseName(status), optionalValue(reconciliationId), formatTimestamp(updatedAt)});
 }
 
 void LedgerRows::updateTransferAccount(Connection& connection, const QString& id, const QString& transferAccountId,

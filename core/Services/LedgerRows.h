@@ -33,7 +33,7 @@ public:
     // The named lines that exist, in register order (date, creation time, id).
     [[nodiscard]] static std::vector<Transaction> transactions(Connection& connection, const QSet<QString>& ids);
     // Every line of the account in register order (date, creation time, id), each with its split lines
-    // in sort order, read together in one query; the other fields of the entries are left empty.
+    // in sort order; the other fields of the entries are left empty.
     [[nodiscard]] static std::vector<RegisterEntry> accountEntries(Connection& connection, const QString& accountId);
 
     // A line's place in register order as stored: its date and creation time texts and its id, which

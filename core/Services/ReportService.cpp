@@ -21,6 +21,10 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace ledra {
 
@@ -50,10 +54,14 @@ constexpr const char* kReportSet =
     " ORDER BY t.date ASC, t.created_at ASC, t.id ASC";
 // The same set for the reports that only sum it, when its range holds every stored date: a plain
 // pass over the table then costs less than walking the date index and looking up every row.
+// Its last column, the id, matches the split lines to their transactions.
 constexpr const char* kWholeReportSet =
     "SELECT t.rowid, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
-    "t.expense_report_id IS NOT NULL FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS_UNINDEXED;
-constexpr const char* kStoredDateSpan = "SELECT MIN(date) AS first, MAX(date) AS last FROM transactions";
+    "t.expense_report_id IS NOT NULL, t.id FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS_UNINDEXED;
+// Each bound on its own, so that both come from the ends of the date index (together they would
+// read every date).
+constexpr const char* kStoredDateSpan =
+    "SELECT (SELECT MIN(date) FROM transactions) AS first, (SELECT MAX(date) FROM transactions) AS last";
 // The split lines of the set's split transactions, joined rather than listed id by id; the reports
 // only sum them, so their order does not matter.
 constexpr const char* kReportSetLines =
@@ -62,6 +70,11 @@ constexpr const char* kReportSetLines =
     "AND " LEDRA_REPORT_SET_CONDITIONS;
 #undef LEDRA_REPORT_SET_CONDITIONS
 #undef LEDRA_REPORT_SET_CONDITIONS_UNINDEXED
+// Every split line, for the whole set: one pass over the lines, matched to the set's split
+// transactions by id in memory, costs less than looking up each line's transaction.
+constexpr const char* kEverySplitLine =
+    "SELECT transaction_id, category_id, amount, is_reimbursable, expense_report_id IS NOT NULL "
+    "FROM transaction_splits";
 constexpr const char* kReimbursementDeposits =
     "SELECT DISTINCT t.rowid FROM expense_report_reimbursements r JOIN transactions t ON t.id = r.transaction_id";
 // One account's ledger summed by day, in date order straight from the register index (grouping by
@@ -72,36 +85,91 @@ constexpr const char* kLedgerByDay =
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
 
+// A text the report set reads, a category id or a payee name, as the place of that text in the
+// set's list of them.
+using TextPlace = std::int32_t;
+// No text: a NULL (for a category, uncategorised).
+constexpr TextPlace kNoText = -1;
+
 struct ReportLine {
-    std::optional<QString> categoryId;
+    TextPlace category = kNoText;
     MoneyAmount amount;
     bool reimbursable = false;
 };
 
 struct ReportEntry {
-    // The row's own number, which keys its split lines (cheaper than the id text).
+    // The row's own number, which keys its split lines in the joined read (cheaper than the id text).
     std::int64_t row = 0;
     LocalDate date;
-    QString payeeName;
-    std::optional<QString> categoryId;
+    TextPlace payee = kNoText;
+    TextPlace category = kNoText;
     MoneyAmount amount;
     bool isTransfer = false;
     bool isSplit = false;
     bool reimbursable = false;
+    // Where its split lines lie in ReportSet::lines.
+    std::uint32_t firstLine = 0;
+    std::uint32_t lineCount = 0;
 };
 
 struct ReportSet {
     std::vector<ReportEntry> entries;
-    QHash<std::int64_t, std::vector<ReportLine>> lines;
+    // Every split line read, each transaction's together in the order read.
+    std::vector<ReportLine> lines;
+    // The distinct category ids the entries and lines name, each once.
+    std::vector<QString> categoryIds;
+    // The distinct payee names of the entries, each once.
+    std::vector<QString> payeeNames;
 
     // The lines that take a split transaction's place; none for an ordinary one (or a split
     // transaction whose lines are missing).
-    [[nodiscard]] const std::vector<ReportLine>* linesOf(const ReportEntry& entry) const {
+    [[nodiscard]] std::span<const ReportLine> linesOf(const ReportEntry& entry) const {
         if (!entry.isSplit)
-            return nullptr;
-        const auto found = lines.constFind(entry.row);
-        return found == lines.constEnd() || found->empty() ? nullptr : &*found;
+            return {};
+        return std::span(lines).subspan(entry.firstLine, entry.lineCount);
     }
+    [[nodiscard]] const QString* categoryIdOf(TextPlace category) const {
+        return category == kNoText ? nullptr : &categoryIds[static_cast<std::size_t>(category)];
+    }
+};
+
+// Gives each text read its place in a set's list. The stored bytes are looked up first, so a text
+// repeated down the set is decoded and hashed as text only once; bytes read as the same text share
+// a place, as they would as text keys.
+class TextPlaces {
+public:
+    explicit TextPlaces(std::vector<QString>& texts) : m_texts(texts) {}
+
+    [[nodiscard]] TextPlace read(const Statement& statement, int column) {
+        if (statement.columnIsNull(column))
+            return kNoText;
+        if (!statement.columnIsText(column))
+            return placeOf(statement.columnText(column));
+        const QByteArrayView bytes = *statement.columnUtf8(column);
+        if (m_last && bytes == QByteArrayView(m_last->first))
+            return m_last->second;
+        auto found = m_byBytes.find(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (found == m_byBytes.end())
+            found = m_byBytes.insert(bytes.toByteArray(), placeOf(QString::fromUtf8(bytes.data(), bytes.size())));
+        m_last = std::pair{found.key(), found.value()};
+        return found.value();
+    }
+
+    TextPlace placeOf(const QString& text) {
+        const auto found = m_byText.constFind(text);
+        if (found != m_byText.constEnd())
+            return *found;
+        const auto place = static_cast<TextPlace>(m_texts.size());
+        m_texts.push_back(text);
+        m_byText.insert(text, place);
+        return place;
+    }
+
+private:
+    std::vector<QString>& m_texts;
+    QHash<QString, TextPlace> m_byText;
+    QHash<QByteArray, TextPlace> m_byBytes;
+    std::optional<std::pair<QByteArray, TextPlace>> m_last;
 };
 
 std::vector<SqlValue> setArguments(const LocalDate& start, const LocalDate& end, const ReportFilter& filter) {
@@ -112,12 +180,6 @@ std::vector<SqlValue> setArguments(const LocalDate& start, const LocalDate& end,
         accounts = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
     }
     return {start.toSqlValue(), end.toSqlValue(), SqlValue(std::int64_t{filter.onlyReconciled ? 1 : 0}), accounts};
-}
-
-std::optional<QString> optionalColumnText(const Statement& statement, int column) {
-    if (statement.columnIsNull(column))
-        return std::nullopt;
-    return statement.columnText(column);
 }
 
 // What a report reads of each entry beyond its amount, kind and flags.
@@ -136,6 +198,72 @@ bool holdsEveryDate(Connection& connection, const std::pair<LocalDate, LocalDate
     return range.first.isoString() <= *first && *last <= range.second.isoString();
 }
 
+// A split line from columns 1 to 4 of a line statement.
+ReportLine readLine(const Statement& lines, TextPlaces& categories) {
+    return ReportLine{.category = categories.read(lines, 1),
+                      .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
+                      .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0};
+}
+
+// Lays the lines read, each with the entry it belongs to, out in the set: each entry's together, in
+// the order read.
+void placeLines(ReportSet& set, const std::vector<std::pair<std::uint32_t, ReportLine>>& read) {
+    for (const auto& [entry, line] : read)
+        ++set.entries[entry].lineCount;
+    std::uint32_t next = 0;
+    for (ReportEntry& entry : set.entries) {
+        entry.firstLine = next;
+        next += entry.lineCount;
+        entry.lineCount = 0;
+    }
+    set.lines.resize(read.size());
+    for (const auto& [at, line] : read) {
+        ReportEntry& entry = set.entries[at];
+        set.lines[entry.firstLine + entry.lineCount++] = line;
+    }
+}
+
+// The set's split transactions by their stored id, to the entry each is read into. SQL never finds
+// a text id equal to a blob, so the two are kept apart. The ids are gathered while the set is read
+// and looked up once it is complete (their bytes then stay put).
+class SplitIds {
+public:
+    void add(const Statement& statement, int column, std::uint32_t entry) {
+        const std::optional<QByteArrayView> id = statement.columnUtf8(column);
+        if (!id)
+            return;
+        m_gathered.push_back(
+            {m_bytes.size(), static_cast<std::size_t>(id->size()), statement.columnIsText(column), entry});
+        m_bytes.append(id->data(), static_cast<std::size_t>(id->size()));
+    }
+    // Makes the gathered ids ready to find.
+    void index() {
+        m_texts.reserve(m_gathered.size());
+        for (const Gathered& g : m_gathered)
+            (g.text ? m_texts : m_blobs).emplace(std::string_view(m_bytes).substr(g.offset, g.size), g.entry);
+    }
+    [[nodiscard]] std::optional<std::uint32_t> find(const Statement& statement, int column) const {
+        const std::optional<QByteArrayView> id = statement.columnUtf8(column);
+        if (!id)
+            return std::nullopt;
+        const auto& ids = statement.columnIsText(column) ? m_texts : m_blobs;
+        const auto found = ids.find(std::string_view(id->data(), static_cast<std::size_t>(id->size())));
+        return found == ids.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    struct Gathered {
+        std::size_t offset;
+        std::size_t size;
+        bool text;
+        std::uint32_t entry;
+    };
+    std::string m_bytes;
+    std::vector<Gathered> m_gathered;
+    std::unordered_map<std::string_view, std::uint32_t> m_texts;
+    std::unordered_map<std::string_view, std::uint32_t> m_blobs;
+};
+
 ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, LocalDate>& range,
                          const ReportFilter& filter, int fields) {
     const bool withLines = (fields & kLines) != 0;
@@ -144,6 +272,11 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
     const bool whole = (fields & kAnyOrder) != 0 && holdsEveryDate(connection, range);
     Statement statement = connection.prepare(whole ? kWholeReportSet : kReportSet);
     statement.bindAll(arguments);
+    TextPlaces categories(set.categoryIds);
+    TextPlaces payees(set.payeeNames);
+    // The split entries, by stored id for the whole set's lines and by row for the joined ones.
+    SplitIds splitIds;
+    QHash<std::int64_t, std::uint32_t> splitRows;
     bool anySplit = false;
     while (statement.step()) {
         ReportEntry entry;
@@ -151,37 +284,52 @@ ReportSet fetchReportSet(Connection& connection, const std::pair<LocalDate, Loca
         if (fields & kDate)
             entry.date = LocalDate::fromIsoString(statement.columnText(1)).value_or(LocalDate());
         if (fields & kPayee)
-            entry.payeeName = statement.columnText(2);
+            entry.payee = statement.columnIsNull(2) ? payees.placeOf(QString()) : payees.read(statement, 2);
         if (fields & kCategory)
-            entry.categoryId = optionalColumnText(statement, 3);
+            entry.category = categories.read(statement, 3);
         entry.amount = MoneyAmount::fromRaw(statement.columnInt64(4));
-        entry.isTransfer = statement.columnText(5) == u"transfer";
+        const std::optional<QByteArrayView> kind = statement.columnUtf8(5);
+        entry.isTransfer = kind && *kind == QByteArrayView("transfer");
         entry.isSplit = statement.columnInt64(6) != 0;
         entry.reimbursable = statement.columnInt64(7) != 0 || statement.columnInt64(8) != 0;
         anySplit = anySplit || entry.isSplit;
+        if (withLines && entry.isSplit) {
+            const auto at = static_cast<std::uint32_t>(set.entries.size());
+            if (whole)
+                splitIds.add(statement, 9, at);
+            else
+                splitRows.insert(entry.row, at);
+        }
         set.entries.push_back(std::move(entry));
     }
     if (!withLines || !anySplit)
         return set;
-    Statement lines = connection.prepare(kReportSetLines);
-    lines.bindAll(arguments);
-    while (lines.step()) {
-        set.lines[lines.columnInt64(0)].push_back(
-            ReportLine{.categoryId = optionalColumnText(lines, 1),
-                       .amount = MoneyAmount::fromRaw(lines.columnInt64(2)),
-                       .reimbursable = lines.columnInt64(3) != 0 || lines.columnInt64(4) != 0});
+    std::vector<std::pair<std::uint32_t, ReportLine>> read;
+    if (whole) {
+        splitIds.index();
+        Statement lines = connection.prepare(kEverySplitLine);
+        while (lines.step())
+            if (const std::optional<std::uint32_t> at = splitIds.find(lines, 0))
+                read.emplace_back(*at, readLine(lines, categories));
+    } else {
+        Statement lines = connection.prepare(kReportSetLines);
+        lines.bindAll(arguments);
+        while (lines.step())
+            if (const auto at = splitRows.constFind(lines.columnInt64(0)); at != splitRows.constEnd())
+                read.emplace_back(*at, readLine(lines, categories));
     }
+    placeLines(set, read);
     return set;
 }
 
 // What a negative transaction counts for when reimbursable entries are left out: the spending of
 // its non-reimbursable lines, netted (a positive line lowers it), never below zero and never
 // above the transaction's own spending. Zero when nothing is left.
-MoneyAmount spendingWithoutReimbursable(const ReportEntry& entry, const std::vector<ReportLine>* lines) {
-    if (!lines)
+MoneyAmount spendingWithoutReimbursable(const ReportEntry& entry, std::span<const ReportLine> lines) {
+    if (lines.empty())
         return entry.reimbursable ? MoneyAmount::zero() : entry.amount.magnitude();
     MoneyAmount net;
-    for (const ReportLine& line : *lines)
+    for (const ReportLine& line : lines)
         if (!line.reimbursable)
             net += line.amount;
     if (!net.isNegative())
@@ -241,37 +389,40 @@ std::vector<CategorySpendingRow> ReportService::spendingByCategory(const ReportF
             categories.insert(item.category.id, std::move(item));
         const ReportSet set = fetchReportSet(connection, range, filter, kCategory | kLines | kAnyOrder);
 
-        static const QString kUncategorizedKey = QStringLiteral("__uncat__");
-        QHash<QString, Group> groups;
-        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
-            Group& group = groups[categoryId.value_or(kUncategorizedKey)];
+        // One group per category place, the last for uncategorised spending.
+        std::vector<Group> groups(set.categoryIds.size() + 1);
+        const auto add = [&](TextPlace category, MoneyAmount amount) {
+            Group& group = category == kNoText ? groups.back() : groups[static_cast<std::size_t>(category)];
             group.amount += amount.magnitude();
             ++group.count;
         };
         for (const ReportEntry& entry : set.entries) {
             if (entry.isTransfer)
                 continue;
-            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
-                for (const ReportLine& line : *lines)
+            if (const std::span<const ReportLine> lines = set.linesOf(entry); !lines.empty()) {
+                for (const ReportLine& line : lines)
                     if (line.amount.isNegative() && !(filter.excludeReimbursable && line.reimbursable))
-                        add(line.categoryId, line.amount);
+                        add(line.category, line.amount);
             } else if (entry.amount.isNegative() && !(filter.excludeReimbursable && entry.reimbursable)) {
-                add(entry.categoryId, entry.amount);
+                add(entry.category, entry.amount);
             }
         }
 
         MoneyAmount total;
-        for (const Group& group : std::as_const(groups))
+        for (const Group& group : groups)
             total += group.amount;
         std::vector<CategorySpendingRow> rows;
-        rows.reserve(static_cast<std::size_t>(groups.size()));
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        for (std::size_t place = 0; place < groups.size(); ++place) {
+            const Group& group = groups[place];
+            if (group.count == 0)
+                continue;
             CategorySpendingRow row{
-                .amount = it->amount, .percentage = percentOf(it->amount, total), .transactionCount = it->count};
-            const auto category = categories.constFind(it.key());
-            if (it.key() != kUncategorizedKey)
-                row.categoryId = it.key();
-            if (it.key() == kUncategorizedKey || category == categories.constEnd()) {
+                .amount = group.amount, .percentage = percentOf(group.amount, total), .transactionCount = group.count};
+            const bool uncategorized = place == set.categoryIds.size();
+            const auto category = uncategorized ? categories.constEnd() : categories.constFind(set.categoryIds[place]);
+            if (!uncategorized)
+                row.categoryId = set.categoryIds[place];
+            if (category == categories.constEnd()) {
                 row.categoryName = row.parentName = kUncategorized;
             } else if (category->parentName) {
                 row.categoryName = *category->parentName + QStringLiteral(" : ") + category->category.name;
@@ -298,7 +449,31 @@ std::vector<PayeeSpendingRow> ReportService::spendingByPayee(const ReportFilter&
         const ReportSet set =
             fetchReportSet(connection, range, filter, kPayee | (filter.excludeReimbursable ? kLines : 0));
         static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
-        QHash<QString, Group> groups;
+        // Names that read alike, whatever their case and spacing, are one payee, shown as first read.
+        std::vector<Group> groups;
+        QHash<QString, std::size_t> groupOfKey;
+        // Each distinct name's group, found the first time it counts.
+        std::vector<std::optional<std::size_t>> groupOfName(set.payeeNames.size());
+        const auto groupOf = [&](TextPlace payee) -> Group& {
+            std::optional<std::size_t>& known = groupOfName[static_cast<std::size_t>(payee)];
+            if (!known) {
+                QString name = set.payeeNames[static_cast<std::size_t>(payee)].trimmed();
+                if (name.isEmpty())
+                    name = QStringLiteral("Unknown Payee");
+                QString key = name;
+                key.replace(kSpaces, QStringLiteral(" "));
+                key = key.toLower();
+                const auto found = groupOfKey.constFind(key);
+                if (found != groupOfKey.constEnd()) {
+                    known = *found;
+                } else {
+                    known = groups.size();
+                    groupOfKey.insert(key, groups.size());
+                    groups.push_back({.amount = {}, .count = 0, .name = name});
+                }
+            }
+            return groups[*known];
+        };
         for (const ReportEntry& entry : set.entries) {
             if (entry.isTransfer || !entry.amount.isNegative())
                 continue;
@@ -307,23 +482,16 @@ std::vector<PayeeSpendingRow> ReportService::spendingByPayee(const ReportFilter&
                                             : entry.amount.magnitude();
             if (counted.isZero())
                 continue;
-            QString name = entry.payeeName.trimmed();
-            if (name.isEmpty())
-                name = QStringLiteral("Unknown Payee");
-            QString key = name;
-            key.replace(kSpaces, QStringLiteral(" "));
-            Group& group = groups[key.toLower()];
-            if (group.count == 0)
-                group.name = name;
+            Group& group = groupOf(entry.payee);
             group.amount += counted;
             ++group.count;
         }
         MoneyAmount total;
-        for (const Group& group : std::as_const(groups))
+        for (const Group& group : groups)
             total += group.amount;
         std::vector<PayeeSpendingRow> rows;
-        rows.reserve(static_cast<std::size_t>(groups.size()));
-        for (const Group& group : std::as_const(groups))
+        rows.reserve(groups.size());
+        for (const Group& group : groups)
             rows.push_back({.payeeName = group.name,
                             .amount = group.amount,
                             .percentage = percentOf(group.amount, total),
@@ -360,8 +528,8 @@ std::vector<MonthlyCashFlowRow> ReportService::incomeVsSpending(const ReportFilt
                 income = entry.amount;
             } else if (entry.amount.isNegative()) {
                 if (filter.excludeReimbursable) {
-                    const std::vector<ReportLine>* lines = set.linesOf(entry);
-                    if (!lines && entry.reimbursable)
+                    const std::span<const ReportLine> lines = set.linesOf(entry);
+                    if (lines.empty() && entry.reimbursable)
                         continue;
                     expenses = spendingWithoutReimbursable(entry, lines);
                 } else {
@@ -508,7 +676,8 @@ void addLedgerTaxLines(Connection& connection, const ReportFilter& filter, TaxRe
     const ReportSet set = fetchReportSet(connection, {summary.startDate, summary.endDate}, filter, kCategory | kLines);
     QHash<QString, Group> income;
     QHash<QString, Group> deductions;
-    const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount) {
+    const auto add = [&](TextPlace place, MoneyAmount amount) {
+        const QString* categoryId = set.categoryIdOf(place);
         if (!categoryId)
             return;
         const auto category = categories.constFind(*categoryId);
@@ -529,11 +698,11 @@ void addLedgerTaxLines(Connection& connection, const ReportFilter& filter, TaxRe
     for (const ReportEntry& entry : set.entries) {
         if (entry.isTransfer)
             continue;
-        if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
-            for (const ReportLine& line : *lines)
-                add(line.categoryId, line.amount);
+        if (const std::span<const ReportLine> lines = set.linesOf(entry); !lines.empty()) {
+            for (const ReportLine& line : lines)
+                add(line.category, line.amount);
         } else {
-            add(entry.categoryId, entry.amount);
+            add(entry.category, entry.amount);
         }
     }
     const auto rowsOf = [](const QHash<QString, Group>& groups, CategoryKind kind) {
@@ -652,22 +821,40 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
         const std::pair<LocalDate, LocalDate> everything{LocalDate(0, 1, 1), LocalDate(9999, 12, 31)};
         const ReportSet set = fetchReportSet(connection, everything, filter, kCategory | kDate | kLines | kAnyOrder);
 
-        QHash<QString, std::map<std::int64_t, MoneyAmount>> byName;
+        // Each category place's top-level name, found once; places of one name share its amounts.
+        std::vector<QString> slotNames;
+        QHash<QString, std::size_t> slotOfName;
+        const auto slotOf = [&](const QString& name) {
+            const auto found = slotOfName.constFind(name);
+            if (found != slotOfName.constEnd())
+                return *found;
+            slotNames.push_back(name);
+            return *slotOfName.insert(name, slotNames.size() - 1);
+        };
+        std::vector<std::size_t> slots;
+        slots.reserve(set.categoryIds.size() + 1);
+        for (const QString& id : set.categoryIds)
+            slots.push_back(slotOf(names.value(id, kUncategorized)));
+        slots.push_back(slotOf(kUncategorized));
+        std::vector<std::map<std::int64_t, MoneyAmount>> byName(slotNames.size());
+        std::vector<bool> spent(slotNames.size());
+
         std::set<std::int64_t> years;
-        const auto add = [&](const std::optional<QString>& categoryId, MoneyAmount amount, std::int64_t year) {
-            const auto name = categoryId ? names.constFind(*categoryId) : names.constEnd();
-            byName[name == names.constEnd() ? kUncategorized : *name][year] += amount.magnitude();
+        const auto add = [&](TextPlace category, MoneyAmount amount, std::int64_t year) {
+            const std::size_t slot = slots[category == kNoText ? slots.size() - 1 : static_cast<std::size_t>(category)];
+            byName[slot][year] += amount.magnitude();
+            spent[slot] = true;
             years.insert(year);
         };
         for (const ReportEntry& entry : set.entries) {
             if (entry.isTransfer)
                 continue;
-            if (const std::vector<ReportLine>* lines = set.linesOf(entry)) {
-                for (const ReportLine& line : *lines)
+            if (const std::span<const ReportLine> lines = set.linesOf(entry); !lines.empty()) {
+                for (const ReportLine& line : lines)
                     if (line.amount.isNegative() && !(filter.excludeReimbursable && line.reimbursable))
-                        add(line.categoryId, line.amount, entry.date.year);
+                        add(line.category, line.amount, entry.date.year);
             } else if (entry.amount.isNegative() && !(filter.excludeReimbursable && entry.reimbursable)) {
-                add(entry.categoryId, entry.amount, entry.date.year);
+                add(entry.category, entry.amount, entry.date.year);
             }
         }
 
@@ -684,8 +871,10 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
                 return std::nullopt;
             return percentOf(delta, previous);
         };
-        for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
-            CategoryInflationRow row{.categoryName = it.key(), .amountsByYear = it.value()};
+        for (std::size_t slot = 0; slot < slotNames.size(); ++slot) {
+            if (!spent[slot])
+                continue;
+            CategoryInflationRow row{.categoryName = slotNames[slot], .amountsByYear = std::move(byName[slot])};
             for (const auto& [year, amount] : row.amountsByYear) {
                 summary.totalByYear[year] += amount;
                 row.totalAcrossYears += amount;

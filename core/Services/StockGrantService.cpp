@@ -12,6 +12,7 @@
 #include "Services/TaxIntelligenceService.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -28,7 +29,11 @@ constexpr const char* kGrantCount = "SELECT COUNT(*) FROM stock_grants";
 constexpr const char* kGrantById = "SELECT * FROM stock_grants WHERE id = ?1";
 constexpr const char* kGrantExists = "SELECT COUNT(*) FROM stock_grants WHERE id = ?1";
 constexpr const char* kDeleteGrant = "DELETE FROM stock_grants WHERE id = ?1";
-constexpr const char* kAllGrants = "SELECT * FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC";
+constexpr const char* kAllGrants =
+    "SELECT id, name, employer_name, award_type, symbol, security_id, is_private_company, manual_share_price, "
+    "manual_price_date, strike_price, grant_date, total_shares, vesting_months, cliff_months, schedule_preset, "
+    "default_withholding_pct, filed_83b_election, destination_account_id, notes, created_at, updated_at "
+    "FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC";
 
 constexpr const char* kTrancheById = "SELECT * FROM vesting_tranches WHERE id = ?1";
 constexpr const char* kTrancheExists = "SELECT COUNT(*) FROM vesting_tranches WHERE id = ?1";
@@ -38,10 +43,14 @@ constexpr const char* kTrancheCountOfGrant = "SELECT COUNT(*) FROM vesting_tranc
 constexpr const char* kDeleteTranchesOfGrant = "DELETE FROM vesting_tranches WHERE grant_id = ?1";
 constexpr const char* kDeleteTranche = "DELETE FROM vesting_tranches WHERE id = ?1";
 constexpr const char* kSetTrancheNumber = "UPDATE vesting_tranches SET tranche_number = ?2 WHERE id = ?1";
-constexpr const char* kAllTranches =
-    "SELECT id, grant_id, tranche_number, vest_date, shares, status, vest_fmv_price, shares_withheld_for_tax, "
+#define LEDRA_TRANCHE_COLUMNS                                                                                          \
+    "SELECT id, grant_id, tranche_number, vest_date, shares, status, vest_fmv_price, shares_withheld_for_tax, "        \
     "net_shares_deposited, deposited_transaction_id, notes FROM vesting_tranches "
-    "ORDER BY vest_date ASC, tranche_number ASC, id ASC";
+constexpr const char* kAllTranches = LEDRA_TRANCHE_COLUMNS;
+constexpr const char* kTrancheCount = "SELECT COUNT(*) FROM vesting_tranches";
+constexpr const char* kAllTranchesInVestOrder =
+    LEDRA_TRANCHE_COLUMNS "ORDER BY vest_date ASC, tranche_number ASC, id ASC";
+#undef LEDRA_TRANCHE_COLUMNS
 
 constexpr const char* kSecurityExists = "SELECT COUNT(*) FROM securities WHERE id = ?1";
 constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY created_at ASC, id ASC";
@@ -186,26 +195,142 @@ MoneyAmount taxAt(MoneyAmount amount, const std::optional<Decimal>& percent) {
         .roundedToCents();
 }
 
-// The tranches by column position: the summary reads every tranche of the vault.
-std::vector<VestingTranche> allTranches(Connection& c) {
-    Statement statement = c.prepare(kAllTranches);
+// Every grant by column position, as StockGrant::fromRow reads it.
+std::vector<StockGrant> allGrants(Connection& c) {
+    Statement statement = c.prepare(kAllGrants);
+    std::vector<StockGrant> grants;
+    TextTable accountIds;
+    while (statement.step()) {
+        const ColumnReader in(statement, "A stored stock grant could not be read.");
+        grants.push_back(StockGrant{
+            .id = in.text(0),
+            .name = in.text(1),
+            .employerName = in.text(2),
+            .awardType = in.enumeration(3, &parseStockAwardType),
+            .symbol = in.text(4),
+            .securityId = in.optionalText(5),
+            .isPrivateCompany = in.integer(6) != 0,
+            .manualSharePrice = in.optionalMoney(7),
+            .manualPriceDate = in.optionalDate(8),
+            .strikePrice = MoneyAmount::fromRaw(in.integer(9)),
+            .grantDate = in.date(10),
+            .totalShares = ShareQuantity::fromRaw(in.integer(11)),
+            .vestingMonths = in.integer(12),
+            .cliffMonths = in.integer(13),
+            .schedulePreset = in.enumeration(14, &parseVestingSchedulePreset),
+            .defaultWithholdingPct = in.real(15),
+            .filed83bElection = in.integer(16) != 0,
+            .destinationAccountId = in.optionalText(17, accountIds),
+            .notes = in.optionalText(18),
+            .createdAt = in.timestamp(19),
+            .updatedAt = in.timestamp(20),
+        });
+    }
+    return grants;
+}
+
+// One row of the tranche reads, by column position.
+VestingTranche readTranche(const Statement& statement, TextTable& grantIds) {
+    const ColumnReader in(statement, "A stored vesting tranche could not be read.");
+    return VestingTranche{
+        .id = in.text(0),
+        .grantId = in.text(1, grantIds),
+        .trancheNumber = in.integer(2),
+        .vestDate = in.date(3),
+        .shares = ShareQuantity::fromRaw(in.integer(4)),
+        .status = in.enumeration(5, &parseVestingTrancheStatus),
+        .vestFMVPrice = in.optionalMoney(6),
+        .sharesWithheldForTax = ShareQuantity::fromRaw(in.integer(7)),
+        .netSharesDeposited = ShareQuantity::fromRaw(in.integer(8)),
+        .depositedTransactionId = in.optionalText(9),
+        .notes = in.optionalText(10),
+    };
+}
+
+// Stored texts whose byte order, SQLite's, is also the order of what they are read as: a date as
+// "YYYY-MM-DD" and an id of ASCII characters.
+bool isIsoDateText(QByteArrayView bytes) {
+    if (bytes.size() != 10)
+        return false;
+    for (qsizetype i = 0; i < 10; ++i) {
+        const char c = bytes[i];
+        if (i == 4 || i == 7 ? c != '-' : c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+bool isAsciiText(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::vector<VestingTranche> tranchesInVestOrder(Connection& c) {
+    Statement statement = c.prepare(kAllTranchesInVestOrder);
     std::vector<VestingTranche> tranches;
     TextTable grantIds;
+    while (statement.step())
+        tranches.push_back(readTranche(statement, grantIds));
+    return tranches;
+}
+
+// Every tranche of the vault in vest order (date, then number, then id). SQLite's sorter would take
+// most of the summary's time on a large vault, so the rows are read as stored and ordered here. For
+// dates stored as "YYYY-MM-DD" text and ASCII text ids the order is the query's own (the id is unique,
+// so it decides every tie); a vault holding anything else is read again with the query ordering it.
+std::vector<VestingTranche> allTranches(Connection& c) {
+    // The id's first eight bytes, big-endian, order most ties without comparing whole strings.
+    struct VestKey {
+        std::int64_t day;
+        std::int64_t number;
+        std::uint64_t idPrefix;
+        std::size_t index;
+    };
+    const auto prefixOf = [](QByteArrayView id) {
+        std::uint64_t prefix = 0;
+        for (qsizetype i = 0; i < 8; ++i)
+            prefix = prefix << 8 | (i < id.size() ? static_cast<unsigned char>(id[i]) : 0u);
+        return prefix;
+    };
+    std::vector<VestingTranche> tranches;
+    std::vector<VestKey> keys;
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(c.fetchInt(kTrancheCount).value_or(0), 0));
+    tranches.reserve(count);
+    keys.reserve(count);
+    Statement statement = c.prepare(kAllTranches);
+    TextTable grantIds;
     while (statement.step()) {
-        const ColumnReader in(statement, "A stored vesting tranche could not be read.");
-        tranches.push_back(VestingTranche{
-            .id = in.text(0),
-            .grantId = in.text(1, grantIds),
-            .trancheNumber = in.integer(2),
-            .vestDate = in.date(3),
-            .shares = ShareQuantity::fromRaw(in.integer(4)),
-            .status = in.enumeration(5, &parseVestingTrancheStatus),
-            .vestFMVPrice = in.optionalMoney(6),
-            .sharesWithheldForTax = ShareQuantity::fromRaw(in.integer(7)),
-            .netSharesDeposited = ShareQuantity::fromRaw(in.integer(8)),
-            .depositedTransactionId = in.optionalText(9),
-            .notes = in.optionalText(10),
-        });
+        if (!statement.columnIsText(0) || !statement.columnIsText(3))
+            return tranchesInVestOrder(c);
+        const QByteArrayView id = statement.columnUtf8(0).value_or(QByteArrayView());
+        if (!isAsciiText(id) || !isIsoDateText(statement.columnUtf8(3).value_or(QByteArrayView())))
+            return tranchesInVestOrder(c);
+        const std::uint64_t idPrefix = prefixOf(id);
+        const VestingTranche& tranche = tranches.emplace_back(readTranche(statement, grantIds));
+        const LocalDate& vest = tranche.vestDate;
+        keys.push_back({(vest.year * 100 + vest.month) * 100 + vest.day, tranche.trancheNumber, idPrefix, keys.size()});
+    }
+    std::sort(keys.begin(), keys.end(), [&](const VestKey& a, const VestKey& b) {
+        if (a.day != b.day)
+            return a.day < b.day;
+        if (a.number != b.number)
+            return a.number < b.number;
+        if (a.idPrefix != b.idPrefix)
+            return a.idPrefix < b.idPrefix;
+        return tranches[a.index].id < tranches[b.index].id;
+    });
+    // Into that order in place, one cycle of the permutation at a time.
+    for (std::size_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].index == start)
+            continue;
+        VestingTranche held = std::move(tranches[start]);
+        std::size_t at = start;
+        while (keys[at].index != start) {
+            const std::size_t from = keys[at].index;
+            tranches[at] = std::move(tranches[from]);
+            keys[at].index = at;
+            at = from;
+        }
+        tranches[at] = std::move(held);
+        keys[at].index = at;
     }
     return tranches;
 }
@@ -511,8 +636,7 @@ VestingTranche StockGrantService::undoVestingEvent(const QString& trancheId) {
 
 StockGrantService::SummaryRows StockGrantService::loadSummaryRows(Connection& c, const LocalDate& asOf) {
     SummaryRows rows;
-    for (const SqlRow& row : c.fetchAll(kAllGrants))
-        rows.grants.push_back(StockGrant::fromRow(row));
+    rows.grants = allGrants(c);
     if (rows.grants.empty())
         return rows;
     rows.tranches = allTranches(c);
@@ -545,13 +669,15 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(SummaryRows rows, con
 
     StockGrantPortfolioSummary portfolio;
     portfolio.detectedMarginalRatePct = detectedMarginalRatePct;
+    portfolio.grants.reserve(rows.grants.size());
     std::map<std::int64_t, BucketAccum> years;
     std::map<std::pair<std::int64_t, std::int64_t>, BucketAccum> quarters;
     MoneyAmount totalVested, totalUnvested, totalTax, totalAfterTax, upcomingValue;
 
-    for (const StockGrant& grant : rows.grants) {
+    for (StockGrant& row : rows.grants) {
         StockGrantSummary summary;
-        summary.grant = grant;
+        summary.grant = std::move(row);
+        const StockGrant& grant = summary.grant;
         if (grant.destinationAccountId) {
             if (const auto name = rows.accountNames.constFind(*grant.destinationAccountId);
                 name != rows.accountNames.cend())
@@ -569,10 +695,25 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(SummaryRows rows, con
 
         static const std::vector<VestingTranche*> kNoTranches;
         const auto found = tranchesByGrant.constFind(grant.id);
-        for (VestingTranche* tranche : found == tranchesByGrant.cend() ? kNoTranches : *found) {
+        const std::vector<VestingTranche*>& tranches = found == tranchesByGrant.cend() ? kNoTranches : *found;
+        summary.tranches.reserve(tranches.size());
+        // A grant's tranches come in date order, so most fall in the quarter of the one before.
+        BucketAccum* yearBucket = nullptr;
+        BucketAccum* quarterBucket = nullptr;
+        for (VestingTranche* tranche : tranches) {
             const ShareQuantity shares = tranche->shares;
             const LocalDate& day = tranche->vestDate;
-            const std::int64_t quarter = (day.month - 1) / 3 + 1;
+            // Only vested and unvested tranches make a timeline bucket.
+            const auto buckets = [&] {
+                const std::int64_t quarter = (day.month - 1) / 3 + 1;
+                if (!quarterBucket || quarterBucket->year != day.year || quarterBucket->quarter != quarter) {
+                    yearBucket = &years[day.year];
+                    quarterBucket = &quarters[{day.year, quarter}];
+                    quarterBucket->year = day.year;
+                    quarterBucket->quarter = quarter;
+                }
+                return std::array{yearBucket, quarterBucket};
+            };
             switch (tranche->status) {
             case VestingTrancheStatus::vested: {
                 const MoneyAmount perShare =
@@ -580,7 +721,7 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(SummaryRows rows, con
                 const MoneyAmount value = shares.marketValue(perShare).roundedToCents();
                 summary.vestedShares += shares;
                 summary.vestedGrossValue += value;
-                for (BucketAccum* bucket : {&years[day.year], &quarters[{day.year, quarter}]}) {
+                for (BucketAccum* bucket : buckets()) {
                     bucket->vested += value;
                     bucket->shares += shares;
                 }
@@ -600,7 +741,7 @@ StockGrantPortfolioSummary StockGrantService::buildSummary(SummaryRows rows, con
                     upcomingValue += value;
                     portfolio.upcoming90DayShares += shares;
                 }
-                for (BucketAccum* bucket : {&years[day.year], &quarters[{day.year, quarter}]}) {
+                for (BucketAccum* bucket : buckets()) {
                     bucket->unvested += value;
                     bucket->tax += tax;
                     bucket->netUnvested += net;

@@ -91,7 +91,7 @@ public:
         QHash<QString, SecurityPrice> latestPrice{}; // newest on or before the day, by security id
     };
     [[nodiscard]] static SummaryRows loadSummaryRows(Connection& connection, const LocalDate& asOf);
-    // The summary as a pure function of the loaded rows (taken by value: the tranches move into it).
+    // The summary as a pure function of the loaded rows (taken by value: its grants and tranches move into it).
     [[nodiscard]] static StockGrantPortfolioSummary buildSummary(SummaryRows rows,
                                                                  const PriceOverrides& whatIfPriceOverrides,
                                                                  std::optional<double> detectedMarginalRatePct,

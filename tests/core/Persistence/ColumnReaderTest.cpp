@@ -45,6 +45,12 @@ TEST(ColumnReaderTest, TextComesFromTextAndBlobColumnsAlikeWithItsUnicodeIntact)
                 EXPECT_EQ(s.columnUtf8(0)->size(), QByteArray("Café Zürich ☕").size());
                 EXPECT_EQ(s.columnUtf8(3), std::nullopt);
                 EXPECT_EQ(s.columnUtf8(4), std::nullopt);
+                // Only TEXT counts as text: a blob, NULL and a number do not.
+                EXPECT_TRUE(s.columnIsText(0));
+                EXPECT_TRUE(s.columnIsText(2));
+                EXPECT_FALSE(s.columnIsText(1));
+                EXPECT_FALSE(s.columnIsText(3));
+                EXPECT_FALSE(s.columnIsText(4));
             });
 }
 
@@ -87,6 +93,16 @@ TEST(ColumnReaderTest, DatesInstantsAndCaseNamesParseFromTheStoredBytes) {
                 expectRefused([&] { (void)in.enumeration(8, &parseInvestmentAction); });
                 expectRefused([&] { (void)in.enumeration(9, &parseInvestmentAction); });
                 expectRefused([&] { (void)in.enumeration(2, &parseInvestmentAction); });
+            });
+}
+
+TEST(ColumnReaderTest, RealsComeFromRealAndIntegerColumnsAndOnlyFiniteOnes) {
+    withRow("SELECT 22.5, 37, NULL, '22.5', 1e999, -1e999, CAST('1' AS BLOB)",
+            [](const ColumnReader& in, const Statement&) {
+                EXPECT_EQ(in.real(0), 22.5);
+                EXPECT_EQ(in.real(1), 37.0);
+                for (const int refused : {2, 3, 4, 5, 6})
+                    expectRefused([&] { (void)in.real(refused); });
             });
 }
 

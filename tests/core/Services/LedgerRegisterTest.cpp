@@ -1,5 +1,7 @@
 #include "LedgerFixture.h"
 
+#include "Persistence/DatabaseError.h"
+
 #include <QObject>
 #include <QTest>
 
@@ -32,7 +34,8 @@ protected:
     }
 
     const RegisterEntry& entryFor(const std::vector<RegisterEntry>& entries, const QString& id) {
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const RegisterEntry& e) { return e.id() == id; });
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const RegisterEntry& e) { return e.id() == id; });
         EXPECT_NE(it, entries.end()) << "no register entry " << id.toStdString();
         return it != entries.end() ? *it : m_missing;
     }
@@ -124,8 +127,8 @@ TEST_F(LedgerRegisterTest, LabelsNameTransfersSplitsCategoriesAndTags) {
         m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense, false, std::nullopt);
     const Category groceries =
         m_categories.createCategory(QStringLiteral("Groceries"), food.id, CategoryKind::expense, false, std::nullopt);
-    const Category temporary =
-        m_categories.createCategory(QStringLiteral("Temporary"), std::nullopt, CategoryKind::expense, false, std::nullopt);
+    const Category temporary = m_categories.createCategory(QStringLiteral("Temporary"), std::nullopt,
+                                                           CategoryKind::expense, false, std::nullopt);
     const Classification work = m_categories.createClassification(QStringLiteral("Work"), std::nullopt);
 
     const Transaction out = save(transfer(m_checking, m_savings, cents(-2500)));
@@ -242,6 +245,106 @@ TEST_F(LedgerRegisterTest, DateBoundsAreInclusive) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(registerOf(m_checking, RegisterFilter({}, {}, {}, c.start, c.end, false)).size(), c.expected);
     }
+}
+
+// A long register is read in whichever way costs least for the account's share of the vault: in
+// stored order put in place, or line by line in register order. Every way gives the rows exactly as
+// the record mapping reads them, damaged ones left out.
+TEST_F(LedgerRegisterTest, EveryWayOfReadingTheRegisterGivesTheRowsTheRecordMappingReads) {
+    craft("INSERT INTO classifications (id, name, sort_order) VALUES ('T1', 'Work', 0)");
+    TransactionDraft full = draft(m_checking, cents(-1234), QStringLiteral("Cafe"));
+    full.number = QStringLiteral("101");
+    full.memo = QStringLiteral("beans");
+    full.fitid = QStringLiteral("F9");
+    full.classificationId = QStringLiteral("T1");
+    full.isReimbursable = true;
+    const Transaction fullLine = save(full);
+    TransactionDraft legacyDraft = draft(m_checking, cents(-500), QStringLiteral("Old"));
+    legacyDraft.date = LocalDate(2024, 2, 1);
+    const Transaction legacy = save(legacyDraft);
+    craft("UPDATE transactions SET created_at = '2023-07-04T05:06:07', updated_at = '2024-02-29 23:59:59', "
+          "memo = CAST('blob memo' AS BLOB), date = '2024-2-1' WHERE id = ?1",
+          {legacy.id});
+    (void)save(transfer(m_checking, m_savings, cents(-2500)));
+
+    // Split lines whose stored order is not their sort order, two of them tied, one unreadable, and a
+    // row naming its line by a blob, which no comparison with the line's text id matches.
+    TransactionDraft split = draft(m_checking, cents(-600), QStringLiteral("Market"));
+    split.splits = {splitLine(cents(-100), std::nullopt, QStringLiteral("a")),
+                    splitLine(cents(-200), std::nullopt, QStringLiteral("b")),
+                    splitLine(cents(-300), std::nullopt, QStringLiteral("c")),
+                    splitLine(cents(0), std::nullopt, QStringLiteral("damaged"))};
+    const Transaction splitLineSaved = save(split);
+    craft("UPDATE transaction_splits SET sort_order = 2 - sort_order WHERE memo IN ('a', 'b', 'c')");
+    craft("UPDATE transaction_splits SET sort_order = 0 WHERE memo = 'a'");
+    craft("UPDATE transaction_splits SET amount = 'lots' WHERE memo = 'damaged'");
+    craftUnchecked("INSERT INTO transaction_splits (id, transaction_id, sort_order, amount) VALUES ('BLOB-ID', "
+                   "CAST(?1 AS BLOB), 0, -1)",
+                   {splitLineSaved.id});
+    // An unreadable line is left out with its split lines.
+    TransactionDraft damaged = draft(m_checking, cents(-700), QStringLiteral("Damaged"));
+    damaged.splits = {splitLine(cents(-700))};
+    const Transaction damagedLine = save(damaged);
+    craft("UPDATE transactions SET amount = 'twelve' WHERE id = ?1", {damagedLine.id});
+
+    struct Line {
+        Transaction transaction;
+        std::vector<TransactionSplit> splits;
+        bool operator==(const Line&) const = default;
+    };
+    const auto asStored = [&] {
+        return m_writer->read([&](Connection& c) {
+            std::vector<Line> lines;
+            for (const SqlRow& row : c.fetchAll("SELECT * FROM transactions WHERE account_id = ?1"
+                                                " ORDER BY date, created_at, id",
+                                                {m_checking.id})) {
+                Line line;
+                try {
+                    line.transaction = Transaction::fromRow(row);
+                } catch (const DatabaseError& error) {
+                    EXPECT_TRUE(error.isUnreadableRow());
+                    continue;
+                }
+                for (const SqlRow& splitRow : c.fetchAll("SELECT * FROM transaction_splits WHERE transaction_id = ?1"
+                                                         " ORDER BY sort_order, rowid",
+                                                         {line.transaction.id})) {
+                    try {
+                        line.splits.push_back(TransactionSplit::fromRow(splitRow));
+                    } catch (const DatabaseError& error) {
+                        EXPECT_TRUE(error.isUnreadableRow());
+                    }
+                }
+                lines.push_back(line);
+            }
+            return lines;
+        });
+    };
+    const auto asRead = [&] {
+        std::vector<Line> lines;
+        for (const RegisterEntry& entry : registerOf(m_checking))
+            lines.push_back({entry.transaction, entry.splits});
+        return lines;
+    };
+
+    const std::vector<Line> expected = asStored();
+    ASSERT_EQ(expected.size(), 4u);
+    const Line& splitExpected = *std::find_if(
+        expected.begin(), expected.end(), [&](const Line& line) { return line.transaction.id == splitLineSaved.id; });
+    std::vector<QString> memos;
+    for (const TransactionSplit& s : splitExpected.splits)
+        memos.push_back(s.memo.value_or(QString()));
+    EXPECT_EQ(memos, (std::vector<QString>{"a", "c", "b"}));
+    EXPECT_EQ(asRead(), expected);
+    EXPECT_EQ(entryFor(registerOf(m_checking), fullLine.id).transaction, fullLine);
+
+    // Then as a small part of a vault whose other account holds most of the lines and split lines.
+    for (int i = 0; i < 30; ++i) {
+        TransactionDraft other = draft(m_savings, cents(-200));
+        other.splits = {splitLine(cents(-100)), splitLine(cents(-100))};
+        (void)save(other);
+    }
+    EXPECT_EQ(asStored(), expected);
+    EXPECT_EQ(asRead(), expected);
 }
 
 TEST_F(LedgerRegisterTest, AnEmptyAccountHasAnEmptyRegisterAndAMissingOneFails) {

@@ -1,6 +1,15 @@
 #include "LedgerFixture.h"
 
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraVault.h"
+
+#include <QTemporaryDir>
+
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace ledra::testing {
 namespace {
@@ -11,16 +20,17 @@ class LedgerRegisterWindowTest : public LedgerFixture {
 protected:
     void SetUp() override {
         const Category food = m_categories.createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense,
-                                                           false, std::nullopt);
+                                                          false, std::nullopt);
         // 41 lines over a few days: several on one day, some saved in one millisecond (as a bulk
-        // write of an older version did), void lines, split lines and both legs of transfers.
+        // write of an older version did), void lines, split lines and both legs of transfers, one
+        // of them to no account, one to an account that is gone, and a line whose category is gone.
+        std::vector<QString> ids;
         for (int i = 0; i < 41; ++i) {
-            TransactionDraft d = i % 7 == 3 ? transfer(m_checking, m_savings, cents(-1000 - i))
-                                            : draft(m_checking, cents((i % 3 == 0 ? 500 : -300) - i),
-                                                    i % 4 == 0 ? QStringLiteral("Corner Grocery")
-                                                               : QStringLiteral("Fuel Stop"),
-                                                    i % 3 == 0 ? TransactionKind::deposit
-                                                               : TransactionKind::withdrawal);
+            TransactionDraft d =
+                i % 7 == 3 ? transfer(m_checking, m_savings, cents(-1000 - i))
+                           : draft(m_checking, cents((i % 3 == 0 ? 500 : -300) - i),
+                                   i % 4 == 0 ? QStringLiteral("Corner Grocery") : QStringLiteral("Fuel Stop"),
+                                   i % 3 == 0 ? TransactionKind::deposit : TransactionKind::withdrawal);
             d.date = LocalDate(2024, 3, 1 + i / 9);
             if (i % 5 == 1)
                 d.status = TransactionStatus::voided;
@@ -30,8 +40,11 @@ protected:
                 d.splits = {splitLine(cents(-100), food.id, QStringLiteral("bread")),
                             splitLine(d.amount - cents(-100), std::nullopt, QStringLiteral("milk %1").arg(i))};
             }
-            save(d);
+            ids.push_back(save(d).id);
         }
+        craftUnchecked("UPDATE transactions SET transfer_account_id = NULL WHERE id = ?1", {ids[3]});
+        craftUnchecked("UPDATE transactions SET transfer_account_id = 'gone' WHERE id = ?1", {ids[10]});
+        craftUnchecked("UPDATE transactions SET category_id = 'gone' WHERE id = ?1", {ids[5]});
         save(transfer(m_savings, m_checking, cents(2500)));
         save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
         craft("UPDATE transactions SET created_at = '2024-03-02 08:00:00.000' WHERE date = '2024-03-02'");
@@ -74,6 +87,8 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter(QStringLiteral("split (2"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("\u2192 savings"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("\u2190 savings"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("external account"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2192 deleted"), {}, {}, {}, {}, false),
         RegisterFilter(QStringLiteral("-10"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("$4"), {}, TransactionKind::deposit, {}, {}, false),
         RegisterFilter(QStringLiteral("Stop"), TransactionStatus::cleared, {}, {}, {}, true),
@@ -133,6 +148,87 @@ TEST_F(LedgerRegisterWindowTest, IdsAndSummariesCoverTheWholeFilterNotJustTheLoa
     EXPECT_EQ(summary.netAmount, net);
     EXPECT_EQ(summary.anyReconciled, reconciled);
     EXPECT_EQ(m_ledger.summarizeLines({}).netAmount, MoneyAmount());
+}
+
+// A search reads every line; one it cannot read, or a balance beyond the money range, fails the
+// search with that error as it was raised, and once the line is gone the search works again.
+TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
+    const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
+    const auto failure = [&]() -> std::string {
+        try {
+            (void)m_ledger.fetchRegisterWindow(m_checking.id, search, 10);
+        } catch (const DatabaseError& error) {
+            return error.description().toStdString();
+        } catch (const std::overflow_error& error) {
+            return error.what();
+        }
+        return "no failure";
+    };
+    const std::string unreadable = "A stored transaction could not be read.";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"UPDATE transactions SET status = 'lost' WHERE id = ?1", unreadable},
+        {"UPDATE transactions SET kind = 'lost' WHERE id = ?1", unreadable},
+        {"UPDATE transactions SET date = 'someday' WHERE id = ?1", unreadable},
+        // Three lines of 2^62 each: no other lines of the account bring that back into range.
+        {"UPDATE transactions SET status = 'cleared', amount = 4611686018427387904 WHERE id IN"
+         " (SELECT id FROM transactions WHERE account_id = (SELECT account_id FROM transactions WHERE id = ?1)"
+         " LIMIT 3)",
+         "The amount is too large to calculate with."},
+    };
+    for (const auto& [sql, expected] : cases) {
+        SCOPED_TRACE(sql);
+        const std::vector<RegisterEntry> lines = m_ledger.fetchRegister(m_checking.id, {});
+        ASSERT_FALSE(lines.empty());
+        const QString id = lines.front().id();
+        craftUnchecked(sql, {id});
+        EXPECT_EQ(failure(), expected);
+        craft("DELETE FROM transactions WHERE id = ?1 OR amount = 4611686018427387904", {id});
+    }
+    const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, search);
+    const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, search, 4);
+    EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
+    EXPECT_EQ(readInPages(window, 4), whole);
+}
+
+// A file vault reads on a pool of connections: each of them searches alike, also side by side.
+TEST_F(LedgerRegisterWindowTest, EveryReaderOfAFileVaultSearchesAlike) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<LedraVault> vault = LedraVault::open(dir.filePath(QStringLiteral("Home.ledramac")));
+    const Account account = vault->accounts().createAccount(QStringLiteral("Checking"), AccountType::checking,
+                                                            QStringLiteral("USD"), std::nullopt, std::nullopt,
+                                                            cents(5000), LocalDate(2024, 1, 1), std::nullopt,
+                                                            std::nullopt, false, std::nullopt);
+    for (int i = 0; i < 30; ++i) {
+        TransactionDraft d = draft(account, cents(-100 - i),
+                                   i % 3 == 0 ? QStringLiteral("Corner Grocery") : QStringLiteral("Fuel Stop"));
+        d.date = LocalDate(2024, 3, 1 + i % 20);
+        if (i % 4 == 1)
+            d.splits = {splitLine(cents(-50), std::nullopt, QStringLiteral("grocery bag")),
+                        splitLine(d.amount - cents(-50))};
+        vault->ledger().saveTransaction(d);
+    }
+    const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
+    const std::vector<RegisterEntry> whole = vault->ledger().fetchRegister(account.id, search);
+    ASSERT_GT(whole.size(), 10u);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 6; ++t) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) {
+                try {
+                    const RegisterWindow window = vault->ledger().fetchRegisterWindow(account.id, search, 100);
+                    if (window.rowCount != static_cast<int>(whole.size()) || window.firstRows != whole)
+                        ++wrong;
+                } catch (...) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(LedgerRegisterWindowTest, AMissingAccountFailsAndAnEmptyOneHasNoRows) {

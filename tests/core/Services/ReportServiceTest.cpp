@@ -168,6 +168,74 @@ TEST_F(ReportServiceTest, SpendingByCategoryIsTheSameReadInOnePassOrThroughTheDa
     }
 }
 
+// With every stored date in the range, the category reports read the set in one pass over the table
+// and match the split lines to their transactions in memory; a line dated where no range reaches
+// sends them back through the date index and the joined lines. Both read the same rows, for every
+// filter and for stored values the services never write.
+TEST_F(ReportServiceTest, CategoryReportsAreTheSameReadInOnePassOrThroughTheDateIndex) {
+    TransactionDraft d = at(2024, 3, 11, draft(m_card, usd(-90), QStringLiteral("Market")));
+    d.splits = {splitLine(usd(-70), m_food), splitLine(usd(-20))};
+    const QString market = save(d).id;
+    craft("UPDATE transactions SET status = 'reconciled' WHERE id = ?1", {market});
+    // A line whose transaction id is stored as a blob belongs to no transaction: SQL never finds a
+    // blob equal to a text.
+    craftUnchecked("INSERT INTO transaction_splits (id, transaction_id, category_id, amount) "
+                   "VALUES ('stray', CAST(?1 AS BLOB), ?2, ?3)",
+                   {market, m_food, SqlValue(usd(-7000).rawValue())});
+    // A category id or a kind stored as a blob reads as its text; two ids of broken UTF-8 that read
+    // as the same text are one category.
+    craftUnchecked("UPDATE transactions SET category_id = CAST(category_id AS BLOB) WHERE payee_name = 'Cafe'");
+    craft("UPDATE transactions SET kind = CAST(kind AS BLOB) WHERE kind = 'transfer'");
+    craftUnchecked("UPDATE transactions SET category_id = CAST(X'FF' AS TEXT) WHERE payee_name = 'WHOLE FOODS'");
+    craftUnchecked("UPDATE transactions SET category_id = CAST(X'FE' AS TEXT) WHERE payee_name = 'Airline'");
+    // Whatever an unknown id reads, it stays apart from the uncategorised lines.
+    craftUnchecked("UPDATE transactions SET category_id = '__uncat__' WHERE amount = ?1",
+                   {SqlValue(usd(-50).rawValue())});
+
+    const std::vector<ReportFilter> filters{
+        {.preset = ReportDatePreset::allTime},
+        {.preset = ReportDatePreset::allTime, .excludeReimbursable = true},
+        {.preset = ReportDatePreset::allTime, .accountIds = QSet<QString>{m_card.id}},
+        {.preset = ReportDatePreset::allTime, .onlyReconciled = true},
+        {.preset = ReportDatePreset::allTime, .accountIds = QSet<QString>{QStringLiteral("no such account")}},
+    };
+    struct Reports {
+        std::vector<CategorySpendingRow> spending;
+        CategoryInflationSummary inflation;
+    };
+    const auto run = [&] {
+        std::vector<Reports> reports;
+        for (const ReportFilter& filter : filters)
+            reports.push_back({m_reports.spendingByCategory(filter, m_asOf), m_reports.categoryInflation(filter)});
+        return reports;
+    };
+    const std::vector<Reports> onePass = run();
+    expectCategories(onePass[0].spending, {{"Uncategorized", "Uncategorized", 530, 2},
+                                           {"Food", "Food", 230, 3},
+                                           {"Food : Groceries", "Food", 100, 2},
+                                           {"Charity", "Charity", 80, 1},
+                                           {"Uncategorized", "Uncategorized", 50, 1},
+                                           {"Uncategorized", "Uncategorized", 20, 1}});
+    ASSERT_EQ(onePass[0].spending.size(), 6U);
+    EXPECT_EQ(onePass[0].spending[0].id(), QString(QChar::ReplacementCharacter));
+    EXPECT_EQ(onePass[0].spending[4].categoryId, "__uncat__");
+    EXPECT_EQ(onePass[0].spending[5].categoryId, std::nullopt);
+    EXPECT_EQ(onePass[0].inflation.totalByYear.at(2024), usd(1010));
+    EXPECT_EQ(onePass[3].spending.size(), 2U); // the market's two lines
+    EXPECT_TRUE(onePass[4].spending.empty());
+    EXPECT_TRUE(onePass[4].inflation.rows.empty());
+
+    d = draft(m_checking, usd(-3), QStringLiteral("Undated"));
+    d.categoryId = m_food;
+    craft("UPDATE transactions SET date = 'unreadable' WHERE id = ?1", {save(d).id});
+    const std::vector<Reports> indexed = run();
+    for (std::size_t f = 0; f < filters.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(indexed[f].spending, onePass[f].spending);
+        EXPECT_TRUE(indexed[f].inflation == onePass[f].inflation);
+    }
+}
+
 TEST_F(ReportServiceTest, SpendingByPayeeGroupsNamesAndExcludingReimbursableNeverRaisesATotal) {
     struct Want {
         const char* name;
@@ -188,6 +256,13 @@ TEST_F(ReportServiceTest, SpendingByPayeeGroupsNamesAndExcludingReimbursableNeve
     // The pharmacy's split nets to 100 without its reimbursable credit, not the 150 of its debit.
     expectPayees(m_reports.spendingByPayee(checkingOnly(true), m_asOf),
                  {{"Whole  Foods", 130, 2}, {"Pharmacy", 100, 1}, {"Unknown Payee", 50, 1}});
+
+    // Later lines join the name read first, whether stored in another case or as a blob.
+    save(at(2024, 3, 12, draft(m_checking, usd(-5), QStringLiteral("whole foods"))));
+    const QString blob = save(at(2024, 3, 13, draft(m_checking, usd(-1), QStringLiteral("Pharmacy")))).id;
+    craft("UPDATE transactions SET payee_name = CAST(payee_name AS BLOB) WHERE id = ?1", {blob});
+    expectPayees(m_reports.spendingByPayee(checkingOnly(), m_asOf),
+                 {{"Whole  Foods", 135, 3}, {"Pharmacy", 101, 2}, {"Red Cross", 80, 1}, {"Unknown Payee", 50, 1}});
 }
 
 TEST_F(ReportServiceTest, IncomeVsSpendingByMonth) {

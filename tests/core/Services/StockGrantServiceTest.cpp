@@ -2,6 +2,8 @@
 
 #include "InvestmentFixture.h"
 #include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/DbWriter.h"
 
 #include <QObject>
 #include <QTest>
@@ -599,6 +601,39 @@ TEST_F(StockGrantSummaryTest, TranchesWindowsProgressTaxAndTimelines) {
     EXPECT_FALSE(StockGrantService::buildSummary(rows, {}, std::nullopt, kAsOf).hasWithholdingGapWarning);
 }
 
+TEST_F(StockGrantSummaryTest, TimelineBucketsGatherEveryGrantsTranchesByYearAndQuarter) {
+    StockGrantService::SummaryRows rows;
+    rows.grants = {grantRow(QStringLiteral("G")), grantRow(QStringLiteral("H"))};
+    rows.grants[1].defaultWithholdingPct = 0;
+    // Out of date order within a grant, the same quarter in two years, a forfeit between.
+    rows.tranches = {
+        trancheRow(QStringLiteral("G"), LocalDate(2025, 2, 1), kShare),
+        trancheRow(QStringLiteral("G"), LocalDate(2026, 2, 1), kShare),
+        trancheRow(QStringLiteral("G"), LocalDate(2025, 8, 1), kShare, VestingTrancheStatus::forfeited),
+        trancheRow(QStringLiteral("G"), LocalDate(2025, 3, 1), kShare, VestingTrancheStatus::vested),
+        trancheRow(QStringLiteral("H"), LocalDate(2025, 1, 15), 2 * kShare),
+    };
+    const StockGrantService::PriceOverrides prices = {{QStringLiteral("G"), MoneyAmount::fromRaw(100 * kUnit)},
+                                                      {QStringLiteral("H"), MoneyAmount::fromRaw(100 * kUnit)}};
+    const auto summary = StockGrantService::buildSummary(rows, prices, std::nullopt, kAsOf);
+    const auto bucket = [](const char* label, std::int64_t year, std::optional<std::int64_t> quarter,
+                           std::int64_t vested, std::int64_t unvested, std::int64_t tax, std::int64_t sharesCount) {
+        return VestingTimelineBucket{.label = QString::fromUtf8(label),
+                                     .year = year,
+                                     .quarter = quarter,
+                                     .vestedValue = MoneyAmount::fromRaw(vested * kUnit),
+                                     .unvestedValue = MoneyAmount::fromRaw(unvested * kUnit),
+                                     .estimatedTaxOnUnvested = MoneyAmount::fromRaw(tax * kUnit),
+                                     .estimatedNetUnvestedValue = MoneyAmount::fromRaw((unvested - tax) * kUnit),
+                                     .totalShares = ShareQuantity::fromRaw(sharesCount * kShare)};
+    };
+    // G withholds 22 % of each unvested 100.00, H nothing.
+    EXPECT_EQ(summary.yearlyTimeline, (std::vector{bucket("2025", 2025, std::nullopt, 100, 300, 22, 4),
+                                                   bucket("2026", 2026, std::nullopt, 0, 100, 22, 1)}));
+    EXPECT_EQ(summary.quarterlyTimeline,
+              (std::vector{bucket("2025 Q1", 2025, 1, 100, 300, 22, 4), bucket("2026 Q1", 2026, 1, 0, 100, 22, 1)}));
+}
+
 TEST_F(StockGrantSummaryTest, TinyTrancheValuesRoundToCentsEach) {
     StockGrantService::SummaryRows rows;
     rows.grants.push_back(grantRow(QStringLiteral("G")));
@@ -658,6 +693,136 @@ TEST_F(StockGrantServiceTest, ObservedSummaryIsValuedAsOfTheGivenDay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return summaries.size() == 2; }));
     EXPECT_EQ(summaries[1], service.fetchSummary({}, false, LocalDate(2024, 11, 1)));
     EXPECT_EQ(summaries[1].pastDueUnrecordedCount, 6);
+}
+
+// The summary reads every tranche in vest order (date, number, id) as SQLite orders the stored values,
+// whatever form they were stored in.
+TEST_F(StockGrantServiceTest, LoadedTranchesFollowTheStoredVestOrder) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> edits;
+    };
+    const std::vector<Case> cases = {
+        {"dates and ids as written", {}},
+        {"a date not in the stored form",
+         {"UPDATE vesting_tranches SET vest_date = '2025-1-5' WHERE id = 'tranche-3'"}},
+        {"ids beyond ASCII tied on date and number",
+         {"UPDATE vesting_tranches SET id = 'tranche-\uFF21' WHERE id = 'tranche-9'",
+          "UPDATE vesting_tranches SET id = 'tranche-\U0001F600' WHERE id = 'tranche-5'"}},
+        {"a date stored as a blob",
+         {"UPDATE vesting_tranches SET vest_date = CAST('2024-12-01' AS BLOB) WHERE id = 'tranche-1'"}},
+        {"an id stored as a blob", {"UPDATE vesting_tranches SET id = CAST('t' AS BLOB) WHERE id = 'tranche-7'"}},
+    };
+    const auto tranche = [](const char* id, LocalDate day) {
+        return VestingTranche{.id = QString::fromUtf8(id), .vestDate = day, .shares = shares(1)};
+    };
+    // Two grants tied on every vest date and number, their ids out of order; two generated schedules
+    // from one grant date, tied the same way.
+    StockGrant first = grant(QStringLiteral("ACME"), 3);
+    StockGrant second = grant(QStringLiteral("BETA"), 3);
+    const std::vector<VestingTranche> firstTranches = {tranche("tranche-9", LocalDate(2025, 2, 10)),
+                                                       tranche("tranche-3", LocalDate(2025, 1, 10)),
+                                                       tranche("tranche-7", LocalDate(2025, 3, 10))};
+    const std::vector<VestingTranche> secondTranches = {tranche("tranche-1", LocalDate(2025, 1, 10)),
+                                                        tranche("tranche-5", LocalDate(2025, 2, 10)),
+                                                        tranche("tranche-", LocalDate(2025, 3, 10))};
+    grants().saveGrant(grant(QStringLiteral("GAMA"), 24), std::nullopt, true);
+    grants().saveGrant(grant(QStringLiteral("DELT"), 24), std::nullopt, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grants().saveGrant(first, firstTranches, true);
+        grants().saveGrant(second, secondTranches, true);
+        writer().write([&](Connection& connection) {
+            for (const char* edit : c.edits)
+                connection.execute(edit);
+        });
+        const auto [loaded, expected] = writer().read([&](Connection& connection) {
+            std::vector<VestingTranche> ordered;
+            for (const SqlRow& row : connection.fetchAll(
+                     "SELECT * FROM vesting_tranches ORDER BY vest_date ASC, tranche_number ASC, id ASC"))
+                ordered.push_back(VestingTranche::fromRow(row));
+            return std::pair(StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1)).tranches, ordered);
+        });
+        EXPECT_EQ(loaded.size(), 14u);
+        EXPECT_EQ(loaded, expected);
+    }
+
+    // A row that cannot be read fails the read with the record's sentence.
+    writer().write([](Connection& connection) {
+        connection.execute("UPDATE vesting_tranches SET status = 'lost' WHERE id = 'tranche-3'");
+    });
+    try {
+        (void)grants().fetchSummary({}, false, LocalDate(2026, 1, 1));
+        ADD_FAILURE() << "an unreadable tranche was read";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), QStringLiteral("A stored vesting tranche could not be read."));
+    }
+}
+
+// The summary's grant read gives each grant as the record reads its row, or refuses what the record refuses.
+TEST_F(StockGrantServiceTest, LoadedGrantsReadAsTheirRecordsReadThem) {
+    struct Case {
+        const char* name;
+        const char* edit;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"as saved", "", true},
+        {"optional columns empty",
+         "UPDATE stock_grants SET security_id = NULL, manual_share_price = NULL, manual_price_date = NULL, "
+         "destination_account_id = NULL, notes = NULL",
+         true},
+        {"optional columns filled, texts as blobs, a date in another form",
+         "UPDATE stock_grants SET manual_share_price = 125000, manual_price_date = '2025-1-5', notes = 'Refresh', "
+         "name = CAST('Blob name' AS BLOB), is_private_company = 2, default_withholding_pct = 37",
+         true},
+        {"a withholding that is not a number", "UPDATE stock_grants SET default_withholding_pct = 'high'", false},
+        {"a flag that is not a number", "UPDATE stock_grants SET filed_83b_election = 'yes'", false},
+        {"an unknown award type", "UPDATE stock_grants SET award_type = 'warrant'", false},
+        {"an instant that cannot be read", "UPDATE stock_grants SET updated_at = 'soon'", false},
+    };
+    StockGrant withAccount = grant(QStringLiteral("ACME"), 8);
+    withAccount.destinationAccountId = newAccount();
+    const StockGrant saved = grants().saveGrant(withAccount, std::nullopt, true);
+    const std::vector<VestingTranche> tranches = storedTranches(saved.id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grants().saveGrant(saved, tranches, true);
+        grants().saveGrant(grant(QStringLiteral("BETA"), 4), std::nullopt, true);
+        writer().write([&](Connection& connection) {
+            if (*c.edit)
+                connection.execute(c.edit);
+        });
+        const auto readBoth = [&](Connection& connection) {
+            std::vector<StockGrant> expected;
+            for (const SqlRow& row :
+                 connection.fetchAll("SELECT * FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC"))
+                expected.push_back(StockGrant::fromRow(row));
+            EXPECT_EQ(StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1)).grants, expected);
+        };
+        if (c.readable) {
+            writer().read([&](Connection& connection) {
+                readBoth(connection);
+                return 0;
+            });
+            continue;
+        }
+        for (const bool summary : {false, true}) {
+            try {
+                writer().read([&](Connection& connection) {
+                    if (summary)
+                        (void)StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1));
+                    else
+                        readBoth(connection);
+                    return 0;
+                });
+                ADD_FAILURE() << "an unreadable grant was read";
+            } catch (const DatabaseError& error) {
+                EXPECT_EQ(error.description(), QStringLiteral("A stored stock grant could not be read."));
+            }
+        }
+        writer().write([](Connection& connection) { connection.execute("DELETE FROM stock_grants"); });
+    }
 }
 
 TEST_F(StockGrantServiceTest, FetchSummaryOfAnEmptyVaultIsEmpty) {
