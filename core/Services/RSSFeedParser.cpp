@@ -106,7 +106,7 @@ private:
         }
         if (!m_insideItem)
             return;
-        const qsizetype depth = m_stack.size();
+        const std::size_t depth = m_stack.size();
         if (depth == m_itemDepth + 1) {
             m_route = routeForChild(name);
             if (m_route == Route::primaryDate && ++m_item.primaryDates > 1)
