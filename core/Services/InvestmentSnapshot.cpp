@@ -70,9 +70,15 @@ struct RowIds {
     TextTable others;
 };
 
-InvestmentTransaction readTransaction(const Statement& statement, RowIds& rowIds) {
+// What a row holds, or (`replay`) only what the portfolio engine replays: the memo, the ESPP plan
+// and the last-edit instant stay empty, sparing tens of thousands of texts and instants a snapshot
+// never shows.
+enum class RowFields { all, replay };
+
+InvestmentTransaction readTransaction(const Statement& statement, RowIds& rowIds, RowFields fields = RowFields::all) {
     const ColumnReader in(statement, kTransactionUnreadable);
     TextTable& ids = rowIds.others;
+    const bool all = fields == RowFields::all;
     return InvestmentTransaction{.id = in.text(0),
                                  .accountId = in.text(1, rowIds.accounts),
                                  .securityId = in.optionalText(2, ids),
@@ -84,14 +90,14 @@ InvestmentTransaction readTransaction(const Statement& statement, RowIds& rowIds
                                  .totalAmount = MoneyAmount::fromRaw(in.integer(8)),
                                  .costBasisMethod = in.enumeration(9, &parseCostBasisMethod),
                                  .specificLotId = in.optionalText(10),
-                                 .memo = in.optionalText(11),
+                                 .memo = all ? in.optionalText(11) : std::nullopt,
                                  .isESPP = in.integer(12) != 0,
-                                 .esppPlanId = in.optionalText(13, ids),
+                                 .esppPlanId = all ? in.optionalText(13, ids) : std::nullopt,
                                  .esppOfferingDate = in.optionalDate(14),
                                  .esppOfferingFMV = in.optionalMoney(15),
                                  .esppPurchaseFMV = in.optionalMoney(16),
                                  .createdAt = in.timestamp(17),
-                                 .updatedAt = in.timestamp(18)};
+                                 .updatedAt = all ? in.timestamp(18) : QDateTime()};
 }
 
 MoneyAmount cashDelta(std::vector<InvestmentTransaction>::const_iterator first,
@@ -105,7 +111,7 @@ MoneyAmount cashDelta(std::vector<InvestmentTransaction>::const_iterator first,
 // Appends one account's transactions (through the day, when given) to the list, read straight
 // into place.
 void appendTransactions(Connection& connection, const QString& accountId, const std::optional<LocalDate>& through,
-                        std::vector<InvestmentTransaction>& transactions) {
+                        std::vector<InvestmentTransaction>& transactions, RowFields fields) {
     Statement statement = connection.prepare(through ? kAccountTransactionsThrough : kAccountTransactions);
     if (through)
         statement.bindAll({accountId, through->isoString()});
@@ -113,7 +119,7 @@ void appendTransactions(Connection& connection, const QString& accountId, const 
         statement.bindAll({accountId});
     RowIds ids;
     while (statement.step())
-        transactions.push_back(readTransaction(statement, ids));
+        transactions.push_back(readTransaction(statement, ids, fields));
 }
 
 // The newest prices of the given securities, one seek on (security_id, date) each instead of
@@ -202,7 +208,7 @@ private:
                 done = true;
                 return false;
             }
-            rows.push_back(readTransaction(statement, ids));
+            rows.push_back(readTransaction(statement, ids, RowFields::replay));
             return true;
         }
     };
@@ -262,7 +268,7 @@ InvestmentTransaction InvestmentService::readTransactionRow(const Statement& sta
 std::vector<InvestmentTransaction> InvestmentService::transactionsOf(Connection& connection, const QString& accountId,
                                                                      const std::optional<LocalDate>& through) {
     std::vector<InvestmentTransaction> transactions;
-    appendTransactions(connection, accountId, through, transactions);
+    appendTransactions(connection, accountId, through, transactions, RowFields::all);
     return transactions;
 }
 
@@ -330,7 +336,7 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<
     input.transactions.reserve(expected);
     for (const Account& account : input.accounts) {
         const std::size_t first = input.transactions.size();
-        appendTransactions(connection, account.id, cutoff, input.transactions);
+        appendTransactions(connection, account.id, cutoff, input.transactions, RowFields::replay);
         if (!valueOnly) {
             const std::int64_t register_ =
                 (cutoff ? connection.fetchInt(kRegisterCashThrough, {account.id, cutoff->isoString()})

@@ -243,4 +243,21 @@ TEST_F(InvestmentServiceTest, AnUnknownActionCannotBeRead) {
     }
 }
 
+// The snapshot reads only what its replay uses: a damaged memo or edit instant, which the row's
+// own reading refuses, leaves its holdings as they are.
+TEST_F(InvestmentServiceTest, TheSnapshotReadsPastAMemoTheRowCannotBeReadWith) {
+    const QString account = newAccount();
+    const QString security = insertSecurity(*m_writer, QStringLiteral("ACME"));
+    insertPrice(*m_writer, security, QStringLiteral("2024-01-01"), MoneyAmount::fromRaw(10 * kUnit));
+    const QString buy =
+        insertInvestment(*m_writer, account, investmentRow(QStringLiteral("buy"), security, 3 * kShare, 1));
+    m_writer->write([&](Connection& c) {
+        c.execute("UPDATE investment_transactions SET memo = 42, updated_at = 'not an instant' WHERE id = ?1", {buy});
+    });
+
+    EXPECT_EQ(marketValue(account), MoneyAmount::fromRaw(30 * kUnit));
+    EXPECT_EQ(marketValue(account, LocalDate::today()), MoneyAmount::fromRaw(30 * kUnit));
+    EXPECT_THROW((void)InvestmentService(*m_writer).fetchTransactions(account), DatabaseError);
+}
+
 } // namespace
