@@ -7,6 +7,7 @@
 #include "ViewModels/ESPPDashboardTexts.h"
 #include "ViewModels/ErrorDescription.h"
 #include "Views/Investments/ESPPPlanEditorSheet.h"
+#include "Views/Investments/InvestmentWidgets.h"
 #include "Views/Investments/RecordESPPPurchaseSheet.h"
 #include "Views/Planning/SummaryTile.h"
 #include "Views/SemanticColor.h"
@@ -677,14 +678,7 @@ void ESPPView::presentPurchase(const QString& planId) {
         [this](const QString& text) { sheetSucceeded(text); }, m_today(), this));
 }
 
-void ESPPView::presentSheet(QDialog* sheet) {
-    if (m_sheet)
-        m_sheet->reject();
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
-}
+void ESPPView::presentSheet(QDialog* sheet) { InvestmentWidgets::presentOnlySheet(m_sheet, sheet); }
 
 void ESPPView::sheetSucceeded(const QString& confirmation) {
     m_state.showToast(confirmation, false);

@@ -3,6 +3,7 @@
 #include "Views/FormWidgets.h"
 #include "Views/Tools/SymbolIcon.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +67,15 @@ QPushButton* button(const QString& text, const QString& objectName, const QStrin
         push->setFont(font);
     }
     return push;
+}
+
+void presentOnlySheet(QPointer<QDialog>& slot, QDialog* sheet) {
+    if (slot)
+        slot->reject();
+    slot = sheet;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
 }
 
 } // namespace quillfen::InvestmentWidgets

@@ -2,8 +2,10 @@
 
 #include "Views/SemanticColor.h"
 
+#include <QPointer>
 #include <QString>
 
+class QDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -12,7 +14,7 @@ class QWidget;
 namespace quillfen {
 
 // What the investment screens draw alike: plain-text labels, the red error line of a sheet,
-// rounded cards and the small styled buttons.
+// rounded cards, the small styled buttons, and one sheet at a time.
 namespace InvestmentWidgets {
 
 [[nodiscard]] QLabel* plainLabel(const QString& text = {}, const QString& objectName = {});
@@ -26,6 +28,9 @@ void showError(QLabel* line, const QString& text);
 [[nodiscard]] QFrame* card(const QString& objectName, int radius = 12);
 [[nodiscard]] QPushButton* button(const QString& text, const QString& objectName, const QString& symbol = {},
                                   bool prominent = false);
+// Opens `sheet` window-modal as the screen's one sheet (held in `slot`), closing the one open
+// before; the sheet deletes itself when closed.
+void presentOnlySheet(QPointer<QDialog>& slot, QDialog* sheet);
 
 } // namespace InvestmentWidgets
 

@@ -12,6 +12,7 @@
 #include "ViewModels/PortfolioActivitySelection.h"
 #include "Views/Investments/ESPPView.h"
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
+#include "Views/Investments/InvestmentWidgets.h"
 #include "Views/Investments/StockGrantsView.h"
 #include "Views/Tools/SymbolIcon.h"
 
@@ -696,16 +697,6 @@ void PortfolioView::afterWrite(const QString& toast) {
         m_state.showToast(toast, false);
 }
 
-void PortfolioView::presentSheet(QDialog* sheet) {
-    if (m_sheet)
-        m_sheet->reject();
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, [this] { sheetFinished(); });
-    sheet->open();
-}
-
-void PortfolioView::sheetFinished() {}
+void PortfolioView::presentSheet(QDialog* sheet) { InvestmentWidgets::presentOnlySheet(m_sheet, sheet); }
 
 } // namespace quillfen

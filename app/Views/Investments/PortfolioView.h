@@ -168,7 +168,6 @@ private:
     void applyAuxiliary(AuxiliaryResult result);
     void applyHistory(HistoryResult result);
     void presentSheet(QDialog* sheet);
-    void sheetFinished();
     void afterWrite(const QString& toast);
     [[nodiscard]] bool isVaultUsable() const { return !m_vaultGone; }
 

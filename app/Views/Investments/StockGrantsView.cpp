@@ -744,14 +744,7 @@ void StockGrantsView::afterSheetMessage(const QString& message) {
     reload(true);
 }
 
-void StockGrantsView::presentSheet(QDialog* sheet) {
-    if (m_sheet)
-        m_sheet->reject();
-    m_sheet = sheet;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
-}
+void StockGrantsView::presentSheet(QDialog* sheet) { InvestmentWidgets::presentOnlySheet(m_sheet, sheet); }
 
 void StockGrantsView::presentNewGrant() {
     if (m_vaultGone)
