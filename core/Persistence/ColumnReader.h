@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,15 +27,23 @@ namespace ledra {
 // is decoded once and then shared. For one read's few distinct ids, not for free text.
 class TextTable {
 public:
+    TextTable() = default;
+    // Keeps at most `limit` distinct texts; past them a new text is decoded and not kept. For a
+    // column of free text that often repeats but may hold a different text on every row.
+    explicit TextTable(std::size_t limit) : m_limit(limit) {}
+
     [[nodiscard]] QString text(QByteArrayView bytes) {
         if (m_last && bytes == QByteArrayView(m_last->first))
             return m_last->second;
         auto found = m_texts.find(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
-        if (found == m_texts.end())
+        if (found == m_texts.end()) {
+            if (m_texts.size() >= m_limit)
+                return QString::fromUtf8(bytes.data(), bytes.size());
             found = m_texts
                         .emplace(std::string(bytes.data(), static_cast<std::size_t>(bytes.size())),
                                  QString::fromUtf8(bytes.data(), bytes.size()))
                         .first;
+        }
         m_last = &*found;
         return found->second;
     }
@@ -46,6 +55,7 @@ private:
     };
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
     const std::pair<const std::string, QString>* m_last = nullptr;
+    std::size_t m_limit = std::numeric_limits<std::size_t>::max();
 };
 
 // Hands a parser a text column's bytes as text: short ASCII (dates, instants, case names) is widened on the

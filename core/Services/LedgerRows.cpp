@@ -28,7 +28,7 @@ namespace {
     "expense_report_id, created_at, updated_at"
 #define LEDRA_TRANSACTION_COLUMNS "id, account_id, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
 // For the reads of one account's lines (account_id = ?1): the account column is the bound id itself,
-// which SQLite hands over without copying the stored text of every line.
+// which the reader takes as it was bound rather than reading it back on every line.
 #define LEDRA_ACCOUNT_TRANSACTION_COLUMNS "id, ?1, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
 #define LEDRA_SPLIT_COLUMNS                                                                                            \
     "id, transaction_id, sort_order, category_id, classification_id, memo, amount, tax_related, is_reimbursable, "     \
@@ -206,7 +206,25 @@ public:
         return in.optionalText(column, m_texts);
     }
     // The column of the account the read is about, the same on nearly every row.
-    [[nodiscard]] QString account(const ColumnReader& in, int column) { return in.text(column, m_accounts); }
+    [[nodiscard]] QString account(const ColumnReader& in, int column) {
+        if (m_boundAccount)
+            return *m_boundAccount;
+        return in.text(column, m_accounts);
+    }
+    // For the reads of one account's lines, whose account column is the bound id (?1): that column
+    // is not read back, since SQLite hands a bound text over by copying it to add a terminator, on
+    // every row. `boundId` is taken in the form it was bound in, UTF-8.
+    void readAccountAsBound(const QString& boundId) { m_boundAccount = QString::fromUtf8(boundId.toUtf8()); }
+    // Memos: free text, but most registers repeat a few memos over and over.
+    [[nodiscard]] std::optional<QString> optionalMemo(const ColumnReader& in, int column) {
+        return in.optionalText(column, m_memos);
+    }
+    [[nodiscard]] TransactionKind kind(const ColumnReader& in, int column) {
+        return m_kinds.read(in, column, &parseTransactionKind);
+    }
+    [[nodiscard]] TransactionStatus status(const ColumnReader& in, int column) {
+        return m_statuses.read(in, column, &parseTransactionStatus);
+    }
 
     [[nodiscard]] LocalDate date(const ColumnReader& in, int column) {
         const QByteArrayView bytes = in.requiredBytes(column);
@@ -238,8 +256,39 @@ private:
         std::string text;
         std::optional<QDateTime> value;
     };
+    // The stored names of an enumeration already read, with their values: an enumeration has a
+    // handful of names, so the first few met are kept and compared byte for byte.
+    template <typename E> class KnownCases {
+    public:
+        E read(const ColumnReader& in, int column, std::optional<E> (*parse)(QStringView)) {
+            const QByteArrayView bytes = in.requiredBytes(column);
+            for (const Known& known : m_known)
+                if (bytes == QByteArrayView(known.text))
+                    return known.value;
+            const E value = in.enumeration(column, parse);
+            if (m_known.size() < kKept)
+                m_known.push_back({std::string(bytes.data(), static_cast<std::size_t>(bytes.size())), value});
+            return value;
+        }
+
+    private:
+        static constexpr std::size_t kKept = 8;
+        struct Known {
+            std::string text;
+            E value;
+        };
+        std::vector<Known> m_known;
+    };
+    // Enough for the memos a register repeats, few enough that a register of distinct memos costs
+    // little more than decoding each.
+    static constexpr std::size_t kMemosKept = 1024;
+
+    std::optional<QString> m_boundAccount;
     TextTable m_accounts;
     TextTable m_texts;
+    TextTable m_memos{kMemosKept};
+    KnownCases<TransactionKind> m_kinds;
+    KnownCases<TransactionStatus> m_statuses;
     std::string m_dateText;
     std::optional<LocalDate> m_date;
     std::array<Instant, 2> m_instants;
@@ -259,10 +308,10 @@ void readTransaction(const Statement& statement, RowCache& cache, Transaction& t
     t.payeeName = cache.shared(in, 5);
     t.categoryId = cache.optionalShared(in, 6);
     t.classificationId = cache.optionalShared(in, 7);
-    t.memo = in.optionalText(8);
+    t.memo = cache.optionalMemo(in, 8);
     t.amount = MoneyAmount::fromRaw(in.integer(9));
-    t.kind = in.enumeration(10, &parseTransactionKind);
-    t.status = in.enumeration(11, &parseTransactionStatus);
+    t.kind = cache.kind(in, 10);
+    t.status = cache.status(in, 11);
     t.transferAccountId = cache.optionalShared(in, 12);
     t.transferTransactionId = in.optionalText(13);
     t.reconciliationId = cache.optionalShared(in, 14);
@@ -289,7 +338,7 @@ TransactionSplit readSplit(const Statement& statement, RowCache& cache, const QS
     s.sortOrder = in.integer(2);
     s.categoryId = cache.optionalShared(in, 3);
     s.classificationId = cache.optionalShared(in, 4);
-    s.memo = in.optionalText(5);
+    s.memo = cache.optionalMemo(in, 5);
     s.amount = MoneyAmount::fromRaw(in.integer(6));
     s.taxRelated = in.integer(7) != 0;
     s.isReimbursable = in.integer(8) != 0;
@@ -416,6 +465,7 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
     std::vector<RegisterEntry> entries;
     entries.reserve(count);
     RowCache cache;
+    cache.readAccountAsBound(accountId);
     // Lines that cannot be decoded are left out of the register, and so are their split lines.
     const std::int64_t largestRowId = connection.fetchInt(kLargestRowId).value_or(0);
     if (count > 0 && largestRowId > 0 && largestRowId <= static_cast<std::int64_t>(count) * 3) {

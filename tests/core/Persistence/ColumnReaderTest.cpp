@@ -126,4 +126,23 @@ TEST(ColumnReaderTest, ATextTableHandsOutOneSharedStringPerDistinctText) {
     EXPECT_FALSE(read[0]->isSharedWith(*read[1]));
 }
 
+TEST(ColumnReaderTest, ATextTableWithALimitSharesOnlyTheTextsItKept) {
+    Connection c = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
+    Statement statement = c.prepareUncached(
+        QStringLiteral("SELECT column1 FROM (VALUES ('a'), ('b'), ('c'), ('a'), ('c'), ('b'), ('c'))"));
+    TextTable table(2);
+    std::vector<QString> read;
+    while (statement.step())
+        read.push_back(ColumnReader(statement, kFailure).text(0, table));
+    EXPECT_EQ(read, (std::vector<QString>{"a", "b", "c", "a", "c", "b", "c"}));
+    struct Pair {
+        std::size_t first;
+        std::size_t second;
+        bool shared;
+    };
+    // 'a' and 'b' were kept; 'c', met past the limit, is decoded afresh every time.
+    for (const Pair& pair : {Pair{0, 3, true}, Pair{1, 5, true}, Pair{2, 4, false}, Pair{4, 6, false}})
+        EXPECT_EQ(read[pair.first].isSharedWith(read[pair.second]), pair.shared) << pair.first << " " << pair.second;
+}
+
 } // namespace
