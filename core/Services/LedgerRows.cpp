@@ -39,7 +39,6 @@ constexpr const char* kSelectTransaction = "SELECT " LEDRA_TRANSACTION_COLUMNS "
 constexpr const char* kSelectTransactions =
     "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
     " ORDER BY date, created_at, id";
-constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
 // The register reads the account's lines in register order (date, created_at, id), which
 // idx_transactions_register holds, so the query does not sort; the split lines of its split lines
 // are then read line by line (kSelectSplits) or in one pass (kSelectSplitsStored).
@@ -458,10 +457,18 @@ std::vector<Transaction> LedgerRows::transactions(Connection& connection, const 
 }
 
 std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, const QString& accountId) {
+    // The lines' rowids in register order, from the register index alone: how many lines there are
+    // and, for the pass in stored order, where each row goes.
+    std::vector<std::int64_t> rowIds;
+    {
+        Statement statement = connection.prepare(kAccountRowIdsInRegisterOrder);
+        statement.bind(1, accountId);
+        while (statement.step())
+            rowIds.push_back(statement.columnInt64(0));
+    }
+    const std::size_t count = rowIds.size();
     // Reserved up front: growing a vector of tens of thousands of entries copies them over and over
     // into fresh memory.
-    const auto count =
-        static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
     std::vector<RegisterEntry> entries;
     entries.reserve(count);
     RowCache cache;
@@ -470,17 +477,11 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
     const std::int64_t largestRowId = connection.fetchInt(kLargestRowId).value_or(0);
     if (count > 0 && largestRowId > 0 && largestRowId <= static_cast<std::int64_t>(count) * 3) {
         std::vector<std::int32_t> places(static_cast<std::size_t>(largestRowId) + 1, -1);
-        {
-            Statement statement = connection.prepare(kAccountRowIdsInRegisterOrder);
-            statement.bind(1, accountId);
-            std::int32_t place = 0;
-            while (statement.step()) {
-                const std::int64_t rowId = statement.columnInt64(0);
-                if (rowId >= 0 && rowId <= largestRowId)
-                    places[static_cast<std::size_t>(rowId)] = place++;
-            }
-            entries.resize(static_cast<std::size_t>(place));
-        }
+        std::int32_t place = 0;
+        for (const std::int64_t rowId : rowIds)
+            if (rowId >= 0 && rowId <= largestRowId)
+                places[static_cast<std::size_t>(rowId)] = place++;
+        entries.resize(static_cast<std::size_t>(place));
         std::vector<bool> read(entries.size(), false);
         Statement statement = connection.prepare(kSelectAccountTransactionsStored);
         statement.bind(1, accountId);
