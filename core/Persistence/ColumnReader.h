@@ -115,9 +115,10 @@ public:
         fail();
     }
     [[nodiscard]] std::optional<std::int64_t> optionalInteger(int i) const {
-        switch (m_statement.columnType(i)) {
+        const Statement::IntegerColumn column = m_statement.columnInteger(i);
+        switch (column.type) {
         case SQLITE_INTEGER:
-            return m_statement.columnInt64(i);
+            return column.value;
         case SQLITE_NULL:
             return std::nullopt;
         default:

@@ -275,20 +275,32 @@ QString Statement::columnText(int index) const {
 std::optional<QByteArrayView> Statement::columnUtf8(int index) const { return columnUtf8OrNull(index).bytes; }
 
 Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
-    switch (sqlite3_column_type(m_stmt, index)) {
+    // The column's value is asked for once and its type and bytes read from the value itself: each
+    // sqlite3_column_* call takes and releases the connection's lock, and the bulk readers read
+    // millions of columns. The value is unprotected by that lock, which is sound as long as one
+    // thread uses the statement at a time, as every statement of a Connection is.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return {QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)), false};
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return {QByteArrayView(text, sqlite3_value_bytes(value)), false};
     }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return {QByteArrayView(data, sqlite3_column_bytes(m_stmt, index)), false};
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return {QByteArrayView(data, sqlite3_value_bytes(value)), false};
     }
     case SQLITE_NULL:
         return {std::nullopt, true};
     default:
         return {std::nullopt, false};
     }
+}
+
+Statement::IntegerColumn Statement::columnInteger(int index) const {
+    // As in columnUtf8OrNull, one call into the statement for the column.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    const int type = sqlite3_value_type(value);
+    return {type, type == SQLITE_INTEGER ? sqlite3_value_int64(value) : 0};
 }
 
 SqlValue Statement::column(int index) const {

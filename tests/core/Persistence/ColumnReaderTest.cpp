@@ -54,6 +54,28 @@ TEST(ColumnReaderTest, TextComesFromTextAndBlobColumnsAlikeWithItsUnicodeIntact)
             });
 }
 
+TEST(ColumnReaderTest, BoundValuesReadBackAsTheyWereBoundOnEveryRow) {
+    Connection c = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
+    Statement statement = c.prepareUncached(QStringLiteral("SELECT ?1, ?2, ?3, ?4 FROM (VALUES (1), (2), (3))"));
+    statement.bind(1, QStringLiteral("acct-\u00e9"));
+    statement.bind(2, std::int64_t{-42});
+    statement.bind(3, SqlValue());
+    statement.bind(4, QByteArray("raw"));
+    int rows = 0;
+    while (statement.step()) {
+        const ColumnReader in(statement, kFailure);
+        EXPECT_EQ(in.text(0), QStringLiteral("acct-\u00e9"));
+        EXPECT_EQ(in.integer(1), -42);
+        EXPECT_EQ(in.optionalText(2), std::nullopt);
+        EXPECT_EQ(in.optionalInteger(2), std::nullopt);
+        EXPECT_EQ(in.text(3), QStringLiteral("raw"));
+        expectRefused([&] { (void)in.integer(0); });
+        expectRefused([&] { (void)in.optionalText(1); });
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
 TEST(ColumnReaderTest, IntegersComeOnlyFromIntegerColumns) {
     withRow("SELECT 7, -9223372036854775808, NULL, '7', 7.0, CAST('7' AS BLOB), 0",
             [](const ColumnReader& in, const Statement&) {
