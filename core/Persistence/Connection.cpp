@@ -276,9 +276,10 @@ std::optional<QByteArrayView> Statement::columnUtf8(int index) const { return co
 
 Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
     // The column's value is asked for once and its type and bytes read from the value itself: each
-    // sqlite3_column_* call takes and releases the connection's lock, and the bulk readers read
-    // millions of columns. The value is unprotected by that lock, which is sound as long as one
-    // thread uses the statement at a time, as every statement of a Connection is.
+    // sqlite3_column_* call looks the column up again and does the statement's error bookkeeping,
+    // and the bulk readers read millions of columns. SQLite calls such a value unprotected (read
+    // without the connection's mutex), which is sound here: connections are opened without one
+    // (SQLITE_OPEN_NOMUTEX) and each is used by one thread at a time.
     sqlite3_value* value = sqlite3_column_value(m_stmt, index);
     switch (sqlite3_value_type(value)) {
     case SQLITE_TEXT: {
