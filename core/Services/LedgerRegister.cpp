@@ -13,9 +13,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -52,8 +53,8 @@ private:
             QString name = QStringLiteral("External Account");
             if (line.transferAccountId)
                 name = m_accountNames.value(*line.transferAccountId, QStringLiteral("Deleted Account"));
-            it = m_transferLabels.insert(key, {QStringLiteral("Transfer \u2192 ") + name,
-                                               QStringLiteral("Transfer \u2190 ") + name});
+            it = m_transferLabels.insert(
+                key, {QStringLiteral("Transfer \u2192 ") + name, QStringLiteral("Transfer \u2190 ") + name});
         }
         return outgoing ? it->first : it->second;
     }
@@ -82,24 +83,21 @@ public:
         if (m_needle.isEmpty())
             return;
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
-        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
-        });
+        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
+                                         [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
         m_localeName = LocaleFormat::userLocaleName();
         // Currency text of one account differs from amount to amount only in its digits; the other
         // characters (symbol, signs, separators) all show in these two. A search holding any other
         // character can match no line's currency text, which spares formatting every line with ICU.
         const MoneyAmount sample = MoneyAmount::fromRaw(12'345'678'901'200);
         const QString characters = (currencyText(sample) + currencyText(sample.negated())).toLower();
-        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [&](QChar c) {
-            return c.isDigit() || characters.contains(c);
-        });
+        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
+                                             [&](QChar c) { return c.isDigit() || characters.contains(c); });
         // With the ASCII digits of most locales, the search's digits must also appear, in a row, among
         // the digits of the amount's cents (dropping every other character from both keeps a match a
         // match), which spares formatting nearly every line of a numeric search.
-        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(), [](QChar c) {
-            return !c.isDigit() || (c >= u'0' && c <= u'9');
-        });
+        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(),
+                                             [](QChar c) { return !c.isDigit() || (c >= u'0' && c <= u'9'); });
         if (asciiDigits) {
             for (QChar c : m_needle)
                 if (c >= u'0' && c <= u'9')
@@ -315,6 +313,32 @@ QByteArrayView storedBytes(sqlite3_value* value) {
 
 bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
 
+std::uint64_t wordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether two stored texts hold the same bytes, compared eight at a time in line: the walk compares
+// a status, a kind, a date and often an id on every line, each shorter than a call to memcmp costs.
+bool sameBytes(QByteArrayView a, QByteArrayView b) {
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (size < 8) {
+        for (qsizetype i = 0; i < size; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    }
+    for (qsizetype i = 0; i + 8 < size; i += 8)
+        if (wordAt(x + i) != wordAt(y + i))
+            return false;
+    return wordAt(x + size - 8) == wordAt(y + size - 8);
+}
+
 // A statement of the search walk, run through SQLite's own interface.
 class RawStatement {
 public:
@@ -360,7 +384,9 @@ private:
 
 // Case-insensitive search of the filter's text in stored UTF-8. ASCII text is compared byte by byte
 // (the search text's letters are already lower case); any other text takes the general lower-casing,
-// so the result is always that of RegisterMatcher::found.
+// so the result is always that of RegisterMatcher::found. A match among the ASCII bytes of any text
+// stands: those bytes are the same characters in the text's UTF-16, and lower-casing the others
+// leaves them in place.
 class StoredTextSearch {
 public:
     explicit StoredTextSearch(const RegisterMatcher& matcher) : m_matcher(matcher) {
@@ -368,8 +394,10 @@ public:
         const bool ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
         if (ascii && !needle.isEmpty()) {
             m_needle = needle.toLatin1();
-            m_first = m_needle.front();
-            m_firstUpper = m_first >= 'a' && m_first <= 'z' ? static_cast<char>(m_first - 'a' + 'A') : m_first;
+            // A letter matches its upper case too: setting the bit that tells them apart makes either
+            // the lower case letter, and sets no other byte to it.
+            for (const char c : m_needle)
+                m_caseBits.push_back(c >= 'a' && c <= 'z' ? '\x20' : '\0');
         }
     }
 
@@ -378,64 +406,107 @@ public:
             return m_matcher.needle().isEmpty();
         if (m_needle.isEmpty())
             return m_matcher.found(QString::fromUtf8(text));
-        // One pass over every byte, without a branch per byte, finds text that is not ASCII.
-        unsigned char high = 0;
-        for (const char c : text)
-            high |= static_cast<unsigned char>(c);
-        if (high >= 0x80)
-            return m_matcher.found(QString::fromUtf8(text));
         const qsizetype last = text.size() - m_needle.size();
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        const char first = m_needle[0];
+        const char firstBit = m_caseBits[0];
         for (qsizetype start = 0; start <= last; ++start) {
-            if (text[start] != m_first && text[start] != m_firstUpper)
+            if ((text[start] | firstBit) != first)
                 continue;
             qsizetype i = 1;
-            while (i < m_needle.size() && lower(text[start + i]) == m_needle[i])
+            while (i < m_needle.size() && (text[start + i] | m_caseBits[i]) == m_needle[i])
                 ++i;
             if (i == m_needle.size())
                 return true;
         }
-        return false;
+        // One pass over every byte, without a branch per byte, finds text that is not ASCII.
+        unsigned char high = 0;
+        for (const char c : text)
+            high |= static_cast<unsigned char>(c);
+        return high >= 0x80 && m_matcher.found(QString::fromUtf8(text));
     }
 
 private:
     const RegisterMatcher& m_matcher;
     QByteArray m_needle;
-    char m_first = 0;
-    char m_firstUpper = 0;
+    // Per byte of the needle, what to set in a text's byte before comparing it.
+    QByteArray m_caseBits;
 };
 
-// A set of ids (UTF-8) that compares 64-bit hashes before any bytes, sharing one buffer: a probe of
-// QSet<QByteArray> compares whole keys, and the walk looks up thousands of split lines.
+// A set of ids (UTF-8) in one buffer, found through an open table of their hashes: the walk looks
+// up thousands of split lines, and a probe here mostly reads one eight-byte slot (the bytes only
+// when the hash is there), where a node-based hash reads several places in memory.
 class IdSet {
 public:
     void insert(QByteArrayView id) {
+        if ((m_places.size() + 1) * 2 > m_hashes.size())
+            grow();
         const std::uint64_t hash = hashOf(id);
-        const auto found = m_byHash.constFind(hash);
-        if (found == m_byHash.cend()) {
-            m_byHash.insert(hash, {m_bytes.size(), id.size()});
-            m_bytes.append(id);
-        } else if (at(*found) != id) {
-            m_sharingAHash.insert(id.toByteArray());
-        }
+        std::size_t i = hash & mask();
+        for (; m_hashes[i] != kEmpty; i = (i + 1) & mask())
+            if (m_hashes[i] == hash && at(m_slots[i]) == id)
+                return;
+        m_hashes[i] = hash;
+        m_slots[i] = static_cast<std::uint32_t>(m_places.size());
+        m_places.emplace_back(m_bytes.size(), id.size());
+        m_bytes.append(id);
     }
     [[nodiscard]] bool contains(QByteArrayView id) const {
-        const auto found = m_byHash.constFind(hashOf(id));
-        if (found == m_byHash.cend())
+        if (m_places.empty())
             return false;
-        return at(*found) == id || m_sharingAHash.contains(QByteArray::fromRawData(id.data(), id.size()));
+        const std::uint64_t hash = hashOf(id);
+        for (std::size_t i = hash & mask(); m_hashes[i] != kEmpty; i = (i + 1) & mask())
+            if (m_hashes[i] == hash && at(m_slots[i]) == id)
+                return true;
+        return false;
     }
 
 private:
-    static std::uint64_t hashOf(QByteArrayView id) { return qHash(id, 0); }
-    [[nodiscard]] QByteArrayView at(std::pair<qsizetype, qsizetype> place) const {
-        return QByteArrayView(m_bytes.constData() + place.first, place.second);
+    static constexpr std::uint64_t kEmpty = 0;
+
+    // Eight bytes at a time, each step mixing every bit into the high ones and back; never kEmpty.
+    static std::uint64_t hashOf(QByteArrayView id) {
+        const auto mix = [](std::uint64_t h) {
+            h *= 0xbf58476d1ce4e5b9ULL;
+            return h ^ (h >> 31);
+        };
+        std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ static_cast<std::uint64_t>(id.size());
+        qsizetype i = 0;
+        for (; i + 8 <= id.size(); i += 8)
+            hash = mix(hash ^ wordAt(id.data() + i));
+        std::uint64_t tail = 0;
+        if (i < id.size())
+            std::memcpy(&tail, id.data() + i, static_cast<std::size_t>(id.size() - i));
+        hash = mix(mix(hash ^ tail));
+        return hash == kEmpty ? 1 : hash;
+    }
+    [[nodiscard]] std::size_t mask() const { return m_hashes.size() - 1; }
+    [[nodiscard]] QByteArrayView at(std::uint32_t slot) const {
+        const auto& [offset, size] = m_places[slot];
+        return QByteArrayView(m_bytes.constData() + offset, size);
+    }
+    void grow() {
+        const std::size_t size = std::max<std::size_t>(1024, m_hashes.size() * 2);
+        std::vector<std::uint64_t> hashes(size, kEmpty);
+        std::vector<std::uint32_t> slots(size);
+        for (std::size_t j = 0; j < m_hashes.size(); ++j) {
+            if (m_hashes[j] == kEmpty)
+                continue;
+            std::size_t i = m_hashes[j] & (size - 1);
+            while (hashes[i] != kEmpty)
+                i = (i + 1) & (size - 1);
+            hashes[i] = m_hashes[j];
+            slots[i] = m_slots[j];
+        }
+        m_hashes.swap(hashes);
+        m_slots.swap(slots);
     }
 
-    QHash<std::uint64_t, std::pair<qsizetype, qsizetype>> m_byHash;
+    // A power of two in size, at most half full; each taken slot names its id in m_places.
+    std::vector<std::uint64_t> m_hashes;
+    std::vector<std::uint32_t> m_slots;
+    // Each id's place in m_bytes, in the order they came.
+    std::vector<std::pair<qsizetype, qsizetype>> m_places;
     QByteArray m_bytes;
-    // Ids whose hash an earlier id already has.
-    QSet<QByteArray> m_sharingAHash;
 };
 
 // The lines of the account in register order, each decided from the columns the filter looks at and
@@ -472,7 +543,7 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     std::vector<QByteArray> matchingCategories;
     const auto matchingCategory = [&](QByteArrayView id) {
         return !id.isEmpty() && std::any_of(matchingCategories.cbegin(), matchingCategories.cend(),
-                                            [&](const QByteArray& known) { return known == id; });
+                                            [&](const QByteArray& known) { return sameBytes(known, id); });
     };
     QSet<QByteArray> knownAccounts;
     QSet<QByteArray> knownCategories;
@@ -512,13 +583,13 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
             splitLabelsCanMatch = splitLabelsCanMatch || splitLabelMatches.back();
         }
         // A digit run longer than any count shown here could still name a larger one.
-        splitLabelsCanMatch = splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
-                              std::any_of(matcher.needle().cbegin(), matcher.needle().cend(),
-                                          [](QChar c) { return c.isDigit(); });
+        splitLabelsCanMatch =
+            splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
+            std::any_of(matcher.needle().cbegin(), matcher.needle().cend(), [](QChar c) { return c.isDigit(); });
 
         // Values: memo, category id, and the line's id when the split counts are needed.
         auto decideSplit = [&](sqlite3_value** values) {
-            if (!isNull(values[2])) {
+            if (splitLabelsCanMatch && !isNull(values[2])) {
                 const QByteArrayView lineId = storedBytes(values[2]);
                 const auto counted = splitCounts.find(key(lineId));
                 if (counted != splitCounts.end())
@@ -549,25 +620,25 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     // Statuses, kinds and dates repeat from line to line: each distinct stored text is read once.
     std::vector<std::pair<QByteArray, std::optional<TransactionStatus>>> statuses;
     std::vector<std::pair<QByteArray, std::optional<TransactionKind>>> kinds;
-    QByteArray lastDateText;
+    std::string lastDateText;
     std::optional<LocalDate> lastDate;
     const auto readStatus = [&](QByteArrayView text) {
         for (const auto& [known, value] : statuses)
-            if (known == text)
+            if (sameBytes(known, text))
                 return value;
         statuses.emplace_back(text.toByteArray(), parseTransactionStatus(QString::fromUtf8(text)));
         return statuses.back().second;
     };
     const auto readKind = [&](QByteArrayView text) {
         for (const auto& [known, value] : kinds)
-            if (known == text)
+            if (sameBytes(known, text))
                 return value;
         kinds.emplace_back(text.toByteArray(), parseTransactionKind(QString::fromUtf8(text)));
         return kinds.back().second;
     };
     const auto readDate = [&](QByteArrayView text) {
-        if (text != lastDateText) {
-            lastDateText = text.toByteArray();
+        if (!sameBytes(QByteArrayView(lastDateText.data(), static_cast<qsizetype>(lastDateText.size())), text)) {
+            lastDateText.assign(text.begin(), text.end());
             lastDate = LocalDate::fromIsoString(QString::fromUtf8(text));
         }
         return lastDate;
@@ -581,18 +652,20 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
                                   sqlite3_value* transferAccountId, sqlite3_value* lineId) {
         if (kind == TransactionKind::transfer) {
             const bool outgoing = amount.isNegative();
-            if (isNull(transferAccountId))
+            const QByteArrayView stored = storedBytes(transferAccountId);
+            if (stored.isEmpty() && isNull(transferAccountId))
                 return outgoing ? externalOutgoing : externalIncoming;
-            const QByteArray account = key(storedBytes(transferAccountId));
+            const QByteArray account = key(stored);
             if (knownAccounts.contains(account))
                 return (outgoing ? matchingOutgoing : matchingIncoming).contains(account);
             return outgoing ? deletedOutgoing : deletedIncoming;
         }
         if (isSplit)
             return splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
-        if (isNull(categoryId))
-            return uncategorizedMatches;
+        // Asked for its bytes first: only a value without any can be a missing one.
         const QByteArrayView category = storedBytes(categoryId);
+        if (category.isEmpty() && isNull(categoryId))
+            return uncategorizedMatches;
         return matchingCategory(category) || (uncategorizedMatches && !knownCategories.contains(key(category)));
     };
 
@@ -601,9 +674,11 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     // memo, number, and the line's id on split lines.
     const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
-        if (!status || isNull(values[1]))
+        // A missing amount reads as zero, so only a zero needs a second look.
+        const std::int64_t rawAmount = sqlite3_value_int64(values[1]);
+        if (!status || (rawAmount == 0 && isNull(values[1])))
             unreadable();
-        const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
+        const MoneyAmount amount = MoneyAmount::fromRaw(rawAmount);
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
@@ -724,8 +799,8 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
                                        offset, count, keys);
         // The total helps only where fewer lines follow the rows than precede them.
-        const bool nearNewest = window.filter.sortDescending ? offset < window.rowCount / 2
-                                                             : offset >= window.rowCount / 2;
+        const bool nearNewest =
+            window.filter.sortDescending ? offset < window.rowCount / 2 : offset >= window.rowCount / 2;
         setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
                            nearNewest ? accountTotal : std::nullopt);
     }
@@ -845,7 +920,8 @@ LedgerService::LinesSummary LedgerService::summarizeLines(const QSet<QString>& i
     LinesSummary summary;
     if (ids.isEmpty())
         return summary;
-    const auto lines = m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
+    const auto lines =
+        m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
     for (const auto& [status, amount] : lines) {
         if (status == TransactionStatus::reconciled)
             summary.anyReconciled = true;
