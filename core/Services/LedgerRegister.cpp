@@ -512,14 +512,12 @@ private:
 // The lines of the account in register order, each decided from the columns the filter looks at and
 // the status and amount the balance runs on, all held by idx_transactions_register: one pass over
 // the account's stretch of that index decides each line and gives its balance, reading no table row.
-// A split line's id is read only for split lines, which need it to find their split lines.
-// The lines kept are taken down by a second call with their ids (?3), made only for those: the
-// statement returns no row.
+// The line's id, which split lines need to find their split lines, is taken down for the lines
+// kept: the statement returns no row.
 constexpr const char* kWalkLines =
     "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
     " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
-    " payee_name, memo, number, CASE WHEN is_split <> 0 THEN id END)"
-    " AND ledra_register_walk(?3, id) ORDER BY date, created_at, id";
+    " payee_name, memo, number, id) ORDER BY date, created_at, id";
 // Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
 // match taken down by a second call (?3): whose line they belong to is looked up afterwards. Their
 // lines' ids go in the first call too when the split counts are needed (?2).
@@ -671,7 +669,7 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
 
     MoneyAmount balance = account.openingBalance;
     // Values: status, amount, kind, date, is_split, category id, transfer account id, payee name,
-    // memo, number, and the line's id on split lines.
+    // memo, number and id.
     const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
         // A missing amount reads as zero, so only a zero needs a second look.
@@ -698,37 +696,22 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
                search.found(storedBytes(values[9])) || matcher.matchesAmount(amount) ||
                (isSplit && linesWithMatchingSplits.contains(storedBytes(values[10])));
     };
-    const auto outOfOrder = [] {
-        throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
-    };
-    // True from a line's decision to keep it until its id is taken down.
-    bool keeping = false;
     auto decideLine = [&](sqlite3_value** values) {
-        if (keeping)
-            outOfOrder();
-        keeping = keepsLine(values);
-        return keeping;
-    };
-    WalkDecision lineDecision(decideLine);
-    // Values: the kept line's id, right after its decision.
-    auto keepLine = [&](sqlite3_value** values) {
-        if (!keeping)
-            outOfOrder();
-        keeping = false;
-        const QByteArrayView id = storedBytes(values[0]);
+        if (!keepsLine(values))
+            return false;
+        const QByteArrayView id = storedBytes(values[10]);
         window.keptLines.push_back({window.keptIds.size(), id.size(), balance});
         window.keptIds.append(id);
         return false;
     };
-    WalkDecision keptLine(keepLine);
+    WalkDecision lineDecision(decideLine);
     RawStatement lines(connection, kWalkLines);
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
-    lines.bind(3, keptLine);
-    lines.run(lineDecision, keptLine);
+    lines.run(lineDecision);
     // The balances are right only if the lines reached the decision in register order.
-    if (keeping || lines.sorted())
-        outOfOrder();
+    if (lines.sorted())
+        throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
 }
 
 // A search or a kind filter looks at the lines themselves; a status filter alone is answered by the
