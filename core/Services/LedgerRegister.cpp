@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -313,6 +314,10 @@ QByteArrayView storedBytes(sqlite3_value* value) {
 
 bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
 
+// The same for a value that is mostly missing (a memo, a number): asking its type first is one
+// cheap call, where asking a missing value for its bytes goes through three.
+QByteArrayView storedBytesIfAny(sqlite3_value* value) { return isNull(value) ? QByteArrayView() : storedBytes(value); }
+
 std::uint64_t wordAt(const char* bytes) {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
@@ -398,6 +403,9 @@ public:
             // the lower case letter, and sets no other byte to it.
             for (const char c : m_needle)
                 m_caseBits.push_back(c >= 'a' && c <= 'z' ? '\x20' : '\0');
+            constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+            m_firstWord = everyByte * static_cast<unsigned char>(m_needle[0]);
+            m_firstBits = everyByte * static_cast<unsigned char>(m_caseBits[0]);
         }
     }
 
@@ -406,18 +414,27 @@ public:
             return m_matcher.needle().isEmpty();
         if (m_needle.isEmpty())
             return m_matcher.found(QString::fromUtf8(text));
+        const char* bytes = text.data();
         const qsizetype last = text.size() - m_needle.size();
-        const char first = m_needle[0];
-        const char firstBit = m_caseBits[0];
-        for (qsizetype start = 0; start <= last; ++start) {
-            if ((text[start] | firstBit) != first)
-                continue;
-            qsizetype i = 1;
-            while (i < m_needle.size() && (text[start + i] | m_caseBits[i]) == m_needle[i])
-                ++i;
-            if (i == m_needle.size())
-                return true;
+        qsizetype start = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight places at a time: the bytes that equal the needle's first are the zero bytes of
+            // the difference, found without a branch per byte (a byte above a zero one may show as
+            // one too, so each is checked in full).
+            constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+            for (; start <= last && start + 8 <= text.size(); start += 8) {
+                const std::uint64_t difference = (wordAt(bytes + start) | m_firstBits) ^ m_firstWord;
+                std::uint64_t candidates = (difference - everyByte) & ~difference & (everyByte << 7);
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const qsizetype at = start + std::countr_zero(candidates) / 8;
+                    if (at <= last && matchesAt(bytes + at))
+                        return true;
+                }
+            }
         }
+        for (; start <= last; ++start)
+            if (matchesAt(bytes + start))
+                return true;
         // One pass over every byte, without a branch per byte, finds text that is not ASCII.
         unsigned char high = 0;
         for (const char c : text)
@@ -426,10 +443,20 @@ public:
     }
 
 private:
+    [[nodiscard]] bool matchesAt(const char* bytes) const {
+        for (qsizetype i = 0; i < m_needle.size(); ++i)
+            if ((bytes[i] | m_caseBits[i]) != m_needle[i])
+                return false;
+        return true;
+    }
+
     const RegisterMatcher& m_matcher;
     QByteArray m_needle;
     // Per byte of the needle, what to set in a text's byte before comparing it.
     QByteArray m_caseBits;
+    // The needle's first byte, and what to set before comparing with it, in every byte of a word.
+    std::uint64_t m_firstWord = 0;
+    std::uint64_t m_firstBits = 0;
 };
 
 // A set of ids (UTF-8) in one buffer, found through an open table of their hashes: the walk looks
@@ -595,7 +622,7 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
                 else
                     splitCounts.insert(lineId.toByteArray(), 1);
             }
-            return search.found(storedBytes(values[0])) || matchingCategory(storedBytes(values[1]));
+            return search.found(storedBytesIfAny(values[0])) || matchingCategory(storedBytes(values[1]));
         };
         WalkDecision splitDecision(decideSplit);
         auto keepSplit = [&](sqlite3_value** values) {
@@ -692,8 +719,8 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
         // The label first: comparing ids is cheaper than looking through texts. A missing memo or
         // number reads as no text, which a search never finds.
         return labelMatches(*kind, amount, isSplit, values[5], values[6], values[10]) ||
-               search.found(storedBytes(values[7])) || search.found(storedBytes(values[8])) ||
-               search.found(storedBytes(values[9])) || matcher.matchesAmount(amount) ||
+               search.found(storedBytes(values[7])) || search.found(storedBytesIfAny(values[8])) ||
+               search.found(storedBytesIfAny(values[9])) || matcher.matchesAmount(amount) ||
                (isSplit && linesWithMatchingSplits.contains(storedBytes(values[10])));
     };
     auto decideLine = [&](sqlite3_value** values) {

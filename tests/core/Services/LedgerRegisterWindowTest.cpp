@@ -100,6 +100,9 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter(QStringLiteral("NO\u00cbL"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("caf"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("KIOSK"), {}, {}, {}, {}, true),
+        // Matches that start in the first eight bytes and past them, up to the text's end.
+        RegisterFilter(QStringLiteral("r g"), {}, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral("OCERY"), {}, {}, {}, {}, true),
     };
     for (const RegisterFilter& filter : filters) {
         SCOPED_TRACE(::testing::PrintToString(filter));
