@@ -417,13 +417,17 @@ public:
         const char* bytes = text.data();
         const qsizetype last = text.size() - m_needle.size();
         qsizetype start = 0;
+        // The bytes looked at a word at a time, gathered to tell whether any is not ASCII.
+        std::uint64_t gathered = 0;
         if constexpr (std::endian::native == std::endian::little) {
             // Eight places at a time: the bytes that equal the needle's first are the zero bytes of
             // the difference, found without a branch per byte (a byte above a zero one may show as
             // one too, so each is checked in full).
             constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
             for (; start <= last && start + 8 <= text.size(); start += 8) {
-                const std::uint64_t difference = (wordAt(bytes + start) | m_firstBits) ^ m_firstWord;
+                const std::uint64_t word = wordAt(bytes + start);
+                gathered |= word;
+                const std::uint64_t difference = (word | m_firstBits) ^ m_firstWord;
                 std::uint64_t candidates = (difference - everyByte) & ~difference & (everyByte << 7);
                 for (; candidates != 0; candidates &= candidates - 1) {
                     const qsizetype at = start + std::countr_zero(candidates) / 8;
@@ -432,13 +436,12 @@ public:
                 }
             }
         }
-        for (; start <= last; ++start)
-            if (matchesAt(bytes + start))
+        for (qsizetype at = start; at <= last; ++at)
+            if (matchesAt(bytes + at))
                 return true;
-        // One pass over every byte, without a branch per byte, finds text that is not ASCII.
-        unsigned char high = 0;
-        for (const char c : text)
-            high |= static_cast<unsigned char>(c);
+        unsigned char high = (gathered & 0x8080808080808080ULL) != 0 ? 0x80 : 0;
+        for (qsizetype at = start; at < text.size(); ++at)
+            high |= static_cast<unsigned char>(bytes[at]);
         return high >= 0x80 && m_matcher.found(QString::fromUtf8(text));
     }
 
