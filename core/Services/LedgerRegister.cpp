@@ -54,8 +54,8 @@ private:
             QString name = QStringLiteral("External Account");
             if (line.transferAccountId)
                 name = m_accountNames.value(*line.transferAccountId, QStringLiteral("Deleted Account"));
-            it = m_transferLabels.insert(
-                key, {QStringLiteral("Transfer \u2192 ") + name, QStringLiteral("Transfer \u2190 ") + name});
+            it = m_transferLabels.insert(key, {QStringLiteral("Transfer \u2192 ") + name,
+                                               QStringLiteral("Transfer \u2190 ") + name});
         }
         return outgoing ? it->first : it->second;
     }
@@ -933,8 +933,7 @@ LedgerService::LinesSummary LedgerService::summarizeLines(const QSet<QString>& i
     LinesSummary summary;
     if (ids.isEmpty())
         return summary;
-    const auto lines =
-        m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
+    const auto lines = m_writer.read([&](Connection& connection) { return LedgerRows::statusesAndAmounts(connection, ids); });
     for (const auto& [status, amount] : lines) {
         if (status == TransactionStatus::reconciled)
             summary.anyReconciled = true;
