@@ -620,6 +620,14 @@ PortfolioSnapshot evaluate(const EvaluationInput& input) {
     return replay.snapshot();
 }
 
+PortfolioSnapshot evaluate(EvaluationInput&& input) {
+    Replay replay(input, false);
+    replay.run();
+    // Replayed, the transactions are needed no more: their memory can serve the snapshot's lists.
+    std::vector<InvestmentTransaction>().swap(input.transactions);
+    return replay.snapshot();
+}
+
 ReplayKey replayKey(const InvestmentTransaction& t) {
     return ReplayKey{LocalDate(1970, 1, 1).daysUntil(t.date),
                      t.createdAt.isValid() ? t.createdAt.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min()};
