@@ -19,6 +19,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace ledra {
 
@@ -37,6 +38,15 @@ public:
                         .first;
         m_last = &*found;
         return found->second;
+    }
+
+    // Every distinct text the table has given, in no particular order.
+    [[nodiscard]] std::vector<QString> texts() const {
+        std::vector<QString> all;
+        all.reserve(m_texts.size());
+        for (const auto& [bytes, text] : m_texts)
+            all.push_back(text);
+        return all;
     }
 
 private:

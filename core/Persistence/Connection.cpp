@@ -275,14 +275,16 @@ QString Statement::columnText(int index) const {
 std::optional<QByteArrayView> Statement::columnUtf8(int index) const { return columnUtf8OrNull(index).bytes; }
 
 Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
-    switch (sqlite3_column_type(m_stmt, index)) {
+    // One look-up of the column's value, then its type, bytes and length straight from it.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-        return {QByteArrayView(text, sqlite3_column_bytes(m_stmt, index)), false};
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return {QByteArrayView(text, sqlite3_value_bytes(value)), false};
     }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
-        return {QByteArrayView(data, sqlite3_column_bytes(m_stmt, index)), false};
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return {QByteArrayView(data, sqlite3_value_bytes(value)), false};
     }
     case SQLITE_NULL:
         return {std::nullopt, true};
