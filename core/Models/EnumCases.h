@@ -19,7 +19,8 @@ namespace ledra {
 template <typename Row, std::size_t N>
 [[nodiscard]] const Row& rowOf(const Row (&rows)[N], decltype(Row::value) value) {
     for (const Row& row : rows)
-        if (row.value == value) return row;
+        if (row.value == value)
+            return row;
     Q_ASSERT_X(false, "rowOf", "not a case of the enumeration");
     return rows[0];
 }
@@ -27,8 +28,17 @@ template <typename Row, std::size_t N>
 // The case whose stored name is exactly `text`, letter case included; none for any other text.
 template <typename Row, std::size_t N>
 [[nodiscard]] std::optional<decltype(Row::value)> parseCaseName(const Row (&rows)[N], QStringView text) {
+    // The first letters tell most cases apart before a name's length is even counted.
+    if (text.isEmpty()) {
+        for (const Row& row : rows)
+            if (row.caseName[0] == '\0')
+                return row.value;
+        return std::nullopt;
+    }
+    const char16_t first = text.front().unicode();
     for (const Row& row : rows)
-        if (text == QLatin1String(row.caseName)) return row.value;
+        if (static_cast<unsigned char>(row.caseName[0]) == first && text == QLatin1String(row.caseName))
+            return row.value;
     return std::nullopt;
 }
 

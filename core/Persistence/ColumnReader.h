@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace ledra {
 
@@ -46,6 +47,16 @@ public:
         }
         m_last = &*found;
         return found->second;
+    }
+
+    // Every distinct text the table kept (every one it gave, unless it has a limit), in no particular
+    // order.
+    [[nodiscard]] std::vector<QString> texts() const {
+        std::vector<QString> all;
+        all.reserve(m_texts.size());
+        for (const auto& [bytes, text] : m_texts)
+            all.push_back(text);
+        return all;
     }
 
 private:

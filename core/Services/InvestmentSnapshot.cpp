@@ -16,6 +16,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace ledra {
 
@@ -28,13 +33,29 @@ namespace {
     "espp_purchase_fmv, created_at, updated_at FROM investment_transactions "
 constexpr const char* kAccountTransactions = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1";
 constexpr const char* kAccountTransactionsThrough = LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 AND date <= ?2";
+#undef LEDRA_INVESTMENT_COLUMNS
+// What the portfolio engine replays, read by readReplayed: the account is the one asked for, and
+// the memo, ESPP plan and last-edit instant stay unread (SQLite copies every text it returns, so
+// tens of thousands of rows cost less without them).
+#define LEDRA_REPLAYED_FIELDS                                                                                          \
+    "id, security_id, date, action, shares, price_per_share, commission, total_amount, cost_basis_method, "            \
+    "specific_lot_id, is_espp, espp_offering_date, espp_offering_fmv, espp_purchase_fmv, created_at "
+#define LEDRA_REPLAYED_COLUMNS "SELECT " LEDRA_REPLAYED_FIELDS "FROM investment_transactions WHERE account_id = ?1 "
+constexpr const char* kAccountReplayed = LEDRA_REPLAYED_COLUMNS;
+constexpr const char* kAccountReplayedThrough = LEDRA_REPLAYED_COLUMNS "AND date <= ?2";
 // In the index's order, which is the replay's where the stored text sorts as the values do (the
 // replay checks); rows of one day and instant are put in order by id as they are read.
-constexpr const char* kAccountTransactionsInOrder =
-    LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 ORDER BY date, created_at";
-constexpr const char* kAccountTransactionsInOrderThrough =
-    LEDRA_INVESTMENT_COLUMNS "WHERE account_id = ?1 AND date <= ?2 ORDER BY date, created_at";
-#undef LEDRA_INVESTMENT_COLUMNS
+constexpr const char* kAccountReplayedInOrder = LEDRA_REPLAYED_COLUMNS "ORDER BY date, created_at";
+constexpr const char* kAccountReplayedInOrderThrough =
+    LEDRA_REPLAYED_COLUMNS "AND date <= ?2 ORDER BY date, created_at";
+// Every account's rows in one pass over the table, in stored order, each behind its account id.
+constexpr const char* kAllReplayed =
+    "SELECT account_id, " LEDRA_REPLAYED_FIELDS "FROM investment_transactions NOT INDEXED";
+constexpr const char* kAllReplayedThrough =
+    "SELECT account_id, " LEDRA_REPLAYED_FIELDS "FROM investment_transactions NOT INDEXED WHERE date <= ?1";
+#undef LEDRA_REPLAYED_FIELDS
+#undef LEDRA_REPLAYED_COLUMNS
+constexpr const char* kTransactionCount = "SELECT COUNT(*) FROM investment_transactions";
 constexpr const char* kAccountTransactionCount = "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1";
 constexpr const char* kAccountTransactionCountThrough =
     "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1 AND date <= ?2";
@@ -70,15 +91,9 @@ struct RowIds {
     TextTable others;
 };
 
-// What a row holds, or (`replay`) only what the portfolio engine replays: the memo, the ESPP plan
-// and the last-edit instant stay empty, sparing tens of thousands of texts and instants a snapshot
-// never shows.
-enum class RowFields { all, replay };
-
-InvestmentTransaction readTransaction(const Statement& statement, RowIds& rowIds, RowFields fields = RowFields::all) {
+InvestmentTransaction readTransaction(const Statement& statement, RowIds& rowIds) {
     const ColumnReader in(statement, kTransactionUnreadable);
     TextTable& ids = rowIds.others;
-    const bool all = fields == RowFields::all;
     return InvestmentTransaction{.id = in.text(0),
                                  .accountId = in.text(1, rowIds.accounts),
                                  .securityId = in.optionalText(2, ids),
@@ -90,14 +105,38 @@ InvestmentTransaction readTransaction(const Statement& statement, RowIds& rowIds
                                  .totalAmount = MoneyAmount::fromRaw(in.integer(8)),
                                  .costBasisMethod = in.enumeration(9, &parseCostBasisMethod),
                                  .specificLotId = in.optionalText(10),
-                                 .memo = all ? in.optionalText(11) : std::nullopt,
+                                 .memo = in.optionalText(11),
                                  .isESPP = in.integer(12) != 0,
-                                 .esppPlanId = all ? in.optionalText(13, ids) : std::nullopt,
+                                 .esppPlanId = in.optionalText(13, ids),
                                  .esppOfferingDate = in.optionalDate(14),
                                  .esppOfferingFMV = in.optionalMoney(15),
                                  .esppPurchaseFMV = in.optionalMoney(16),
                                  .createdAt = in.timestamp(17),
-                                 .updatedAt = all ? in.timestamp(18) : QDateTime()};
+                                 .updatedAt = in.timestamp(18)};
+}
+
+// A row of the replayed columns, from column `first` on, of the given account's transactions; the
+// memo, ESPP plan and last-edit instant stay empty. The security ids come from the table, which so
+// holds every security the rows named.
+void readReplayed(const Statement& statement, int first, const QString& accountId, TextTable& securityIds,
+                  InvestmentTransaction& t) {
+    const ColumnReader in(statement, kTransactionUnreadable);
+    t.id = in.text(first);
+    t.accountId = accountId;
+    t.securityId = in.optionalText(first + 1, securityIds);
+    t.date = in.date(first + 2);
+    t.action = in.enumeration(first + 3, &parseInvestmentAction);
+    t.shares = ShareQuantity::fromRaw(in.integer(first + 4));
+    t.pricePerShare = MoneyAmount::fromRaw(in.integer(first + 5));
+    t.commission = MoneyAmount::fromRaw(in.integer(first + 6));
+    t.totalAmount = MoneyAmount::fromRaw(in.integer(first + 7));
+    t.costBasisMethod = in.enumeration(first + 8, &parseCostBasisMethod);
+    t.specificLotId = in.optionalText(first + 9);
+    t.isESPP = in.integer(first + 10) != 0;
+    t.esppOfferingDate = in.optionalDate(first + 11);
+    t.esppOfferingFMV = in.optionalMoney(first + 12);
+    t.esppPurchaseFMV = in.optionalMoney(first + 13);
+    t.createdAt = in.timestamp(first + 14);
 }
 
 MoneyAmount cashDelta(std::vector<InvestmentTransaction>::const_iterator first,
@@ -108,18 +147,64 @@ MoneyAmount cashDelta(std::vector<InvestmentTransaction>::const_iterator first,
     return delta;
 }
 
-// Appends one account's transactions (through the day, when given) to the list, read straight
-// into place.
-void appendTransactions(Connection& connection, const QString& accountId, const std::optional<LocalDate>& through,
-                        std::vector<InvestmentTransaction>& transactions, RowFields fields) {
-    Statement statement = connection.prepare(through ? kAccountTransactionsThrough : kAccountTransactions);
+// Appends the replayed columns of one account's transactions (through the day, when given) to
+// the list, read straight into place.
+void appendReplayed(Connection& connection, const QString& accountId, const std::optional<LocalDate>& through,
+                    std::vector<InvestmentTransaction>& transactions, TextTable& securityIds) {
+    Statement statement = connection.prepare(through ? kAccountReplayedThrough : kAccountReplayed);
     if (through)
         statement.bindAll({accountId, through->isoString()});
     else
         statement.bindAll({accountId});
-    RowIds ids;
     while (statement.step())
-        transactions.push_back(readTransaction(statement, ids, fields));
+        readReplayed(statement, 0, accountId, securityIds, transactions.emplace_back());
+}
+
+// The same for every account given, in one pass over the table: the rows of other accounts are
+// stepped over unread, just as the account index never reaches them. Rows come in stored order;
+// each account's cash is summed as they are read, wide, with the sum of the sizes beside it. The
+// ids must differ.
+void appendAllReplayed(Connection& connection, const std::vector<Account>& accounts,
+                       const std::optional<LocalDate>& through, std::vector<InvestmentTransaction>& transactions,
+                       TextTable& securityIds, std::vector<__int128>& cash, std::vector<__int128>& cashSizes) {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // By the bytes the index compares: a row belongs to an account when its id is that text.
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> byId;
+    for (std::size_t i = 0; i < accounts.size(); ++i)
+        byId.emplace(accounts[i].id.toStdString(), i);
+    Statement statement = connection.prepare(through ? kAllReplayedThrough : kAllReplayed);
+    if (through)
+        statement.bindAll({through->isoString()});
+    const std::string* lastId = nullptr; // the id of the row before, when it was an account's
+    std::size_t last = 0;
+    while (statement.step()) {
+        if (!statement.columnIsText(0))
+            continue;
+        const QByteArrayView bytes = *statement.columnUtf8(0);
+        const std::string_view id(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        if (!lastId || id != *lastId) {
+            const auto found = byId.find(id);
+            if (found == byId.end()) {
+                lastId = nullptr;
+                continue;
+            }
+            last = found->second;
+            lastId = &found->first;
+        }
+        InvestmentTransaction& t = transactions.emplace_back();
+        readReplayed(statement, 1, accounts[last].id, securityIds, t);
+        try {
+            const std::int64_t effect = t.cashEffect().rawValue();
+            cash[last] += effect;
+            cashSizes[last] += effect < 0 ? -static_cast<__int128>(effect) : effect;
+        } catch (const std::overflow_error&) {
+            // Too large to hold even alone: the account is left to the reading that failed on it.
+            cashSizes[last] = static_cast<__int128>(std::numeric_limits<std::int64_t>::max()) + 1;
+        }
+    }
 }
 
 // The newest prices of the given securities, one seek on (security_id, date) each instead of
@@ -140,6 +225,16 @@ QHash<QString, std::vector<SecurityPrice>> recentPrices(const std::vector<QStrin
     return prices;
 }
 
+bool distinctIds(const std::vector<Account>& accounts) {
+    QSet<QString> ids;
+    for (const Account& account : accounts) {
+        if (ids.contains(account.id))
+            return false;
+        ids.insert(account.id);
+    }
+    return true;
+}
+
 // Each account's transactions in the replay's order, merged across the accounts as they are read:
 // one statement and one current row per account, so that a snapshot never holds them all. Once
 // the last is handed over it completes the input with the accounts' cash and the prices of the
@@ -151,9 +246,8 @@ public:
         : m_connection(connection), m_input(input), m_cutoff(cutoff) {
         m_streams.reserve(input.accounts.size());
         for (const Account& account : input.accounts) {
-            Stream& stream = m_streams.emplace_back(
-                Stream{connection.prepare(cutoff ? kAccountTransactionsInOrderThrough : kAccountTransactionsInOrder),
-                       &account});
+            Stream& stream = m_streams.emplace_back(Stream{
+                connection.prepare(cutoff ? kAccountReplayedInOrderThrough : kAccountReplayedInOrder), &account});
             if (cutoff)
                 stream.statement.bindAll({account.id, cutoff->isoString()});
             else
@@ -175,8 +269,6 @@ public:
         }
         const InvestmentTransaction& t = m_handedOver->current();
         m_handedOver->cash += t.cashEffect();
-        if (t.securityId)
-            m_named.insert(*t.securityId);
         return &t;
     }
 
@@ -186,7 +278,7 @@ private:
     struct Stream {
         Statement statement;
         const Account* account = nullptr;
-        RowIds ids{};
+        TextTable securityIds{};
         // The current group from `next` to `end`, then at most the first row of the next group.
         std::vector<InvestmentTransaction> rows{};
         std::size_t next = 0;
@@ -208,7 +300,7 @@ private:
                 done = true;
                 return false;
             }
-            rows.push_back(readTransaction(statement, ids, RowFields::replay));
+            readReplayed(statement, 0, account->id, securityIds, rows.emplace_back());
             return true;
         }
     };
@@ -243,9 +335,14 @@ private:
                 cash += account.openingBalance;
             m_input.cashBalancesByAccountId.insert(account.id, cash);
         }
+        // The securities the transactions named are those their tables met.
+        QSet<QString> named;
+        for (const Stream& stream : m_streams)
+            for (const QString& id : stream.securityIds.texts())
+                named.insert(id);
         std::vector<QString> pricedIds;
         for (const Security& security : m_input.securities)
-            if (security.isWatchlist || m_named.contains(security.id))
+            if (security.isWatchlist || named.contains(security.id))
                 pricedIds.push_back(security.id);
         m_input.pricesBySecurityId = recentPrices(pricedIds, 2, m_input.asOfDate, m_connection);
     }
@@ -255,7 +352,6 @@ private:
     std::optional<LocalDate> m_cutoff;
     std::vector<Stream> m_streams;
     Stream* m_handedOver = nullptr;
-    QSet<QString> m_named;
 };
 
 } // namespace
@@ -267,8 +363,15 @@ InvestmentTransaction InvestmentService::readTransactionRow(const Statement& sta
 
 std::vector<InvestmentTransaction> InvestmentService::transactionsOf(Connection& connection, const QString& accountId,
                                                                      const std::optional<LocalDate>& through) {
+    Statement statement = connection.prepare(through ? kAccountTransactionsThrough : kAccountTransactions);
+    if (through)
+        statement.bindAll({accountId, through->isoString()});
+    else
+        statement.bindAll({accountId});
+    RowIds ids;
     std::vector<InvestmentTransaction> transactions;
-    appendTransactions(connection, accountId, through, transactions, RowFields::all);
+    while (statement.step())
+        transactions.push_back(readTransaction(statement, ids));
     return transactions;
 }
 
@@ -334,32 +437,55 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<
                     : connection.fetchInt(kAccountTransactionCount, {account.id}))
                 .value_or(0));
     input.transactions.reserve(expected);
-    for (const Account& account : input.accounts) {
+    TextTable securityIds;
+    // Seeking each row from the account index costs about twice what stepping through the table
+    // does, so when the accounts hold most of the rows they are read in one pass instead.
+    bool onePass = expected * 2 >= static_cast<std::size_t>(connection.fetchInt(kTransactionCount).value_or(0)) &&
+                   distinctIds(input.accounts);
+    std::vector<__int128> cash(input.accounts.size());
+    if (onePass) {
+        std::vector<__int128> cashSizes(input.accounts.size());
+        appendAllReplayed(connection, input.accounts, cutoff, input.transactions, securityIds, cash, cashSizes);
+        // While each account's sizes add up to what an amount holds, no order of adding its cash
+        // can overflow, so stored order gives what date order does (the account balances add it
+        // up in list order too). Larger sums are read again account by account, in date order, so
+        // that one too large to hold fails just where and as it did.
+        if (std::any_of(cashSizes.begin(), cashSizes.end(),
+                        [](__int128 size) { return size > std::numeric_limits<std::int64_t>::max(); })) {
+            input.transactions.clear();
+            onePass = false;
+        }
+    }
+    for (std::size_t i = 0; i < input.accounts.size(); ++i) {
+        const Account& account = input.accounts[i];
         const std::size_t first = input.transactions.size();
-        appendTransactions(connection, account.id, cutoff, input.transactions, RowFields::replay);
+        if (!onePass)
+            appendReplayed(connection, account.id, cutoff, input.transactions, securityIds);
         if (!valueOnly) {
             const std::int64_t register_ =
                 (cutoff ? connection.fetchInt(kRegisterCashThrough, {account.id, cutoff->isoString()})
                         : connection.fetchInt(kRegisterCash, {account.id}))
                     .value_or(0);
             const auto begin = input.transactions.cbegin();
-            MoneyAmount cash = MoneyAmount::fromRaw(register_) +
-                               cashDelta(begin + static_cast<std::ptrdiff_t>(first), input.transactions.cend());
+            const MoneyAmount delta =
+                onePass ? MoneyAmount::fromRaw(static_cast<std::int64_t>(cash[i]))
+                        : cashDelta(begin + static_cast<std::ptrdiff_t>(first), input.transactions.cend());
+            MoneyAmount balance = MoneyAmount::fromRaw(register_) + delta;
             if (!cutoff || account.openingDate <= *cutoff)
-                cash += account.openingBalance;
-            input.cashBalancesByAccountId.insert(account.id, cash);
+                balance += account.openingBalance;
+            input.cashBalancesByAccountId.insert(account.id, balance);
         }
     }
     // Prices show only for the holdings and the watchlist, so only those securities are looked up;
-    // a value needs the newest price of the holdings alone.
+    // a value needs the newest price of the holdings alone. The securities the transactions named
+    // are those their table met.
     QSet<QString> priced;
     if (!valueOnly)
         for (const Security& security : input.securities)
             if (security.isWatchlist)
                 priced.insert(security.id);
-    for (const InvestmentTransaction& t : input.transactions)
-        if (t.securityId)
-            priced.insert(*t.securityId);
+    for (const QString& id : securityIds.texts())
+        priced.insert(id);
     std::vector<QString> pricedIds;
     for (const Security& security : input.securities)
         if (priced.contains(security.id))
@@ -370,9 +496,10 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<
 
 PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>& accountId, const LocalDate& asOf,
                                                    Connection& connection) {
-    // Replayed as the rows are read when their stored order is the replay's, as it is unless
-    // dates or instants were stored in an unusual form; otherwise from the whole list.
-    {
+    // One account's rows are replayed as they are read when their stored order is the replay's,
+    // as it is unless dates or instants were stored in an unusual form; otherwise, and for every
+    // account at once (read in one pass over the table), from the whole list.
+    if (accountId) {
         PortfolioEngine::EvaluationInput input;
         input.asOfDate = asOf;
         input.accounts = snapshotAccounts(accountId, connection);

@@ -13,9 +13,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -82,24 +84,21 @@ public:
         if (m_needle.isEmpty())
             return;
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
-        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
-        });
+        m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
+                                         [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
         m_localeName = LocaleFormat::userLocaleName();
         // Currency text of one account differs from amount to amount only in its digits; the other
         // characters (symbol, signs, separators) all show in these two. A search holding any other
         // character can match no line's currency text, which spares formatting every line with ICU.
         const MoneyAmount sample = MoneyAmount::fromRaw(12'345'678'901'200);
         const QString characters = (currencyText(sample) + currencyText(sample.negated())).toLower();
-        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(), [&](QChar c) {
-            return c.isDigit() || characters.contains(c);
-        });
+        m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
+                                             [&](QChar c) { return c.isDigit() || characters.contains(c); });
         // With the ASCII digits of most locales, the search's digits must also appear, in a row, among
         // the digits of the amount's cents (dropping every other character from both keeps a match a
         // match), which spares formatting nearly every line of a numeric search.
-        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(), [](QChar c) {
-            return !c.isDigit() || (c >= u'0' && c <= u'9');
-        });
+        const bool asciiDigits = std::all_of(characters.cbegin(), characters.cend(),
+                                             [](QChar c) { return !c.isDigit() || (c >= u'0' && c <= u'9'); });
         if (asciiDigits) {
             for (QChar c : m_needle)
                 if (c >= u'0' && c <= u'9')
@@ -315,6 +314,36 @@ QByteArrayView storedBytes(sqlite3_value* value) {
 
 bool isNull(sqlite3_value* value) { return sqlite3_value_type(value) == SQLITE_NULL; }
 
+// The same for a value that is mostly missing (a memo, a number): asking its type first is one
+// cheap call, where asking a missing value for its bytes goes through three.
+QByteArrayView storedBytesIfAny(sqlite3_value* value) { return isNull(value) ? QByteArrayView() : storedBytes(value); }
+
+std::uint64_t wordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether two stored texts hold the same bytes, compared eight at a time in line: the walk compares
+// a status, a kind, a date and often an id on every line, each shorter than a call to memcmp costs.
+bool sameBytes(QByteArrayView a, QByteArrayView b) {
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (size < 8) {
+        for (qsizetype i = 0; i < size; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    }
+    for (qsizetype i = 0; i + 8 < size; i += 8)
+        if (wordAt(x + i) != wordAt(y + i))
+            return false;
+    return wordAt(x + size - 8) == wordAt(y + size - 8);
+}
+
 // A statement of the search walk, run through SQLite's own interface.
 class RawStatement {
 public:
@@ -360,7 +389,9 @@ private:
 
 // Case-insensitive search of the filter's text in stored UTF-8. ASCII text is compared byte by byte
 // (the search text's letters are already lower case); any other text takes the general lower-casing,
-// so the result is always that of RegisterMatcher::found.
+// so the result is always that of RegisterMatcher::found. A match among the ASCII bytes of any text
+// stands: those bytes are the same characters in the text's UTF-16, and lower-casing the others
+// leaves them in place.
 class StoredTextSearch {
 public:
     explicit StoredTextSearch(const RegisterMatcher& matcher) : m_matcher(matcher) {
@@ -368,8 +399,13 @@ public:
         const bool ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
         if (ascii && !needle.isEmpty()) {
             m_needle = needle.toLatin1();
-            m_first = m_needle.front();
-            m_firstUpper = m_first >= 'a' && m_first <= 'z' ? static_cast<char>(m_first - 'a' + 'A') : m_first;
+            // A letter matches its upper case too: setting the bit that tells them apart makes either
+            // the lower case letter, and sets no other byte to it.
+            for (const char c : m_needle)
+                m_caseBits.push_back(c >= 'a' && c <= 'z' ? '\x20' : '\0');
+            constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+            m_firstWord = everyByte * static_cast<unsigned char>(m_needle[0]);
+            m_firstBits = everyByte * static_cast<unsigned char>(m_caseBits[0]);
         }
     }
 
@@ -378,77 +414,140 @@ public:
             return m_matcher.needle().isEmpty();
         if (m_needle.isEmpty())
             return m_matcher.found(QString::fromUtf8(text));
-        // One pass over every byte, without a branch per byte, finds text that is not ASCII.
-        unsigned char high = 0;
-        for (const char c : text)
-            high |= static_cast<unsigned char>(c);
-        if (high >= 0x80)
-            return m_matcher.found(QString::fromUtf8(text));
+        const char* bytes = text.data();
         const qsizetype last = text.size() - m_needle.size();
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        for (qsizetype start = 0; start <= last; ++start) {
-            if (text[start] != m_first && text[start] != m_firstUpper)
-                continue;
-            qsizetype i = 1;
-            while (i < m_needle.size() && lower(text[start + i]) == m_needle[i])
-                ++i;
-            if (i == m_needle.size())
-                return true;
+        qsizetype start = 0;
+        // The bytes looked at a word at a time, gathered to tell whether any is not ASCII.
+        std::uint64_t gathered = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight places at a time: the bytes that equal the needle's first are the zero bytes of
+            // the difference, found without a branch per byte (a byte above a zero one may show as
+            // one too, so each is checked in full).
+            constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+            for (; start <= last && start + 8 <= text.size(); start += 8) {
+                const std::uint64_t word = wordAt(bytes + start);
+                gathered |= word;
+                const std::uint64_t difference = (word | m_firstBits) ^ m_firstWord;
+                std::uint64_t candidates = (difference - everyByte) & ~difference & (everyByte << 7);
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const qsizetype at = start + std::countr_zero(candidates) / 8;
+                    if (at <= last && matchesAt(bytes + at))
+                        return true;
+                }
+            }
         }
+        for (qsizetype at = start; at <= last; ++at)
+            if (matchesAt(bytes + at))
+                return true;
+        unsigned char high = (gathered & 0x8080808080808080ULL) != 0 ? 0x80 : 0;
+        for (qsizetype at = start; at < text.size(); ++at)
+            high |= static_cast<unsigned char>(bytes[at]);
+        return high >= 0x80 && m_matcher.found(QString::fromUtf8(text));
+    }
+
+private:
+    [[nodiscard]] bool matchesAt(const char* bytes) const {
+        for (qsizetype i = 0; i < m_needle.size(); ++i)
+            if ((bytes[i] | m_caseBits[i]) != m_needle[i])
+                return false;
+        return true;
+    }
+
+    const RegisterMatcher& m_matcher;
+    QByteArray m_needle;
+    // Per byte of the needle, what to set in a text's byte before comparing it.
+    QByteArray m_caseBits;
+    // The needle's first byte, and what to set before comparing with it, in every byte of a word.
+    std::uint64_t m_firstWord = 0;
+    std::uint64_t m_firstBits = 0;
+};
+
+// A set of ids (UTF-8) in one buffer, found through an open table of their hashes: the walk looks
+// up thousands of split lines, and a probe here mostly reads one eight-byte slot (the bytes only
+// when the hash is there), where a node-based hash reads several places in memory.
+class IdSet {
+public:
+    void insert(QByteArrayView id) {
+        if ((m_places.size() + 1) * 2 > m_hashes.size())
+            grow();
+        const std::uint64_t hash = hashOf(id);
+        std::size_t i = hash & mask();
+        for (; m_hashes[i] != kEmpty; i = (i + 1) & mask())
+            if (m_hashes[i] == hash && at(m_slots[i]) == id)
+                return;
+        m_hashes[i] = hash;
+        m_slots[i] = static_cast<std::uint32_t>(m_places.size());
+        m_places.emplace_back(m_bytes.size(), id.size());
+        m_bytes.append(id);
+    }
+    [[nodiscard]] bool contains(QByteArrayView id) const {
+        if (m_places.empty())
+            return false;
+        const std::uint64_t hash = hashOf(id);
+        for (std::size_t i = hash & mask(); m_hashes[i] != kEmpty; i = (i + 1) & mask())
+            if (m_hashes[i] == hash && at(m_slots[i]) == id)
+                return true;
         return false;
     }
 
 private:
-    const RegisterMatcher& m_matcher;
-    QByteArray m_needle;
-    char m_first = 0;
-    char m_firstUpper = 0;
-};
+    static constexpr std::uint64_t kEmpty = 0;
 
-// A set of ids (UTF-8) that compares 64-bit hashes before any bytes, sharing one buffer: a probe of
-// QSet<QByteArray> compares whole keys, and the walk looks up thousands of split lines.
-class IdSet {
-public:
-    void insert(QByteArrayView id) {
-        const std::uint64_t hash = hashOf(id);
-        const auto found = m_byHash.constFind(hash);
-        if (found == m_byHash.cend()) {
-            m_byHash.insert(hash, {m_bytes.size(), id.size()});
-            m_bytes.append(id);
-        } else if (at(*found) != id) {
-            m_sharingAHash.insert(id.toByteArray());
+    // Eight bytes at a time, each step mixing every bit into the high ones and back; never kEmpty.
+    static std::uint64_t hashOf(QByteArrayView id) {
+        const auto mix = [](std::uint64_t h) {
+            h *= 0xbf58476d1ce4e5b9ULL;
+            return h ^ (h >> 31);
+        };
+        std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ static_cast<std::uint64_t>(id.size());
+        qsizetype i = 0;
+        for (; i + 8 <= id.size(); i += 8)
+            hash = mix(hash ^ wordAt(id.data() + i));
+        std::uint64_t tail = 0;
+        if (i < id.size())
+            std::memcpy(&tail, id.data() + i, static_cast<std::size_t>(id.size() - i));
+        hash = mix(mix(hash ^ tail));
+        return hash == kEmpty ? 1 : hash;
+    }
+    [[nodiscard]] std::size_t mask() const { return m_hashes.size() - 1; }
+    [[nodiscard]] QByteArrayView at(std::uint32_t slot) const {
+        const auto& [offset, size] = m_places[slot];
+        return QByteArrayView(m_bytes.constData() + offset, size);
+    }
+    void grow() {
+        const std::size_t size = std::max<std::size_t>(1024, m_hashes.size() * 2);
+        std::vector<std::uint64_t> hashes(size, kEmpty);
+        std::vector<std::uint32_t> slots(size);
+        for (std::size_t j = 0; j < m_hashes.size(); ++j) {
+            if (m_hashes[j] == kEmpty)
+                continue;
+            std::size_t i = m_hashes[j] & (size - 1);
+            while (hashes[i] != kEmpty)
+                i = (i + 1) & (size - 1);
+            hashes[i] = m_hashes[j];
+            slots[i] = m_slots[j];
         }
-    }
-    [[nodiscard]] bool contains(QByteArrayView id) const {
-        const auto found = m_byHash.constFind(hashOf(id));
-        if (found == m_byHash.cend())
-            return false;
-        return at(*found) == id || m_sharingAHash.contains(QByteArray::fromRawData(id.data(), id.size()));
+        m_hashes.swap(hashes);
+        m_slots.swap(slots);
     }
 
-private:
-    static std::uint64_t hashOf(QByteArrayView id) { return qHash(id, 0); }
-    [[nodiscard]] QByteArrayView at(std::pair<qsizetype, qsizetype> place) const {
-        return QByteArrayView(m_bytes.constData() + place.first, place.second);
-    }
-
-    QHash<std::uint64_t, std::pair<qsizetype, qsizetype>> m_byHash;
+    // A power of two in size, at most half full; each taken slot names its id in m_places.
+    std::vector<std::uint64_t> m_hashes;
+    std::vector<std::uint32_t> m_slots;
+    // Each id's place in m_bytes, in the order they came.
+    std::vector<std::pair<qsizetype, qsizetype>> m_places;
     QByteArray m_bytes;
-    // Ids whose hash an earlier id already has.
-    QSet<QByteArray> m_sharingAHash;
 };
 
 // The lines of the account in register order, each decided from the columns the filter looks at and
 // the status and amount the balance runs on, all held by idx_transactions_register: one pass over
 // the account's stretch of that index decides each line and gives its balance, reading no table row.
-// A split line's id is read only for split lines, which need it to find their split lines.
-// The lines kept are taken down by a second call with their ids (?3), made only for those: the
-// statement returns no row.
+// The line's id, which split lines need to find their split lines, is taken down for the lines
+// kept: the statement returns no row.
 constexpr const char* kWalkLines =
     "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
     " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
-    " payee_name, memo, number, CASE WHEN is_split <> 0 THEN id END)"
-    " AND ledra_register_walk(?3, id) ORDER BY date, created_at, id";
+    " payee_name, memo, number, id) ORDER BY date, created_at, id";
 // Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
 // match taken down by a second call (?3): whose line they belong to is looked up afterwards. Their
 // lines' ids go in the first call too when the split counts are needed (?2).
@@ -472,7 +571,7 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     std::vector<QByteArray> matchingCategories;
     const auto matchingCategory = [&](QByteArrayView id) {
         return !id.isEmpty() && std::any_of(matchingCategories.cbegin(), matchingCategories.cend(),
-                                            [&](const QByteArray& known) { return known == id; });
+                                            [&](const QByteArray& known) { return sameBytes(known, id); });
     };
     QSet<QByteArray> knownAccounts;
     QSet<QByteArray> knownCategories;
@@ -512,13 +611,13 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
             splitLabelsCanMatch = splitLabelsCanMatch || splitLabelMatches.back();
         }
         // A digit run longer than any count shown here could still name a larger one.
-        splitLabelsCanMatch = splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
-                              std::any_of(matcher.needle().cbegin(), matcher.needle().cend(),
-                                          [](QChar c) { return c.isDigit(); });
+        splitLabelsCanMatch =
+            splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
+            std::any_of(matcher.needle().cbegin(), matcher.needle().cend(), [](QChar c) { return c.isDigit(); });
 
         // Values: memo, category id, and the line's id when the split counts are needed.
         auto decideSplit = [&](sqlite3_value** values) {
-            if (!isNull(values[2])) {
+            if (splitLabelsCanMatch && !isNull(values[2])) {
                 const QByteArrayView lineId = storedBytes(values[2]);
                 const auto counted = splitCounts.find(key(lineId));
                 if (counted != splitCounts.end())
@@ -526,7 +625,7 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
                 else
                     splitCounts.insert(lineId.toByteArray(), 1);
             }
-            return search.found(storedBytes(values[0])) || matchingCategory(storedBytes(values[1]));
+            return search.found(storedBytesIfAny(values[0])) || matchingCategory(storedBytes(values[1]));
         };
         WalkDecision splitDecision(decideSplit);
         auto keepSplit = [&](sqlite3_value** values) {
@@ -549,25 +648,25 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     // Statuses, kinds and dates repeat from line to line: each distinct stored text is read once.
     std::vector<std::pair<QByteArray, std::optional<TransactionStatus>>> statuses;
     std::vector<std::pair<QByteArray, std::optional<TransactionKind>>> kinds;
-    QByteArray lastDateText;
+    std::string lastDateText;
     std::optional<LocalDate> lastDate;
     const auto readStatus = [&](QByteArrayView text) {
         for (const auto& [known, value] : statuses)
-            if (known == text)
+            if (sameBytes(known, text))
                 return value;
         statuses.emplace_back(text.toByteArray(), parseTransactionStatus(QString::fromUtf8(text)));
         return statuses.back().second;
     };
     const auto readKind = [&](QByteArrayView text) {
         for (const auto& [known, value] : kinds)
-            if (known == text)
+            if (sameBytes(known, text))
                 return value;
         kinds.emplace_back(text.toByteArray(), parseTransactionKind(QString::fromUtf8(text)));
         return kinds.back().second;
     };
     const auto readDate = [&](QByteArrayView text) {
-        if (text != lastDateText) {
-            lastDateText = text.toByteArray();
+        if (!sameBytes(QByteArrayView(lastDateText.data(), static_cast<qsizetype>(lastDateText.size())), text)) {
+            lastDateText.assign(text.begin(), text.end());
             lastDate = LocalDate::fromIsoString(QString::fromUtf8(text));
         }
         return lastDate;
@@ -581,29 +680,33 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
                                   sqlite3_value* transferAccountId, sqlite3_value* lineId) {
         if (kind == TransactionKind::transfer) {
             const bool outgoing = amount.isNegative();
-            if (isNull(transferAccountId))
+            const QByteArrayView stored = storedBytes(transferAccountId);
+            if (stored.isEmpty() && isNull(transferAccountId))
                 return outgoing ? externalOutgoing : externalIncoming;
-            const QByteArray account = key(storedBytes(transferAccountId));
+            const QByteArray account = key(stored);
             if (knownAccounts.contains(account))
                 return (outgoing ? matchingOutgoing : matchingIncoming).contains(account);
             return outgoing ? deletedOutgoing : deletedIncoming;
         }
         if (isSplit)
             return splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
-        if (isNull(categoryId))
-            return uncategorizedMatches;
+        // Asked for its bytes first: only a value without any can be a missing one.
         const QByteArrayView category = storedBytes(categoryId);
+        if (category.isEmpty() && isNull(categoryId))
+            return uncategorizedMatches;
         return matchingCategory(category) || (uncategorizedMatches && !knownCategories.contains(key(category)));
     };
 
     MoneyAmount balance = account.openingBalance;
     // Values: status, amount, kind, date, is_split, category id, transfer account id, payee name,
-    // memo, number, and the line's id on split lines.
+    // memo, number and id.
     const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
-        if (!status || isNull(values[1]))
+        // A missing amount reads as zero, so only a zero needs a second look.
+        const std::int64_t rawAmount = sqlite3_value_int64(values[1]);
+        if (!status || (rawAmount == 0 && isNull(values[1])))
             unreadable();
-        const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
+        const MoneyAmount amount = MoneyAmount::fromRaw(rawAmount);
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
@@ -619,41 +722,26 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
         // The label first: comparing ids is cheaper than looking through texts. A missing memo or
         // number reads as no text, which a search never finds.
         return labelMatches(*kind, amount, isSplit, values[5], values[6], values[10]) ||
-               search.found(storedBytes(values[7])) || search.found(storedBytes(values[8])) ||
-               search.found(storedBytes(values[9])) || matcher.matchesAmount(amount) ||
+               search.found(storedBytes(values[7])) || search.found(storedBytesIfAny(values[8])) ||
+               search.found(storedBytesIfAny(values[9])) || matcher.matchesAmount(amount) ||
                (isSplit && linesWithMatchingSplits.contains(storedBytes(values[10])));
     };
-    const auto outOfOrder = [] {
-        throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
-    };
-    // True from a line's decision to keep it until its id is taken down.
-    bool keeping = false;
     auto decideLine = [&](sqlite3_value** values) {
-        if (keeping)
-            outOfOrder();
-        keeping = keepsLine(values);
-        return keeping;
-    };
-    WalkDecision lineDecision(decideLine);
-    // Values: the kept line's id, right after its decision.
-    auto keepLine = [&](sqlite3_value** values) {
-        if (!keeping)
-            outOfOrder();
-        keeping = false;
-        const QByteArrayView id = storedBytes(values[0]);
+        if (!keepsLine(values))
+            return false;
+        const QByteArrayView id = storedBytes(values[10]);
         window.keptLines.push_back({window.keptIds.size(), id.size(), balance});
         window.keptIds.append(id);
         return false;
     };
-    WalkDecision keptLine(keepLine);
+    WalkDecision lineDecision(decideLine);
     RawStatement lines(connection, kWalkLines);
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
-    lines.bind(3, keptLine);
-    lines.run(lineDecision, keptLine);
+    lines.run(lineDecision);
     // The balances are right only if the lines reached the decision in register order.
-    if (keeping || lines.sorted())
-        outOfOrder();
+    if (lines.sorted())
+        throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
 }
 
 // A search or a kind filter looks at the lines themselves; a status filter alone is answered by the
@@ -724,8 +812,8 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
                                        offset, count, keys);
         // The total helps only where fewer lines follow the rows than precede them.
-        const bool nearNewest = window.filter.sortDescending ? offset < window.rowCount / 2
-                                                             : offset >= window.rowCount / 2;
+        const bool nearNewest =
+            window.filter.sortDescending ? offset < window.rowCount / 2 : offset >= window.rowCount / 2;
         setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
                            nearNewest ? accountTotal : std::nullopt);
     }

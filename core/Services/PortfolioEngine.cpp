@@ -479,10 +479,39 @@ QHash<QString, MoneyAmount> Replay::marketValuesByAccount() const {
     return totals;
 }
 
+// Each item's place in the order of its text, equal texts sharing one: lots sort by these
+// integers instead of comparing symbols and account ids again and again.
+template <typename T> std::unordered_map<const T*, std::size_t> ranksBy(const std::vector<T>& items, QString T::*text) {
+    std::vector<const T*> sorted;
+    sorted.reserve(items.size());
+    for (const T& item : items)
+        sorted.push_back(&item);
+    std::sort(sorted.begin(), sorted.end(), [&](const T* a, const T* b) { return a->*text < b->*text; });
+    std::unordered_map<const T*, std::size_t> ranks;
+    std::size_t rank = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && sorted[i - 1]->*text != sorted[i]->*text)
+            ++rank;
+        ranks.emplace(sorted[i], rank);
+    }
+    return ranks;
+}
+
 PortfolioSnapshot Replay::snapshot() {
     PortfolioSnapshot s;
     std::array<MoneyAmount, allAssetClasses().size()> byClass{};
-    std::vector<const OpenTaxLot*> lots; // every position's, in the order the positions were made
+    const std::unordered_map<const Security*, std::size_t> symbolRanks = ranksBy(m_input.securities, &Security::symbol);
+    const std::unordered_map<const Account*, std::size_t> accountRanks = ranksBy(m_input.accounts, &Account::id);
+    // Every position's lots, in the order the positions were made, by what they sort on: the
+    // acquisition date, then the symbol, then the account.
+    struct LotOrder {
+        LocalDate acquired;
+        std::size_t symbol = 0;
+        std::size_t account = 0;
+        std::size_t position = 0;
+        std::size_t lot = 0;
+    };
+    std::vector<LotOrder> lots;
     for (const auto& [key, h] : m_holdings) {
         const std::optional<Valued> v = valued(h);
         if (!v)
@@ -506,14 +535,27 @@ PortfolioSnapshot Replay::snapshot() {
         position.unrealizedGain = position.marketValue - basis;
         position.unrealizedGainPercent = percentOf(position.unrealizedGain, basis);
         position.openLots.reserve(v->open.size());
-        for (const MutableLot* lot : v->open)
+        const std::size_t symbol = symbolRanks.at(security);
+        const std::size_t accountRank = accountRanks.at(account);
+        for (const MutableLot* lot : v->open) {
+            lots.push_back(
+                LotOrder{lot->acquiredDate, symbol, accountRank, s.holdings.size(), position.openLots.size()});
             position.openLots.push_back(openLotOf(*lot, *account, *security, price, m_input.asOfDate));
+        }
         byClass[static_cast<std::size_t>(security->assetClass)] += position.marketValue;
         s.holdings.push_back(std::move(position));
-        // Moving a position keeps its lots where they are, so these stay valid through the sort.
-        for (const OpenTaxLot& lot : s.holdings.back().openLots)
-            lots.push_back(&lot);
     }
+    // Copied once from the positions, before these are sorted: the lots are large values.
+    std::stable_sort(lots.begin(), lots.end(), [](const LotOrder& a, const LotOrder& b) {
+        if (a.acquired != b.acquired)
+            return a.acquired < b.acquired;
+        if (a.symbol != b.symbol)
+            return a.symbol < b.symbol;
+        return a.account < b.account;
+    });
+    s.openLots.reserve(lots.size());
+    for (const LotOrder& lot : lots)
+        s.openLots.push_back(s.holdings[lot.position].openLots[lot.lot]);
 
     // Equal values show in a fixed order: by symbol, then account.
     std::sort(s.holdings.begin(), s.holdings.end(), [](const HoldingPosition& a, const HoldingPosition& b) {
@@ -523,17 +565,6 @@ PortfolioSnapshot Replay::snapshot() {
             return a.security.symbol < b.security.symbol;
         return a.accountId < b.accountId;
     });
-    // Sorted by reference, then copied once from the positions: the lots are large values.
-    std::stable_sort(lots.begin(), lots.end(), [](const OpenTaxLot* a, const OpenTaxLot* b) {
-        if (a->acquiredDate != b->acquiredDate)
-            return a->acquiredDate < b->acquiredDate;
-        if (a->security.symbol != b->security.symbol)
-            return a->security.symbol < b->security.symbol;
-        return a->accountId < b->accountId;
-    });
-    s.openLots.reserve(lots.size());
-    for (const OpenTaxLot* lot : lots)
-        s.openLots.push_back(*lot);
     s.realizedGains = newestFirst(std::move(m_gains));
 
     for (const HoldingPosition& p : s.holdings) {
@@ -586,6 +617,14 @@ PortfolioSnapshot Replay::snapshot() {
 PortfolioSnapshot evaluate(const EvaluationInput& input) {
     Replay replay(input, false);
     replay.run();
+    return replay.snapshot();
+}
+
+PortfolioSnapshot evaluate(EvaluationInput&& input) {
+    Replay replay(input, false);
+    replay.run();
+    // Replayed, the transactions are needed no more: their memory can serve the snapshot's lists.
+    std::vector<InvestmentTransaction>().swap(input.transactions);
     return replay.snapshot();
 }
 

@@ -76,6 +76,9 @@ struct CashFlow {
 };
 
 [[nodiscard]] PortfolioSnapshot evaluate(const EvaluationInput& input);
+// The same, letting go of the transactions once they are replayed, before the snapshot is built:
+// tens of thousands of them are the largest part of what a snapshot holds at its peak.
+[[nodiscard]] PortfolioSnapshot evaluate(EvaluationInput&& input);
 
 // Where a transaction falls in the replay: by day, then by the instant it was entered (none
 // first); transactions of one key apply by id.

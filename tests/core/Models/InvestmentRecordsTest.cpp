@@ -134,6 +134,9 @@ TEST(InvestmentRecords, InitialisersNormaliseWhatTheScreensPassIn) {
 
 TEST(InvestmentRecords, ActionsAndMethodsHaveTheirStoredNamesAndFlags) {
     EXPECT_EQ(parseInvestmentAction(u"Buy"), std::nullopt);
+    // Texts that share a case's first letter, or none, are no case either.
+    for (const char16_t* near : {u"", u"c", u"cash", u"cashInx", u"feé", u"\u00e9fee"})
+        EXPECT_EQ(parseInvestmentAction(near), std::nullopt) << QString::fromUtf16(near).toStdString();
     EXPECT_EQ(parseInvestmentAction(u"reinvestDividend"), InvestmentAction::reinvestDividend);
     EXPECT_EQ(displayName(InvestmentAction::removeShares), QStringLiteral("Remove Shares (Transfer Out)"));
     int needingSecurity = 0;

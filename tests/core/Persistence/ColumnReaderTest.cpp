@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -146,6 +147,10 @@ TEST(ColumnReaderTest, ATextTableHandsOutOneSharedStringPerDistinctText) {
     EXPECT_TRUE(read[1]->isSharedWith(*read[6]));
     EXPECT_TRUE(read[4]->isSharedWith(*read[5]));
     EXPECT_FALSE(read[0]->isSharedWith(*read[1]));
+    std::vector<QString> distinct = table.texts();
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(distinct,
+              (std::vector<QString>{QStringLiteral("acct-1"), QStringLiteral("acct-2"), QStringLiteral("acct-é")}));
 }
 
 TEST(ColumnReaderTest, ATextTableWithALimitSharesOnlyTheTextsItKept) {

@@ -361,3 +361,113 @@ TEST_F(InvestmentServiceRecords, TheSnapshotIsTheSameWhateverOrderTheRowsAreStor
     });
     EXPECT_THROW((void)investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()), DatabaseError);
 }
+
+// The accounts' rows are read in one pass over the table while they are most of its rows, and
+// through the account index once they are few: both give one snapshot and one set of account
+// balances, whatever order the rows were stored in, and never read a row of an account left out.
+TEST_F(InvestmentServiceRecords, ReadingTheWholeTableOrOnlyTheAccountsRowsGivesOneResult) {
+    const QString one = newAccount(AccountType::investment, units(5000), LocalDate(2020, 1, 1));
+    const QString two = newAccount(AccountType::retirement, units(800), LocalDate(2020, 1, 1), QStringLiteral("IRA"));
+    const QString closed = newAccount(AccountType::investment, units(0), LocalDate(2020, 1, 1), QStringLiteral("Old"));
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    const Security bond = newSecurity(QStringLiteral("BOND"), AssetClass::fixedIncome);
+    (void)newSecurity(QStringLiteral("WTCH"), AssetClass::usEquity, true);
+    for (int month = 1; month <= 12; ++month) {
+        (void)investments().recordPrice(acme.id, LocalDate(2023, month, 1), units(10 + month),
+                                        QStringLiteral("manual"));
+        (void)investments().recordPrice(bond.id, LocalDate(2023, month, 1), units(100 - month),
+                                        QStringLiteral("manual"));
+    }
+    using A = InvestmentAction;
+    std::vector<InvestmentTransaction> rows = {
+        transaction(one, acme.id, A::buy, LocalDate(2023, 1, 3), shares(10), units(100)),
+        transaction(two, acme.id, A::buy, LocalDate(2023, 1, 3), shares(4), units(44)),
+        transaction(one, bond.id, A::buy, LocalDate(2023, 3, 7), shares(2), units(190)),
+        transaction(one, acme.id, A::sell, LocalDate(2023, 3, 7), shares(3), units(40)),
+        transaction(two, acme.id, A::stockSplit, LocalDate(2023, 5, 1), shares(2)),
+        transaction(one, acme.id, A::removeShares, LocalDate(2023, 6, 1), shares(4), {}, units(15)),
+        transaction(two, acme.id, A::dividend, LocalDate(2023, 6, 1), {}, units(9)),
+        transaction(one, acme.id, A::returnOfCapital, LocalDate(2023, 7, 1), {}, units(11)),
+        transaction(one, std::nullopt, A::cashOut, LocalDate(2023, 8, 1), {}, units(300)),
+        transaction(two, acme.id, A::sell, LocalDate(2023, 10, 2), shares(3), units(60)),
+        transaction(one, std::nullopt, A::interest, LocalDate(2023, 12, 1), {}, units(2)),
+        transaction(two, std::nullopt, A::fee, LocalDate(2023, 12, 1), {}, units(1)),
+    };
+    rows[9].costBasisMethod = CostBasisMethod::lifo;
+    // Two accounts' rows of one day entered at one instant: their ids decide.
+    rows[11].createdAt = rows[10].createdAt;
+    // Stored newest first, against the replay's order.
+    for (auto t = rows.rbegin(); t != rows.rend(); ++t)
+        (void)save(*t);
+    m_vault->accounts().setClosed(closed, true);
+    (void)save(transaction(closed, acme.id, A::buy, LocalDate(2023, 2, 1), shares(50), units(500)));
+    // A row no reading of the open accounts reaches.
+    (void)ledra::testing::insertInvestment(writer(), closed, ledra::testing::investmentRow(QStringLiteral("Buy")));
+
+    const auto results = [&] {
+        return std::tuple(investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()),
+                          investments().fetchPortfolioSnapshot(std::nullopt, LocalDate(2023, 9, 30)),
+                          m_vault->accounts().fetchAccountSummaries(false), m_vault->accounts().fetchSummary(one));
+    };
+    const auto wholeTable = results();
+    const PortfolioSnapshot& now = std::get<0>(wholeTable);
+    ASSERT_EQ(now.holdings.size(), 3U);
+    EXPECT_EQ(now.realizedGains.size(), 2U);
+    EXPECT_EQ(now.totalCashBalance, units(5000 - 100 - 190 + 40 + 11 - 300 + 2 + 800 - 44 + 9 + 60 - 1));
+    EXPECT_EQ(std::get<1>(wholeTable).totalCashBalance, units(5000 - 100 - 190 + 40 + 11 - 300 + 800 - 44 + 9));
+
+    // The closed account's rows now outnumber theirs.
+    for (int i = 0; i < 30; ++i)
+        (void)save(transaction(closed, std::nullopt, A::cashIn, LocalDate(2023, 4, 1), {}, units(1)));
+    EXPECT_EQ(results(), wholeTable);
+}
+
+// Cash too large to add up in any order is added up in date order, as the rows replay: where
+// that fits the balance is the same, and where it does not the failure is.
+TEST_F(InvestmentServiceRecords, CashTooLargeForSomeOrdersIsAddedUpByDate) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    struct Row {
+        const char* action;
+        const char* date;
+        std::int64_t total;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> stored;
+        std::optional<std::int64_t> cash; // none: too large to calculate with
+    };
+    const std::vector<Case> cases = {
+        {"back in range by date",
+         {{"cashIn", "2024-01-01", kMax}, {"cashIn", "2024-01-03", 1}, {"cashOut", "2024-01-02", kMax}},
+         1},
+        {"out of range by date",
+         {{"cashIn", "2024-01-01", kMax}, {"cashOut", "2024-01-03", kMax}, {"cashIn", "2024-01-02", 1}},
+         std::nullopt},
+        {"an amount with no negative",
+         {{"cashIn", "2024-01-01", 5}, {"cashOut", "2024-01-02", std::numeric_limits<std::int64_t>::min()}},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_vault = LedraVault::makeInMemory();
+        const QString account = newAccount();
+        for (const Row& r : c.stored) {
+            ledra::testing::InvestmentRow row =
+                ledra::testing::investmentRow(QString::fromUtf8(r.action), std::nullopt, 0, r.total);
+            row.date = QString::fromUtf8(r.date);
+            row.createdAt = row.date + QStringLiteral(" 09:00:00.000");
+            (void)ledra::testing::insertInvestment(writer(), account, row);
+        }
+        const auto cash = [&] {
+            return investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()).totalCashBalance;
+        };
+        const auto balance = [&] { return m_vault->accounts().fetchSummary(account).currentBalance; };
+        if (c.cash) {
+            EXPECT_EQ(cash(), MoneyAmount::fromRaw(*c.cash));
+            EXPECT_EQ(balance(), MoneyAmount::fromRaw(*c.cash));
+        } else {
+            EXPECT_THROW((void)cash(), std::overflow_error);
+            EXPECT_THROW((void)balance(), std::overflow_error);
+        }
+    }
+}

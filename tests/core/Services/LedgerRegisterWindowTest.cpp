@@ -47,6 +47,9 @@ protected:
         craftUnchecked("UPDATE transactions SET category_id = 'gone' WHERE id = ?1", {ids[5]});
         save(transfer(m_savings, m_checking, cents(2500)));
         save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
+        // The Kelvin sign lower-cases to an ASCII "k": in the first eight bytes and after them.
+        save(draft(m_checking, cents(-990), QStringLiteral("\u212Aiosk Corner")));
+        save(draft(m_checking, cents(-980), QStringLiteral("Corner b\u212Aiosk")));
         craft("UPDATE transactions SET created_at = '2024-03-02 08:00:00.000' WHERE date = '2024-03-02'");
     }
 
@@ -97,6 +100,10 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter(QStringLiteral("o"), {}, TransactionKind::withdrawal, {}, LocalDate(2024, 3, 4), true),
         RegisterFilter(QStringLiteral("NO\u00cbL"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("caf"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("KIOSK"), {}, {}, {}, {}, true),
+        // Matches that start in the first eight bytes and past them, up to the text's end.
+        RegisterFilter(QStringLiteral("r g"), {}, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral("OCERY"), {}, {}, {}, {}, true),
     };
     for (const RegisterFilter& filter : filters) {
         SCOPED_TRACE(::testing::PrintToString(filter));
@@ -195,10 +202,9 @@ TEST_F(LedgerRegisterWindowTest, EveryReaderOfAFileVaultSearchesAlike) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::unique_ptr<LedraVault> vault = LedraVault::open(dir.filePath(QStringLiteral("Home.ledramac")));
-    const Account account = vault->accounts().createAccount(QStringLiteral("Checking"), AccountType::checking,
-                                                            QStringLiteral("USD"), std::nullopt, std::nullopt,
-                                                            cents(5000), LocalDate(2024, 1, 1), std::nullopt,
-                                                            std::nullopt, false, std::nullopt);
+    const Account account = vault->accounts().createAccount(
+        QStringLiteral("Checking"), AccountType::checking, QStringLiteral("USD"), std::nullopt, std::nullopt,
+        cents(5000), LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt);
     for (int i = 0; i < 30; ++i) {
         TransactionDraft d = draft(account, cents(-100 - i),
                                    i % 3 == 0 ? QStringLiteral("Corner Grocery") : QStringLiteral("Fuel Stop"));

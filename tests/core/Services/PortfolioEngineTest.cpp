@@ -563,4 +563,6 @@ TEST(PortfolioEngineSnapshot, TheReplaysOrderDoesNotDependOnTheInputsOrder) {
         std::swap(shuffled.transactions[i], shuffled.transactions[shuffled.transactions.size() - 1 - i]);
     for (const EvaluationInput* input : {&reversed, &byAccount, &shuffled})
         EXPECT_EQ(evaluate(*input), expected);
+    // Handed over, the input lets go of its transactions once replayed; the snapshot is the same.
+    EXPECT_EQ(evaluate(EvaluationInput(shuffled)), expected);
 }
