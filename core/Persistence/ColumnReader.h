@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,20 +28,29 @@ namespace ledra {
 // is decoded once and then shared. For one read's few distinct ids, not for free text.
 class TextTable {
 public:
+    TextTable() = default;
+    // Keeps at most `limit` distinct texts; past them a new text is decoded and not kept. For a
+    // column of free text that often repeats but may hold a different text on every row.
+    explicit TextTable(std::size_t limit) : m_limit(limit) {}
+
     [[nodiscard]] QString text(QByteArrayView bytes) {
         if (m_last && bytes == QByteArrayView(m_last->first))
             return m_last->second;
         auto found = m_texts.find(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
-        if (found == m_texts.end())
+        if (found == m_texts.end()) {
+            if (m_texts.size() >= m_limit)
+                return QString::fromUtf8(bytes.data(), bytes.size());
             found = m_texts
                         .emplace(std::string(bytes.data(), static_cast<std::size_t>(bytes.size())),
                                  QString::fromUtf8(bytes.data(), bytes.size()))
                         .first;
+        }
         m_last = &*found;
         return found->second;
     }
 
-    // Every distinct text the table has given, in no particular order.
+    // Every distinct text the table kept (every one it gave, unless it has a limit), in no particular
+    // order.
     [[nodiscard]] std::vector<QString> texts() const {
         std::vector<QString> all;
         all.reserve(m_texts.size());
@@ -56,6 +66,7 @@ private:
     };
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
     const std::pair<const std::string, QString>* m_last = nullptr;
+    std::size_t m_limit = std::numeric_limits<std::size_t>::max();
 };
 
 // Hands a parser a text column's bytes as text: short ASCII (dates, instants, case names) is widened on the
@@ -115,9 +126,10 @@ public:
         fail();
     }
     [[nodiscard]] std::optional<std::int64_t> optionalInteger(int i) const {
-        switch (m_statement.columnType(i)) {
+        const Statement::IntegerColumn column = m_statement.columnInteger(i);
+        switch (column.type) {
         case SQLITE_INTEGER:
-            return m_statement.columnInt64(i);
+            return column.value;
         case SQLITE_NULL:
             return std::nullopt;
         default:

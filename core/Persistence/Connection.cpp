@@ -275,7 +275,11 @@ QString Statement::columnText(int index) const {
 std::optional<QByteArrayView> Statement::columnUtf8(int index) const { return columnUtf8OrNull(index).bytes; }
 
 Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
-    // One look-up of the column's value, then its type, bytes and length straight from it.
+    // The column's value is asked for once and its type and bytes read from the value itself: each
+    // sqlite3_column_* call looks the column up again and does the statement's error bookkeeping,
+    // and the bulk readers read millions of columns. SQLite calls such a value unprotected (read
+    // without the connection's mutex), which is sound here: connections are opened without one
+    // (SQLITE_OPEN_NOMUTEX) and each is used by one thread at a time.
     sqlite3_value* value = sqlite3_column_value(m_stmt, index);
     switch (sqlite3_value_type(value)) {
     case SQLITE_TEXT: {
@@ -291,6 +295,13 @@ Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
     default:
         return {std::nullopt, false};
     }
+}
+
+Statement::IntegerColumn Statement::columnInteger(int index) const {
+    // As in columnUtf8OrNull, one call into the statement for the column.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    const int type = sqlite3_value_type(value);
+    return {type, type == SQLITE_INTEGER ? sqlite3_value_int64(value) : 0};
 }
 
 SqlValue Statement::column(int index) const {

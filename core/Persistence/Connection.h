@@ -52,6 +52,12 @@ public:
         bool isNull = false;
     };
     [[nodiscard]] Utf8Column columnUtf8OrNull(int index) const;
+    // The column's storage class and, when it is INTEGER, its value, in one look at the column.
+    struct IntegerColumn {
+        int type = 0;
+        std::int64_t value = 0;
+    };
+    [[nodiscard]] IntegerColumn columnInteger(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
     // SQLite's storage class of the column in the current row (SQLITE_INTEGER, SQLITE_NULL, ...).
     [[nodiscard]] int columnType(int index) const;

@@ -28,7 +28,7 @@ namespace {
     "expense_report_id, created_at, updated_at"
 #define LEDRA_TRANSACTION_COLUMNS "id, account_id, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
 // For the reads of one account's lines (account_id = ?1): the account column is the bound id itself,
-// which SQLite hands over without copying the stored text of every line.
+// which the reader takes as it was bound rather than reading it back on every line.
 #define LEDRA_ACCOUNT_TRANSACTION_COLUMNS "id, ?1, " LEDRA_TRANSACTION_COLUMNS_FROM_DATE
 #define LEDRA_SPLIT_COLUMNS                                                                                            \
     "id, transaction_id, sort_order, category_id, classification_id, memo, amount, tax_related, is_reimbursable, "     \
@@ -39,7 +39,6 @@ constexpr const char* kSelectTransaction = "SELECT " LEDRA_TRANSACTION_COLUMNS "
 constexpr const char* kSelectTransactions =
     "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE id IN (SELECT value FROM json_each(?1))"
     " ORDER BY date, created_at, id";
-constexpr const char* kCountAccountTransactions = "SELECT count(*) FROM transactions WHERE account_id = ?1";
 // The register reads the account's lines in register order (date, created_at, id), which
 // idx_transactions_register holds, so the query does not sort; the split lines of its split lines
 // are then read line by line (kSelectSplits) or in one pass (kSelectSplitsStored).
@@ -206,7 +205,25 @@ public:
         return in.optionalText(column, m_texts);
     }
     // The column of the account the read is about, the same on nearly every row.
-    [[nodiscard]] QString account(const ColumnReader& in, int column) { return in.text(column, m_accounts); }
+    [[nodiscard]] QString account(const ColumnReader& in, int column) {
+        if (m_boundAccount)
+            return *m_boundAccount;
+        return in.text(column, m_accounts);
+    }
+    // For the reads of one account's lines, whose account column is the bound id (?1): that column
+    // is not read back, since SQLite hands a bound text over by copying it to add a terminator, on
+    // every row. `boundId` is taken in the form it was bound in, UTF-8.
+    void readAccountAsBound(const QString& boundId) { m_boundAccount = QString::fromUtf8(boundId.toUtf8()); }
+    // Memos: free text, but most registers repeat a few memos over and over.
+    [[nodiscard]] std::optional<QString> optionalMemo(const ColumnReader& in, int column) {
+        return in.optionalText(column, m_memos);
+    }
+    [[nodiscard]] TransactionKind kind(const ColumnReader& in, int column) {
+        return m_kinds.read(in, column, &parseTransactionKind);
+    }
+    [[nodiscard]] TransactionStatus status(const ColumnReader& in, int column) {
+        return m_statuses.read(in, column, &parseTransactionStatus);
+    }
 
     [[nodiscard]] LocalDate date(const ColumnReader& in, int column) {
         const QByteArrayView bytes = in.requiredBytes(column);
@@ -238,8 +255,39 @@ private:
         std::string text;
         std::optional<QDateTime> value;
     };
+    // The stored names of an enumeration already read, with their values: an enumeration has a
+    // handful of names, so the first few met are kept and compared byte for byte.
+    template <typename E> class KnownCases {
+    public:
+        E read(const ColumnReader& in, int column, std::optional<E> (*parse)(QStringView)) {
+            const QByteArrayView bytes = in.requiredBytes(column);
+            for (const Known& known : m_known)
+                if (bytes == QByteArrayView(known.text))
+                    return known.value;
+            const E value = in.enumeration(column, parse);
+            if (m_known.size() < kKept)
+                m_known.push_back({std::string(bytes.data(), static_cast<std::size_t>(bytes.size())), value});
+            return value;
+        }
+
+    private:
+        static constexpr std::size_t kKept = 8;
+        struct Known {
+            std::string text;
+            E value;
+        };
+        std::vector<Known> m_known;
+    };
+    // Enough for the memos a register repeats, few enough that a register of distinct memos costs
+    // little more than decoding each.
+    static constexpr std::size_t kMemosKept = 1024;
+
+    std::optional<QString> m_boundAccount;
     TextTable m_accounts;
     TextTable m_texts;
+    TextTable m_memos{kMemosKept};
+    KnownCases<TransactionKind> m_kinds;
+    KnownCases<TransactionStatus> m_statuses;
     std::string m_dateText;
     std::optional<LocalDate> m_date;
     std::array<Instant, 2> m_instants;
@@ -259,10 +307,10 @@ void readTransaction(const Statement& statement, RowCache& cache, Transaction& t
     t.payeeName = cache.shared(in, 5);
     t.categoryId = cache.optionalShared(in, 6);
     t.classificationId = cache.optionalShared(in, 7);
-    t.memo = in.optionalText(8);
+    t.memo = cache.optionalMemo(in, 8);
     t.amount = MoneyAmount::fromRaw(in.integer(9));
-    t.kind = in.enumeration(10, &parseTransactionKind);
-    t.status = in.enumeration(11, &parseTransactionStatus);
+    t.kind = cache.kind(in, 10);
+    t.status = cache.status(in, 11);
     t.transferAccountId = cache.optionalShared(in, 12);
     t.transferTransactionId = in.optionalText(13);
     t.reconciliationId = cache.optionalShared(in, 14);
@@ -289,7 +337,7 @@ TransactionSplit readSplit(const Statement& statement, RowCache& cache, const QS
     s.sortOrder = in.integer(2);
     s.categoryId = cache.optionalShared(in, 3);
     s.classificationId = cache.optionalShared(in, 4);
-    s.memo = in.optionalText(5);
+    s.memo = cache.optionalMemo(in, 5);
     s.amount = MoneyAmount::fromRaw(in.integer(6));
     s.taxRelated = in.integer(7) != 0;
     s.isReimbursable = in.integer(8) != 0;
@@ -409,28 +457,31 @@ std::vector<Transaction> LedgerRows::transactions(Connection& connection, const 
 }
 
 std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, const QString& accountId) {
+    // The lines' rowids in register order, from the register index alone: how many lines there are
+    // and, for the pass in stored order, where each row goes.
+    std::vector<std::int64_t> rowIds;
+    {
+        Statement statement = connection.prepare(kAccountRowIdsInRegisterOrder);
+        statement.bind(1, accountId);
+        while (statement.step())
+            rowIds.push_back(statement.columnInt64(0));
+    }
+    const std::size_t count = rowIds.size();
     // Reserved up front: growing a vector of tens of thousands of entries copies them over and over
     // into fresh memory.
-    const auto count =
-        static_cast<std::size_t>(connection.fetchInt(kCountAccountTransactions, {accountId}).value_or(0));
     std::vector<RegisterEntry> entries;
     entries.reserve(count);
     RowCache cache;
+    cache.readAccountAsBound(accountId);
     // Lines that cannot be decoded are left out of the register, and so are their split lines.
     const std::int64_t largestRowId = connection.fetchInt(kLargestRowId).value_or(0);
     if (count > 0 && largestRowId > 0 && largestRowId <= static_cast<std::int64_t>(count) * 3) {
         std::vector<std::int32_t> places(static_cast<std::size_t>(largestRowId) + 1, -1);
-        {
-            Statement statement = connection.prepare(kAccountRowIdsInRegisterOrder);
-            statement.bind(1, accountId);
-            std::int32_t place = 0;
-            while (statement.step()) {
-                const std::int64_t rowId = statement.columnInt64(0);
-                if (rowId >= 0 && rowId <= largestRowId)
-                    places[static_cast<std::size_t>(rowId)] = place++;
-            }
-            entries.resize(static_cast<std::size_t>(place));
-        }
+        std::int32_t place = 0;
+        for (const std::int64_t rowId : rowIds)
+            if (rowId >= 0 && rowId <= largestRowId)
+                places[static_cast<std::size_t>(rowId)] = place++;
+        entries.resize(static_cast<std::size_t>(place));
         std::vector<bool> read(entries.size(), false);
         Statement statement = connection.prepare(kSelectAccountTransactionsStored);
         statement.bind(1, accountId);

@@ -55,6 +55,28 @@ TEST(ColumnReaderTest, TextComesFromTextAndBlobColumnsAlikeWithItsUnicodeIntact)
             });
 }
 
+TEST(ColumnReaderTest, BoundValuesReadBackAsTheyWereBoundOnEveryRow) {
+    Connection c = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
+    Statement statement = c.prepareUncached(QStringLiteral("SELECT ?1, ?2, ?3, ?4 FROM (VALUES (1), (2), (3))"));
+    statement.bind(1, QStringLiteral("acct-\u00e9"));
+    statement.bind(2, std::int64_t{-42});
+    statement.bind(3, SqlValue());
+    statement.bind(4, QByteArray("raw"));
+    int rows = 0;
+    while (statement.step()) {
+        const ColumnReader in(statement, kFailure);
+        EXPECT_EQ(in.text(0), QStringLiteral("acct-\u00e9"));
+        EXPECT_EQ(in.integer(1), -42);
+        EXPECT_EQ(in.optionalText(2), std::nullopt);
+        EXPECT_EQ(in.optionalInteger(2), std::nullopt);
+        EXPECT_EQ(in.text(3), QStringLiteral("raw"));
+        expectRefused([&] { (void)in.integer(0); });
+        expectRefused([&] { (void)in.optionalText(1); });
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
 TEST(ColumnReaderTest, IntegersComeOnlyFromIntegerColumns) {
     withRow("SELECT 7, -9223372036854775808, NULL, '7', 7.0, CAST('7' AS BLOB), 0",
             [](const ColumnReader& in, const Statement&) {
@@ -129,6 +151,25 @@ TEST(ColumnReaderTest, ATextTableHandsOutOneSharedStringPerDistinctText) {
     std::sort(distinct.begin(), distinct.end());
     EXPECT_EQ(distinct,
               (std::vector<QString>{QStringLiteral("acct-1"), QStringLiteral("acct-2"), QStringLiteral("acct-é")}));
+}
+
+TEST(ColumnReaderTest, ATextTableWithALimitSharesOnlyTheTextsItKept) {
+    Connection c = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
+    Statement statement = c.prepareUncached(
+        QStringLiteral("SELECT column1 FROM (VALUES ('a'), ('b'), ('c'), ('a'), ('c'), ('b'), ('c'))"));
+    TextTable table(2);
+    std::vector<QString> read;
+    while (statement.step())
+        read.push_back(ColumnReader(statement, kFailure).text(0, table));
+    EXPECT_EQ(read, (std::vector<QString>{"a", "b", "c", "a", "c", "b", "c"}));
+    struct Pair {
+        std::size_t first;
+        std::size_t second;
+        bool shared;
+    };
+    // 'a' and 'b' were kept; 'c', met past the limit, is decoded afresh every time.
+    for (const Pair& pair : {Pair{0, 3, true}, Pair{1, 5, true}, Pair{2, 4, false}, Pair{4, 6, false}})
+        EXPECT_EQ(read[pair.first].isSharedWith(read[pair.second]), pair.shared) << pair.first << " " << pair.second;
 }
 
 } // namespace

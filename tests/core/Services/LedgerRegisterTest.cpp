@@ -40,6 +40,47 @@ protected:
         return it != entries.end() ? *it : m_missing;
     }
 
+    struct Line {
+        Transaction transaction;
+        std::vector<TransactionSplit> splits;
+        bool operator==(const Line&) const = default;
+    };
+    // The account's lines as the record mapping reads each stored row, in register order; rows it
+    // refuses are left out.
+    std::vector<Line> storedLines(const Account& account) {
+        return m_writer->read([&](Connection& c) {
+            std::vector<Line> lines;
+            for (const SqlRow& row : c.fetchAll("SELECT * FROM transactions WHERE account_id = ?1"
+                                                " ORDER BY date, created_at, id",
+                                                {account.id})) {
+                Line line;
+                try {
+                    line.transaction = Transaction::fromRow(row);
+                } catch (const DatabaseError& error) {
+                    EXPECT_TRUE(error.isUnreadableRow());
+                    continue;
+                }
+                for (const SqlRow& splitRow : c.fetchAll("SELECT * FROM transaction_splits WHERE transaction_id = ?1"
+                                                         " ORDER BY sort_order, rowid",
+                                                         {line.transaction.id})) {
+                    try {
+                        line.splits.push_back(TransactionSplit::fromRow(splitRow));
+                    } catch (const DatabaseError& error) {
+                        EXPECT_TRUE(error.isUnreadableRow());
+                    }
+                }
+                lines.push_back(line);
+            }
+            return lines;
+        });
+    }
+    std::vector<Line> readLines(const Account& account) {
+        std::vector<Line> lines;
+        for (const RegisterEntry& entry : registerOf(account))
+            lines.push_back({entry.transaction, entry.splits});
+        return lines;
+    }
+
     Account m_checking = makeAccount(QStringLiteral("Checking"), cents(10000));
     Account m_savings = makeAccount(QStringLiteral("Savings"));
     RegisterEntry m_missing;
@@ -287,44 +328,8 @@ TEST_F(LedgerRegisterTest, EveryWayOfReadingTheRegisterGivesTheRowsTheRecordMapp
     const Transaction damagedLine = save(damaged);
     craft("UPDATE transactions SET amount = 'twelve' WHERE id = ?1", {damagedLine.id});
 
-    struct Line {
-        Transaction transaction;
-        std::vector<TransactionSplit> splits;
-        bool operator==(const Line&) const = default;
-    };
-    const auto asStored = [&] {
-        return m_writer->read([&](Connection& c) {
-            std::vector<Line> lines;
-            for (const SqlRow& row : c.fetchAll("SELECT * FROM transactions WHERE account_id = ?1"
-                                                " ORDER BY date, created_at, id",
-                                                {m_checking.id})) {
-                Line line;
-                try {
-                    line.transaction = Transaction::fromRow(row);
-                } catch (const DatabaseError& error) {
-                    EXPECT_TRUE(error.isUnreadableRow());
-                    continue;
-                }
-                for (const SqlRow& splitRow : c.fetchAll("SELECT * FROM transaction_splits WHERE transaction_id = ?1"
-                                                         " ORDER BY sort_order, rowid",
-                                                         {line.transaction.id})) {
-                    try {
-                        line.splits.push_back(TransactionSplit::fromRow(splitRow));
-                    } catch (const DatabaseError& error) {
-                        EXPECT_TRUE(error.isUnreadableRow());
-                    }
-                }
-                lines.push_back(line);
-            }
-            return lines;
-        });
-    };
-    const auto asRead = [&] {
-        std::vector<Line> lines;
-        for (const RegisterEntry& entry : registerOf(m_checking))
-            lines.push_back({entry.transaction, entry.splits});
-        return lines;
-    };
+    const auto asStored = [&] { return storedLines(m_checking); };
+    const auto asRead = [&] { return readLines(m_checking); };
 
     const std::vector<Line> expected = asStored();
     ASSERT_EQ(expected.size(), 4u);
@@ -345,6 +350,46 @@ TEST_F(LedgerRegisterTest, EveryWayOfReadingTheRegisterGivesTheRowsTheRecordMapp
     }
     EXPECT_EQ(asStored(), expected);
     EXPECT_EQ(asRead(), expected);
+}
+
+// Kind and status names and memos repeat down a register, and the reader remembers those it has
+// met; each line must still be read, or left out, on its own stored values.
+TEST_F(LedgerRegisterTest, NamesAndMemosMetBeforeDoNotDecideALaterLine) {
+    struct Case {
+        TransactionKind kind;
+        const char* status;
+        std::optional<QString> memo;
+    };
+    const std::vector<Case> cases = {
+        {TransactionKind::withdrawal, "cleared", QStringLiteral("rent")},
+        {TransactionKind::deposit, "reconciled", QStringLiteral("rent")},
+        {TransactionKind::withdrawal, "void", std::nullopt},
+        {TransactionKind::deposit, "unreconciled", QStringLiteral("Rent")},
+        {TransactionKind::withdrawal, "Cleared", QStringLiteral("rent")},
+        {TransactionKind::withdrawal, "cleared ", QStringLiteral("caf\u00e9")},
+        {TransactionKind::deposit, "bogus", QStringLiteral("rent")},
+        {TransactionKind::withdrawal, "cleared", QStringLiteral("caf\u00e9")},
+        {TransactionKind::deposit, "cleared", QString()},
+    };
+    std::vector<QString> ids;
+    for (const Case& c : cases) {
+        TransactionDraft line = draft(m_checking, c.kind == TransactionKind::deposit ? cents(300) : cents(-300));
+        line.kind = c.kind;
+        line.memo = c.memo;
+        ids.push_back(save(line).id);
+        // Saved in order, so the register reads them in this order.
+        craft("UPDATE transactions SET status = ?2, created_at = ?3 WHERE id = ?1",
+              {ids.back(), QString::fromLatin1(c.status),
+               QStringLiteral("2024-03-01 09:%1:00.000").arg(ids.size(), 2, 10, QLatin1Char('0'))});
+    }
+    // A kind the reader has met, stored in another case, and a memo it has met, stored as a blob.
+    craft("UPDATE transactions SET kind = 'Deposit' WHERE id = ?1", {ids[3]});
+    craft("UPDATE transactions SET memo = CAST('rent' AS BLOB) WHERE id = ?1", {ids[8]});
+
+    const std::vector<Line> expected = storedLines(m_checking);
+    EXPECT_LT(expected.size(), cases.size());
+    EXPECT_GT(expected.size(), 3u);
+    EXPECT_EQ(readLines(m_checking), expected);
 }
 
 TEST_F(LedgerRegisterTest, AnEmptyAccountHasAnEmptyRegisterAndAMissingOneFails) {
