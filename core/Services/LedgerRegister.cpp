@@ -549,12 +549,14 @@ constexpr const char* kWalkLines =
     " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
     " payee_name, memo, number, id) ORDER BY date, created_at, id";
 // Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
-// match taken down by a second call (?3): whose line they belong to is looked up afterwards. Their
-// lines' ids go in the first call too when the split counts are needed (?2).
+// match taken down by a second call (?3), made only after the first has kept the split line (a CASE
+// fixes that order, where SQLite may evaluate the terms of an AND in any): whose line they belong
+// to is looked up afterwards. Their lines' ids go in the first call too when the split counts are
+// needed (?2).
 constexpr const char* kWalkSplits =
     "SELECT 1 FROM transaction_splits"
-    " WHERE ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)"
-    " AND ledra_register_walk(?3, transaction_id)";
+    " WHERE CASE WHEN ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)"
+    " THEN ledra_register_walk(?3, transaction_id) END";
 
 // The lines the filter keeps into the window, in register order with the balance after each,
 // without building the lines: the same choice as buildRegisterEntries makes, label and split lines
