@@ -214,7 +214,8 @@ TEST_F(StockGrantsViewTest, EditorPreviewsSavesAndShowsARefusal) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.state().toastMessage(), "Added Foo (acme)");
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return view->summary().grants.size() == 1; }));
-    const auto& stored = view->summary().grants.front();
+    // A copy: the view replaces its summary when the edit below is stored.
+    const auto stored = view->summary().grants.front();
     EXPECT_EQ(stored.grant.symbol, "ACME");
     EXPECT_EQ(stored.tranches.size(), 12u);
     EXPECT_EQ(stored.grant.destinationAccountId, brokerage);
