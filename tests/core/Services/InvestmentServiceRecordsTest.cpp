@@ -13,7 +13,31 @@ using ledra::testing::InvestmentFixture;
 
 namespace {
 
-class InvestmentServiceRecords : public InvestmentFixture {};
+class InvestmentServiceRecords : public InvestmentFixture {
+protected:
+    struct Holdings {
+        QString one;
+        QString two;
+        Security acme;
+        Security bond;
+    };
+    // Two accounts, and two securities priced on the first of every month of 2023 (ACME rising,
+    // BOND falling) beside a third only watched.
+    Holdings pricedHoldings(bool acmeWatched) {
+        Holdings h{newAccount(AccountType::investment, units(5000), LocalDate(2020, 1, 1)),
+                   newAccount(AccountType::retirement, units(800), LocalDate(2020, 1, 1), QStringLiteral("IRA")),
+                   newSecurity(QStringLiteral("ACME"), AssetClass::usEquity, acmeWatched),
+                   newSecurity(QStringLiteral("BOND"), AssetClass::fixedIncome)};
+        (void)newSecurity(QStringLiteral("WTCH"), AssetClass::usEquity, true);
+        for (int month = 1; month <= 12; ++month) {
+            (void)investments().recordPrice(h.acme.id, LocalDate(2023, month, 1), units(10 + month),
+                                            QStringLiteral("manual"));
+            (void)investments().recordPrice(h.bond.id, LocalDate(2023, month, 1), units(100 - month),
+                                            QStringLiteral("manual"));
+        }
+        return h;
+    }
+};
 
 } // namespace
 
@@ -290,17 +314,11 @@ TEST_F(InvestmentServiceRecords, ACraftedVaultGivesASentenceInsteadOfAWrappedTot
 // replay's, and from the whole list when it is not (dates or instants stored in another form):
 // the two give one result, whatever the actions, ties of a day, empty columns or accounts.
 TEST_F(InvestmentServiceRecords, TheSnapshotIsTheSameWhateverOrderTheRowsAreStoredIn) {
-    const QString one = newAccount(AccountType::investment, units(5000), LocalDate(2020, 1, 1));
-    const QString two = newAccount(AccountType::retirement, units(800), LocalDate(2020, 1, 1), QStringLiteral("IRA"));
-    const Security acme = newSecurity(QStringLiteral("ACME"), AssetClass::usEquity, true);
-    const Security bond = newSecurity(QStringLiteral("BOND"), AssetClass::fixedIncome);
-    (void)newSecurity(QStringLiteral("WTCH"), AssetClass::usEquity, true);
-    for (int month = 1; month <= 12; ++month) {
-        (void)investments().recordPrice(acme.id, LocalDate(2023, month, 1), units(10 + month),
-                                        QStringLiteral("manual"));
-        (void)investments().recordPrice(bond.id, LocalDate(2023, month, 1), units(100 - month),
-                                        QStringLiteral("manual"));
-    }
+    const Holdings h = pricedHoldings(true);
+    const QString& one = h.one;
+    const QString& two = h.two;
+    const Security& acme = h.acme;
+    const Security& bond = h.bond;
     using A = InvestmentAction;
     std::vector<InvestmentTransaction> rows = {
         transaction(one, acme.id, A::buy, LocalDate(2023, 1, 3), shares(10), units(100)),
@@ -366,18 +384,12 @@ TEST_F(InvestmentServiceRecords, TheSnapshotIsTheSameWhateverOrderTheRowsAreStor
 // through the account index once they are few: both give one snapshot and one set of account
 // balances, whatever order the rows were stored in, and never read a row of an account left out.
 TEST_F(InvestmentServiceRecords, ReadingTheWholeTableOrOnlyTheAccountsRowsGivesOneResult) {
-    const QString one = newAccount(AccountType::investment, units(5000), LocalDate(2020, 1, 1));
-    const QString two = newAccount(AccountType::retirement, units(800), LocalDate(2020, 1, 1), QStringLiteral("IRA"));
+    const Holdings h = pricedHoldings(false);
+    const QString& one = h.one;
+    const QString& two = h.two;
     const QString closed = newAccount(AccountType::investment, units(0), LocalDate(2020, 1, 1), QStringLiteral("Old"));
-    const Security acme = newSecurity(QStringLiteral("ACME"));
-    const Security bond = newSecurity(QStringLiteral("BOND"), AssetClass::fixedIncome);
-    (void)newSecurity(QStringLiteral("WTCH"), AssetClass::usEquity, true);
-    for (int month = 1; month <= 12; ++month) {
-        (void)investments().recordPrice(acme.id, LocalDate(2023, month, 1), units(10 + month),
-                                        QStringLiteral("manual"));
-        (void)investments().recordPrice(bond.id, LocalDate(2023, month, 1), units(100 - month),
-                                        QStringLiteral("manual"));
-    }
+    const Security& acme = h.acme;
+    const Security& bond = h.bond;
     using A = InvestmentAction;
     std::vector<InvestmentTransaction> rows = {
         transaction(one, acme.id, A::buy, LocalDate(2023, 1, 3), shares(10), units(100)),
