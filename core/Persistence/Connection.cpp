@@ -260,8 +260,6 @@ QString Statement::columnName(int index) const { return QString::fromUtf8(sqlite
 
 bool Statement::columnIsNull(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_NULL; }
 
-int Statement::columnType(int index) const { return sqlite3_column_type(m_stmt, index); }
-
 bool Statement::columnIsText(int index) const { return sqlite3_column_type(m_stmt, index) == SQLITE_TEXT; }
 
 std::int64_t Statement::columnInt64(int index) const { return sqlite3_column_int64(m_stmt, index); }

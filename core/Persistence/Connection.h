@@ -59,8 +59,6 @@ public:
     };
     [[nodiscard]] IntegerColumn columnInteger(int index) const;
     [[nodiscard]] bool columnIsNull(int index) const;
-    // SQLite's storage class of the column in the current row (SQLITE_INTEGER, SQLITE_NULL, ...).
-    [[nodiscard]] int columnType(int index) const;
     // Whether the column holds TEXT (SQLite orders it before every BLOB, whatever the bytes).
     [[nodiscard]] bool columnIsText(int index) const;
     // The current row with every column named as in the result set.
