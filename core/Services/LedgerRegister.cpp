@@ -792,21 +792,18 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
     const QString& accountId = context.account().id;
     if (window.listsKeptLines) {
         const auto first = window.keptLines.begin() + offset;
-        QSet<QString> ids;
-        ids.reserve(count);
+        std::vector<QString> ids;
+        ids.reserve(static_cast<std::size_t>(count));
         for (auto it = first; it != first + count; ++it)
-            ids.insert(window.keptLineId(*it));
-        std::vector<Transaction> lines = LedgerRows::transactions(connection, ids);
-        QHash<QString, Transaction*> byId;
-        for (Transaction& line : lines)
-            byId.insert(line.id, &line);
+            ids.push_back(window.keptLineId(*it));
+        std::vector<std::optional<Transaction>> lines = LedgerRows::transactionsInOrder(connection, ids);
         rows.reserve(static_cast<std::size_t>(count));
         // A line deleted since the window was made is left out until the next window comes.
-        for (auto it = first; it != first + count; ++it) {
-            if (Transaction* line = byId.value(window.keptLineId(*it))) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i]) {
                 RegisterEntry& row = rows.emplace_back();
-                row.transaction = std::move(*line);
-                row.runningBalance = it->runningBalance;
+                row.transaction = *std::move(lines[i]);
+                row.runningBalance = (first + static_cast<std::ptrdiff_t>(i))->runningBalance;
             }
         }
     } else {

@@ -456,6 +456,28 @@ std::vector<Transaction> LedgerRows::transactions(Connection& connection, const 
     return readTransactions(statement, static_cast<std::size_t>(ids.size()));
 }
 
+std::vector<std::optional<Transaction>> LedgerRows::transactionsInOrder(Connection& connection,
+                                                                        const std::vector<QString>& ids) {
+    std::vector<std::optional<Transaction>> lines(ids.size());
+    if (ids.empty())
+        return lines;
+    Statement statement = connection.prepare(kSelectTransaction);
+    RowCache cache;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        statement.bind(1, ids[i]);
+        if (statement.step()) {
+            try {
+                lines[i] = readTransaction(statement, cache);
+            } catch (const DatabaseError& error) {
+                if (!error.isUnreadableRow())
+                    throw;
+            }
+        }
+        statement.reset();
+    }
+    return lines;
+}
+
 std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, const QString& accountId) {
     // The lines' rowids in register order, from the register index alone: how many lines there are
     // and, for the pass in stored order, where each row goes.

@@ -32,6 +32,10 @@ public:
     [[nodiscard]] static std::optional<Transaction> transaction(Connection& connection, const QString& id);
     // The named lines that exist, in register order (date, creation time, id).
     [[nodiscard]] static std::vector<Transaction> transactions(Connection& connection, const QSet<QString>& ids);
+    // The lines of `ids` in that order, each looked up by its id: none in the place of a line that is
+    // not there or cannot be read. For a screenful, whose order is known, this spares sorting it.
+    [[nodiscard]] static std::vector<std::optional<Transaction>> transactionsInOrder(Connection& connection,
+                                                                                     const std::vector<QString>& ids);
     // Every line of the account in register order (date, creation time, id), each with its split lines
     // in sort order; the other fields of the entries are left empty.
     [[nodiscard]] static std::vector<RegisterEntry> accountEntries(Connection& connection, const QString& accountId);

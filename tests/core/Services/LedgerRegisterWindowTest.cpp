@@ -157,6 +157,27 @@ TEST_F(LedgerRegisterWindowTest, IdsAndSummariesCoverTheWholeFilterNotJustTheLoa
     EXPECT_EQ(m_ledger.summarizeLines({}).netAmount, MoneyAmount());
 }
 
+// A screenful of a search is read by the window's ids: a line deleted or damaged since the window
+// was made is left out of its place, and every other row keeps its place's balance.
+TEST_F(LedgerRegisterWindowTest, AScreenfulLeavesOutLinesGoneOrDamagedSinceTheWindow) {
+    for (const bool newestFirst : {true, false}) {
+        SCOPED_TRACE(newestFirst);
+        const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, newestFirst);
+        const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, search, 6);
+        ASSERT_GE(window.rowCount, 6);
+        const std::vector<RegisterEntry> before = window.firstRows;
+        craft("DELETE FROM transactions WHERE id = ?1", {before[1].id()});
+        craftUnchecked("UPDATE transactions SET created_at = 'later' WHERE id = ?1", {before[4].id()});
+        std::vector<RegisterEntry> expected = before;
+        expected.erase(expected.begin() + 4);
+        expected.erase(expected.begin() + 1);
+        EXPECT_EQ(m_ledger.fetchRegisterRows(m_checking.id, window, 0, 6), expected);
+        EXPECT_EQ(m_ledger.fetchRegisterRows(m_checking.id, window, 2, 3),
+                  std::vector<RegisterEntry>(before.begin() + 2, before.begin() + 4));
+        craft("DELETE FROM transactions WHERE id = ?1", {before[4].id()});
+    }
+}
+
 // A search reads every line; one it cannot read, or a balance beyond the money range, fails the
 // search with that error as it was raised, and once the line is gone the search works again.
 TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
