@@ -79,14 +79,13 @@ class RegisterMatcher {
 public:
     RegisterMatcher(const RegisterFilter& filter, const QString& currencyCode,
                     const QHash<QString, QString>& categoryLabels)
-        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()), m_currencyCode(currencyCode),
-          m_categoryLabels(categoryLabels) {
+        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()), m_categoryLabels(categoryLabels) {
         if (m_needle.isEmpty())
             return;
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
         m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
                                          [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
-        m_localeName = LocaleFormat::userLocaleName();
+        m_currencyFormatter.emplace(currencyCode, LocaleFormat::userLocaleName());
         // Currency text of one account differs from amount to amount only in its digits; the other
         // characters (symbol, signs, separators) all show in these two. A search holding any other
         // character can match no line's currency text, which spares formatting every line with ICU.
@@ -141,8 +140,9 @@ public:
 private:
     [[nodiscard]] bool found(const std::optional<QString>& text) const { return text && found(*text); }
 
+    // Only a search formats amounts, with the formatter its constructor built.
     [[nodiscard]] QString currencyText(MoneyAmount amount) const {
-        return amount.formatted(m_currencyCode, false, false, m_localeName);
+        return amount.formatted(*m_currencyFormatter, false, false);
     }
 
     [[nodiscard]] bool matchesSearch(const RegisterEntry& entry) {
@@ -183,9 +183,8 @@ private:
 
     const RegisterFilter& m_filter;
     const QString m_needle;
-    const QString& m_currencyCode;
     const QHash<QString, QString>& m_categoryLabels;
-    QString m_localeName;
+    std::optional<CurrencyFormatter> m_currencyFormatter;
     bool m_editTextCanMatch = false;
     bool m_currencyTextCanMatch = false;
     std::string m_needleDigits;

@@ -258,18 +258,20 @@ TEST_F(LedgerRegisterWindowTest, EveryReaderOfAFileVaultSearchesAlike) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
-// An amount's currency text is that of its own account's currency, search after search.
+// An amount's currency text is that of its own account's currency, search after search, its digits
+// included.
 TEST_F(LedgerRegisterWindowTest, AmountsAreSearchedInTheirOwnAccountsCurrency) {
     const Account euros = m_accounts.createAccount(
         QStringLiteral("Euros"), AccountType::checking, QStringLiteral("EUR"), std::nullopt, std::nullopt, {},
         LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt);
     save(draft(euros, cents(-1234), QStringLiteral("Bakery")));
     for (const Account& account : {m_checking, euros, m_checking, euros}) {
-        for (const QString& symbol : {QStringLiteral("$"), QStringLiteral("\u20ac")}) {
+        for (const QString& symbol :
+             {QStringLiteral("$"), QStringLiteral("\u20ac"), QStringLiteral("$1"), QStringLiteral("\u20ac12.3")}) {
             const RegisterFilter filter(symbol, {}, {}, {}, {}, true);
             SCOPED_TRACE(::testing::PrintToString(filter));
             const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(account.id, filter);
-            EXPECT_EQ(whole.empty(), (symbol == u'$') != (account.id == m_checking.id));
+            EXPECT_EQ(whole.empty(), symbol.startsWith(u'$') != (account.id == m_checking.id));
             EXPECT_EQ(m_ledger.fetchRegisterWindow(account.id, filter, 100).firstRows, whole);
         }
     }
