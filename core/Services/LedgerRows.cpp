@@ -633,8 +633,15 @@ void LedgerRows::attachSplits(Connection& connection, std::vector<RegisterEntry>
     RowCache cache;
     while (statement.step()) {
         RegisterEntry* line = splitLines.value(statement.columnText(1));
-        if (line)
+        if (!line)
+            continue;
+        // A split line that cannot be read is left out, as the whole register leaves it out.
+        try {
             line->splits.push_back(readSplit(statement, cache, line->transaction.id));
+        } catch (const DatabaseError& error) {
+            if (!error.isUnreadableRow())
+                throw;
+        }
     }
 }
 

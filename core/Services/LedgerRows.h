@@ -70,7 +70,8 @@ public:
     // The ids of the account's lines (of one status when given) in register order or its reverse.
     [[nodiscard]] static std::vector<QString> accountIds(Connection& connection, const QString& accountId,
                                                          std::optional<TransactionStatus> status, bool descending);
-    // Reads the split lines of the entries that are split lines, in one query.
+    // Reads the split lines of the entries that are split lines, in one query, leaving out any that
+    // cannot be read.
     static void attachSplits(Connection& connection, std::vector<RegisterEntry>& entries);
     // The status and amount of each named line that exists.
     [[nodiscard]] static std::vector<std::pair<TransactionStatus, MoneyAmount>>

@@ -178,6 +178,21 @@ TEST_F(LedgerRegisterWindowTest, AScreenfulLeavesOutLinesGoneOrDamagedSinceTheWi
     }
 }
 
+// A split line that cannot be read is left out of its line's split lines, in a screenful as in the
+// whole register, with or without a filter.
+TEST_F(LedgerRegisterWindowTest, AScreenfulLeavesOutADamagedSplitLineAsTheRegisterDoes) {
+    craft("UPDATE transaction_splits SET amount = 'lots' WHERE memo = 'bread'");
+    for (const RegisterFilter& filter :
+         {RegisterFilter({}, {}, {}, {}, {}, true), RegisterFilter(QStringLiteral("milk"), {}, {}, {}, {}, false)}) {
+        SCOPED_TRACE(::testing::PrintToString(filter));
+        const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
+        ASSERT_TRUE(std::any_of(whole.begin(), whole.end(),
+                                [](const RegisterEntry& entry) { return entry.splits.size() == 1; }));
+        const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, filter, 5);
+        EXPECT_EQ(readInPages(window, 5), whole);
+    }
+}
+
 // A search reads every line; one it cannot read, or a balance beyond the money range, fails the
 // search with that error as it was raised, and once the line is gone the search works again.
 TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
