@@ -59,7 +59,8 @@ public:
                                                                 std::vector<RegisterKey>& keys);
     // The sum of the account's non-void amounts ahead of `key` in register order. Throws a
     // DatabaseError when it leaves the 64-bit range.
-    [[nodiscard]] static MoneyAmount sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key);
+    [[nodiscard]] static MoneyAmount sumBefore(Connection& connection, const QString& accountId,
+                                               const RegisterKey& key);
     // The same from `key` on, `key` included.
     [[nodiscard]] static MoneyAmount sumFrom(Connection& connection, const QString& accountId, const RegisterKey& key);
     // Calls visit(id, status, amount) for every line from `first` to `last` in register order, both
@@ -70,7 +71,7 @@ public:
     // The ids of the account's lines (of one status when given) in register order or its reverse.
     [[nodiscard]] static std::vector<QString> accountIds(Connection& connection, const QString& accountId,
                                                          std::optional<TransactionStatus> status, bool descending);
-    // Reads the split lines of the entries that are split lines, in one query, leaving out any that
+    // Adds the split lines of the entries that are split lines, in sort order, leaving out any that
     // cannot be read.
     static void attachSplits(Connection& connection, std::vector<RegisterEntry>& entries);
     // The status and amount of each named line that exists.

@@ -178,16 +178,30 @@ TEST_F(LedgerRegisterWindowTest, AScreenfulLeavesOutLinesGoneOrDamagedSinceTheWi
     }
 }
 
-// A split line that cannot be read is left out of its line's split lines, in a screenful as in the
-// whole register, with or without a filter.
-TEST_F(LedgerRegisterWindowTest, AScreenfulLeavesOutADamagedSplitLineAsTheRegisterDoes) {
-    craft("UPDATE transaction_splits SET amount = 'lots' WHERE memo = 'bread'");
+// A screenful's split lines are those of the whole register, in sort order whatever their stored
+// order (ties in stored order), and one that cannot be read is left out, with or without a filter.
+TEST_F(LedgerRegisterWindowTest, AScreenfulsSplitLinesAreTheRegistersDamagedOnesLeftOut) {
+    craft("UPDATE transaction_splits SET sort_order = 1 - sort_order");
+    craft("UPDATE transaction_splits SET sort_order = 0 WHERE memo = 'bread' AND transaction_id ="
+          " (SELECT transaction_id FROM transaction_splits WHERE memo = 'milk 6')");
+    craft("UPDATE transaction_splits SET amount = 'lots' WHERE memo = 'milk 14'");
+    const auto memos = [](const RegisterEntry& entry) {
+        QStringList texts;
+        for (const TransactionSplit& split : entry.splits)
+            texts << split.memo.value_or(QString());
+        return texts.join(u',');
+    };
     for (const RegisterFilter& filter :
-         {RegisterFilter({}, {}, {}, {}, {}, true), RegisterFilter(QStringLiteral("milk"), {}, {}, {}, {}, false)}) {
+         {RegisterFilter({}, {}, {}, {}, {}, true), RegisterFilter(QStringLiteral("bread"), {}, {}, {}, {}, false)}) {
         SCOPED_TRACE(::testing::PrintToString(filter));
         const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
-        ASSERT_TRUE(std::any_of(whole.begin(), whole.end(),
-                                [](const RegisterEntry& entry) { return entry.splits.size() == 1; }));
+        QStringList shown;
+        for (const RegisterEntry& entry : whole)
+            if (entry.transaction.isSplit)
+                shown << memos(entry);
+        EXPECT_TRUE(shown.contains(QStringLiteral("milk 2,bread")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("bread,milk 6")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("bread")));
         const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, filter, 5);
         EXPECT_EQ(readInPages(window, 5), whole);
     }
