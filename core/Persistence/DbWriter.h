@@ -28,9 +28,10 @@ namespace ledra {
 // data only. An in-memory vault has one connection, on which reads and writes take turns.
 //
 // Any thread may call any operation. Each call borrows one connection for its whole duration, on the
-// calling thread, and never nests: starting a read, write or other call of the same writer from inside
-// one on the same thread is a programming error, asserted and reported as a DatabaseError, never a
-// deadlock. Work inside a call uses the Connection it is handed.
+// calling thread (readWithSecondReader may lend a second one, for one other thread), and never
+// nests: starting a read, write or other call of the same writer from inside one on the same thread
+// is a programming error, asserted and reported as a DatabaseError, never a deadlock. Work inside a
+// call uses the Connection it is handed.
 class DbWriter {
 public:
     struct Configuration {
