@@ -616,42 +616,30 @@ constexpr const char* kWalkSplits =
     " WHERE CASE WHEN ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)"
     " THEN ledra_register_walk(?3, transaction_id) END";
 
-// Whether a search (its trimmed, lower-case text) could find a "Split (N items)" label, so that
-// deciding a split line needs the count of its split lines.
-bool searchFindsSplitLabels(const QString& needle) {
-    if (needle.isEmpty())
-        return false;
-    for (int count = 0; count <= 64; ++count)
-        if (QStringLiteral("split (%1 items)").arg(count).contains(needle))
-            return true;
-    // A digit run longer than any count shown here could still name a larger one.
-    return QStringLiteral("split (").contains(needle) ||
-           std::any_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.isDigit(); });
-}
+// A search walks the split lines on another thread beside the lines when it has a second reader on
+// the snapshot.
+bool walksSplitsBeside(const RegisterFilter& filter) { return !filter.searchText.trimmed().isEmpty(); }
 
-// A search whose split lines can be walked on another thread beside the lines, given a second
-// reader on the snapshot: one that needs no split counts to decide lines.
-bool walksSplitsBeside(const RegisterFilter& filter) {
-    const QString needle = filter.searchText.trimmed().toLower();
-    return !needle.isEmpty() && !searchFindsSplitLabels(needle);
-}
-
-// A split line that only its split lines could keep, taken down while they are being walked: it
-// goes before the kept line at `place` (or last) if they keep it. Its id is in the waiting ids.
+// A split line that only its split lines could keep, their texts or their count in its label, taken
+// down while they are being walked: it goes before the kept line at `place` (or last) if they keep
+// it. Its id is in the waiting ids.
 struct WaitingLine {
     std::size_t place = 0;
     RegisterKeptLine line;
+    // Whether its label is "Split (N items)" (not a transfer's).
+    bool showsSplitLabel = false;
 };
 
-// Puts the waiting lines that `kept` holds among the window's kept lines, in register order.
+// Puts the waiting lines that `keeps(line, id)` keeps among the window's kept lines, in register
+// order.
+template <class Keeps>
 void placeWaitingLines(RegisterWindow& window, const std::vector<WaitingLine>& waiting, const QByteArray& waitingIds,
-                       const IdSet& kept) {
+                       const Keeps& keeps) {
     const auto idOf = [](const QByteArray& ids, const RegisterKeptLine& line) {
         return QByteArrayView(ids.constData() + line.idOffset, line.idSize);
     };
-    auto next = std::find_if(waiting.begin(), waiting.end(), [&](const WaitingLine& candidate) {
-        return kept.contains(idOf(waitingIds, candidate.line));
-    });
+    const auto kept = [&](const WaitingLine& candidate) { return keeps(candidate, idOf(waitingIds, candidate.line)); };
+    auto next = std::find_if(waiting.begin(), waiting.end(), kept);
     if (next == waiting.end())
         return;
     // Rebuilt in order, so that the window is the same, ids and all, as one decided line by line.
@@ -665,7 +653,7 @@ void placeWaitingLines(RegisterWindow& window, const std::vector<WaitingLine>& w
     };
     std::size_t copied = 0;
     for (; next != waiting.end(); ++next) {
-        if (!kept.contains(idOf(waitingIds, next->line)))
+        if (!kept(*next))
             continue;
         for (; copied < next->place; ++copied)
             add(window.keptIds, window.keptLines[copied]);
@@ -679,8 +667,8 @@ void placeWaitingLines(RegisterWindow& window, const std::vector<WaitingLine>& w
 
 // The lines the filter keeps into the window, in register order with the balance after each,
 // without building the lines: the same choice as buildRegisterEntries makes, label and split lines
-// included. With `splitsReader`, a second reader on the same snapshot, a search that needs no split
-// counts walks the split lines through it on another thread while the lines are walked.
+// included. With `splitsReader`, a second reader on the same snapshot, a search walks the split lines
+// through it on another thread while the lines are walked.
 void readKeptLines(Connection& connection, Connection* splitsReader, const Account& account,
                    const QHash<QString, QString>& accountNames, const QHash<QString, QString>& categoryLabels,
                    RegisterMatcher& matcher, RegisterWindow& window) {
@@ -731,9 +719,14 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
         deletedOutgoing = transferMatches(QStringLiteral("Deleted Account"), true);
         deletedIncoming = transferMatches(QStringLiteral("Deleted Account"), false);
         // "Split (N items)": a search that fits one of these needs the lines' split counts.
-        for (int count = 0; count <= 64; ++count)
+        for (int count = 0; count <= 64; ++count) {
             splitLabelMatches.push_back(matcher.found(QStringLiteral("Split (%1 items)").arg(count)));
-        splitLabelsCanMatch = searchFindsSplitLabels(matcher.needle());
+            splitLabelsCanMatch = splitLabelsCanMatch || splitLabelMatches.back();
+        }
+        // A digit run longer than any count shown here could still name a larger one.
+        splitLabelsCanMatch =
+            splitLabelsCanMatch || matcher.found(QStringLiteral("split (")) ||
+            std::any_of(matcher.needle().cbegin(), matcher.needle().cend(), [](QChar c) { return c.isDigit(); });
 
         // Values: memo, category id, and the line's id when the split counts are needed.
         auto decideSplit = [&](sqlite3_value** values) {
@@ -761,7 +754,7 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
             splits.run(splitDecision, keptSplit);
         };
         // Both walks read only what they are handed; the search and the category list are only read.
-        if (splitsReader && !splitLabelsCanMatch)
+        if (splitsReader)
             splitsBeside.emplace([walkSplits, splitsReader]() mutable { walkSplits(*splitsReader); });
         else
             walkSplits(connection);
@@ -815,8 +808,10 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
                 return (outgoing ? matchingOutgoing : matchingIncoming).contains(account);
             return outgoing ? deletedOutgoing : deletedIncoming;
         }
+        // The counts are known once the split lines are walked: until then such a line waits.
         if (isSplit)
-            return splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
+            return splitLabelsCanMatch && !splitsBeside &&
+                   splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
         // Asked for its bytes first: only a value without any can be a missing one.
         const QByteArrayView category = storedBytes(categoryId);
         if (category.isEmpty() && isNull(categoryId))
@@ -828,10 +823,11 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
     // Whether the line's split lines keep it; while they are still being walked, the line waits.
     std::vector<WaitingLine> waitingLines;
     QByteArray waitingIds;
-    const auto splitLinesKeep = [&](QByteArrayView id) {
+    const auto splitLinesKeep = [&](QByteArrayView id, TransactionKind kind) {
         if (!splitsBeside)
             return linesWithMatchingSplits.contains(id);
-        waitingLines.push_back({window.keptLines.size(), {waitingIds.size(), id.size(), balance}});
+        waitingLines.push_back(
+            {window.keptLines.size(), {waitingIds.size(), id.size(), balance}, kind != TransactionKind::transfer});
         waitingIds.append(id);
         return false;
     };
@@ -861,7 +857,7 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
         return labelMatches(*kind, amount, isSplit, values[5], values[6], values[10]) ||
                search.found(storedBytes(values[7])) || search.found(storedBytesIfAny(values[8])) ||
                search.found(storedBytesIfAny(values[9])) || matcher.matchesAmount(amount) ||
-               (isSplit && splitLinesKeep(storedBytes(values[10])));
+               (isSplit && splitLinesKeep(storedBytes(values[10]), *kind));
     };
     auto decideLine = [&](sqlite3_value** values) {
         if (!keepsLine(values))
@@ -884,7 +880,10 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
             throw;
         }
         splitsBeside->join();
-        placeWaitingLines(window, waitingLines, waitingIds, linesWithMatchingSplits);
+        placeWaitingLines(window, waitingLines, waitingIds, [&](const WaitingLine& waiting, QByteArrayView id) {
+            return linesWithMatchingSplits.contains(id) || (waiting.showsSplitLabel && splitLabelsCanMatch &&
+                                                            splitLabelMatchesCount(splitCounts.value(key(id))));
+        });
     } else {
         lines.run(lineDecision);
     }

@@ -85,16 +85,24 @@ protected:
     }
 
     // Lines only their split lines keep under a search for "grocer": the oldest and the newest, one
-    // right after a line kept for its payee, two in a row, and one kept by its split's category.
+    // right after a line kept for its payee, two in a row, and one kept by its split's category;
+    // the newest has three split lines, the only line whose label a search for "split (3" finds.
+    // A transfer marked split shows its transfer label all the same.
     void addLinesKeptByTheirSplitLinesAlone() {
         const Category groceries = m_categories.createCategory(QStringLiteral("Groceries"), std::nullopt,
                                                                CategoryKind::expense, false, std::nullopt);
         save(splitOnly(m_checking, LocalDate(2024, 2, 1), QStringLiteral("grocer bag")));
-        save(splitOnly(m_checking, LocalDate(2024, 4, 1), QStringLiteral("Grocer bag")));
+        TransactionDraft newest = splitOnly(m_checking, LocalDate(2024, 4, 1), QStringLiteral("Grocer bag"));
+        newest.splits.push_back(splitLine(cents(-100)));
+        newest.splits[1].amount = cents(-400);
+        save(newest);
         save(splitOnly(m_checking, LocalDate(2024, 3, 1), QStringLiteral("a GROCER")));
         save(splitOnly(m_checking, LocalDate(2024, 3, 4), QStringLiteral("grocers")));
         save(splitOnly(m_checking, LocalDate(2024, 3, 4), QStringLiteral("grocer")));
         save(splitOnly(m_checking, LocalDate(2024, 3, 2), QStringLiteral("bag"), groceries.id));
+        craft("UPDATE transactions SET is_split = 1 WHERE id = (SELECT min(id) FROM transactions"
+              " WHERE kind = 'transfer' AND account_id = ?1)",
+              {m_checking.id});
     }
 
     Account m_checking = makeAccount(QStringLiteral("Checking"), cents(10000));
@@ -328,7 +336,8 @@ TEST_F(LedgerRegisterWindowTest, AFileVaultSearchesAlikeWhereverItsSplitLinesAre
     VaultFileCopy copy(*m_writer);
     VaultFileCopy oneReader(*m_writer, 1);
     std::vector<RegisterFilter> filters = registerFilters();
-    for (const char* search : {"grocer", "GROCER BAG", "groceries", "bag", "bread"})
+    for (const char* search :
+         {"grocer", "GROCER BAG", "groceries", "bag", "bread", "split", "split (0", "split (3", "(2 items)", "7.00"})
         for (const bool descending : {true, false})
             filters.emplace_back(QString::fromLatin1(search), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                  descending);
