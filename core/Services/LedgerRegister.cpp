@@ -753,7 +753,8 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
             splits.bind(3, keptSplit);
             splits.run(splitDecision, keptSplit);
         };
-        // Both walks read only what they are handed; the search and the category list are only read.
+        // The walk beside writes only the split lines' sets and counts, which the lines walk reads
+        // once it has joined; what both read (the search, the matching categories) stays as it is.
         if (splitsReader)
             splitsBeside.emplace([walkSplits, splitsReader]() mutable { walkSplits(*splitsReader); });
         else
