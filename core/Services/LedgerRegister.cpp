@@ -704,11 +704,11 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     // memo, number and id.
     const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
-        // A missing amount reads as zero, so only a zero needs a second look.
-        const std::int64_t rawAmount = sqlite3_value_int64(values[1]);
-        if (!status || (rawAmount == 0 && isNull(values[1])))
+        // An amount is stored as a whole number (fixed point); SQLite would read text or a fraction
+        // stored there as some number all the same.
+        if (!status || sqlite3_value_type(values[1]) != SQLITE_INTEGER)
             unreadable();
-        const MoneyAmount amount = MoneyAmount::fromRaw(rawAmount);
+        const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
