@@ -217,14 +217,18 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
     EXPECT_EQ(readInPages(window, 4), whole);
 }
 
-// The search reads the status, amount, kind and date of every line, also of the lines it leaves
-// out, and fails on one it cannot read whether or not it would keep that line. An amount is stored
-// as a whole number: text or a fraction stored there is as unreadable as an unknown status.
+// The search, and a filter without one, read the status, amount, kind and date of every line, also
+// of the lines they leave out, and fail on one they cannot read whether or not they would keep that
+// line. An amount is stored as a whole number: text or a fraction there is as unreadable as an
+// unknown status.
 TEST_F(LedgerRegisterWindowTest, AnUnreadableLineFailsTheSearchWhetherOrNotItWouldBeKept) {
-    const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
-    const auto failure = [&]() -> std::string {
+    const std::vector<RegisterFilter> filters = {
+        RegisterFilter(QStringLiteral("grocer"), {}, {}, {}, {}, true),
+        RegisterFilter({}, {}, TransactionKind::deposit, {}, {}, false),
+    };
+    const auto failure = [&](const RegisterFilter& filter) -> std::string {
         try {
-            (void)m_ledger.fetchRegisterWindow(m_checking.id, search, 10);
+            (void)m_ledger.fetchRegisterWindow(m_checking.id, filter, 10);
         } catch (const DatabaseError& error) {
             return error.description().toStdString();
         }
@@ -250,13 +254,16 @@ TEST_F(LedgerRegisterWindowTest, AnUnreadableLineFailsTheSearchWhetherOrNotItWou
     ASSERT_GE(leftOut.size(), crafted.size());
     for (std::size_t i = 0; i < crafted.size(); ++i) {
         for (const QString& id : {kept[i], leftOut[i]}) {
-            SCOPED_TRACE(std::string(crafted[i]) + (id == kept[i] ? " on a kept line" : " on a line left out"));
+            SCOPED_TRACE(std::string(crafted[i]) + (id == kept[i] ? " on a line the search keeps" : " on another"));
             craftUnchecked(crafted[i], {id});
-            EXPECT_EQ(failure(), "A stored transaction could not be read.");
+            for (const RegisterFilter& filter : filters)
+                EXPECT_EQ(failure(filter), "A stored transaction could not be read.")
+                    << ::testing::PrintToString(filter);
             craft("DELETE FROM transactions WHERE id = ?1", {id});
         }
     }
-    EXPECT_EQ(failure(), "no failure");
+    for (const RegisterFilter& filter : filters)
+        EXPECT_EQ(failure(filter), "no failure");
 }
 
 // A file vault reads on a pool of connections: each of them searches alike, also side by side.
