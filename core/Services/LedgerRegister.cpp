@@ -606,6 +606,11 @@ constexpr const char* kWalkLines =
     "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
     " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
     " payee_name, memo, number, id) ORDER BY date, created_at, id";
+// The same walk without a search, which decides from the status, kind and date alone: SQLite takes
+// out of the index only the columns passed, and each costs about as much as our decision.
+constexpr const char* kWalkLinesUnsearched =
+    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
+    " AND ledra_register_walk(?2, status, amount, kind, date, id) ORDER BY date, created_at, id";
 // Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
 // match taken down by a second call (?3), made only after the first has kept the split line (a CASE
 // fixes that order, where SQLite may evaluate the terms of an AND in any): whose line they belong
@@ -833,14 +838,15 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
         return false;
     };
     // Values: status, amount, kind, date, is_split, category id, transfer account id, payee name,
-    // memo, number and id.
+    // memo, number and id; without a search, status, amount, kind, date and id.
+    const int idValue = searching ? 10 : 4;
     const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
-        // A missing amount reads as zero, so only a zero needs a second look.
-        const std::int64_t rawAmount = sqlite3_value_int64(values[1]);
-        if (!status || (rawAmount == 0 && isNull(values[1])))
+        // An amount is stored as a whole number (fixed point); SQLite would read text or a fraction
+        // stored there as some number all the same.
+        if (!status || sqlite3_value_type(values[1]) != SQLITE_INTEGER)
             unreadable();
-        const MoneyAmount amount = MoneyAmount::fromRaw(rawAmount);
+        const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
@@ -863,13 +869,13 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
     auto decideLine = [&](sqlite3_value** values) {
         if (!keepsLine(values))
             return false;
-        const QByteArrayView id = storedBytes(values[10]);
+        const QByteArrayView id = storedBytes(values[idValue]);
         window.keptLines.push_back({window.keptIds.size(), id.size(), balance});
         window.keptIds.append(id);
         return false;
     };
     WalkDecision lineDecision(decideLine);
-    RawStatement lines(connection, kWalkLines);
+    RawStatement lines(connection, searching ? kWalkLines : kWalkLinesUnsearched);
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
     if (splitsBeside) {

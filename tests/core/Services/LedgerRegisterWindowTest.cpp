@@ -54,6 +54,21 @@ protected:
         craftUnchecked("UPDATE transactions SET transfer_account_id = 'gone' WHERE id = ?1", {ids[10]});
         craftUnchecked("UPDATE transactions SET category_id = 'gone' WHERE id = ?1", {ids[5]});
         save(transfer(m_savings, m_checking, cents(2500)));
+        // Money coming in from no account and from one that is gone.
+        for (const SqlValue& from : {SqlValue(), SqlValue(QStringLiteral("gone"))}) {
+            const Transaction sent = save(transfer(m_savings, m_checking, cents(-700)));
+            craftUnchecked("UPDATE transactions SET transfer_account_id = ?3 WHERE account_id = ?1"
+                           " AND transfer_transaction_id = ?2",
+                           {m_checking.id, sent.id, from});
+        }
+        // The oldest and the newest line are split three ways, a split line of each saying so.
+        for (const LocalDate& day : {LocalDate(2024, 2, 20), LocalDate(2024, 3, 20)}) {
+            TransactionDraft d = draft(m_checking, cents(-900), QStringLiteral("Far Stall"));
+            d.date = day;
+            d.splits = {splitLine(cents(-300), food.id),
+                        splitLine(cents(-300), std::nullopt, QStringLiteral("both ends")), splitLine(cents(-300))};
+            save(d);
+        }
         save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
         // The Kelvin sign lower-cases to an ASCII "k": in the first eight bytes and after them.
         save(draft(m_checking, cents(-990), QStringLiteral("\u212Aiosk Corner")));
@@ -155,6 +170,11 @@ std::vector<RegisterFilter> registerFilters() {
         RegisterFilter(QStringLiteral("\u2190 savings"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("external account"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("\u2192 deleted"), {}, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral("\u2190 deleted"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2190 external"), {}, {}, {}, {}, false),
+        // Kept through their split lines: the register's first and last lines.
+        RegisterFilter(QStringLiteral("both ends"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("split (3"), {}, {}, {}, {}, false),
         RegisterFilter(QStringLiteral("-10"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("$4"), {}, TransactionKind::deposit, {}, {}, false),
         RegisterFilter(QStringLiteral("Stop"), TransactionStatus::cleared, {}, {}, {}, true),
@@ -261,6 +281,55 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
     const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, search, 4);
     EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
     EXPECT_EQ(readInPages(window, 4), whole);
+}
+
+// The search, and a filter without one, read the status, amount, kind and date of every line, also
+// of the lines they leave out, and fail on one they cannot read whether or not they would keep that
+// line. An amount is stored as a whole number: text or a fraction there is as unreadable as an
+// unknown status.
+TEST_F(LedgerRegisterWindowTest, AnUnreadableLineFailsTheSearchWhetherOrNotItWouldBeKept) {
+    const std::vector<RegisterFilter> filters = {
+        RegisterFilter(QStringLiteral("grocer"), {}, {}, {}, {}, true),
+        RegisterFilter({}, {}, TransactionKind::deposit, {}, {}, false),
+    };
+    const auto failure = [&](const RegisterFilter& filter) -> std::string {
+        try {
+            (void)m_ledger.fetchRegisterWindow(m_checking.id, filter, 10);
+        } catch (const DatabaseError& error) {
+            return error.description().toStdString();
+        }
+        return "no failure";
+    };
+    std::vector<QString> kept, leftOut;
+    for (const RegisterEntry& entry : m_ledger.fetchRegister(m_checking.id, {})) {
+        const Transaction& line = entry.transaction;
+        if (line.kind != TransactionKind::transfer && !line.isSplit)
+            (line.payeeName == QStringLiteral("Corner Grocery") ? kept : leftOut).push_back(line.id);
+    }
+    const std::vector<const char*> crafted = {
+        "UPDATE transactions SET status = 'lost' WHERE id = ?1",
+        "UPDATE transactions SET kind = 'lost' WHERE id = ?1",
+        "UPDATE transactions SET date = 'someday' WHERE id = ?1",
+        "UPDATE transactions SET date = 20240301 WHERE id = ?1",
+        "UPDATE transactions SET amount = 'twelve' WHERE id = ?1",
+        "UPDATE transactions SET amount = '' WHERE id = ?1",
+        "UPDATE transactions SET amount = 12.5 WHERE id = ?1",
+        "UPDATE transactions SET amount = x'00' WHERE id = ?1",
+    };
+    ASSERT_GE(kept.size(), crafted.size());
+    ASSERT_GE(leftOut.size(), crafted.size());
+    for (std::size_t i = 0; i < crafted.size(); ++i) {
+        for (const QString& id : {kept[i], leftOut[i]}) {
+            SCOPED_TRACE(std::string(crafted[i]) + (id == kept[i] ? " on a line the search keeps" : " on another"));
+            craftUnchecked(crafted[i], {id});
+            for (const RegisterFilter& filter : filters)
+                EXPECT_EQ(failure(filter), "A stored transaction could not be read.")
+                    << ::testing::PrintToString(filter);
+            craft("DELETE FROM transactions WHERE id = ?1", {id});
+        }
+    }
+    for (const RegisterFilter& filter : filters)
+        EXPECT_EQ(failure(filter), "no failure");
 }
 
 // A file vault reads on a pool of connections: each of them searches alike, also side by side.
