@@ -3,7 +3,7 @@
 //
 // The first screenful should take under 30 ms and at most twice the bare read of the same rows with
 // their row count (and, without a search, the account total the balances start from), with no
-// filter and with a search; the expense snapshot under 5 ms. A screenful midway is held to the bare
+// filter, with a search and with a kind filter; the expense snapshot under 5 ms. A screenful midway is held to the bare
 // read of its rows alone.
 
 #include "Models/RegisterWindow.h"
@@ -36,6 +36,10 @@ constexpr const char* kBareSearchPage =
     "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
     " AND (payee_name LIKE ?3 OR memo LIKE ?3 OR number LIKE ?3)"
     " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+// The same screenful of one kind of line, and how many lines of that kind there are.
+constexpr const char* kBareKindPage = "SELECT " LEDRA_BENCH_COLUMNS " FROM transactions WHERE account_id = ?1"
+                                      " AND kind = ?3 ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+constexpr const char* kBareKindCount = "SELECT count(*) FROM transactions WHERE account_id = ?1 AND kind = ?2";
 // What the screen needs besides the rows: how many rows there are, and (without a search) the
 // account's total that the running balances start from; with a search, the count of the matches.
 constexpr const char* kBareCountAndTotal =
@@ -47,12 +51,15 @@ constexpr const char* kBareSplits = "SELECT * FROM transaction_splits WHERE tran
 #undef LEDRA_BENCH_COLUMNS
 
 // Reads the rows into the program's values and converts nothing further, with the count (and the
-// total) a screenful needs when `withCount`.
+// total) a screenful needs when `withCount`. With `kind`, the rows and the count are those of that
+// kind of line.
 std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const QString& search, bool withCount,
-                          int offset = 0) {
+                          int offset = 0, const QString& kind = {}) {
     std::int64_t rows = 0;
     generated.vault().dbWriter().read([&](Connection& c) {
-        if (withCount && search.isEmpty())
+        if (!kind.isEmpty())
+            benchmark::DoNotOptimize(c.fetchInt(kBareKindCount, {generated.largestAccountId(), kind}));
+        else if (withCount && search.isEmpty())
             benchmark::DoNotOptimize(c.fetchOne(kBareCountAndTotal, {generated.largestAccountId()}));
         else if (withCount)
             benchmark::DoNotOptimize(c.fetchInt(kBareSearchCount, {generated.largestAccountId(),
@@ -60,7 +67,9 @@ std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const
         Statement statement = c.prepare(sql);
         statement.bind(1, generated.largestAccountId());
         statement.bind(2, std::int64_t{kScreenful});
-        if (!search.isEmpty())
+        if (!kind.isEmpty())
+            statement.bind(3, kind);
+        else if (!search.isEmpty())
             statement.bind(3, QStringLiteral("%") + search + QStringLiteral("%"));
         else
             statement.bind(4, std::int64_t{offset});
@@ -120,6 +129,27 @@ void BM_RegisterFirstScreenfulSearchMatching(benchmark::State& state) {
     firstScreenful(state, QStringLiteral("grocer"));
 }
 BENCHMARK(BM_RegisterFirstScreenfulSearchMatching)->Unit(benchmark::kMillisecond);
+
+// A filter without a search, here the account's withdrawals: every line's kind decides.
+void BM_RegisterFirstScreenfulKindFilter(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    LedgerService& ledger = generated.vault().ledger();
+    const RegisterFilter filter({}, std::nullopt, TransactionKind::withdrawal, std::nullopt, std::nullopt, true);
+    const QString kind = caseName(TransactionKind::withdrawal);
+    FloorReport report(FloorReport::medianMilliseconds(
+        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBareKindPage, QString(), true, 0, kind)); }));
+    int rows = 0;
+    for (auto _ : state) {
+        report.time([&] {
+            const RegisterWindow window = ledger.fetchRegisterWindow(generated.largestAccountId(), filter, kScreenful);
+            rows = window.rowCount;
+            benchmark::DoNotOptimize(window.firstRows.data());
+        });
+    }
+    report.publish(state, 30);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_RegisterFirstScreenfulKindFilter)->Unit(benchmark::kMillisecond);
 
 // Dragging the scroll bar to the middle of the register reads one screenful there.
 void BM_RegisterScreenfulMidway(benchmark::State& state) {

@@ -256,7 +256,8 @@ DbWriter::WriteScope::~WriteScope() {
 
 // ---- read ----
 
-DbWriter::ReadScope::ReadScope(DbWriter& writer, bool trackReads) : m_writer(writer), m_guard(writer) {
+DbWriter::ReadScope::ReadScope(DbWriter& writer, bool trackReads, bool secondReader)
+    : m_writer(writer), m_guard(writer) {
     if (writer.isInMemory()) {
         m_lock = std::unique_lock(writer.m_writeMutex);
         m_connection = &writer.m_writeConnection;
@@ -270,8 +271,13 @@ DbWriter::ReadScope::ReadScope(DbWriter& writer, bool trackReads) : m_writer(wri
     try {
         if (trackReads)
             m_connection->startTrackingTables();
-        beginTransaction(*m_connection, "BEGIN DEFERRED");
+        if (secondReader)
+            m_second = writer.beginOnOneSnapshot(*m_connection, trackReads);
+        if (!m_second)
+            beginTransaction(*m_connection, "BEGIN DEFERRED");
         m_connection->setTransactionRequired(true);
+        if (m_second)
+            m_second->setTransactionRequired(true);
     } catch (const DatabaseError&) {
         // The destructor does not run for a constructor that throws.
         m_connection->stopTrackingTables();
@@ -285,31 +291,111 @@ DbWriter::ReadScope::ReadScope(DbWriter& writer, bool trackReads) : m_writer(wri
 
 TableSet DbWriter::ReadScope::commit() {
     m_finished = true;
+    TableSet read;
+    if (m_second) {
+        // Should this fail, the destructor rolls the first back.
+        m_second->setTransactionRequired(false);
+        commitTransaction(*m_second);
+        read = m_second->trackedReads();
+    }
     commitTransaction(*m_connection);
-    return m_connection->trackedReads();
+    read.insertAll(m_connection->trackedReads());
+    return read;
 }
 
 DbWriter::ReadScope::~ReadScope() {
     m_connection->setTransactionRequired(false);
-    if (!m_finished)
+    // A commit that failed has rolled its own connection back, not necessarily the other one.
+    if (!m_finished || m_second)
         rollbackIfOpen(*m_connection);
     m_connection->stopTrackingTables();
     if (m_writer.isInMemory())
         execQuietly(*m_connection, "PRAGMA query_only = OFF");
     else
         m_writer.releaseReader(m_connection);
+    if (m_second) {
+        m_second->setTransactionRequired(false);
+        rollbackIfOpen(*m_second);
+        m_second->stopTrackingTables();
+        m_writer.releaseReader(m_second);
+    }
 }
 
-TableSet DbWriter::readObserving(const std::function<void(Connection&)>& fetch) {
-    ReadScope scope(*this, true);
-    fetch(scope.connection());
+TableSet DbWriter::readObserving(const std::function<void(Connection&, Connection*)>& fetch, bool secondReader) {
+    ReadScope scope(*this, true, secondReader);
+    fetch(scope.connection(), scope.secondReader());
     return scope.commit();
+}
+
+Connection* DbWriter::beginOnOneSnapshot(Connection& first, bool trackReads) {
+    if (isInMemory() || m_readOnly)
+        return nullptr;
+    // Never waits for a reader: two reads that each held one and waited for another would wait for
+    // ever.
+    Connection* second = nullptr;
+    try {
+        second = tryAcquireReader();
+    } catch (const DatabaseError&) {
+        // A reader that cannot be opened now leaves the read to the one it has.
+    }
+    if (!second)
+        return nullptr;
+    // Without SQLite's snapshot interface, two read transactions that begin one after the other see
+    // one commit only if none can come between them. In write-ahead-log mode none can while the
+    // write lock is held: this process's writes wait for the write mutex, another process's for the
+    // lock itself. A write in progress here or there means the plain read, never a wait for it.
+    std::unique_lock writeLock(m_writeMutex, std::try_to_lock);
+    if (!writeLock.owns_lock()) {
+        releaseReader(second);
+        return nullptr;
+    }
+    sqlite3* db = m_writeConnection.handle();
+    rollbackIfOpen(m_writeConnection);
+    sqlite3_busy_timeout(db, 0);
+    const int locked = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, m_configuration.busyTimeoutMilliseconds);
+    if (locked != SQLITE_OK) {
+        rollbackIfOpen(m_writeConnection);
+        releaseReader(second);
+        return nullptr;
+    }
+    try {
+        if (trackReads)
+            second->startTrackingTables();
+        for (Connection* reader : {&first, second}) {
+            beginTransaction(*reader, "BEGIN DEFERRED");
+            // A read transaction takes its snapshot at its first read of the file, not at BEGIN.
+            reader->exec("PRAGMA schema_version");
+        }
+    } catch (const DatabaseError&) {
+        rollbackIfOpen(first);
+        rollbackIfOpen(*second);
+        second->stopTrackingTables();
+        releaseReader(second);
+        rollbackIfOpen(m_writeConnection);
+        throw;
+    }
+    // Nothing was written: letting go of the lock commits nothing.
+    rollbackIfOpen(m_writeConnection);
+    return second;
 }
 
 Connection* DbWriter::acquireReader() {
     std::unique_lock lock(m_readerMutex);
     const std::size_t limit = static_cast<std::size_t>(std::max(1, m_configuration.maximumReaderCount));
     m_readerReleased.wait(lock, [&] { return !m_idleReaders.empty() || m_readers.size() < limit; });
+    return takeReaderLocked();
+}
+
+Connection* DbWriter::tryAcquireReader() {
+    std::unique_lock lock(m_readerMutex);
+    const std::size_t limit = static_cast<std::size_t>(std::max(1, m_configuration.maximumReaderCount));
+    if (m_idleReaders.empty() && m_readers.size() >= limit)
+        return nullptr;
+    return takeReaderLocked();
+}
+
+Connection* DbWriter::takeReaderLocked() {
     if (!m_idleReaders.empty()) {
         Connection* reader = m_idleReaders.back();
         m_idleReaders.pop_back();

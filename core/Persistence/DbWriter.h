@@ -28,9 +28,10 @@ namespace ledra {
 // data only. An in-memory vault has one connection, on which reads and writes take turns.
 //
 // Any thread may call any operation. Each call borrows one connection for its whole duration, on the
-// calling thread, and never nests: starting a read, write or other call of the same writer from inside
-// one on the same thread is a programming error, asserted and reported as a DatabaseError, never a
-// deadlock. Work inside a call uses the Connection it is handed.
+// calling thread (readWithSecondReader may lend a second one, for one other thread), and never
+// nests: starting a read, write or other call of the same writer from inside one on the same thread
+// is a programming error, asserted and reported as a DatabaseError, never a deadlock. Work inside a
+// call uses the Connection it is handed.
 class DbWriter {
 public:
     struct Configuration {
@@ -94,6 +95,24 @@ public:
         }
     }
 
+    // As read(), for work that shares its reading with another thread: runs f(Connection&, Connection*
+    // second), where `second`, when not null, is another reader inside a read transaction on the very
+    // same snapshot of committed data as the first, for one other thread to use while f runs. It is
+    // null, and all the work reads through the first, when the vault is in memory or read-only, when
+    // no other reader is free at once, or when a write (of this process or another) is in progress:
+    // getting one never waits.
+    template <class F> auto readWithSecondReader(F&& f) -> std::invoke_result_t<F&, Connection&, Connection*> {
+        ReadScope scope(*this, false, true);
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, Connection&, Connection*>>) {
+            f(scope.connection(), scope.secondReader());
+            (void)scope.commit();
+        } else {
+            std::invoke_result_t<F&, Connection&, Connection*> result = f(scope.connection(), scope.secondReader());
+            (void)scope.commit();
+            return result;
+        }
+    }
+
     // Exclusive use of the write connection outside any transaction, for work that manages its own
     // transactions and pragmas (the schema migrations). Afterwards any transaction f left open is
     // rolled back (and reported as an error if f returned normally), foreign keys are switched back on,
@@ -124,6 +143,17 @@ public:
                                            std::function<void(const QString&)> onError) {
         return m_hub->start(
             std::make_shared<ValueObservation<T>>(std::move(fetch), context, std::move(onValue), std::move(onError)));
+    }
+
+    // As observe(), for a fetch that reads as readWithSecondReader's work does: each run is handed a
+    // second reader on its snapshot whenever one is to be had at once, and the tables read through
+    // either connection decide the refreshes.
+    template <class T>
+    [[nodiscard]] ObservationToken observeWithSecondReader(std::function<T(Connection&, Connection*)> fetch,
+                                                           QObject* context, std::function<void(const T&)> onValue,
+                                                           std::function<void(const QString&)> onError) {
+        return m_hub->start(std::make_shared<ValueObservation<T>>(std::move(fetch), true, context, std::move(onValue),
+                                                                  std::move(onError)));
     }
 
     // Folds the write-ahead log into the main file and truncates it to zero length, waiting for a write
@@ -172,12 +202,14 @@ private:
 
     class ReadScope {
     public:
-        ReadScope(DbWriter& writer, bool trackReads);
+        // With `secondReader`, a second reader on the same snapshot when one is to be had at once.
+        ReadScope(DbWriter& writer, bool trackReads, bool secondReader = false);
         ReadScope(const ReadScope&) = delete;
         ReadScope& operator=(const ReadScope&) = delete;
         ~ReadScope();
         [[nodiscard]] Connection& connection() { return *m_connection; }
-        // The tables read, when tracking.
+        [[nodiscard]] Connection* secondReader() { return m_second; }
+        // The tables read through either connection, when tracking.
         [[nodiscard]] TableSet commit();
 
     private:
@@ -185,6 +217,7 @@ private:
         CallGuard m_guard;
         std::unique_lock<std::mutex> m_lock; // the in-memory vault's single connection
         Connection* m_connection = nullptr;
+        Connection* m_second = nullptr;
         bool m_finished = false;
     };
 
@@ -213,9 +246,17 @@ private:
     // The fast path of backup(), under the write mutex: false when the log could not be emptied or
     // the file could not be read through SQLite, and the online backup is to be used.
     [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath);
-    // A read that also reports the tables it read, for the observation hub.
-    [[nodiscard]] TableSet readObserving(const std::function<void(Connection&)>& fetch);
+    // A read that also reports the tables it read, for the observation hub; the fetch is handed a
+    // second reader as readWithSecondReader's work is when `secondReader` is set, and null otherwise.
+    [[nodiscard]] TableSet readObserving(const std::function<void(Connection&, Connection*)>& fetch, bool secondReader);
     [[nodiscard]] Connection* acquireReader();
+    // As acquireReader(), but null at once instead of waiting when every reader is in use.
+    [[nodiscard]] Connection* tryAcquireReader();
+    // An idle reader, or a new one; under m_readerMutex, with one of them to be had.
+    [[nodiscard]] Connection* takeReaderLocked();
+    // Begins read transactions on `first` (idle) and on a second reader, both on one snapshot, and
+    // returns the second; null, with `first` left as it was, when that cannot be had at once.
+    [[nodiscard]] Connection* beginOnOneSnapshot(Connection& first, bool trackReads);
     void releaseReader(Connection* reader);
     // Called by SQLite inside COMMIT: it only marks the commit (no SQL may run there).
     static int onCommit(void* self);

@@ -70,7 +70,9 @@ void ObservationHub::refresh(const std::shared_ptr<ValueObservationBase>& observ
         TableSet region;
         std::optional<QString> error;
         try {
-            region = m_writer.readObserving([&](Connection& connection) { observation->fetch(connection); });
+            region = m_writer.readObserving(
+                [&](Connection& connection, Connection* second) { observation->fetch(connection, second); },
+                observation->usesSecondReader());
         } catch (const LedraError& e) {
             error = e.message();
         } catch (const DatabaseError& e) {

@@ -44,8 +44,11 @@ public:
     [[nodiscard]] bool finishFetch(const TableSet& region);
     void abandonFetch();
 
-    // Runs inside a read transaction on the hub's thread.
-    virtual void fetch(Connection& connection) = 0;
+    // Whether the fetch takes a second reader on its snapshot (DbWriter::readWithSecondReader).
+    [[nodiscard]] virtual bool usesSecondReader() const = 0;
+    // Runs inside a read transaction on the hub's thread; `secondReader` is null unless the fetch
+    // uses one and one was to be had.
+    virtual void fetch(Connection& connection, Connection* secondReader) = 0;
     // After the read committed: queues the value just fetched unless it equals the last one.
     virtual void postValue() = 0;
     // Queues the error sentence; the next value is then delivered even if it equals the last one.
@@ -81,8 +84,18 @@ public:
     ValueObservation(std::function<T(Connection&)> fetch, QObject* context, std::function<void(const T&)> onValue,
                      std::function<void(const QString&)> onError)
         : ValueObservationBase(context, std::move(onError)), m_fetch(std::move(fetch)), m_onValue(std::move(onValue)) {}
+    // A fetch that is handed a second reader on its snapshot when `usesSecondReader`.
+    ValueObservation(std::function<T(Connection&, Connection*)> fetch, bool usesSecondReader, QObject* context,
+                     std::function<void(const T&)> onValue, std::function<void(const QString&)> onError)
+        : ValueObservationBase(context, std::move(onError)), m_fetchWithSecondReader(std::move(fetch)),
+          m_usesSecondReader(usesSecondReader), m_onValue(std::move(onValue)) {}
 
-    void fetch(Connection& connection) override { m_fetched = std::make_shared<const T>(m_fetch(connection)); }
+    [[nodiscard]] bool usesSecondReader() const override { return m_usesSecondReader; }
+
+    void fetch(Connection& connection, Connection* secondReader) override {
+        m_fetched = std::make_shared<const T>(m_fetch ? m_fetch(connection)
+                                                      : m_fetchWithSecondReader(connection, secondReader));
+    }
 
     void postValue() override {
         std::shared_ptr<const T> value = std::exchange(m_fetched, nullptr);
@@ -101,7 +114,10 @@ protected:
     }
 
 private:
+    // One of the two.
     std::function<T(Connection&)> m_fetch;
+    std::function<T(Connection&, Connection*)> m_fetchWithSecondReader;
+    bool m_usesSecondReader = false;
     std::function<void(const T&)> m_onValue;
     // Touched only by the hub's refresh thread, one fetch at a time.
     std::shared_ptr<const T> m_fetched;

@@ -8,15 +8,20 @@
 #include "Services/LedgerRows.h"
 
 #include <QByteArray>
+#include <QRunnable>
 #include <QSet>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -343,6 +348,59 @@ bool sameBytes(QByteArrayView a, QByteArrayView b) {
     return wordAt(x + size - 8) == wordAt(y + size - 8);
 }
 
+// Work handed to a pool thread while the caller does its own, on data of the caller's: join() waits
+// for it, and rethrows what it threw as it was thrown. Work no pool thread has taken up by then is
+// taken back and done by the caller, so a busy pool never holds the caller up. Joined on every path:
+// the destructor joins too, leaving any failure of the work unreported.
+class WorkBeside final : public QRunnable {
+public:
+    explicit WorkBeside(std::function<void()> work) : m_work(std::move(work)) {
+        setAutoDelete(false);
+        QThreadPool::globalInstance()->start(this);
+    }
+    WorkBeside(const WorkBeside&) = delete;
+    WorkBeside& operator=(const WorkBeside&) = delete;
+    ~WorkBeside() override { finish(); }
+
+    void join() {
+        finish();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+    void run() override {
+        try {
+            m_work();
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+        // Notified under the lock: the waiter may destroy this as soon as it has the lock back.
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_finished.notify_one();
+    }
+
+private:
+    void finish() noexcept {
+        if (m_joined)
+            return;
+        m_joined = true;
+        if (QThreadPool::globalInstance()->tryTake(this)) {
+            run();
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [&] { return m_done; });
+    }
+
+    std::function<void()> m_work;
+    std::exception_ptr m_failure;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    bool m_joined = false;
+};
+
 // A statement of the search walk, run through SQLite's own interface.
 class RawStatement {
 public:
@@ -547,6 +605,11 @@ constexpr const char* kWalkLines =
     "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
     " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
     " payee_name, memo, number, id) ORDER BY date, created_at, id";
+// The same walk without a search, which decides from the status, kind and date alone: SQLite takes
+// out of the index only the columns passed, and each costs about as much as our decision.
+constexpr const char* kWalkLinesUnsearched =
+    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
+    " AND ledra_register_walk(?2, status, amount, kind, date, id) ORDER BY date, created_at, id";
 // Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
 // match taken down by a second call (?3), made only after the first has kept the split line (a CASE
 // fixes that order, where SQLite may evaluate the terms of an AND in any): whose line they belong
@@ -557,11 +620,62 @@ constexpr const char* kWalkSplits =
     " WHERE CASE WHEN ledra_register_walk(?1, memo, category_id, CASE WHEN ?2 THEN transaction_id END)"
     " THEN ledra_register_walk(?3, transaction_id) END";
 
+// A search walks the split lines on another thread beside the lines when it has a second reader on
+// the snapshot.
+bool walksSplitsBeside(const RegisterFilter& filter) { return !filter.searchText.trimmed().isEmpty(); }
+
+// A split line that only its split lines could keep, their texts or their count in its label, taken
+// down while they are being walked: it goes before the kept line at `place` (or last) if they keep
+// it. Its id is in the waiting ids.
+struct WaitingLine {
+    std::size_t place = 0;
+    RegisterKeptLine line;
+    // Whether its label is "Split (N items)" (not a transfer's).
+    bool showsSplitLabel = false;
+};
+
+// Puts the waiting lines that `keeps(line, id)` keeps among the window's kept lines, in register
+// order.
+template <class Keeps>
+void placeWaitingLines(RegisterWindow& window, const std::vector<WaitingLine>& waiting, const QByteArray& waitingIds,
+                       const Keeps& keeps) {
+    const auto idOf = [](const QByteArray& ids, const RegisterKeptLine& line) {
+        return QByteArrayView(ids.constData() + line.idOffset, line.idSize);
+    };
+    const auto kept = [&](const WaitingLine& candidate) { return keeps(candidate, idOf(waitingIds, candidate.line)); };
+    auto next = std::find_if(waiting.begin(), waiting.end(), kept);
+    if (next == waiting.end())
+        return;
+    // Rebuilt in order, so that the window is the same, ids and all, as one decided line by line.
+    std::vector<RegisterKeptLine> lines;
+    QByteArray ids;
+    lines.reserve(window.keptLines.size() + static_cast<std::size_t>(waiting.end() - next));
+    ids.reserve(window.keptIds.size() + waitingIds.size());
+    const auto add = [&](const QByteArray& from, const RegisterKeptLine& line) {
+        lines.push_back({ids.size(), line.idSize, line.runningBalance});
+        ids.append(idOf(from, line));
+    };
+    std::size_t copied = 0;
+    for (; next != waiting.end(); ++next) {
+        if (!kept(*next))
+            continue;
+        for (; copied < next->place; ++copied)
+            add(window.keptIds, window.keptLines[copied]);
+        add(waitingIds, next->line);
+    }
+    for (; copied < window.keptLines.size(); ++copied)
+        add(window.keptIds, window.keptLines[copied]);
+    window.keptLines.swap(lines);
+    window.keptIds.swap(ids);
+}
+
 // The lines the filter keeps into the window, in register order with the balance after each,
 // without building the lines: the same choice as buildRegisterEntries makes, label and split lines
-// included.
-void readKeptLines(Connection& connection, const Account& account, const QHash<QString, QString>& accountNames,
-                   const QHash<QString, QString>& categoryLabels, RegisterMatcher& matcher, RegisterWindow& window) {
+// included. With `splitsReader`, a second reader on the same snapshot, a search walks the split lines
+// through it on another thread while the lines are walked.
+void readKeptLines(Connection& connection, Connection* splitsReader, const Account& account,
+                   const QHash<QString, QString>& accountNames, const QHash<QString, QString>& categoryLabels,
+                   RegisterMatcher& matcher, RegisterWindow& window) {
     const StoredTextSearch search(matcher);
     const bool searching = !matcher.needle().isEmpty();
     // A key for a set lookup that copies nothing; valid while SQLite stays on its row.
@@ -584,6 +698,8 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     bool splitLabelsCanMatch = false;
     IdSet linesWithMatchingSplits;
     QHash<QByteArray, int> splitCounts;
+    // The split lines' walk when it runs beside the lines'; joined before anything it uses goes.
+    std::optional<WorkBeside> splitsBeside;
     if (searching) {
         for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it) {
             knownCategories.insert(it.key().toUtf8());
@@ -628,17 +744,25 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
             }
             return search.found(storedBytesIfAny(values[0])) || matchingCategory(storedBytes(values[1]));
         };
-        WalkDecision splitDecision(decideSplit);
         auto keepSplit = [&](sqlite3_value** values) {
             linesWithMatchingSplits.insert(storedBytes(values[0]));
             return false;
         };
-        WalkDecision keptSplit(keepSplit);
-        RawStatement splits(connection, kWalkSplits);
-        splits.bind(1, splitDecision);
-        splits.bind(2, std::int64_t{splitLabelsCanMatch ? 1 : 0});
-        splits.bind(3, keptSplit);
-        splits.run(splitDecision, keptSplit);
+        auto walkSplits = [&, decideSplit, keepSplit](Connection& reader) mutable {
+            WalkDecision splitDecision(decideSplit);
+            WalkDecision keptSplit(keepSplit);
+            RawStatement splits(reader, kWalkSplits);
+            splits.bind(1, splitDecision);
+            splits.bind(2, std::int64_t{splitLabelsCanMatch ? 1 : 0});
+            splits.bind(3, keptSplit);
+            splits.run(splitDecision, keptSplit);
+        };
+        // The walk beside writes only the split lines' sets and counts, which the lines walk reads
+        // once it has joined; what both read (the search, the matching categories) stays as it is.
+        if (splitsReader)
+            splitsBeside.emplace([walkSplits, splitsReader]() mutable { walkSplits(*splitsReader); });
+        else
+            walkSplits(connection);
     }
     const auto splitLabelMatchesCount = [&](int count) {
         if (count >= 0 && count < static_cast<int>(splitLabelMatches.size()))
@@ -689,8 +813,10 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
                 return (outgoing ? matchingOutgoing : matchingIncoming).contains(account);
             return outgoing ? deletedOutgoing : deletedIncoming;
         }
+        // The counts are known once the split lines are walked: until then such a line waits.
         if (isSplit)
-            return splitLabelsCanMatch && splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
+            return splitLabelsCanMatch && !splitsBeside &&
+                   splitLabelMatchesCount(splitCounts.value(key(storedBytes(lineId))));
         // Asked for its bytes first: only a value without any can be a missing one.
         const QByteArrayView category = storedBytes(categoryId);
         if (category.isEmpty() && isNull(categoryId))
@@ -699,15 +825,27 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
     };
 
     MoneyAmount balance = account.openingBalance;
+    // Whether the line's split lines keep it; while they are still being walked, the line waits.
+    std::vector<WaitingLine> waitingLines;
+    QByteArray waitingIds;
+    const auto splitLinesKeep = [&](QByteArrayView id, TransactionKind kind) {
+        if (!splitsBeside)
+            return linesWithMatchingSplits.contains(id);
+        waitingLines.push_back(
+            {window.keptLines.size(), {waitingIds.size(), id.size(), balance}, kind != TransactionKind::transfer});
+        waitingIds.append(id);
+        return false;
+    };
     // Values: status, amount, kind, date, is_split, category id, transfer account id, payee name,
-    // memo, number and id.
+    // memo, number and id; without a search, status, amount, kind, date and id.
+    const int idValue = searching ? 10 : 4;
     const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
-        // A missing amount reads as zero, so only a zero needs a second look.
-        const std::int64_t rawAmount = sqlite3_value_int64(values[1]);
-        if (!status || (rawAmount == 0 && isNull(values[1])))
+        // An amount is stored as a whole number (fixed point); SQLite would read text or a fraction
+        // stored there as some number all the same.
+        if (!status || sqlite3_value_type(values[1]) != SQLITE_INTEGER)
             unreadable();
-        const MoneyAmount amount = MoneyAmount::fromRaw(rawAmount);
+        const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
@@ -725,21 +863,36 @@ void readKeptLines(Connection& connection, const Account& account, const QHash<Q
         return labelMatches(*kind, amount, isSplit, values[5], values[6], values[10]) ||
                search.found(storedBytes(values[7])) || search.found(storedBytesIfAny(values[8])) ||
                search.found(storedBytesIfAny(values[9])) || matcher.matchesAmount(amount) ||
-               (isSplit && linesWithMatchingSplits.contains(storedBytes(values[10])));
+               (isSplit && splitLinesKeep(storedBytes(values[10]), *kind));
     };
     auto decideLine = [&](sqlite3_value** values) {
         if (!keepsLine(values))
             return false;
-        const QByteArrayView id = storedBytes(values[10]);
+        const QByteArrayView id = storedBytes(values[idValue]);
         window.keptLines.push_back({window.keptIds.size(), id.size(), balance});
         window.keptIds.append(id);
         return false;
     };
     WalkDecision lineDecision(decideLine);
-    RawStatement lines(connection, kWalkLines);
+    RawStatement lines(connection, searching ? kWalkLines : kWalkLinesUnsearched);
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
-    lines.run(lineDecision);
+    if (splitsBeside) {
+        try {
+            lines.run(lineDecision);
+        } catch (...) {
+            // The split lines' failure first, as the walk that comes first otherwise.
+            splitsBeside->join();
+            throw;
+        }
+        splitsBeside->join();
+        placeWaitingLines(window, waitingLines, waitingIds, [&](const WaitingLine& waiting, QByteArrayView id) {
+            return linesWithMatchingSplits.contains(id) || (waiting.showsSplitLabel && splitLabelsCanMatch &&
+                                                            splitLabelMatchesCount(splitCounts.value(key(id))));
+        });
+    } else {
+        lines.run(lineDecision);
+    }
     // The balances are right only if the lines reached the decision in register order.
     if (lines.sorted())
         throw DatabaseError(SQLITE_INTERNAL, QStringLiteral("The register search read lines out of order."));
@@ -868,6 +1021,10 @@ std::vector<RegisterEntry> LedgerService::buildRegisterEntries(const QString& ac
 
 RegisterWindow LedgerService::fetchRegisterWindow(const QString& accountId, const RegisterFilter& filter,
                                                   int firstRowCount) {
+    if (walksSplitsBeside(filter))
+        return m_writer.readWithSecondReader([&](Connection& connection, Connection* splitsReader) {
+            return buildRegisterWindow(accountId, filter, firstRowCount, connection, splitsReader);
+        });
     return m_writer.read(
         [&](Connection& connection) { return buildRegisterWindow(accountId, filter, firstRowCount, connection); });
 }
@@ -876,6 +1033,12 @@ ObservationToken LedgerService::observeRegisterWindow(const QString& accountId, 
                                                       int firstRowCount, QObject* context,
                                                       std::function<void(const RegisterWindow&)> onValue,
                                                       std::function<void(const QString&)> onError) {
+    if (walksSplitsBeside(filter))
+        return m_writer.observeWithSecondReader<RegisterWindow>(
+            [accountId, filter, firstRowCount](Connection& connection, Connection* splitsReader) {
+                return buildRegisterWindow(accountId, filter, firstRowCount, connection, splitsReader);
+            },
+            context, std::move(onValue), std::move(onError));
     return m_writer.observe<RegisterWindow>(
         [accountId, filter, firstRowCount](Connection& connection) {
             return buildRegisterWindow(accountId, filter, firstRowCount, connection);
@@ -884,7 +1047,7 @@ ObservationToken LedgerService::observeRegisterWindow(const QString& accountId, 
 }
 
 RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, const RegisterFilter& filter,
-                                                  int firstRowCount, Connection& connection) {
+                                                  int firstRowCount, Connection& connection, Connection* splitsReader) {
     RegisterContext context(connection, accountId);
     RegisterWindow window;
     window.filter = filter;
@@ -897,7 +1060,8 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
         context.readLabels(connection);
         RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
         window.listsKeptLines = true;
-        readKeptLines(connection, context.account(), context.accountNames(), context.categoryLabels(), matcher, window);
+        readKeptLines(connection, splitsReader, context.account(), context.accountNames(), context.categoryLabels(),
+                      matcher, window);
         if (filter.sortDescending)
             std::reverse(window.keptLines.begin(), window.keptLines.end());
         window.rowCount = static_cast<int>(window.keptLines.size());

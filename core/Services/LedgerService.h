@@ -70,8 +70,11 @@ public:
                                                          int firstRowCount, QObject* context,
                                                          std::function<void(const RegisterWindow&)> onValue,
                                                          std::function<void(const QString&)> onError);
+    // The window built inside a read the caller holds. A search walks the split lines on another
+    // thread beside the lines when `splitsReader`, a second reader on the same snapshot, is given.
     [[nodiscard]] static RegisterWindow buildRegisterWindow(const QString& accountId, const RegisterFilter& filter,
-                                                            int firstRowCount, Connection& connection);
+                                                            int firstRowCount, Connection& connection,
+                                                            Connection* splitsReader = nullptr);
     // Rows [offset, offset + count) of the window's query as the vault holds them now, each as
     // fetchRegister would give it; fewer past the end. Lines deleted since the window was made are
     // left out (a new window is then on its way).

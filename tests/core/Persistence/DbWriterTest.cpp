@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <future>
 #include <stdexcept>
@@ -360,6 +362,112 @@ TEST_F(FileVaultTest, CheckpointBlockedByAReaderFails) {
     holder.exec("COMMIT");
     m_writer->checkpointTruncate();
     EXPECT_EQ(logSize(), 0);
+}
+
+// A read may be handed a second reader on its snapshot, but only when one is to be had without
+// waiting for a reader, for a write of this process or for another process's write lock.
+TEST_F(FileVaultTest, ASecondReaderIsHandedOverOnlyWhenItCanBeHadAtOnce) {
+    insertItems(*m_writer, 1);
+    DbWriter::Configuration patient;
+    patient.busyTimeoutMilliseconds = 20000;
+    DbWriter::Configuration oneReader = patient;
+    oneReader.maximumReaderCount = 1;
+    const auto pairedRead = [](DbWriter& writer) {
+        return writer.readWithSecondReader([](Connection& first, Connection* second) {
+            EXPECT_EQ(countItems(first), 1);
+            if (second) {
+                EXPECT_EQ(countItems(*second), 1);
+            }
+            return second != nullptr;
+        });
+    };
+
+    EXPECT_TRUE(pairedRead(*m_writer));
+    EXPECT_FALSE(pairedRead(*open(oneReader)));
+    auto inMemory = DbWriter::makeInMemory();
+    inMemory->write([](Connection& c) {
+        c.exec(kSchema);
+        c.execute(kInsertItem, {QStringLiteral("item"), std::int64_t{1}});
+    });
+    EXPECT_FALSE(pairedRead(*inMemory));
+
+    // A write of this process in progress.
+    m_writer = open(patient);
+    std::promise<void> writing;
+    std::promise<void> mayFinish;
+    std::thread writerThread([&] {
+        m_writer->write([&](Connection&) {
+            writing.set_value();
+            mayFinish.get_future().wait();
+        });
+    });
+    writing.get_future().wait();
+    EXPECT_FALSE(pairedRead(*m_writer));
+    mayFinish.set_value();
+    writerThread.join();
+
+    // Another process's write: given up at once, not after the busy timeout, which the write
+    // connection keeps for its own writes.
+    Connection other = Connection::open(vaultPath(), Connection::Mode::ReadWrite);
+    other.exec("BEGIN IMMEDIATE");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(pairedRead(*m_writer));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    std::thread otherCommits([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.exec("COMMIT");
+    });
+    EXPECT_NO_THROW(insertItems(*m_writer, 1));
+    otherCommits.join();
+    m_writer->write([](Connection& c) { c.exec("DELETE FROM items WHERE sequence = 2"); });
+    EXPECT_TRUE(pairedRead(*m_writer));
+}
+
+// The two readers see one and the same commit, however often this process and others commit.
+TEST_F(FileVaultTest, ASecondReaderSeesTheSameCommitAsTheFirst) {
+    std::atomic<bool> stop{false};
+    std::thread here([&] {
+        for (int i = 0; !stop; ++i) {
+            m_writer->write([&](Connection& c) { c.execute(kInsertItem, {QStringLiteral("here"), std::int64_t{i}}); });
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::thread elsewhere([&] {
+        Connection other = Connection::open(vaultPath(), Connection::Mode::ReadWrite);
+        other.exec("PRAGMA synchronous = OFF");
+        sqlite3_busy_timeout(other.handle(), 5000);
+        for (int i = 0; !stop; ++i) {
+            other.exec("BEGIN IMMEDIATE");
+            other.execute("INSERT INTO items (label) VALUES ('elsewhere')");
+            other.exec("COMMIT");
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    // Once both write, until enough reads had a second reader or time is up.
+    const auto writing = [&](const char* label) {
+        return m_writer->read([&](Connection& c) {
+            return c.fetchInt("SELECT count(*) FROM items WHERE label = ?1", {QString::fromLatin1(label)}).value();
+        });
+    };
+    while (!writing("here") || !writing("elsewhere"))
+        std::this_thread::yield();
+    int paired = 0;
+    int differing = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (paired < 5000 && std::chrono::steady_clock::now() < deadline) {
+        m_writer->readWithSecondReader([&](Connection& first, Connection* second) {
+            if (!second)
+                return;
+            ++paired;
+            if (countItems(*second) != countItems(first))
+                ++differing;
+        });
+    }
+    stop = true;
+    here.join();
+    elsewhere.join();
+    EXPECT_GT(paired, 0);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(InMemoryVault, CheckpointDoesNothing) {

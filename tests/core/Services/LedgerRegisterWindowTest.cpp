@@ -3,10 +3,18 @@
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraVault.h"
 
+#include <QObject>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -46,6 +54,21 @@ protected:
         craftUnchecked("UPDATE transactions SET transfer_account_id = 'gone' WHERE id = ?1", {ids[10]});
         craftUnchecked("UPDATE transactions SET category_id = 'gone' WHERE id = ?1", {ids[5]});
         save(transfer(m_savings, m_checking, cents(2500)));
+        // Money coming in from no account and from one that is gone.
+        for (const SqlValue& from : {SqlValue(), SqlValue(QStringLiteral("gone"))}) {
+            const Transaction sent = save(transfer(m_savings, m_checking, cents(-700)));
+            craftUnchecked("UPDATE transactions SET transfer_account_id = ?3 WHERE account_id = ?1"
+                           " AND transfer_transaction_id = ?2",
+                           {m_checking.id, sent.id, from});
+        }
+        // The oldest and the newest line are split three ways, a split line of each saying so.
+        for (const LocalDate& day : {LocalDate(2024, 2, 20), LocalDate(2024, 3, 20)}) {
+            TransactionDraft d = draft(m_checking, cents(-900), QStringLiteral("Far Stall"));
+            d.date = day;
+            d.splits = {splitLine(cents(-300), food.id),
+                        splitLine(cents(-300), std::nullopt, QStringLiteral("both ends")), splitLine(cents(-300))};
+            save(d);
+        }
         save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
         // The Kelvin sign lower-cases to an ASCII "k": in the first eight bytes and after them.
         save(draft(m_checking, cents(-990), QStringLiteral("\u212Aiosk Corner")));
@@ -66,12 +89,67 @@ protected:
         return rows;
     }
 
+    // A line of $7 whose first split line holds `memo` and `categoryId`; nothing else in it is
+    // found by a search for "grocer".
+    static TransactionDraft splitOnly(const Account& account, LocalDate date, const QString& memo,
+                                      const std::optional<QString>& categoryId = {}) {
+        TransactionDraft d = draft(account, cents(-700), QStringLiteral("Fuel Stop"));
+        d.date = date;
+        d.splits = {splitLine(cents(-200), categoryId, memo), splitLine(cents(-500))};
+        return d;
+    }
+
+    // Lines only their split lines keep under a search for "grocer": the oldest and the newest, one
+    // right after a line kept for its payee, two in a row, and one kept by its split's category;
+    // the newest has three split lines, the only line whose label a search for "split (3" finds.
+    // A transfer marked split shows its transfer label all the same.
+    void addLinesKeptByTheirSplitLinesAlone() {
+        const Category groceries = m_categories.createCategory(QStringLiteral("Groceries"), std::nullopt,
+                                                               CategoryKind::expense, false, std::nullopt);
+        save(splitOnly(m_checking, LocalDate(2024, 2, 1), QStringLiteral("grocer bag")));
+        TransactionDraft newest = splitOnly(m_checking, LocalDate(2024, 4, 1), QStringLiteral("Grocer bag"));
+        newest.splits.push_back(splitLine(cents(-100)));
+        newest.splits[1].amount = cents(-400);
+        save(newest);
+        save(splitOnly(m_checking, LocalDate(2024, 3, 1), QStringLiteral("a GROCER")));
+        save(splitOnly(m_checking, LocalDate(2024, 3, 4), QStringLiteral("grocers")));
+        save(splitOnly(m_checking, LocalDate(2024, 3, 4), QStringLiteral("grocer")));
+        save(splitOnly(m_checking, LocalDate(2024, 3, 2), QStringLiteral("bag"), groceries.id));
+        craft("UPDATE transactions SET is_split = 1 WHERE id = (SELECT min(id) FROM transactions"
+              " WHERE kind = 'transfer' AND account_id = ?1)",
+              {m_checking.id});
+    }
+
     Account m_checking = makeAccount(QStringLiteral("Checking"), cents(10000));
     Account m_savings = makeAccount(QStringLiteral("Savings"));
 };
 
-TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary) {
-    const std::vector<RegisterFilter> filters = {
+// The fixture's vault copied into a file, which the given number of readers read.
+class VaultFileCopy {
+public:
+    VaultFileCopy(DbWriter& source, int readerCount = 4)
+        : m_writer(copied(source, m_dir.filePath(QStringLiteral("Home.ledramac")), readerCount)) {}
+
+    [[nodiscard]] QString path() const { return *m_writer->path(); }
+    [[nodiscard]] DbWriter& writer() { return *m_writer; }
+    [[nodiscard]] LedgerService& ledger() { return m_ledger; }
+
+private:
+    static std::unique_ptr<DbWriter> copied(DbWriter& source, const QString& path, int readerCount) {
+        source.backup(path);
+        DbWriter::Configuration configuration;
+        configuration.maximumReaderCount = readerCount;
+        return DbWriter::open(path, configuration);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DbWriter> m_writer;
+    LedgerService m_ledger{*m_writer};
+};
+
+// Filters and searches over every kind of line the fixture holds.
+std::vector<RegisterFilter> registerFilters() {
+    return {
         RegisterFilter({}, {}, {}, {}, {}, false),
         RegisterFilter({}, {}, {}, {}, {}, true),
         RegisterFilter({}, TransactionStatus::cleared, {}, {}, {}, true),
@@ -92,6 +170,11 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter(QStringLiteral("\u2190 savings"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("external account"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("\u2192 deleted"), {}, {}, {}, {}, false),
+        RegisterFilter(QStringLiteral("\u2190 deleted"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("\u2190 external"), {}, {}, {}, {}, false),
+        // Kept through their split lines: the register's first and last lines.
+        RegisterFilter(QStringLiteral("both ends"), {}, {}, {}, {}, true),
+        RegisterFilter(QStringLiteral("split (3"), {}, {}, {}, {}, false),
         RegisterFilter(QStringLiteral("-10"), {}, {}, {}, {}, true),
         RegisterFilter(QStringLiteral("$4"), {}, TransactionKind::deposit, {}, {}, false),
         RegisterFilter(QStringLiteral("Stop"), TransactionStatus::cleared, {}, {}, {}, true),
@@ -105,7 +188,10 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
         RegisterFilter(QStringLiteral("r g"), {}, {}, {}, {}, false),
         RegisterFilter(QStringLiteral("OCERY"), {}, {}, {}, {}, true),
     };
-    for (const RegisterFilter& filter : filters) {
+}
+
+TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary) {
+    for (const RegisterFilter& filter : registerFilters()) {
         SCOPED_TRACE(::testing::PrintToString(filter));
         const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
         for (const int pageSize : {1, 4, 7, 100}) {
@@ -247,6 +333,55 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
     EXPECT_EQ(readInPages(window, 4), whole);
 }
 
+// The search, and a filter without one, read the status, amount, kind and date of every line, also
+// of the lines they leave out, and fail on one they cannot read whether or not they would keep that
+// line. An amount is stored as a whole number: text or a fraction there is as unreadable as an
+// unknown status.
+TEST_F(LedgerRegisterWindowTest, AnUnreadableLineFailsTheSearchWhetherOrNotItWouldBeKept) {
+    const std::vector<RegisterFilter> filters = {
+        RegisterFilter(QStringLiteral("grocer"), {}, {}, {}, {}, true),
+        RegisterFilter({}, {}, TransactionKind::deposit, {}, {}, false),
+    };
+    const auto failure = [&](const RegisterFilter& filter) -> std::string {
+        try {
+            (void)m_ledger.fetchRegisterWindow(m_checking.id, filter, 10);
+        } catch (const DatabaseError& error) {
+            return error.description().toStdString();
+        }
+        return "no failure";
+    };
+    std::vector<QString> kept, leftOut;
+    for (const RegisterEntry& entry : m_ledger.fetchRegister(m_checking.id, {})) {
+        const Transaction& line = entry.transaction;
+        if (line.kind != TransactionKind::transfer && !line.isSplit)
+            (line.payeeName == QStringLiteral("Corner Grocery") ? kept : leftOut).push_back(line.id);
+    }
+    const std::vector<const char*> crafted = {
+        "UPDATE transactions SET status = 'lost' WHERE id = ?1",
+        "UPDATE transactions SET kind = 'lost' WHERE id = ?1",
+        "UPDATE transactions SET date = 'someday' WHERE id = ?1",
+        "UPDATE transactions SET date = 20240301 WHERE id = ?1",
+        "UPDATE transactions SET amount = 'twelve' WHERE id = ?1",
+        "UPDATE transactions SET amount = '' WHERE id = ?1",
+        "UPDATE transactions SET amount = 12.5 WHERE id = ?1",
+        "UPDATE transactions SET amount = x'00' WHERE id = ?1",
+    };
+    ASSERT_GE(kept.size(), crafted.size());
+    ASSERT_GE(leftOut.size(), crafted.size());
+    for (std::size_t i = 0; i < crafted.size(); ++i) {
+        for (const QString& id : {kept[i], leftOut[i]}) {
+            SCOPED_TRACE(std::string(crafted[i]) + (id == kept[i] ? " on a line the search keeps" : " on another"));
+            craftUnchecked(crafted[i], {id});
+            for (const RegisterFilter& filter : filters)
+                EXPECT_EQ(failure(filter), "A stored transaction could not be read.")
+                    << ::testing::PrintToString(filter);
+            craft("DELETE FROM transactions WHERE id = ?1", {id});
+        }
+    }
+    for (const RegisterFilter& filter : filters)
+        EXPECT_EQ(failure(filter), "no failure");
+}
+
 // A file vault reads on a pool of connections: each of them searches alike, also side by side.
 TEST_F(LedgerRegisterWindowTest, EveryReaderOfAFileVaultSearchesAlike) {
     QTemporaryDir dir;
@@ -312,6 +447,197 @@ TEST_F(LedgerRegisterWindowTest, AMissingAccountFailsAndAnEmptyOneHasNoRows) {
     const RegisterWindow window = m_ledger.fetchRegisterWindow(empty.id, {}, 10);
     EXPECT_EQ(window.rowCount, 0);
     EXPECT_TRUE(window.firstRows.empty());
+}
+
+// A file vault walks a search's split lines on a second reader beside its lines, or first when
+// that reader, the write lock or a pool thread is not to be had at once: the window is the same on
+// every path, ids and all.
+TEST_F(LedgerRegisterWindowTest, AFileVaultSearchesAlikeWhereverItsSplitLinesAreWalked) {
+    addLinesKeptByTheirSplitLinesAlone();
+    VaultFileCopy copy(*m_writer);
+    VaultFileCopy oneReader(*m_writer, 1);
+    std::vector<RegisterFilter> filters = registerFilters();
+    for (const char* search :
+         {"grocer", "GROCER BAG", "groceries", "bag", "bread", "split", "split (0", "split (3", "(2 items)", "7.00"})
+        for (const bool descending : {true, false})
+            filters.emplace_back(QString::fromLatin1(search), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                 descending);
+    filters.emplace_back(QStringLiteral("grocer"), std::nullopt, std::nullopt, LocalDate(2024, 3, 2), std::nullopt,
+                         true);
+    std::vector<RegisterWindow> windows;
+    for (const RegisterFilter& filter : filters) {
+        SCOPED_TRACE(::testing::PrintToString(filter));
+        const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
+        const RegisterWindow window = copy.ledger().fetchRegisterWindow(m_checking.id, filter, 100);
+        EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
+        EXPECT_EQ(window.firstRows, whole);
+        EXPECT_EQ(oneReader.ledger().fetchRegisterWindow(m_checking.id, filter, 100), window);
+        EXPECT_EQ(m_ledger.fetchRegisterWindow(m_checking.id, filter, 100), window);
+        windows.push_back(window);
+    }
+    const auto searchesAlike = [&] {
+        for (std::size_t i = 0; i < filters.size(); ++i)
+            EXPECT_EQ(copy.ledger().fetchRegisterWindow(m_checking.id, filters[i], 100), windows[i])
+                << ::testing::PrintToString(filters[i]);
+    };
+
+    {
+        SCOPED_TRACE("while this process writes");
+        std::promise<void> writing;
+        std::promise<void> mayFinish;
+        std::thread writer([&] {
+            copy.writer().write([&](Connection&) {
+                writing.set_value();
+                mayFinish.get_future().wait();
+            });
+        });
+        writing.get_future().wait();
+        searchesAlike();
+        mayFinish.set_value();
+        writer.join();
+    }
+    {
+        SCOPED_TRACE("while another process writes");
+        Connection other = Connection::open(copy.path(), Connection::Mode::ReadWrite);
+        other.exec("BEGIN IMMEDIATE");
+        searchesAlike();
+        other.exec("ROLLBACK");
+    }
+    {
+        SCOPED_TRACE("while every pool thread is busy");
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> busy{0};
+        const int threads = pool.maxThreadCount();
+        for (int i = 0; i < threads; ++i)
+            pool.start([&busy, released] {
+                ++busy;
+                released.wait();
+            });
+        while (busy < threads)
+            std::this_thread::yield();
+        searchesAlike();
+        release.set_value();
+        while (pool.activeThreadCount() > 0)
+            std::this_thread::yield();
+    }
+    searchesAlike();
+}
+
+// A failure in either walk of a file vault's search is the one a search that walks the split lines
+// first would raise, as it was raised; the other walk has ended by then, and once the cause is gone
+// the vault searches as before.
+TEST_F(LedgerRegisterWindowTest, AFileVaultSearchFailsAsOneWalkingItsSplitLinesFirst) {
+    VaultFileCopy copy(*m_writer);
+    VaultFileCopy oneReader(*m_writer, 1);
+    const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
+    const auto failure = [&](VaultFileCopy& vault) -> std::string {
+        try {
+            (void)vault.ledger().fetchRegisterWindow(m_checking.id, search, 10);
+        } catch (const DatabaseError& error) {
+            return error.description().toStdString();
+        }
+        return "no failure";
+    };
+    const QString lineId = m_ledger.fetchRegister(m_checking.id, {}).back().id();
+    const auto craftBoth = [&](const char* sql) {
+        for (VaultFileCopy* vault : {&copy, &oneReader})
+            vault->writer().withWriteConnection([&](Connection& c) {
+                c.exec("PRAGMA foreign_keys = OFF");
+                if (std::strstr(sql, "?1"))
+                    c.execute(sql, {lineId});
+                else
+                    c.exec(sql);
+            });
+    };
+    const char* unreadableLine = "UPDATE transactions SET status = 'lost' WHERE id = ?1";
+    const char* readableLine = "UPDATE transactions SET status = 'unreconciled' WHERE id = ?1";
+    const char* noSplitLines = "ALTER TABLE transaction_splits RENAME TO split_lines_away";
+    const char* splitLinesBack = "ALTER TABLE split_lines_away RENAME TO transaction_splits";
+    const std::vector<std::vector<std::pair<const char*, const char*>>> cases = {
+        {{unreadableLine, readableLine}},
+        {{noSplitLines, splitLinesBack}},
+        {{unreadableLine, readableLine}, {noSplitLines, splitLinesBack}},
+    };
+    for (const auto& changes : cases) {
+        SCOPED_TRACE(changes.size() == 2 ? "both" : changes[0].first);
+        for (const auto& change : changes)
+            craftBoth(change.first);
+        const std::string raised = failure(copy);
+        EXPECT_EQ(raised, failure(oneReader));
+        EXPECT_EQ(raised == "A stored transaction could not be read.",
+                  changes[0].first == unreadableLine && changes.size() == 1);
+        EXPECT_NE(raised, "no failure");
+        for (const auto& change : changes)
+            craftBoth(change.second);
+        const std::vector<RegisterEntry> whole = copy.ledger().fetchRegister(m_checking.id, search);
+        EXPECT_EQ(copy.ledger().fetchRegisterWindow(m_checking.id, search, 100).firstRows, whole);
+    }
+}
+
+// The two walks of a search see one commit, however often another process commits: here it moves
+// the only memo a search finds from one line's split line to another's.
+TEST_F(LedgerRegisterWindowTest, AFileVaultSearchSeesOneCommitInBothWalks) {
+    const Account cash = makeAccount(QStringLiteral("Cash"));
+    save(splitOnly(cash, LocalDate(2024, 3, 1), QStringLiteral("grocer bag")));
+    save(splitOnly(cash, LocalDate(2024, 3, 2), QStringLiteral("plain")));
+    VaultFileCopy copy(*m_writer);
+    std::atomic<bool> stop{false};
+    std::atomic<int> moves{0};
+    std::thread elsewhere([&] {
+        Connection other = Connection::open(copy.path(), Connection::Mode::ReadWrite);
+        other.exec("PRAGMA synchronous = OFF");
+        sqlite3_busy_timeout(other.handle(), 5000);
+        while (!stop) {
+            other.exec("UPDATE transaction_splits SET memo = CASE memo WHEN 'plain' THEN 'grocer bag' ELSE 'plain' END"
+                       " WHERE memo IN ('plain', 'grocer bag')");
+            ++moves;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    while (moves == 0)
+        std::this_thread::yield();
+    const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
+    int wrong = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (int i = 0; i < 1500 && std::chrono::steady_clock::now() < deadline; ++i) {
+        const RegisterWindow window = copy.ledger().fetchRegisterWindow(cash.id, search, 10);
+        // The line kept is the one whose split lines, as the first rows read them, hold the memo.
+        const bool one =
+            window.rowCount == 1 && window.firstRows.size() == 1 &&
+            std::any_of(window.firstRows[0].splits.begin(), window.firstRows[0].splits.end(),
+                        [](const TransactionSplit& split) { return split.memo == QStringLiteral("grocer bag"); });
+        wrong += one ? 0 : 1;
+    }
+    stop = true;
+    elsewhere.join();
+    EXPECT_GT(moves.load(), 10);
+    EXPECT_EQ(wrong, 0);
+}
+
+// A live search follows a change to a split line alone: what the second reader reads counts for
+// the refresh as much as what the first reads.
+TEST_F(LedgerRegisterWindowTest, ALiveFileVaultSearchFollowsAChangeToASplitLineAlone) {
+    const Account cash = makeAccount(QStringLiteral("Cash"));
+    const Transaction line = save(splitOnly(cash, LocalDate(2024, 3, 1), QStringLiteral("plain")));
+    VaultFileCopy copy(*m_writer);
+    QObject context;
+    std::vector<RegisterWindow> values;
+    std::vector<QString> errors;
+    const ObservationToken token = copy.ledger().observeRegisterWindow(
+        cash.id, RegisterFilter(QStringLiteral("grocer"), {}, {}, {}, {}, true), 10, &context,
+        [&](const RegisterWindow& window) { values.push_back(window); },
+        [&](const QString& error) { errors.push_back(error); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == 1; }, 10000));
+    EXPECT_EQ(values[0].rowCount, 0);
+    copy.writer().write(
+        [](Connection& c) { c.exec("UPDATE transaction_splits SET memo = 'grocer bag' WHERE memo = 'plain'"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values.size() == 2; }, 10000));
+    EXPECT_EQ(values[1].rowCount, 1);
+    ASSERT_EQ(values[1].firstRows.size(), 1u);
+    EXPECT_EQ(values[1].firstRows[0].id(), line.id);
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace
