@@ -4,9 +4,10 @@
 
 namespace ledra {
 
-QString CategoryDisplayItem::fullName() const {
-    if (!parentName) return category.name;
-    return *parentName + QStringLiteral(" : ") + category.name;
+QString CategoryDisplayItem::fullName(const std::optional<QString>& parentName, const QString& name) {
+    if (!parentName)
+        return name;
+    return *parentName + QStringLiteral(" : ") + name;
 }
 
 void PrintTo(const CategoryDisplayItem& item, std::ostream* out) {

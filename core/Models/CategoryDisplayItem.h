@@ -22,7 +22,8 @@ struct CategoryDisplayItem {
     // A present parent name counts even when it is empty.
     [[nodiscard]] bool isSubcategory() const { return parentName.has_value(); }
     // "Food : Groceries" for a subcategory; the category's own name otherwise.
-    [[nodiscard]] QString fullName() const;
+    [[nodiscard]] QString fullName() const { return fullName(parentName, category.name); }
+    [[nodiscard]] static QString fullName(const std::optional<QString>& parentName, const QString& name);
 
     bool operator==(const CategoryDisplayItem&) const = default;
 };

@@ -54,28 +54,42 @@ template <typename Call> std::optional<QString> icuText(Call call) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), length);
 }
 
-std::optional<QString> formatNumber(UNumberFormatStyle style, const Decimal& value, const QString* currencyCode,
-                                    int minFractionDigits, int maxFractionDigits, const QString& localeName) {
+// A formatter of the style for the locale (and currency); none when ICU cannot build one.
+NumberFormat openNumberFormat(UNumberFormatStyle style, const QString* currencyCode, const QString& localeName) {
     UErrorCode status = U_ZERO_ERROR;
     NumberFormat format(unum_open(style, nullptr, 0, icuLocale(localeName).constData(), nullptr, &status));
     if (U_FAILURE(status))
-        return std::nullopt;
-    // Setting the currency resets the fraction digits to the currency's own, so it comes first.
+        return nullptr;
+    // Setting the currency resets the fraction digits to the currency's own, so it comes first:
+    // formatWith sets them on every use.
     if (currencyCode) {
         unum_setTextAttribute(format.get(), UNUM_CURRENCY_CODE, utf16(*currencyCode),
                               static_cast<std::int32_t>(currencyCode->size()), &status);
         if (U_FAILURE(status))
-            return std::nullopt;
+            return nullptr;
     }
-    unum_setAttribute(format.get(), UNUM_MIN_FRACTION_DIGITS, minFractionDigits);
-    unum_setAttribute(format.get(), UNUM_MAX_FRACTION_DIGITS, maxFractionDigits);
-    unum_setAttribute(format.get(), UNUM_ROUNDING_MODE, UNUM_ROUND_HALFEVEN);
+    return format;
+}
+
+std::optional<QString> formatWith(UNumberFormat* format, const Decimal& value, int minFractionDigits,
+                                  int maxFractionDigits) {
+    if (!format)
+        return std::nullopt;
+    unum_setAttribute(format, UNUM_MIN_FRACTION_DIGITS, minFractionDigits);
+    unum_setAttribute(format, UNUM_MAX_FRACTION_DIGITS, maxFractionDigits);
+    unum_setAttribute(format, UNUM_ROUNDING_MODE, UNUM_ROUND_HALFEVEN);
     // Formatting the decimal text keeps every digit exact; no binary floating point is involved.
     const QByteArray digits = value.toString().toLatin1();
     return icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
-        return unum_formatDecimal(format.get(), digits.constData(), static_cast<std::int32_t>(digits.size()), out,
-                                  capacity, nullptr, error);
+        return unum_formatDecimal(format, digits.constData(), static_cast<std::int32_t>(digits.size()), out, capacity,
+                                  nullptr, error);
     });
+}
+
+std::optional<QString> formatNumber(UNumberFormatStyle style, const Decimal& value, const QString* currencyCode,
+                                    int minFractionDigits, int maxFractionDigits, const QString& localeName) {
+    return formatWith(openNumberFormat(style, currencyCode, localeName).get(), value, minFractionDigits,
+                      maxFractionDigits);
 }
 
 // Rewrites a pattern's two-letter year ("yy", which shows 1500 and 2000 alike as "00") to the
@@ -153,6 +167,20 @@ std::optional<QString> LocaleFormat::formatDay(std::int64_t daysSinceEpoch, Date
     return icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
         return udat_format(format.get(), noon, out, capacity, nullptr, error);
     });
+}
+
+void CurrencyFormatter::Closer::operator()(void** format) const { unum_close(format); }
+
+CurrencyFormatter::CurrencyFormatter(const QString& currencyCode, const QString& localeName)
+    : m_format(openNumberFormat(UNUM_CURRENCY, &currencyCode, localeName).release()) {}
+
+CurrencyFormatter::CurrencyFormatter(CurrencyFormatter&&) noexcept = default;
+CurrencyFormatter& CurrencyFormatter::operator=(CurrencyFormatter&&) noexcept = default;
+CurrencyFormatter::~CurrencyFormatter() = default;
+
+std::optional<QString> CurrencyFormatter::format(const Decimal& value, int minFractionDigits,
+                                                 int maxFractionDigits) const {
+    return formatWith(m_format.get(), value, minFractionDigits, maxFractionDigits);
 }
 
 } // namespace ledra

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace ledra {
@@ -42,6 +43,28 @@ public:
     // as the stored text says). None outside about +-270,000 years.
     [[nodiscard]] static std::optional<QString> formatDay(std::int64_t daysSinceEpoch, DateStyle style,
                                                           const QString& localeName);
+};
+
+// Currency text of one currency in one locale for many amounts, from one ICU formatter: building
+// the formatter costs far more than formatting with it. Each text is that of
+// LocaleFormat::formatCurrency with the same code and locale. For one thread at a time.
+class CurrencyFormatter {
+public:
+    CurrencyFormatter(const QString& currencyCode, const QString& localeName);
+    CurrencyFormatter(CurrencyFormatter&&) noexcept;
+    CurrencyFormatter& operator=(CurrencyFormatter&&) noexcept;
+    ~CurrencyFormatter();
+
+    [[nodiscard]] std::optional<QString> format(const Decimal& value, int minFractionDigits,
+                                                int maxFractionDigits) const;
+
+private:
+    struct Closer {
+        void operator()(void** format) const;
+    };
+    // ICU's formatter (a UNumberFormat, which ICU's C interface declares as void*); none when ICU
+    // could not build it for the code and locale.
+    std::unique_ptr<void*, Closer> m_format;
 };
 
 } // namespace ledra

@@ -152,13 +152,16 @@ QString MoneyAmount::formatted(const QString& currencyCode, bool showPlusSign, b
 
 QString MoneyAmount::formatted(const QString& currencyCode, bool showPlusSign, bool allowSubCents,
                                const QString& localeName) const {
+    return formatted(CurrencyFormatter(currencyCode, localeName), showPlusSign, allowSubCents);
+}
+
+QString MoneyAmount::formatted(const CurrencyFormatter& formatter, bool showPlusSign, bool allowSubCents) const {
     // Rounding to cents first (half away from zero) means the formatter never rounds, so its
     // own half-even rule cannot turn 12.005 into 12.00.
     const MoneyAmount shown = allowSubCents ? *this : roundedToCents();
     const int maxFractionDigits = allowSubCents && m_raw % 100 != 0 ? 4 : 2;
     const Decimal value = shown.decimalValue();
-    QString text = LocaleFormat::formatCurrency(value, currencyCode, 2, maxFractionDigits, localeName)
-                       .value_or(value.normalized().toString());
+    QString text = formatter.format(value, 2, maxFractionDigits).value_or(value.normalized().toString());
     if (showPlusSign && shown.isPositive() && !text.startsWith(u'+'))
         text.prepend(u'+');
     return text;

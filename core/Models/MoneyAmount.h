@@ -18,6 +18,8 @@
 
 namespace ledra {
 
+class CurrencyFormatter;
+
 // Money as a signed 64-bit count of ten-thousandths of a currency unit (1.00 is 10000). The value
 // carries no currency; arithmetic is exact and checked, never wrapping: a result outside the
 // 64-bit range throws std::overflow_error with a sentence the screens can show, while text that
@@ -81,6 +83,8 @@ public:
                                     bool allowSubCents = false) const;
     [[nodiscard]] QString formatted(const QString& currencyCode, bool showPlusSign, bool allowSubCents,
                                     const QString& localeName) const;
+    // The same with a formatter of the currency and locale built beforehand, for many amounts.
+    [[nodiscard]] QString formatted(const CurrencyFormatter& formatter, bool showPlusSign, bool allowSubCents) const;
     // "$1,234.56" / "-$1,234.56": US dollars in US English whatever the user's locale, the form
     // used in error sentences.
     [[nodiscard]] QString description() const;

@@ -2,6 +2,7 @@
 
 #include "Models/NameOrder.h"
 #include "Models/RecordSupport.h"
+#include "Persistence/ColumnReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
@@ -21,6 +22,10 @@ namespace ledra {
 namespace {
 
 constexpr const char* kCategoriesInReadOrder = "SELECT * FROM categories ORDER BY sort_order ASC, name ASC, id ASC";
+// Every column of a category, in the order the label map reads them.
+constexpr const char* kCategoryLabelColumns =
+    "SELECT id, name, parent_id, kind, tax_related, tax_line_item, is_hidden, sort_order FROM categories";
+constexpr const char* kUnreadableCategory = "A stored category could not be read.";
 constexpr const char* kVisibleCategoriesInReadOrder =
     "SELECT * FROM categories WHERE is_hidden = 0 ORDER BY sort_order ASC, name ASC, id ASC";
 
@@ -74,7 +79,6 @@ void checkParent(const Category& category, Connection& connection) {
     }
 }
 
-
 } // namespace
 
 CategoryService::CategoryService(DbWriter& writer) : m_writer(writer) {}
@@ -122,8 +126,8 @@ Category CategoryService::createCategory(const QString& name, const std::optiona
             if (const std::optional<SqlRow> parent = connection.fetchOne(kCategoryById, {*parentId}))
                 category.kind = Category::fromRow(*parent).kind;
         const SqlValue parent = parentId ? SqlValue(*parentId) : SqlValue();
-        category.sortOrder = sortOrderAfter(connection.fetchInt(kLargestSiblingSortOrder, {parent}),
-                                            "A stored category could not be read.");
+        category.sortOrder =
+            sortOrderAfter(connection.fetchInt(kLargestSiblingSortOrder, {parent}), kUnreadableCategory);
         connection.execute(kInsertCategory, columnValues(category));
         return category;
     });
@@ -231,9 +235,36 @@ std::vector<CategoryDisplayItem> CategoryService::buildDisplayItems(Connection& 
 }
 
 QHash<QString, QString> CategoryService::categoryLabelMap(Connection& connection) {
+    // The labels of the display items, without putting them in display order: a category's label
+    // takes its parent's name whenever that parent is stored, wherever either stands in the tree.
+    // Every column is looked at as Category::fromRow does, so a row it refuses fails the map alike.
+    Statement statement = connection.prepare(kCategoryLabelColumns);
+    const ColumnReader in(statement, kUnreadableCategory);
+    struct Named {
+        QString id;
+        QString name;
+        std::optional<QString> parentId;
+    };
+    std::vector<Named> read;
+    while (statement.step()) {
+        read.push_back({in.text(0), in.text(1), in.optionalText(2)});
+        (void)in.enumeration(3, &parseCategoryKind);
+        (void)in.integer(4);
+        (void)in.optionalBytes(5);
+        (void)in.integer(6);
+        (void)in.integer(7);
+    }
+    QHash<QString, QString> names;
+    names.reserve(static_cast<qsizetype>(read.size()));
+    for (const Named& category : read)
+        names.insert(category.id, category.name);
     QHash<QString, QString> labels;
-    for (const CategoryDisplayItem& item : buildDisplayItems(connection, true))
-        labels.insert(item.id(), item.fullName());
+    labels.reserve(static_cast<qsizetype>(read.size()));
+    for (const Named& category : read) {
+        const auto parent = category.parentId ? names.constFind(*category.parentId) : names.cend();
+        labels.insert(category.id, CategoryDisplayItem::fullName(
+                                       parent != names.cend() ? std::optional(*parent) : std::nullopt, category.name));
+    }
     return labels;
 }
 

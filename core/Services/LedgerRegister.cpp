@@ -84,14 +84,13 @@ class RegisterMatcher {
 public:
     RegisterMatcher(const RegisterFilter& filter, const QString& currencyCode,
                     const QHash<QString, QString>& categoryLabels)
-        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()), m_currencyCode(currencyCode),
-          m_categoryLabels(categoryLabels) {
+        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()), m_categoryLabels(categoryLabels) {
         if (m_needle.isEmpty())
             return;
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
         m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
                                          [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
-        m_localeName = LocaleFormat::userLocaleName();
+        m_currencyFormatter.emplace(currencyCode, LocaleFormat::userLocaleName());
         // Currency text of one account differs from amount to amount only in its digits; the other
         // characters (symbol, signs, separators) all show in these two. A search holding any other
         // character can match no line's currency text, which spares formatting every line with ICU.
@@ -146,8 +145,9 @@ public:
 private:
     [[nodiscard]] bool found(const std::optional<QString>& text) const { return text && found(*text); }
 
+    // Only a search formats amounts, with the formatter its constructor built.
     [[nodiscard]] QString currencyText(MoneyAmount amount) const {
-        return amount.formatted(m_currencyCode, false, false, m_localeName);
+        return amount.formatted(*m_currencyFormatter, false, false);
     }
 
     [[nodiscard]] bool matchesSearch(const RegisterEntry& entry) {
@@ -188,9 +188,8 @@ private:
 
     const RegisterFilter& m_filter;
     const QString m_needle;
-    const QString& m_currencyCode;
     const QHash<QString, QString>& m_categoryLabels;
-    QString m_localeName;
+    std::optional<CurrencyFormatter> m_currencyFormatter;
     bool m_editTextCanMatch = false;
     bool m_currencyTextCanMatch = false;
     std::string m_needleDigits;
@@ -945,21 +944,18 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
     const QString& accountId = context.account().id;
     if (window.listsKeptLines) {
         const auto first = window.keptLines.begin() + offset;
-        QSet<QString> ids;
-        ids.reserve(count);
+        std::vector<QString> ids;
+        ids.reserve(static_cast<std::size_t>(count));
         for (auto it = first; it != first + count; ++it)
-            ids.insert(window.keptLineId(*it));
-        std::vector<Transaction> lines = LedgerRows::transactions(connection, ids);
-        QHash<QString, Transaction*> byId;
-        for (Transaction& line : lines)
-            byId.insert(line.id, &line);
+            ids.push_back(window.keptLineId(*it));
+        std::vector<std::optional<Transaction>> lines = LedgerRows::transactionsInOrder(connection, ids);
         rows.reserve(static_cast<std::size_t>(count));
         // A line deleted since the window was made is left out until the next window comes.
-        for (auto it = first; it != first + count; ++it) {
-            if (Transaction* line = byId.value(window.keptLineId(*it))) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i]) {
                 RegisterEntry& row = rows.emplace_back();
-                row.transaction = std::move(*line);
-                row.runningBalance = it->runningBalance;
+                row.transaction = *std::move(lines[i]);
+                row.runningBalance = (first + static_cast<std::ptrdiff_t>(i))->runningBalance;
             }
         }
     } else {

@@ -94,8 +94,6 @@ constexpr const char* kStatusIdsAscending =
     "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date, created_at, id";
 constexpr const char* kStatusIdsDescending =
     "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date DESC, created_at DESC, id DESC";
-constexpr const char* kSplitsOfLines = "SELECT " LEDRA_SPLIT_COLUMNS " FROM transaction_splits WHERE transaction_id IN"
-                                       " (SELECT value FROM json_each(?1)) ORDER BY transaction_id, sort_order, rowid";
 constexpr const char* kStatusesAndAmounts =
     "SELECT status, amount FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kSelectSplits =
@@ -408,6 +406,22 @@ void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& ent
 }
 
 // Lines that cannot be decoded are left out: one damaged row must not hide every other line.
+// Adds the split lines of one line in sort order through kSelectSplits, leaving out any that cannot
+// be read (as the whole register does), and leaves the statement ready for the next line.
+void readSplitsOf(Statement& statement, RowCache& cache, const QString& transactionId,
+                  std::vector<TransactionSplit>& splits) {
+    statement.bind(1, transactionId);
+    while (statement.step()) {
+        try {
+            splits.push_back(readSplit(statement, cache, transactionId));
+        } catch (const DatabaseError& error) {
+            if (!error.isUnreadableRow())
+                throw;
+        }
+    }
+    statement.reset();
+}
+
 std::vector<Transaction> readTransactions(Statement& statement, std::size_t expected) {
     std::vector<Transaction> lines;
     lines.reserve(expected);
@@ -454,6 +468,28 @@ std::vector<Transaction> LedgerRows::transactions(Connection& connection, const 
     Statement statement = connection.prepare(kSelectTransactions);
     statement.bind(1, idListJson(ids));
     return readTransactions(statement, static_cast<std::size_t>(ids.size()));
+}
+
+std::vector<std::optional<Transaction>> LedgerRows::transactionsInOrder(Connection& connection,
+                                                                        const std::vector<QString>& ids) {
+    std::vector<std::optional<Transaction>> lines(ids.size());
+    if (ids.empty())
+        return lines;
+    Statement statement = connection.prepare(kSelectTransaction);
+    RowCache cache;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        statement.bind(1, ids[i]);
+        if (statement.step()) {
+            try {
+                lines[i] = readTransaction(statement, cache);
+            } catch (const DatabaseError& error) {
+                if (!error.isUnreadableRow())
+                    throw;
+            }
+        }
+        statement.reset();
+    }
+    return lines;
 }
 
 std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, const QString& accountId) {
@@ -596,23 +632,16 @@ std::vector<QString> LedgerRows::accountIds(Connection& connection, const QStrin
 }
 
 void LedgerRows::attachSplits(Connection& connection, std::vector<RegisterEntry>& entries) {
-    QHash<QString, RegisterEntry*> splitLines;
-    QJsonArray list;
+    // Line by line through the split lines' index: a screenful holds a few dozen split lines, which
+    // costs less than building a list of their ids for SQLite to parse and match.
+    std::optional<Statement> statement;
+    RowCache cache;
     for (RegisterEntry& entry : entries) {
         if (!entry.transaction.isSplit)
             continue;
-        splitLines.insert(entry.transaction.id, &entry);
-        list.append(entry.transaction.id);
-    }
-    if (splitLines.isEmpty())
-        return;
-    Statement statement = connection.prepare(kSplitsOfLines);
-    statement.bind(1, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-    RowCache cache;
-    while (statement.step()) {
-        RegisterEntry* line = splitLines.value(statement.columnText(1));
-        if (line)
-            line->splits.push_back(readSplit(statement, cache, line->transaction.id));
+        if (!statement)
+            statement.emplace(connection.prepare(kSelectSplits));
+        readSplitsOf(*statement, cache, entry.transaction.id, entry.splits);
     }
 }
 
@@ -630,17 +659,9 @@ std::vector<std::pair<TransactionStatus, MoneyAmount>> LedgerRows::statusesAndAm
 
 std::vector<TransactionSplit> LedgerRows::splits(Connection& connection, const QString& transactionId) {
     Statement statement = connection.prepare(kSelectSplits);
-    statement.bind(1, transactionId);
     std::vector<TransactionSplit> splits;
     RowCache cache;
-    while (statement.step()) {
-        try {
-            splits.push_back(readSplit(statement, cache, transactionId));
-        } catch (const DatabaseError& error) {
-            if (!error.isUnreadableRow())
-                throw;
-        }
-    }
+    readSplitsOf(statement, cache, transactionId, splits);
     return splits;
 }
 

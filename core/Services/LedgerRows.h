@@ -32,6 +32,10 @@ public:
     [[nodiscard]] static std::optional<Transaction> transaction(Connection& connection, const QString& id);
     // The named lines that exist, in register order (date, creation time, id).
     [[nodiscard]] static std::vector<Transaction> transactions(Connection& connection, const QSet<QString>& ids);
+    // The lines of `ids` in that order, each looked up by its id: none in the place of a line that is
+    // not there or cannot be read. For a screenful, whose order is known, this spares sorting it.
+    [[nodiscard]] static std::vector<std::optional<Transaction>> transactionsInOrder(Connection& connection,
+                                                                                     const std::vector<QString>& ids);
     // Every line of the account in register order (date, creation time, id), each with its split lines
     // in sort order; the other fields of the entries are left empty.
     [[nodiscard]] static std::vector<RegisterEntry> accountEntries(Connection& connection, const QString& accountId);
@@ -55,7 +59,8 @@ public:
                                                                 std::vector<RegisterKey>& keys);
     // The sum of the account's non-void amounts ahead of `key` in register order. Throws a
     // DatabaseError when it leaves the 64-bit range.
-    [[nodiscard]] static MoneyAmount sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key);
+    [[nodiscard]] static MoneyAmount sumBefore(Connection& connection, const QString& accountId,
+                                               const RegisterKey& key);
     // The same from `key` on, `key` included.
     [[nodiscard]] static MoneyAmount sumFrom(Connection& connection, const QString& accountId, const RegisterKey& key);
     // Calls visit(id, status, amount) for every line from `first` to `last` in register order, both
@@ -66,7 +71,8 @@ public:
     // The ids of the account's lines (of one status when given) in register order or its reverse.
     [[nodiscard]] static std::vector<QString> accountIds(Connection& connection, const QString& accountId,
                                                          std::optional<TransactionStatus> status, bool descending);
-    // Reads the split lines of the entries that are split lines, in one query.
+    // Adds the split lines of the entries that are split lines, in sort order, leaving out any that
+    // cannot be read.
     static void attachSplits(Connection& connection, std::vector<RegisterEntry>& entries);
     // The status and amount of each named line that exists.
     [[nodiscard]] static std::vector<std::pair<TransactionStatus, MoneyAmount>>

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using ledra::CurrencyFormatter;
 using ledra::Decimal;
 using ledra::LocaleFormat;
 
@@ -35,4 +41,28 @@ TEST(LocaleFormat, NumbersKeepEveryDigitOfTheDecimal) {
               u"$12,345,678,901,234,567,890.1234");
     EXPECT_EQ(LocaleFormat::formatDay(100'000'001, ledra::DateStyle::mediumDate, QStringLiteral("en_US")),
               std::nullopt);
+}
+
+// One formatter used for amount after amount gives each the text a fresh formatter gives, whatever
+// fraction digits the amount before it asked for.
+TEST(LocaleFormat, AFormatterBuiltOnceFormatsLikeAFreshOne) {
+    const std::vector<std::pair<const char*, int>> values = {{"1234.5", 2},      {"-0.05", 4}, {"12.3456", 0},
+                                                             {"-98765.4321", 4}, {"0", 2},     {"7.125", 1}};
+    for (const auto& [code, locale] : std::vector<std::pair<const char*, const char*>>{
+             {"USD", "en_US"}, {"EUR", "de_DE"}, {"JPY", "ja_JP"}, {"CHF", "fr_CH"}, {"USD", "C"}, {"Q", "en_US"}}) {
+        SCOPED_TRACE(std::string(code) + " " + locale);
+        const CurrencyFormatter formatter(QString::fromLatin1(code), QString::fromLatin1(locale));
+        for (const auto& [text, maxDigits] : values) {
+            SCOPED_TRACE(text);
+            const Decimal value = *Decimal::parse(QString::fromLatin1(text));
+            for (const int minDigits : {0, 2}) {
+                const int max = std::max(minDigits, maxDigits);
+                EXPECT_EQ(formatter.format(value, minDigits, max),
+                          LocaleFormat::formatCurrency(value, QString::fromLatin1(code), minDigits, max,
+                                                       QString::fromLatin1(locale)));
+            }
+        }
+    }
+    EXPECT_EQ(CurrencyFormatter(QStringLiteral("USD"), QStringLiteral("en_US")).format(*Decimal::parse(u"-1.5"), 2, 2),
+              u"-$1.50");
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 // Lets failing expectations print texts readably.
@@ -251,6 +252,73 @@ TEST_F(CategoryServiceTest, ALoopCraftedIntoTheVaultNeitherHangsNorHidesCategori
     EXPECT_EQ(m_categories.updateCategory(c).parentId, b.id);
     // No category is top-level any more; each is still listed once, under its parent's name.
     EXPECT_EQ(displayed(), (std::vector<QString>{"B : A", "A : B", "B : C"}));
+}
+
+// The label map names each category as the display list does, wherever the category stands: in the
+// seeded tree, three levels down, under a hidden group, in a loop, under itself or under a parent
+// that is gone; and a category row the list cannot read fails the map with the same sentence.
+TEST_F(CategoryServiceTest, LabelsAreTheDisplayListsFullNames) {
+    const auto displayLabels = [&] {
+        QHash<QString, QString> names;
+        for (const CategoryDisplayItem& item : m_categories.fetchCategoryDisplayItems(true))
+            names.insert(item.id(), item.fullName());
+        return names;
+    };
+    const Category travel = create(QStringLiteral("Travel"));
+    const Category hotels = create(QStringLiteral("Hotels"), travel.id);
+    const Category suites = create(QStringLiteral("Suites"), hotels.id);
+    const Category archive = hide(create(QStringLiteral("Archive")));
+    (void)create(QStringLiteral("Old bills"), archive.id);
+    const Category a = create(QStringLiteral("A"));
+    const Category b = create(QStringLiteral("B"), a.id);
+    const Category self = create(QStringLiteral("Self"));
+    const Category orphan = create(QStringLiteral("Orphan"), travel.id);
+    const auto craft = [&](const char* sql, const std::vector<SqlValue>& values) {
+        m_writer->withWriteConnection([&](Connection& c) {
+            c.exec("PRAGMA foreign_keys = OFF");
+            c.execute(sql, values);
+            c.exec("PRAGMA foreign_keys = ON");
+        });
+    };
+    craft("UPDATE categories SET parent_id = ?1 WHERE id = ?2", {b.id, a.id});
+    craft("UPDATE categories SET parent_id = id WHERE id = ?1", {self.id});
+    craft("UPDATE categories SET parent_id = 'gone' WHERE id = ?1", {orphan.id});
+    const QHash<QString, QString> map = labels();
+    EXPECT_EQ(map, displayLabels());
+    EXPECT_EQ(map.value(suites.id), QStringLiteral("Hotels : Suites"));
+    EXPECT_EQ(map.value(self.id), QStringLiteral("Self : Self"));
+    EXPECT_EQ(map.value(orphan.id), QStringLiteral("Orphan"));
+    EXPECT_EQ(map.value(a.id), QStringLiteral("B : A"));
+
+    const auto failure = [](const std::function<void()>& read) -> std::string {
+        try {
+            read();
+        } catch (const DatabaseError& error) {
+            return error.description().toStdString();
+        }
+        return "no failure";
+    };
+    const std::string unreadable = "A stored category could not be read.";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"UPDATE categories SET kind = 'lost' WHERE id = ?1", unreadable},
+        {"UPDATE categories SET tax_related = 'yes' WHERE id = ?1", unreadable},
+        {"UPDATE categories SET is_hidden = 'no' WHERE id = ?1", unreadable},
+        {"UPDATE categories SET sort_order = 'first' WHERE id = ?1", unreadable},
+        {"UPDATE categories SET name = CAST('Caf\xc3\xa9' AS BLOB) WHERE id = ?1", "no failure"},
+    };
+    for (const auto& [sql, expected] : cases) {
+        SCOPED_TRACE(sql);
+        const Category crafted = create(QStringLiteral("Crafted"), travel.id);
+        craft(sql, {crafted.id});
+        EXPECT_EQ(failure([&] { (void)displayLabels(); }), expected);
+        EXPECT_EQ(failure([&] { (void)labels(); }), expected);
+        if (expected == "no failure") {
+            EXPECT_EQ(labels(), displayLabels());
+            EXPECT_EQ(labels().value(crafted.id), QStringLiteral("Travel : Caf\u00e9"));
+        }
+        craft("DELETE FROM categories WHERE id = ?1", {crafted.id});
+    }
+    EXPECT_EQ(labels(), map);
 }
 
 TEST_F(CategoryServiceTest, DeletingAGroupRemovesItsChildrenAndUncategorisesTheirLines) {

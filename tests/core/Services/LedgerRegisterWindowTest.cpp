@@ -243,6 +243,56 @@ TEST_F(LedgerRegisterWindowTest, IdsAndSummariesCoverTheWholeFilterNotJustTheLoa
     EXPECT_EQ(m_ledger.summarizeLines({}).netAmount, MoneyAmount());
 }
 
+// A screenful of a search is read by the window's ids: a line deleted or damaged since the window
+// was made is left out of its place, and every other row keeps its place's balance.
+TEST_F(LedgerRegisterWindowTest, AScreenfulLeavesOutLinesGoneOrDamagedSinceTheWindow) {
+    for (const bool newestFirst : {true, false}) {
+        SCOPED_TRACE(newestFirst);
+        const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, newestFirst);
+        const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, search, 6);
+        ASSERT_GE(window.rowCount, 6);
+        const std::vector<RegisterEntry> before = window.firstRows;
+        craft("DELETE FROM transactions WHERE id = ?1", {before[1].id()});
+        craftUnchecked("UPDATE transactions SET created_at = 'later' WHERE id = ?1", {before[4].id()});
+        std::vector<RegisterEntry> expected = before;
+        expected.erase(expected.begin() + 4);
+        expected.erase(expected.begin() + 1);
+        EXPECT_EQ(m_ledger.fetchRegisterRows(m_checking.id, window, 0, 6), expected);
+        EXPECT_EQ(m_ledger.fetchRegisterRows(m_checking.id, window, 2, 3),
+                  std::vector<RegisterEntry>(before.begin() + 2, before.begin() + 4));
+        craft("DELETE FROM transactions WHERE id = ?1", {before[4].id()});
+    }
+}
+
+// A screenful's split lines are those of the whole register, in sort order whatever their stored
+// order (ties in stored order), and one that cannot be read is left out, with or without a filter.
+TEST_F(LedgerRegisterWindowTest, AScreenfulsSplitLinesAreTheRegistersDamagedOnesLeftOut) {
+    craft("UPDATE transaction_splits SET sort_order = 1 - sort_order");
+    craft("UPDATE transaction_splits SET sort_order = 0 WHERE memo = 'bread' AND transaction_id ="
+          " (SELECT transaction_id FROM transaction_splits WHERE memo = 'milk 6')");
+    craft("UPDATE transaction_splits SET amount = 'lots' WHERE memo = 'milk 14'");
+    const auto memos = [](const RegisterEntry& entry) {
+        QStringList texts;
+        for (const TransactionSplit& split : entry.splits)
+            texts << split.memo.value_or(QString());
+        return texts.join(u',');
+    };
+    for (const RegisterFilter& filter :
+         {RegisterFilter({}, {}, {}, {}, {}, true), RegisterFilter(QStringLiteral("bread"), {}, {}, {}, {}, false)}) {
+        SCOPED_TRACE(::testing::PrintToString(filter));
+        const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
+        QStringList shown;
+        for (const RegisterEntry& entry : whole)
+            if (entry.transaction.isSplit)
+                shown << memos(entry);
+        EXPECT_TRUE(shown.contains(QStringLiteral("milk 2,bread")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("bread,milk 6")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("bread")));
+        const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, filter, 5);
+        EXPECT_EQ(readInPages(window, 5), whole);
+    }
+}
+
 // A search reads every line; one it cannot read, or a balance beyond the money range, fails the
 // search with that error as it was raised, and once the line is gone the search works again.
 TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
@@ -372,18 +422,20 @@ TEST_F(LedgerRegisterWindowTest, EveryReaderOfAFileVaultSearchesAlike) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
-// An amount's currency text is that of its own account's currency, search after search.
+// An amount's currency text is that of its own account's currency, search after search, its digits
+// included.
 TEST_F(LedgerRegisterWindowTest, AmountsAreSearchedInTheirOwnAccountsCurrency) {
     const Account euros = m_accounts.createAccount(
         QStringLiteral("Euros"), AccountType::checking, QStringLiteral("EUR"), std::nullopt, std::nullopt, {},
         LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt);
     save(draft(euros, cents(-1234), QStringLiteral("Bakery")));
     for (const Account& account : {m_checking, euros, m_checking, euros}) {
-        for (const QString& symbol : {QStringLiteral("$"), QStringLiteral("\u20ac")}) {
+        for (const QString& symbol :
+             {QStringLiteral("$"), QStringLiteral("\u20ac"), QStringLiteral("$1"), QStringLiteral("\u20ac12.3")}) {
             const RegisterFilter filter(symbol, {}, {}, {}, {}, true);
             SCOPED_TRACE(::testing::PrintToString(filter));
             const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(account.id, filter);
-            EXPECT_EQ(whole.empty(), (symbol == u'$') != (account.id == m_checking.id));
+            EXPECT_EQ(whole.empty(), symbol.startsWith(u'$') != (account.id == m_checking.id));
             EXPECT_EQ(m_ledger.fetchRegisterWindow(account.id, filter, 100).firstRows, whole);
         }
     }
