@@ -96,14 +96,11 @@ std::int64_t readBarePage(LargeVaultGenerator& generated, const char* sql, const
     return rows;
 }
 
-void firstScreenful(benchmark::State& state, const QString& search) {
+// Times the first screenful of the largest account under `filter` beside the given floor.
+void timeFirstScreenful(benchmark::State& state, const RegisterFilter& filter, double floorMilliseconds) {
     LargeVaultGenerator& generated = LargeVaultGenerator::shared();
     LedgerService& ledger = generated.vault().ledger();
-    const RegisterFilter filter(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true);
-    // The floor: the same screenful and its row count read bare, as SQLite answers them.
-    FloorReport report(FloorReport::medianMilliseconds([&] {
-        benchmark::DoNotOptimize(readBarePage(generated, search.isEmpty() ? kBarePage : kBareSearchPage, search, true));
-    }));
+    FloorReport report(floorMilliseconds);
     int rows = 0;
     for (auto _ : state) {
         report.time([&] {
@@ -114,6 +111,16 @@ void firstScreenful(benchmark::State& state, const QString& search) {
     }
     report.publish(state, 30);
     state.counters["rows"] = rows;
+}
+
+void firstScreenful(benchmark::State& state, const QString& search) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    // The floor: the same screenful and its row count read bare, as SQLite answers them.
+    const double floor = FloorReport::medianMilliseconds([&] {
+        benchmark::DoNotOptimize(readBarePage(generated, search.isEmpty() ? kBarePage : kBareSearchPage, search, true));
+    });
+    timeFirstScreenful(state, RegisterFilter(search, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true),
+                       floor);
 }
 
 // What the register screen shows first: the newest lines with their running balances.
@@ -133,21 +140,11 @@ BENCHMARK(BM_RegisterFirstScreenfulSearchMatching)->Unit(benchmark::kMillisecond
 // A filter without a search, here the account's withdrawals: every line's kind decides.
 void BM_RegisterFirstScreenfulKindFilter(benchmark::State& state) {
     LargeVaultGenerator& generated = LargeVaultGenerator::shared();
-    LedgerService& ledger = generated.vault().ledger();
-    const RegisterFilter filter({}, std::nullopt, TransactionKind::withdrawal, std::nullopt, std::nullopt, true);
     const QString kind = caseName(TransactionKind::withdrawal);
-    FloorReport report(FloorReport::medianMilliseconds(
-        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBareKindPage, QString(), true, 0, kind)); }));
-    int rows = 0;
-    for (auto _ : state) {
-        report.time([&] {
-            const RegisterWindow window = ledger.fetchRegisterWindow(generated.largestAccountId(), filter, kScreenful);
-            rows = window.rowCount;
-            benchmark::DoNotOptimize(window.firstRows.data());
-        });
-    }
-    report.publish(state, 30);
-    state.counters["rows"] = rows;
+    const double floor = FloorReport::medianMilliseconds(
+        [&] { benchmark::DoNotOptimize(readBarePage(generated, kBareKindPage, QString(), true, 0, kind)); });
+    timeFirstScreenful(
+        state, RegisterFilter({}, std::nullopt, TransactionKind::withdrawal, std::nullopt, std::nullopt, true), floor);
 }
 BENCHMARK(BM_RegisterFirstScreenfulKindFilter)->Unit(benchmark::kMillisecond);
 

@@ -405,7 +405,6 @@ void attachAccountSplits(Connection& connection, std::vector<RegisterEntry>& ent
     }
 }
 
-// Lines that cannot be decoded are left out: one damaged row must not hide every other line.
 // Adds the split lines of one line in sort order through kSelectSplits, leaving out any that cannot
 // be read (as the whole register does), and leaves the statement ready for the next line.
 void readSplitsOf(Statement& statement, RowCache& cache, const QString& transactionId,
@@ -422,6 +421,7 @@ void readSplitsOf(Statement& statement, RowCache& cache, const QString& transact
     statement.reset();
 }
 
+// Lines that cannot be decoded are left out: one damaged row must not hide every other line.
 std::vector<Transaction> readTransactions(Statement& statement, std::size_t expected) {
     std::vector<Transaction> lines;
     lines.reserve(expected);
