@@ -83,18 +83,19 @@ template <class T> class ValueObservation final : public ValueObservationBase {
 public:
     ValueObservation(std::function<T(Connection&)> fetch, QObject* context, std::function<void(const T&)> onValue,
                      std::function<void(const QString&)> onError)
-        : ValueObservationBase(context, std::move(onError)), m_fetch(std::move(fetch)), m_onValue(std::move(onValue)) {}
+        : ValueObservation(
+              [fetch = std::move(fetch)](Connection& connection, Connection*) { return fetch(connection); }, false,
+              context, std::move(onValue), std::move(onError)) {}
     // A fetch that is handed a second reader on its snapshot when `usesSecondReader`.
     ValueObservation(std::function<T(Connection&, Connection*)> fetch, bool usesSecondReader, QObject* context,
                      std::function<void(const T&)> onValue, std::function<void(const QString&)> onError)
-        : ValueObservationBase(context, std::move(onError)), m_fetchWithSecondReader(std::move(fetch)),
+        : ValueObservationBase(context, std::move(onError)), m_fetch(std::move(fetch)),
           m_usesSecondReader(usesSecondReader), m_onValue(std::move(onValue)) {}
 
     [[nodiscard]] bool usesSecondReader() const override { return m_usesSecondReader; }
 
     void fetch(Connection& connection, Connection* secondReader) override {
-        m_fetched = std::make_shared<const T>(m_fetch ? m_fetch(connection)
-                                                      : m_fetchWithSecondReader(connection, secondReader));
+        m_fetched = std::make_shared<const T>(m_fetch(connection, secondReader));
     }
 
     void postValue() override {
@@ -114,9 +115,7 @@ protected:
     }
 
 private:
-    // One of the two.
-    std::function<T(Connection&)> m_fetch;
-    std::function<T(Connection&, Connection*)> m_fetchWithSecondReader;
+    std::function<T(Connection&, Connection*)> m_fetch;
     bool m_usesSecondReader = false;
     std::function<void(const T&)> m_onValue;
     // Touched only by the hub's refresh thread, one fetch at a time.
