@@ -3,11 +3,11 @@
 // through the ledger's save (payee memory, split lines, the queue items' status) and should cost at
 // most twice the bare insert.
 
-#include "Models/ImportedTransaction.h"
-#include "Models/ParsedStatement.h"
-#include "Models/RecordSupport.h"
+#include "Models/Import/ImportedTransaction.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
-#include "Services/ImportService.h"
+#include "Services/Import/ImportService.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 

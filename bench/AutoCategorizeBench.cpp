@@ -1,5 +1,5 @@
 #include "Persistence/DefaultCategories.h"
-#include "Services/AutoCategorizationEngine.h"
+#include "Services/Import/AutoCategorizationEngine.h"
 
 #include <QHash>
 #include <QString>

@@ -5,7 +5,7 @@
 // and ten times the text in at most twelve times that.
 
 #include "ImportExport/StockGrantDocumentParser.h"
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/RecordStatements.h"

@@ -1,8 +1,8 @@
 #include "BenchApplication.h"
 #include "DocumentFixtures.h"
-#include "Services/PDFStatementExtractor.h"
-#include "Services/PdfPageReader.h"
-#include "Services/TextRecognizer.h"
+#include "Services/Import/PDFStatementExtractor.h"
+#include "Services/Import/PdfPageReader.h"
+#include "Services/Import/TextRecognizer.h"
 
 #include <QPdfDocument>
 #include <QTemporaryDir>

@@ -3,17 +3,17 @@
 // clean-up and categorisation and register matching; it should cost at most three times the bare
 // insert.
 
-#include "Models/Account.h"
-#include "Models/ImportQueueItem.h"
-#include "Models/ParsedStatement.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
+#include "Models/Import/ImportQueueItem.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/VaultMigrations.h"
-#include "Services/AccountService.h"
-#include "Services/ImportService.h"
-#include "Services/LedgerService.h"
+#include "Services/Import/ImportService.h"
+#include "Services/Ledger/AccountService.h"
+#include "Services/Ledger/LedgerService.h"
 
 #include <QTemporaryDir>
 

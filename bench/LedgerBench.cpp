@@ -4,7 +4,7 @@
 // transfers) should cost at most 1.3 times a bare scan of those rows and their splits and stay under
 // 150 ms (the register screen reads it a screenful at a time instead: RegisterWindowBench); a save with three split lines should stay well under a millisecond.
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"

@@ -1,4 +1,4 @@
-#include "Services/RSSFeedService.h"
+#include "Services/News/RSSFeedService.h"
 
 #include <benchmark/benchmark.h>
 

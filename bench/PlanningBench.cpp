@@ -3,7 +3,7 @@
 // and under 100 ms; the 365-day forecast of ten accounts under 30 ms (it reruns on every
 // keystroke); the 120-day occurrence list under 20 ms; automatic entry of 400 occurrences under 1 s.
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"

@@ -1,5 +1,5 @@
-#include "ViewModels/PortfolioActivityItem.h"
-#include "ViewModels/PortfolioActivityTableModel.h"
+#include "ViewModels/Investments/PortfolioActivityItem.h"
+#include "ViewModels/Investments/PortfolioActivityTableModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // thread, as the screen reads it, and the series are built into a chart view that is never shown.
 
 #include "BenchApplication.h"
-#include "Models/DoubleMoney.h"
+#include "Models/Values/DoubleMoney.h"
 #include "Persistence/LedraVault.h"
-#include "Services/InvestmentService.h"
-#include "Views/Investments/ChartTimeRange.h"
-#include "Views/Investments/TimeSeriesChartView.h"
+#include "Services/Investments/InvestmentService.h"
+#include "ViewModels/Investments/ChartTimeRange.h"
+#include "Views/Common/TimeSeriesChartView.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 

@@ -6,10 +6,10 @@
 // filter, with a search and with a kind filter; the expense snapshot under 5 ms. A screenful midway is held to the bare
 // read of its rows alone.
 
-#include "Models/RegisterWindow.h"
+#include "Models/Ledger/RegisterWindow.h"
 #include "Persistence/Connection.h"
-#include "Services/ExpenseReportService.h"
-#include "Services/LedgerService.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "Services/Ledger/LedgerService.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 

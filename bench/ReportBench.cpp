@@ -4,7 +4,7 @@
 // of net worth's time).
 
 #include "Persistence/Connection.h"
-#include "Services/ReportService.h"
+#include "Services/Reports/ReportService.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 

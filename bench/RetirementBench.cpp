@@ -1,7 +1,7 @@
 // The advanced retirement planner reruns its whole analysis on every change of the plan: 1,000
 // Monte Carlo trials over 88 years (ages 18 to 105) under 15 ms.
 
-#include "Services/RetirementPlannerEngine.h"
+#include "Services/Planners/RetirementPlannerEngine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // ledger. Target: one edit under 30 ms, without widgets.
 
 #include "Persistence/LedraVault.h"
-#include "ViewModels/RetirementLedgerTableModel.h"
-#include "ViewModels/RetirementPlanSession.h"
-#include "ViewModels/RetirementPlannerPresentation.h"
+#include "ViewModels/Planners/RetirementLedgerTableModel.h"
+#include "ViewModels/Planners/RetirementPlanSession.h"
+#include "ViewModels/Planners/RetirementPlannerPresentation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,9 +11,9 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
-#include "ViewModels/HomeDashboardViewModel.h"
-#include "Views/Home/HomeOverviewView.h"
-#include "Views/MainWindow.h"
+#include "ViewModels/Shell/HomeDashboardViewModel.h"
+#include "Views/Shell/HomeOverviewView.h"
+#include "Views/Shell/MainWindow.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 

@@ -1,7 +1,7 @@
 #include "ImportExport/TaxDocumentParser.h"
 #include "Persistence/LedraVault.h"
-#include "Services/LoanService.h"
-#include "Services/TaxIntelligenceService.h"
+#include "Services/Loans/LoanService.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 
 #include <benchmark/benchmark.h>
 

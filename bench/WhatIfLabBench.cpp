@@ -2,12 +2,12 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
-#include "Models/AccountType.h"
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
+#include "Models/Ledger/AccountType.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
 #include "Persistence/LedraVault.h"
-#include "Services/AccountService.h"
-#include "ViewModels/WhatIfScenarioLabModel.h"
+#include "Services/Ledger/AccountService.h"
+#include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 #include "ImportExport/CSVExporter.h"
 #include "ImportExport/CSVParser.h"
 #include "ImportExport/StatementText.h"
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraError.h"
 
 #include <QDateTime>

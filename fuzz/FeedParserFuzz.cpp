@@ -1,6 +1,6 @@
 #include "FuzzChecks.h"
 
-#include "Services/RSSFeedService.h"
+#include "Services/News/RSSFeedService.h"
 
 #include <cstddef>
 #include <cstdint>

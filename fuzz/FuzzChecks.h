@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/Account.h"
-#include "Models/ParsedStatement.h"
-#include "Models/RegisterEntry.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/RegisterEntry.h"
 
 #include <algorithm>
 #include <cstdint>

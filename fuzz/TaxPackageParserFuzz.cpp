@@ -1,6 +1,6 @@
 #include "FuzzChecks.h"
 
-#include "Services/TaxIntelligenceService.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,18 +4,18 @@
 #include "App/FeatureState.h"
 #include "App/SidebarDestination.h"
 #include "App/UpdateCheckOutcome.h"
-#include "Models/AccountSummary.h"
-#include "Models/AttachmentOwner.h"
-#include "Models/AutoCategorizationUndoBatch.h"
-#include "Models/CategoryDisplayItem.h"
-#include "Models/Classification.h"
-#include "Models/DocumentAttachment.h"
-#include "Models/StatementFormat.h"
+#include "Models/Import/AutoCategorizationUndoBatch.h"
+#include "Models/Import/StatementFormat.h"
+#include "Models/Ledger/AccountSummary.h"
+#include "Models/Ledger/AttachmentOwner.h"
+#include "Models/Ledger/CategoryDisplayItem.h"
+#include "Models/Ledger/Classification.h"
+#include "Models/Ledger/DocumentAttachment.h"
 #include "Persistence/ObservationToken.h"
 
 #include <QHash>
 #include "Persistence/VaultStorageMode.h"
-#include "Services/ExternalOpener.h"
+#include "Services/Common/ExternalOpener.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -21,9 +21,9 @@ class AppState;
 // attached and stops it when the vault goes, all in one place; a screen reads it as
 // `state.feature<ImportQueueState>()` and follows its own change signals.
 //
-// A feature joins with one class derived from this one - observe() starts its observations on the
-// vault and hands each token to keep(), clear() empties its lists - and one line in AppState's
-// constructor: `addFeatureState<MyFeatureState>();`.
+// A feature joins with one class derived from this one, in `app/App/<Domain>/` - observe() starts
+// its observations on the vault and hands each token to keep(), clear() empties its lists - and
+// one line in AppState's constructor: `addFeatureState<MyFeatureState>();`.
 class FeatureState : public QObject {
     Q_OBJECT
 

@@ -1,9 +1,9 @@
 #include "App/UnreadableRowsNotice.h"
-#include "ViewModels/CountedNoun.h"
+#include "Services/Common/CountedNoun.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
-#include "Services/MaintenanceService.h"
+#include "Services/Vault/MaintenanceService.h"
 
 namespace quillfen {
 

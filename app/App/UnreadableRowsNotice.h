@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/UnreadableRowCounts.h"
-#include "Services/BackgroundTasks.h"
+#include "Models/Ledger/UnreadableRowCounts.h"
+#include "Services/Common/BackgroundTasks.h"
 
 #include <QObject>
 #include <QString>

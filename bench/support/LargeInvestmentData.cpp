@@ -1,9 +1,9 @@
 #include "support/LargeInvestmentData.h"
 
-#include "Models/InvestmentTransaction.h"
-#include "Models/RecordSupport.h"
-#include "Models/Security.h"
-#include "Models/SecurityPrice.h"
+#include "Models/Investments/InvestmentTransaction.h"
+#include "Models/Investments/Security.h"
+#include "Models/Investments/SecurityPrice.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 
 #include <QStringList>

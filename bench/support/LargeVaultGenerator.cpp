@@ -1,11 +1,11 @@
 #include "support/LargeVaultGenerator.h"
 
-#include "Models/Account.h"
-#include "Models/Category.h"
-#include "Models/Payee.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
-#include "Models/TransactionSplit.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/Category.h"
+#include "Models/Ledger/Payee.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Ledger/TransactionSplit.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "support/LargeInvestmentData.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/CategoryDisplayItem.h"
-#include "Models/LocalDate.h"
-#include "Models/ParsedBillDocument.h"
-#include "Models/Payee.h"
-#include "Models/RecurringSeries.h"
+#include "Models/Bills/ParsedBillDocument.h"
+#include "Models/Bills/RecurringSeries.h"
+#include "Models/Ledger/CategoryDisplayItem.h"
+#include "Models/Ledger/Payee.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QString>
 

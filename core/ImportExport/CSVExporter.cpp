@@ -1,7 +1,7 @@
 #include "ImportExport/CSVExporter.h"
 
 #include "ImportExport/StatementText.h"
-#include "Models/TransactionStatus.h"
+#include "Models/Ledger/TransactionStatus.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/Account.h"
-#include "Models/RegisterEntry.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/RegisterEntry.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/CSVImportTemplate.h"
-#include "Models/LocalDate.h"
-#include "Models/ParsedStatement.h"
+#include "Models/Import/CSVImportTemplate.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

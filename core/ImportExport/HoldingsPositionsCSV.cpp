@@ -2,8 +2,8 @@
 #include "ImportExport/HoldingsStatementParser.h"
 
 #include "ImportExport/CSVParser.h"
-#include "Models/OpenTaxLot.h"
-#include "Models/RecordSupport.h"
+#include "Models/Investments/OpenTaxLot.h"
+#include "Models/Records/RecordSupport.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Models/AssetClass.h"
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/ParsedHoldingsStatement.h"
-#include "Models/SecurityType.h"
-#include "Models/ShareQuantity.h"
+#include "Models/Investments/AssetClass.h"
+#include "Models/Investments/ParsedHoldingsStatement.h"
+#include "Models/Investments/SecurityType.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
+#include "Models/Values/ShareQuantity.h"
 
 #include <QString>
 

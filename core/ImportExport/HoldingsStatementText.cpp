@@ -1,7 +1,7 @@
 // HoldingsStatementParser::parsePDFText: the text of a brokerage statement, line by line.
 #include "ImportExport/HoldingsStatementParser.h"
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "ImportExport/MortgageDocumentKind.h"
 
-#include "Models/EnumCases.h"
+#include "Models/Values/EnumCases.h"
 
 namespace ledra {
 

@@ -2,9 +2,9 @@
 
 #include "ImportExport/CSVParser.h"
 #include "ImportExport/DocumentText.h"
-#include "Models/LoanArithmetic.h"
-#include "Models/RecordSupport.h"
-#include "Services/RecurrenceEngine.h"
+#include "Models/Loans/LoanArithmetic.h"
+#include "Models/Records/RecordSupport.h"
+#include "Services/Bills/RecurrenceEngine.h"
 
 #include <QLatin1StringView>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "ImportExport/MortgageDocumentKind.h"
 #include "ImportExport/ParsedForm1098.h"
 #include "ImportExport/ParsedMortgageStatement.h"
-#include "Models/LocalDate.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QHash>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/PropertyCostType.h"
+#include "Models/Loans/PropertyCostType.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/Account.h"
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/RegisterEntry.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/RegisterEntry.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QString>
 

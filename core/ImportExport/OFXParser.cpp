@@ -1,7 +1,7 @@
 #include "ImportExport/OFXParser.h"
 
 #include "ImportExport/StatementText.h"
-#include "Models/ImportedTransaction.h"
+#include "Models/Import/ImportedTransaction.h"
 #include "Persistence/LedraError.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/ParsedStatement.h"
-#include "Models/StatementFormat.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Models/Import/StatementFormat.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "ImportExport/DocumentText.h"
 #include "ImportExport/StatementLineReader.h"
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 
 #include <QRegularExpression>
 

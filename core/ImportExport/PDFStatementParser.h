@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/AccountType.h"
-#include "Models/ExtractedPDFStatement.h"
-#include "Models/LocalDate.h"
-#include "Models/PDFStatementProfile.h"
-#include "Models/StatementDocumentPage.h"
+#include "Models/Import/ExtractedPDFStatement.h"
+#include "Models/Import/PDFStatementProfile.h"
+#include "Models/Import/StatementDocumentPage.h"
+#include "Models/Ledger/AccountType.h"
+#include "Models/Values/LocalDate.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ImportExport/ParsedMortgageStatement.h"
 
-#include "Models/LoanArithmetic.h"
+#include "Models/Loans/LoanArithmetic.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ImportExport/MortgageEscrowDisbursement.h"
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "ImportExport/ParsedStockGrantDocument.h"
 
-#include "Models/RecordPrinter.h"
+#include "Models/Records/RecordPrinter.h"
 
 #include <QHashFunctions>
 

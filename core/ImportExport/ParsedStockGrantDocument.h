@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/ShareQuantity.h"
-#include "Models/StockAwardType.h"
-#include "Models/VestingTrancheStatus.h"
+#include "Models/Equity/StockAwardType.h"
+#include "Models/Equity/VestingTrancheStatus.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
+#include "Models/Values/ShareQuantity.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/MoneyAmount.h"
-#include "Models/TaxFilingStatus.h"
-#include "Models/TaxFormType.h"
+#include "Models/Tax/TaxFilingStatus.h"
+#include "Models/Tax/TaxFormType.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "ImportExport/CSVParser.h"
 #include "ImportExport/DocumentText.h"
-#include "Services/RecurrenceEngine.h"
+#include "Services/Bills/RecurrenceEngine.h"
 
 #include <QLatin1StringView>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "ImportExport/QIFParser.h"
 
 #include "ImportExport/StatementText.h"
-#include "Models/ImportedTransaction.h"
-#include "Models/RecordSupport.h"
+#include "Models/Import/ImportedTransaction.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraError.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/ParsedStatement.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ParsedReceipt.h"
+#include "Models/Import/ParsedReceipt.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Account.h"
+#include "Models/Ledger/Account.h"
 
 #include <QString>
 #include <QStringView>

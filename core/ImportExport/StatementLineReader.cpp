@@ -1,7 +1,7 @@
 #include "ImportExport/StatementLineReader.h"
 
 #include "ImportExport/DocumentText.h"
-#include "Services/RecurrenceEngine.h"
+#include "Services/Bills/RecurrenceEngine.h"
 
 #include <QRegularExpression>
 

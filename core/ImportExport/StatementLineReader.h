@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QString>
 

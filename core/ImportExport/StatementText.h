@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/RecurrenceEngine.h"
+#include "Services/Bills/RecurrenceEngine.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ImportExport/StockGrantDocumentParser.h"
 
-#include "Models/Decimal.h"
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Values/Decimal.h"
 
 #include <QRegularExpression>
 #include <QStringList>

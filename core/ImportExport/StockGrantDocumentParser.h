@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ImportExport/ParsedStockGrantDocument.h"
-#include "Models/LocalDate.h"
-#include "Models/Security.h"
-#include "Models/StatementDocumentPage.h"
+#include "Models/Import/StatementDocumentPage.h"
+#include "Models/Investments/Security.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ImportExport/ParsedTaxDocument.h"
-#include "Models/LocalDate.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 

@@ -1,6 +1,6 @@
 #include "Persistence/DefaultCategories.h"
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 
 #include <ostream>
 

@@ -1,5 +1,5 @@
-#include "Models/CategoryDisplayItem.h"
-#include "Models/RecordSupport.h"
+#include "Models/Ledger/CategoryDisplayItem.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 

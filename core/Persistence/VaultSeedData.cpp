@@ -1,6 +1,6 @@
 #include "Persistence/VaultSeedData.h"
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DefaultCategories.h"
 

@@ -7,13 +7,13 @@
 #include "AppTestSupport.h"
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
-#include "Models/Account.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Ledger/Transaction.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "RecordRows.h"
-#include "Services/AccountService.h"
+#include "Services/Ledger/AccountService.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -3,16 +3,16 @@
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "App/FeatureState.h"
-#include "Models/AccountType.h"
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
+#include "Models/Ledger/AccountType.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Ledger/Transaction.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
-#include "Models/TransactionDraft.h"
+#include "Models/Ledger/TransactionDraft.h"
 #include "Persistence/LedraVault.h"
-#include "Services/AccountService.h"
+#include "Services/Ledger/AccountService.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppTestSupport.h"
-#include "Models/RecurringSeries.h"
-#include "Services/BillsService.h"
+#include "Models/Bills/RecurringSeries.h"
+#include "Services/Bills/BillsService.h"
 
 #include <QCoreApplication>
 #include <QDir>

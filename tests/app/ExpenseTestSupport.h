@@ -2,12 +2,12 @@
 
 #include "AppTestSupport.h"
 
-#include "App/ExpenseState.h"
-#include "Models/TransactionDraft.h"
-#include "Models/TransactionSplitDraft.h"
+#include "App/Expenses/ExpenseState.h"
+#include "Models/Ledger/TransactionDraft.h"
+#include "Models/Ledger/TransactionSplitDraft.h"
 #include "Persistence/LedraVault.h"
-#include "Services/ExpenseReportService.h"
-#include "Services/LedgerService.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "Services/Ledger/LedgerService.h"
 #include "Views/Expenses/ExpenseReportsView.h"
 
 #include <QDir>

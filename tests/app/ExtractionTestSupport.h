@@ -3,8 +3,8 @@
 // Waiting for the PDF workbench's file reads to be over, so that a test can say what a cancelled
 // or replaced read did not do once it could no longer do it.
 
-#include "Services/DocumentExtractionJob.h"
-#include "ViewModels/PDFStatementWorkbenchModel.h"
+#include "Services/Import/DocumentExtractionJob.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
 
 #include <QPointer>
 #include <QTest>

@@ -3,7 +3,7 @@
 // What the statement import tests share: tiny statement files written into a temporary folder,
 // and waiting for the import sheet's background reads, parses and stagings.
 
-#include "ViewModels/ImportStatementViewModel.h"
+#include "ViewModels/Import/ImportStatementViewModel.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -4,10 +4,10 @@
 // paid from a checking account and secured by a house, built through the services.
 
 #include "AppTestSupport.h"
-#include "Models/AssetValuation.h"
-#include "Models/LoanTerms.h"
-#include "Models/RecordSupport.h"
-#include "Services/LoanService.h"
+#include "Models/Loans/AssetValuation.h"
+#include "Models/Loans/LoanTerms.h"
+#include "Models/Records/RecordSupport.h"
+#include "Services/Loans/LoanService.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

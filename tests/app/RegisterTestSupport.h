@@ -3,14 +3,14 @@
 // What the register and transaction editor tests share: an in-memory vault with accounts, lines
 // saved through the ledger the way the editor saves them, and waiting for deliveries.
 
-#include "Models/Account.h"
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/Transaction.h"
-#include "Models/TransactionDraft.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Ledger/TransactionDraft.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
 #include "Persistence/LedraVault.h"
-#include "Services/AccountService.h"
-#include "Services/LedgerService.h"
+#include "Services/Ledger/AccountService.h"
+#include "Services/Ledger/LedgerService.h"
 
 #include <QTest>
 

@@ -6,15 +6,15 @@
 
 #include "AppTestSupport.h"
 #include "ToolsTestSupport.h"
-#include "Models/ImportQueueItem.h"
-#include "Models/ImportedTransaction.h"
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/ParsedStatement.h"
+#include "Models/Import/ImportQueueItem.h"
+#include "Models/Import/ImportedTransaction.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
+#include "Models/Import/ParsedStatement.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
-#include "Services/ImportService.h"
-#include "Services/LedgerService.h"
+#include "Services/Import/ImportService.h"
+#include "Services/Ledger/LedgerService.h"
 
 #include <QTest>
 #include <QWidget>

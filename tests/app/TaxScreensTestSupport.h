@@ -3,11 +3,11 @@
 // What the tax hub screen tests share: the central state on an in-memory vault whose tax snapshot
 // has arrived, forms saved the way the sheets save them, and the texts a screen shows.
 
-#include "App/TaxHubState.h"
+#include "App/Tax/TaxHubState.h"
 #include "AppTestSupport.h"
-#include "Models/TaxFormRecord.h"
+#include "Models/Tax/TaxFormRecord.h"
 #include "Persistence/LedraVault.h"
-#include "Services/TaxIntelligenceService.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

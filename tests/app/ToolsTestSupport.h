@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/MoneyAmount.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
-#include "Models/TransactionDraft.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Ledger/TransactionDraft.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
-#include "Services/LedgerService.h"
-#include "Services/BackgroundTasks.h"
+#include "Services/Ledger/LedgerService.h"
+#include "Services/Common/BackgroundTasks.h"
 
 #include <QCoreApplication>
 #include <QStringList>

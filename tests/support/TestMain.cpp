@@ -1,4 +1,4 @@
-#include "Models/LocaleFormat.h"
+#include "Models/Values/LocaleFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/RecurringSeries.h"
-#include "Models/ScheduledOccurrence.h"
+#include "Models/Bills/RecurringSeries.h"
+#include "Models/Bills/ScheduledOccurrence.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/ObservationToken.h"
-#include "Views/ConfirmationPrompt.h"
+#include "Views/Common/ConfirmationPrompt.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "Views/Bills/BillsRegistration.h"
 
 #include "App/AppState.h"
-#include "App/BillsState.h"
+#include "App/Bills/BillsState.h"
 #include "Views/Bills/BillsSheets.h"
-#include "Views/Home/HomeModuleCard.h"
-#include "Views/Home/HomeModuleRegistry.h"
-#include "Views/Planning/PlanningWidgets.h"
+#include "Views/Common/PlanningWidgets.h"
+#include "Views/Shell/HomeModuleCard.h"
+#include "Views/Shell/HomeModuleRegistry.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "Views/Bills/BillsMonthCalendar.h"
 
-#include "Services/RecurrenceEngine.h"
+#include "Services/Bills/RecurrenceEngine.h"
 #include "Views/Bills/BillsScreenText.h"
-#include "Views/FormWidgets.h"
-#include "Views/Planning/PlanningWidgets.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/PlanningWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "Views/Bills/BillsAndDepositsView.h"
 #include "Views/Bills/CashFlowForecastView.h"
 #include "Views/Bills/ImportBillSheet.h"
-#include "Views/ScreenRegistry.h"
-#include "Views/SheetRegistry.h"
+#include "Views/Shell/ScreenRegistry.h"
+#include "Views/Shell/SheetRegistry.h"
 
 namespace quillfen {
 

@@ -1,8 +1,8 @@
 #include "Views/Bills/BillsScreenText.h"
 
-#include "Models/MoneyAmount.h"
-#include "ViewModels/CountedNoun.h"
-#include "Views/Planning/PlanningWidgets.h"
+#include "Models/Values/MoneyAmount.h"
+#include "Services/Common/CountedNoun.h"
+#include "Views/Common/PlanningWidgets.h"
 
 #include <QDate>
 #include <QLocale>

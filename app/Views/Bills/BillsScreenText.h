@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/ScheduledOccurrence.h"
+#include "Models/Bills/ScheduledOccurrence.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QString>
 

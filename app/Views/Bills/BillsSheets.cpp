@@ -1,13 +1,13 @@
 #include "Views/Bills/BillsSheets.h"
 
 #include "App/AppState.h"
-#include "Models/AttachmentOwner.h"
+#include "Models/Ledger/AttachmentOwner.h"
 #include "Persistence/LedraVault.h"
-#include "Services/AttachmentService.h"
-#include "Services/BillsService.h"
-#include "ViewModels/CountedNoun.h"
-#include "ViewModels/ErrorDescription.h"
-#include "Views/Planning/PlanningWidgets.h"
+#include "Services/Bills/BillsService.h"
+#include "Services/Common/CountedNoun.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/PlanningWidgets.h"
 
 #include <QDialog>
 

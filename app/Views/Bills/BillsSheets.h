@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/RecurringSeries.h"
-#include "Models/ScheduledOccurrence.h"
+#include "Models/Bills/RecurringSeries.h"
+#include "Models/Bills/ScheduledOccurrence.h"
 #include "Views/Bills/OccurrenceActionSheet.h"
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
-#include "Views/ConfirmationPrompt.h"
+#include "Views/Common/ConfirmationPrompt.h"
 
 class QDialog;
 class QWidget;

@@ -2,13 +2,13 @@
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
-#include "Services/BillsService.h"
-#include "ViewModels/CountedNoun.h"
-#include "ViewModels/ErrorDescription.h"
-#include "Views/FormWidgets.h"
-#include "Views/Planning/PlanningWidgets.h"
-#include "Views/Planning/SummaryTile.h"
-#include "Views/Tools/SymbolIcon.h"
+#include "Services/Bills/BillsService.h"
+#include "Services/Common/CountedNoun.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/PlanningWidgets.h"
+#include "Views/Common/SummaryTile.h"
+#include "Views/Common/SymbolIcon.h"
 
 #include <QAreaSeries>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/CashFlowForecast.h"
+#include "Models/Bills/CashFlowForecast.h"
 
 #include <QSet>
 #include <QString>

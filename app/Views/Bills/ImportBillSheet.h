@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/ParsedBillDocument.h"
-#include "Models/RecurringSeries.h"
-#include "Services/ExtractedBillSource.h"
+#include "Models/Bills/ParsedBillDocument.h"
+#include "Models/Bills/RecurringSeries.h"
+#include "Services/Bills/ExtractedBillSource.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,12 +2,12 @@
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
-#include "Services/AttachmentService.h"
-#include "Services/BillsService.h"
-#include "ViewModels/ErrorDescription.h"
-#include "Views/DateField.h"
-#include "Views/FormWidgets.h"
-#include "Views/Planning/PlanningWidgets.h"
+#include "Services/Bills/BillsService.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/PlanningWidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ScheduledOccurrence.h"
+#include "Models/Bills/ScheduledOccurrence.h"
 
 #include <QDialog>
 

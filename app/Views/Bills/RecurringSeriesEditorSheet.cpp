@@ -1,16 +1,16 @@
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
 
 #include "App/AppState.h"
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraVault.h"
-#include "Services/BillsService.h"
-#include "ViewModels/CountedNoun.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Bills/BillsService.h"
+#include "Services/Common/CountedNoun.h"
+#include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Bills/BillsSheets.h"
-#include "Views/DateField.h"
-#include "Views/FormWidgets.h"
-#include "Views/Planning/PlanningWidgets.h"
-#include "Views/Register/AttachmentsSectionView.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/PlanningWidgets.h"
+#include "Views/Ledger/AttachmentsSectionView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

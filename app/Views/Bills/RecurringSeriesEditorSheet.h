@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/RecurringSeries.h"
-#include "Views/ConfirmationPrompt.h"
+#include "Models/Bills/RecurringSeries.h"
+#include "Views/Common/ConfirmationPrompt.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "Views/Expenses/AddExpenseCandidatesSheet.h"
 
 #include "Persistence/LedraVault.h"
-#include "Services/ExpenseReportService.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/ExpenseScreenStyle.h"
-#include "Views/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QFrame>

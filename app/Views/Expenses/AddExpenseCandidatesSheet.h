@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/ExpenseCandidateTransaction.h"
-#include "Models/ExpenseReport.h"
+#include "Models/Expenses/ExpenseCandidateTransaction.h"
+#include "Models/Expenses/ExpenseReport.h"
 
 #include <QDialog>
 #include <QSet>

@@ -3,13 +3,13 @@
 #include "Views/Expenses/ExpenseReportsView.h"
 
 #include "App/AppState.h"
-#include "Models/AttachmentOwner.h"
-#include "Models/LocalDate.h"
+#include "Models/Ledger/AttachmentOwner.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
-#include "Services/AttachmentService.h"
-#include "Services/ExpenseReportPDFExporter.h"
-#include "Services/ExpenseReportService.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Expenses/ExpenseReportPDFExporter.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "ViewModels/Common/ErrorDescription.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>

@@ -3,10 +3,10 @@
 
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/ExpenseActionRow.h"
-#include "Views/FormWidgets.h"
-#include "Views/Home/HomeModuleCard.h"
-#include "Views/WidgetSync.h"
+#include "Views/Shell/HomeModuleCard.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "Views/Expenses/ExpenseReportEditorSheet.h"
 
-#include "Models/ExpenseReportStatus.h"
-#include "Models/LocalDate.h"
-#include "Models/RecordSupport.h"
+#include "Models/Expenses/ExpenseReportStatus.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
-#include "Services/ExpenseReportService.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Expenses/ExpenseScreenStyle.h"
 
 #include <QComboBox>

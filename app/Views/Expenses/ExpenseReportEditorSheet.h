@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ExpenseReport.h"
+#include "Models/Expenses/ExpenseReport.h"
 
 #include <QDialog>
 

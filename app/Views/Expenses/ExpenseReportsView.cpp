@@ -1,18 +1,18 @@
 #include "Views/Expenses/ExpenseReportsView.h"
 
 #include "App/AppState.h"
-#include "App/ExpenseState.h"
+#include "App/Expenses/ExpenseState.h"
 #include "App/ExportFilePanel.h"
 #include "Persistence/LedraVault.h"
-#include "Services/ExpenseReportService.h"
-#include "Services/ExternalOpener.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Common/ExternalOpener.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/AddExpenseCandidatesSheet.h"
 #include "Views/Expenses/ExpenseReportEditorSheet.h"
 #include "Views/Expenses/MatchReimbursementDepositSheet.h"
-#include "Views/FormWidgets.h"
-#include "Views/Home/HomeModuleCard.h"
-#include "Views/WidgetSync.h"
+#include "Views/Shell/HomeModuleCard.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Models/ExpenseDashboardSnapshot.h"
-#include "Models/ExpenseReport.h"
-#include "Models/ExpenseReportStatus.h"
-#include "Models/ExpenseReportSummary.h"
-#include "Views/ConfirmationPrompt.h"
+#include "Models/Expenses/ExpenseDashboardSnapshot.h"
+#include "Models/Expenses/ExpenseReport.h"
+#include "Models/Expenses/ExpenseReportStatus.h"
+#include "Models/Expenses/ExpenseReportSummary.h"
+#include "Views/Common/ConfirmationPrompt.h"
 #include "Views/Expenses/ExpenseScreenStyle.h"
 #include "Views/Expenses/ExpenseSidebarSelection.h"
 

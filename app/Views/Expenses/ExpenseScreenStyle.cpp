@@ -1,11 +1,11 @@
 #include "Views/Expenses/ExpenseScreenStyle.h"
 
-#include "Models/Account.h"
+#include "Models/Ledger/Account.h"
 #include "Persistence/LedraVault.h"
-#include "Services/AccountService.h"
+#include "Services/Ledger/AccountService.h"
 
-#include "Views/FormWidgets.h"
-#include "Views/WidgetSync.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/ExpenseReportStatus.h"
-#include "Models/MoneyAmount.h"
+#include "Models/Expenses/ExpenseReportStatus.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "Views/Expenses/ExpensesRegistration.h"
 
 #include "Views/Expenses/ExpenseReportsView.h"
-#include "Views/ScreenRegistry.h"
+#include "Views/Shell/ScreenRegistry.h"
 
 namespace quillfen {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/ExpenseCandidateTransaction.h"
-#include "Models/ExpenseReportSummary.h"
-#include "Models/MoneyAmount.h"
+#include "Models/Expenses/ExpenseCandidateTransaction.h"
+#include "Models/Expenses/ExpenseReportSummary.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QDialog>
 

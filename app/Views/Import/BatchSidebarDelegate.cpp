@@ -1,7 +1,7 @@
 #include "Views/Import/BatchSidebarDelegate.h"
 
-#include "ViewModels/BatchSidebarListModel.h"
-#include "ViewModels/PDFStatementWorkbenchModel.h"
+#include "ViewModels/Import/BatchSidebarListModel.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
 #include "Views/Import/WorkbenchStyle.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "Views/Import/BatchSidebarPane.h"
 
-#include "ViewModels/BatchSidebarListModel.h"
-#include "ViewModels/PDFStatementWorkbenchModel.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Import/BatchSidebarListModel.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Import/BatchSidebarDelegate.h"
 #include "Views/Import/WorkbenchStyle.h"
-#include "Views/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "Views/Import/DocumentPreviewPane.h"
 
-#include "Services/DocumentImageDecoder.h"
-#include "ViewModels/PDFStatementWorkbenchModel.h"
-#include "Views/FormWidgets.h"
+#include "Services/Import/DocumentImageDecoder.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Import/NativePDFViewer.h"
 #include "Views/Import/WorkbenchStyle.h"
-#include "Views/Tools/EmptyStateView.h"
-#include "Views/WidgetSync.h"
 
 #include <QEvent>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/BackgroundTasks.h"
+#include "Services/Common/BackgroundTasks.h"
 
 #include <QImage>
 #include <QUrl>

@@ -4,8 +4,8 @@
 #include "Views/Import/ImportStatementSheet.h"
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 #include "Views/Import/StatementReviewView.h"
-#include "Views/ScreenRegistry.h"
-#include "Views/SheetRegistry.h"
+#include "Views/Shell/ScreenRegistry.h"
+#include "Views/Shell/SheetRegistry.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "Views/Import/ImportStatementSheet.h"
 
 #include "App/AppState.h"
-#include "Views/ConfirmationPrompt.h"
-#include "Views/FormWidgets.h"
-#include "Views/WidgetSync.h"
+#include "Views/Common/ConfirmationPrompt.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services/BackgroundTasks.h"
-#include "ViewModels/ImportStatementViewModel.h"
+#include "Services/Common/BackgroundTasks.h"
+#include "ViewModels/Import/ImportStatementViewModel.h"
 
 #include <QDialog>
 #include <QList>

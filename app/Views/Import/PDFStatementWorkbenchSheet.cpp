@@ -1,14 +1,14 @@
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 
 #include "App/AppState.h"
-#include "Views/FormWidgets.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Import/BatchSidebarPane.h"
 #include "Views/Import/DocumentPreviewPane.h"
 #include "Views/Import/RawExtractedTextSheet.h"
 #include "Views/Import/StatementPane.h"
 #include "Views/Import/WorkbenchStyle.h"
-#include "Views/Tools/EmptyStateView.h"
-#include "Views/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

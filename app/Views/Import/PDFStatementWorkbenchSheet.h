@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Services/ExternalOpener.h"
-#include "ViewModels/PDFStatementWorkbenchModel.h"
-#include "Views/ConfirmationPrompt.h"
+#include "Services/Common/ExternalOpener.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
+#include "Views/Common/ConfirmationPrompt.h"
 
 #include <QDialog>
 #include <QPointer>

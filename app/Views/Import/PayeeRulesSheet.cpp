@@ -1,11 +1,11 @@
 #include "Views/Import/PayeeRulesSheet.h"
 
 #include "App/AppState.h"
-#include "Models/PayeeRuleMatchMode.h"
-#include "ViewModels/PayeeRuleListModel.h"
-#include "ViewModels/PayeeRulesViewModel.h"
-#include "Views/FormWidgets.h"
-#include "Views/WidgetSync.h"
+#include "Models/Import/PayeeRuleMatchMode.h"
+#include "ViewModels/Import/PayeeRuleListModel.h"
+#include "ViewModels/Import/PayeeRulesViewModel.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "Views/Import/RawExtractedTextSheet.h"
 
-#include "ViewModels/PDFStatementWorkbenchModel.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Import/WorkbenchStyle.h"
-#include "Views/WidgetSync.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "Views/Import/SaveProfilePopover.h"
 
-#include "ViewModels/PDFStatementWorkbenchModel.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Import/WorkbenchStyle.h"
-#include "Views/WidgetSync.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "Views/Import/StatementPane.h"
 
-#include "ViewModels/PDFStatementWorkbenchModel.h"
-#include "ViewModels/StatementRowsTableModel.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Import/PDFStatementWorkbenchModel.h"
+#include "ViewModels/Import/StatementRowsTableModel.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Import/BalanceCrossCheckBar.h"
 #include "Views/Import/SaveProfilePopover.h"
 #include "Views/Import/StatementRowDelegate.h"
 #include "Views/Import/WorkbenchStyle.h"
-#include "Views/Tools/EmptyStateView.h"
-#include "Views/WidgetSync.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/ConfirmationPrompt.h"
+#include "Views/Common/ConfirmationPrompt.h"
 
 #include <QWidget>
 

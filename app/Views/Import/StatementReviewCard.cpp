@@ -1,8 +1,8 @@
 #include "Views/Import/StatementReviewCard.h"
 
 #include "App/AppState.h"
-#include "Views/FormWidgets.h"
-#include "Views/WidgetSync.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

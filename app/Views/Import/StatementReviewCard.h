@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/ImportReviewItem.h"
-#include "ViewModels/StatementReviewViewModel.h"
+#include "Models/Import/ImportReviewItem.h"
+#include "ViewModels/Import/StatementReviewViewModel.h"
 
 #include <QFrame>
 

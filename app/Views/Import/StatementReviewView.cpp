@@ -1,13 +1,13 @@
 #include "Views/Import/StatementReviewView.h"
 
 #include "App/AppState.h"
-#include "ViewModels/StatementReviewViewModel.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Import/StatementReviewViewModel.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Import/PayeeRulesSheet.h"
 #include "Views/Import/StatementReviewCard.h"
-#include "Views/Tools/EmptyStateView.h"
-#include "Views/Tools/SymbolIcon.h"
-#include "Views/WidgetSync.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "Views/Import/StatementRowDelegate.h"
 
-#include "ViewModels/StatementRowsTableModel.h"
-#include "ViewModels/TypedDate.h"
+#include "ViewModels/Common/TypedDate.h"
+#include "ViewModels/Import/StatementRowsTableModel.h"
 #include "Views/Import/WorkbenchStyle.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "Views/Import/WorkbenchStyle.h"
 
-#include "Views/Tools/SymbolIcon.h"
+#include "Views/Common/SymbolIcon.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -2,13 +2,13 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
-#include "Models/SecurityType.h"
-#include "ViewModels/HoldingsImportWorkbenchModel.h"
-#include "Views/DateField.h"
-#include "Views/FormWidgets.h"
-#include "Views/SemanticColor.h"
-#include "Views/Tools/EmptyStateView.h"
-#include "Views/Tools/SymbolIcon.h"
+#include "Models/Investments/SecurityType.h"
+#include "ViewModels/Common/SemanticColor.h"
+#include "ViewModels/Investments/HoldingsImportWorkbenchModel.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>

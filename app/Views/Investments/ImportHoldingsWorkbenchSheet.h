@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/AccountSummary.h"
-#include "Services/BackgroundTasks.h"
+#include "Models/Ledger/AccountSummary.h"
+#include "Services/Common/BackgroundTasks.h"
 
 #include <QDialog>
 

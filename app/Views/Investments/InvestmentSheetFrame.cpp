@@ -1,6 +1,6 @@
 #include "Views/Investments/InvestmentSheetFrame.h"
 
-#include "Views/FormWidgets.h"
+#include "Views/Common/FormWidgets.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,12 +1,12 @@
 #include "Views/Investments/InvestmentTransactionSheet.h"
-#include "Views/DateField.h"
-#include "Views/FormWidgets.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/FormWidgets.h"
 
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
-#include "Services/ESPPService.h"
-#include "Services/InvestmentService.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Equity/ESPPService.h"
+#include "Services/Investments/InvestmentService.h"
+#include "ViewModels/Common/ErrorDescription.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Models/ESPPPlan.h"
-#include "Models/OpenTaxLot.h"
-#include "ViewModels/ConfirmationRequest.h"
-#include "ViewModels/InvestmentTradeForm.h"
-#include "ViewModels/TickerLookup.h"
-#include "Views/ConfirmationPrompt.h"
+#include "Models/Equity/ESPPPlan.h"
+#include "Models/Investments/OpenTaxLot.h"
+#include "Services/Investments/TickerLookup.h"
+#include "ViewModels/Common/ConfirmationRequest.h"
+#include "ViewModels/Investments/InvestmentTradeForm.h"
+#include "Views/Common/ConfirmationPrompt.h"
 
 #include <QDialog>
 

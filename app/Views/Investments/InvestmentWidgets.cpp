@@ -1,7 +1,7 @@
 #include "Views/Investments/InvestmentWidgets.h"
 
-#include "Views/FormWidgets.h"
-#include "Views/Tools/SymbolIcon.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
 
 #include <QDialog>
 #include <QFrame>

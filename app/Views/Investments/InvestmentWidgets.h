@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/SemanticColor.h"
+#include "ViewModels/Common/SemanticColor.h"
 
 #include <QPointer>
 #include <QString>

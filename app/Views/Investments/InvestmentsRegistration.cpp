@@ -1,11 +1,11 @@
 #include "Views/Investments/InvestmentsRegistration.h"
 
 #include "App/AppState.h"
-#include "ViewModels/InvestmentAccounts.h"
+#include "ViewModels/Investments/InvestmentAccounts.h"
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
 #include "Views/Investments/PortfolioView.h"
-#include "Views/ScreenRegistry.h"
-#include "Views/SheetRegistry.h"
+#include "Views/Shell/ScreenRegistry.h"
+#include "Views/Shell/SheetRegistry.h"
 
 namespace quillfen {
 

@@ -1,7 +1,7 @@
 #include "Views/Investments/ManualSharePriceSheet.h"
 
-#include "Views/DateField.h"
-#include "Views/FormWidgets.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Investments/InvestmentWidgets.h"
 
 #include <QFormLayout>

@@ -1,14 +1,14 @@
 #include "Views/Investments/PortfolioHomeModule.h"
 
 #include "App/AppState.h"
-#include "App/InvestmentQuoteHooks.h"
-#include "Models/LocalDate.h"
+#include "App/Investments/InvestmentQuoteHooks.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
-#include "Services/InvestmentService.h"
-#include "ViewModels/PortfolioKPI.h"
-#include "ViewModels/WatchlistTexts.h"
-#include "Views/Home/HomeModuleCard.h"
-#include "Views/Home/HomeModuleRegistry.h"
+#include "Services/Investments/InvestmentService.h"
+#include "ViewModels/Investments/PortfolioKPI.h"
+#include "ViewModels/Investments/WatchlistTexts.h"
+#include "Views/Shell/HomeModuleCard.h"
+#include "Views/Shell/HomeModuleRegistry.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/PortfolioSnapshot.h"
-#include "Models/WatchlistWithEntries.h"
-#include "Services/BackgroundTasks.h"
-#include "ViewModels/QuoteRefreshOutcome.h"
+#include "Models/Investments/PortfolioSnapshot.h"
+#include "Models/Investments/WatchlistWithEntries.h"
+#include "Services/Common/BackgroundTasks.h"
+#include "Services/Investments/QuoteRefreshOutcome.h"
 
 #include <QWidget>
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "App/InvestmentQuoteHooks.h"
-#include "Models/AccountSummary.h"
-#include "Models/PortfolioHistoryPoint.h"
-#include "Models/PortfolioSnapshot.h"
-#include "Models/Security.h"
-#include "Models/WatchlistWithEntries.h"
+#include "App/Investments/InvestmentQuoteHooks.h"
+#include "Models/Investments/PortfolioHistoryPoint.h"
+#include "Models/Investments/PortfolioSnapshot.h"
+#include "Models/Investments/Security.h"
+#include "Models/Investments/WatchlistWithEntries.h"
+#include "Models/Ledger/AccountSummary.h"
 #include "Persistence/ObservationToken.h"
-#include "Services/BackgroundTasks.h"
-#include "ViewModels/PortfolioActivityItem.h"
-#include "ViewModels/PortfolioActivityTableModel.h"
-#include "ViewModels/PortfolioKPI.h"
-#include "Views/ConfirmationPrompt.h"
-#include "Views/Investments/ChartTimeRange.h"
+#include "Services/Common/BackgroundTasks.h"
+#include "ViewModels/Investments/ChartTimeRange.h"
+#include "ViewModels/Investments/PortfolioActivityItem.h"
+#include "ViewModels/Investments/PortfolioActivityTableModel.h"
+#include "ViewModels/Investments/PortfolioKPI.h"
+#include "Views/Common/ConfirmationPrompt.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,14 +1,14 @@
 #include "App/AppState.h"
-#include "Models/TransactionDraft.h"
+#include "Models/Ledger/TransactionDraft.h"
 #include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
-#include "Services/LedgerService.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Ledger/LedgerService.h"
+#include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Investments/SecurityChartSheet.h"
 #include "Views/Investments/SecurityEditorSheet.h"
-#include "Views/Register/TransactionEditorSheet.h"
+#include "Views/Ledger/TransactionEditorSheet.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
 #include "App/AppState.h"
-#include "Models/SecurityType.h"
+#include "Models/Investments/SecurityType.h"
 #include "Persistence/LedraVault.h"
-#include "Services/InvestmentService.h"
-#include "ViewModels/ErrorDescription.h"
-#include "ViewModels/QuotesCSVFile.h"
-#include "ViewModels/WatchlistTexts.h"
-#include "Views/FormWidgets.h"
+#include "Services/Investments/InvestmentService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Investments/QuotesCSVFile.h"
+#include "ViewModels/Investments/WatchlistTexts.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Investments/PortfolioView.h"
-#include "Views/Tools/EmptyStateView.h"
 
 #include <QComboBox>
 #include <QFileDialog>

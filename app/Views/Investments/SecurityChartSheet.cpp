@@ -1,14 +1,14 @@
 #include "Views/Investments/SecurityChartSheet.h"
 
 #include "App/AppState.h"
-#include "Models/DoubleMoney.h"
+#include "Models/Values/DoubleMoney.h"
 #include "Persistence/LedraVault.h"
-#include "Services/InvestmentService.h"
-#include "ViewModels/ErrorDescription.h"
-#include "Views/DateField.h"
-#include "Views/FormWidgets.h"
-#include "Views/Investments/TimeSeriesChartView.h"
-#include "Views/Tools/EmptyStateView.h"
+#include "Services/Investments/InvestmentService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/TimeSeriesChartView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/HoldingPosition.h"
-#include "Models/Security.h"
-#include "ViewModels/PriceHistoryDownload.h"
-#include "ViewModels/SecurityPriceChartModel.h"
+#include "Models/Investments/HoldingPosition.h"
+#include "Models/Investments/Security.h"
+#include "Services/Investments/PriceHistoryDownload.h"
+#include "ViewModels/Investments/SecurityPriceChartModel.h"
 
 #include <QDialog>
 

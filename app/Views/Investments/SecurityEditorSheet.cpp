@@ -1,13 +1,13 @@
 #include "Views/Investments/SecurityEditorSheet.h"
-#include "Views/DateField.h"
-#include "Views/FormWidgets.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/FormWidgets.h"
 
-#include "Models/AssetClass.h"
-#include "Models/LocalDate.h"
-#include "Models/RecordSupport.h"
+#include "Models/Investments/AssetClass.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
-#include "Services/InvestmentService.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/Investments/InvestmentService.h"
+#include "ViewModels/Common/ErrorDescription.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/Security.h"
-#include "Models/SecurityPrice.h"
-#include "ViewModels/TickerLookup.h"
+#include "Models/Investments/Security.h"
+#include "Models/Investments/SecurityPrice.h"
+#include "Services/Investments/TickerLookup.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 
 #include "Persistence/LedraVault.h"
-#include "Services/RSSFeedService.h"
-#include "ViewModels/ErrorDescription.h"
+#include "Services/News/RSSFeedService.h"
+#include "ViewModels/Common/ErrorDescription.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

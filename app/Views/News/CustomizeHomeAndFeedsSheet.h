@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/HomeModuleConfig.h"
-#include "Models/RSSFeedSource.h"
+#include "Models/News/RSSFeedSource.h"
+#include "Models/Shell/HomeModuleConfig.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 #include "Views/News/NewsHomeModule.h"
 
 #include "App/AppState.h"
-#include "ViewModels/HomeDashboardViewModel.h"
-#include "ViewModels/HomeNewsViewModel.h"
-#include "Views/Home/HomeModuleCard.h"
-#include "Views/Home/HomeModuleRegistry.h"
+#include "ViewModels/News/HomeNewsViewModel.h"
+#include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 #include "Views/News/RSSArticleReaderSheet.h"
+#include "Views/Shell/HomeModuleCard.h"
+#include "Views/Shell/HomeModuleRegistry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
-#include "ViewModels/HomeNewsViewModel.h"
+#include "ViewModels/News/HomeNewsViewModel.h"
 
 #include <QApplication>
 #include <QClipboard>

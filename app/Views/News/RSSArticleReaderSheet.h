@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/RSSArticle.h"
+#include "Models/News/RSSArticle.h"
 
 #include <QDialog>
 

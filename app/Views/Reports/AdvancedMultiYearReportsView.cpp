@@ -1,12 +1,12 @@
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 
-#include "Models/DoubleMoney.h"
-#include "ViewModels/MultiYearReportTexts.h"
-#include "Views/FormWidgets.h"
-#include "Views/Planning/PlanningWidgets.h"
+#include "Models/Values/DoubleMoney.h"
+#include "ViewModels/Reports/MultiYearReportTexts.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/PlanningWidgets.h"
+#include "Views/Common/SymbolIcon.h"
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Reports/ReportWidgets.h"
-#include "Views/Tools/SymbolIcon.h"
 
 #include <QChartView>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/LocalDate.h"
-#include "Models/MultiYearReportRows.h"
+#include "Models/Reports/MultiYearReportRows.h"
+#include "Models/Values/LocalDate.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "Views/Reports/LedgerReportViews.h"
 
-#include "Models/DoubleMoney.h"
-#include "ViewModels/ReportTexts.h"
-#include "ViewModels/ReportsCenterViewModel.h"
-#include "Views/Investments/DonutChart.h"
-#include "Views/Investments/TimeSeriesChartView.h"
+#include "Models/Values/DoubleMoney.h"
+#include "ViewModels/Reports/ReportTexts.h"
+#include "ViewModels/Reports/ReportsCenterViewModel.h"
+#include "Views/Common/DonutChart.h"
+#include "Views/Common/TimeSeriesChartView.h"
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Reports/ReportWidgets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/LedgerReportRows.h"
+#include "Models/Reports/LedgerReportRows.h"
 
 #include <QWidget>
 

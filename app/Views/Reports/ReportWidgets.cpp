@@ -1,8 +1,8 @@
 #include "Views/Reports/ReportWidgets.h"
 
-#include "Views/FormWidgets.h"
-#include "Views/Planning/PlanningWidgets.h"
-#include "Views/Tools/EmptyStateView.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/PlanningWidgets.h"
 
 #include <QFrame>
 #include <QGridLayout>

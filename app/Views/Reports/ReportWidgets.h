@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ViewModels/ReportTexts.h"
-#include "Views/SemanticColor.h"
+#include "ViewModels/Common/SemanticColor.h"
+#include "ViewModels/Reports/ReportTexts.h"
 
 #include <QString>
 #include <QStringList>

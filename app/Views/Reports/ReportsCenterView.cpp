@@ -2,14 +2,14 @@
 
 #include "App/AppState.h"
 #include "App/ExportFilePanel.h"
-#include "Models/AccountSummary.h"
+#include "Models/Ledger/AccountSummary.h"
 #include "Persistence/LedraVault.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Common/SemanticColor.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 #include "Views/Reports/LedgerReportViews.h"
 #include "Views/Reports/ReportWidgets.h"
-#include "Views/SemanticColor.h"
-#include "Views/Tools/SymbolIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>

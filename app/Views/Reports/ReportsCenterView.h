@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services/BackgroundTasks.h"
-#include "ViewModels/ReportsCenterViewModel.h"
+#include "Services/Common/BackgroundTasks.h"
+#include "ViewModels/Reports/ReportsCenterViewModel.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "Views/Reports/ReportsRegistration.h"
 
 #include "Views/Reports/ReportsCenterView.h"
-#include "Views/ScreenRegistry.h"
+#include "Views/Shell/ScreenRegistry.h"
 
 namespace quillfen {
 

@@ -1,8 +1,8 @@
 #include "Views/Tax/TaxAllYearsOverview.h"
 
-#include "ViewModels/TaxHubTexts.h"
-#include "ViewModels/TaxHubViewModel.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxTrendsCard.h"
 

@@ -1,8 +1,8 @@
 #include "Views/Tax/TaxBracketScheduleEditorSheet.h"
 
 #include "Persistence/LedraVault.h"
-#include "Services/TaxIntelligenceService.h"
-#include "Views/FormWidgets.h"
+#include "Services/Tax/TaxIntelligenceService.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Tax/TaxHubCards.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/TaxBracketScheduleEditorModel.h"
+#include "ViewModels/Tax/TaxBracketScheduleEditorModel.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "Views/Tax/TaxFormManualEditorSheet.h"
 
 #include "Persistence/LedraVault.h"
-#include "Services/TaxIntelligenceService.h"
-#include "Views/FormWidgets.h"
+#include "Services/Tax/TaxIntelligenceService.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Tax/TaxHubCards.h"
-#include "Views/WidgetSync.h"
 
 #include <QComboBox>
 #include <QFormLayout>

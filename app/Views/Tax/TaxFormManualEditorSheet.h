@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/TaxFormRecord.h"
-#include "ViewModels/TaxFormManualEditorModel.h"
+#include "Models/Tax/TaxFormRecord.h"
+#include "ViewModels/Tax/TaxFormManualEditorModel.h"
 
 #include <QDialog>
 

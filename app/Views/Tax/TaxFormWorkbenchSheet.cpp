@@ -1,11 +1,11 @@
 #include "Views/Tax/TaxFormWorkbenchSheet.h"
 
-#include "ViewModels/TaxHubTexts.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Tax/TaxHubCards.h"
-#include "Views/Tools/EmptyStateView.h"
-#include "Views/Tools/SymbolIcon.h"
-#include "Views/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QComboBox>

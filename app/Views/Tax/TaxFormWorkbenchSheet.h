@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/TaxFormWorkbenchModel.h"
+#include "ViewModels/Tax/TaxFormWorkbenchModel.h"
 
 #include <QDialog>
 #include <QStringList>

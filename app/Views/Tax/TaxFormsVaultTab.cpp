@@ -1,11 +1,11 @@
 #include "Views/Tax/TaxFormsVaultTab.h"
 
-#include "ViewModels/TaxHubTexts.h"
-#include "ViewModels/TaxHubViewModel.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
+#include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
 #include "Views/Tax/TaxHubCards.h"
-#include "Views/Tools/EmptyStateView.h"
-#include "Views/Tools/SymbolIcon.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

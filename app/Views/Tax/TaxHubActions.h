@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/TaxBracketSchedule.h"
-#include "Models/TaxFormRecord.h"
+#include "Models/Tax/TaxBracketSchedule.h"
+#include "Models/Tax/TaxFormRecord.h"
 
 #include <functional>
 

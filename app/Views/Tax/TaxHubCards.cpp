@@ -1,7 +1,7 @@
 #include "Views/Tax/TaxHubCards.h"
 
-#include "ViewModels/TaxHubTexts.h"
-#include "Views/WidgetSync.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "Views/Common/WidgetSync.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/MoneyAmount.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QColor>
 #include <QString>

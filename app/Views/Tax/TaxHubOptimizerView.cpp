@@ -1,14 +1,14 @@
 #include "Views/Tax/TaxHubOptimizerView.h"
 
 #include "App/AppState.h"
-#include "Models/TaxFilingStatus.h"
+#include "Models/Tax/TaxFilingStatus.h"
 #include "Persistence/LedraVault.h"
-#include "Services/TaxIntelligenceService.h"
-#include "ViewModels/TaxHubTexts.h"
-#include "Views/FormWidgets.h"
+#include "Services/Tax/TaxIntelligenceService.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxPackageImportPreviewSheet.h"
-#include "Views/WidgetSync.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/TaxBracketSchedule.h"
-#include "Models/TaxHubModels.h"
-#include "Models/TaxTableUpdatePackage.h"
-#include "ViewModels/TaxOptimizerModel.h"
+#include "Models/Tax/TaxBracketSchedule.h"
+#include "Models/Tax/TaxHubModels.h"
+#include "Models/Tax/TaxTableUpdatePackage.h"
+#include "ViewModels/Tax/TaxOptimizerModel.h"
 
 #include <QStringList>
 #include <QWidget>

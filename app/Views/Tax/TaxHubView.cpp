@@ -1,10 +1,11 @@
 #include "Views/Tax/TaxHubView.h"
 
 #include "App/AppState.h"
-#include "Models/TaxFilingStatus.h"
-#include "ViewModels/TaxHubTexts.h"
-#include "ViewModels/TaxHubViewModel.h"
-#include "Views/FormWidgets.h"
+#include "Models/Tax/TaxFilingStatus.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SymbolIcon.h"
 #include "Views/Tax/TaxAllYearsOverview.h"
 #include "Views/Tax/TaxBracketScheduleEditorSheet.h"
 #include "Views/Tax/TaxFormManualEditorSheet.h"
@@ -13,7 +14,6 @@
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxHubOptimizerView.h"
 #include "Views/Tax/TaxSingleYearOverview.h"
-#include "Views/Tools/SymbolIcon.h"
 
 #include <QComboBox>
 #include <QDialog>

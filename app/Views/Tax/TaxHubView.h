@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/ConfirmationPrompt.h"
+#include "Views/Common/ConfirmationPrompt.h"
 #include "Views/Tax/TaxHubActions.h"
 #include "Views/Tax/TaxHubOptimizerView.h"
 

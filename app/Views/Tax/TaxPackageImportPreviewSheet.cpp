@@ -1,12 +1,12 @@
 #include "Views/Tax/TaxPackageImportPreviewSheet.h"
 
-#include "Models/FixedDecimalText.h"
-#include "Models/TaxFilingStatus.h"
+#include "Models/Tax/TaxFilingStatus.h"
+#include "Models/Values/FixedDecimalText.h"
 #include "Persistence/LedraVault.h"
-#include "Services/TaxIntelligenceService.h"
-#include "ViewModels/ErrorDescription.h"
-#include "ViewModels/TaxHubTexts.h"
-#include "Views/FormWidgets.h"
+#include "Services/Tax/TaxIntelligenceService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Tax/TaxHubCards.h"
 
 #include <QHBoxLayout>

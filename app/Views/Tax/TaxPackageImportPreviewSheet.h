@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/TaxTableUpdatePackage.h"
+#include "Models/Tax/TaxTableUpdatePackage.h"
 
 #include <QDialog>
 

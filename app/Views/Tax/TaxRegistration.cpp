@@ -1,7 +1,7 @@
 #include "Views/Tax/TaxRegistration.h"
 
 #include "App/AppState.h"
-#include "Views/ScreenRegistry.h"
+#include "Views/Shell/ScreenRegistry.h"
 #include "Views/Tax/TaxHubView.h"
 
 namespace quillfen {

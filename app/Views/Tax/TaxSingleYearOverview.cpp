@@ -1,9 +1,9 @@
 #include "Views/Tax/TaxSingleYearOverview.h"
 
-#include "Models/TaxFilingStatus.h"
-#include "ViewModels/TaxHubTexts.h"
-#include "ViewModels/TaxHubViewModel.h"
-#include "Views/FormWidgets.h"
+#include "Models/Tax/TaxFilingStatus.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Tax/TaxBracketBar.h"
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxTrendsCard.h"

@@ -1,6 +1,6 @@
 #include "Views/Tax/TaxTrendsCard.h"
 
-#include "ViewModels/TaxHubTexts.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Tax/TaxHubCards.h"
 

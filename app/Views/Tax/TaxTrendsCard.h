@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/TaxHubModels.h"
+#include "Models/Tax/TaxHubModels.h"
 
 #include <QFrame>
 

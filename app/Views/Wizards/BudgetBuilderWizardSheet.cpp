@@ -1,12 +1,12 @@
 #include "Views/Wizards/BudgetBuilderWizardSheet.h"
 
 #include "App/AppState.h"
-#include "Models/LocalDate.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
-#include "ViewModels/CountedNoun.h"
-#include "ViewModels/ErrorDescription.h"
-#include "ViewModels/WizardNumberText.h"
-#include "Views/FormWidgets.h"
+#include "Services/Common/CountedNoun.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Wizards/WizardNumberText.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/BudgetWizardProposal.h"
+#include "Models/Wizards/BudgetWizardProposal.h"
 
 #include <QDialog>
 #include <QSize>

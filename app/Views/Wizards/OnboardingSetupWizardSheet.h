@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/OnboardingWizardPlan.h"
+#include "Models/Wizards/OnboardingWizardPlan.h"
 
 #include <QDialog>
 #include <QSize>

@@ -1,15 +1,15 @@
 #include "Views/Wizards/TaxAndRetirementWizardSheet.h"
 
 #include "App/AppState.h"
-#include "Models/LoanArithmetic.h"
-#include "Models/LocalDate.h"
+#include "Models/Loans/LoanArithmetic.h"
+#include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
-#include "Services/GuidedWizardService.h"
-#include "Services/RetirementPlannerEngine.h"
-#include "Services/TaxIntelligenceService.h"
-#include "ViewModels/ErrorDescription.h"
-#include "ViewModels/WizardNumberText.h"
-#include "Views/FormWidgets.h"
+#include "Services/Planners/RetirementPlannerEngine.h"
+#include "Services/Tax/TaxIntelligenceService.h"
+#include "Services/Wizards/GuidedWizardService.h"
+#include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Wizards/WizardNumberText.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Wizards/WizardFrame.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/AdvancedRetirementAnalysis.h"
-#include "Models/TaxRetirementInterviewDraft.h"
-#include "Services/BackgroundTasks.h"
+#include "Models/Planners/AdvancedRetirementAnalysis.h"
+#include "Models/Wizards/TaxRetirementInterviewDraft.h"
+#include "Services/Common/BackgroundTasks.h"
 #include "Views/Wizards/WizardWidgets.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "Views/Wizards/WizardFrame.h"
 
-#include "Views/FormWidgets.h"
+#include "Views/Common/FormWidgets.h"
 
 #include <QFont>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "Views/Wizards/WizardWidgets.h"
 
-#include "ViewModels/WizardNumberText.h"
-#include "Views/FormWidgets.h"
+#include "ViewModels/Wizards/WizardNumberText.h"
+#include "Views/Common/FormWidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

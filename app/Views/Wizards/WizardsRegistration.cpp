@@ -2,7 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
-#include "Views/SheetRegistry.h"
+#include "Views/Shell/SheetRegistry.h"
 #include "Views/Wizards/BudgetBuilderWizardSheet.h"
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 #include "Views/Wizards/TaxAndRetirementWizardSheet.h"

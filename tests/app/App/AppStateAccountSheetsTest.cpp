@@ -1,6 +1,6 @@
 #include "App/AppState.h"
 
-#include "../AccountScreensTestSupport.h"
+#include "AccountScreensTestSupport.h"
 
 #include <QSignalSpy>
 

@@ -1,9 +1,9 @@
 #include "App/AppState.h"
 
-#include "../AppTestSupport.h"
-#include "Services/AttachmentService.h"
-#include "Services/ImportService.h"
-#include "Services/LedgerService.h"
+#include "AppTestSupport.h"
+#include "Services/Import/ImportService.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "Services/Ledger/LedgerService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "App/AppState.h"
 
 #include "App/AppPreferences.h"
-#include "../AccountScreensTestSupport.h"
+#include "AccountScreensTestSupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

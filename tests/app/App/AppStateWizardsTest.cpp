@@ -1,7 +1,7 @@
 #include "App/AppState.h"
 
-#include "../AppTestSupport.h"
 #include "App/AppSheet.h"
+#include "AppTestSupport.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

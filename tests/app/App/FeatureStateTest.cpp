@@ -1,7 +1,7 @@
 #include "App/FeatureState.h"
 
-#include "../AppTestSupport.h"
-#include "App/ImportQueueState.h"
+#include "App/Import/ImportQueueState.h"
+#include "AppTestSupport.h"
 #include "Persistence/LedraVault.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/MoneyAmount.h"
-#include "Models/StatementDocumentPage.h"
+#include "Models/Import/StatementDocumentPage.h"
+#include "Models/Values/MoneyAmount.h"
 
 #include <QString>
 

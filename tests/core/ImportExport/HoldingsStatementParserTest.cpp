@@ -1,5 +1,5 @@
 #include "ImportExport/HoldingsStatementParser.h"
-#include "Models/HoldingsImportMode.h"
+#include "Models/Investments/HoldingsImportMode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/ImportedTransaction.h"
+#include "Models/Import/ImportedTransaction.h"
 #include "Persistence/LedraError.h"
 
 #include <QByteArray>

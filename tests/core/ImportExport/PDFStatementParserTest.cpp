@@ -1,7 +1,7 @@
 #include "ImportExport/PDFStatementParser.h"
 
 #include "DocumentTestSupport.h"
-#include "Models/RecordPrinter.h"
+#include "Models/Records/RecordPrinter.h"
 
 #include <gtest/gtest.h>
 

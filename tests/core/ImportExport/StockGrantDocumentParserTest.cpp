@@ -1,6 +1,6 @@
 #include "ImportExport/StockGrantDocumentParser.h"
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 
 #include <gtest/gtest.h>
 

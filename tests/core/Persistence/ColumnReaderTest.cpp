@@ -1,5 +1,5 @@
 #include "Persistence/ColumnReader.h"
-#include "Models/InvestmentAction.h"
+#include "Models/Investments/InvestmentAction.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 

@@ -1,6 +1,6 @@
 #include "Persistence/VaultMigrations.h"
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 

@@ -4,9 +4,9 @@
 // layer: register lines and investment history, inserted as the ledger and investment services
 // would store them.
 
-#include "Models/MoneyAmount.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Values/MoneyAmount.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "RecordRows.h"

@@ -3,15 +3,15 @@
 // Vaults in a temporary folder and the owner rows attachments hang on, for the attachment and
 // maintenance tests.
 
-#include "Models/Account.h"
-#include "Models/RecordSupport.h"
-#include "Models/RecurringSeries.h"
-#include "Models/Transaction.h"
+#include "Models/Bills/RecurringSeries.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/VaultMigrations.h"
 #include "RecordRows.h"
-#include "Services/AccountService.h"
+#include "Services/Ledger/AccountService.h"
 
 #include <QDir>
 #include <QFile>

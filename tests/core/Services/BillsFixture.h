@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LedgerFixture.h"
-#include "Services/BillsService.h"
+#include "Services/Bills/BillsService.h"
 
 namespace ledra::testing {
 

@@ -4,16 +4,16 @@
 // tests need. Rows are written through each record's own row mapping, as the ledger would store
 // them.
 
-#include "Models/Account.h"
-#include "Models/Category.h"
-#include "Models/DocumentAttachment.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
-#include "Models/TransactionSplit.h"
+#include "Models/Ledger/Account.h"
+#include "Models/Ledger/Category.h"
+#include "Models/Ledger/DocumentAttachment.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Ledger/TransactionSplit.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "RecordRows.h"
-#include "Services/ExpenseReportService.h"
+#include "Services/Expenses/ExpenseReportService.h"
 #include "TestVault.h"
 
 #include <QStringList>

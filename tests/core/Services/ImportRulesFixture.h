@@ -3,16 +3,16 @@
 // A vault with the standard category tree, no clean-up rules and one checking account, and the
 // register, payee and rule rows the import service's rule and vendor operations read and write.
 
-#include "Models/Payee.h"
-#include "Models/PayeeCleanupRule.h"
-#include "Models/RecordSupport.h"
-#include "Models/Transaction.h"
+#include "Models/Import/PayeeCleanupRule.h"
+#include "Models/Ledger/Payee.h"
+#include "Models/Ledger/Transaction.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "RecordRows.h"
-#include "Services/AccountService.h"
-#include "Services/CategoryService.h"
-#include "Services/ImportService.h"
-#include "Services/LedgerService.h"
+#include "Services/Import/ImportService.h"
+#include "Services/Ledger/AccountService.h"
+#include "Services/Ledger/CategoryService.h"
+#include "Services/Ledger/LedgerService.h"
 #include "TestVault.h"
 
 #include <QHash>

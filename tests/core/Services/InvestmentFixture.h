@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccountTestRows.h"
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Models/RecordSupport.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
-#include "Services/AccountService.h"
-#include "Services/CategoryService.h"
-#include "Services/LedgerService.h"
+#include "Services/Ledger/AccountService.h"
+#include "Services/Ledger/CategoryService.h"
+#include "Services/Ledger/LedgerService.h"
 #include "TestVault.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "Views/Bills/BillsAndDepositsView.h"
 
-#include "../../BillsTestSupport.h"
-#include "App/BillsState.h"
-#include "Services/AttachmentService.h"
-#include "Services/RecurrenceEngine.h"
+#include "App/Bills/BillsState.h"
+#include "BillsTestSupport.h"
+#include "Services/Bills/RecurrenceEngine.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "ViewModels/Common/SemanticColor.h"
 #include "Views/Bills/BillsMonthCalendar.h"
 #include "Views/Bills/BillsScreenText.h"
 #include "Views/Bills/OccurrenceActionSheet.h"
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
-#include "Views/Home/HomeOverviewView.h"
-#include "Views/SemanticColor.h"
+#include "Views/Shell/HomeOverviewView.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "Views/Bills/OccurrenceActionSheet.h"
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
 
-#include "../../BillsTestSupport.h"
-#include "Models/AttachmentOwner.h"
-#include "Models/RegisterFilter.h"
-#include "Services/AttachmentService.h"
-#include "Services/LedgerService.h"
-#include "Views/DateField.h"
+#include "BillsTestSupport.h"
+#include "Models/Ledger/AttachmentOwner.h"
+#include "Models/Ledger/RegisterFilter.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "Services/Ledger/LedgerService.h"
+#include "Views/Common/DateField.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "Views/Bills/CashFlowForecastView.h"
 
-#include "../../BillsTestSupport.h"
-#include "Views/Planning/SummaryTile.h"
+#include "BillsTestSupport.h"
+#include "Views/Common/SummaryTile.h"
 
 #include <QAbstractButton>
 #include <QChart>

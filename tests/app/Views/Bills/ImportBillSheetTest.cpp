@@ -1,13 +1,13 @@
 #include "Views/Bills/ImportBillSheet.h"
 
-#include "../../BillsTestSupport.h"
+#include "BillsTestSupport.h"
 #include "DocumentFixtures.h"
-#include "Models/AttachmentOwner.h"
-#include "Models/RegisterFilter.h"
+#include "Models/Ledger/AttachmentOwner.h"
+#include "Models/Ledger/RegisterFilter.h"
 #include "Persistence/Connection.h"
-#include "Services/AccountService.h"
-#include "Services/AttachmentService.h"
-#include "Services/LedgerService.h"
+#include "Services/Ledger/AccountService.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "Services/Ledger/LedgerService.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The expense screen's three sheets: the report editor, adding expenses and matching a
 // reimbursement deposit, each on its own and as the screen presents it.
-#include "../../ExpenseTestSupport.h"
+#include "ExpenseTestSupport.h"
 
 #include "Views/Expenses/AddExpenseCandidatesSheet.h"
 #include "Views/Expenses/ExpenseReportEditorSheet.h"

@@ -1,6 +1,6 @@
 // The expense reports screen: its totals, the inbox and report list, the selection rule, the report
 // detail with its actions and the item rows' menus, the delete confirmation and the CSV export.
-#include "../../ExpenseTestSupport.h"
+#include "ExpenseTestSupport.h"
 
 #include "Views/Expenses/ExpenseActionRow.h"
 #include "Views/Expenses/ExpenseReportEditorSheet.h"

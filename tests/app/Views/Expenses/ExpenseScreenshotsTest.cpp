@@ -1,9 +1,9 @@
 // Pictures of the expense screen and its sheets with realistic data, saved under artifacts/ for a
 // person to look over. Each picture is checked first for what it shows: the texts a user reads in
 // it are on screen (not hidden, not scrolled away) and the picture is not a blank grab.
-#include "../../ExpenseTestSupport.h"
+#include "ExpenseTestSupport.h"
 
-#include "Services/AttachmentService.h"
+#include "Services/Ledger/AttachmentService.h"
 #include "Views/Expenses/AddExpenseCandidatesSheet.h"
 #include "Views/Expenses/MatchReimbursementDepositSheet.h"
 

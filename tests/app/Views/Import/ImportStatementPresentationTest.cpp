@@ -1,8 +1,8 @@
-#include "App/ImportQueueState.h"
-#include "Views/MainWindow.h"
+#include "App/Import/ImportQueueState.h"
+#include "Views/Shell/MainWindow.h"
 
-#include "../../AppTestSupport.h"
-#include "../../StatementPdfFixtures.h"
+#include "AppTestSupport.h"
+#include "StatementPdfFixtures.h"
 #include "Views/Import/ImportStatementSheet.h"
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 

@@ -1,15 +1,15 @@
 #include "Views/Import/ImportStatementSheet.h"
-#include "App/ImportQueueState.h"
+#include "App/Import/ImportQueueState.h"
 
-#include "../../AppTestSupport.h"
-#include "../../ImportTestSupport.h"
-#include "../../ToolsTestSupport.h"
+#include "AppTestSupport.h"
 #include "BankStatementFixtures.h"
-#include "Models/ImportReviewItem.h"
-#include "Services/AccountService.h"
-#include "Services/ImportService.h"
-#include "Services/LedgerService.h"
-#include "Views/MainWindow.h"
+#include "ImportTestSupport.h"
+#include "Models/Import/ImportReviewItem.h"
+#include "Services/Import/ImportService.h"
+#include "Services/Ledger/AccountService.h"
+#include "Services/Ledger/LedgerService.h"
+#include "ToolsTestSupport.h"
+#include "Views/Shell/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

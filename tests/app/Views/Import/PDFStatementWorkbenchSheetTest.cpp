@@ -1,16 +1,16 @@
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 
-#include "../../AppTestSupport.h"
-#include "../../ExtractionTestSupport.h"
-#include "../../StatementPdfFixtures.h"
-#include "ViewModels/BatchSidebarListModel.h"
-#include "ViewModels/StatementRowsTableModel.h"
+#include "AppTestSupport.h"
+#include "ExtractionTestSupport.h"
+#include "StatementPdfFixtures.h"
+#include "ViewModels/Import/BatchSidebarListModel.h"
+#include "ViewModels/Import/StatementRowsTableModel.h"
+#include "Views/Common/EmptyStateView.h"
 #include "Views/Import/BatchSidebarPane.h"
 #include "Views/Import/DocumentPreviewPane.h"
 #include "Views/Import/NativePDFViewer.h"
 #include "Views/Import/SaveProfilePopover.h"
 #include "Views/Import/StatementPane.h"
-#include "Views/Tools/EmptyStateView.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "Views/Import/PayeeRulesSheet.h"
 
-#include "../../AppTestSupport.h"
-#include "../../ReviewQueueTestSupport.h"
-#include "Services/CategoryService.h"
-#include "Services/ImportService.h"
-#include "ViewModels/PayeeRuleListModel.h"
-#include "ViewModels/PayeeRulesViewModel.h"
+#include "AppTestSupport.h"
+#include "ReviewQueueTestSupport.h"
+#include "Services/Import/ImportService.h"
+#include "Services/Ledger/CategoryService.h"
+#include "ViewModels/Import/PayeeRuleListModel.h"
+#include "ViewModels/Import/PayeeRulesViewModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "Views/Import/StatementReviewView.h"
 
-#include "../../AppTestSupport.h"
-#include "../../ReviewQueueTestSupport.h"
-#include "../../ToolsTestSupport.h"
-#include "Services/LedgerService.h"
-#include "ViewModels/StatementReviewViewModel.h"
+#include "AppTestSupport.h"
+#include "ReviewQueueTestSupport.h"
+#include "Services/Ledger/LedgerService.h"
+#include "ToolsTestSupport.h"
+#include "ViewModels/Import/StatementReviewViewModel.h"
+#include "Views/Common/EmptyStateView.h"
 #include "Views/Import/PayeeRulesSheet.h"
 #include "Views/Import/StatementReviewCard.h"
-#include "Views/Tools/EmptyStateView.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "../../AppTestSupport.h"
+#include "AppTestSupport.h"
 
 #include "DocumentFixtures.h"
-#include "Models/InvestmentTransaction.h"
-#include "Services/InvestmentService.h"
-#include "ViewModels/HoldingsImportWorkbenchModel.h"
+#include "Models/Investments/InvestmentTransaction.h"
+#include "Services/Investments/InvestmentService.h"
+#include "ViewModels/Investments/HoldingsImportWorkbenchModel.h"
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
-#include "Views/SheetRegistry.h"
+#include "Views/Shell/SheetRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>

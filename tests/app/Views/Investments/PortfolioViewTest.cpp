@@ -1,18 +1,18 @@
-#include "../../AppTestSupport.h"
+#include "AppTestSupport.h"
 
-#include "Models/InvestmentTransaction.h"
-#include "Models/Security.h"
-#include "Services/InvestmentService.h"
-#include "Services/LedgerService.h"
-#include "ViewModels/InvestmentTradeForm.h"
-#include "ViewModels/TypedDate.h"
-#include "Views/DateField.h"
+#include "Models/Investments/InvestmentTransaction.h"
+#include "Models/Investments/Security.h"
+#include "Services/Investments/InvestmentService.h"
+#include "Services/Ledger/LedgerService.h"
+#include "ViewModels/Common/TypedDate.h"
+#include "ViewModels/Investments/InvestmentTradeForm.h"
+#include "Views/Common/DateField.h"
+#include "Views/Common/EmptyStateView.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
 #include "Views/Investments/PortfolioHomeModule.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Investments/SecurityChartSheet.h"
 #include "Views/Investments/SecurityEditorSheet.h"
-#include "Views/Tools/EmptyStateView.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

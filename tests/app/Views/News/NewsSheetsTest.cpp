@@ -1,13 +1,13 @@
-#include "../../AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "LoopbackHttpServer.h"
 
 #include "Persistence/DbWriter.h"
-#include "Services/RSSFeedService.h"
-#include "ViewModels/HomeDashboardViewModel.h"
-#include "ViewModels/HomeNewsViewModel.h"
-#include "Views/Home/HomeOverviewView.h"
+#include "Services/News/RSSFeedService.h"
+#include "ViewModels/News/HomeNewsViewModel.h"
+#include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 #include "Views/News/RSSArticleReaderSheet.h"
+#include "Views/Shell/HomeOverviewView.h"
 
 #include <QApplication>
 #include <QClipboard>

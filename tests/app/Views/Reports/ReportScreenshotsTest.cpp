@@ -5,13 +5,13 @@
 #include "Views/Reports/LedgerReportViews.h"
 #include "Views/Reports/ReportsCenterView.h"
 
-#include "Views/Investments/TimeSeriesChartView.h"
+#include "Views/Common/TimeSeriesChartView.h"
 
-#include "../../AppTestSupport.h"
-#include "Models/TransactionDraft.h"
+#include "AppTestSupport.h"
+#include "Models/Ledger/TransactionDraft.h"
 #include "Persistence/LedraVault.h"
-#include "Services/CategoryService.h"
-#include "Services/LedgerService.h"
+#include "Services/Ledger/CategoryService.h"
+#include "Services/Ledger/LedgerService.h"
 
 #include <QBarCategoryAxis>
 #include <QChart>

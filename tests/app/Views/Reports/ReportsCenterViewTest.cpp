@@ -4,15 +4,15 @@
 
 #include "Views/Reports/LedgerReportViews.h"
 
-#include "../../AppTestSupport.h"
-#include "Models/Category.h"
-#include "Models/TransactionDraft.h"
+#include "AppTestSupport.h"
+#include "Models/Ledger/Category.h"
+#include "Models/Ledger/TransactionDraft.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraVault.h"
-#include "Services/CategoryService.h"
-#include "Services/LedgerService.h"
-#include "Services/ReportService.h"
+#include "Services/Ledger/CategoryService.h"
+#include "Services/Ledger/LedgerService.h"
+#include "Services/Reports/ReportService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "Views/Tax/TaxFormManualEditorSheet.h"
 
-#include "../../TaxScreensTestSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
-#include "ViewModels/TaxHubViewModel.h"
+#include "TaxScreensTestSupport.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Tax/TaxHubView.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "Views/Tax/TaxFormWorkbenchSheet.h"
 
-#include "../../TaxScreensTestSupport.h"
 #include "DocumentFixtures.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
-#include "Services/AttachmentService.h"
-#include "ViewModels/TaxHubViewModel.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "TaxScreensTestSupport.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Tax/TaxHubView.h"
 
 #include <QCheckBox>

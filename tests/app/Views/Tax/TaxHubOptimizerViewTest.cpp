@@ -1,10 +1,10 @@
 #include "Views/Tax/TaxHubOptimizerView.h"
 
-#include "../../TaxScreensTestSupport.h"
 #include "DocumentFixtures.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
-#include "ViewModels/TaxHubViewModel.h"
+#include "TaxScreensTestSupport.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Tax/TaxHubView.h"
 #include "Views/Tax/TaxPackageImportPreviewSheet.h"
 

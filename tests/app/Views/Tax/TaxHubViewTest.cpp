@@ -1,10 +1,10 @@
 #include "Views/Tax/TaxHubView.h"
 
-#include "../../TaxScreensTestSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
-#include "ViewModels/TaxHubViewModel.h"
-#include "Views/SheetRegistry.h"
+#include "TaxScreensTestSupport.h"
+#include "ViewModels/Tax/TaxHubViewModel.h"
+#include "Views/Shell/SheetRegistry.h"
 
 #include <QComboBox>
 #include <QLabel>

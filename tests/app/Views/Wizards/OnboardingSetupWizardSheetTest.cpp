@@ -1,6 +1,6 @@
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 
-#include "Views/Tools/EmptyStateView.h"
+#include "Views/Common/EmptyStateView.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
 #include "WizardSheetTestSupport.h"

@@ -1,6 +1,6 @@
 #include "Views/Wizards/TaxAndRetirementWizardSheet.h"
 
-#include "Services/PlanningService.h"
+#include "Services/Planners/PlanningService.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
 #include "WizardSheetTestSupport.h"

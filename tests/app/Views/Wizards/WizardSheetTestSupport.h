@@ -3,7 +3,7 @@
 // What the set-up wizard sheet tests share: the central state on an in-memory vault, the sheet's
 // widgets by name, typing, screenshots, the footer's buttons and SQL run straight on the vault.
 
-#include "../../AppTestSupport.h"
+#include "AppTestSupport.h"
 #include "Views/Wizards/WizardFrame.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,179 @@
+#include "App/Investments/InvestmentQuoteHooks.h"
+
+#include "App/AppState.h"
+#include "App/StateOwnedTasks.h"
+#include "Models/Investments/QuoteFetchSummary.h"
+#include "Models/Investments/Security.h"
+#include "Persistence/LedraVault.h"
+#include "Services/Investments/InvestmentService.h"
+#include "Services/Investments/YahooZozozirQuoteProvider.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+
+namespace quillfen {
+
+namespace {
+
+using StopFlag = std::shared_ptr<std::atomic<bool>>;
+
+// What a stopped provider throws instead of asking the network.
+class QuotesStopped : public std::runtime_error {
+public:
+    QuotesStopped() : std::runtime_error("The quote download was stopped because the vault was closed.") {}
+};
+
+// The chart service, for work that must end quickly once its vault is about to go: after the stop
+// no request starts and a history that arrives is not handed on to be stored. It also tells
+// whether the last history arrived, so that a failed write is not mistaken for a missing feed.
+class StoppableQuoteProvider final : public ledra::QuoteProvider {
+public:
+    StoppableQuoteProvider(const QUrl& endpoint, StopFlag stopped)
+        : m_provider(endpoint), m_stopped(std::move(stopped)) {}
+
+    [[nodiscard]] QString providerName() const override { return m_provider.providerName(); }
+
+    [[nodiscard]] std::vector<ledra::FetchedQuotePoint> fetchHistory(const QString& symbol,
+                                                                     const QString& range) override {
+        m_fetched = false;
+        throwIfStopped();
+        std::vector<ledra::FetchedQuotePoint> points = m_provider.fetchHistory(symbol, range);
+        throwIfStopped();
+        m_fetched = true;
+        return points;
+    }
+
+    [[nodiscard]] bool fetched() const { return m_fetched; }
+
+private:
+    void throwIfStopped() const {
+        if (m_stopped->load())
+            throw QuotesStopped();
+    }
+
+    ledra::YahooZozozirQuoteProvider m_provider;
+    StopFlag m_stopped;
+    bool m_fetched = false;
+};
+
+// Runs `work` as a job of the state: it outlives the screen that started it, and the state waits
+// for it before the vault goes. The stop flag handed to the work rises as soon as the vault is
+// about to change, before that wait begins, so the wait lasts one request at most. `deliver` runs
+// on the state's thread, and never for a job whose vault was replaced meanwhile.
+template <typename T>
+void runVaultQuoteJob(AppState& state, std::function<T(const StopFlag&)> work,
+                      std::function<void(BackgroundResult<T>)> deliver) {
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    // Connected before the job's owner exists, so that it runs ahead of the owner's wait for the job.
+    auto* stopper = new QObject(&state);
+    QObject::connect(&state, &AppState::vaultAboutToChange, stopper, [stopped] { stopped->store(true); });
+    auto* run = new StateOwnedTasks(state, {});
+    stopper->setParent(run);
+    // A job the change kept from starting never delivers; its owner goes with the vault.
+    QObject::connect(&state, &AppState::vaultAboutToChange, run, [run] { run->deleteLater(); });
+    run->tasks().run<T>([work = std::move(work), stopped] { return work(stopped); },
+                        [run, deliver = std::move(deliver)](BackgroundResult<T> result) {
+                            const bool replaced = run->tasks().isShutDown();
+                            run->deleteLater();
+                            if (!replaced)
+                                deliver(std::move(result));
+                        });
+}
+
+} // namespace
+
+InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional<QUrl> chartEndpoint) {
+    QPointer<AppState> owner(&state);
+    const auto endpointOf = [chartEndpoint](const AppState& current) {
+        return chartEndpoint ? *chartEndpoint : current.quoteChartEndpoint();
+    };
+    InvestmentQuoteHooks hooks;
+
+    hooks.refreshQuotes = [owner, endpointOf](ledra::LedraVault& vault, QObject* context,
+                                              std::function<void(QuoteRefreshOutcome)> done) {
+        if (!owner)
+            return;
+        ledra::InvestmentService* investments = &vault.investments();
+        const QUrl endpoint = endpointOf(*owner);
+        QPointer<QObject> receiver(context);
+        runVaultQuoteJob<ledra::QuoteFetchSummary>(
+            *owner,
+            [investments, endpoint](const StopFlag& stopped) {
+                StoppableQuoteProvider provider(endpoint, stopped);
+                return investments->refreshQuotes(provider, QStringLiteral("1mo"));
+            },
+            [receiver, done = std::move(done)](BackgroundResult<ledra::QuoteFetchSummary> result) {
+                if (!receiver)
+                    return;
+                QuoteRefreshOutcome outcome;
+                if (result.succeeded()) {
+                    outcome.updatedSymbols = static_cast<int>(result.value->updatedSymbols.size());
+                    outcome.failedSymbols = static_cast<int>(result.value->failedSymbols.size());
+                } else {
+                    outcome.errorMessage = result.errorMessage;
+                }
+                done(outcome);
+            });
+    };
+
+    hooks.downloadHistory = [owner, endpointOf](ledra::LedraVault& vault, const ledra::Security& security,
+                                                const QString& rangeText, QObject* context,
+                                                std::function<void(PriceHistoryDownloadOutcome)> done) {
+        if (!owner)
+            return;
+        ledra::InvestmentService* investments = &vault.investments();
+        const QUrl endpoint = endpointOf(*owner);
+        QPointer<QObject> receiver(context);
+        runVaultQuoteJob<PriceHistoryDownloadOutcome>(
+            *owner,
+            [investments, endpoint, security, rangeText](const StopFlag& stopped) {
+                StoppableQuoteProvider provider(endpoint, stopped);
+                try {
+                    return PriceHistoryDownloadOutcome{investments->refreshQuotes(security, provider, rangeText),
+                                                       std::nullopt};
+                } catch (const std::exception& error) {
+                    // Without a history nothing was written: the symbol simply has no feed.
+                    if (!provider.fetched())
+                        return PriceHistoryDownloadOutcome{};
+                    return PriceHistoryDownloadOutcome{0, BackgroundTasks::describeFailure(error)};
+                }
+            },
+            [receiver, done = std::move(done)](BackgroundResult<PriceHistoryDownloadOutcome> result) {
+                if (!receiver)
+                    return;
+                done(result.succeeded() ? *result.value : PriceHistoryDownloadOutcome{0, result.errorMessage});
+            });
+    };
+
+    hooks.lookUpTicker = [owner, endpointOf](const QString& symbol, QObject* context,
+                                             std::function<void(std::optional<TickerLookupResult>)> done) {
+        if (!owner)
+            return;
+        const QUrl endpoint = endpointOf(*owner);
+        QPointer<QObject> receiver(context);
+        QThreadPool::globalInstance()->start([endpoint, symbol, receiver, done = std::move(done)] {
+            std::optional<TickerLookupResult> found;
+            try {
+                const ledra::SecurityLookupResult result = ledra::YahooZozozirQuoteProvider(endpoint).lookup(symbol);
+                found = TickerLookupResult{result.symbol, result.name, result.securityType, result.currentPrice};
+            } catch (const std::exception&) {
+                // Unknown, unreachable or unreadable alike: the sheets say the look-up failed and
+                // leave the fields to the user.
+            }
+            // The receiver is looked at on its own thread only, where it may be destroyed meanwhile.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [receiver, done, found] {
+                if (receiver)
+                    done(found);
+            });
+        });
+    };
+
+    return hooks;
+}
+
+} // namespace quillfen

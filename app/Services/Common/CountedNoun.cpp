@@ -1,0 +1,10 @@
+#include "Services/Common/CountedNoun.h"
+
+namespace quillfen {
+
+QString countedNoun(qint64 count, const QString& singular, const QString& plural) {
+    const QString& noun = count == 1 ? singular : (plural.isEmpty() ? singular + QLatin1Char('s') : plural);
+    return QString::number(count) + QLatin1Char(' ') + noun;
+}
+
+} // namespace quillfen

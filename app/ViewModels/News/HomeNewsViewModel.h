@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Models/News/RSSArticle.h"
+#include "Models/News/RSSFeedSource.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+namespace quillfen {
+
+class AppState;
+
+// The headlines of the home dashboard's news module: 4 per feed, 12 in all, fetched when the module
+// is first shown and again after the feeds change. The enabled feeds are read on the GUI thread;
+// only the network and parsing run on a worker, so no vault is held while a slow feed answers. A
+// result for an older fetch or an earlier vault is dropped.
+class HomeNewsViewModel : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxPerFeed = 4;
+    static constexpr int kMaxTotal = 12;
+    // Runs on a worker thread over the enabled feeds; the real one fetches them.
+    using Fetcher = std::function<std::vector<ledra::RSSArticle>(std::vector<ledra::RSSFeedSource> feeds)>;
+
+    explicit HomeNewsViewModel(AppState& state, QObject* parent = nullptr, Fetcher fetcher = {});
+
+    void fetch();
+    [[nodiscard]] const std::vector<ledra::RSSArticle>& headlines() const { return m_headlines; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+
+    // An article's link when it may be opened or shared: http or https with a host; none otherwise.
+    [[nodiscard]] static std::optional<QUrl> openableLink(const ledra::RSSArticle& article);
+
+Q_SIGNALS:
+    void headlinesChanged();
+
+private:
+    AppState& m_state;
+    Fetcher m_fetcher;
+    std::vector<ledra::RSSArticle> m_headlines;
+    quint64 m_generation = 0;
+    bool m_loading = false;
+};
+
+} // namespace quillfen

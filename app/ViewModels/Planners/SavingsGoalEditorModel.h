@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Models/Ledger/AccountSummary.h"
+#include "Models/Planners/SavingsGoal.h"
+#include "Models/Planners/SavingsGoalType.h"
+#include "Models/Values/LocalDate.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ledra {
+class PlanningService;
+}
+
+namespace quillfen {
+
+// The savings goal editor without its widgets: the fields as typed, the account-rate rule, and the
+// goal that "Save Goal" stores.
+class SavingsGoalEditorModel {
+public:
+    struct Fields {
+        QString name{};
+        ledra::SavingsGoalType goalType = ledra::SavingsGoalType::home;
+        QString targetText = QStringLiteral("50000.00");
+        QString savedText = QStringLiteral("5000.00");
+        QString monthlyText = QStringLiteral("500.00");
+        double returnRate = 6.0;
+        double inflationRate = 2.5;
+        ledra::LocalDate targetDate{};
+        std::optional<QString> linkedAccountId{};
+    };
+
+    // A new goal's target date is five years from today; an existing goal fills every field.
+    SavingsGoalEditorModel(std::optional<ledra::SavingsGoal> existing, const ledra::LocalDate& today);
+
+    [[nodiscard]] const Fields& fields() const { return m_fields; }
+    [[nodiscard]] Fields& fields() { return m_fields; }
+    [[nodiscard]] bool isEditing() const { return m_existing.has_value(); }
+    [[nodiscard]] const std::optional<ledra::SavingsGoal>& existing() const { return m_existing; }
+
+    // Links the account (none: the manual starting balance). Choosing an account whose interest
+    // rate is above zero takes that rate as the expected return.
+    void selectAccount(const std::optional<QString>& accountId, const std::vector<ledra::AccountSummary>& accounts);
+    // "Use 4.50% APY" while the linked account's positive rate differs from the expected return.
+    [[nodiscard]] std::optional<QString> rateButtonTitle(const std::vector<ledra::AccountSummary>& accounts) const;
+    void useAccountRate(const std::vector<ledra::AccountSummary>& accounts);
+
+    // The name must keep something after the service trims it.
+    [[nodiscard]] bool canSave() const;
+    // An edited goal keeps its id and its creation time; a new one gets `freshId` and `now`.
+    [[nodiscard]] ledra::SavingsGoal buildGoal(const QDateTime& now, const QString& freshId) const;
+
+    // The failure's sentence, or none once stored (or deleted).
+    [[nodiscard]] std::optional<QString> save(ledra::PlanningService& planning, const QDateTime& now) const;
+    [[nodiscard]] std::optional<QString> remove(ledra::PlanningService& planning) const;
+
+private:
+    [[nodiscard]] std::optional<double> linkedRate(const std::vector<ledra::AccountSummary>& accounts) const;
+
+    std::optional<ledra::SavingsGoal> m_existing;
+    Fields m_fields;
+};
+
+} // namespace quillfen

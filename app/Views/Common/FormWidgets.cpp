@@ -1,0 +1,282 @@
+#include "Views/Common/FormWidgets.h"
+
+#include "Views/Common/DateField.h"
+#include "Views/Common/WidgetSync.h"
+
+#include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCompleter>
+#include <QEvent>
+#include <QFont>
+#include <QFormLayout>
+#include <QFrame>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <vector>
+
+namespace quillfen {
+
+namespace {
+
+bool takesTyping(const QWidget* widget) {
+    if (!widget->isVisibleTo(widget->window()) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+class FirstFieldFocus : public QObject {
+public:
+    FirstFieldFocus(QWidget* sheet, std::function<QWidget*()> first) : QObject(sheet), m_first(std::move(first)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* sheet = static_cast<QWidget*>(watched);
+            QWidget* target = m_first ? m_first() : nullptr;
+            if (!target || !target->isVisibleTo(sheet)) {
+                target = nullptr;
+                // The tab chain starts at the sheet itself and comes back to it.
+                for (QWidget* w = sheet->nextInFocusChain(); w && w != sheet; w = w->nextInFocusChain()) {
+                    if (sheet->isAncestorOf(w) && takesTyping(w)) {
+                        target = w;
+                        break;
+                    }
+                }
+            }
+            if (target)
+                target->setFocus(Qt::TabFocusReason);
+        }
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> m_first;
+};
+
+class CentreOnParent : public QObject {
+public:
+    explicit CentreOnParent(QWidget* window) : QObject(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent() && !m_done) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+                const QRect frame = owner->frameGeometry();
+                window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
+                m_done = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+constexpr const char* kFitToFormName = "fitHeightToForm";
+// What a sheet leaves of its window's height, so the window still shows around it.
+constexpr int kRoomAroundSheet = 20;
+
+class FitToForm : public QObject {
+public:
+    FitToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least)
+        : QObject(sheet), m_sheet(sheet), m_scroll(scroll), m_width(width), m_least(std::move(least)) {}
+
+    void fit() const {
+        const int least = m_least ? m_least() : 0;
+        int wanted = least;
+        if (QWidget* form = m_scroll->widget()) {
+            const int frame = 2 * m_scroll->frameWidth();
+            const int formWidth = m_width - frame;
+            const int formHeight =
+                form->hasHeightForWidth() ? form->heightForWidth(formWidth) : form->sizeHint().height();
+            // Everything else in the sheet's column (header, dividers, buttons) at its own height.
+            int around = 0;
+            if (auto* column = qobject_cast<QBoxLayout*>(m_sheet->layout())) {
+                const QMargins margins = column->contentsMargins();
+                around = margins.top() + margins.bottom();
+                int shownItems = 0;
+                for (int i = 0; i < column->count(); ++i) {
+                    QLayoutItem* item = column->itemAt(i);
+                    if (item->isEmpty() && item->widget() != m_scroll)
+                        continue;
+                    ++shownItems;
+                    if (item->widget() != m_scroll)
+                        around += item->sizeHint().height();
+                }
+                around += std::max(0, shownItems - 1) * std::max(0, column->spacing());
+            }
+            wanted = std::max(least, around + formHeight + frame);
+        }
+        int most = wanted;
+        if (const QWidget* owner = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr)
+            most = owner->height() - kRoomAroundSheet;
+        else if (const QScreen* screen = m_sheet->screen())
+            most = screen->availableGeometry().height() - kRoomAroundSheet;
+        m_sheet->setFixedSize(m_width, std::clamp(wanted, least, std::max(least, most)));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The form asks for a new layout when rows come and go. Sections inside it (a list that
+        // fills once loaded) settle on their sizes a turn of the event loop later, so the sheet fits
+        // now and once more then.
+        const bool relaid = event->type() == QEvent::LayoutRequest &&
+                            (watched == m_scroll->widget() || watched == m_scroll->viewport());
+        if (relaid || (watched == m_sheet && event->type() == QEvent::Show)) {
+            fit();
+            if (!m_fitQueued) {
+                m_fitQueued = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_fitQueued = false;
+                        fit();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_sheet;
+    QScrollArea* m_scroll;
+    int m_width;
+    std::function<int()> m_least;
+    bool m_fitQueued = false;
+};
+
+} // namespace
+
+QFrame* makeDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QPushButton* addSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,
+                             const QString& primaryObjectName, QPushButton* leading) {
+    column.addWidget(makeDivider(&sheet));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 16, 16, 16);
+    if (leading) {
+        leading->setAutoDefault(false);
+        buttons->addWidget(leading);
+    }
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &sheet);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoDefault(false);
+    buttons->addWidget(cancel);
+    auto* primary = new QPushButton(primaryText, &sheet);
+    primary->setObjectName(primaryObjectName);
+    primary->setDefault(true);
+    buttons->addWidget(primary);
+    column.addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
+    return primary;
+}
+
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+QString plainMenuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent) {
+    QLabel* label = makePlainLabel(text, objectName, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+DateField* makeDateField(const QString& objectName, QWidget* parent) {
+    auto* field = new DateField(parent);
+    field->setObjectName(objectName);
+    return field;
+}
+
+void centreOnParentWhenShown(QWidget* window) { window->installEventFilter(new CentreOnParent(window)); }
+
+void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least) {
+    auto* fitter = new FitToForm(sheet, scroll, width, std::move(least));
+    fitter->setObjectName(QString::fromLatin1(kFitToFormName));
+    sheet->installEventFilter(fitter);
+    if (QWidget* form = scroll->widget())
+        form->installEventFilter(fitter);
+    scroll->viewport()->installEventFilter(fitter);
+    fitter->fit();
+}
+
+void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms) {
+    std::vector<QWidget*> labels;
+    int widest = 0;
+    for (QFormLayout* form : forms) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            QWidget* label = item ? item->widget() : nullptr;
+            if (!label)
+                continue;
+            labels.push_back(label);
+            if (label->isVisibleTo(sheet))
+                widest = std::max(widest, label->sizeHint().width());
+        }
+    }
+    for (QWidget* label : labels)
+        label->setMinimumWidth(widest);
+}
+
+void refitHeightToForm(QWidget* sheet) {
+    // Only fitHeightToForm names a child so.
+    if (auto* fitter = sheet->findChild<QObject*>(QString::fromLatin1(kFitToFormName), Qt::FindDirectChildrenOnly))
+        static_cast<FitToForm*>(fitter)->fit();
+}
+
+void makeSearchable(QComboBox* picker) {
+    picker->setEditable(true);
+    picker->setInsertPolicy(QComboBox::NoInsert);
+    QCompleter* completer = picker->completer();
+    if (!completer) {
+        completer = new QCompleter(picker->model(), picker);
+        picker->setCompleter(completer);
+    }
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    QObject::connect(picker->lineEdit(), &QLineEdit::editingFinished, picker, [picker] {
+        const int typed = picker->findText(picker->currentText().trimmed(), Qt::MatchFixedString);
+        if (typed >= 0 && typed != picker->currentIndex()) {
+            picker->setCurrentIndex(typed);
+            Q_EMIT picker->activated(typed);
+        } else if (typed < 0) {
+            picker->setEditText(picker->currentIndex() >= 0 ? picker->itemText(picker->currentIndex()) : QString());
+        }
+    });
+}
+
+void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
+    sheet->installEventFilter(new FirstFieldFocus(sheet, std::move(first)));
+}
+
+} // namespace quillfen

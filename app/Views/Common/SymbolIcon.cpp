@@ -1,0 +1,125 @@
+#include "Views/Common/SymbolIcon.h"
+
+#include <QDir>
+
+#include <array>
+#include <tuple>
+
+namespace quillfen {
+
+namespace {
+
+// Without a desktop that names its theme (a bare X session, the offscreen platform) Qt looks
+// only in "hicolor", which holds almost nothing: take the first well-kept theme installed.
+void chooseIconThemeOnce() {
+    static const bool chosen = [] {
+        const QString current = QIcon::themeName();
+        if (!current.isEmpty() && current != QLatin1String("hicolor"))
+            return true;
+        for (const char* theme : {"breeze", "Adwaita"}) {
+            for (const QString& folder : QIcon::themeSearchPaths()) {
+                if (QDir(folder).exists(QString::fromLatin1(theme) + QStringLiteral("/index.theme"))) {
+                    QIcon::setThemeName(QString::fromLatin1(theme));
+                    return true;
+                }
+            }
+        }
+        return false;
+    }();
+    (void)chosen;
+}
+
+} // namespace
+
+QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, const QStyle& style) {
+    chooseIconThemeOnce();
+    QIcon icon = QIcon::fromTheme(themeName);
+    return icon.isNull() ? style.standardIcon(fallback) : icon;
+}
+
+QIcon symbolIcon(const QString& name, const QStyle& style) {
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 41> kIcons{{
+        {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
+        {"building.columns", "view-bank", QStyle::SP_DirHomeIcon},
+        {"building.columns.fill", "view-bank", QStyle::SP_DirHomeIcon},
+        {"calendar.badge.clock", "view-calendar", QStyle::SP_FileDialogInfoView},
+        {"chart.line.uptrend.xyaxis", "office-chart-line", QStyle::SP_ArrowUp},
+        {"doc.text.viewfinder", "document-scan", QStyle::SP_FileIcon},
+        {"arrow.2.squarepath", "view-refresh", QStyle::SP_BrowserReload},
+        {"checkmark.shield.fill", "security-high", QStyle::SP_DialogApplyButton},
+        {"checkmark.seal.fill", "checkmark", QStyle::SP_DialogApplyButton},
+        {"exclamationmark.triangle.fill", "dialog-warning", QStyle::SP_MessageBoxWarning},
+        {"arrow.triangle.2.circlepath.circle.fill", "view-refresh", QStyle::SP_BrowserReload},
+        {"arrow.down.circle", "download", QStyle::SP_ArrowDown},
+        {"arrow.down.circle.fill", "download", QStyle::SP_ArrowDown},
+        {"wifi.slash", "network-offline", QStyle::SP_MessageBoxWarning},
+        {"sparkles", "tools-wizard", QStyle::SP_MessageBoxInformation},
+        {"chart.pie", "office-chart-pie", QStyle::SP_DriveCDIcon},
+        {"chart.pie.fill", "office-chart-pie", QStyle::SP_DriveCDIcon},
+        {"chart.bar", "office-chart-bar", QStyle::SP_FileDialogListView},
+        {"chart.bar.fill", "office-chart-bar", QStyle::SP_FileDialogListView},
+        {"building.2", "go-home", QStyle::SP_DirHomeIcon},
+        {"building.2.fill", "go-home", QStyle::SP_DirHomeIcon},
+        {"percent", "accessories-calculator", QStyle::SP_FileDialogInfoView},
+        {"briefcase.fill", "folder-documents", QStyle::SP_DirClosedIcon},
+        {"arrow.up.right.square.fill", "go-up", QStyle::SP_ArrowUp},
+        {"arrow.up.right.circle.fill", "go-up", QStyle::SP_ArrowUp},
+        {"folder.badge.person.crop", "folder-documents", QStyle::SP_DirIcon},
+        {"shield.lefthalf.filled", "security-medium", QStyle::SP_DialogApplyButton},
+        {"drop.triangle.fill", "weather-showers", QStyle::SP_MessageBoxWarning},
+        {"wand.and.stars", "tools-wizard", QStyle::SP_MessageBoxInformation},
+        {"arrow.triangle.2.circlepath", "view-refresh", QStyle::SP_BrowserReload},
+        {"arrow.up.left.and.arrow.down.right", "view-fullscreen", QStyle::SP_TitleBarMaxButton},
+        {"banknote", "wallet-open", QStyle::SP_DriveHDIcon},
+        {"gift", "package-x-generic", QStyle::SP_DialogYesButton},
+        {"shield.checkered", "security-medium", QStyle::SP_MessageBoxInformation},
+        {"flame", "view-statistics", QStyle::SP_ArrowDown},
+        {"calendar.badge.plus", "appointment-new", QStyle::SP_FileDialogNewFolder},
+        {"info.circle.fill", "dialog-information", QStyle::SP_MessageBoxInformation},
+        {"lightbulb.fill", "help-hint", QStyle::SP_MessageBoxInformation},
+        {"checkmark.circle.fill", "dialog-ok", QStyle::SP_DialogApplyButton},
+    }};
+    for (const auto& [symbol, themeName, fallback] : kIcons)
+        if (name == QLatin1String(symbol))
+            return themedIcon(QString::fromLatin1(themeName), fallback, style);
+    return {};
+}
+
+QIcon accountKindIcon(ledra::AccountType type, const QStyle& style) {
+    using ledra::AccountType;
+    const char* name = "view-financial-account-asset";
+    switch (type) {
+    case AccountType::checking:
+        name = "view-financial-account-checking";
+        break;
+    case AccountType::savings:
+        name = "view-financial-account-savings";
+        break;
+    case AccountType::cash:
+        name = "view-financial-account-cash";
+        break;
+    case AccountType::creditCard:
+    case AccountType::lineOfCredit:
+        name = "view-financial-account-credit-card";
+        break;
+    case AccountType::investment:
+    case AccountType::retirement:
+    case AccountType::education:
+        name = "view-financial-account-investment";
+        break;
+    case AccountType::asset:
+        name = "view-financial-account-asset";
+        break;
+    case AccountType::liability:
+        name = "view-financial-account-liability";
+        break;
+    case AccountType::loan:
+        name = "view-financial-account-loan";
+        break;
+    }
+    return themedIcon(QString::fromLatin1(name), QStyle::SP_DirIcon, style);
+}
+
+} // namespace quillfen

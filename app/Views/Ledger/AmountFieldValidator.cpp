@@ -1,0 +1,23 @@
+#include "Views/Ledger/AmountFieldValidator.h"
+
+#include "Models/Values/MoneyAmount.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace quillfen {
+
+QValidator::State AmountFieldValidator::validate(QString& input, int&) const {
+    if (const auto amount = ledra::MoneyAmount::parsing(input)) {
+        // The most negative amount has no positive counterpart.
+        return amount->rawValue() == std::numeric_limits<std::int64_t>::min() ? Invalid : Acceptable;
+    }
+    // Text of the shape of a number that still does not read has run out of range: with every
+    // digit made 0 it reads.
+    QString shape = input;
+    for (QChar& c : shape)
+        if (c.isDigit()) c = u'0';
+    return ledra::MoneyAmount::parsing(shape) ? Invalid : Intermediate;
+}
+
+} // namespace quillfen

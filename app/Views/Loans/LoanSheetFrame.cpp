@@ -1,0 +1,98 @@
+#include "Views/Loans/LoanSheetFrame.h"
+
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/WidgetSync.h"
+#include "Views/Loans/LoanCards.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace quillfen {
+
+LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, const QString& saveLabel, QSize size,
+                               QWidget* parent)
+    : QDialog(parent) {
+    setModal(true);
+    setFixedSize(size);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 16, 20, 12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    m_title = makePlainLabel(title, QStringLiteral("titleLabel"), header);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    titles->addWidget(m_title);
+    titles->addWidget(makeCaptionText(subtitle, QStringLiteral("subtitleLabel"), header));
+    headerRow->addLayout(titles, 1);
+    m_headerBox = makePlainLabel(QString(), QStringLiteral("headerBox"), header);
+    m_headerBox->setTextFormat(Qt::PlainText);
+    m_headerBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_headerBox->hide();
+    headerRow->addWidget(m_headerBox);
+    layout->addWidget(header);
+    layout->addWidget(makeDivider(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* form = new QWidget(scroll);
+    m_form = new QVBoxLayout(form);
+    m_form->setContentsMargins(20, 12, 20, 12);
+    m_form->setSpacing(12);
+    m_error = makePlainLabel(QString(), QStringLiteral("errorLabel"), form);
+    m_error->setWordWrap(true);
+    applyTint(m_error, LoanTint::red);
+    m_error->hide();
+    m_form->addWidget(m_error);
+    m_form->addStretch();
+    scroll->setWidget(form);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(makeDivider(this));
+
+    auto* bar = new QWidget(this);
+    m_buttons = new QHBoxLayout(bar);
+    m_buttons->setContentsMargins(16, 16, 16, 16);
+    m_buttons->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), bar);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoDefault(false);
+    m_buttons->addWidget(cancel);
+    m_save = new QPushButton(saveLabel, bar);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setDefault(true);
+    m_buttons->addWidget(m_save);
+    layout->addWidget(bar);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &LoanSheetFrame::saveRequested);
+}
+
+QFormLayout* LoanSheetFrame::addSection(const QString& title) {
+    auto* group = new QGroupBox(plainMenuText(title), m_form->parentWidget());
+    auto* rows = new QFormLayout(group);
+    // Before the error line and the closing stretch.
+    m_form->insertWidget(m_form->count() - 2, group);
+    return rows;
+}
+
+void LoanSheetFrame::setTitle(const QString& title) { m_title->setText(title); }
+
+void LoanSheetFrame::showError(const std::optional<QString>& message) {
+    m_error->setText(message.value_or(QString()));
+    m_error->setVisible(message.has_value());
+}
+
+} // namespace quillfen

@@ -1,0 +1,377 @@
+#include "Views/Shell/MainWindow.h"
+
+#include "App/AppPreferences.h"
+#include "App/AppState.h"
+#include "App/VaultFilePanels.h"
+#include "Models/Ledger/AccountType.h"
+#include "Views/Common/SymbolIcon.h"
+#include "Views/Investments/InvestmentsRegistration.h"
+#include "Views/Ledger/RegisterView.h"
+#include "Views/Ledger/TransactionEditorSheet.h"
+#include "Views/Shell/AgreementSheet.h"
+#include "Views/Shell/MainMenus.h"
+#include "Views/Shell/NoVaultView.h"
+#include "Views/Shell/PlaceholderView.h"
+#include "Views/Shell/SettingsWindow.h"
+#include "Views/Shell/SidebarView.h"
+#include "Views/Shell/ToastOverlay.h"
+#include "Views/Shell/UserGuideWindow.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillfen {
+
+namespace {
+
+constexpr int kSidebarWidth = 290;
+
+bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledra::AccountGroup::investments; }
+
+} // namespace
+
+MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_preferences(preferences) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Quillfen"));
+    resize(kDefaultSize);
+    setMinimumSize(kMinimumSize);
+
+    MainMenus::Commands commands;
+    commands.newVault = [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); };
+    commands.openVault = [this] { VaultFilePanels::chooseAndOpenVault(m_state, this); };
+    commands.openSettings = [this] { openSettings(); };
+    commands.openUserGuide = [this] { openUserGuide(); };
+    commands.showAgreement = [this] { showAgreementForReview(); };
+    commands.quit = [] { QApplication::quit(); };
+    commands.deleteSelection = [this] {
+        // Acts only while the register's list has focus, as its Delete key does.
+        auto* registerView = qobject_cast<RegisterView*>(detailScreen());
+        QWidget* focus = QApplication::focusWidget();
+        if (registerView && focus && focus->objectName() == QStringLiteral("registerTable") &&
+            registerView->isAncestorOf(focus))
+            registerView->deleteSelection();
+    };
+    m_menus = new MainMenus(*menuBar(), m_state, commands);
+    buildToolBar();
+
+    m_noVaultView = new NoVaultView;
+    connect(m_noVaultView, &NoVaultView::openVaultRequested, this,
+            [this] { VaultFilePanels::chooseAndOpenVault(m_state, this); });
+    connect(m_noVaultView, &NoVaultView::newVaultRequested, this,
+            [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); });
+
+    m_sidebar = new SidebarView(m_state);
+    m_sidebar->setMinimumWidth(220);
+    m_detailArea = new QWidget;
+    m_detailArea->setObjectName(QStringLiteral("detailArea"));
+    auto* detailLayout = new QVBoxLayout(m_detailArea);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(m_detailArea);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({kSidebarWidth, kDefaultSize.width() - kSidebarWidth});
+
+    m_content = new QStackedWidget;
+    m_content->setObjectName(QStringLiteral("contentStack"));
+    m_content->addWidget(m_noVaultView);
+    m_content->addWidget(m_splitter);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+    setCentralWidget(central);
+    m_toast = new ToastOverlay(*central);
+    // The Undo button shows only while AppState offers an undo, which needs a bulk-undo batch.
+    connect(m_toast, &ToastOverlay::undoRequested, &m_state, &AppState::undoLastAutoCategorization);
+
+    connect(&m_state, &AppState::vaultChanged, this, &MainWindow::updateContent);
+    connect(&m_state, &AppState::selectionChanged, this, &MainWindow::updateDetail);
+    connect(&m_state, &AppState::selectedAccountSummaryChanged, this, &MainWindow::updateDetail);
+    connect(&m_state, &AppState::historyChanged, this, &MainWindow::updateHistoryActions);
+    connect(&m_state, &AppState::toastChanged, this,
+            [this] { m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo()); });
+    connect(&m_state, &AppState::errorMessageChanged, this, &MainWindow::presentErrorMessage);
+    connect(&m_state, &AppState::sheetRequested, this, &MainWindow::presentSheet);
+    connect(&m_state, &AppState::sheetDismissed, this, &MainWindow::takeDownSheet);
+    updateContent();
+    updateHistoryActions();
+    m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
+    presentErrorMessage();
+    presentRequestedSheets();
+}
+
+MainWindow::~MainWindow() {
+    // The dialogs die with the window; their ends must not reach back into it while it goes.
+    if (m_alert)
+        m_alert->disconnect(this);
+    for (const QPointer<QDialog>& sheet : m_sheets)
+        if (sheet)
+            sheet->disconnect(this);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // After the window is on screen, so the alert or the agreement has a window to sit on.
+    QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
+}
+
+void MainWindow::buildToolBar() {
+    QToolBar* toolBar = addToolBar(QStringLiteral("Navigation"));
+    toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    toolBar->setMovable(false);
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The shortcuts belong to the Go menu's commands; toolbar buttons carry none of their own.
+    m_backAction = toolBar->addAction(themedIcon(QStringLiteral("go-previous"), QStyle::SP_ArrowBack, *style()),
+                                      QStringLiteral("Back"));
+    m_backAction->setObjectName(QStringLiteral("toolbarBackAction"));
+    m_forwardAction = toolBar->addAction(themedIcon(QStringLiteral("go-next"), QStyle::SP_ArrowForward, *style()),
+                                         QStringLiteral("Forward"));
+    m_forwardAction->setObjectName(QStringLiteral("toolbarForwardAction"));
+    connect(m_backAction, &QAction::triggered, &m_state, &AppState::goBack);
+    connect(m_forwardAction, &QAction::triggered, &m_state, &AppState::goForward);
+
+    m_screenToolBar = addToolBar(QStringLiteral("Screen"));
+    m_screenToolBar->setObjectName(QStringLiteral("screenToolBar"));
+    m_screenToolBar->setMovable(false);
+    m_screenToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_screenToolBar->hide();
+}
+
+void MainWindow::showScreenActions() {
+    m_screenToolBar->clear();
+    const QList<QAction*> actions = m_detailScreen ? m_detailScreen->actions() : QList<QAction*>();
+    m_screenToolBar->addActions(actions);
+    for (QAction* action : actions) {
+        // A menu item opens its menu at the first click, as a toolbar menu does.
+        if (!action->menu())
+            continue;
+        if (auto* button = qobject_cast<QToolButton*>(m_screenToolBar->widgetForAction(action)))
+            button->setPopupMode(QToolButton::InstantPopup);
+    }
+    m_screenToolBar->setVisible(!actions.isEmpty());
+}
+
+void MainWindow::updateHistoryActions() {
+    m_backAction->setEnabled(m_state.canGoBack());
+    m_forwardAction->setEnabled(m_state.canGoForward());
+}
+
+void MainWindow::updateContent() {
+    m_content->setCurrentWidget(m_state.hasVault() ? static_cast<QWidget*>(m_splitter) : m_noVaultView);
+    // Every screen was built for the vault it was shown with.
+    m_detailKey.clear();
+    updateDetail();
+}
+
+QString MainWindow::detailKey() const {
+    const auto& selection = m_state.selection();
+    if (!m_state.hasVault() || !selection)
+        return {};
+    if (!selection->isAccount())
+        return selection->rawValue();
+    const auto summary = m_state.selectedAccountSummary();
+    if (!summary)
+        return QStringLiteral("missing:") + *selection->accountId();
+    return (showsPortfolio(summary->account.type) ? QStringLiteral("portfolio:") : QStringLiteral("register:")) +
+           summary->id();
+}
+
+QWidget* MainWindow::makeDetailScreen() const {
+    const auto& selection = m_state.selection();
+    if (!selection)
+        return new QWidget;
+    if (!selection->isAccount()) {
+        if (const ScreenRegistry::Factory* make = m_screenRegistry.find(selection->kind()))
+            return (*make)(m_state, *m_state.vault());
+        const QString label = selection->label().value_or(QString());
+        return new PlaceholderView(label, PlaceholderView::notAvailableMessage(label));
+    }
+    const auto summary = m_state.selectedAccountSummary();
+    if (!summary)
+        return new PlaceholderView(QStringLiteral("Account not available"),
+                                   QStringLiteral("This account was deleted, or it is closed and closed accounts "
+                                                  "are hidden."));
+    if (!showsPortfolio(summary->account.type)) {
+        auto* view = new RegisterView(m_state, *m_state.vault(), *summary);
+        view->setEditorPresenter(&TransactionEditorSheet::present);
+        return view;
+    }
+    // The account's id is the screen's identity: another account gets a fresh screen.
+    return makePortfolioView(m_state, *m_state.vault(), summary->id());
+}
+
+void MainWindow::updateDetail() {
+    updateTitle();
+    const QString key = detailKey();
+    if (key == m_detailKey && m_detailScreen) {
+        // The same screen with fresh account data: a renamed account keeps its page.
+        if (auto* reg = qobject_cast<RegisterView*>(m_detailScreen.data())) {
+            if (const auto summary = m_state.selectedAccountSummary())
+                reg->setAccountSummary(*summary);
+        }
+        if (auto* placeholder = qobject_cast<PlaceholderView*>(m_detailScreen.data())) {
+            if (const auto summary = m_state.selectedAccountSummary())
+                placeholder->setTitle(summary->account.name);
+        }
+        return;
+    }
+    m_detailKey = key;
+    if (m_detailScreen) {
+        // Later: the old screen may be the one whose click brought us here.
+        m_detailScreen->hide();
+        m_detailScreen->deleteLater();
+    }
+    m_detailScreen = nullptr;
+    if (m_state.hasVault()) {
+        m_detailScreen = makeDetailScreen();
+        m_detailArea->layout()->addWidget(m_detailScreen);
+    }
+    showScreenActions();
+}
+
+void MainWindow::updateTitle() {
+    if (!m_state.hasVault()) {
+        setWindowTitle(QStringLiteral("Quillfen"));
+        return;
+    }
+    const QString vaultName = m_state.vaultName().value_or(QString());
+    QString place;
+    if (const auto& selection = m_state.selection()) {
+        if (selection->isAccount()) {
+            if (const auto summary = m_state.selectedAccountSummary())
+                place = summary->account.name;
+        } else {
+            place = selection->label().value_or(QString());
+        }
+    }
+    setWindowTitle(place.isEmpty() ? vaultName : place + QStringLiteral(" \u2014 ") + vaultName);
+}
+
+void MainWindow::openSettings() {
+    if (!m_settingsWindow) {
+        m_settingsWindow = new SettingsWindow(m_state, m_preferences, this);
+        m_settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
+}
+
+void MainWindow::openUserGuide() {
+    if (!m_userGuideWindow) {
+        m_userGuideWindow = new UserGuideWindow(m_menus->shortcuts(), this);
+        m_userGuideWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_userGuideWindow->show();
+    m_userGuideWindow->raise();
+    m_userGuideWindow->activateWindow();
+}
+
+void MainWindow::showAgreementForReview() {
+    auto* sheet = new AgreementSheet(AgreementSheet::Mode::review, sheetParent());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    openDialog(sheet);
+}
+
+void MainWindow::presentErrorMessage() {
+    const auto message = m_state.errorMessage();
+    if (!message) {
+        if (m_alert)
+            m_alert->close();
+        return;
+    }
+    if (m_alert) {
+        m_alert->setText(*message);
+        return;
+    }
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Notice"), *message, QMessageBox::Ok, sheetParent());
+    m_alert->setObjectName(QStringLiteral("noticeAlert"));
+    m_alert->setTextFormat(Qt::PlainText);
+    m_alert->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_alert, &QMessageBox::finished, this, [this] { m_state.setErrorMessage(std::nullopt); });
+    // A sheet that closes takes its child alert along; the message must still be seen.
+    connect(m_alert, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::presentErrorMessage); });
+    m_alert->open();
+}
+
+void MainWindow::presentRequestedSheets() {
+    for (const AppSheet sheet : m_state.requestedSheets())
+        presentSheet(sheet);
+}
+
+void MainWindow::presentSheet(AppSheet sheet) {
+    const auto payload = m_state.sheetPayload(sheet);
+    if (!payload || presentedSheet(sheet))
+        return;
+    // A request the table cannot answer (a sheet of a feature this version lacks, one that finds
+    // nothing to show) is taken back, so it cannot pop up later by surprise.
+    const SheetRegistry::Factory* make = m_sheetRegistry.find(sheet);
+    QDialog* dialog = nullptr;
+    if (make && (!needsVault(sheet) || m_state.hasVault()))
+        dialog = (*make)(SheetContext{m_state, *payload, sheetParent(), [this](QDialog* d) { openDialog(d); }});
+    if (!dialog) {
+        m_state.dismissSheet(sheet);
+        return;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, sheet] { m_state.dismissSheet(sheet); });
+    m_openSheets[sheet] = dialog;
+    openDialog(dialog);
+}
+
+void MainWindow::takeDownSheet(AppSheet sheet) {
+    const auto open = m_openSheets.find(sheet);
+    if (open == m_openSheets.end())
+        return;
+    const QPointer<QDialog> dialog = open->second;
+    m_openSheets.erase(open);
+    if (dialog)
+        dialog->close();
+}
+
+QDialog* MainWindow::presentedSheet(AppSheet sheet) const {
+    const auto open = m_openSheets.find(sheet);
+    return open == m_openSheets.end() ? nullptr : open->second.data();
+}
+
+QWidget* MainWindow::sheetParent() const {
+    for (auto it = m_sheets.rbegin(); it != m_sheets.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return it->data();
+    return const_cast<MainWindow*>(this);
+}
+
+void MainWindow::openDialog(QDialog* sheet) {
+    m_sheets.erase(std::remove_if(m_sheets.begin(), m_sheets.end(), [](const QPointer<QDialog>& s) { return !s; }),
+                   m_sheets.end());
+    m_sheets.emplace_back(sheet);
+    // A sheet that goes while it is still wanted (the sheet it sat on closed) comes back.
+    connect(sheet, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::presentRequestedSheets); });
+    sheet->open();
+    // The notice stays in front: it explains something that already happened.
+    if (m_alert)
+        m_alert->raise();
+}
+
+} // namespace quillfen

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "App/AppSheet.h"
+#include "Views/Shell/ScreenRegistry.h"
+#include "Views/Shell/SheetRegistry.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QMessageBox;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+
+namespace quillfen {
+
+class AppPreferences;
+class AppState;
+class MainMenus;
+class NoVaultView;
+class SettingsWindow;
+class SidebarView;
+class ToastOverlay;
+class UserGuideWindow;
+
+// The application's window: the sidebar and the screen of the selected destination side by side,
+// back and forward, the title naming where the user is, the toast over every screen, the "Notice"
+// alert and the application-wide sheets, all following AppState. The screens come from the screen
+// registry and the sheets from the sheet registry; the window itself knows none of them. Without a
+// vault it shows only the way to open or create one. Its first showing starts the application
+// (bootstrapIfNeeded).
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr QSize kDefaultSize{1260, 820};
+    static constexpr QSize kMinimumSize{1020, 680};
+
+    MainWindow(AppState& state, AppPreferences& preferences, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void openSettings();
+    void openUserGuide();
+    void showAgreementForReview();
+
+    // The screen now in the detail area; null while no vault is open.
+    [[nodiscard]] QWidget* detailScreen() const { return m_detailScreen; }
+    [[nodiscard]] const SheetRegistry& sheetRegistry() const { return m_sheetRegistry; }
+    // The dialog presenting the sheet, while it is open.
+    [[nodiscard]] QDialog* presentedSheet(AppSheet sheet) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolBar();
+    void updateContent();
+    void updateDetail();
+    void updateTitle();
+    void updateHistoryActions();
+    // The detail screen's own actions (QWidget::actions()) become the window toolbar's items while
+    // it is shown, as a register's Reconcile and Import / Export do.
+    void showScreenActions();
+    [[nodiscard]] QString detailKey() const;
+    [[nodiscard]] QWidget* makeDetailScreen() const;
+
+    void presentErrorMessage();
+    // Presents every sheet AppState wants that is not open yet, in the order they were asked for.
+    void presentRequestedSheets();
+    void presentSheet(AppSheet sheet);
+    void takeDownSheet(AppSheet sheet);
+    // The window a new sheet or alert belongs to: the topmost sheet still open, else this window,
+    // so it always comes up above what is already showing.
+    [[nodiscard]] QWidget* sheetParent() const;
+    // Shows the dialog window-modal above the others, keeping the "Notice" alert in front.
+    void openDialog(QDialog* sheet);
+
+    AppState& m_state;
+    AppPreferences& m_preferences;
+    MainMenus* m_menus = nullptr;
+    QAction* m_backAction = nullptr;
+    QAction* m_forwardAction = nullptr;
+    QToolBar* m_screenToolBar = nullptr;
+    QStackedWidget* m_content = nullptr;
+    NoVaultView* m_noVaultView = nullptr;
+    QSplitter* m_splitter = nullptr;
+    SidebarView* m_sidebar = nullptr;
+    QWidget* m_detailArea = nullptr;
+    QPointer<QWidget> m_detailScreen;
+    QString m_detailKey;
+    ToastOverlay* m_toast = nullptr;
+    QPointer<QMessageBox> m_alert;
+    SheetRegistry m_sheetRegistry = SheetRegistry::application();
+    ScreenRegistry m_screenRegistry = ScreenRegistry::application();
+    std::map<AppSheet, QPointer<QDialog>> m_openSheets;
+    std::vector<QPointer<QDialog>> m_sheets;
+    QPointer<SettingsWindow> m_settingsWindow;
+    QPointer<UserGuideWindow> m_userGuideWindow;
+    bool m_shownOnce = false;
+};
+
+} // namespace quillfen

@@ -1,0 +1,176 @@
+#include "Services/Common/HttpGet.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <memory>
+
+namespace ledra {
+
+namespace {
+
+bool isHttpScheme(const QString& scheme) { return scheme == QLatin1String("http") || scheme == QLatin1String("https"); }
+
+HttpGetResult failure(HttpGetResult::Outcome outcome, QString text, int status = 0) {
+    HttpGetResult result;
+    result.outcome = outcome;
+    result.status = status;
+    result.errorText = std::move(text);
+    return result;
+}
+
+} // namespace
+
+bool HttpGet::isWebAddress(const QUrl& url) {
+    return url.isValid() && isHttpScheme(url.scheme().toLower()) && !url.host().isEmpty();
+}
+
+HttpGet::HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits limits, QObject* parent)
+    : QObject(parent), m_limits(limits) {
+    if (!isWebAddress(url)) {
+        // Reported later, like every other outcome, so a caller may connect after construction.
+        QTimer::singleShot(0, this, [this] {
+            finish(failure(HttpGetResult::Outcome::refusedAddress,
+                           QStringLiteral("Only http and https addresses can be fetched.")));
+        });
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setRawHeader("User-Agent", kUserAgent);
+    // Never down from https to http; each redirect is checked below for its scheme as well.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setTransferTimeout(m_limits.transferTimeoutMs);
+
+    QNetworkReply* reply = network.get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
+        const QUrl from = reply->url();
+        const bool downgrade =
+            from.scheme().toLower() == QLatin1String("https") && target.scheme().toLower() != QLatin1String("https");
+        if (!isWebAddress(target) || downgrade || ++m_redirects > kMaxRedirects) {
+            m_refusedRedirect = true;
+            reply->abort();
+            return;
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (!m_tooLarge && (received > m_limits.maxBodyBytes || total > m_limits.maxBodyBytes)) {
+            m_tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, &HttpGet::onReplyFinished);
+
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        m_pastDeadline = true;
+        if (m_reply)
+            m_reply->abort();
+    });
+    m_deadline.start(m_limits.deadlineMs);
+}
+
+HttpGet::~HttpGet() {
+    if (m_reply) {
+        disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+void HttpGet::onReplyFinished() {
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    m_deadline.stop();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    const QNetworkReply::NetworkError error = reply->error();
+    HttpGetResult result;
+    if (m_refusedRedirect) {
+        result = failure(HttpGetResult::Outcome::refusedAddress,
+                         QStringLiteral("The server redirected to an address that is not allowed."));
+    } else if (m_tooLarge) {
+        result = failure(HttpGetResult::Outcome::tooLarge, QStringLiteral("The server's answer is too large."));
+    } else if (m_pastDeadline || error == QNetworkReply::TimeoutError ||
+               error == QNetworkReply::OperationCanceledError) {
+        result = failure(HttpGetResult::Outcome::timedOut, QStringLiteral("The server did not answer in time."));
+    } else if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError) {
+        result = failure(HttpGetResult::Outcome::refusedAddress,
+                         QStringLiteral("The server redirected to an address that is not allowed."));
+    } else if (!statusAttribute.isValid()) {
+        result = error != QNetworkReply::NoError
+                     ? failure(HttpGetResult::Outcome::transportFailed, reply->errorString())
+                     : failure(HttpGetResult::Outcome::badStatus, QStringLiteral("The answer is not an HTTP reply."));
+    } else if (status >= 300 && status <= 399 && reply->hasRawHeader("Location")) {
+        // A redirect that was not followed: to a scheme other than http or https.
+        result = failure(HttpGetResult::Outcome::refusedAddress,
+                         QStringLiteral("The server redirected to an address that is not allowed."), status);
+    } else if (status < 200 || status > 299) {
+        result = failure(HttpGetResult::Outcome::badStatus, QStringLiteral("The server returned HTTP %1.").arg(status),
+                         status);
+    } else if (error != QNetworkReply::NoError) {
+        result = failure(HttpGetResult::Outcome::transportFailed, reply->errorString(), status);
+    } else {
+        QByteArray body = reply->read(m_limits.maxBodyBytes + 1);
+        if (body.size() > m_limits.maxBodyBytes) {
+            result = failure(HttpGetResult::Outcome::tooLarge, QStringLiteral("The server's answer is too large."));
+        } else {
+            result.outcome = HttpGetResult::Outcome::ok;
+            result.status = status;
+            result.body = std::move(body);
+        }
+    }
+    m_reply = nullptr;
+    reply->deleteLater();
+    finish(std::move(result));
+}
+
+void HttpGet::finish(HttpGetResult result) {
+    if (m_done)
+        return;
+    m_done = true;
+    Q_EMIT finished(result);
+}
+
+void HttpGet::fetchAll(const std::vector<Request>& requests,
+                       const std::function<void(std::size_t index, HttpGetResult result)>& onEach) {
+    if (requests.empty())
+        return;
+    QNetworkAccessManager network;
+    QEventLoop loop;
+    std::size_t pending = requests.size();
+    std::vector<std::unique_ptr<HttpGet>> gets;
+    gets.reserve(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        auto get = std::make_unique<HttpGet>(network, requests[i].url, requests[i].limits);
+        QObject::connect(get.get(), &HttpGet::finished, &loop, [&, i](const HttpGetResult& result) {
+            onEach(i, result);
+            if (--pending == 0)
+                loop.quit();
+        });
+        gets.push_back(std::move(get));
+    }
+    // A worker's fetch must not hold the application's exit: once it is closing down, the
+    // requests still running are abandoned (they report nothing).
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, &loop, [&loop] {
+        if (QCoreApplication::closingDown()) loop.quit();
+    });
+    closing.start(100);
+    loop.exec();
+}
+
+HttpGetResult HttpGet::fetch(const QUrl& url, HttpGetLimits limits) {
+    HttpGetResult out;
+    fetchAll({Request{url, limits}}, [&out](std::size_t, HttpGetResult result) { out = std::move(result); });
+    return out;
+}
+
+} // namespace ledra

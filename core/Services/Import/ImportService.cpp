@@ -1,0 +1,7 @@
+#include "Services/Import/ImportService.h"
+
+namespace ledra {
+
+ImportService::ImportService(DbWriter& writer, LedgerService& ledger) : m_writer(writer), m_ledger(ledger) {}
+
+} // namespace ledra

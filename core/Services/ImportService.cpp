@@ -1,7 +1,0 @@
-#include "Services/ImportService.h"
-
-namespace ledra {
-
-ImportService::ImportService(DbWriter& writer, LedgerService& ledger) : m_writer(writer), m_ledger(ledger) {}
-
-} // namespace ledra

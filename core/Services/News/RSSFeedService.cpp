@@ -1,0 +1,154 @@
+#include "Services/News/RSSFeedService.h"
+
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "Services/Common/HttpGet.h"
+
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace ledra {
+
+namespace {
+
+constexpr const char* kAllFeeds = "SELECT * FROM rss_feeds ORDER BY sort_order ASC, title ASC";
+constexpr const char* kEnabledFeeds = "SELECT * FROM rss_feeds WHERE is_enabled = 1 ORDER BY sort_order ASC, title ASC";
+constexpr const char* kFeedExists = "SELECT COUNT(*) FROM rss_feeds WHERE id = ?1";
+constexpr const char* kNextFeedOrder = "SELECT COALESCE(MAX(sort_order), 0) FROM rss_feeds";
+constexpr const char* kUpdateFeed =
+    "UPDATE rss_feeds SET title = ?2, url = ?3, category_tag = ?4, is_enabled = ?5, sort_order = ?6 WHERE id = ?1";
+constexpr const char* kInsertFeed =
+    "INSERT INTO rss_feeds (id, title, url, category_tag, is_enabled, sort_order) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char* kDeleteFeed = "DELETE FROM rss_feeds WHERE id = ?1";
+constexpr const char* kAllModules = "SELECT * FROM home_modules ORDER BY sort_order ASC";
+constexpr const char* kModuleExists = "SELECT COUNT(*) FROM home_modules WHERE id = ?1";
+constexpr const char* kUpdateModule =
+    "UPDATE home_modules SET module_key = ?2, is_enabled = ?3, sort_order = ?4 WHERE id = ?1";
+constexpr const char* kInsertModule =
+    "INSERT INTO home_modules (id, module_key, is_enabled, sort_order) VALUES (?1, ?2, ?3, ?4)";
+
+std::vector<SqlValue> feedValues(const RSSFeedSource& feed) {
+    return {feed.id, feed.title, feed.url, feed.categoryTag, std::int64_t(feed.isEnabled ? 1 : 0), feed.sortOrder};
+}
+
+std::vector<SqlValue> moduleValues(const HomeModuleConfig& module) {
+    return {module.id, caseName(module.moduleKey), std::int64_t(module.isEnabled ? 1 : 0), module.sortOrder};
+}
+
+} // namespace
+
+RSSFeedService::RSSFeedService(DbWriter& writer) : m_writer(writer) {}
+
+std::vector<RSSFeedSource> RSSFeedService::fetchFeeds(bool onlyEnabled) {
+    return m_writer.read([&](Connection& c) {
+        std::vector<RSSFeedSource> feeds;
+        for (const SqlRow& row : c.fetchAll(onlyEnabled ? kEnabledFeeds : kAllFeeds))
+            feeds.push_back(RSSFeedSource::fromRow(row));
+        return feeds;
+    });
+}
+
+RSSFeedSource RSSFeedService::saveFeed(const RSSFeedSource& feed) {
+    RSSFeedSource saved = feed;
+    saved.title = saved.title.trimmed();
+    saved.url = saved.url.trimmed();
+    return m_writer.write([&](Connection& c) {
+        if (c.fetchInt(kFeedExists, {saved.id}).value_or(0) > 0) {
+            c.execute(kUpdateFeed, feedValues(saved));
+            return saved;
+        }
+        if (saved.sortOrder == 0)
+            saved.sortOrder = c.fetchInt(kNextFeedOrder).value_or(0) + 10;
+        c.execute(kInsertFeed, feedValues(saved));
+        return saved;
+    });
+}
+
+void RSSFeedService::deleteFeed(const QString& id) {
+    m_writer.write([&](Connection& c) { c.execute(kDeleteFeed, {id}); });
+}
+
+std::vector<HomeModuleConfig> RSSFeedService::fetchHomeModules() {
+    return m_writer.read([](Connection& c) {
+        std::vector<HomeModuleConfig> modules;
+        for (const SqlRow& row : c.fetchAll(kAllModules))
+            modules.push_back(HomeModuleConfig::fromRow(row));
+        return modules;
+    });
+}
+
+void RSSFeedService::saveHomeModules(const std::vector<HomeModuleConfig>& modules) {
+    if (modules.empty())
+        return;
+    m_writer.write([&](Connection& c) {
+        std::int64_t position = 0;
+        for (HomeModuleConfig module : modules) {
+            module.sortOrder = position++ * 10;
+            const bool exists = c.fetchInt(kModuleExists, {module.id}).value_or(0) > 0;
+            c.execute(exists ? kUpdateModule : kInsertModule, moduleValues(module));
+        }
+    });
+}
+
+bool RSSFeedService::isFeedAddress(const QString& url) {
+    return HttpGet::isWebAddress(QUrl(url.trimmed(), QUrl::StrictMode));
+}
+
+std::vector<RSSArticle> RSSFeedService::fetchHeadlines(int maxPerFeed, int maxTotal) {
+    std::vector<RSSFeedSource> feeds;
+    try {
+        feeds = fetchFeeds(true);
+    } catch (const std::exception&) {
+        return {};
+    }
+    return fetchHeadlines(std::move(feeds), maxPerFeed, maxTotal);
+}
+
+std::vector<RSSArticle> RSSFeedService::fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal) {
+    // A stored address of another scheme is never fetched.
+    std::erase_if(feeds, [](const RSSFeedSource& feed) { return !isFeedAddress(feed.url); });
+    if (feeds.empty())
+        return {};
+
+    std::vector<HttpGet::Request> requests;
+    for (const RSSFeedSource& feed : feeds)
+        requests.push_back(
+            {QUrl(feed.url.trimmed(), QUrl::StrictMode), HttpGetLimits{kFeedTimeoutMs, kMaxFeedBytes, 60 * 1000}});
+    std::vector<std::vector<RSSArticle>> arrived;
+    HttpGet::fetchAll(requests, [&](std::size_t index, const HttpGetResult& result) {
+        if (!result.ok())
+            return;
+        std::vector<RSSArticle> articles = parseXML(result.body, feeds[index].title, feeds[index].categoryTag);
+        if (articles.size() > static_cast<std::size_t>(std::max(maxPerFeed, 0)))
+            articles.resize(static_cast<std::size_t>(std::max(maxPerFeed, 0)));
+        arrived.push_back(std::move(articles));
+    });
+    return mergeHeadlines(arrived, maxTotal);
+}
+
+std::vector<RSSArticle> RSSFeedService::mergeHeadlines(const std::vector<std::vector<RSSArticle>>& arrived,
+                                                       int maxTotal) {
+    std::vector<RSSArticle> kept;
+    QSet<QString> seenTitles;
+    for (const std::vector<RSSArticle>& articles : arrived) {
+        for (const RSSArticle& article : articles) {
+            const QString key = article.title.toLower().normalized(QString::NormalizationForm_C);
+            if (seenTitles.contains(key))
+                continue;
+            seenTitles.insert(key);
+            kept.push_back(article);
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const RSSArticle& a, const RSSArticle& b) {
+        if (!b.publishedAt)
+            return a.publishedAt.has_value();
+        return a.publishedAt && *a.publishedAt > *b.publishedAt;
+    });
+    if (kept.size() > static_cast<std::size_t>(std::max(maxTotal, 0)))
+        kept.resize(static_cast<std::size_t>(std::max(maxTotal, 0)));
+    return kept;
+}
+
+} // namespace ledra

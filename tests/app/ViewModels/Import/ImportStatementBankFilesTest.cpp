@@ -1,0 +1,234 @@
+#include "ViewModels/Import/ImportStatementViewModel.h"
+
+#include "AppTestSupport.h"
+#include "BankStatementFixtures.h"
+#include "ImportTestSupport.h"
+#include "Models/Import/ImportReviewItem.h"
+#include "Services/Import/ImportService.h"
+#include "Services/Ledger/AccountService.h"
+
+#include <gtest/gtest.h>
+
+using quillfen::ImportStatementViewModel;
+using quillfen::importtest::StatementFiles;
+using quillfen::importtest::waitUntilIdle;
+using namespace ledra::literals;
+namespace fixtures = ledra::fixtures;
+
+namespace {
+
+// Statement files of many banks, read by the import sheet's model and staged into the review queue.
+class ImportStatementBankFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_checking = addAccount(QStringLiteral("Everyday Checking"), ledra::AccountType::checking, QStringLiteral("2333"));
+        m_savings = addAccount(QStringLiteral("Savings"), ledra::AccountType::savings, QStringLiteral("5666"));
+        m_card = addAccount(QStringLiteral("Card"), ledra::AccountType::creditCard, QStringLiteral("1234"));
+        ASSERT_TRUE(m_fixture.waitForAccounts(3));
+    }
+
+    QString addAccount(const QString& name, ledra::AccountType type, const QString& lastFour) {
+        return m_fixture.vault()
+            .accounts()
+            .createAccount(name, type, QStringLiteral("USD"), std::nullopt, lastFour, 0_dollars,
+                           ledra::LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt)
+            .id;
+    }
+
+    std::unique_ptr<ImportStatementViewModel> open(const QString& name, const QByteArray& bytes,
+                                                   std::optional<QString> preselected = std::nullopt) {
+        auto vm = std::make_unique<ImportStatementViewModel>(m_fixture.state(), m_fixture.vault(),
+                                                             std::move(preselected));
+        vm->appear();
+        vm->openFiles({m_files.write(name, bytes)});
+        EXPECT_TRUE(waitUntilIdle(*vm));
+        return vm;
+    }
+
+    // Stages what the model shows, then the pending items of the account, oldest line first.
+    void stage(ImportStatementViewModel& vm) {
+        ASSERT_TRUE(vm.canImport());
+        bool staged = false;
+        QObject::connect(&vm, &ImportStatementViewModel::staged, [&] { staged = true; });
+        vm.stageImport();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return staged; }, 10000)) << vm.errorMessage().value_or(QString()).toStdString();
+    }
+    std::vector<ledra::ImportQueueItem> queue(const QString& accountId) {
+        std::vector<ledra::ImportQueueItem> items;
+        for (const ledra::ImportReviewItem& review : m_fixture.vault().imports().fetchPendingReviewItems(accountId))
+            items.insert(items.begin(), review.item);
+        return items;
+    }
+    static std::vector<QString> payees(const std::vector<ledra::ImportQueueItem>& items) {
+        std::vector<QString> out;
+        for (const auto& item : items)
+            out.push_back(item.rawPayee);
+        return out;
+    }
+    static std::vector<ledra::MoneyAmount> amounts(const std::vector<ledra::ImportQueueItem>& items) {
+        std::vector<ledra::MoneyAmount> out;
+        for (const auto& item : items)
+            out.push_back(item.amount);
+        return out;
+    }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    StatementFiles m_files;
+    QString m_checking;
+    QString m_savings;
+    QString m_card;
+};
+
+TEST_F(ImportStatementBankFilesTest, EveryAccountOfATwoAccountOFXReachesItsOwnQueue) {
+    auto vm = open(QStringLiteral("download.ofx"), fixtures::kTwoAccountOfx);
+    const auto& accounts = vm->fileAccounts();
+    ASSERT_EQ(accounts.size(), 2U);
+    EXPECT_EQ(accounts[0].label, QStringLiteral("Account 000111222333 \u00b7 2 transactions"));
+    EXPECT_EQ(accounts[0].targetAccountId, m_checking) << "the vault account ending in 2333";
+    EXPECT_EQ(accounts[1].targetAccountId, m_savings);
+    ASSERT_TRUE(vm->parsedStatement());
+    EXPECT_EQ(vm->parsedStatement()->transactions.size(), 3U);
+
+    stage(*vm);
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Staged 3 items"));
+    EXPECT_EQ(payees(queue(m_checking)), (std::vector{QStringLiteral("Grocer"), QStringLiteral("Streaming")}));
+    EXPECT_EQ(payees(queue(m_savings)), std::vector{QStringLiteral("Interest")});
+
+    // An account left out is not staged; the others still are.
+    auto again = open(QStringLiteral("download2.ofx"),
+                      QByteArray(fixtures::kTwoAccountOfx).replace("S1", "S2").replace("C1", "C3").replace("C2", "C4"));
+    again->setFileAccountTarget(QStringLiteral("000444555666"), std::nullopt);
+    stage(*again);
+    EXPECT_EQ(queue(m_checking).size(), 4U);
+    EXPECT_EQ(queue(m_savings).size(), 1U);
+}
+
+TEST_F(ImportStatementBankFilesTest, TheAccountAFileNamesIsPreselected) {
+    struct Case {
+        const char* name;
+        const char* fileName;
+        QByteArray bytes;
+        std::optional<QString> preselected;
+        std::optional<QString> expected;
+        std::optional<QString> notice;
+    };
+    QByteArray otherOfx = quillfen::importtest::kOfx;
+    otherOfx.replace("<ACCTID>1234", "<ACCTID>XXXX9999");
+    const Case cases[] = {
+        {"OFX ACCTID", "bank.ofx", quillfen::importtest::kOfx, std::nullopt, m_card,
+         QStringLiteral("This file names the account ending in 1234: Card is selected.")},
+        {"the file's account wins over the register's", "bank.ofx", quillfen::importtest::kOfx, m_checking, m_card,
+         QStringLiteral("This file names the account ending in 1234: Card is selected.")},
+        {"OFX account the vault does not have", "bank.ofx", otherOfx, std::nullopt, std::nullopt,
+         QStringLiteral("No account in this vault ends in 9999; choose the target account.")},
+        {"the register's account stays, with a word", "bank.ofx", otherOfx, m_checking, m_checking,
+         QStringLiteral("No account in this vault ends in 9999; check the target account.")},
+        {"digits in a CSV file name", "Chase1234_Activity_20240115.CSV", quillfen::importtest::kCsv, std::nullopt,
+         m_card, QStringLiteral("This file names the account ending in 1234: Card is selected.")},
+        {"digits in a QIF file name", "export-5666.qif", quillfen::importtest::kQif, std::nullopt, m_savings,
+         QStringLiteral("This file names the account ending in 5666: Savings is selected.")},
+        {"no digits, no account", "statement.csv", quillfen::importtest::kCsv, std::nullopt, std::nullopt,
+         QStringLiteral("Choose the target account.")},
+        {"no digits, the register's account", "statement.csv", quillfen::importtest::kCsv, m_savings, m_savings,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto vm = open(QString::fromLatin1(c.fileName), c.bytes, c.preselected);
+        EXPECT_EQ(vm->selectedAccountId(), c.expected);
+        EXPECT_EQ(vm->accountNotice(), c.notice);
+        EXPECT_EQ(vm->canImport(), c.expected.has_value());
+    }
+}
+
+TEST_F(ImportStatementBankFilesTest, ADayFirstQIFIsReadDayFirstAndTheOrderCanBeSwitched) {
+    using Order = ledra::QIFParser::DateOrder;
+    auto vm = open(QStringLiteral("export.qif"), fixtures::kDayFirstQif, m_checking);
+    EXPECT_EQ(vm->qifDateOrder(), Order::dayFirst);
+    ASSERT_TRUE(vm->parsedStatement());
+    EXPECT_EQ(vm->parsedStatement()->transactions.size(), 3U);
+
+    vm->setQIFDateOrder(Order::monthFirst);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->qifDateOrder(), Order::monthFirst);
+    EXPECT_EQ(vm->parsedStatement()->transactions.size(), 1U);
+    EXPECT_EQ(vm->parsedStatement()->transactions[0].date, ledra::LocalDate(2024, 3, 2));
+    EXPECT_EQ(vm->selectedAccountId(), m_checking) << "reading again keeps the target";
+
+    vm->setQIFDateOrder(Order::dayFirst);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    stage(*vm);
+    const auto items = queue(m_checking);
+    ASSERT_EQ(items.size(), 3U);
+    EXPECT_EQ(items[0].date, ledra::LocalDate(2024, 2, 3));
+    EXPECT_EQ(items[2].date, ledra::LocalDate(2024, 2, 28));
+}
+
+TEST_F(ImportStatementBankFilesTest, ASemicolonDecimalCommaCSVIsReadAtItsTrueAmounts) {
+    auto vm = open(QStringLiteral("umsaetze.csv"), fixtures::kSemicolonDecimalCommaCsv, m_checking);
+    EXPECT_EQ(vm->csvTemplate().delimiter, QStringLiteral(";"));
+    EXPECT_EQ(vm->columnHeaders().size(), 3U);
+    EXPECT_EQ(vm->csvTemplate().dateFormat, QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(vm->csvNotes(), QStringLiteral("Amounts are read with a decimal comma (1.234,56)."));
+
+    // Another delimiter splits the file again; the detected one brings the columns back.
+    vm->setDelimiter(QStringLiteral(","));
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->csvTemplate().delimiter, QStringLiteral(","));
+    EXPECT_EQ(vm->columnHeaders().size(), 1U);
+    vm->setDelimiter(QStringLiteral(";"));
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->columnHeaders().size(), 3U);
+
+    stage(*vm);
+    EXPECT_EQ(amounts(queue(m_checking)),
+              (std::vector{ledra::MoneyAmount::cents(-450), ledra::MoneyAmount::cents(-123456), 2500_dollars}));
+}
+
+TEST_F(ImportStatementBankFilesTest, AnEUCKRFileIsDecodedAndItsEncodingCanBeChanged) {
+    auto vm = open(QStringLiteral("kb.csv"), fixtures::kEucKrCsv, m_checking);
+    EXPECT_EQ(vm->encoding(), QStringLiteral("EUC-KR"));
+    EXPECT_TRUE(vm->encodingChoices().contains(QStringLiteral("EUC-KR")));
+    ASSERT_TRUE(vm->parsedStatement());
+    EXPECT_EQ(vm->parsedStatement()->transactions.at(0).payee, QString::fromUtf8("스타벅스 강남점"));
+
+    vm->setEncoding(QStringLiteral("windows-1252"));
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->encoding(), QStringLiteral("windows-1252"));
+    EXPECT_NE(vm->parsedStatement()->transactions.at(0).payee, QString::fromUtf8("스타벅스 강남점"));
+    vm->setEncoding(QStringLiteral("EUC-KR"));
+    ASSERT_TRUE(waitUntilIdle(*vm));
+
+    stage(*vm);
+    EXPECT_EQ(payees(queue(m_checking)),
+              (std::vector{QString::fromUtf8("스타벅스 강남점"), QString::fromUtf8("이마트 성수점"),
+                           QString::fromUtf8("월급 입금")}));
+}
+
+TEST_F(ImportStatementBankFilesTest, IndicatorAndHeaderlessCSVsArriveWithTheirSigns) {
+    auto indicated = open(QStringLiteral("activity.csv"), fixtures::kDebitCreditIndicatorCsv, m_checking);
+    // Its dates (the 5th to the 7th) could also be day-first: the sheet says so.
+    EXPECT_EQ(indicated->csvNotes(),
+              QStringLiteral("Amounts take their sign from column 4 (debit or credit).\nEvery date of this file reads "
+                             "both as Auto (MM/DD or YYYY-MM-DD) and as DD/MM/YYYY (European); check that the Date "
+                             "Format is the bank's."));
+    stage(*indicated);
+    EXPECT_EQ(amounts(queue(m_checking)),
+              (std::vector{ledra::MoneyAmount::cents(-450), 10_dollars, -(25_dollars)}));
+
+    auto headerless = open(QStringLiteral("export.csv"), fixtures::kHeaderlessCsv, m_savings);
+    EXPECT_FALSE(headerless->csvTemplate().hasHeaderRow);
+    stage(*headerless);
+    EXPECT_EQ(payees(queue(m_savings)),
+              (std::vector{QStringLiteral("Date Night Restaurant"), QStringLiteral("Amount Due Payment Name")}));
+}
+
+TEST_F(ImportStatementBankFilesTest, AnInvestmentOnlyOFXIsRefusedWithItsReason) {
+    auto vm = open(QStringLiteral("brokerage.ofx"), fixtures::kInvestmentOnlyOfx, m_checking);
+    EXPECT_FALSE(vm->parsedStatement());
+    EXPECT_EQ(vm->errorMessage(), QStringLiteral("Import failed: This file holds only investment activity (3 "
+                                                 "transactions), which is not imported into a bank or card account."));
+    EXPECT_FALSE(vm->canImport());
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "Views/Common/FormWidgets.h"
+
+#include "ViewModels/Common/TypedDate.h"
+#include "Views/Common/DateField.h"
+
+#include <QAction>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using ledra::LocalDate;
+using quillfen::DateField;
+
+class DateFieldTest : public testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(m_original); }
+
+    // A field inside a window, as in a sheet; Return finishes the editing as leaving the field does.
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    DateField* field = nullptr;
+    QLineEdit* next = nullptr;
+
+    void build(const LocalDate& start) {
+        auto* layout = new QVBoxLayout(window.get());
+        field = quillfen::makeDateField(QStringLiteral("dateField"), window.get());
+        next = new QLineEdit(window.get());
+        layout->addWidget(field);
+        layout->addWidget(next);
+        field->setDate(start);
+        window->show();
+        field->setFocus();
+    }
+
+private:
+    QLocale m_original;
+};
+
+TEST_F(DateFieldTest, TypedDatesStickInEveryForm) {
+    struct Case {
+        const char* typed;
+        bool clearFirst;
+        LocalDate expected;
+    };
+    const Case cases[] = {
+        {"12/05/2026", true, LocalDate(2026, 12, 5)},
+        {"12/5/26", true, LocalDate(2026, 12, 5)},
+        {"2026-12-05", true, LocalDate(2026, 12, 5)},
+        // Typed after the old date, without selecting it first.
+        {"12/05/2026", false, LocalDate(2026, 12, 5)},
+        {"2/28/27", false, LocalDate(2027, 2, 28)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.clearFirst ? " into an empty field" : " after the old date"));
+        window = std::make_unique<QWidget>();
+        build(LocalDate(2024, 3, 7));
+        QSignalSpy changes(field, &DateField::dateChanged);
+        if (c.clearFirst)
+            field->selectAll();
+        else
+            field->end(false);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->date(), c.expected);
+        EXPECT_EQ(field->text(), quillfen::TypedDate::format(c.expected));
+        EXPECT_TRUE(field->hasAcceptableDate());
+        EXPECT_FALSE(field->isRefused());
+        ASSERT_FALSE(changes.isEmpty());
+        EXPECT_EQ(changes.last().at(0).value<LocalDate>(), c.expected);
+    }
+}
+
+TEST_F(DateFieldTest, TypedAtTheStartOfTheOldDate) {
+    build(LocalDate(2024, 3, 7));
+    field->home(false);
+    QTest::keyClicks(field, QStringLiteral("12/05/2026"));
+    EXPECT_EQ(field->date(), LocalDate(2026, 12, 5));
+    EXPECT_TRUE(field->hasAcceptableDate());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("12/5/2026"));
+}
+
+TEST_F(DateFieldTest, AnImpossibleDateIsRefusedVisiblyAndNeverReplaced) {
+    for (const char* typed : {"2/30/2026", "13/45/2026", "12/31/0000", "12/5/202", "soon"}) {
+        SCOPED_TRACE(typed);
+        window = std::make_unique<QWidget>();
+        build(LocalDate(2024, 3, 7));
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        // The text stays as typed, marked, with the reason; the field claims no date for it.
+        EXPECT_EQ(field->text(), QString::fromLatin1(typed));
+        EXPECT_TRUE(field->isRefused());
+        EXPECT_FALSE(field->hasAcceptableDate());
+        EXPECT_TRUE(field->toolTip().contains(QString::fromLatin1(typed)));
+        EXPECT_FALSE(field->styleSheet().isEmpty());
+        // Correcting it clears the mark.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("3/8/2024"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_FALSE(field->isRefused());
+        EXPECT_EQ(field->date(), LocalDate(2024, 3, 8));
+    }
+}
+
+TEST_F(DateFieldTest, ArrowsStepDaysAndTheCalendarPicks) {
+    build(LocalDate(2024, 2, 28));
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(field->date(), LocalDate(2024, 2, 29));
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(field->text(), QStringLiteral("3/1/2024"));
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(field->date(), LocalDate(2024, 2, 29));
+
+    field->showCalendar();
+    auto* calendar = field->findChild<QCalendarWidget*>(QStringLiteral("calendar"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 2, 29));
+    Q_EMIT calendar->clicked(QDate(2023, 12, 24));
+    EXPECT_EQ(field->date(), LocalDate(2023, 12, 24));
+    EXPECT_EQ(field->text(), QStringLiteral("12/24/2023"));
+}
+
+TEST(FormWidgetsTest, DateFieldsShowTheLocalesOrderWithTheWholeYear) {
+    const QLocale original;
+    struct Case {
+        QLocale locale;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1/31/2024"},
+        {QLocale(QLocale::German, QLocale::Germany), "31.01.2024"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2024/01/31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        auto field = std::unique_ptr<DateField>(quillfen::makeDateField(QStringLiteral("dateField")));
+        field->setDate(LocalDate(2024, 1, 31));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+    }
+    QLocale::setDefault(original);
+}
+
+TEST(FormWidgetsTest, SheetsOpenWithTheCaretInTheirFirstField) {
+    QDialog sheet;
+    auto* layout = new QVBoxLayout(&sheet);
+    auto* readOnly = new QLineEdit(&sheet);
+    readOnly->setReadOnly(true);
+    auto* first = new QLineEdit(&sheet);
+    auto* second = new QLineEdit(&sheet);
+    layout->addWidget(readOnly);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    quillfen::focusFirstFieldOnShow(&sheet);
+    sheet.show();
+    EXPECT_EQ(sheet.focusWidget(), first);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FormWidgetsTest, SearchablePickersFindAChoiceByAnyPartOfItsName) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* picker = new QComboBox(&window);
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(picker);
+    layout->addWidget(next);
+    picker->addItem(QStringLiteral("Uncategorized"));
+    picker->addItem(QStringLiteral("Food : Groceries"), QStringLiteral("groceries"));
+    picker->addItem(QStringLiteral("Food : Restaurants"), QStringLiteral("restaurants"));
+    picker->addItem(QStringLiteral("Home : Garden"), QStringLiteral("garden"));
+    quillfen::makeSearchable(picker);
+    window.show();
+    QSignalSpy activated(picker, &QComboBox::activated);
+
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("GROC"));
+    QCompleter* completer = picker->completer();
+    ASSERT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), QStringLiteral("Food : Groceries"));
+    ASSERT_TRUE(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("groceries"));
+    EXPECT_FALSE(activated.isEmpty());
+
+    // "food" finds both Food choices; typed text that names none goes back to the choice.
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("food"));
+    EXPECT_EQ(completer->completionCount(), 2);
+    completer->popup()->hide();
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("Nowhere"));
+    completer->popup()->hide();
+    Q_EMIT picker->lineEdit()->editingFinished();
+    EXPECT_EQ(picker->currentText(), QStringLiteral("Food : Groceries"));
+    EXPECT_EQ(picker->count(), 4) << "nothing typed becomes a choice";
+
+    // The whole name typed and left selects it as a choice from the list would.
+    picker->lineEdit()->selectAll();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("home : garden"));
+    completer->popup()->hide();
+    Q_EMIT picker->lineEdit()->editingFinished();
+    EXPECT_EQ(picker->currentData().toString(), QStringLiteral("garden"));
+}
+
+} // namespace

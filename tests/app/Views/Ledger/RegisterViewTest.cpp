@@ -1,0 +1,356 @@
+#include "Views/Ledger/RegisterView.h"
+#include "App/Import/ImportQueueState.h"
+
+#include "AccountScreensTestSupport.h"
+#include "RegisterTestSupport.h"
+#include "Models/Import/ImportedTransaction.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Services/Ledger/AttachmentService.h"
+#include "Services/Ledger/CategoryService.h"
+#include "Services/Import/ImportService.h"
+#include "ViewModels/Ledger/RegisterViewModel.h"
+#include "ViewModels/Ledger/RegisterTableModel.h"
+#include "Views/Ledger/BalancePill.h"
+#include "Views/Ledger/RegisterRowDelegate.h"
+#include "Views/Ledger/TransactionEditorSheet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+using ledra::MoneyAmount;
+
+class RegisterViewTest : public ::testing::Test {
+protected:
+    screentest::AppStateHarness harness;
+    ledra::Account checking = registertest::addAccount(harness.vault(), QStringLiteral("Checking"));
+    ledra::Account savings = registertest::addAccount(harness.vault(), QStringLiteral("Savings"),
+                                                      ledra::AccountType::savings);
+    std::unique_ptr<RegisterView> makeView() {
+        EXPECT_TRUE(harness.waitForAccounts(2));
+        harness.state().setSelection(SidebarDestination::account(checking.id));
+        auto view = std::make_unique<RegisterView>(harness.state(), harness.vault(),
+                                                   *harness.state().selectedAccountSummary());
+        view->setEditorPresenter([this](RegisterView&, const std::optional<ledra::RegisterEntry>& entry) {
+            presented.push_back(entry);
+        });
+        return view;
+    }
+    std::vector<std::optional<ledra::RegisterEntry>> presented;
+};
+
+TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
+    ledra::LedraVault& vault = harness.vault();
+    // A year of everyday lines: cheques, memos, categories, a tag, cleared and reconciled history,
+    // transfers, a split, a void line, a reimbursable expense and an attached bill.
+    const auto category = [&](const QString& fullName) -> std::optional<QString> {
+        for (const auto& item : harness.state().categories())
+            if (item.fullName() == fullName) return item.id();
+        return std::nullopt;
+    };
+    const QStringList payees = {"Corner Grocer", "City Power & Light", "Metro Transit", "Blue Door Cafe",
+                                "Hardware Depot", "Northside Pharmacy", "Streamly", "Green Valley Water",
+                                "Fuel Stop", "Book Nook", "Gym Plus", "Pet Supplies Co"};
+    const QStringList categories = {"Food : Groceries",
+                                    "Bills & Utilities : Electricity",
+                                    "Automobile : Parking & Tolls",
+                                    "Dining & Entertainment : Coffee Shops",
+                                    "Home & Housing : Home Improvement",
+                                    "Healthcare : Prescriptions",
+                                    "Bills & Utilities : Streaming & Cable",
+                                    "Bills & Utilities : Water & Sewer",
+                                    "Automobile : Fuel & Charging",
+                                    "Shopping : Books & Media",
+                                    "Personal Care : Fitness & Gym",
+                                    "Pets : Pet Food & Supplies"};
+    const auto tag = vault.categories().createClassification(QStringLiteral("Household"), std::nullopt);
+    QString attached;
+    for (int i = 0; i < 300; ++i) {
+        ledra::TransactionDraft draft;
+        draft.accountId = checking.id;
+        draft.date = ledra::LocalDate(2024, 1 + i * 12 / 300, 1 + (i * 7) % 28);
+        const bool payday = i % 10 == 0;
+        if (i % 37 == 5) {
+            draft.kind = ledra::TransactionKind::transfer;
+            draft.transferAccountId = savings.id;
+            draft.amount = MoneyAmount::dollars(-250);
+        } else if (payday) {
+            draft.kind = ledra::TransactionKind::deposit;
+            draft.payeeName = QStringLiteral("Acme Corp Payroll");
+            draft.memo = QStringLiteral("Direct deposit");
+            draft.categoryId = category(QStringLiteral("Wages & Salary : Net Pay"));
+            draft.amount = MoneyAmount::cents(241'500);
+        } else {
+            const auto which = static_cast<qsizetype>(i % payees.size());
+            draft.kind = ledra::TransactionKind::withdrawal;
+            draft.payeeName = payees[which];
+            draft.categoryId = category(categories[which]);
+            draft.amount = MoneyAmount::cents(-(850 + (i * 1373) % 14'000));
+            if (i % 3 == 0) draft.memo = QStringLiteral("Receipt %1").arg(1000 + i);
+            if (i % 11 == 0) draft.number = QString::number(1200 + i);
+            if (i % 13 == 0) draft.classificationId = tag.id;
+            draft.isReimbursable = i == 298;
+        }
+        if (i == 297) {
+            draft.payeeName = QStringLiteral("Warehouse Club");
+            draft.categoryId = std::nullopt;
+            draft.amount = MoneyAmount::dollars(-180);
+            draft.splits = {ledra::TransactionSplitDraft(QStringLiteral("a"), category(QStringLiteral("Food : Groceries")),
+                                                         std::nullopt, QStringLiteral("Food"),
+                                                         MoneyAmount::dollars(-120), false, false, std::nullopt),
+                            ledra::TransactionSplitDraft(QStringLiteral("b"), category(QStringLiteral("Home & Housing : Furnishings")), std::nullopt,
+                                                         QStringLiteral("Supplies"), MoneyAmount::dollars(-60), false,
+                                                         false, std::nullopt)};
+        }
+        draft.status = i < 200 ? ledra::TransactionStatus::reconciled
+                       : i < 280 ? ledra::TransactionStatus::cleared
+                                 : ledra::TransactionStatus::unreconciled;
+        const QString id = vault.ledger().saveTransaction(draft).id;
+        if (i == 296) (void)vault.ledger().setVoid(id, true);
+        if (i == 299) attached = id;
+    }
+    (void)vault.attachments().attachFileData(QByteArray("%PDF-1.4\n"), QStringLiteral("bill.pdf"), attached,
+                                             std::nullopt, std::nullopt, std::nullopt, false);
+    ledra::ParsedStatement statement;
+    for (int day = 1; day <= 2; ++day) {
+        ledra::ImportedTransaction line;
+        line.date = ledra::LocalDate(2025, 1, day);
+        line.payee = QStringLiteral("Downloaded %1").arg(day);
+        line.amount = MoneyAmount::cents(-999 * day);
+        statement.transactions.push_back(line);
+    }
+    (void)vault.imports().stageStatement(statement, checking.id, QStringLiteral("january.ofx"));
+
+    auto view = makeView();
+    auto* table = view->findChild<QTableView*>("registerTable");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(registertest::waitFor([&] {
+        const auto summary = harness.state().selectedAccountSummary();
+        return table->model()->rowCount() == 300 && summary && summary->transactionCount == 300 &&
+               harness.state().attachedTransactionIds().contains(attached) &&
+               harness.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().value(
+                   checking.id) == 2;
+    }));
+    view->setAccountSummary(*harness.state().selectedAccountSummary());
+    EXPECT_EQ(view->findChild<QLabel*>("rowCountLabel")->text(), QStringLiteral("300 transactions shown"));
+    // The current balance pill is the newest line's running balance: the opening 100.00 and every
+    // line but the void one, added up by hand.
+    const auto& entries = view->viewModel().entries();
+    EXPECT_EQ(entries.front().runningBalance, MoneyAmount::cents(4'839'817));
+    EXPECT_EQ(view->findChild<BalancePill*>("currentBalancePill")->amountText(), QStringLiteral("$48,398.17"));
+    view->viewModel().setSelectedEntryIds({entries[1].id(), entries[3].id()});
+    view->resize(1180, 760);
+    view->show();
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("register.png"))));
+}
+
+TEST_F(RegisterViewTest, EmptyStateNamesTheAccountOrTheFilter) {
+    auto view = makeView();
+    auto* description = view->findChild<QLabel*>("emptyDescription");
+    EXPECT_EQ(description->text(), QStringLiteral("Add your first transaction to Checking using Ctrl+N."));
+    view->viewModel().setSearchText(QStringLiteral(" "));
+    EXPECT_EQ(description->text(), QStringLiteral("No transactions match the current filter."));
+    EXPECT_EQ(view->findChild<QPushButton*>("emptyStateAction")->text(), QStringLiteral("Clear Filters"));
+}
+
+TEST_F(RegisterViewTest, BatchDeleteAsksFirstAndReconciledLinesAskAgain) {
+    const auto a = registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-1)}).id;
+    const auto b = registertest::saveLine(harness.vault(), checking.id,
+                                          {MoneyAmount::dollars(-2), QStringLiteral("Old"), {2024, 1, 5},
+                                           ledra::TransactionStatus::reconciled})
+                       .id;
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    std::vector<ConfirmationRequest> asked;
+    bool answer = false;
+    view->setConfirmHandler([&](QWidget*, const ConfirmationRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    EXPECT_FALSE(view->requestBatchDelete({a, b}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Delete Transactions?"));
+    EXPECT_EQ(asked[0].message, QStringLiteral("Permanently delete 2 selected transactions from Checking? This "
+                                               "cannot be undone."));
+    EXPECT_EQ(asked[0].confirmLabel, QStringLiteral("Delete 2 Transactions"));
+    answer = true;
+    EXPECT_TRUE(view->requestBatchDelete({a, b}));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].title, QStringLiteral("Change Reconciled Transaction?"));
+    EXPECT_EQ(harness.state().toastMessage(), QStringLiteral("Deleted 2 transactions"));
+}
+
+TEST_F(RegisterViewTest, TheDeleteKeysQuestionNamesTheLineAndWhatGoesWithIt) {
+    ledra::TransactionDraft transfer;
+    transfer.accountId = checking.id;
+    transfer.date = ledra::LocalDate(2024, 3, 7);
+    transfer.kind = ledra::TransactionKind::transfer;
+    transfer.transferAccountId = savings.id;
+    transfer.amount = MoneyAmount::dollars(-250);
+    const QString leg = harness.vault().ledger().saveTransaction(transfer).id;
+    const QString bill =
+        registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::cents(-4550), QStringLiteral("Power Co")})
+            .id;
+    (void)harness.vault().attachments().attachFileData(QByteArray("%PDF-1.4\n"), QStringLiteral("bill.pdf"), bill,
+                                                       std::nullopt, std::nullopt, std::nullopt, false);
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    ASSERT_TRUE(registertest::waitFor([&] { return harness.state().attachedTransactionIds().contains(bill); }));
+
+    const ConfirmationRequest billQuestion = view->singleDeleteRequest(*view->viewModel().entry(bill));
+    EXPECT_EQ(billQuestion.title, QStringLiteral("Delete Transaction?"));
+    EXPECT_EQ(billQuestion.message,
+              QStringLiteral("Permanently delete \u201CPower Co\u201D (-$45.50, ") +
+                  view->viewModel().entry(bill)->transaction.date.formattedShort() +
+                  QStringLiteral(") from Checking? Its attached bills and receipts are removed with it. This cannot "
+                                 "be undone."));
+    const ConfirmationRequest legQuestion = view->singleDeleteRequest(*view->viewModel().entry(leg));
+    EXPECT_TRUE(legQuestion.message.contains(QStringLiteral("(-$250.00, 3/7/2024) from Checking?")));
+    EXPECT_TRUE(legQuestion.message.contains(
+        QStringLiteral("It is one side of a transfer with Savings; the other side is deleted with it.")));
+}
+
+TEST_F(RegisterViewTest, ALineOpenedFromSearchIsSelectedOnceTheRegisterHoldsIt) {
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-1), QStringLiteral("A")});
+    const QString b =
+        registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-2), QStringLiteral("B")}).id;
+    harness.state().setRevealedTransactionId(b);
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+    EXPECT_FALSE(harness.state().revealedTransactionId().has_value());
+    // Asked again while the register is already showing.
+    view->viewModel().setSelectedEntryIds({});
+    harness.state().setRevealedTransactionId(b);
+    EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
+}
+
+TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndTheCategoryGivesWayFirst) {
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    auto* header = table->horizontalHeader();
+    using Column = RegisterTableModel::Column;
+    const auto width = [&](Column c) { return header->sectionSize(static_cast<int>(c)); };
+    view->resize(1260, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
+    EXPECT_EQ(total, table->viewport()->width()) << "no gap, no sideways scrolling";
+    EXPECT_EQ(width(Column::category), 195);
+    EXPECT_GT(width(Column::payeeMemo), 195);
+
+    view->setMinimumSize(0, 0);
+    view->resize(820, 700);
+    QCoreApplication::processEvents();
+    ASSERT_LT(table->viewport()->width(), 470 + 195 + 180);
+    EXPECT_GE(width(Column::payeeMemo), 180);
+    EXPECT_LT(width(Column::category), 195) << "the category narrows before the payee reaches its minimum";
+    EXPECT_GE(width(Column::category), 110);
+}
+
+TEST_F(RegisterViewTest, ALongCategoryIsElidedInTheMiddleWithTheWholeNameAsItsToolTip) {
+    const QString id = registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")}).id;
+    auto view = makeView();
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    const QModelIndex cell = table->model()->index(0, static_cast<int>(RegisterTableModel::Column::category));
+    EXPECT_EQ(RegisterRowDelegate::categoryHelp(cell), cell.data().toString());
+    EXPECT_FALSE(RegisterRowDelegate::categoryHelp(cell).isEmpty());
+    (void)id;
+}
+
+// Ctrl+N: answered by the register of the selected account, lowered when no register can answer.
+TEST_F(RegisterViewTest, NewTransactionFlagOpensTheEditorOrIsLowered) {
+    auto view = makeView();
+    harness.state().triggerNewTransaction();
+    EXPECT_FALSE(harness.state().showingNewTransactionSheet());
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_FALSE(presented[0]);
+
+    view.reset();
+    harness.state().setSelection(SidebarDestination::home());
+    harness.state().triggerNewTransaction();
+    // The first account is selected, and the flag waits for its register...
+    EXPECT_EQ(harness.state().selection(), SidebarDestination::account(harness.state().accountSummaries()[0].account.id));
+    EXPECT_TRUE(harness.state().showingNewTransactionSheet());
+    // ...but leaving for a place without a register lowers it, so no editor pops up later.
+    harness.state().setSelection(SidebarDestination::home());
+    EXPECT_FALSE(harness.state().showingNewTransactionSheet());
+}
+
+class TransactionEditorTest : public RegisterViewTest {
+protected:
+    std::vector<ledra::TransactionDraft> saved;
+    bool accept = true;
+    std::unique_ptr<TransactionEditorSheet> makeSheet(std::optional<ledra::RegisterEntry> entry = std::nullopt) {
+        EXPECT_TRUE(harness.waitForAccounts(2));
+        return std::make_unique<TransactionEditorSheet>(harness.state(), checking, std::move(entry),
+                                                        [this](const ledra::TransactionDraft& draft) {
+                                                            saved.push_back(draft);
+                                                            return accept;
+                                                        });
+    }
+};
+
+TEST_F(TransactionEditorTest, AmountsThatDoNotReadOrOverflowAreRefusedWithTheSentence) {
+    auto sheet = makeSheet();
+    for (const char* text : {"", "0", "abc", "99999999999999999999", "-0.00"}) {
+        SCOPED_TRACE(text);
+        sheet->findChild<QLineEdit*>("amountField")->setText(QString::fromLatin1(text));
+        sheet->submit();
+        EXPECT_EQ(sheet->validationError(), QStringLiteral("Please enter a valid non-zero amount."));
+    }
+    EXPECT_TRUE(saved.empty());
+    // The typed sign never matters: a withdrawal is stored negative.
+    sheet->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("-12.50"));
+    sheet->findChild<QLineEdit*>("payeeField")->setText(QStringLiteral("Grocer"));
+    sheet->submit();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].amount, MoneyAmount::cents(-1250));
+    EXPECT_EQ(saved[0].payeeName, QStringLiteral("Grocer"));
+}
+
+TEST_F(TransactionEditorTest, ATransferPayeeFollowsItsAccountAndDirectionNeverStaleText) {
+    const auto line = registertest::saveLine(harness.vault(), checking.id,
+                                             {MoneyAmount::dollars(-50), QStringLiteral("ignored"), {2024, 3, 1},
+                                              ledra::TransactionStatus::unreconciled, std::nullopt, savings.id});
+    RegisterViewModel model(harness.vault(), checking.id);
+    ASSERT_TRUE(registertest::waitFor([&] { return model.entries().size() == 1; }));
+    auto sheet = makeSheet(model.entries()[0]);
+    sheet->findChild<QComboBox*>("transferDirectionPicker")->setCurrentIndex(1);
+    sheet->submit();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].amount, MoneyAmount::dollars(50));
+    EXPECT_EQ(saved[0].payeeName, QStringLiteral("Transfer from Savings"));
+
+    // A payee typed before switching to Transfer is not kept.
+    auto fresh = makeSheet();
+    fresh->findChild<QLineEdit*>("payeeField")->setText(QStringLiteral("Typed Earlier"));
+    fresh->findChild<QPushButton*>("transferKindButton")->click();
+    fresh->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("5"));
+    fresh->submit();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].payeeName, QStringLiteral("Transfer to Savings"));
+    EXPECT_EQ(saved[1].transferAccountId, savings.id);
+    // Saved for real, the ledger accepts it.
+    EXPECT_TRUE(model.save(saved[1]));
+    (void)line;
+}
+
+} // namespace
+} // namespace quillfen

@@ -1,0 +1,68 @@
+#include "Models/Values/LocaleFormat.h"
+
+#include "Models/Values/Decimal.h"
+#include "Models/Values/LocalDate.h"
+#include "Models/Values/MoneyAmount.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+using ledra::CurrencyFormatter;
+using ledra::Decimal;
+using ledra::LocaleFormat;
+
+TEST(LocaleFormat, TheCLocaleCountsAsUsEnglish) {
+    const QString name = LocaleFormat::userLocaleName();
+    EXPECT_NE(name, u"C");
+    EXPECT_NE(name, u"POSIX");
+    EXPECT_FALSE(name.isEmpty());
+    // The tests' main() sets LC_ALL=C.UTF-8, the state of a bare build machine.
+    if (QLocale::system().name() != u"C")
+        GTEST_SKIP() << "not running under the C locale";
+    EXPECT_EQ(name.toStdString(), "en_US");
+    EXPECT_EQ(ledra::MoneyAmount::fromRaw(120050).formatted(QStringLiteral("USD"), false, true).toStdString(),
+              "$12.005");
+    EXPECT_EQ(ledra::MoneyAmount::fromRaw(10000).formatted(QStringLiteral("USD"), true).toStdString(), "+$1.00");
+    EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedMedium().toStdString(), "Mar 7, 2024");
+    EXPECT_EQ(ledra::LocalDate(2024, 3, 7).formattedShort().toStdString(), "3/7/2024");
+}
+
+TEST(LocaleFormat, NumbersKeepEveryDigitOfTheDecimal) {
+    // Far beyond what a double holds exactly.
+    const Decimal big = *Decimal::parse(u"12345678901234567890.1234");
+    EXPECT_EQ(LocaleFormat::formatDecimal(big, 0, 4, QStringLiteral("en_US")), u"12,345,678,901,234,567,890.1234");
+    EXPECT_EQ(LocaleFormat::formatCurrency(big, QStringLiteral("USD"), 2, 4, QStringLiteral("en_US")),
+              u"$12,345,678,901,234,567,890.1234");
+    EXPECT_EQ(LocaleFormat::formatDay(100'000'001, ledra::DateStyle::mediumDate, QStringLiteral("en_US")),
+              std::nullopt);
+}
+
+// One formatter used for amount after amount gives each the text a fresh formatter gives, whatever
+// fraction digits the amount before it asked for.
+TEST(LocaleFormat, AFormatterBuiltOnceFormatsLikeAFreshOne) {
+    const std::vector<std::pair<const char*, int>> values = {{"1234.5", 2},      {"-0.05", 4}, {"12.3456", 0},
+                                                             {"-98765.4321", 4}, {"0", 2},     {"7.125", 1}};
+    for (const auto& [code, locale] : std::vector<std::pair<const char*, const char*>>{
+             {"USD", "en_US"}, {"EUR", "de_DE"}, {"JPY", "ja_JP"}, {"CHF", "fr_CH"}, {"USD", "C"}, {"Q", "en_US"}}) {
+        SCOPED_TRACE(std::string(code) + " " + locale);
+        const CurrencyFormatter formatter(QString::fromLatin1(code), QString::fromLatin1(locale));
+        for (const auto& [text, maxDigits] : values) {
+            SCOPED_TRACE(text);
+            const Decimal value = *Decimal::parse(QString::fromLatin1(text));
+            for (const int minDigits : {0, 2}) {
+                const int max = std::max(minDigits, maxDigits);
+                EXPECT_EQ(formatter.format(value, minDigits, max),
+                          LocaleFormat::formatCurrency(value, QString::fromLatin1(code), minDigits, max,
+                                                       QString::fromLatin1(locale)));
+            }
+        }
+    }
+    EXPECT_EQ(CurrencyFormatter(QStringLiteral("USD"), QStringLiteral("en_US")).format(*Decimal::parse(u"-1.5"), 2, 2),
+              u"-$1.50");
+}

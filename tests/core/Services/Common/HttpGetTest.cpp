@@ -1,0 +1,95 @@
+#include "Services/Common/HttpGet.h"
+
+#include "LoopbackHttpServer.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using ledra::HttpGet;
+using ledra::HttpGetLimits;
+using ledra::HttpGetResult;
+using ledra::testing::httpResponse;
+using ledra::testing::LoopbackHttpServer;
+using Outcome = HttpGetResult::Outcome;
+
+TEST(HttpGetTest, AnswersByStatusSizeAndAddress) {
+    LoopbackHttpServer server;
+    server.answer("/ok", httpResponse(200, "hello"));
+    server.answer("/created", httpResponse(201, "made"));
+    server.answer("/missing", httpResponse(404, "no"));
+    server.answer("/big", httpResponse(200, QByteArray(4096, 'a')));
+    server.answer("/to-file", httpResponse(302, "", "Location: file:///etc/passwd\r\n"));
+    server.answer("/to-ok", httpResponse(301, "", "Location: /ok\r\n"));
+    for (int hop = 0; hop < 7; ++hop)
+        server.answer("/hop" + QByteArray::number(hop),
+                      httpResponse(302, "", "Location: /hop" + QByteArray::number(hop + 1) + "\r\n"));
+    server.answer("/hop7", httpResponse(200, "far"));
+    server.answer("/hop2x", httpResponse(302, "", "Location: /hop2\r\n"));
+    server.answer("/no-status", "garbage without a status line\r\n\r\n");
+
+    const HttpGetLimits limits{2000, 1024, 5000};
+    struct Case {
+        QUrl url;
+        Outcome outcome;
+        QByteArray body;
+    };
+    const std::vector<Case> cases = {
+        {server.url("/ok"), Outcome::ok, "hello"},
+        {server.url("/created"), Outcome::ok, "made"},
+        {server.url("/missing"), Outcome::badStatus, {}},
+        {server.url("/big"), Outcome::tooLarge, {}},
+        {server.url("/to-file"), Outcome::refusedAddress, {}},
+        {server.url("/to-ok"), Outcome::ok, "hello"},
+        {server.url("/hop0"), Outcome::refusedAddress, {}},
+        {server.url("/hop2"), Outcome::ok, "far"},
+        {QUrl(QStringLiteral("file:///etc/hostname")), Outcome::refusedAddress, {}},
+        {QUrl(QStringLiteral("ftp://127.0.0.1/x")), Outcome::refusedAddress, {}},
+    };
+    for (const Case& c : cases) {
+        const HttpGetResult result = HttpGet::fetch(c.url, limits);
+        EXPECT_EQ(result.outcome, c.outcome) << c.url.toString().toStdString() << " " << result.errorText.toStdString();
+        EXPECT_EQ(result.body, c.body) << c.url.toString().toStdString();
+    }
+    const HttpGetResult noStatus = HttpGet::fetch(server.url("/no-status"), limits);
+    EXPECT_FALSE(noStatus.ok());
+    EXPECT_EQ(HttpGet::fetch(server.url("/missing"), limits).status, 404);
+    // Every request names the one User-Agent.
+    for (const QByteArray& request : server.requests())
+        EXPECT_TRUE(request.contains(QByteArray("User-Agent: ") + HttpGet::kUserAgent)) << request.toStdString();
+}
+
+TEST(HttpGetTest, EndlessDripEndsAtDeadlineAndDoesNotHoldOthers) {
+    LoopbackHttpServer server;
+    server.drip("/slow");
+    server.answer("/ok", httpResponse(200, "fine"));
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::pair<std::size_t, HttpGetResult>> seen;
+    HttpGet::fetchAll({{server.url("/slow"), HttpGetLimits{5000, 1024 * 1024, 400}},
+                       {server.url("/ok"), HttpGetLimits{5000, 1024 * 1024, 400}}},
+                      [&](std::size_t index, HttpGetResult result) { seen.emplace_back(index, std::move(result)); });
+    ASSERT_EQ(seen.size(), 2U);
+    // The quick one finishes first; the drip is cut at its deadline, long before it would end.
+    EXPECT_EQ(seen[0].first, 1U);
+    EXPECT_TRUE(seen[0].second.ok());
+    EXPECT_EQ(seen[1].first, 0U);
+    EXPECT_EQ(seen[1].second.outcome, Outcome::timedOut);
+    EXPECT_LT(clock.elapsed(), 4000);
+}
+
+TEST(HttpGetTest, SilentServerTimesOut) {
+    LoopbackHttpServer server;
+    server.silence("/quiet");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(HttpGet::fetch(server.url("/quiet"), HttpGetLimits{300, 1024, 10000}).outcome, Outcome::timedOut);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(HttpGetTest, DripBeyondTheCapIsAbortedAsTooLarge) {
+    LoopbackHttpServer server;
+    server.drip("/slow");
+    const HttpGetResult result = HttpGet::fetch(server.url("/slow"), HttpGetLimits{5000, 8, 10000});
+    EXPECT_EQ(result.outcome, Outcome::tooLarge);
+}

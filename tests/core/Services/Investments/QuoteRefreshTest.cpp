@@ -1,0 +1,108 @@
+#include "InvestmentFixture.h"
+
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "Services/Investments/QuoteProvider.h"
+
+#include <QHash>
+
+namespace ledra::testing {
+namespace {
+
+// Answers from a table by symbol; a symbol without an entry throws.
+class TableQuoteProvider final : public QuoteProvider {
+public:
+    QHash<QString, std::vector<FetchedQuotePoint>> histories;
+    std::vector<QString> asked;
+
+    [[nodiscard]] QString providerName() const override { return QStringLiteral("yahoo"); }
+    std::vector<FetchedQuotePoint> fetchHistory(const QString& symbol, const QString& range) override {
+        asked.push_back(symbol + u'/' + range);
+        if (!histories.contains(symbol))
+            throw LedraError::securityNotFound(symbol);
+        return histories.value(symbol);
+    }
+};
+
+class QuoteRefreshTest : public InvestmentFixture {
+protected:
+    std::vector<std::pair<LocalDate, std::int64_t>> storedPrices(const QString& securityId) {
+        std::vector<std::pair<LocalDate, std::int64_t>> out;
+        for (const SecurityPrice& price : investments().fetchPrices(securityId)) {
+            EXPECT_EQ(price.source, QStringLiteral("yahoo"));
+            out.emplace_back(price.date, price.price.rawValue());
+        }
+        return out;
+    }
+};
+
+FetchedQuotePoint point(int day, std::int64_t units) {
+    return {LocalDate(2025, 6, day), MoneyAmount::fromRaw(units * 10'000)};
+}
+
+} // namespace
+
+TEST_F(QuoteRefreshTest, NoSecuritiesAsksNothing) {
+    TableQuoteProvider provider;
+    EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), QuoteFetchSummary{});
+    EXPECT_TRUE(provider.asked.empty());
+}
+
+TEST_F(QuoteRefreshTest, SummaryListsEachSymbolInOrderAndCountsStoredPoints) {
+    const Security ccc = newSecurity(QStringLiteral("CCC"));
+    const Security aaa = newSecurity(QStringLiteral("AAA"));
+    newSecurity(QStringLiteral("BBB"));
+    newSecurity(QStringLiteral("DDD"));
+    const Security eee = newSecurity(QStringLiteral("EEE"));
+    // A manual price on a day the service also has is replaced.
+    investments().recordPrice(aaa.id, LocalDate(2025, 6, 2), units(1), QStringLiteral("manual"));
+    // The third point of EEE cannot be written.
+    writer().write([](Connection& c) {
+        c.exec("CREATE TRIGGER refuse_day BEFORE INSERT ON security_prices WHEN NEW.date = '2025-06-09' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    });
+
+    TableQuoteProvider provider;
+    provider.histories.insert(QStringLiteral("AAA"), {point(2, 10), point(3, 11)});
+    provider.histories.insert(QStringLiteral("CCC"), {point(4, 30)});
+    provider.histories.insert(QStringLiteral("DDD"), {});
+    provider.histories.insert(QStringLiteral("EEE"), {point(5, 1), point(6, 2), point(9, 3), point(10, 4)});
+
+    const QuoteFetchSummary expected{{QStringLiteral("AAA"), QStringLiteral("CCC")},
+                                     {QStringLiteral("BBB"), QStringLiteral("DDD"), QStringLiteral("EEE")},
+                                     5};
+    EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), expected);
+    EXPECT_EQ(provider.asked, (std::vector<QString>{"AAA/1mo", "BBB/1mo", "CCC/1mo", "DDD/1mo", "EEE/1mo"}));
+    using Stored = std::vector<std::pair<LocalDate, std::int64_t>>;
+    EXPECT_EQ(storedPrices(aaa.id), (Stored{{LocalDate(2025, 6, 3), 110'000}, {LocalDate(2025, 6, 2), 100'000}}));
+    EXPECT_EQ(storedPrices(ccc.id), (Stored{{LocalDate(2025, 6, 4), 300'000}}));
+    EXPECT_EQ(storedPrices(eee.id), (Stored{{LocalDate(2025, 6, 6), 20'000}, {LocalDate(2025, 6, 5), 10'000}}));
+
+    // Again: the same rows are rewritten, not added, and counted again.
+    EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), expected);
+    EXPECT_EQ(storedPrices(aaa.id).size(), 2U);
+}
+
+TEST_F(QuoteRefreshTest, OneSecurityReturnsItsCountOrThrows) {
+    const Security aaa = newSecurity(QStringLiteral("AAA"));
+    TableQuoteProvider provider;
+    provider.histories.insert(QStringLiteral("AAA"), {point(2, 10), point(9, 11)});
+    EXPECT_EQ(investments().refreshQuotes(aaa, provider, QStringLiteral("5y")), 2);
+    EXPECT_EQ(provider.asked, std::vector<QString>{QStringLiteral("AAA/5y")});
+    provider.histories.insert(QStringLiteral("AAA"), {});
+    EXPECT_EQ(investments().refreshQuotes(aaa, provider, QStringLiteral("1mo")), 0);
+
+    Security unknown = aaa;
+    unknown.symbol = QStringLiteral("ZZZ");
+    EXPECT_EQ(sentenceOf([&] { (void)investments().refreshQuotes(unknown, provider, QStringLiteral("1mo")); }),
+              "Security not found (ZZZ).");
+    writer().write([](Connection& c) {
+        c.exec("CREATE TRIGGER refuse_day BEFORE UPDATE ON security_prices WHEN NEW.date = '2025-06-09' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    });
+    provider.histories.insert(QStringLiteral("AAA"), {point(3, 12), point(9, 13), point(10, 14)});
+    EXPECT_ANY_THROW((void)investments().refreshQuotes(aaa, provider, QStringLiteral("1mo")));
+    EXPECT_EQ(storedPrices(aaa.id).size(), 3U); // the 2nd, the 3rd and the 9th; the 10th never came
+}
+
+} // namespace ledra::testing

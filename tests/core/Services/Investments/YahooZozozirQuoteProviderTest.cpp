@@ -1,0 +1,170 @@
+#include "Services/Investments/YahooZozozirQuoteProvider.h"
+
+#include "Persistence/LedraError.h"
+
+#include "LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+using ledra::FetchedQuotePoint;
+using ledra::LedraError;
+using ledra::LocalDate;
+using ledra::MoneyAmount;
+using ledra::SecurityLookupResult;
+using ledra::SecurityType;
+using ledra::YahooZozozirQuoteProvider;
+using ledra::testing::httpResponse;
+using ledra::testing::LoopbackHttpServer;
+
+namespace {
+
+QByteArray metaReply(const QByteArray& metaMembers) {
+    return R"({"chart":{"result":[{"meta":{)" + metaMembers + R"(}}],"error":null}})";
+}
+
+QByteArray chartReply(const QByteArray& timestamps, const QByteArray& closes, const QByteArray& meta = "{}") {
+    return R"({"chart":{"result":[{"meta":)" + meta + R"(,"timestamp":)" + timestamps +
+           R"(,"indicators":{"quote":[{"close":)" + closes + "}]}}]}}";
+}
+
+MoneyAmount price(std::int64_t raw) { return MoneyAmount::fromRaw(raw); }
+
+} // namespace
+
+TEST(YahooZozozirQuoteProviderTest, LookupJSONReadsMetaWithFallbacks) {
+    struct Case {
+        const char* name;
+        QByteArray meta;
+        SecurityLookupResult expected;
+    };
+    const std::vector<Case> cases = {
+        {"full",
+         R"("symbol":"aapl","longName":"Apple Inc.","shortName":"Apple","instrumentType":"EQUITY",)"
+         R"("regularMarketPrice":10.03125,"currency":"usd")",
+         {"AAPL", "Apple Inc.", SecurityType::stock, price(100312), "usd"}},
+        {"short name, etf in lower case",
+         R"("shortName":"Vanguard","instrumentType":"etf","regularMarketPrice":10.09375)",
+         {"BRK.B", "Vanguard", SecurityType::etf, price(100938), "USD"}},
+        {"no names, zero price",
+         R"("instrumentType":"MUTUALFUND","regularMarketPrice":0)",
+         {"BRK.B", "BRK.B", SecurityType::mutualFund, std::nullopt, "USD"}},
+        {"nulls are absent",
+         R"("symbol":null,"longName":null,"shortName":"S","regularMarketPrice":null,"currency":null)",
+         {"BRK.B", "S", SecurityType::stock, std::nullopt, "USD"}},
+        {"index, negative price",
+         R"("instrumentType":"INDEX","regularMarketPrice":-3)",
+         {"BRK.B", "BRK.B", SecurityType::index, std::nullopt, "USD"}},
+        {"money market",
+         R"("instrumentType":"MONEYMARKET")",
+         {"BRK.B", "BRK.B", SecurityType::cashEquivalent, std::nullopt, "USD"}},
+        {"unknown type", R"("instrumentType":"FUTURE")", {"BRK.B", "BRK.B", SecurityType::stock, std::nullopt, "USD"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YahooZozozirQuoteProvider::parseLookupJSON(metaReply(c.meta), QStringLiteral("BRK.B")), c.expected)
+            << c.name;
+}
+
+TEST(YahooZozozirQuoteProviderTest, LookupJSONFailures) {
+    for (const QByteArray& notFound :
+         {QByteArray("{}"), QByteArray(R"({"chart":{}})"), QByteArray(R"({"chart":{"result":[]}})"),
+          QByteArray(R"({"chart":{"result":null}})"), QByteArray(R"({"chart":{"result":[{}]}})")}) {
+        try {
+            (void)YahooZozozirQuoteProvider::parseLookupJSON(notFound, QStringLiteral("XYZ"));
+            ADD_FAILURE() << notFound.toStdString();
+        } catch (const LedraError& error) {
+            EXPECT_EQ(error, LedraError::securityNotFound(QStringLiteral("XYZ")));
+        }
+    }
+    // A member of the wrong type, or no JSON at all, fails the whole reply.
+    for (const QByteArray& mistyped :
+         {metaReply(R"("symbol":5)"), metaReply(R"("regularMarketPrice":"12.5")"), QByteArray(R"({"chart":[]})"),
+          QByteArray(R"({"chart":{"result":[1]}})"), QByteArray("not json"), QByteArray("[]"), QByteArray()})
+        EXPECT_THROW((void)YahooZozozirQuoteProvider::parseLookupJSON(mistyped, QStringLiteral("XYZ")),
+                     YahooZozozirQuoteProvider::ServiceError)
+            << mistyped.toStdString();
+}
+
+TEST(YahooZozozirQuoteProviderTest, ChartJSONPoints) {
+    // 2025-06-09 14:30 UTC, 2025-06-10 14:30 UTC, ...
+    const QByteArray days = "[1749479400,1749565800,1749652200,1749738600,1749825000]";
+    struct Case {
+        const char* name;
+        QByteArray reply;
+        std::vector<FetchedQuotePoint> expected;
+    };
+    const std::vector<Case> cases = {
+        {"surplus timestamp, null in the middle",
+         chartReply(days, "[10.03125,null,10.09375,-1]"),
+         {{LocalDate(2025, 6, 9), price(100312)}, {LocalDate(2025, 6, 11), price(100938)}}},
+        {"zero skipped, surplus close ignored", chartReply("[1749479400]", "[0,5,6]"), {}},
+        {"empty result", R"({"chart":{"result":[]}})", {}},
+        {"no indicators", R"({"chart":{"result":[{"timestamp":[1]}]}})", {}},
+        {"empty quote", R"({"chart":{"result":[{"timestamp":[1],"indicators":{"quote":[]}}]}})", {}},
+        {"nothing", "{}", {}},
+        // 23:30 UTC on the 9th is already the 10th at an exchange eight hours ahead.
+        {"exchange offset",
+         chartReply("[1749511800]", "[1]", R"({"gmtoffset":28800})"),
+         {{LocalDate(2025, 6, 10), price(10000)}}},
+        {"utc without offset", chartReply("[1749511800]", "[1]"), {{LocalDate(2025, 6, 9), price(10000)}}},
+        {"two bars on one day both kept",
+         chartReply("[1749479400,1749480000]", "[1,2]"),
+         {{LocalDate(2025, 6, 9), price(10000)}, {LocalDate(2025, 6, 9), price(20000)}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YahooZozozirQuoteProvider::parseChartJSON(c.reply), c.expected) << c.name;
+
+    for (const QByteArray& mistyped : {chartReply("[1,null]", "[1,2]"), chartReply("[1]", R"(["1"])"),
+                                       chartReply("1", "[1]"), chartReply("[1]", "[1]", "[]"), QByteArray("{")})
+        EXPECT_THROW((void)YahooZozozirQuoteProvider::parseChartJSON(mistyped), YahooZozozirQuoteProvider::ServiceError)
+            << mistyped.toStdString();
+}
+
+TEST(YahooZozozirQuoteProviderTest, RequestsOverTheNetwork) {
+    LoopbackHttpServer server;
+    server.answer("/v8/chart/BRK.B?range=5d&interval=1d", httpResponse(200, metaReply(R"("longName":"Berkshire")")));
+    server.answer("/v8/chart/%5EGSPC?range=5d&interval=1d", httpResponse(200, metaReply(R"("symbol":"^gspc")")));
+    server.answer("/v8/chart/A%2FB%20C?range=max&interval=1wk", httpResponse(200, chartReply("[1749479400]", "[2]")));
+    server.answer("/v8/chart/AAA?range=1y&interval=1d", httpResponse(200, "{\"chart\":5}"));
+    server.answer("/v8/chart/EMPTY?range=1mo&interval=1d", httpResponse(200, ""));
+    YahooZozozirQuoteProvider provider(QUrl(server.base() + QStringLiteral("/v8/chart/")));
+
+    const SecurityLookupResult brk = provider.lookup(QStringLiteral("  brk.b \n"));
+    EXPECT_EQ(brk.symbol, QStringLiteral("BRK.B"));
+    EXPECT_EQ(brk.name, QStringLiteral("Berkshire"));
+    EXPECT_EQ(provider.lookup(QStringLiteral("^gspc")).symbol, QStringLiteral("^GSPC"));
+    EXPECT_EQ(provider.fetchHistory(QStringLiteral("A/B C"), QStringLiteral("max")),
+              (std::vector<FetchedQuotePoint>{{LocalDate(2025, 6, 9), price(20000)}}));
+    EXPECT_THROW((void)provider.fetchHistory(QStringLiteral("AAA"), QStringLiteral("1y")),
+                 YahooZozozirQuoteProvider::ServiceError);
+    EXPECT_THROW((void)provider.fetchHistory(QStringLiteral("EMPTY"), QStringLiteral("1mo")),
+                 YahooZozozirQuoteProvider::ServiceError);
+
+    // A 404 and a symbol that is no path segment both say the symbol was not found, as sent.
+    const auto notFound = [&](const std::function<void()>& call, const QString& symbol) {
+        try {
+            call();
+            ADD_FAILURE() << symbol.toStdString();
+        } catch (const LedraError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Security not found (%1).").arg(symbol));
+        }
+    };
+    notFound([&] { (void)provider.lookup(QStringLiteral(" nope ")); }, QStringLiteral("NOPE"));
+    notFound([&] { (void)provider.fetchHistory(QStringLiteral("nope"), QStringLiteral("1mo")); },
+             QStringLiteral("nope"));
+    notFound([&] { (void)provider.lookup(QStringLiteral("   ")); }, QStringLiteral("   "));
+    const qsizetype requestsBefore = server.requests().size();
+    notFound([&] { (void)provider.lookup(QStringLiteral("..")); }, QStringLiteral(".."));
+    notFound([&] { (void)provider.fetchHistory(QStringLiteral("."), QStringLiteral("1mo")); }, QStringLiteral("."));
+    EXPECT_EQ(server.requests().size(), requestsBefore);
+}
+
+TEST(YahooZozozirQuoteProviderTest, DefaultAddressIsHttpsAndIntervalFollowsRange) {
+    YahooZozozirQuoteProvider provider;
+    EXPECT_EQ(provider.requestAddress(QStringLiteral("^GSPC"), QStringLiteral("?range=1mo&interval=1d"))->toString(),
+              QStringLiteral("https://query1.finance.yahoo.com/v8/finance/chart/%5EGSPC?range=1mo&interval=1d"));
+    EXPECT_EQ(provider.providerName(), QStringLiteral("yahoo"));
+    for (const char* weekly : {"5y", "10y", "max"})
+        EXPECT_EQ(YahooZozozirQuoteProvider::intervalForRange(QString::fromLatin1(weekly)), QStringLiteral("1wk"));
+    for (const char* daily : {"1y", "1mo", "5d", "MAX", ""})
+        EXPECT_EQ(YahooZozozirQuoteProvider::intervalForRange(QString::fromLatin1(daily)), QStringLiteral("1d"));
+}

@@ -1,0 +1,166 @@
+#include "Services/News/RSSFeedService.h"
+
+#include "Persistence/Connection.h"
+#include "Persistence/DbWriter.h"
+#include "Persistence/LedraVault.h"
+
+#include "LoopbackHttpServer.h"
+
+#include <QTimeZone>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace ledra::testing {
+namespace {
+
+class RSSFeedServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Start from no feeds; the seeded ones would be fetched from the internet.
+        m_vault->dbWriter().write([](Connection& c) { c.exec("DELETE FROM rss_feeds"); });
+    }
+
+    RSSFeedService& news() { return m_vault->news(); }
+
+    RSSFeedSource feed(const QString& title, const QString& url, std::int64_t sortOrder = 0, bool enabled = true) {
+        return RSSFeedSource{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                             title,
+                             url,
+                             QStringLiteral("Markets"),
+                             enabled,
+                             sortOrder};
+    }
+
+    std::vector<QString> titles() {
+        std::vector<QString> out;
+        for (const RSSFeedSource& f : news().fetchFeeds(false))
+            out.push_back(f.title);
+        return out;
+    }
+
+    std::unique_ptr<LedraVault> m_vault = LedraVault::makeInMemory();
+};
+
+QByteArray rssItems(const QByteArray& prefix, int count, const QByteArray& extra = {}) {
+    QByteArray items;
+    for (int i = 0; i < count; ++i)
+        items += "<item><title>" + prefix + ' ' + QByteArray::number(i) + "</title>" + extra + "</item>";
+    return "<rss><channel>" + items + "</channel></rss>";
+}
+
+RSSArticle article(const char* title, std::optional<int> hour) {
+    RSSArticle a;
+    a.id = a.title = QString::fromUtf8(title);
+    if (hour)
+        a.publishedAt = QDateTime(QDate(2025, 6, 10), QTime(*hour, 0), QTimeZone::utc());
+    return a;
+}
+
+std::vector<QString> titlesOf(const std::vector<RSSArticle>& articles) {
+    std::vector<QString> out;
+    for (const RSSArticle& a : articles)
+        out.push_back(a.title);
+    return out;
+}
+
+} // namespace
+
+TEST_F(RSSFeedServiceTest, SavesFeedsWithOrderAndTrimming) {
+    const RSSFeedSource first = news().saveFeed(feed(QStringLiteral("  Equities \n"), QStringLiteral(" https://a/ ")));
+    EXPECT_EQ(first.sortOrder, 10);
+    EXPECT_EQ(first.title, QStringLiteral("Equities"));
+    EXPECT_EQ(first.url, QStringLiteral("https://a/"));
+    EXPECT_EQ(news().saveFeed(feed(QStringLiteral("bonds"), QStringLiteral("https://b/"))).sortOrder, 20);
+    EXPECT_EQ(news().saveFeed(feed(QStringLiteral("Rates"), QStringLiteral("https://c/"), 35)).sortOrder, 35);
+    RSSFeedSource tagged = feed(QStringLiteral("Zed"), QStringLiteral("https://d/"), 0, false);
+    tagged.categoryTag = QStringLiteral(" News ");
+    EXPECT_EQ(news().saveFeed(tagged).sortOrder, 45);
+    EXPECT_EQ(news().fetchFeeds(false).back().categoryTag, QStringLiteral(" News "));
+
+    // An existing feed keeps the order it is given, 0 included; equal orders go by title byte-wise.
+    RSSFeedSource moved = first;
+    moved.sortOrder = 20;
+    news().saveFeed(moved);
+    EXPECT_EQ(titles(), (std::vector<QString>{"Equities", "bonds", "Rates", "Zed"}));
+    EXPECT_EQ(news().fetchFeeds(true).size(), 3U);
+
+    // A second feed at a stored address fails and changes nothing.
+    EXPECT_ANY_THROW(news().saveFeed(feed(QStringLiteral("Again"), QStringLiteral("https://a/  "))));
+    EXPECT_EQ(titles().size(), 4U);
+    news().deleteFeed(QStringLiteral("no such id"));
+    news().deleteFeed(first.id);
+    EXPECT_EQ(titles(), (std::vector<QString>{"bonds", "Rates", "Zed"}));
+}
+
+TEST_F(RSSFeedServiceTest, SavesHomeModulesRenumbered) {
+    std::vector<HomeModuleConfig> modules = news().fetchHomeModules();
+    ASSERT_EQ(modules.size(), 9U);
+    std::reverse(modules.begin(), modules.end());
+    modules[0].isEnabled = false;
+    news().saveHomeModules(modules);
+    const std::vector<HomeModuleConfig> stored = news().fetchHomeModules();
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].id, modules[i].id);
+        EXPECT_EQ(stored[i].sortOrder, static_cast<std::int64_t>(i * 10));
+    }
+    EXPECT_FALSE(stored[0].isEnabled);
+
+    // A new row whose key another row holds fails the whole write.
+    std::vector<HomeModuleConfig> clash = {stored[1], stored[0]};
+    clash[1].id = QStringLiteral("new-id");
+    EXPECT_ANY_THROW(news().saveHomeModules(clash));
+    EXPECT_EQ(news().fetchHomeModules(), stored);
+    news().saveHomeModules({});
+    EXPECT_EQ(news().fetchHomeModules(), stored);
+}
+
+TEST(RSSHeadlineMergeTest, DeduplicatesAndOrdersNewestFirst) {
+    // "é" written precomposed and decomposed is one title.
+    const std::vector<std::vector<RSSArticle>> arrived = {
+        {article("Fed Holds Rates", 10), article("Undated one", std::nullopt), article("Caf\u00E9 opens", 9)},
+        {article("FED HOLDS RATES", 12), article("Noon", 12), article("Cafe\u0301 opens", 13),
+         article("Undated two", std::nullopt)},
+    };
+    EXPECT_EQ(titlesOf(RSSFeedService::mergeHeadlines(arrived, 12)),
+              (std::vector<QString>{"Noon", "Fed Holds Rates", "Caf\u00E9 opens", "Undated one", "Undated two"}));
+    EXPECT_EQ(titlesOf(RSSFeedService::mergeHeadlines(arrived, 2)), (std::vector<QString>{"Noon", "Fed Holds Rates"}));
+    EXPECT_TRUE(RSSFeedService::mergeHeadlines(arrived, 0).empty());
+}
+
+TEST_F(RSSFeedServiceTest, FetchesEnabledWebFeedsAndSkipsFailures) {
+    LoopbackHttpServer server;
+    server.answer("/a.xml", httpResponse(200, rssItems("Alpha", 20)));
+    server.answer("/b.xml", httpResponse(200, rssItems("Beta", 3, "<pubDate>Tue, 10 Jun 2025 14:30:00 GMT</pubDate>")));
+    server.answer("/off.xml", httpResponse(200, rssItems("Off", 2)));
+    server.answer("/to-file.xml", httpResponse(302, "", "Location: file:///etc/hosts\r\n"));
+    server.answer("/bad.xml", httpResponse(200, "<rss><channel><item><title>Half"));
+    news().saveFeed(feed(QStringLiteral("A"), server.url(QStringLiteral("/a.xml")).toString()));
+    news().saveFeed(feed(QStringLiteral("B"), server.url(QStringLiteral("/b.xml")).toString()));
+    news().saveFeed(feed(QStringLiteral("Off"), server.url(QStringLiteral("/off.xml")).toString(), 0, false));
+    news().saveFeed(feed(QStringLiteral("Missing"), server.url(QStringLiteral("/missing.xml")).toString()));
+    news().saveFeed(feed(QStringLiteral("Redirect"), server.url(QStringLiteral("/to-file.xml")).toString()));
+    news().saveFeed(feed(QStringLiteral("Broken"), server.url(QStringLiteral("/bad.xml")).toString()));
+    news().saveFeed(feed(QStringLiteral("File"), QStringLiteral("file:///etc/hosts")));
+    news().saveFeed(feed(QStringLiteral("Nonsense"), QStringLiteral("::not an address")));
+
+    const std::vector<RSSArticle> headlines = news().fetchHeadlines(4, 12);
+    // B's dated items first, then A's first four in document order.
+    EXPECT_EQ(titlesOf(headlines),
+              (std::vector<QString>{"Beta 0", "Beta 1", "Beta 2", "Alpha 0", "Alpha 1", "Alpha 2", "Alpha 3"}));
+    for (const QByteArray& path : server.requestPaths())
+        EXPECT_NE(path, "/off.xml");
+    EXPECT_EQ(headlines[0].sourceTitle, QStringLiteral("B"));
+    EXPECT_TRUE(news().fetchHeadlines(0, 12).empty());
+    EXPECT_TRUE(news().fetchHeadlines(4, 0).empty());
+}
+
+TEST_F(RSSFeedServiceTest, NoFeedsSendsNothingAndAddressRule) {
+    EXPECT_TRUE(news().fetchHeadlines(4, 12).empty());
+    for (const char* good : {"https://a.example/feed", "http://a.example/x.xml", " HTTPS://A.example/ "})
+        EXPECT_TRUE(RSSFeedService::isFeedAddress(QString::fromLatin1(good))) << good;
+    for (const char* bad : {"file:///etc/passwd", "ftp://a/x", "javascript:alert(1)", "a.example/feed", "https://", ""})
+        EXPECT_FALSE(RSSFeedService::isFeedAddress(QString::fromLatin1(bad))) << bad;
+}
+
+} // namespace ledra::testing

@@ -1,0 +1,213 @@
+// Rows that the records cannot decode, and transfer pairs that are not pairs: every list goes on
+// without the damaged row, it can be deleted by id, the vault check names it and its repair removes
+// or unlinks it without making up money.
+
+#include "Models/Import/StatementFormat.h"
+#include "Models/Records/RecordSupport.h"
+#include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraVault.h"
+#include "Services/Ledger/AttachmentFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace ledra;
+using ::testing::HasSubstr;
+
+namespace {
+
+class DamagedRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_vault = LedraVault::open(m_dir.filePath("Home.ledramac"));
+        m_checking = makeAccount("Checking");
+        m_savings = makeAccount("Savings");
+    }
+
+    Account makeAccount(const QString& name) {
+        return m_vault->accounts().createAccount(name, AccountType::checking, QStringLiteral("USD"), std::nullopt,
+                                                 std::nullopt, MoneyAmount(), LocalDate(2024, 1, 1), std::nullopt,
+                                                 std::nullopt, false, std::nullopt);
+    }
+    Transaction save(const QString& payee, std::int64_t cents, TransactionKind kind = TransactionKind::withdrawal,
+                     const std::optional<QString>& transferAccountId = std::nullopt) {
+        TransactionDraft d;
+        d.accountId = m_checking.id;
+        d.date = LocalDate(2024, 3, 1);
+        d.payeeName = payee;
+        d.amount = MoneyAmount::cents(cents);
+        d.kind = kind;
+        d.transferAccountId = transferAccountId;
+        return m_vault->ledger().saveTransaction(d);
+    }
+    void craft(const char* sql, std::initializer_list<SqlValue> args = {}) {
+        m_vault->dbWriter().write([&](Connection& c) { c.execute(sql, args); });
+    }
+    // A line saved through the ledger, then damaged: the given column holds the given value.
+    QString damagedLine(const QString& column, const SqlValue& value) {
+        const Transaction line = save("Damaged " + column, -700);
+        m_vault->dbWriter().write([&](Connection& c) {
+            Statement update =
+                c.prepareUncached(QStringLiteral("UPDATE transactions SET %1 = ?2 WHERE id = ?1").arg(column));
+            update.bindAll({line.id, value});
+            update.run();
+        });
+        return line.id;
+    }
+    std::vector<IntegrityIssue> issues() { return m_vault->maintenance().runIntegrityCheck().issues; }
+    std::optional<IntegrityIssue> issue(const QString& id) {
+        for (const IntegrityIssue& found : issues())
+            if (found.id == id)
+                return found;
+        return std::nullopt;
+    }
+    std::int64_t count(const char* sql) {
+        return m_vault->dbWriter().read([&](Connection& c) { return c.fetchInt(sql).value_or(-1); });
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<LedraVault> m_vault;
+    Account m_checking;
+    Account m_savings;
+};
+
+TEST_F(DamagedRowsTest, EveryListGoesOnWithoutTheRowsItCannotReadAndTheyAreDeletableCheckedAndRepaired) {
+    save("Grocer", -1000);
+    const std::vector<QString> damaged = {
+        damagedLine("date", QStringLiteral("2024-13-01")), damagedLine("amount", QStringLiteral("twelve")),
+        damagedLine("kind", QStringLiteral("gift")), damagedLine("status", QStringLiteral("pending"))};
+    // An account of a type the records do not know, with a line of its own.
+    craft("INSERT INTO accounts (id, name, type, opening_date, created_at, updated_at) VALUES ('ODD', 'Odd', "
+          "'spaceship', '2024-01-01', '2024-01-01 00:00:00.000', '2024-01-01 00:00:00.000')");
+
+    const std::vector<RegisterEntry> register_ = m_vault->ledger().fetchRegister(m_checking.id, RegisterFilter());
+    ASSERT_EQ(register_.size(), 1u);
+    EXPECT_EQ(register_.front().transaction.payeeName, "Grocer");
+    EXPECT_EQ(m_vault->ledger().fetchRecentTransactions(10).size(), 1u);
+    EXPECT_EQ(m_vault->maintenance().globalSearch("Damaged", 20).size(), 0u);
+    EXPECT_EQ(m_vault->maintenance().globalSearch("Grocer", 20).size(), 1u);
+    EXPECT_EQ(m_vault->maintenance().findMatchingTransactions({}, std::nullopt, 20).size(), 1u);
+    EXPECT_THAT(m_vault->imports().exportRegister(m_checking.id, StatementFormat::csv).toStdString(),
+                HasSubstr("Grocer"));
+    std::vector<QString> accountNames;
+    for (const Account& account : m_vault->dbWriter().read(
+             [](Connection& c) { return AccountService::fetchAccounts(c, true); }))
+        accountNames.push_back(account.name);
+    EXPECT_EQ(accountNames, (std::vector<QString>{"Checking", "Savings"}));
+
+    const std::optional<IntegrityIssue> rows = issue("unreadable_transactions");
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_THAT(rows->description.toStdString(), HasSubstr("4 transaction rows could not be read"));
+    EXPECT_TRUE(rows->autoFixable);
+    const std::optional<IntegrityIssue> accounts = issue("unreadable_accounts");
+    ASSERT_TRUE(accounts.has_value());
+    EXPECT_THAT(accounts->description.toStdString(), HasSubstr("1 account row could not be read"));
+    EXPECT_FALSE(accounts->autoFixable);
+
+    // Deleted by id like any other line.
+    EXPECT_EQ(m_vault->ledger().deleteTransactions({damaged[0]}), 1);
+    EXPECT_THAT(issue("unreadable_transactions")->description.toStdString(), HasSubstr("3 transaction rows"));
+
+    EXPECT_EQ(m_vault->maintenance().repairIntegrityIssues(), 3);
+    EXPECT_FALSE(issue("unreadable_transactions").has_value());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE id = 'ODD'"), 1); // an account is never removed
+}
+
+TEST_F(DamagedRowsTest, ABackupHoldingADamagedRowRestoresAndStillReads) {
+    save("Grocer", -1000);
+    (void)damagedLine("date", QStringLiteral("2024-13-01"));
+    const QString backup = m_vault->createRollingBackup(3);
+    m_vault.reset();
+
+    auto restored = LedraVault::restoreBackup(backup, m_dir.filePath("Restored.ledramac"));
+    EXPECT_EQ(restored->ledger().fetchRegister(m_checking.id, RegisterFilter()).size(), 1u);
+    bool reported = false;
+    for (const IntegrityIssue& found : restored->maintenance().runIntegrityCheck().issues)
+        reported = reported || (found.id == "unreadable_transactions" &&
+                                found.description.startsWith("1 transaction row could not be read"));
+    EXPECT_TRUE(reported);
+}
+
+// Each broken shape is reported on its own and repaired by unlinking; no amount changes.
+TEST_F(DamagedRowsTest, EachBrokenTransferShapeIsReportedAndUnlinkedWithoutTouchingAmounts) {
+    const Transaction pair = save("Pair", -5000, TransactionKind::transfer, m_savings.id);
+    const Transaction selfLinked = save("Self", -100, TransactionKind::transfer, m_savings.id);
+    const Transaction third = save("Third", -300, TransactionKind::transfer, m_savings.id);
+    const Transaction unmirrored = save("Uneven", -2000, TransactionKind::transfer, m_savings.id);
+    const auto partnerOf = [&](const QString& id) {
+        return m_vault->dbWriter().read([&](Connection& c) {
+            return c.fetchOne("SELECT transfer_transaction_id AS p FROM transactions WHERE id = ?1", {id})->text(u"p");
+        });
+    };
+    // A leg linked to itself (its partner left pointing at it).
+    craft("UPDATE transactions SET transfer_transaction_id = id WHERE id = ?1", {selfLinked.id});
+    // A leg whose partner names another line: Third's partner now names the good pair's first leg.
+    craft("UPDATE transactions SET transfer_transaction_id = ?2 WHERE id = ?1", {*partnerOf(third.id), pair.id});
+    // A pair whose second leg took a different amount.
+    craft("UPDATE transactions SET amount = 1999 * 100 WHERE id = ?1", {*partnerOf(unmirrored.id)});
+    const std::int64_t sumBefore = count("SELECT SUM(amount) FROM transactions");
+
+    const std::optional<IntegrityIssue> self = issue("self_linked_transfers");
+    ASSERT_TRUE(self.has_value());
+    EXPECT_EQ(self->description, "1 transfer is linked to itself.");
+    const std::optional<IntegrityIssue> one = issue("unreciprocated_transfers");
+    ASSERT_TRUE(one.has_value());
+    // The self-linked leg's partner (its partner names itself), Third (its partner now names Pair)
+    // and Third's partner (Pair names its own partner).
+    EXPECT_EQ(one->description, "3 transfers name a counterpart that does not name them back.");
+    const std::optional<IntegrityIssue> uneven = issue("unmirrored_transfers");
+    ASSERT_TRUE(uneven.has_value());
+    EXPECT_THAT(uneven->description.toStdString(), HasSubstr("1 transfer pair has amounts that do not mirror"));
+    EXPECT_FALSE(m_vault->maintenance().runIntegrityCheck().isHealthy());
+
+    // The self-linked leg, the three unreciprocated legs and the uneven pair's two legs.
+    EXPECT_EQ(m_vault->maintenance().repairIntegrityIssues(), 6);
+    EXPECT_EQ(count("SELECT SUM(amount) FROM transactions"), sumBefore);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM transactions WHERE kind = 'transfer'"), 8); // kinds stay
+    EXPECT_TRUE(m_vault->maintenance().runIntegrityCheck().isHealthy());
+    EXPECT_EQ(partnerOf(pair.id).value_or(QString()).isEmpty(), false); // the good pair is left linked
+}
+
+TEST_F(DamagedRowsTest, ASymlinkedAttachmentsFolderCountsAsMissingAndRepairWritesNothingThrough) {
+    const QString elsewhere = m_dir.filePath("Elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const Transaction line = save("Receipt", -500);
+    const DocumentAttachment kept = m_vault->attachments().attachFileData(
+        "receipt", "r.pdf", line.id, std::nullopt, std::nullopt, std::nullopt, true);
+    // The folder is swapped for a link to another folder that holds a stray file of a stored name.
+    const QString folder = m_vault->attachmentsDirectory();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, folder));
+    const QString stray = QDir(elsewhere).filePath(newRecordId() + ".pdf");
+    { QFile file(stray); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); file.write("not ours"); }
+
+    EXPECT_FALSE(AttachmentFolder(folder, m_dir.path()).isUsable());
+    EXPECT_FALSE(m_vault->attachments().fetchFileData(kept).has_value());
+    EXPECT_THROW((void)m_vault->attachments().attachFileData("x", "x.pdf", line.id, std::nullopt, std::nullopt,
+                                                             std::nullopt, false),
+                 DatabaseError);
+    (void)m_vault->maintenance().runIntegrityCheck();
+    (void)m_vault->maintenance().repairIntegrityIssues();
+    // Nothing was written into, or removed from, the folder the link points at.
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(stray).fileName()});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM document_attachments"), 1);
+
+    // The same for a link one step up: Attachments itself.
+    QFile::remove(folder);
+    const QString attachments = QFileInfo(folder).absolutePath();
+    ASSERT_TRUE(QDir(attachments).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(elsewhere + "/Home"));
+    ASSERT_TRUE(QFile::link(elsewhere, attachments));
+    EXPECT_FALSE(AttachmentFolder(folder, m_dir.path()).isUsable());
+    EXPECT_FALSE(m_vault->attachments().fetchFileData(kept).has_value());
+    EXPECT_EQ(QDir(elsewhere + "/Home").entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+} // namespace
