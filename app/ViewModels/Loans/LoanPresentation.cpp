@@ -54,7 +54,9 @@ std::vector<LoanKPI> loanTiles(const ledra::LoanScheduleSummary& loan) {
                                    QStringLiteral(" • Escrow ") + money(loan.monthlyEscrow),
                      LoanTint::primary});
     tiles.push_back({QStringLiteral("Projected Payoff"), loan.payoffDate.formattedMedium(),
-                     QString::number(loan.remainingMonths) + QStringLiteral(" payments left"), LoanTint::green});
+                     QString::number(loan.remainingMonths) +
+                         (loan.remainingMonths == 1 ? QStringLiteral(" payment left") : QStringLiteral(" payments left")),
+                     LoanTint::green});
     tiles.push_back({QStringLiteral("Total Remaining Interest"), money(loan.totalRemainingInterest),
                      loantext::percent(loan.terms.annualInterestRate, 3, QStringLiteral("% APR")), LoanTint::orange});
     return tiles;
@@ -64,7 +66,9 @@ std::vector<LoanKPI> plannerTiles(const ledra::DebtReductionPlan& plan, const QS
     auto money = [&](MoneyAmount amount) { return loantext::money(amount, currencyCode); };
     std::vector<LoanKPI> tiles;
     tiles.push_back({QStringLiteral("Total Debt"), money(plan.totalStartingDebt),
-                     QString::number(plan.itemResults.size()) + QStringLiteral(" active debts"), LoanTint::primary});
+                     QString::number(plan.itemResults.size()) +
+                         (plan.itemResults.size() == 1 ? QStringLiteral(" active debt") : QStringLiteral(" active debts")),
+                     LoanTint::primary});
     const std::int64_t saved = plan.baselineTotalMonths - plan.totalMonths;
     tiles.push_back(
         {QStringLiteral("Debt-Free Date"), plan.debtFreeDate.formattedMedium(),
@@ -155,7 +159,8 @@ std::optional<ledra::CurtailmentImpactSummary> simulateCurtailment(const ledra::
         loan.equitySnapshot ? std::optional<MoneyAmount>(loan.equitySnapshot->originalValueForPMI)
                             : loan.terms.purchasePrice;
     return ledra::LoanAndDebtEngine::analyzeCurtailmentImpact(loan.currentBalance, loan.terms, extra,
-                                                              today.addingDays(15), baseline);
+                                                              ledra::LoanAndDebtEngine::nextScheduledPayment(loan.terms, today),
+                                                              baseline);
 }
 
 double chartUnits(MoneyAmount amount) {

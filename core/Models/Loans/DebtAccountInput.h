@@ -16,6 +16,9 @@ struct DebtAccountInput {
     // Annual percent, not negative.
     double annualInterestRate = 0;
     MoneyAmount minimumMonthlyPayment{};
+    // A loan's level payments still due on its term (its last one takes what the rounding of the
+    // payment leaves); zero for a debt without a term.
+    std::int64_t scheduledPaymentsLeft = 0;
 
     // The balance and minimum as magnitudes, a negative or non-numeric rate as 0.
     [[nodiscard]] static DebtAccountInput make(QString id, QString name, MoneyAmount currentBalance,

@@ -218,7 +218,13 @@ SimOutcome runSimulation(std::vector<DebtAccountInput> debts, DebtPayoffStrategy
             interestPaid[i] = saturatingSum(interestPaid[i], interest);
             outcome.totalInterest = saturatingSum(outcome.totalInterest, interest);
 
-            const MoneyAmount payment = minOf(debts[i].minimumMonthlyPayment, balances[i]);
+            MoneyAmount payment = minOf(debts[i].minimumMonthlyPayment, balances[i]);
+            if (month == debts[i].scheduledPaymentsLeft) {
+                const MoneyAmount left = balances[i] - payment;
+                if (left.isPositive() &&
+                    units(left) <= roundingResidueBound(debts[i].annualInterestRate, debts[i].scheduledPaymentsLeft))
+                    payment = balances[i];
+            }
             balances[i] -= payment;
             if (rollFreedMinimums)
                 budgetLeft = saturatingDifference(budgetLeft, payment);
@@ -271,6 +277,24 @@ LocalDate addingMonths(LocalDate start, std::int64_t months) {
     return LocalDate(year, month, day);
 }
 
+LocalDate nextScheduledPayment(const LoanTerms& terms, LocalDate today) {
+    const LocalDate& start = terms.startDate;
+    // Whole months from the start's month to today's, then one on when that month's payment
+    // date has passed; never before the first payment.
+    std::int64_t months = (today.year - start.year) * 12 + (today.month - start.month);
+    months = std::clamp<std::int64_t>(months, 1, 1'000'000);
+    LocalDate next = addingMonths(start, months);
+    if (next < today)
+        next = addingMonths(start, months + 1);
+    return next;
+}
+
+std::int64_t termPaymentsFrom(const LoanTerms& terms, LocalDate nextPayment) {
+    const LocalDate last = lastTermPaymentMonth(terms);
+    const std::int64_t months = (last.year - nextPayment.year) * 12 + (last.month - nextPayment.month);
+    return std::max<std::int64_t>(0, months + 1);
+}
+
 MoneyAmount monthlyPrincipalAndInterest(MoneyAmount principal, double annualInterestRate, std::int64_t termMonths) {
     if (!principal.isPositive() || termMonths <= 0 || !std::isfinite(annualInterestRate))
         return MoneyAmount::zero();
@@ -320,7 +344,8 @@ std::vector<AmortizationRow> buildAmortizationSchedule(MoneyAmount startingBalan
         if ((scheduled + extra).isZero() && *interest >= level)
             break;
         balance = balance - scheduled - extra;
-        if (balance.isPositive() && units(balance) <= residueBound && sameMonth(date, termEnd)) {
+        const bool lastTermPayment = sameMonth(date, termEnd) || k == terms.termMonths;
+        if (balance.isPositive() && units(balance) <= residueBound && lastTermPayment) {
             principal += balance;
             balance = MoneyAmount::zero();
         }

@@ -37,12 +37,22 @@ namespace ledra::LoanAndDebtEngine {
 // a first payment date the first payment falls in the month after the loan's start; every row
 // keeps the first row's day of the month, clamped to each month's length. At most
 // min(term + 120, 600) rows. What the rounding of the level payment leaves owed after the term's
-// last month is taken by that month's payment, so the schedule ends on its term as a lender's
-// does; a larger shortfall runs on in further rows.
+// last month (the row dated in that month, or the term's count of rows, whichever comes first) is
+// taken by that payment, so the schedule ends on its term as a lender's does; a larger shortfall
+// runs on in further rows.
 [[nodiscard]] std::vector<AmortizationRow> buildAmortizationSchedule(MoneyAmount startingBalance,
                                                                      const LoanTerms& terms,
                                                                      std::optional<LocalDate> firstPaymentDate,
                                                                      std::optional<MoneyAmount> pmiBaselineValue);
+
+// The next payment on the loan's own calendar: the first of the dates a whole number of months
+// after its start (the start's day clamped to each month) that falls on or after `today`; for a
+// loan that has not started yet, or started today, the month after its start.
+[[nodiscard]] LocalDate nextScheduledPayment(const LoanTerms& terms, LocalDate today);
+
+// How many of the term's payments fall on or after `nextPayment`, the last being due in the month
+// that is the term's months after the start; zero once the term has run out.
+[[nodiscard]] std::int64_t termPaymentsFrom(const LoanTerms& terms, LocalDate nextPayment);
 
 // What paying `extraMonthlyPrincipal` (its magnitude, in place of the terms' own extra) every
 // month saves. None for a balance or extra of zero, or when either schedule is empty.
@@ -71,7 +81,9 @@ analyzeEquityAndPMI(const std::optional<Account>& linkedAssetAccount, std::optio
 [[nodiscard]] LoanTerms escrowSyncedTerms(const LoanTerms& terms, const EscrowIntelligenceSummary& analysis);
 
 // Every debt's minimum plus `extraMonthlyPayment`, the extra and each freed minimum sent to one
-// debt at a time in the strategy's order, against minimums only. Each run stops at 480 months; a
+// debt at a time in the strategy's order, against minimums only. A debt with scheduled payments
+// left (a loan) has what the rounding of its payment leaves taken by its last scheduled payment,
+// as its schedule does. Each run stops at 480 months; a
 // balance that only grows stops accruing at a ceiling far above any real debt, so no figure
 // overflows.
 [[nodiscard]] DebtReductionPlan simulateDebtReduction(const std::vector<DebtAccountInput>& debts,

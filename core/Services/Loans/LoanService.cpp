@@ -48,8 +48,6 @@ constexpr const char* kValuationsOfAccount =
 constexpr const char* kNonVoidEntryCount =
     "SELECT COUNT(*) FROM transactions WHERE account_id = ?1 AND status != 'void'";
 
-// A payment schedule starts with the next payment, taken to fall 15 days from today.
-constexpr std::int64_t kDaysToNextPayment = 15;
 constexpr MoneyAmount kMinimumCardPayment = MoneyAmount::fromRaw(35 * MoneyAmount::kScale);
 
 // The row's values in column order, for the numbered parameters of the insert and update.
@@ -83,7 +81,9 @@ LoanScheduleSummary buildLoanSummary(const Account& account, const LoanTerms& te
             propertyValue = assetBalance;
     }
 
-    const LocalDate firstPayment = today.addingDays(kDaysToNextPayment);
+    // The schedule starts with the next payment on the loan's own calendar, so its rows end on the
+    // term's last month.
+    const LocalDate firstPayment = LoanAndDebtEngine::nextScheduledPayment(terms, today);
     const std::optional<MoneyAmount> pmiBaseline = terms.purchasePrice ? terms.purchasePrice : propertyValue;
     const MoneyAmount payment = LoanAndDebtEngine::monthlyPrincipalAndInterest(
         terms.originalPrincipal, terms.annualInterestRate, terms.termMonths);
@@ -249,10 +249,14 @@ std::vector<DebtAccountInput> LoanService::fetchDebtAccounts(double defaultCredi
         QSet<QString> loanIds;
         for (const LoanScheduleSummary& loan : buildLoanSummaries(connection, today)) {
             loanIds.insert(loan.account.id);
-            if (loan.currentBalance.isPositive())
-                found.push_back(DebtAccountInput::make(loan.account.id, loan.account.name, loan.currentBalance,
-                                                       loan.terms.annualInterestRate,
-                                                       loan.monthlyPrincipalAndInterest));
+            if (!loan.currentBalance.isPositive())
+                continue;
+            DebtAccountInput debt = DebtAccountInput::make(loan.account.id, loan.account.name, loan.currentBalance,
+                                                           loan.terms.annualInterestRate,
+                                                           loan.monthlyPrincipalAndInterest);
+            debt.scheduledPaymentsLeft = LoanAndDebtEngine::termPaymentsFrom(
+                loan.terms, LoanAndDebtEngine::nextScheduledPayment(loan.terms, today));
+            found.push_back(debt);
         }
         for (const AccountSummary& summary : AccountService::fetchSummaries(connection, false)) {
             if (!owesLikeADebt(summary.account.type) || loanIds.contains(summary.account.id) ||

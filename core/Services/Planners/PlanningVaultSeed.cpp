@@ -116,7 +116,9 @@ RetirementVaultSeed PlanningService::buildRetirementVaultSeed(InvestmentService&
         seed.mortgageAccountName = account->account.name;
         seed.mortgageRemainingMonths =
             static_cast<std::int64_t>(LoanAndDebtEngine::buildAmortizationSchedule(
-                                          account->currentBalance.magnitude(), terms, LocalDate::today(), std::nullopt)
+                                          account->currentBalance.magnitude(), terms,
+                                          LoanAndDebtEngine::nextScheduledPayment(terms, LocalDate::today()),
+                                          std::nullopt)
                                           .size());
         const MoneyAmount monthly = LoanAndDebtEngine::monthlyPrincipalAndInterest(
             terms.originalPrincipal, terms.annualInterestRate, terms.termMonths);

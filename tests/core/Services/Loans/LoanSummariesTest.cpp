@@ -119,7 +119,7 @@ TEST_F(LoanSummariesTest, WhatEachLoanOwes) {
 
     const LoanScheduleSummary& mortgage = summaries[0];
     ASSERT_FALSE(mortgage.schedule.empty());
-    EXPECT_EQ(mortgage.schedule.front().date, LocalDate(2025, 2, 1)) << "the next payment is 15 days out";
+    EXPECT_EQ(mortgage.schedule.front().date, LocalDate(2025, 2, 1)) << "the next payment on the loan's own calendar";
     EXPECT_EQ(mortgage.monthlyPrincipalAndInterest,
               LoanAndDebtEngine::monthlyPrincipalAndInterest(usd(200000), 6, 360))
         << "the payment of the original loan";

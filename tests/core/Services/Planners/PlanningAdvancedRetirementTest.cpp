@@ -142,9 +142,11 @@ TEST_F(PlanningAdvancedRetirementTest, SeedSortsBalancesIntoBucketsAndFindsTheFi
     EXPECT_EQ(seed.mortgageAccountName, QStringLiteral("Home Mortgage"));
     const auto terms = m_loans.fetchLoanTerms(home.id);
     ASSERT_TRUE(terms);
-    EXPECT_EQ(seed.mortgageRemainingMonths, std::int64_t(LoanAndDebtEngine::buildAmortizationSchedule(
-                                                             cents(20000000), *terms, LocalDate::today(), std::nullopt)
-                                                             .size()));
+    EXPECT_EQ(seed.mortgageRemainingMonths,
+              std::int64_t(LoanAndDebtEngine::buildAmortizationSchedule(
+                               cents(20000000), *terms, LoanAndDebtEngine::nextScheduledPayment(*terms, LocalDate::today()),
+                               std::nullopt)
+                               .size()));
     const MoneyAmount monthly = LoanAndDebtEngine::monthlyPrincipalAndInterest(MoneyAmount::dollars(250000), 6.0, 360);
     EXPECT_EQ(seed.annualMortgagePIExpense, MoneyAmount::fromRaw(monthly.rawValue() * 12));
 }
