@@ -124,6 +124,19 @@ void TaxOptimizerModel::setExtra(Plan plan, double value) {
     recomputeAnalysis();
 }
 
+double TaxOptimizerModel::snappedSliderValue(double value, double step, double room) {
+    if (!std::isfinite(value) || !std::isfinite(room) || room <= 0)
+        return 0.0;
+    if (value >= room)
+        return room;
+    const double snapped = step > 0 ? step * std::round(value / step) : value;
+    return std::min(room, std::max(0.0, snapped));
+}
+
+void TaxOptimizerModel::moveSlider(Plan plan, double value) {
+    setExtra(plan, snappedSliderValue(value, sliderStep(plan), remainingRoom(plan)));
+}
+
 void TaxOptimizerModel::resetSliders() {
     m_extra = {0.0, 0.0, 0.0};
     recomputeAnalysis();

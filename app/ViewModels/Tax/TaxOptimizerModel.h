@@ -57,6 +57,11 @@ public:
     void setExtra(Plan plan, double dollars);
     void resetSliders();
     [[nodiscard]] static double sliderStep(Plan plan) { return plan == Plan::hsa ? 100.0 : 250.0; }
+    // Where a slider moved to `value` settles: the nearest whole step (halves away from zero),
+    // never past the room; at or past the room, the room itself, so an uneven room is reachable.
+    [[nodiscard]] static double snappedSliderValue(double value, double step, double room);
+    // The slider moved by the user: stores its snapped value.
+    void moveSlider(Plan plan, double value);
 
     [[nodiscard]] ledra::TaxContributionLimits limits() const;
     [[nodiscard]] ledra::MoneyAmount cap(Plan plan) const;

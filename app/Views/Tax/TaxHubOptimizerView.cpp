@@ -293,11 +293,10 @@ void TaxHubOptimizerView::buildCards() {
         const int step = static_cast<int>(TaxOptimizerModel::sliderStep(plan));
         m_sliders[i]->setSingleStep(step);
         m_sliders[i]->setPageStep(step * 4);
-        connect(m_sliders[i], &QSlider::valueChanged, this, [this, plan, step](int value) {
+        connect(m_sliders[i], &QSlider::valueChanged, this, [this, plan](int value) {
             if (m_syncing)
                 return;
-            // Whole steps only, as the slider's marks are.
-            m_model->setExtra(plan, static_cast<double>((value / step) * step));
+            m_model->moveSlider(plan, static_cast<double>(value));
         });
         rows->addWidget(m_sliders[i]);
         m_room[i] = styledLabel(QString(), secondary(*this), QFont::Normal, -2, simulator);
@@ -351,7 +350,8 @@ void TaxHubOptimizerView::syncEditors() {
         const bool maxed = room <= 0;
         m_sliders[i]->setVisible(!maxed);
         m_room[i]->setVisible(!maxed);
-        m_sliders[i]->setRange(0, static_cast<int>(std::floor(room)));
+        // The end of the track is the room itself, cents included.
+        m_sliders[i]->setRange(0, static_cast<int>(std::ceil(room)));
         m_sliders[i]->setValue(static_cast<int>(std::round(m_model->extra(plan))));
         m_room[i]->setText(QStringLiteral("$0 … Remaining Room: ") + usd(wholeDollars(room)));
         if (maxed) {
