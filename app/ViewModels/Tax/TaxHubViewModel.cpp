@@ -70,9 +70,19 @@ std::int64_t TaxHubViewModel::effectiveSingleYear() const {
     const auto& shot = snapshot();
     if (!shot.multiYearTrends.empty())
         return shot.multiYearTrends.back().taxYear;
-    if (!shot.availableYears.empty())
-        return shot.availableYears.front();
-    return m_today().year;
+    return ledra::TaxIntelligenceService::filingSeasonYear(m_today());
+}
+
+std::int64_t TaxHubViewModel::newFormYear() const {
+    return m_year ? *m_year : ledra::TaxIntelligenceService::filingSeasonYear(m_today());
+}
+
+std::int64_t TaxHubViewModel::otherYear() const {
+    const ledra::LocalDate today = m_today();
+    const std::int64_t season = ledra::TaxIntelligenceService::filingSeasonYear(today);
+    if (effectiveSingleYear() != season)
+        return season;
+    return season == today.year ? today.year - 1 : today.year;
 }
 
 ledra::TaxYearComputedSummary TaxHubViewModel::activeSummary() const {

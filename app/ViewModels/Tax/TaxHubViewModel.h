@@ -54,8 +54,14 @@ public:
     [[nodiscard]] std::optional<ledra::TaxFormType> formTypeFilter() const { return m_filter; }
     void setFormTypeFilter(std::optional<ledra::TaxFormType> filter);
 
-    // The chosen year; else the newest year with data; else the newest available year; else today's.
+    // The chosen year; else the newest year with data; else the year of the filing season
+    // (the year before until April 15).
     [[nodiscard]] std::int64_t effectiveSingleYear() const;
+    // The year a new form is proposed for: the chosen year, else the filing season's.
+    [[nodiscard]] std::int64_t newFormYear() const;
+    // The year the all-years banner offers beside the one in force: the filing season's, or,
+    // when that is the year in force, the other of this year and the year before.
+    [[nodiscard]] std::int64_t otherYear() const;
     // The snapshot's summary of the year in force, or a default one computed for it.
     [[nodiscard]] ledra::TaxYearComputedSummary activeSummary() const;
     // The snapshot's forms of the chosen year and type, in snapshot order.

@@ -245,9 +245,10 @@ QWidget* TaxHubView::makeOptimizerColumn() {
         text->setObjectName(QStringLiteral("optimizerBannerText"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
-        auto* switchTo = new QPushButton(QStringLiteral("Switch to ") + taxtexts::year(year), banner);
+        const std::int64_t other = m_model->otherYear();
+        auto* switchTo = new QPushButton(QStringLiteral("Switch to ") + taxtexts::year(other), banner);
         switchTo->setObjectName(QStringLiteral("switchYearButton"));
-        connect(switchTo, &QPushButton::clicked, this, [this, year] { m_model->setSelectedYear(year); });
+        connect(switchTo, &QPushButton::clicked, this, [this, other] { m_model->setSelectedYear(other); });
         row->addWidget(switchTo);
         layout->addWidget(banner);
         layout->addWidget(makeDivider(column));
@@ -278,7 +279,7 @@ void TaxHubView::present(QDialog* sheet) {
 
 void TaxHubView::openWorkbench() {
     present(new TaxFormWorkbenchSheet(
-        m_state, m_vault, m_model->effectiveSingleYear(),
+        m_state, m_vault, m_model->newFormYear(),
         [this](const std::vector<std::int64_t>& years) { m_model->workbenchImported(years); }, this, m_chooseFiles));
 }
 
@@ -290,7 +291,7 @@ void TaxHubView::openManualEditor(const std::optional<ledra::TaxFormRecord>& exi
         return;
     }
     present(new TaxFormManualEditorSheet(
-        m_vault, m_model->effectiveSingleYear(), std::nullopt,
+        m_vault, m_model->newFormYear(), std::nullopt,
         [this](const ledra::TaxFormRecord& saved) { m_model->newFormSaved(saved); }, this));
 }
 

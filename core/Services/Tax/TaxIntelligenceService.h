@@ -139,6 +139,10 @@ public:
 
     // --- Static calculations ---
 
+    // The tax year whose forms arrive and whose return is prepared on `today`: the year before
+    // until the filing deadline of April 15, today's year after it.
+    [[nodiscard]] static std::int64_t filingSeasonYear(LocalDate today);
+
     // The built-in federal schedule of the year (2020 to 2026; another year takes the nearest).
     [[nodiscard]] static TaxBracketSchedule builtInDefaultSchedule(std::int64_t year, TaxFilingStatus status);
     [[nodiscard]] static TaxContributionLimits contributionLimits(std::int64_t year, TaxFilingStatus filingStatus,

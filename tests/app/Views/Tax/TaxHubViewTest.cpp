@@ -2,6 +2,7 @@
 
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 #include "TaxScreensTestSupport.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Shell/SheetRegistry.h"
@@ -44,7 +45,9 @@ TEST(TaxHubViewBeforeSnapshotTest, ShowsTheCurrentYearAndTheEmptyLifetimeView) {
     const QString thisYear = QString::number(ledra::LocalDate::today().year);
 
     EXPECT_EQ(pickerEntries(view), (QStringList{QStringLiteral("All Years"), thisYear + QStringLiteral(" Tax Year")}));
-    EXPECT_EQ(view.model().effectiveSingleYear(), ledra::LocalDate::today().year);
+    // The year in force is the filing season's (the year before until April 15).
+    EXPECT_EQ(view.model().effectiveSingleYear(),
+              ledra::TaxIntelligenceService::filingSeasonYear(ledra::LocalDate::today()));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("filingStatusBadge"))->text(),
               QStringLiteral("Married Filing Jointly"));
     EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("customBracketsBadge"))->isHidden());
@@ -153,10 +156,12 @@ TEST_F(TaxHubViewTest, OptimizerTabOffersTheYearInForceUnderAllYears) {
                              "compare its brackets & limits)."));
     auto* switchTo = view.findChild<QPushButton*>(QStringLiteral("switchYearButton"));
     ASSERT_NE(switchTo, nullptr);
-    EXPECT_EQ(switchTo->text(), QStringLiteral("Switch to 2023"));
+    // The button names the other year: the filing season's.
+    const std::int64_t season = ledra::TaxIntelligenceService::filingSeasonYear(ledra::LocalDate::today());
+    EXPECT_EQ(switchTo->text(), QStringLiteral("Switch to ") + QString::number(season));
     switchTo->click();
     settle();
-    EXPECT_EQ(view.model().selectedYear(), 2023);
+    EXPECT_EQ(view.model().selectedYear(), season);
     EXPECT_EQ(view.model().selectedTab(), TaxHubTab::optimizer);
     EXPECT_EQ(childNamed(view, QStringLiteral("allYearsOptimizerBanner")), nullptr);
 }
