@@ -63,10 +63,13 @@ public:
         rule(698, 0.5);
         m_cursor = 692;
     }
+    // The next section's heading, numbered after the sections already written.
     void heading(const QString& title) {
         if (m_cursor - 34 < kLowest)
             breakPage();
-        text(kMargin, m_cursor - 30, kContentWidth, title, TextStyle::heading, true);
+        ++m_sections;
+        text(kMargin, m_cursor - 30, kContentWidth, QString::number(m_sections) + QStringLiteral(". ") + title,
+             TextStyle::heading, true);
         rule(m_cursor - 34, 0.45);
         m_cursor -= 42;
     }
@@ -92,7 +95,19 @@ private:
 
     std::vector<Page> m_pages;
     double m_cursor = kTop;
+    int m_sections = 0;
 };
+
+// What of the pre-tax contributions a W-2 already leaves out of box 1: the 401(k), 403(b) and HSA
+// deferrals. A deductible IRA contribution, counted in the total when the profile's figures give
+// it, is an adjustment to income instead and lowers the AGI below the income.
+MoneyAmount excludedFromWages(const ledra::TaxYearComputedSummary& hub) {
+    const ledra::TaxYearProfile& profile = hub.profile;
+    const MoneyAmount ira = profile.traditionalIRA.magnitude();
+    const bool fromProfile = hub.preTaxDeductions == profile.preTaxRetirement401k + profile.preTaxHSA + ira;
+    const MoneyAmount excluded = fromProfile ? hub.preTaxDeductions - ira : hub.preTaxDeductions;
+    return excluded.isPositive() ? excluded : MoneyAmount::zero();
+}
 
 QFont fontOf(TextStyle style, bool bold) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -154,10 +169,19 @@ std::vector<Page> layout(const ledra::TaxPrepPacketSummary& packet, const ledra:
     out.titleBlock(packet.taxYear, today);
 
     if (const auto& hub = packet.taxHubSummary) {
-        out.heading(QStringLiteral("1. Federal & State Income Tax Summary (") +
+        out.heading(QStringLiteral("Federal & State Income Tax Summary (") +
                     ledra::displayName(hub->profile.filingStatus) + u')');
-        out.row(QStringLiteral("Gross Income"), money(hub->grossIncome));
-        out.row(QStringLiteral("Pre-Tax Retirement & HSA Contributions"), money(hub->preTaxDeductions));
+        // Gross pay less what was deferred before tax is the box 1 wages the income is made of;
+        // the lines add up down the page to the AGI.
+        const MoneyAmount excluded = excludedFromWages(*hub);
+        if (excluded.isPositive()) {
+            out.row(QStringLiteral("Gross Pay before Pre-Tax Deductions"), money(hub->grossIncome + excluded));
+            out.row(QStringLiteral("Pre-Tax Retirement & HSA (excluded from W-2 box 1 wages)"),
+                    money(excluded.negated()));
+        }
+        out.row(QStringLiteral("Gross Income (W-2 box 1 wages & other income)"), money(hub->grossIncome));
+        if (hub->agi != hub->grossIncome)
+            out.row(QStringLiteral("Adjustments to Income"), money(hub->agi - hub->grossIncome));
         out.row(QStringLiteral("Adjusted Gross Income (AGI)"), money(hub->agi), true);
         out.row(hub->itemizedBreakdown.shouldItemize ? QStringLiteral("Applied Itemized Deductions")
                                                      : QStringLiteral("Applied Standard Deduction"),
@@ -172,7 +196,7 @@ std::vector<Page> layout(const ledra::TaxPrepPacketSummary& packet, const ledra:
                     ledra::fixedDecimalText(hub->marginalBracketRatePct, 0) + u'%');
 
         if (!hub->forms.empty()) {
-            out.heading(QStringLiteral("2. Archived Tax Forms (") + QString::number(hub->forms.size()) + u')');
+            out.heading(QStringLiteral("Archived Tax Forms (") + QString::number(hub->forms.size()) + u')');
             for (const ledra::TaxFormRecord& form : hub->forms)
                 out.row(ledra::shortLabel(form.formType) + QStringLiteral(" \u2014 ") + form.issuerName,
                         form.formType == ledra::TaxFormType::form1098
@@ -182,7 +206,7 @@ std::vector<Page> layout(const ledra::TaxPrepPacketSummary& packet, const ledra:
     }
 
     if (!packet.propertyCostRecords.empty()) {
-        out.heading(QStringLiteral("3. Real Estate Property Taxes & Housing Costs"));
+        out.heading(QStringLiteral("Real Estate Property Taxes & Housing Costs"));
         for (const ledra::PropertyCostRecord& record : packet.propertyCostRecords) {
             QString label = ledra::displayName(record.costType);
             if (record.providerName)
@@ -192,7 +216,7 @@ std::vector<Page> layout(const ledra::TaxPrepPacketSummary& packet, const ledra:
     }
 
     const ledra::TaxReportSummary& ledger = packet.ledgerTaxSummary;
-    out.heading(QStringLiteral("4. Schedule D Capital Gains & Tax-Related Ledger Totals"));
+    out.heading(QStringLiteral("Schedule D Capital Gains & Tax-Related Ledger Totals"));
     out.row(QStringLiteral("Short-Term Realized Capital Gains"), money(ledger.shortTermCapitalGains, true));
     out.row(QStringLiteral("Long-Term Realized Capital Gains"), money(ledger.longTermCapitalGains, true));
     for (const ledra::TaxLineSummaryRow& line : ledger.incomeLines)

@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "ScratchDisk.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <unistd.h>
 
@@ -34,9 +37,13 @@ ledra::TaxPrepPacketSummary packetWithHub(int deductionLines = 2) {
     packet.taxYear = 2025;
     ledra::TaxYearComputedSummary hub;
     hub.profile.filingStatus = ledra::TaxFilingStatus::marriedFilingJointly;
+    // Box 1 wages and other income; of the pre-tax total, 16,000.00 was deferred from pay and
+    // 7,000.00 is a deductible IRA contribution that lowers the AGI.
+    hub.profile.preTaxRetirement401k = usd(16000);
+    hub.profile.traditionalIRA = usd(7000);
     hub.grossIncome = usd(182400);
     hub.preTaxDeductions = usd(23000);
-    hub.agi = usd(159400);
+    hub.agi = usd(175400);
     hub.appliedDeduction = usd(30000);
     hub.taxableIncome = usd(129400);
     hub.totalFederalTax = usd(18706);
@@ -110,16 +117,16 @@ TEST(TaxPrepPacketPDFExporterTest, PageOneStacksTheTitleBlockHeadingsAndRowsFrom
     EXPECT_EQ(page.rules[0], (pdf::Rule{698, 0.5}));
     EXPECT_EQ(page.rules[1], (pdf::Rule{658, 0.45}));
     const std::vector<double> ys = rowYs(page);
-    for (int row = 0; row < 10; ++row)
+    for (int row = 0; row < 12; ++row)
         EXPECT_EQ(ys[static_cast<std::size_t>(row)], 636 - 18 * row);
-    EXPECT_EQ(find(page, QStringLiteral("2. Archived Tax Forms (2)"))->box.y(), 440);
-    EXPECT_EQ(page.rules[2], (pdf::Rule{436, 0.45}));
+    EXPECT_EQ(find(page, QStringLiteral("2. Archived Tax Forms (2)"))->box.y(), 404);
+    EXPECT_EQ(page.rules[2], (pdf::Rule{400, 0.45}));
     // Amounts end at the right margin; the AGI and federal tax rows are bold.
-    const pdf::PlacedText* agi = find(page, QStringLiteral("$159,400.00"));
+    const pdf::PlacedText* agi = find(page, QStringLiteral("$175,400.00"));
     ASSERT_NE(agi, nullptr);
-    EXPECT_EQ(agi->box, QRectF(441, 600, 125, 22));
+    EXPECT_EQ(agi->box, QRectF(441, 564, 125, 22));
     EXPECT_TRUE(agi->bold);
-    EXPECT_FALSE(find(page, QStringLiteral("Gross Income"))->bold);
+    EXPECT_FALSE(find(page, QStringLiteral("Gross Income (W-2 box 1 wages & other income)"))->bold);
     EXPECT_NE(find(page, QStringLiteral("10.26% / 22%")), nullptr);
     EXPECT_NE(find(page, QStringLiteral("Int $8,400.00")), nullptr);
     EXPECT_NE(find(page, QStringLiteral("Property Tax (King County)")), nullptr);
@@ -151,22 +158,113 @@ TEST(TaxPrepPacketPDFExporterTest, ContinuedPagesHoldThirtySevenRowsAndEveryPage
     EXPECT_EQ(find(pages[1], QStringLiteral("2025 Annual Tax Preparation Packet")), nullptr);
 }
 
-TEST(TaxPrepPacketPDFExporterTest, WithoutTheTaxHubTheLedgerSectionsKeepTheirNumbers) {
+TEST(TaxPrepPacketPDFExporterTest, SectionsAreNumberedInTheOrderTheyAppear) {
     ledra::TaxPrepPacketSummary packet = packetWithHub();
+    auto headings = [](const std::vector<pdf::Page>& pages) {
+        QStringList found;
+        for (const pdf::Page& page : pages)
+            for (const pdf::PlacedText& placed : page.texts)
+                if (placed.style == pdf::TextStyle::heading)
+                    found << placed.text;
+        return found;
+    };
+    EXPECT_EQ(headings(pdf::layout(packet, kToday)),
+              (QStringList{QStringLiteral("1. Federal & State Income Tax Summary (Married Filing Jointly)"),
+                           QStringLiteral("2. Archived Tax Forms (2)"),
+                           QStringLiteral("3. Real Estate Property Taxes & Housing Costs"),
+                           QStringLiteral("4. Schedule D Capital Gains & Tax-Related Ledger Totals")}));
+
+    // No property costs: the ledger section follows the forms.
+    packet.propertyCostRecords.clear();
+    EXPECT_EQ(headings(pdf::layout(packet, kToday)),
+              (QStringList{QStringLiteral("1. Federal & State Income Tax Summary (Married Filing Jointly)"),
+                           QStringLiteral("2. Archived Tax Forms (2)"),
+                           QStringLiteral("3. Schedule D Capital Gains & Tax-Related Ledger Totals")}));
+
+    // Without the tax hub's summary the ledger's sections come first.
+    packet = packetWithHub();
     packet.taxHubSummary.reset();
     packet.reimbursableTotalForYear = {};
     std::vector<pdf::Page> pages = pdf::layout(packet, kToday);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(find(pages[0], QStringLiteral("3. Real Estate Property Taxes & Housing Costs"))->box.y(), 662);
-    EXPECT_NE(find(pages[0], QStringLiteral("4. Schedule D Capital Gains & Tax-Related Ledger Totals")), nullptr);
+    EXPECT_EQ(find(pages[0], QStringLiteral("1. Real Estate Property Taxes & Housing Costs"))->box.y(), 662);
+    EXPECT_NE(find(pages[0], QStringLiteral("2. Schedule D Capital Gains & Tax-Related Ledger Totals")), nullptr);
     // No memo for a reimbursable total of zero, whatever is unreimbursed.
     for (const pdf::PlacedText& placed : pages[0].texts)
         EXPECT_FALSE(placed.text.startsWith(QStringLiteral("Work Reimbursable")));
 
     packet.propertyCostRecords.clear();
     pages = pdf::layout(packet, kToday);
-    EXPECT_EQ(find(pages[0], QStringLiteral("4. Schedule D Capital Gains & Tax-Related Ledger Totals"))->box.y(), 662);
+    EXPECT_EQ(find(pages[0], QStringLiteral("1. Schedule D Capital Gains & Tax-Related Ledger Totals"))->box.y(), 662);
     EXPECT_NE(find(pages[0], QStringLiteral("Short-Term Realized Capital Gains")), nullptr);
+}
+
+// The first section's label and amount rows down to the AGI.
+QStringList incomeLines(const pdf::Page& page) {
+    QStringList lines;
+    std::map<double, QString> labels;
+    std::map<double, QString> amounts;
+    for (const pdf::PlacedText& placed : page.texts) {
+        if (placed.style == pdf::TextStyle::label)
+            labels[-placed.box.y()] = placed.text;
+        else if (placed.style == pdf::TextStyle::amount)
+            amounts[-placed.box.y()] = placed.text;
+    }
+    for (const auto& [y, label] : labels) {
+        lines << label + QStringLiteral(" = ") + amounts[y];
+        if (label.startsWith(QStringLiteral("Adjusted Gross Income")))
+            break;
+    }
+    return lines;
+}
+
+TEST(TaxPrepPacketPDFExporterTest, PreTaxDeferralsShowAsAlreadyLeftOutOfBoxOneWages) {
+    // A W-2 of 84,500.00 in box 1 after 12,000.00 of 401(k) and HSA deferrals: gross pay was
+    // 96,500.00, and the AGI is the box 1 figure.
+    ledra::TaxFormRecord w2;
+    w2.id = QStringLiteral("w2");
+    w2.taxYear = 2025;
+    w2.formType = ledra::TaxFormType::w2;
+    w2.issuerName = QStringLiteral("Northwind Traders");
+    w2.grossIncome = usd(84500);
+    w2.preTaxContributions = usd(12000);
+    ledra::TaxYearProfile profile;
+    profile.taxYear = 2025;
+    profile.filingStatus = ledra::TaxFilingStatus::single;
+    ledra::TaxPrepPacketSummary packet;
+    packet.taxYear = 2025;
+    packet.taxHubSummary = ledra::TaxIntelligenceService::computeYearSummary(
+        2025, profile, ledra::TaxIntelligenceService::builtInDefaultSchedule(2025, profile.filingStatus), {w2},
+        MoneyAmount::zero(), MoneyAmount::zero(), false, MoneyAmount::zero());
+    const std::vector<pdf::Page> pages = pdf::layout(packet, kToday);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(incomeLines(pages[0]),
+              (QStringList{QStringLiteral("Gross Pay before Pre-Tax Deductions = $96,500.00"),
+                           QStringLiteral("Pre-Tax Retirement & HSA (excluded from W-2 box 1 wages) = -$12,000.00"),
+                           QStringLiteral("Gross Income (W-2 box 1 wages & other income) = $84,500.00"),
+                           QStringLiteral("Adjusted Gross Income (AGI) = $84,500.00")}));
+
+    // A deductible IRA contribution is an adjustment below the income, not a wage exclusion.
+    profile.traditionalIRA = usd(7000);
+    packet.taxHubSummary = ledra::TaxIntelligenceService::computeYearSummary(
+        2025, profile, ledra::TaxIntelligenceService::builtInDefaultSchedule(2025, profile.filingStatus), {w2},
+        MoneyAmount::zero(), MoneyAmount::zero(), false, MoneyAmount::zero());
+    EXPECT_EQ(incomeLines(pdf::layout(packet, kToday)[0]),
+              (QStringList{QStringLiteral("Gross Pay before Pre-Tax Deductions = $96,500.00"),
+                           QStringLiteral("Pre-Tax Retirement & HSA (excluded from W-2 box 1 wages) = -$12,000.00"),
+                           QStringLiteral("Gross Income (W-2 box 1 wages & other income) = $84,500.00"),
+                           QStringLiteral("Adjustments to Income = -$7,000.00"),
+                           QStringLiteral("Adjusted Gross Income (AGI) = $77,500.00")}));
+
+    // No deferrals: the income is the first line.
+    w2.preTaxContributions = MoneyAmount::zero();
+    profile.traditionalIRA = MoneyAmount::zero();
+    packet.taxHubSummary = ledra::TaxIntelligenceService::computeYearSummary(
+        2025, profile, ledra::TaxIntelligenceService::builtInDefaultSchedule(2025, profile.filingStatus), {w2},
+        MoneyAmount::zero(), MoneyAmount::zero(), false, MoneyAmount::zero());
+    EXPECT_EQ(incomeLines(pdf::layout(packet, kToday)[0]),
+              (QStringList{QStringLiteral("Gross Income (W-2 box 1 wages & other income) = $84,500.00"),
+                           QStringLiteral("Adjusted Gross Income (AGI) = $84,500.00")}));
 }
 
 struct ReadBack {
@@ -202,7 +300,7 @@ TEST(TaxPrepPacketPDFExporterTest, TheWrittenDocumentReadsBackPageByPageWithItsF
     for (const char* expected : {"2025 Annual Tax Preparation Packet", "Prepared on Feb 14, 2026",
                                  "1. Federal & State Income Tax Summary (Married Filing Jointly)",
                                  "2. Archived Tax Forms (2)", "3. Real Estate Property Taxes & Housing Costs",
-                                 "4. Schedule D Capital Gains & Tax-Related Ledger Totals", "$159,400.00"})
+                                 "4. Schedule D Capital Gains & Tax-Related Ledger Totals", "$175,400.00"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(flat(document.text(pages - 1)).contains(QStringLiteral("Work Reimbursable Expenses")));
 
