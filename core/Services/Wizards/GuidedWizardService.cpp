@@ -88,7 +88,7 @@ MoneyAmount roundedToStep(MoneyAmount amount, std::int64_t step) {
 }
 
 // Ranks a category for one keyword: its own name equal to the keyword first, then own names that
-// start with it (the shorter first), then any other full name that holds it, in display order.
+// start with it (the shorter first), then any other it names, in display order.
 int matchRank(const CategoryDisplayItem& item, const QString& keyword) {
     const QString own = item.category.name.toLower();
     if (own == keyword)
@@ -98,8 +98,19 @@ int matchRank(const CategoryDisplayItem& item, const QString& keyword) {
     return 2;
 }
 
-// The template's category: for each keyword in order, the best-ranked expense category whose
-// lower-cased full name holds it and that no earlier template took.
+// Whether the keyword names the category itself: it is found in the lower-cased full name at a
+// place that reaches into the category's own name. A subcategory is never matched by its parent's
+// name alone ("entertainment" is not "Dining & Entertainment : Books & Media"); a keyword that
+// spans both names ("food : groceries") still matches.
+bool namesCategory(const CategoryDisplayItem& item, const QString& keyword) {
+    const QString full = item.fullName().toLower();
+    const qsizetype ownStart = full.size() - item.category.name.toLower().size();
+    const qsizetype last = full.lastIndexOf(keyword);
+    return last >= 0 && last + keyword.size() > ownStart;
+}
+
+// The template's category: for each keyword in order, the best-ranked expense category the
+// keyword names and that no earlier template took.
 std::optional<std::size_t> matchTemplate(const CategoryTemplate& entry, const std::vector<CategoryDisplayItem>& items,
                                          const QSet<QString>& taken) {
     for (const char* keywordText : entry.keywords) {
@@ -108,7 +119,7 @@ std::optional<std::size_t> matchTemplate(const CategoryTemplate& entry, const st
         for (std::size_t index = 0; index < items.size(); ++index) {
             const CategoryDisplayItem& item = items[index];
             if (item.category.kind != CategoryKind::expense || taken.contains(item.id()) ||
-                !item.fullName().toLower().contains(keyword))
+                !namesCategory(item, keyword))
                 continue;
             if (!best)
                 best = index;

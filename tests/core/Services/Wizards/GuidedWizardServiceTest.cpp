@@ -116,7 +116,7 @@ TEST_F(GuidedWizardServiceTest, ProposalWithoutHistoryMatchesTheDefaultTreeAtIts
         {"Healthcare", 200},
         {"Dining & Entertainment", 350},
         {"Subscriptions & Software", 150},
-        {"Dining & Entertainment : Books & Media", 250},
+        {"Dining & Entertainment : Hobbies & Games", 250},
         {"Shopping", 300},
         {"Travel & Vacation", 250},
     };
@@ -174,6 +174,43 @@ TEST_F(GuidedWizardServiceTest, ProposalSkipsTakenCategoriesAndIncomeOnes) {
     ASSERT_EQ(proposal.rows.size(), 1u);
     EXPECT_EQ(proposal.rows[0].categoryId, autoInsurance.id);
     EXPECT_EQ(proposal.rows[0].bucket, BudgetBucketGroup::fixedNeeds);
+}
+
+TEST_F(GuidedWizardServiceTest, AKeywordInAParentsNameTakesTheParentOrTheChildOfThatName) {
+    craft("DELETE FROM categories WHERE kind = 'expense'");
+    auto create = [&](const char* name, const std::optional<QString>& parent = std::nullopt) {
+        return m_vault->categories()
+            .createCategory(QString::fromUtf8(name), parent, CategoryKind::expense, false, std::nullopt)
+            .id;
+    };
+    // The parent is free: the row is the parent, not its first child.
+    const QString fun = create("Fun & Entertainment");
+    create("Arcade", fun);
+    create("Books", fun);
+    // The parent's only row would be its children: a child whose own name is the keyword.
+    const QString leisure = create("Leisure Travel");
+    create("Travel", leisure);
+    create("Airfare", leisure);
+    // The utilities row takes the parent; the fuel row ("gas") then finds the parent taken, and a
+    // child matched only through its parent's name is never the row.
+    const QString gas = create("Gas & Utilities Co-op");
+    create("Fees", gas);
+    // A child whose own name is the keyword goes before one whose name starts with it.
+    const QString food = create("Food");
+    create("Groceries Delivered", food);
+    create("Groceries", food);
+
+    std::map<QString, QString> rows;
+    for (const BudgetWizardCategoryRow& row : wizards().buildBudgetProposal(cents(500000), kToday).rows)
+        rows[row.categoryName] = row.categoryId;
+    const std::vector<QString> expected = {QStringLiteral("Food : Groceries"), QStringLiteral("Fun & Entertainment"),
+                                           QStringLiteral("Gas & Utilities Co-op"),
+                                           QStringLiteral("Leisure Travel : Travel")};
+    std::vector<QString> names;
+    for (const auto& [name, id] : rows)
+        names.push_back(name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(rows[QStringLiteral("Fun & Entertainment")], fun);
 }
 
 TEST_F(GuidedWizardServiceTest, ApplyWritesIncomeAndRowsOnceAndIsWholeOnFailure) {
