@@ -70,7 +70,12 @@ std::int64_t TaxHubViewModel::effectiveSingleYear() const {
     const auto& shot = snapshot();
     if (!shot.multiYearTrends.empty())
         return shot.multiYearTrends.back().taxYear;
-    return ledra::TaxIntelligenceService::filingSeasonYear(m_today());
+    const std::int64_t season = ledra::TaxIntelligenceService::filingSeasonYear(m_today());
+    std::int64_t withTable = std::min(season, ledra::TaxIntelligenceService::newestBuiltInTableYear());
+    for (const ledra::TaxBracketSchedule& schedule : shot.schedules)
+        if (schedule.taxYear <= season)
+            withTable = std::max(withTable, schedule.taxYear);
+    return withTable;
 }
 
 std::int64_t TaxHubViewModel::newFormYear() const {

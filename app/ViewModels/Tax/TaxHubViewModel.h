@@ -54,8 +54,9 @@ public:
     [[nodiscard]] std::optional<ledra::TaxFormType> formTypeFilter() const { return m_filter; }
     void setFormTypeFilter(std::optional<ledra::TaxFormType> filter);
 
-    // The chosen year; else the newest year with data; else the year of the filing season
-    // (the year before until April 15).
+    // The chosen year; else the newest year with data; else the year of the filing season (the
+    // year before until April 15), or the newest year before it with a table of its own (built in
+    // or stored) when it has none, so the year shown is the year of the table in use.
     [[nodiscard]] std::int64_t effectiveSingleYear() const;
     // The year a new form is proposed for: the chosen year, else the filing season's.
     [[nodiscard]] std::int64_t newFormYear() const;

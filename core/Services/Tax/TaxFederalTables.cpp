@@ -112,6 +112,8 @@ MoneyAmount dollars(std::int64_t units) {
 
 } // namespace
 
+std::int64_t TaxIntelligenceService::newestBuiltInTableYear() { return kLastTableYear; }
+
 std::int64_t TaxIntelligenceService::filingSeasonYear(LocalDate today) {
     const bool beforeDeadline = today.month < 4 || (today.month == 4 && today.day <= 15);
     return beforeDeadline ? today.year - 1 : today.year;

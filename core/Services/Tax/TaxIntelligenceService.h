@@ -143,6 +143,9 @@ public:
     // until the filing deadline of April 15, today's year after it.
     [[nodiscard]] static std::int64_t filingSeasonYear(LocalDate today);
 
+    // The newest year the built-in schedules and limits were published for.
+    [[nodiscard]] static std::int64_t newestBuiltInTableYear();
+
     // The built-in federal schedule of the year (2020 to 2026; another year takes the nearest).
     [[nodiscard]] static TaxBracketSchedule builtInDefaultSchedule(std::int64_t year, TaxFilingStatus status);
     [[nodiscard]] static TaxContributionLimits contributionLimits(std::int64_t year, TaxFilingStatus filingStatus,

@@ -7,7 +7,11 @@
 #include "TaxScreensTestSupport.h"
 #include "ViewModels/Tax/TaxFormManualEditorModel.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace quillfen;
 using namespace quillfen::taxtest;
@@ -43,21 +47,21 @@ TEST(TaxFilingSeason, TheYearBeforeUntilTheDeadline) {
 TEST_F(TaxYearInSeasonTest, NewFormsTheYearInForceAndTheOtherYearFollowTheSeason) {
     struct Case {
         LocalDate today;
+        std::int64_t newForm;
+        // The built-in tables end with 2026: a 2027 season still shows 2026, the year of its table.
         std::int64_t inForce;
         std::int64_t other;
     };
-    for (const Case& c : {Case{LocalDate(2027, 1, 1), 2026, 2027}, Case{LocalDate(2027, 4, 15), 2026, 2027},
-                          Case{LocalDate(2027, 4, 16), 2027, 2026}}) {
+    for (const Case& c : {Case{LocalDate(2027, 1, 1), 2026, 2026, 2027}, Case{LocalDate(2027, 4, 15), 2026, 2026, 2027},
+                          Case{LocalDate(2027, 4, 16), 2027, 2026, 2027}, Case{LocalDate(2026, 4, 16), 2026, 2026, 2025}}) {
         SCOPED_TRACE(c.today.isoString().toStdString());
         const auto hub = hubOn(c.today);
+        EXPECT_EQ(hub->newFormYear(), c.newForm);
         EXPECT_EQ(hub->effectiveSingleYear(), c.inForce);
-        EXPECT_EQ(hub->newFormYear(), c.inForce);
         EXPECT_EQ(hub->otherYear(), c.other);
-        EXPECT_NE(hub->otherYear(), hub->effectiveSingleYear());
         // The new-form sheet proposes that year.
         EXPECT_EQ(TaxFormManualEditorModel(hub->newFormYear(), std::nullopt).taxYearText,
-                  QString::number(c.inForce));
-        // The year shown is the year of the table in use.
+                  QString::number(c.newForm));
         const ledra::TaxYearComputedSummary summary = hub->activeSummary();
         EXPECT_EQ(summary.taxYear, c.inForce);
         EXPECT_EQ(summary.schedule.taxYear, c.inForce);
@@ -67,6 +71,22 @@ TEST_F(TaxYearInSeasonTest, NewFormsTheYearInForceAndTheOtherYearFollowTheSeason
         EXPECT_EQ(hub->newFormYear(), 2024);
         EXPECT_EQ(hub->effectiveSingleYear(), 2024);
     }
+}
+
+TEST_F(TaxYearInSeasonTest, AStoredTableForTheSeasonsYearPutsItInForce) {
+    const auto built = ledra::TaxIntelligenceService::builtInDefaultSchedule(2026, ledra::TaxFilingStatus::single);
+    (void)app.vault().taxHub().saveBracketSchedule(ledra::TaxBracketSchedule::make(
+        std::nullopt, 2027, ledra::TaxFilingStatus::single, built.standardDeduction, built.saltCap,
+        built.decodedBrackets(), built.decodedCapitalGainsBrackets(), true, QDateTime::currentDateTimeUtc()));
+    ASSERT_TRUE(app.waitFor([&] {
+        const auto& shot = app.tax().taxHubSnapshot();
+        return shot && std::any_of(shot->schedules.begin(), shot->schedules.end(),
+                                   [](const ledra::TaxBracketSchedule& s) { return s.taxYear == 2027; });
+    }));
+    const auto hub = hubOn(LocalDate(2027, 4, 16));
+    EXPECT_EQ(hub->effectiveSingleYear(), 2027);
+    EXPECT_EQ(hub->otherYear(), 2026);
+    EXPECT_EQ(hubOn(LocalDate(2027, 4, 15))->effectiveSingleYear(), 2026) << "still the 2026 season";
 }
 
 TEST_F(TaxYearInSeasonTest, AnOlderYearWithDataOffersTheSeasonsYear) {

@@ -45,9 +45,11 @@ TEST(TaxHubViewBeforeSnapshotTest, ShowsTheCurrentYearAndTheEmptyLifetimeView) {
     const QString thisYear = QString::number(ledra::LocalDate::today().year);
 
     EXPECT_EQ(pickerEntries(view), (QStringList{QStringLiteral("All Years"), thisYear + QStringLiteral(" Tax Year")}));
-    // The year in force is the filing season's (the year before until April 15).
+    // The year in force is the filing season's (the year before until April 15), no later than
+    // the newest built-in table.
     EXPECT_EQ(view.model().effectiveSingleYear(),
-              ledra::TaxIntelligenceService::filingSeasonYear(ledra::LocalDate::today()));
+              std::min(ledra::TaxIntelligenceService::filingSeasonYear(ledra::LocalDate::today()),
+                       ledra::TaxIntelligenceService::newestBuiltInTableYear()));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("filingStatusBadge"))->text(),
               QStringLiteral("Married Filing Jointly"));
     EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("customBracketsBadge"))->isHidden());
