@@ -12,6 +12,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <optional>
+#include <stdexcept>
+
 namespace quillfen {
 
 TaxPrepPacketPDFError::TaxPrepPacketPDFError(Code code) : m_code(code), m_utf8(message().toUtf8()) {}
@@ -103,10 +106,24 @@ private:
 // it, is an adjustment to income instead and lowers the AGI below the income.
 MoneyAmount excludedFromWages(const ledra::TaxYearComputedSummary& hub) {
     const ledra::TaxYearProfile& profile = hub.profile;
-    const MoneyAmount ira = profile.traditionalIRA.magnitude();
-    const bool fromProfile = hub.preTaxDeductions == profile.preTaxRetirement401k + profile.preTaxHSA + ira;
-    const MoneyAmount excluded = fromProfile ? hub.preTaxDeductions - ira : hub.preTaxDeductions;
-    return excluded.isPositive() ? excluded : MoneyAmount::zero();
+    try {
+        const MoneyAmount ira = profile.traditionalIRA.magnitude();
+        const bool fromProfile = hub.preTaxDeductions == profile.preTaxRetirement401k + profile.preTaxHSA + ira;
+        const MoneyAmount excluded = fromProfile ? hub.preTaxDeductions - ira : hub.preTaxDeductions;
+        return excluded.isPositive() ? excluded : MoneyAmount::zero();
+    } catch (const std::overflow_error&) {
+        // Figures past the range of money: the page shows the income as it is.
+        return MoneyAmount::zero();
+    }
+}
+
+// A sum of figures a damaged vault may have pushed to the edge of the range; none past it.
+std::optional<MoneyAmount> checkedSum(MoneyAmount a, MoneyAmount b) {
+    try {
+        return a + b;
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
 }
 
 QFont fontOf(TextStyle style, bool bold) {
@@ -174,14 +191,15 @@ std::vector<Page> layout(const ledra::TaxPrepPacketSummary& packet, const ledra:
         // Gross pay less what was deferred before tax is the box 1 wages the income is made of;
         // the lines add up down the page to the AGI.
         const MoneyAmount excluded = excludedFromWages(*hub);
-        if (excluded.isPositive()) {
-            out.row(QStringLiteral("Gross Pay before Pre-Tax Deductions"), money(hub->grossIncome + excluded));
+        if (const auto grossPay = checkedSum(hub->grossIncome, excluded); grossPay && excluded.isPositive()) {
+            out.row(QStringLiteral("Gross Pay before Pre-Tax Deductions"), money(*grossPay));
             out.row(QStringLiteral("Pre-Tax Retirement & HSA (excluded from W-2 box 1 wages)"),
                     money(excluded.negated()));
         }
         out.row(QStringLiteral("Gross Income (W-2 box 1 wages & other income)"), money(hub->grossIncome));
-        if (hub->agi != hub->grossIncome)
-            out.row(QStringLiteral("Adjustments to Income"), money(hub->agi - hub->grossIncome));
+        if (const auto adjustments = checkedSum(hub->agi, hub->grossIncome.negated());
+            adjustments && !adjustments->isZero())
+            out.row(QStringLiteral("Adjustments to Income"), money(*adjustments));
         out.row(QStringLiteral("Adjusted Gross Income (AGI)"), money(hub->agi), true);
         out.row(hub->itemizedBreakdown.shouldItemize ? QStringLiteral("Applied Itemized Deductions")
                                                      : QStringLiteral("Applied Standard Deduction"),

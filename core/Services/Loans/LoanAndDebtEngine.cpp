@@ -277,12 +277,22 @@ LocalDate addingMonths(LocalDate start, std::int64_t months) {
     return LocalDate(year, month, day);
 }
 
+namespace {
+
+// Whole calendar months from `from`'s month to `to`'s, held within a range where month arithmetic
+// cannot overflow whatever years a stored date holds.
+std::int64_t monthsBetween(LocalDate from, LocalDate to) {
+    const __int128 months = (static_cast<__int128>(to.year) - from.year) * 12 + (to.month - from.month);
+    return static_cast<std::int64_t>(std::clamp<__int128>(months, -1'000'000, 1'000'000));
+}
+
+} // namespace
+
 LocalDate nextScheduledPayment(const LoanTerms& terms, LocalDate today) {
     const LocalDate& start = terms.startDate;
     // Whole months from the start's month to today's, then one on when that month's payment
     // date has passed; never before the first payment.
-    std::int64_t months = (today.year - start.year) * 12 + (today.month - start.month);
-    months = std::clamp<std::int64_t>(months, 1, 1'000'000);
+    const std::int64_t months = std::max<std::int64_t>(monthsBetween(start, today), 1);
     LocalDate next = addingMonths(start, months);
     if (next < today)
         next = addingMonths(start, months + 1);
@@ -290,9 +300,7 @@ LocalDate nextScheduledPayment(const LoanTerms& terms, LocalDate today) {
 }
 
 std::int64_t termPaymentsFrom(const LoanTerms& terms, LocalDate nextPayment) {
-    const LocalDate last = lastTermPaymentMonth(terms);
-    const std::int64_t months = (last.year - nextPayment.year) * 12 + (last.month - nextPayment.month);
-    return std::max<std::int64_t>(0, months + 1);
+    return std::max<std::int64_t>(0, monthsBetween(nextPayment, lastTermPaymentMonth(terms)) + 1);
 }
 
 MoneyAmount monthlyPrincipalAndInterest(MoneyAmount principal, double annualInterestRate, std::int64_t termMonths) {
