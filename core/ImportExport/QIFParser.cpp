@@ -271,12 +271,32 @@ DateOrder detectDateOrder(QByteArrayView bytes) {
 }
 
 std::vector<QString> accountNames(QByteArrayView bytes) {
-    const QString text = StatementText::normalized(StatementText::decode(bytes));
     std::vector<QString> names;
-    for (Group& group : scan(text, DateOrder::monthFirst).groups)
-        if (group.account && !group.transactions.empty())
-            names.push_back(std::move(*group.account));
+    for (AccountStatement& account : parseAccounts(bytes))
+        names.push_back(std::move(account.account));
     return names;
+}
+
+std::vector<AccountStatement> parseAccounts(QByteArrayView bytes, std::optional<DateOrder> order) {
+    const QString text = StatementText::normalized(StatementText::decode(bytes));
+    Scan scanned = scan(text, order ? *order : detectDateOrder(bytes));
+    std::vector<AccountStatement> accounts;
+    for (Group& group : scanned.groups) {
+        // An account of the file is one with records of its own, also when none of them could be
+        // read: its lines are then warned about, not put down to another account.
+        if (!group.account || (group.transactions.empty() && group.warnings.empty()))
+            continue;
+        AccountStatement account;
+        account.account = std::move(*group.account);
+        account.statement.format = StatementFormat::qif;
+        account.statement.transactions = std::move(group.transactions);
+        account.statement.warnings = std::move(group.warnings);
+        if (scanned.investmentRecords > 0)
+            account.statement.warnings.push_back(
+                StatementText::investmentActivityNotImported(scanned.investmentRecords));
+        accounts.push_back(std::move(account));
+    }
+    return accounts;
 }
 
 ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order, const std::optional<QString>& accountName) {

@@ -240,3 +240,28 @@ TEST(QIFParser, SeveralAccountsAndInvestmentRecords) {
                   "This file holds only investment activity (1 transaction), which is not imported into a bank or "
                   "card account.")));
 }
+
+TEST(QIFParser, EveryAccountOfAFileIsReadWithTheFilesOwnDateOrder) {
+    // Day-first dates with full stops, which a month-first reading cannot read at all.
+    EXPECT_EQ(QIFParser::accountNames(fixtures::kTwoAccountQif),
+              (std::vector{QStringLiteral("Girokonto"), QStringLiteral("Bargeld")}));
+    const std::vector<QIFParser::AccountStatement> accounts = QIFParser::parseAccounts(fixtures::kTwoAccountQif);
+    ASSERT_EQ(accounts.size(), 2U);
+    EXPECT_EQ(accounts[0].account, QStringLiteral("Girokonto"));
+    EXPECT_EQ(accounts[0].statement.transactions,
+              (std::vector{qif(LocalDate(2024, 1, 15), "-45", "Stadtwerke"), qif(LocalDate(2024, 1, 28), "2500", "Gehalt")}));
+    EXPECT_EQ(accounts[1].account, QStringLiteral("Bargeld"));
+    EXPECT_EQ(accounts[1].statement.transactions, std::vector{qif(LocalDate(2024, 1, 20), "-12.50", "Markt")});
+    for (const auto& account : accounts) {
+        EXPECT_TRUE(account.statement.warnings.empty());
+        EXPECT_EQ(account.statement, QIFParser::parse(fixtures::kTwoAccountQif, std::nullopt, account.account));
+    }
+
+    // An account whose records are all unreadable is still one of the file's, with its warning.
+    const QByteArray broken = "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD01/02/2024\nT-5.00\nPCafe\n^\n"
+                              "!Account\nNCash\nTCash\n^\n!Type:Cash\nDsoon\nT-1.00\n^\n";
+    const std::vector<QIFParser::AccountStatement> withBroken = QIFParser::parseAccounts(broken);
+    ASSERT_EQ(withBroken.size(), 2U);
+    EXPECT_EQ(withBroken[1].statement.warnings,
+              std::vector{QStringLiteral("Skipped incomplete QIF record (missing date or amount).")});
+}

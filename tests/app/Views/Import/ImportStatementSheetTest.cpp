@@ -209,15 +209,10 @@ TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatB
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), first)});
     ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
     EXPECT_FALSE(child<QWidget>(*sheet, "templatePicker")->isVisible()) << "no saved templates yet";
-    // The dates can only be day-first, so that is the format suggested; the unknown money columns
-    // still need mapping.
+    // The dates can only be day-first, so that is the format suggested; the money columns, under
+    // names the reader does not know, are found by what they hold: never both filled on one line.
     EXPECT_EQ(child<QComboBox>(*sheet, "dateFormatPicker")->currentText(), QStringLiteral("DD/MM/YYYY (European)"));
-    EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Corner Shop")});
-    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Row 3: missing or invalid amount."));
-
-    pick(child<QComboBox>(*sheet, "dateFormatPicker"), QStringLiteral("DD/MM/YYYY (European)"));
-    child<QCheckBox>(*sheet, "separateDebitCreditCheck")->click();
-    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_TRUE(child<QCheckBox>(*sheet, "separateDebitCreditCheck")->isChecked());
     EXPECT_FALSE(child<QWidget>(*sheet, "amountColumnPicker")->isVisible());
     EXPECT_EQ(child<QComboBox>(*sheet, "debitColumnPicker")->currentText(), QStringLiteral("Col 3: Out"));
     EXPECT_EQ(child<QComboBox>(*sheet, "creditColumnPicker")->currentText(), QStringLiteral("Col 4: In"));
