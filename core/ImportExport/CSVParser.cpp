@@ -241,17 +241,28 @@ Indicator indicatorOf(QStringView text, bool* isWord = nullptr) {
 
 std::size_t firstDataRow(const CSVImportTemplate& t) { return t.hasHeaderRow ? 1 : 0; }
 
-// The parts of a numeric date, split at "/", "-" and "." (empty parts ignored).
-QList<QStringView> dateParts(QStringView text, bool withDots) {
-    QList<QStringView> parts;
+// The parts of a numeric date, split at "/", "-" and "." (empty parts ignored); a fourth part
+// only marks the text as no date.
+struct DateParts {
+    std::array<QStringView, 3> parts;
+    qsizetype count = 0;
+    [[nodiscard]] qsizetype size() const { return count; }
+    QStringView operator[](qsizetype i) const { return parts[std::size_t(i)]; }
+};
+
+DateParts dateParts(QStringView text, bool withDots) {
+    DateParts found;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i)
+    for (qsizetype i = 0; i <= text.size() && found.count <= 3; ++i)
         if (i == text.size() || text[i] == u'/' || text[i] == u'-' || (withDots && text[i] == u'.')) {
-            if (i > start)
-                parts.append(text.sliced(start, i - start));
+            if (i > start) {
+                if (found.count < 3)
+                    found.parts[std::size_t(found.count)] = text.sliced(start, i - start);
+                ++found.count;
+            }
             start = i + 1;
         }
-    return parts;
+    return found;
 }
 
 std::optional<LocalDate> calendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
@@ -600,12 +611,31 @@ std::vector<QStringList> parseGrid(QStringView input, QChar delimiter) {
     const QString text = StatementText::normalized(input);
     std::vector<QStringList> rows;
     QStringList row;
-    QString field;
+    // A field without quotes is a slice of the text; one with quotes is built in `quoted`.
+    QString quoted;
+    bool hasQuotes = false;
     bool inQuotes = false;
+    qsizetype fieldStart = 0;
+    const QChar* const chars = text.constData();
+    const qsizetype size = text.size();
 
-    const auto endField = [&] {
-        row.append(trimmedOfSpacesAndTabs(field));
-        field.clear();
+    const auto trimmed = [](QStringView field) {
+        while (!field.isEmpty() && (field.front() == u' ' || field.front() == u'\t'))
+            field = field.sliced(1);
+        while (!field.isEmpty() && (field.back() == u' ' || field.back() == u'\t'))
+            field.chop(1);
+        return field.toString();
+    };
+    const auto endField = [&](qsizetype end) {
+        if (hasQuotes) {
+            quoted.append(QStringView(chars + fieldStart, end - fieldStart));
+            row.append(trimmed(quoted));
+            quoted.clear();
+            hasQuotes = false;
+        } else {
+            row.append(trimmed(QStringView(chars + fieldStart, end - fieldStart)));
+        }
+        fieldStart = end + 1;
     };
     const auto endRow = [&] {
         for (const QString& f : std::as_const(row))
@@ -616,30 +646,34 @@ std::vector<QStringList> parseGrid(QStringView input, QChar delimiter) {
         row = QStringList();
     };
 
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = chars[i];
         if (inQuotes) {
-            if (c != u'"') {
-                field.append(c);
-            } else if (i + 1 < text.size() && text[i + 1] == u'"') {
-                field.append(u'"');
+            if (c != u'"')
+                continue;
+            // The text up to the quote is kept; a doubled quote keeps one of its two.
+            quoted.append(QStringView(chars + fieldStart, i - fieldStart));
+            if (i + 1 < size && chars[i + 1] == u'"') {
+                quoted.append(u'"');
                 ++i;
             } else {
                 inQuotes = false;
             }
+            fieldStart = i + 1;
         } else if (c == u'"') {
+            quoted.append(QStringView(chars + fieldStart, i - fieldStart));
+            hasQuotes = true;
             inQuotes = true;
+            fieldStart = i + 1;
         } else if (c == delimiter) {
-            endField();
+            endField(i);
         } else if (c == u'\n') {
-            endField();
+            endField(i);
             endRow();
-        } else {
-            field.append(c);
         }
     }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        endField();
+    if (fieldStart < size || hasQuotes || !row.isEmpty()) {
+        endField(size);
         endRow();
     }
     return rows;
@@ -903,7 +937,7 @@ std::optional<LocalDate> parseDate(QStringView text, QStringView format) {
         return std::nullopt;
     const bool withDots = dayFirst || monthFirst || iso || shortDayFirst || shortMonthFirst;
     // "auto" keeps the reading US files have always had: no full stops between the parts.
-    const QList<QStringView> parts = dateParts(dateText, withDots);
+    const DateParts parts = dateParts(dateText, withDots);
     if (parts.size() != 3)
         return std::nullopt;
     const auto a = StatementText::parseDatePart(parts[0]);

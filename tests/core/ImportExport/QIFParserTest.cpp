@@ -77,6 +77,11 @@ TEST(QIFParser, Dates) {
              Case{"32/01/2024", std::nullopt},
              Case{"1/15", std::nullopt},
              Case{"a/b/c", std::nullopt},
+             // Empty parts are passed over, a fourth part is no date, and spaces never separate.
+             Case{"1//15/24/", LocalDate(2024, 1, 15)},
+             Case{"1/15/24/5", std::nullopt},
+             Case{"1/1 5/24", LocalDate(2024, 1, 15)},
+             Case{"1.15.24", std::nullopt},
          }) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(QIFParser::parseQIFDate(QString::fromLatin1(c.text)), c.expected);

@@ -582,6 +582,44 @@ TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnR
     EXPECT_TRUE(queuedPayees(m_card).isEmpty());
 }
 
+TEST_F(ImportStatementSheetTest, EachAccountOfATwoAccountQIFIsChosenByKeyboardAndStagedTogether) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(std::nullopt, &window);
+    choose(*sheet, {m_files.write(QStringLiteral("export.qif"), ledra::fixtures::kTwoAccountQif)});
+    ASSERT_TRUE(child<QWidget>(*sheet, "fileAccountsBox")->isVisible());
+    const QList<QComboBox*> pickers = sheet->findChildren<QComboBox*>(QStringLiteral("fileAccountPicker"));
+    ASSERT_EQ(pickers.size(), 2);
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Stadtwerke"), QStringLiteral("Gehalt"),
+                                                  QStringLiteral("Markt")}));
+    EXPECT_FALSE(child<QLabel>(*sheet, "warningsLabel")->isVisible()) << "no account is left out";
+
+    // The first account's own menu, then the next one's, from the keyboard alone.
+    pickers[0]->setFocus();
+    QTest::keyClick(pickers[0], Qt::Key_Down);
+    EXPECT_EQ(pickers[0]->currentText(), QStringLiteral("Everyday Checking (Checking)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(pickers[1], Qt::Key_Down);
+    QTest::keyClick(pickers[1], Qt::Key_Down);
+    EXPECT_EQ(pickers[1]->currentText(), QStringLiteral("Travel Card (Credit Card)"));
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-two-account-qif.png")));
+    sheet->hide();
+    window.resize(quillfen::MainWindow::kMinimumSize);
+    sheet->show();
+    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-two-account-qif-minimum.png")));
+
+    auto* import = child<QPushButton>(*sheet, "importButton");
+    ASSERT_TRUE(import->isEnabled());
+    import->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
+    EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Stadtwerke"), QStringLiteral("Gehalt")}));
+    EXPECT_EQ(queuedPayees(m_card), QStringList{QStringLiteral("Markt")});
+}
+
 TEST_F(ImportStatementSheetTest, TheSheetShowsHowTheTextWasRead) {
     auto sheet = makeSheet(m_checking);
     choose(*sheet, {m_files.write(QStringLiteral("export.qif"), ledra::fixtures::kDayFirstQif)});
