@@ -457,6 +457,8 @@ public:
     [[nodiscard]] bool isRowNumber(std::size_t c) const {
         if (m_hasHeader && headerIs(m_headers, qsizetype(c), kRowNumberHeaders))
             return true;
+        if (c >= m_profile.columns.size())
+            return false;
         const ColumnProfile& column = m_profile.columns[c];
         return c == 0 && column.filled >= 2 && column.integers == column.filled && column.counts;
     }
@@ -852,10 +854,14 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QS
     } else {
         const Headers headers = headersOf(first);
         const std::optional<std::int64_t> date = dateColumnByHeader(headers);
-        t.dateColumn = date ? *date : content.date().value_or(0);
+        t.dateColumn = date ? *date : content.date().value_or(content.isRowNumber(0) && width > 1 ? 1 : 0);
         const std::optional<std::int64_t> payee = findColumn(headers, kPayeeHeaders, {t.dateColumn});
 
-        const std::vector<std::optional<std::int64_t>> named = {t.dateColumn, payee.value_or(defaultPayee)};
+        // A running balance is never the amount, whatever else its header says.
+        std::vector<std::optional<std::int64_t>> named = {t.dateColumn, payee.value_or(defaultPayee)};
+        for (qsizetype i = 0; i < headers.exact.size(); ++i)
+            if (headerIs(headers, i, kBalanceHeaders))
+                named.push_back(i);
         const auto exactAmount = findColumn(headers, kAmountHeaders, named, true);
         const auto debit = findColumn(headers, kDebitHeaders, named);
         const auto credit = findColumn(headers, kCreditHeaders, named);

@@ -497,6 +497,10 @@ TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {
              Case{"a count of the rows first is no amount", "1;15.01.24;B\xC3\xA4" "ckerei;3,20\n2;16.01.24;Tankstelle;55,00\n"
                   "3;17.01.24;Apotheke;12,00\n",
                   false, 1, 2, {}, 3, {}, {}, {}},
+             Case{"a column headed # is a count of the rows, not the amount",
+                  "#,Kuup\xC3\xA4ev,Selgitus,Summa\n1,2024-01-02,Kohvik,3.50\n2,2024-01-03,Apteek,12.00\n"
+                  "4,2024-01-05,Kino,7.25\n",
+                  true, 1, 2, {}, 3, {}, {}, {}},
              Case{"a program's joined-up names", "JournalDate,Memo,NetAmount,Ref\n2024-03-01,Corner Cafe,-4.50,1\n",
                   true, 0, 1, {}, 2, {}, {}, {}},
              Case{"the payee is the text with the most distinct values",
