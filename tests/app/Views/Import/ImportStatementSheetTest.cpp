@@ -605,6 +605,11 @@ TEST_F(ImportStatementSheetTest, EachAccountOfATwoAccountQIFIsChosenByKeyboardAn
 
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
+    // The preview's rows, shown a turn of the event loop after they are made, are in the picture.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QList<QWidget*> rows = sheet->findChildren<QWidget*>(QStringLiteral("previewRow"));
+        return rows.size() == 3 && std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
+    }));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-two-account-qif.png")));
     sheet->hide();
     window.resize(quillfen::MainWindow::kMinimumSize);
