@@ -27,6 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(QIFParser::parse(QIFExporter::exportRegister(Account(), {entry}, {}).toUtf8()).transactions.size() ==
                   1);
 
+    // Each account the file lists reads as the file read for that account alone.
+    for (const QIFParser::AccountStatement& account : QIFParser::parseAccounts(bytes)) {
+        try {
+            fuzz::require(QIFParser::parse(bytes, std::nullopt, account.account) == account.statement);
+        } catch (const LedraError&) {
+            // An account with nothing but unreadable records in a file of investment activity.
+        }
+    }
+
     ParsedStatement statement;
     try {
         statement = QIFParser::parse(bytes);

@@ -7,6 +7,7 @@
 #include "Persistence/LedraError.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -17,33 +18,77 @@ namespace ledra::CSVParser {
 
 namespace {
 
-constexpr QStringView kDateHeaders[] = {u"trans. date", u"trans date",   u"transaction date", u"posting date",
-                                        u"post date",   u"date",         u"posted",           u"posted date",
-                                        u"created",     u"created date", u"date created",     u"booking date",
-                                        u"value date"};
-constexpr QStringView kPayeeHeaders[] = {u"payee", u"description", u"merchant", u"name", u"original description",
-                                         u"narrative"};
-constexpr QStringView kMemoHeaders[] = {u"memo", u"notes", u"details", u"extended details"};
+// The guesses look at the first rows only, so a long file is suggested for as fast as a short one.
+constexpr std::size_t kSampleRows = 400;
+// Where the forms with a two-digit year start in dateFormats().
+constexpr qsizetype kFirstTwoDigitYearFormat = 7;
+
+// Header words, lower case, tried in list order. Besides English, the words German, French,
+// Dutch, Spanish and Italian banks print.
+constexpr QStringView kDateHeaders[] = {
+    u"trans. date",  u"trans date",      u"transaction date", u"posting date",    u"post date",
+    u"date",         u"posted",          u"posted date",      u"created",         u"created date",
+    u"date created", u"booking date",    u"buchungstag",      u"buchungsdatum",   u"datum",
+    u"date opération", u"date d'opération", u"date operation", u"date comptable", u"boekdatum",
+    u"fecha",        u"fecha operación", u"fecha de operación", u"data",          u"data operazione",
+    u"data contabile", u"value date",    u"wertstellung",     u"valuta",          u"valutadatum",
+    u"date de valeur", u"date valeur",   u"rentedatum",       u"fecha valor",     u"fecha de valor",
+    u"data valuta"};
+// The day the money was valued rather than booked: a date column only when no other is.
+constexpr QStringView kValueDateHeaders[] = {u"value date",     u"wertstellung", u"valuta",     u"valutadatum",
+                                             u"date de valeur", u"date valeur",  u"rentedatum", u"fecha valor",
+                                             u"fecha de valor", u"data valuta",  u"data di valuta"};
+constexpr QStringView kPayeeHeaders[] = {u"payee",        u"description",  u"merchant",   u"name",
+                                         u"original description", u"narrative", u"counterparty",
+                                         u"auftraggeber/empfänger", u"begünstigter/zahlungspflichtiger",
+                                         u"auftraggeber", u"empfänger",    u"zahlungsempfänger", u"libellé",
+                                         u"libelle",      u"bénéficiaire", u"tiers",      u"naam / omschrijving",
+                                         u"naam",         u"tegenpartij",  u"concepto",   u"beneficiario",
+                                         u"descrizione",  u"descripción",  u"descripcion"};
+constexpr QStringView kMemoHeaders[] = {u"memo",          u"notes",      u"details",     u"extended details",
+                                        u"verwendungszweck", u"buchungstext", u"détails", u"mededelingen",
+                                        u"omschrijving",  u"observaciones", u"causale"};
 constexpr QStringView kAmountHeaders[] = {u"amount", u"transaction amount", u"amount ($)", u"amount (usd)",
-                                          u"amt",    u"net",                u"total",      u"value"};
-constexpr QStringView kDebitHeaders[] = {u"debit",     u"outflow",  u"withdrawal", u"charge",  u"payment",
-                                         u"debits",    u"withdrawals", u"paid out", u"money out"};
-constexpr QStringView kCreditHeaders[] = {u"credit", u"inflow", u"deposit", u"credits", u"deposits", u"paid in",
-                                          u"money in"};
+                                          u"amt",    u"net",                u"total",      u"value",
+                                          u"betrag", u"umsatz",             u"montant",    u"bedrag",
+                                          u"importe", u"importo"};
+constexpr QStringView kDebitHeaders[] = {u"debit",   u"outflow",     u"withdrawal", u"charge",   u"payment",
+                                         u"debits",  u"withdrawals", u"paid out",   u"money out", u"soll",
+                                         u"lastschrift", u"belastung", u"débit",    u"debet",    u"cargo",
+                                         u"cargos",  u"debe",        u"addebiti",   u"uscite",   u"dare"};
+constexpr QStringView kCreditHeaders[] = {u"credit",  u"inflow",   u"deposit",  u"credits", u"deposits",
+                                          u"paid in", u"money in", u"haben",    u"gutschrift", u"crédit",
+                                          u"abono",   u"abonos",   u"haber",    u"accrediti", u"entrate",
+                                          u"avere"};
 constexpr QStringView kNumberHeaders[] = {u"check", u"check number", u"ref",    u"reference",
-                                          u"number", u"cheque",      u"cheque number"};
-constexpr QStringView kCategoryHeaders[] = {u"category", u"type"};
+                                          u"number", u"cheque",      u"cheque number", u"referenz",
+                                          u"référence", u"referencia"};
+constexpr QStringView kCategoryHeaders[] = {u"category", u"type", u"kategorie", u"catégorie", u"categorie",
+                                            u"categoría", u"categoria"};
+// A running balance is never the amount.
+constexpr QStringView kBalanceHeaders[] = {u"balance", u"running balance", u"solde", u"kontostand", u"saldo",
+                                           u"balans"};
+// A leading count of the rows is neither date nor amount.
+constexpr QStringView kRowNumberHeaders[] = {u"#", u"nr", u"nr.", u"no", u"no.", u"n°", u"nº", u"pos", u"pos.",
+                                             u"lfd. nr.", u"lfd nr", u"row"};
 
 // The words of a header, lower-cased, each run of other characters one space, with a space at
 // either end: " posted date ". A synonym is found in a header when its words stand there whole, so
-// "Checking Account" is no check number and "Update" no date.
+// "Checking Account" is no check number and "Update" no date. A capital after a small letter
+// starts a word.
 QString headerWords(QStringView header) {
     QString words(QStringLiteral(" "));
+    QChar previous;
     for (const QChar c : header) {
-        if (c.isLetterOrNumber())
+        if (c.isLetterOrNumber()) {
+            // "JournalDate" and "NetAmount", as programs name their columns, are two words each.
+            if (c.isUpper() && previous.isLower())
+                words.append(u' ');
             words.append(c.toLower());
-        else if (!words.endsWith(u' '))
+        } else if (!words.endsWith(u' ')) {
             words.append(u' ');
+        }
+        previous = c;
     }
     if (!words.endsWith(u' '))
         words.append(u' ');
@@ -68,7 +113,7 @@ Headers headersOf(const QStringList& row) {
 // further left. Columns already given to another field are passed over.
 template <std::size_t N>
 std::optional<std::int64_t> findColumn(const Headers& headers, const QStringView (&synonyms)[N],
-                                       std::initializer_list<std::optional<std::int64_t>> taken = {},
+                                       const std::vector<std::optional<std::int64_t>>& taken = {},
                                        bool exactOnly = false) {
     const auto free = [&](qsizetype i) {
         return std::none_of(taken.begin(), taken.end(), [&](const auto& t) { return t && *t == i; });
@@ -88,6 +133,29 @@ std::optional<std::int64_t> findColumn(const Headers& headers, const QStringView
     return std::nullopt;
 }
 
+template <std::size_t N> bool headerIs(const Headers& headers, qsizetype column, const QStringView (&synonyms)[N]) {
+    if (column < 0 || column >= headers.exact.size())
+        return false;
+    return std::any_of(std::begin(synonyms), std::end(synonyms), [&](QStringView synonym) {
+        if (headers.exact[column] == synonym)
+            return true;
+        // "#" has no words to find.
+        const QString words = headerWords(synonym);
+        return words.size() > 1 && headers.words[column].contains(words);
+    });
+}
+
+// The booking date wins over the value date when the file has both.
+std::optional<std::int64_t> dateColumnByHeader(const Headers& headers) {
+    std::vector<std::optional<std::int64_t>> valueDates;
+    for (qsizetype i = 0; i < headers.exact.size(); ++i)
+        if (headerIs(headers, i, kValueDateHeaders))
+            valueDates.push_back(i);
+    if (const auto booking = findColumn(headers, kDateHeaders, valueDates))
+        return booking;
+    return findColumn(headers, kDateHeaders);
+}
+
 const QString* cell(const QStringList& row, std::optional<std::int64_t> column) {
     if (!column || *column < 0 || *column >= row.size())
         return nullptr;
@@ -99,34 +167,50 @@ std::optional<QString> optionalCell(const QStringList& row, std::optional<std::i
     return text ? nilIfBlank(*text) : std::nullopt;
 }
 
-// An amount cell of a decimal-comma file in the form the amount reader takes: "1.234,56" and
-// "1 234,56" become "1234.56". Apostrophes and spaces group digits too in such files.
-QString decimalPointForm(QStringView text) {
+// Apostrophes ("11'373.94", also typed as a closing quote) and spaces, plain, no-break, narrow
+// or thin ("1 234,56"), that group the digits of an amount.
+bool isGroupingMark(QChar c) {
+    return c == u'\'' || c == QChar(0x2019) || c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F) ||
+           c == QChar(0x2009);
+}
+
+// How the file writes its amounts, decided once for all its rows.
+struct NumberStyle {
+    bool decimalComma = false;
+    // Apostrophes or spaces between the digits of some amount.
+    bool groupingMarks = false;
+};
+
+// An amount cell in the form the amount reader takes: "1.234,56" and "1 234,56" of a
+// decimal-comma file become "1234.56", "11'373.94" of a decimal-point one "11373.94".
+QString decimalPointForm(QStringView text, bool decimalComma) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'.' || c == u'\'' || c == QChar(0x00A0) || c == QChar(0x202F) || c == u' ')
+        if (isGroupingMark(c) || (decimalComma && c == u'.'))
             continue;
-        out.append(c == u',' ? QChar(u'.') : c);
+        out.append(decimalComma && c == u',' ? QChar(u'.') : c);
     }
     return out;
 }
 
-std::optional<MoneyAmount> readAmount(const QString& text, bool decimalComma) {
-    return decimalComma ? MoneyAmount::parsing(decimalPointForm(text)) : MoneyAmount::parsing(text);
+std::optional<MoneyAmount> readAmount(const QString& text, NumberStyle style) {
+    if (style.decimalComma || style.groupingMarks)
+        return MoneyAmount::parsing(decimalPointForm(text, style.decimalComma));
+    return MoneyAmount::parsing(text);
 }
 
 // The signed amount of a row: its amount column, or else credit (money in) less debit (money
 // out) by magnitude, whatever signs the file gave them. A zero debit with a zero or missing credit
 // is no amount, so empty rows of a two-column file are reported rather than imported as zero.
-std::optional<MoneyAmount> rowAmount(const QStringList& row, const CSVImportTemplate& t, bool decimalComma) {
+std::optional<MoneyAmount> rowAmount(const QStringList& row, const CSVImportTemplate& t, NumberStyle style) {
     if (const QString* amount = cell(row, t.amountColumn))
-        return readAmount(*amount, decimalComma);
+        return readAmount(*amount, style);
     const QString* debitText = cell(row, t.debitColumn);
     const MoneyAmount debit =
-        (debitText ? readAmount(*debitText, decimalComma) : std::nullopt).value_or(MoneyAmount::zero()).magnitude();
+        (debitText ? readAmount(*debitText, style) : std::nullopt).value_or(MoneyAmount::zero()).magnitude();
     const QString* creditText = cell(row, t.creditColumn);
-    const std::optional<MoneyAmount> credit = creditText ? readAmount(*creditText, decimalComma) : std::nullopt;
+    const std::optional<MoneyAmount> credit = creditText ? readAmount(*creditText, style) : std::nullopt;
     // Both magnitudes lie in [0, max], so neither difference can overflow.
     if (credit) {
         if (!debit.isZero())
@@ -147,26 +231,38 @@ Indicator indicatorOf(QStringView text, bool* isWord = nullptr) {
     const auto is = [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; };
     if (isWord)
         *isWord = !(is(u"D") || is(u"C"));
-    if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT"))
+    // "Af" and "Bij" are the Dutch banks' out and in.
+    if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT") || is(u"AF"))
         return Indicator::debit;
-    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT"))
+    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT") || is(u"BIJ"))
         return Indicator::credit;
     return Indicator::none;
 }
 
 std::size_t firstDataRow(const CSVImportTemplate& t) { return t.hasHeaderRow ? 1 : 0; }
 
-// The parts of a numeric date, split at "/", "-" and "." (empty parts ignored).
-QList<QStringView> dateParts(QStringView text, bool withDots) {
-    QList<QStringView> parts;
+// The parts of a numeric date, split at "/", "-" and "." (empty parts ignored); a fourth part
+// only marks the text as no date.
+struct DateParts {
+    std::array<QStringView, 3> parts;
+    qsizetype count = 0;
+    [[nodiscard]] qsizetype size() const { return count; }
+    QStringView operator[](qsizetype i) const { return parts[std::size_t(i)]; }
+};
+
+DateParts dateParts(QStringView text, bool withDots) {
+    DateParts found;
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i)
+    for (qsizetype i = 0; i <= text.size() && found.count <= 3; ++i)
         if (i == text.size() || text[i] == u'/' || text[i] == u'-' || (withDots && text[i] == u'.')) {
-            if (i > start)
-                parts.append(text.sliced(start, i - start));
+            if (i > start) {
+                if (found.count < 3)
+                    found.parts[std::size_t(found.count)] = text.sliced(start, i - start);
+                ++found.count;
+            }
             start = i + 1;
         }
-    return parts;
+    return found;
 }
 
 std::optional<LocalDate> calendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
@@ -177,7 +273,8 @@ std::optional<LocalDate> calendarDate(std::int64_t year, std::int64_t month, std
 
 // "23-Jan-15", "23 Jan 2015", "Jan 23, 2015", "January 23 2015": day and month name in either
 // order, then the year.
-std::optional<LocalDate> namedMonthDate(QStringView text, bool dayFirst) {
+// With `twoDigitYear` the year must be written with two digits and means 20yy.
+std::optional<LocalDate> namedMonthDate(QStringView text, bool dayFirst, bool twoDigitYear = false) {
     QList<QStringView> tokens;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i)
@@ -200,9 +297,9 @@ std::optional<LocalDate> namedMonthDate(QStringView text, bool dayFirst) {
         return std::nullopt;
     const auto day = StatementText::parseDatePart(dayFirst ? tokens[0] : tokens[1]);
     const auto year = StatementText::parseDatePart(tokens[2]);
-    if (!month || !day || !year || tokens[2].size() > 4)
+    if (!month || !day || !year || tokens[2].size() > 4 || (twoDigitYear && tokens[2].size() != 2))
         return std::nullopt;
-    return calendarDate(StatementText::expandedYear(*year), *month, *day);
+    return calendarDate(twoDigitYear ? 2000 + *year : StatementText::expandedYear(*year), *month, *day);
 }
 
 // The cells of the first row that read as a date in some offered format: a data row, not a header.
@@ -215,18 +312,332 @@ bool rowHoldsDate(const QStringList& row) {
     return false;
 }
 
+bool hasDigit(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A date cell that says the line is not booked yet, as banks write it in the languages whose
+// headers are known: "Pending", "Vorgemerkt", "En attente".
+bool isPendingCell(QStringView text) {
+    static constexpr QStringView kPendingWords[] = {
+        u"pending",    u"authorized",  u"authorised",  u"processing",   u"not yet booked", u"vorgemerkt",
+        u"vormerkung", u"ausstehend",  u"in bearbeitung", u"en attente", u"en cours",      u"à venir",
+        u"in behandeling", u"in afwachting", u"pendiente", u"en proceso", u"in sospeso",   u"in attesa"};
+    text = text.trimmed();
+    if (text.isEmpty() || hasDigit(text))
+        return false;
+    return text.startsWith(u"pending", Qt::CaseInsensitive) ||
+           std::any_of(std::begin(kPendingWords), std::end(kPendingWords),
+                       [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; });
+}
+
+// A row that writes the header again, as files joined from several downloads do.
+bool repeatsHeader(const QStringList& row, const QStringList& header) {
+    if (row.size() != header.size())
+        return false;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        if (row[i].compare(header[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+// What the first rows of one column hold, gathered in the one pass over them.
+struct ColumnProfile {
+    std::size_t filled = 0;
+    // Cells without a digit: words, dashes.
+    std::size_t words = 0;
+    // Per format of dateFormats(), the cells it reads.
+    std::vector<std::size_t> dateReads;
+    // Cells read as amounts with a decimal point and with a decimal comma.
+    std::size_t pointNumbers = 0;
+    std::size_t commaNumbers = 0;
+    // Cells whose last separator, followed by one or two digits, is a point or a comma.
+    std::size_t pointVotes = 0;
+    std::size_t commaVotes = 0;
+    std::size_t negatives = 0;
+    std::size_t integers = 0;
+    // Whole numbers that step by one from row to row, as a count of the rows does.
+    bool counts = true;
+    bool onlyIndicators = true;
+    QSet<QString> distinct;
+    // One per sampled row, empty where the cell is.
+    std::vector<std::optional<MoneyAmount>> pointValues;
+    std::vector<std::optional<MoneyAmount>> commaValues;
+};
+
+struct FileProfile {
+    std::vector<ColumnProfile> columns;
+    std::size_t rows = 0;
+    bool decimalComma = false;
+};
+
+FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
+    const QStringList formats = dateFormats();
+    FileProfile profile;
+    std::size_t width = 0;
+    const std::size_t first = hasHeaderRow ? 1 : 0;
+    const std::size_t end = std::min(rows.size(), first + kSampleRows);
+    for (std::size_t r = first; r < end; ++r)
+        width = std::max<std::size_t>(width, std::size_t(rows[r].size()));
+    profile.columns.resize(width);
+    for (ColumnProfile& column : profile.columns)
+        column.dateReads.assign(std::size_t(formats.size()), 0);
+
+    std::vector<std::optional<std::int64_t>> lastInteger(width);
+    for (std::size_t r = first; r < end; ++r) {
+        const QStringList& row = rows[r];
+        if (hasHeaderRow && repeatsHeader(row, rows.front()))
+            continue;
+        ++profile.rows;
+        for (std::size_t c = 0; c < width; ++c) {
+            ColumnProfile& column = profile.columns[c];
+            const QString text = qsizetype(c) < row.size() ? row[qsizetype(c)].trimmed() : QString();
+            if (text.isEmpty()) {
+                column.pointValues.emplace_back();
+                column.commaValues.emplace_back();
+                continue;
+            }
+            ++column.filled;
+            if (column.distinct.size() < qsizetype(kSampleRows))
+                column.distinct.insert(text);
+            if (indicatorOf(text) == Indicator::none)
+                column.onlyIndicators = false;
+            if (!hasDigit(text)) {
+                ++column.words;
+                column.counts = false;
+                column.pointValues.emplace_back();
+                column.commaValues.emplace_back();
+                continue;
+            }
+            if (text.size() <= 40)
+                for (qsizetype f = 0; f < formats.size(); ++f)
+                    if (parseDate(text, formats[f]))
+                        ++column.dateReads[std::size_t(f)];
+            const std::optional<MoneyAmount> point = MoneyAmount::parsing(decimalPointForm(text, false));
+            const std::optional<MoneyAmount> comma = MoneyAmount::parsing(decimalPointForm(text, true));
+            column.pointNumbers += point ? 1 : 0;
+            column.commaNumbers += comma ? 1 : 0;
+            if ((point && point->rawValue() < 0) || (comma && comma->rawValue() < 0))
+                ++column.negatives;
+            column.pointValues.push_back(point);
+            column.commaValues.push_back(comma);
+
+            const qsizetype separator = std::max(text.lastIndexOf(u','), text.lastIndexOf(u'.'));
+            if (separator >= 0) {
+                qsizetype digits = 0;
+                for (qsizetype i = separator + 1; i < text.size() && text[i].isDigit(); ++i)
+                    ++digits;
+                if (digits == 1 || digits == 2)
+                    ++(text[separator] == u',' ? column.commaVotes : column.pointVotes);
+            }
+            const std::optional<std::int64_t> integer = StatementText::parseDatePart(text);
+            if (integer && !text.startsWith(u'+')) {
+                ++column.integers;
+                if (lastInteger[c] && *integer - *lastInteger[c] != 1 && *lastInteger[c] - *integer != 1)
+                    column.counts = false;
+                lastInteger[c] = integer;
+            } else {
+                column.counts = false;
+            }
+        }
+    }
+    return profile;
+}
+
+// What the cells say where the header does not: which columns hold the date, the amount (or a
+// debit and a credit) and the payee.
+class ContentGuess {
+public:
+    ContentGuess(const std::vector<QStringList>& rows, bool hasHeaderRow)
+        : m_profile(profileOf(rows, hasHeaderRow)), m_hasHeader(hasHeaderRow) {
+        if (hasHeaderRow)
+            m_headers = headersOf(rows.front());
+    }
+
+    [[nodiscard]] bool isRowNumber(std::size_t c) const {
+        if (m_hasHeader && headerIs(m_headers, qsizetype(c), kRowNumberHeaders))
+            return true;
+        if (c >= m_profile.columns.size())
+            return false;
+        const ColumnProfile& column = m_profile.columns[c];
+        return c == 0 && column.filled >= 2 && column.integers == column.filled && column.counts;
+    }
+
+    // Every cell with a digit reads in one format, and at least half the rows have one.
+    [[nodiscard]] bool isDate(std::size_t c) const {
+        const ColumnProfile& column = m_profile.columns[c];
+        if (isRowNumber(c) || column.filled == 0)
+            return false;
+        return std::any_of(column.dateReads.begin(), column.dateReads.end(), [&](std::size_t read) {
+            return read > 0 && read + column.words == column.filled && 2 * read >= column.filled;
+        });
+    }
+
+    // The booking date: the first date column the header does not call a value date.
+    [[nodiscard]] std::optional<std::int64_t> date() const {
+        std::optional<std::int64_t> valueDate;
+        for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
+            if (!isDate(c))
+                continue;
+            if (!(m_hasHeader && headerIs(m_headers, qsizetype(c), kValueDateHeaders)))
+                return std::int64_t(c);
+            if (!valueDate)
+                valueDate = std::int64_t(c);
+        }
+        return valueDate;
+    }
+
+    struct Amounts {
+        std::optional<std::int64_t> amount, debit, credit;
+    };
+
+    // The signed column that is no running balance; else two unsigned columns never filled on one
+    // row, a debit and a credit; else the first unsigned one.
+    [[nodiscard]] Amounts amounts(const std::vector<std::optional<std::int64_t>>& taken) const {
+        std::vector<std::size_t> candidates;
+        std::size_t pointVotes = 0;
+        std::size_t commaVotes = 0;
+        for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
+            const ColumnProfile& column = m_profile.columns[c];
+            if (column.filled == 0 || column.words > 0 || isRowNumber(c) || isDate(c) || isTaken(c, taken) ||
+                (m_hasHeader && headerIs(m_headers, qsizetype(c), kBalanceHeaders)))
+                continue;
+            if (column.pointNumbers == column.filled || column.commaNumbers == column.filled) {
+                candidates.push_back(c);
+                pointVotes += column.pointVotes;
+                commaVotes += column.commaVotes;
+            }
+        }
+        const bool comma = commaVotes > 0 && pointVotes == 0;
+        const auto valuesOf = [&](std::size_t c) -> const std::vector<std::optional<MoneyAmount>>& {
+            return comma ? m_profile.columns[c].commaValues : m_profile.columns[c].pointValues;
+        };
+        std::erase_if(candidates, [&](std::size_t c) {
+            const ColumnProfile& column = m_profile.columns[c];
+            return (comma ? column.commaNumbers : column.pointNumbers) != column.filled;
+        });
+        std::vector<std::size_t> amounts;
+        for (const std::size_t b : candidates)
+            if (std::none_of(candidates.begin(), candidates.end(),
+                             [&](std::size_t a) { return a != b && isBalance(valuesOf(b), valuesOf(a)); }))
+                amounts.push_back(b);
+
+        Amounts found;
+        for (const std::size_t c : amounts)
+            if (m_profile.columns[c].negatives > 0) {
+                found.amount = std::int64_t(c);
+                return found;
+            }
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            for (std::size_t j = i + 1; j < amounts.size(); ++j)
+                if (neverBothFilled(valuesOf(amounts[i]), valuesOf(amounts[j]))) {
+                    found.debit = std::int64_t(amounts[i]);
+                    found.credit = std::int64_t(amounts[j]);
+                    return found;
+                }
+        if (!amounts.empty())
+            found.amount = std::int64_t(amounts.front());
+        return found;
+    }
+
+    // Text columns other than those taken, most distinct values first, then left to right.
+    [[nodiscard]] std::vector<std::size_t> textColumns(const std::vector<std::optional<std::int64_t>>& taken) const {
+        std::vector<std::size_t> columns;
+        for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
+            const ColumnProfile& column = m_profile.columns[c];
+            if (column.filled == 0 || column.onlyIndicators || isTaken(c, taken) || isRowNumber(c) || isDate(c) ||
+                column.pointNumbers == column.filled || column.commaNumbers == column.filled)
+                continue;
+            columns.push_back(c);
+        }
+        std::stable_sort(columns.begin(), columns.end(), [&](std::size_t a, std::size_t b) {
+            return m_profile.columns[a].distinct.size() > m_profile.columns[b].distinct.size();
+        });
+        return columns;
+    }
+
+private:
+    static bool isTaken(std::size_t c, const std::vector<std::optional<std::int64_t>>& taken) {
+        return std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return t && *t == std::int64_t(c); });
+    }
+
+    // Whether each value of `balance` follows from the one before by the amount of the later row
+    // (oldest line first) or of the earlier one (newest first), by magnitude, on nine pairs of ten.
+    static bool isBalance(const std::vector<std::optional<MoneyAmount>>& balance,
+                          const std::vector<std::optional<MoneyAmount>>& amount) {
+        std::size_t pairs = 0;
+        std::size_t forward = 0;
+        std::size_t backward = 0;
+        std::optional<std::size_t> previous;
+        const auto magnitude = [](__int128 v) { return v < 0 ? -v : v; };
+        for (std::size_t i = 0; i < balance.size() && i < amount.size(); ++i) {
+            if (!balance[i])
+                continue;
+            if (previous) {
+                const __int128 step = magnitude(__int128(balance[i]->rawValue()) - balance[*previous]->rawValue());
+                ++pairs;
+                if (amount[i] && magnitude(amount[i]->rawValue()) == step)
+                    ++forward;
+                if (amount[*previous] && magnitude(amount[*previous]->rawValue()) == step)
+                    ++backward;
+            }
+            previous = i;
+        }
+        return pairs >= 2 && 10 * std::max(forward, backward) >= 9 * pairs;
+    }
+
+    // Each filled (with a non-zero value) somewhere, never both on one row.
+    static bool neverBothFilled(const std::vector<std::optional<MoneyAmount>>& a,
+                                const std::vector<std::optional<MoneyAmount>>& b) {
+        bool anyA = false;
+        bool anyB = false;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const bool inA = a[i] && !a[i]->isZero();
+            const bool inB = b[i] && !b[i]->isZero();
+            if (inA && inB)
+                return false;
+            anyA = anyA || inA;
+            anyB = anyB || inB;
+        }
+        return anyA && anyB;
+    }
+
+    FileProfile m_profile;
+    bool m_hasHeader = false;
+    Headers m_headers;
+};
+
 } // namespace
 
 std::vector<QStringList> parseGrid(QStringView input, QChar delimiter) {
     const QString text = StatementText::normalized(input);
     std::vector<QStringList> rows;
     QStringList row;
-    QString field;
+    // A field without quotes is a slice of the text; one with quotes is built in `quoted`.
+    QString quoted;
+    bool hasQuotes = false;
     bool inQuotes = false;
+    qsizetype fieldStart = 0;
+    const QChar* const chars = text.constData();
+    const qsizetype size = text.size();
 
-    const auto endField = [&] {
-        row.append(trimmedOfSpacesAndTabs(field));
-        field.clear();
+    const auto trimmed = [](QStringView field) {
+        while (!field.isEmpty() && (field.front() == u' ' || field.front() == u'\t'))
+            field = field.sliced(1);
+        while (!field.isEmpty() && (field.back() == u' ' || field.back() == u'\t'))
+            field.chop(1);
+        return field.toString();
+    };
+    const auto endField = [&](qsizetype end) {
+        if (hasQuotes) {
+            quoted.append(QStringView(chars + fieldStart, end - fieldStart));
+            row.append(trimmed(quoted));
+            quoted.clear();
+            hasQuotes = false;
+        } else {
+            row.append(trimmed(QStringView(chars + fieldStart, end - fieldStart)));
+        }
+        fieldStart = end + 1;
     };
     const auto endRow = [&] {
         for (const QString& f : std::as_const(row))
@@ -237,30 +648,34 @@ std::vector<QStringList> parseGrid(QStringView input, QChar delimiter) {
         row = QStringList();
     };
 
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = chars[i];
         if (inQuotes) {
-            if (c != u'"') {
-                field.append(c);
-            } else if (i + 1 < text.size() && text[i + 1] == u'"') {
-                field.append(u'"');
+            if (c != u'"')
+                continue;
+            // The text up to the quote is kept; a doubled quote keeps one of its two.
+            quoted.append(QStringView(chars + fieldStart, i - fieldStart));
+            if (i + 1 < size && chars[i + 1] == u'"') {
+                quoted.append(u'"');
                 ++i;
             } else {
                 inQuotes = false;
             }
+            fieldStart = i + 1;
         } else if (c == u'"') {
+            quoted.append(QStringView(chars + fieldStart, i - fieldStart));
+            hasQuotes = true;
             inQuotes = true;
+            fieldStart = i + 1;
         } else if (c == delimiter) {
-            endField();
+            endField(i);
         } else if (c == u'\n') {
-            endField();
+            endField(i);
             endRow();
-        } else {
-            field.append(c);
         }
     }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        endField();
+    if (fieldStart < size || hasQuotes || !row.isEmpty()) {
+        endField(size);
         endRow();
     }
     return rows;
@@ -317,28 +732,47 @@ QChar detectDelimiter(QStringView text, QChar fallback) {
 }
 
 QStringList dateFormats() {
-    return {QStringLiteral("auto"),       QStringLiteral("MM/dd/yyyy"),  QStringLiteral("dd/MM/yyyy"),
-            QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd"),    QStringLiteral("dd-MMM-yyyy"),
-            QStringLiteral("MMM d, yyyy")};
+    return {QStringLiteral("auto"),       QStringLiteral("MM/dd/yyyy"), QStringLiteral("dd/MM/yyyy"),
+            QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd"),   QStringLiteral("dd-MMM-yyyy"),
+            QStringLiteral("MMM d, yyyy"), QStringLiteral("MM/dd/yy"),  QStringLiteral("dd/MM/yy"),
+            QStringLiteral("yy-MM-dd"),   QStringLiteral("dd-MMM-yy")};
 }
 
 DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std::int64_t dateColumn,
                                        bool hasHeaderRow) {
-    const QStringList formats = dateFormats();
+    // Cells without a digit ("pending", the header written again) are no dates in any format.
     std::vector<const QString*> cells;
-    for (std::size_t r = hasHeaderRow ? 1 : 0; r < rows.size(); ++r)
-        if (dateColumn >= 0 && dateColumn < rows[r].size() && !rows[r][qsizetype(dateColumn)].trimmed().isEmpty())
-            cells.push_back(&rows[r][qsizetype(dateColumn)]);
+    for (std::size_t r = hasHeaderRow ? 1 : 0; r < rows.size() && r < kSampleRows; ++r)
+        if (const QString* text = cell(rows[r], dateColumn); text && hasDigit(*text))
+            cells.push_back(text);
+
+    // The two-digit-year forms first: a file that writes "20.02.19" throughout is read as that.
+    const QStringList all = dateFormats();
+    QStringList formats = all.mid(kFirstTwoDigitYearFormat);
+    formats.append(all.first(kFirstTwoDigitYearFormat));
+
+    const auto datesIn = [&](const QString& format) {
+        std::vector<std::optional<LocalDate>> dates;
+        dates.reserve(cells.size());
+        for (const QString* text : cells)
+            dates.push_back(parseDate(*text, format));
+        return dates;
+    };
+    const auto readCount = [](const std::vector<std::optional<LocalDate>>& dates) {
+        return std::size_t(std::count_if(dates.begin(), dates.end(), [](const auto& d) { return d.has_value(); }));
+    };
 
     DateFormatSuggestion suggestion{QStringLiteral("auto"), std::nullopt};
     std::optional<qsizetype> chosen;
+    std::vector<std::optional<LocalDate>> chosenDates;
     std::size_t bestRead = 0;
     for (qsizetype f = 0; f < formats.size(); ++f) {
-        const std::size_t read = std::size_t(std::count_if(
-            cells.begin(), cells.end(), [&](const QString* cell) { return parseDate(*cell, formats[f]).has_value(); }));
+        std::vector<std::optional<LocalDate>> dates = datesIn(formats[f]);
+        const std::size_t read = readCount(dates);
         if (read > bestRead) {
             bestRead = read;
             chosen = f;
+            chosenDates = std::move(dates);
         }
         if (read == cells.size() && !cells.empty())
             break;
@@ -349,21 +783,24 @@ DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std
     if (bestRead != cells.size())
         return suggestion;
     for (qsizetype f = *chosen + 1; f < formats.size(); ++f) {
-        bool readsAll = true;
-        bool differs = false;
-        for (const QString* cell : cells) {
-            const std::optional<LocalDate> other = parseDate(*cell, formats[f]);
-            if (!other) {
-                readsAll = false;
-                break;
-            }
-            if (*other != *parseDate(*cell, suggestion.format))
-                differs = true;
-        }
-        if (readsAll && differs) {
-            suggestion.alternative = formats[f];
-            break;
-        }
+        const std::vector<std::optional<LocalDate>> other = datesIn(formats[f]);
+        if (readCount(other) != cells.size() || other == chosenDates)
+            continue;
+        suggestion.alternative = formats[f];
+        // A statement lists its days in order: of two readings, the one that keeps them in order
+        // comes first.
+        const auto inOrder = [](const std::vector<std::optional<LocalDate>>& dates) {
+            return std::is_sorted(dates.begin(), dates.end()) || std::is_sorted(dates.rbegin(), dates.rend());
+        };
+        // Days written with full stops between the parts ("02.01.2024") are written day first.
+        const bool dotted = std::all_of(cells.begin(), cells.end(), [](const QString* text) {
+            return text->contains(u'.') && !text->contains(u'/');
+        });
+        const bool monthFirst = suggestion.format == u"MM/dd/yyyy" || suggestion.format == u"MM/dd/yy";
+        const bool dayFirst = *suggestion.alternative == u"dd/MM/yyyy" || *suggestion.alternative == u"dd/MM/yy";
+        if ((!inOrder(chosenDates) && inOrder(other)) || (dotted && monthFirst && dayFirst))
+            std::swap(suggestion.format, *suggestion.alternative);
+        break;
     }
     return suggestion;
 }
@@ -386,20 +823,45 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QS
 
     const QStringList& first = rows.front();
     const std::int64_t width = first.size();
+    const std::int64_t defaultPayee = width == 1 ? 0 : 1;
+    const std::int64_t defaultAmount = width < 3 ? width - 1 : 2;
     // A first row with a date in it is data: matching header names against its cells would only
     // find words of a payee.
-    if (rowHoldsDate(first)) {
-        t.hasHeaderRow = false;
-        t.payeeColumn = width == 1 ? 0 : 1;
-        t.amountColumn = width < 3 ? width - 1 : 2;
+    t.hasHeaderRow = !rowHoldsDate(first);
+    // Header words win where the header has them; the cells decide the rest.
+    const ContentGuess content(rows, t.hasHeaderRow);
+    if (!t.hasHeaderRow) {
+        t.dateColumn = content.date().value_or(0);
+        const ContentGuess::Amounts amounts = content.amounts({t.dateColumn});
+        t.amountColumn = amounts.amount;
+        t.debitColumn = amounts.debit;
+        t.creditColumn = amounts.credit;
+        if (!amounts.amount && !amounts.debit)
+            t.amountColumn = defaultAmount;
+        const std::vector<std::size_t> texts =
+            content.textColumns({t.dateColumn, t.amountColumn, t.debitColumn, t.creditColumn});
+        t.payeeColumn = texts.empty() ? defaultPayee : std::int64_t(texts.front());
+        // Programs that write no header put a second description before the amount, and the
+        // category first after it (an account name may follow).
+        const std::int64_t money = t.amountColumn ? *t.amountColumn : *t.debitColumn;
+        for (std::size_t i = 1; i < texts.size() && !t.memoColumn; ++i)
+            if (std::int64_t(texts[i]) < money)
+                t.memoColumn = std::int64_t(texts[i]);
+        for (const std::size_t c : texts)
+            if (std::int64_t(c) > money && std::int64_t(c) != t.payeeColumn &&
+                (!t.categoryColumn || std::int64_t(c) < *t.categoryColumn))
+                t.categoryColumn = std::int64_t(c);
     } else {
         const Headers headers = headersOf(first);
-        t.dateColumn = findColumn(headers, kDateHeaders).value_or(0);
-        t.payeeColumn = findColumn(headers, kPayeeHeaders, {t.dateColumn}).value_or(width == 1 ? 0 : 1);
-        if (const auto memo = findColumn(headers, kMemoHeaders, {t.dateColumn}); memo && *memo != t.payeeColumn)
-            t.memoColumn = memo;
+        const std::optional<std::int64_t> date = dateColumnByHeader(headers);
+        t.dateColumn = date ? *date : content.date().value_or(content.isRowNumber(0) && width > 1 ? 1 : 0);
+        const std::optional<std::int64_t> payee = findColumn(headers, kPayeeHeaders, {t.dateColumn});
 
-        const std::initializer_list<std::optional<std::int64_t>> named = {t.dateColumn, t.payeeColumn};
+        // A running balance is never the amount, whatever else its header says.
+        std::vector<std::optional<std::int64_t>> named = {t.dateColumn, payee.value_or(defaultPayee)};
+        for (qsizetype i = 0; i < headers.exact.size(); ++i)
+            if (headerIs(headers, i, kBalanceHeaders))
+                named.push_back(i);
         const auto exactAmount = findColumn(headers, kAmountHeaders, named, true);
         const auto debit = findColumn(headers, kDebitHeaders, named);
         const auto credit = findColumn(headers, kCreditHeaders, named);
@@ -417,8 +879,22 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QS
             t.debitColumn = debit;
             t.creditColumn = credit;
         } else {
-            t.amountColumn = width < 3 ? width - 1 : 2;
+            const ContentGuess::Amounts found = content.amounts({t.dateColumn, payee});
+            t.amountColumn = found.amount;
+            t.debitColumn = found.debit;
+            t.creditColumn = found.credit;
+            if (!found.amount && !found.debit)
+                t.amountColumn = defaultAmount;
         }
+        if (payee) {
+            t.payeeColumn = *payee;
+        } else {
+            const std::vector<std::size_t> texts =
+                content.textColumns({t.dateColumn, t.amountColumn, t.debitColumn, t.creditColumn});
+            t.payeeColumn = texts.empty() ? defaultPayee : std::int64_t(texts.front());
+        }
+        if (const auto memo = findColumn(headers, kMemoHeaders, {t.dateColumn}); memo && *memo != t.payeeColumn)
+            t.memoColumn = memo;
         t.numberColumn = findColumn(headers, kNumberHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
         t.categoryColumn = findColumn(headers, kCategoryHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
     }
@@ -434,6 +910,8 @@ std::optional<LocalDate> parseDate(QStringView text, QStringView format) {
         return std::nullopt;
     if (format == u"dd-MMM-yyyy")
         return namedMonthDate(text, true);
+    if (format == u"dd-MMM-yy")
+        return namedMonthDate(text, true, true);
     if (format == u"MMM d, yyyy")
         return namedMonthDate(text, false);
 
@@ -456,8 +934,16 @@ std::optional<LocalDate> parseDate(QStringView text, QStringView format) {
     const bool dayFirst = format == u"dd/MM/yyyy" || format == u"dd-MM-yyyy";
     const bool monthFirst = format == u"MM/dd/yyyy";
     const bool iso = format == u"yyyy-MM-dd";
+    // The forms with a two-digit year read nothing else, and the year is this century's.
+    const bool shortDayFirst = format == u"dd/MM/yy";
+    const bool shortMonthFirst = format == u"MM/dd/yy";
+    const bool shortIso = format == u"yy-MM-dd";
+    // The year-first short form is written with dashes only, as ISO dates are.
+    if (shortIso && (dateText.contains(u'/') || dateText.contains(u'.')))
+        return std::nullopt;
+    const bool withDots = dayFirst || monthFirst || iso || shortDayFirst || shortMonthFirst;
     // "auto" keeps the reading US files have always had: no full stops between the parts.
-    const QList<QStringView> parts = dateParts(dateText, dayFirst || monthFirst || iso);
+    const DateParts parts = dateParts(dateText, withDots);
     if (parts.size() != 3)
         return std::nullopt;
     const auto a = StatementText::parseDatePart(parts[0]);
@@ -467,6 +953,16 @@ std::optional<LocalDate> parseDate(QStringView text, QStringView format) {
         return std::nullopt;
     const bool fourDigitFirst = parts[0].size() == 4;
 
+    if (shortDayFirst || shortMonthFirst) {
+        if (parts[2].size() != 2 || parts[0].size() > 2 || parts[1].size() > 2)
+            return std::nullopt;
+        return shortDayFirst ? calendarDate(2000 + *c, *b, *a) : calendarDate(2000 + *c, *a, *b);
+    }
+    if (shortIso) {
+        if (parts[0].size() != 2 || parts[1].size() > 2 || parts[2].size() > 2)
+            return std::nullopt;
+        return calendarDate(2000 + *a, *b, *c);
+    }
     if (dayFirst)
         return fourDigitFirst ? std::nullopt : calendarDate(StatementText::expandedYear(*c), *b, *a);
     if (monthFirst)
@@ -505,6 +1001,25 @@ bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTempl
     return comma;
 }
 
+namespace {
+
+// Whether an amount, debit or credit cell groups its digits with apostrophes or spaces.
+bool usesGroupingMarks(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    for (std::size_t r = firstDataRow(t); r < rows.size(); ++r)
+        for (const auto column : {t.amountColumn, t.debitColumn, t.creditColumn})
+            if (const QString* text = cell(rows[r], column))
+                for (qsizetype i = 1; i + 1 < text->size(); ++i)
+                    if (isGroupingMark((*text)[i]) && (*text)[i - 1].isDigit() && (*text)[i + 1].isDigit())
+                        return true;
+    return false;
+}
+
+QString rowsText(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+}
+
+} // namespace
+
 std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     if (!t.amountColumn || rows.empty())
         return std::nullopt;
@@ -514,7 +1029,7 @@ std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& 
     // A few words in a text column ("DR" as a memo, "CR" as a cheque number) are no sign: the column
     // must be free of other fields, and say what it is in its header, or show both signs without one.
     constexpr QStringView kIndicatorHeaders[] = {u"dr", u"cr", u"debit", u"credit", u"indicator", u"sign",
-                                                 u"type", u"d c"};
+                                                 u"type", u"d c", u"af bij"};
     for (std::int64_t column = 0; column < width; ++column) {
         if (column == t.amountColumn || column == t.dateColumn || column == t.payeeColumn || column == t.memoColumn ||
             column == t.numberColumn)
@@ -562,25 +1077,39 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
     const std::vector<QStringList> grid = parseGrid(StatementText::decode(bytes), delimiter);
     if (grid.empty())
         throw LedraError::importParsingFailed(QStringLiteral("CSV file is empty."));
-    const bool decimalComma = usesDecimalComma(grid, t);
+    const NumberStyle style{usesDecimalComma(grid, t), usesGroupingMarks(grid, t)};
     const std::optional<std::int64_t> indicatorColumn = signIndicatorColumn(grid, t);
 
     ParsedStatement statement;
     statement.format = StatementFormat::csv;
+    // Lines not yet booked and headers written again are no faults of the mapping: they are
+    // counted, not listed.
+    std::size_t repeatedHeaders = 0;
+    std::size_t undated = 0;
+    QString undatedWord;
     for (std::size_t index = firstDataRow(t); index < grid.size(); ++index) {
         const QStringList& row = grid[index];
         const std::size_t rowNumber = index + 1;
+        if (t.hasHeaderRow && repeatsHeader(row, grid.front())) {
+            ++repeatedHeaders;
+            continue;
+        }
 
         const QString* dateText = cell(row, t.dateColumn);
         const std::optional<LocalDate> date = dateText ? parseDate(*dateText, t.dateFormat) : std::nullopt;
         if (!date) {
+            if (dateText && isPendingCell(*dateText)) {
+                if (undated++ == 0)
+                    undatedWord = dateText->trimmed();
+                continue;
+            }
             statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
             continue;
         }
         const QString* payeeText = cell(row, t.payeeColumn);
         const QString payeeField = payeeText ? payeeText->trimmed() : QString();
 
-        std::optional<MoneyAmount> amount = rowAmount(row, t, decimalComma);
+        std::optional<MoneyAmount> amount = rowAmount(row, t, style);
         if (amount && indicatorColumn && cell(row, t.amountColumn)) {
             if (const QString* mark = cell(row, indicatorColumn)) {
                 const Indicator indicator = indicatorOf(*mark);
@@ -608,6 +1137,13 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
             *date, optionalCell(row, t.numberColumn), std::move(payee), std::move(memo), *amount, std::nullopt,
             std::nullopt, optionalCell(row, t.categoryColumn), std::nullopt, true, {}));
     }
+
+    std::vector<QString> skipped;
+    if (undated > 0)
+        skipped.push_back(QStringLiteral("Skipped %1 not booked yet (\"%2\" in place of a date).").arg(rowsText(undated), undatedWord));
+    if (repeatedHeaders > 0)
+        skipped.push_back(QStringLiteral("Skipped %1 repeating the header.").arg(rowsText(repeatedHeaders)));
+    statement.warnings.insert(statement.warnings.begin(), skipped.begin(), skipped.end());
 
     // A text file that happens to be picked (one line, or one column, with nothing that reads as a
     // statement row) is not an empty statement; a header row naming a date column is one.

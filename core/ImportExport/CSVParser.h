@@ -30,26 +30,38 @@ namespace ledra::CSVParser {
 [[nodiscard]] QChar detectDelimiter(QStringView text, QChar fallback = QChar(u','));
 
 // A template guessed from the file's rows. The first row is a header unless one of its cells reads
-// as a date in an offered format; headers are matched as whole words (exact names first), and
-// without a header row the first three columns are date, payee and amount. The date format is the
-// one that reads every row's date (see suggestDateFormat). The id and creation time are the
-// caller's, so the guess stays a pure function.
+// as a date in an offered format. Header words (English, German, French, Dutch, Spanish, Italian)
+// are matched as whole words, exact names first, a booking date before a value date; where they
+// name no column, and in a file without a header row, the cells decide, looking at the first few
+// hundred rows once: the date is the first column whose cells all read as dates in one format,
+// the amount the signed number column that is no running balance (nor a column headed as one),
+// else a debit and a credit column of unsigned numbers never both filled on one row, the payee
+// the text column with the most distinct values; without a header row a second description
+// before the amount is the memo, and a column of recurring names after it the category. A
+// leading count of the rows is neither date nor amount. Nothing found leaves date, payee and
+// amount in the first three columns. The date format is the one that reads every row's date (see
+// suggestDateFormat). The id and creation time are the caller's, so the guess stays a pure
+// function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
                                                 const QDateTime& createdAt);
 
-// The date formats a template may name, in the order they are offered and tried: "auto" (ISO
-// when the first part has four digits, else month, day, year), "MM/dd/yyyy", "dd/MM/yyyy" (both
-// with "/", "-" or "." between the parts), "yyyy-MM-dd", "yyyyMMdd", "dd-MMM-yyyy" ("23-Jan-15",
-// "23 Jan 2015") and "MMM d, yyyy" ("Jan 23, 2015"). "dd-MM-yyyy", an older name of the day-first
-// reading, is still read.
+// The date formats a template may name, in the order they are offered: "auto" (ISO when the
+// first part has four digits, else month, day, year), "MM/dd/yyyy", "dd/MM/yyyy" (both with "/",
+// "-" or "." between the parts), "yyyy-MM-dd", "yyyyMMdd", "dd-MMM-yyyy" ("23-Jan-15",
+// "23 Jan 2015"), "MMM d, yyyy" ("Jan 23, 2015"), and the forms that take only a two-digit year,
+// which means 20yy: "MM/dd/yy" ("2/20/19"), "dd/MM/yy" ("20.02.19"), "yy-MM-dd" ("15-01-23", dashes only) and
+// "dd-MMM-yy" ("23-Jan-15"). "dd-MM-yyyy", an older name of the day-first reading, is still read.
 [[nodiscard]] QStringList dateFormats();
 
 struct DateFormatSuggestion {
-    // The first format that reads the date of every row, else the one that reads most.
+    // The first format that reads the date of every row, else the one that reads most; the
+    // two-digit-year forms are tried first. Cells without a digit ("pending") are passed over, and
+    // only the first few hundred rows are looked at.
     QString format;
     // Another format that also reads every row but gives some row another date: the file alone
-    // cannot tell day from month.
+    // cannot tell day from month. Of the two, the one that keeps the rows' days in order is the
+    // format, and with full stops between the parts the day-first one.
     std::optional<QString> alternative;
     bool operator==(const DateFormatSuggestion&) const = default;
 };
@@ -57,7 +69,8 @@ struct DateFormatSuggestion {
                                                      bool hasHeaderRow);
 
 // A date cell in one of dateFormats(); any time after a space or "T" is ignored for the numeric
-// formats. Two-digit years below 70 are 20xx, others 19xx. A day past its month's end is no date.
+// formats. Outside the two-digit-year forms, two-digit years below 70 are 20xx, others 19xx. A
+// day past its month's end is no date.
 [[nodiscard]] std::optional<LocalDate> parseDate(QStringView text, QStringView format);
 
 // Whether the file writes amounts with a decimal comma ("1.234,56", "100,00"), decided from the
@@ -73,9 +86,13 @@ struct DateFormatSuggestion {
 [[nodiscard]] std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows,
                                                               const CSVImportTemplate& csvTemplate);
 
-// Reads the file's bytes, decoded by StatementText::decode, under the template; the decimal comma
-// and a debit/credit indicator column are recognised from the file itself.
-// A row without a readable date or amount is left out with a warning naming its row number. A
+// Reads the file's bytes, decoded by StatementText::decode, under the template; the decimal comma,
+// apostrophes or spaces grouping the digits ("11'373.94", "1 234,56") and a debit/credit indicator
+// column are recognised from the file itself.
+// A row without a readable date or amount is left out with a warning naming its row number. Rows
+// marked as not booked yet in place of the date ("Pending", "Vorgemerkt", "En attente") and rows
+// repeating the header are left out too,
+// each kind counted in one warning before the others. A
 // file without any row, or one that is plainly no statement (a single line or a single column
 // without any readable row, and no header naming a date), throws LedraError::importParsingFailed.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate);

@@ -6,6 +6,7 @@
 #include "Persistence/LedraError.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ledra::QIFParser {
 
@@ -26,6 +27,8 @@ bool isAcceptedSection(const QString& type) {
 
 // "Auto:Fuel" becomes "Auto : Fuel", the full-name form of categories everywhere else.
 QString normalizeQIFCategory(QStringView text) {
+    if (!text.contains(u':'))
+        return trimmedOfSpacesAndTabs(text).toString();
     QStringList parts;
     for (const QStringView part : text.split(u':', Qt::SkipEmptyParts))
         if (const QStringView trimmed = trimmedOfSpacesAndTabs(part); !trimmed.isEmpty())
@@ -38,6 +41,43 @@ QString normalizeQIFCategory(QStringView text) {
 QStringView withoutClass(QStringView value) {
     const qsizetype slash = value.indexOf(u'/');
     return slash < 0 ? value : value.first(slash);
+}
+
+// The three parts of a QIF date, as its reader sees them: split at "/", "'" and "-" (and "."
+// when asked), with every space dropped first, so "12/31' 5" is 12, 31 and 5. Anything but three
+// parts is none.
+struct QIFDateParts {
+    std::array<std::array<QChar, 20>, 3> chars{};
+    std::array<qsizetype, 3> lengths{};
+    [[nodiscard]] QStringView operator[](std::size_t i) const { return QStringView(chars[i].data(), lengths[i]); }
+};
+
+std::optional<QIFDateParts> qifDateParts(QStringView text, bool dotSeparates) {
+    text = text.trimmed();
+    QIFDateParts parts;
+    std::size_t part = 0;
+    bool separated = false;
+    for (const QChar c : text) {
+        if (c == u' ')
+            continue;
+        if (c == u'/' || c == u'\'' || c == u'-' || (dotSeparates && c == u'.')) {
+            separated = separated || parts.lengths[part] > 0;
+            continue;
+        }
+        if (separated) {
+            if (part == 2)
+                return std::nullopt;
+            ++part;
+            separated = false;
+        }
+        // Longer than any number of days, months or years.
+        if (parts.lengths[part] == qsizetype(parts.chars[part].size()))
+            return std::nullopt;
+        parts.chars[part][std::size_t(parts.lengths[part]++)] = c;
+    }
+    if (part == 2 && parts.lengths[2] > 0)
+        return parts;
+    return std::nullopt;
 }
 
 struct Record {
@@ -243,23 +283,19 @@ Scan scan(const QString& text, DateOrder order) {
 
 } // namespace
 
-DateOrder detectDateOrder(QByteArrayView bytes) {
-    const QString text = StatementText::normalized(StatementText::decode(bytes));
+namespace {
+
+DateOrder dateOrderOf(const QString& text) {
     bool onlyDayFirst = false;
     bool onlyMonthFirst = false;
     forEachLine(text, [&](QStringView line) {
         if (line.front() != u'D')
             return;
-        QString value = line.sliced(1).trimmed().toString();
-        value.replace(u'\'', u'/');
-        value.replace(u'-', u'/');
-        value.replace(u'.', u'/');
-        value.remove(u' ');
-        const QList<QStringView> parts = QStringView(value).split(u'/', Qt::SkipEmptyParts);
-        if (parts.size() != 3 || parts[0].size() == 4)
+        const std::optional<QIFDateParts> parts = qifDateParts(line.sliced(1), true);
+        if (!parts || (*parts)[0].size() == 4)
             return;
-        const auto first = StatementText::parseDatePart(parts[0]);
-        const auto second = StatementText::parseDatePart(parts[1]);
+        const auto first = StatementText::parseDatePart((*parts)[0]);
+        const auto second = StatementText::parseDatePart((*parts)[1]);
         if (!first || !second)
             return;
         if (*first > 12 && *first <= 31 && *second >= 1 && *second <= 12)
@@ -270,18 +306,44 @@ DateOrder detectDateOrder(QByteArrayView bytes) {
     return onlyDayFirst && !onlyMonthFirst ? DateOrder::dayFirst : DateOrder::monthFirst;
 }
 
+} // namespace
+
+DateOrder detectDateOrder(QByteArrayView bytes) {
+    return dateOrderOf(StatementText::normalized(StatementText::decode(bytes)));
+}
+
 std::vector<QString> accountNames(QByteArrayView bytes) {
-    const QString text = StatementText::normalized(StatementText::decode(bytes));
     std::vector<QString> names;
-    for (Group& group : scan(text, DateOrder::monthFirst).groups)
-        if (group.account && !group.transactions.empty())
-            names.push_back(std::move(*group.account));
+    for (AccountStatement& account : parseAccounts(bytes))
+        names.push_back(std::move(account.account));
     return names;
+}
+
+std::vector<AccountStatement> parseAccounts(QByteArrayView bytes, std::optional<DateOrder> order) {
+    const QString text = StatementText::normalized(StatementText::decode(bytes));
+    Scan scanned = scan(text, order ? *order : dateOrderOf(text));
+    std::vector<AccountStatement> accounts;
+    for (Group& group : scanned.groups) {
+        // An account of the file is one with records of its own, also when none of them could be
+        // read: its lines are then warned about, not put down to another account.
+        if (!group.account || (group.transactions.empty() && group.warnings.empty()))
+            continue;
+        AccountStatement account;
+        account.account = std::move(*group.account);
+        account.statement.format = StatementFormat::qif;
+        account.statement.transactions = std::move(group.transactions);
+        account.statement.warnings = std::move(group.warnings);
+        if (scanned.investmentRecords > 0)
+            account.statement.warnings.push_back(
+                StatementText::investmentActivityNotImported(scanned.investmentRecords));
+        accounts.push_back(std::move(account));
+    }
+    return accounts;
 }
 
 ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order, const std::optional<QString>& accountName) {
     const QString text = StatementText::normalized(StatementText::decode(bytes));
-    Scan scanned = scan(text, order ? *order : detectDateOrder(bytes));
+    Scan scanned = scan(text, order ? *order : dateOrderOf(text));
 
     ParsedStatement statement;
     statement.format = StatementFormat::qif;
@@ -332,15 +394,10 @@ ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order, cons
 }
 
 std::optional<LocalDate> parseQIFDate(QStringView input, DateOrder order) {
-    QString text = input.trimmed().toString();
-    text.replace(u'\'', u'/');
-    text.replace(u'-', u'/');
-    if (order == DateOrder::dayFirst)
-        text.replace(u'.', u'/');
-    text.remove(u' ');
-    const QList<QStringView> parts = QStringView(text).split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() != 3)
+    const std::optional<QIFDateParts> found = qifDateParts(input, order == DateOrder::dayFirst);
+    if (!found)
         return std::nullopt;
+    const QIFDateParts& parts = *found;
     const auto a = StatementText::parseDatePart(parts[0]);
     const auto b = StatementText::parseDatePart(parts[1]);
     const auto c = StatementText::parseDatePart(parts[2]);

@@ -37,9 +37,19 @@ enum class DateOrder { monthFirst, dayFirst };
 // files have always been written in.
 [[nodiscard]] DateOrder detectDateOrder(QByteArrayView bytes);
 
-// The names of the file's "!Account" blocks that hold bank, card or cash transactions, in file
-// order; empty when the file names no account. Never throws.
+// The names of the file's "!Account" blocks that hold bank, card or cash records, in file order
+// (the names parseAccounts gives); empty when the file names no account. Never throws.
 [[nodiscard]] std::vector<QString> accountNames(QByteArrayView bytes);
+
+struct AccountStatement {
+    QString account;
+    ParsedStatement statement;
+};
+// Every named account of the file with bank, card or cash records, each with its own statement
+// (the one parse gives for its name), read in one pass; without an order the file's own is used.
+// Never throws.
+[[nodiscard]] std::vector<AccountStatement> parseAccounts(QByteArrayView bytes,
+                                                          std::optional<DateOrder> order = std::nullopt);
 
 // Without an order the file's own (detectDateOrder) is used.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order = std::nullopt,

@@ -159,20 +159,23 @@ QString onlyInvestmentActivity(std::int64_t count) {
 }
 
 QString normalized(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* write = out.data();
+    const QChar* read = text.data();
+    const QChar* const end = read + text.size();
+    while (read != end) {
+        const QChar c = *read++;
         if (c == QChar(0xFEFF))
             continue;
         if (c == u'\r') {
-            out.append(u'\n');
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
+            *write++ = u'\n';
+            if (read != end && *read == u'\n')
+                ++read;
             continue;
         }
-        out.append(c);
+        *write++ = c;
     }
+    out.truncate(write - out.constData());
     return out;
 }
 

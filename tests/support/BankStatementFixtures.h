@@ -57,4 +57,42 @@ inline const QByteArray kDebitCreditIndicatorCsv = "Date,Description,Amount,Type
 inline const QByteArray kHeaderlessCsv = "01/15/2024,Date Night Restaurant,-45.00\n"
                                          "01/16/2024,Amount Due Payment Name,-10.00\n";
 
+// A German bank: booking and value dates, the counterparty and the purpose apart, decimal commas,
+// and the balance after each line beside the amount.
+inline const QByteArray kGermanBankCsv =
+    "Buchungstag;Wertstellung;Buchungstext;Auftraggeber/Empf\xC3\xA4nger;Verwendungszweck;Betrag;Kontostand\n"
+    "02.01.2024;03.01.2024;Lastschrift;Stadtwerke M\xC3\xBCnchen;Strom Januar;-85,40;1.914,60\n"
+    "05.01.2024;05.01.2024;Gutschrift;Arbeitgeber GmbH;Gehalt Januar;2.500,00;4.414,60\n"
+    "08.01.2024;09.01.2024;Kartenzahlung;B\xC3\xA4" "ckerei M\xC3\xBCller;;-4,50;4.410,10\n";
+
+// A Swiss bank writing French: value date beside the date, debit and credit apart, apostrophes
+// grouping the thousands.
+inline const QByteArray kFrenchBankCsv = "Date;Date de valeur;Libell\xC3\xA9;D\xC3\xA9" "bit;Cr\xC3\xA9" "dit;Solde\n"
+                                         "03.01.2024;03.01.2024;Migros Gen\xC3\xA8ve;1'250.40;;8'749.60\n"
+                                         "05.01.2024;06.01.2024;Salaire janvier;;6'200.00;14'949.60\n"
+                                         "10.01.2024;10.01.2024;Loyer;2'100.00;;12'849.60\n";
+
+// A finance program's export without a header row: date, description, original description,
+// unsigned amount, debit or credit, category, account.
+inline const QByteArray kHeaderlessIndicatorCsv = "01/03/2024,Amazon,AMZN Mktp US*2K4,24.99,debit,Shopping,Visa\n"
+                                                  "01/04/2024,Acme Payroll,ACME CORP PAYROLL,2500.00,credit,Paycheck,"
+                                                  "Checking\n"
+                                                  "01/05/2024,Blue Bottle,SQ *BLUE BOTTLE,4.50,debit,Coffee Shops,Visa\n"
+                                                  "01/08/2024,Amazon,AMZN Mktp US*7J1,12.00,debit,Shopping,Visa\n";
+
+// Lines not yet booked at the top, and the header written again where two downloads were joined.
+inline const QByteArray kPendingAndRepeatedHeaderCsv = "Date,Description,Amount\n"
+                                                       "Pending,Coffee Roasters,-6.50\n"
+                                                       "Pending,Gas Station,-40.00\n"
+                                                       "01/05/2024,Grocery Store,-82.13\n"
+                                                       "Date,Description,Amount\n"
+                                                       "01/06/2024,Pharmacy,-12.00\n";
+
+// A checking and a cash account in one export, dates written day first with full stops.
+inline const QByteArray kTwoAccountQif = "!Account\nNGirokonto\nTBank\n^\n"
+                                         "!Type:Bank\nD15.01.2024\nT-45.00\nPStadtwerke\n^\n"
+                                         "D28.01.2024\nT2500.00\nPGehalt\n^\n"
+                                         "!Account\nNBargeld\nTCash\n^\n"
+                                         "!Type:Cash\nD20.01.2024\nT-12.50\nPMarkt\n^\n";
+
 } // namespace ledra::fixtures

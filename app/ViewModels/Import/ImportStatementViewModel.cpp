@@ -288,13 +288,16 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
         }
         case ledra::StatementFormat::qif: {
             outcome.dateOrder = reread.dateOrder.value_or(ledra::QIFParser::detectDateOrder(textBytes));
-            outcome.accountIdentifiers = ledra::QIFParser::accountNames(textBytes);
-            if (outcome.accountIdentifiers.size() > 1) {
-                for (const QString& name : outcome.accountIdentifiers)
-                    outcome.accountStatements.push_back(ledra::QIFParser::parse(textBytes, outcome.dateOrder, name));
+            // Each account of a file exported with several is listed with its own lines.
+            std::vector<ledra::QIFParser::AccountStatement> accounts =
+                ledra::QIFParser::parseAccounts(textBytes, outcome.dateOrder);
+            if (accounts.size() > 1) {
+                for (ledra::QIFParser::AccountStatement& account : accounts) {
+                    outcome.accountIdentifiers.push_back(std::move(account.account));
+                    outcome.accountStatements.push_back(std::move(account.statement));
+                }
                 outcome.statement = combined(outcome.accountStatements, outcome.format);
             } else {
-                outcome.accountIdentifiers.clear();
                 outcome.statement = ledra::QIFParser::parse(textBytes, outcome.dateOrder);
             }
             break;
@@ -600,8 +603,12 @@ std::vector<ImportStatementViewModel::DateFormatChoice> ImportStatementViewModel
             {QStringLiteral("DD/MM/YYYY (European)"), QStringLiteral("dd/MM/yyyy")},
             {QStringLiteral("YYYY-MM-DD (ISO)"), QStringLiteral("yyyy-MM-dd")},
             {QStringLiteral("YYYYMMDD"), QStringLiteral("yyyyMMdd")},
-            {QStringLiteral("DD-Mon-YY (23-Jan-15)"), QStringLiteral("dd-MMM-yyyy")},
-            {QStringLiteral("Mon DD, YYYY (Jan 23, 2015)"), QStringLiteral("MMM d, yyyy")}};
+            {QStringLiteral("DD-Mon-YYYY (23-Jan-2015)"), QStringLiteral("dd-MMM-yyyy")},
+            {QStringLiteral("Mon DD, YYYY (Jan 23, 2015)"), QStringLiteral("MMM d, yyyy")},
+            {QStringLiteral("MM/DD/YY (2/20/19)"), QStringLiteral("MM/dd/yy")},
+            {QStringLiteral("DD.MM.YY (20.02.19)"), QStringLiteral("dd/MM/yy")},
+            {QStringLiteral("YY-MM-DD (15-01-23)"), QStringLiteral("yy-MM-dd")},
+            {QStringLiteral("DD-Mon-YY (23-Jan-15)"), QStringLiteral("dd-MMM-yy")}};
 }
 
 std::vector<ImportStatementViewModel::DelimiterChoice> ImportStatementViewModel::delimiters() {

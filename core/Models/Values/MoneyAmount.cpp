@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 
@@ -59,12 +60,14 @@ std::optional<MoneyAmount> MoneyAmount::parsing(QStringView text) {
     // Symbols, thousands commas and spaces go wherever they are; other white space (a tab inside
     // the number) stays and makes the text unreadable below.
     QString cleaned;
-    cleaned.reserve(text.size());
-    for (QChar c : text)
-        if (!isSymbolOrGrouping(c))
-            cleaned.append(c);
-
-    QStringView number(cleaned);
+    QStringView number = text;
+    if (std::any_of(text.begin(), text.end(), isSymbolOrGrouping)) {
+        cleaned.reserve(text.size());
+        for (QChar c : text)
+            if (!isSymbolOrGrouping(c))
+                cleaned.append(c);
+        number = cleaned;
+    }
     if (number.startsWith(u'-')) {
         negative = !negative;
         number = number.mid(1);
@@ -74,14 +77,13 @@ std::optional<MoneyAmount> MoneyAmount::parsing(QStringView text) {
     if (number.isEmpty())
         return std::nullopt;
 
-    const auto pieces = number.split(u'.');
-    if (pieces.size() > 2)
+    const qsizetype point = number.indexOf(u'.');
+    if (point >= 0 && number.indexOf(u'.', point + 1) >= 0)
         return std::nullopt;
-    for (QStringView piece : pieces)
-        for (QChar c : piece)
-            if (!c.isNumber()) // a second sign, a letter, an exponent, a tab
-                return std::nullopt;
-    if (pieces.size() == 2 && pieces[0].isEmpty() && pieces[1].isEmpty())
+    for (qsizetype i = 0; i < number.size(); ++i)
+        if (i != point && !number[i].isNumber()) // a second sign, a letter, an exponent, a tab
+            return std::nullopt;
+    if (point >= 0 && number.size() == 1)
         return std::nullopt;
 
     // The reader takes ASCII digits only, so digits of other scripts end here as no amount.

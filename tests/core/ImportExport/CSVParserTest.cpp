@@ -355,7 +355,8 @@ TEST(CSVParser, TheSuggestedDateFormatReadsEveryRowAndSaysWhenTwoFit) {
                   QStringLiteral("dd/MM/yyyy")},
              Case{"ISO", "Date,P,A\n2024-02-03,x,1\n", "auto", std::nullopt},
              Case{"compact", "Date,P,A\n20240203,x,1\n", "yyyyMMdd", std::nullopt},
-             Case{"month names", "Date,P,A\n23-Jan-15,x,1\n", "dd-MMM-yyyy", std::nullopt},
+             Case{"month names", "Date,P,A\n23-Jan-2015,x,1\n", "dd-MMM-yyyy", std::nullopt},
+             Case{"month names, two-digit year", "Date,P,A\n23-Jan-15,x,1\n", "dd-MMM-yy", std::nullopt},
          }) {
         SCOPED_TRACE(c.name);
         const CSVParser::DateFormatSuggestion suggestion = CSVParser::suggestDateFormat(grid(c.file), 0, true);
@@ -466,4 +467,166 @@ TEST(CSVParser, AFileThatIsNoStatementIsRefused) {
     }
     // A header naming a date is a statement without lines, as before.
     EXPECT_TRUE(readAsBankFile("Date,Payee,Amount\n").transactions.empty());
+}
+
+TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool hasHeaderRow;
+        std::int64_t date, payee;
+        std::optional<std::int64_t> memo, amount, debit, credit, category;
+    };
+    for (const Case& c : {
+             Case{"German words: booking date, counterparty, purpose, amount beside the balance",
+                  fixtures::kGermanBankCsv, true, 0, 3, 4, 5, {}, {}, {}},
+             Case{"French words: the date before the value date, debit and credit apart", fixtures::kFrenchBankCsv,
+                  true, 0, 2, {}, {}, 3, 4, {}},
+             Case{"no header: two descriptions, an unsigned amount, its sign, category and account",
+                  fixtures::kHeaderlessIndicatorCsv, false, 0, 2, 1, 3, {}, {}, 5},
+             Case{"unknown words: the balance is the column that follows from the amounts",
+                  "Bokf\xC3\xB6ringsdag;Valutadag;Text;Beh\xC3\xA5llning;Belopp\n"
+                  "2024-01-02;2024-01-03;ICA Maxi;-50,00;-250,00\n"
+                  "2024-01-05;2024-01-05;L\xC3\xB6n;950,00;1 000,00\n"
+                  "2024-01-09;2024-01-10;Hyra;650,00;-300,00\n",
+                  true, 0, 2, {}, 4, {}, {}, {}},
+             Case{"unknown words: two unsigned columns never filled together are debit and credit",
+                  "P\xC3\xA4iv\xC3\xA4m\xC3\xA4\xC3\xA4r\xC3\xA4;Selitys;Veloitus;Hyvitys\n"
+                  "02.01.2024;K-Market;12,30;\n03.01.2024;Palkka;;3 100,00\n04.01.2024;Vuokra;950,00;\n",
+                  true, 0, 1, {}, {}, 2, 3, {}},
+             Case{"a count of the rows first is no amount", "1;15.01.24;B\xC3\xA4" "ckerei;3,20\n2;16.01.24;Tankstelle;55,00\n"
+                  "3;17.01.24;Apotheke;12,00\n",
+                  false, 1, 2, {}, 3, {}, {}, {}},
+             Case{"a column headed # is a count of the rows, not the amount",
+                  "#,Kuup\xC3\xA4ev,Selgitus,Summa\n1,2024-01-02,Kohvik,3.50\n2,2024-01-03,Apteek,12.00\n"
+                  "4,2024-01-05,Kino,7.25\n",
+                  true, 1, 2, {}, 3, {}, {}, {}},
+             Case{"a program's joined-up names", "JournalDate,Memo,NetAmount,Ref\n2024-03-01,Corner Cafe,-4.50,1\n",
+                  true, 0, 1, {}, 2, {}, {}, {}},
+             Case{"the payee is the text with the most distinct values",
+                  "Datum,Soort,Tekst,Waarde\n2024-03-01,Kaart,Albert Heijn,-12.50\n2024-03-02,Kaart,Jumbo,-8.10\n"
+                  "2024-03-03,Kaart,HEMA,-3.00\n",
+                  true, 0, 2, {}, 3, {}, {}, {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const QString text = StatementText::decode(c.file);
+        const QChar delimiter = CSVParser::detectDelimiter(text);
+        const CSVImportTemplate t =
+            CSVParser::suggestTemplate(CSVParser::parseGrid(text, delimiter), QStringLiteral("Bank"), QString(delimiter),
+                                       QStringLiteral("ID"), QDateTime());
+        EXPECT_EQ(t.hasHeaderRow, c.hasHeaderRow);
+        EXPECT_EQ(t.dateColumn, c.date);
+        EXPECT_EQ(t.payeeColumn, c.payee);
+        EXPECT_EQ(t.memoColumn, c.memo);
+        EXPECT_EQ(t.amountColumn, c.amount);
+        EXPECT_EQ(t.debitColumn, c.debit);
+        EXPECT_EQ(t.creditColumn, c.credit);
+        EXPECT_EQ(t.categoryColumn, c.category);
+    }
+}
+
+TEST(CSVParser, StatementsFromOtherBanksReadAtTheirAmounts) {
+    CSVImportTemplate t;
+    const ParsedStatement german = readAsBankFile(fixtures::kGermanBankCsv, &t);
+    EXPECT_EQ(t.dateFormat, QStringLiteral("dd/MM/yyyy"));
+    ImportedTransaction power = line(LocalDate(2024, 1, 2), "-85.40", "Stadtwerke M\u00fcnchen", "Strom Januar");
+    ImportedTransaction salary = line(LocalDate(2024, 1, 5), "2500", "Arbeitgeber GmbH", "Gehalt Januar");
+    EXPECT_EQ(german.transactions,
+              (std::vector{power, salary, line(LocalDate(2024, 1, 8), "-4.50", "B\u00e4ckerei M\u00fcller")}));
+    EXPECT_TRUE(german.warnings.empty());
+
+    const ParsedStatement french = readAsBankFile(fixtures::kFrenchBankCsv, &t);
+    EXPECT_EQ(french.transactions, (std::vector{line(LocalDate(2024, 1, 3), "-1250.40", "Migros Gen\u00e8ve"),
+                                                line(LocalDate(2024, 1, 5), "6200", "Salaire janvier"),
+                                                line(LocalDate(2024, 1, 10), "-2100", "Loyer")}));
+
+    const ParsedStatement exported = readAsBankFile(fixtures::kHeaderlessIndicatorCsv, &t);
+    ImportedTransaction amazon = line(LocalDate(2024, 1, 3), "-24.99", "AMZN Mktp US*2K4", "Amazon");
+    amazon.categoryName = QStringLiteral("Shopping");
+    ASSERT_EQ(exported.transactions.size(), 4U);
+    EXPECT_EQ(exported.transactions[0], amazon);
+    EXPECT_EQ(exported.transactions[1].amount, money("2500"));
+    EXPECT_EQ(exported.transactions[1].categoryName, QStringLiteral("Paycheck"));
+
+    // Grouping marks are decided for the whole file, with a decimal point or a decimal comma.
+    struct Case {
+        const char* name;
+        QString amounts;
+        std::vector<const char*> expected;
+    };
+    for (const Case& c : {
+             Case{"apostrophes, decimal point", QStringLiteral("11'373.94|-2'000.05|7.10"), {"11373.94", "-2000.05", "7.10"}},
+             Case{"narrow spaces, decimal comma", QStringLiteral("1\u202f234,56|-12,00"), {"1234.56", "-12"}},
+             Case{"no-break spaces, decimal point", QStringLiteral("1\u00a0234.56|-3.5"), {"1234.56", "-3.5"}},
+             Case{"typographic apostrophes, decimal comma", QStringLiteral("1\u2019234,50|-0,99"), {"1234.50", "-0.99"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        QString file = QStringLiteral("Date;Payee;Amount\n");
+        int day = 1;
+        for (const QString& amount : c.amounts.split(u'|'))
+            file += QStringLiteral("2024-02-0%1;Shop;%2\n").arg(day++).arg(amount);
+        const ParsedStatement s = readAsBankFile(file.toUtf8());
+        ASSERT_EQ(s.transactions.size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(s.transactions[i].amount, money(c.expected[i]));
+    }
+}
+
+TEST(CSVParser, TwoDigitYearsInEachOrder) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* format;
+        std::optional<QString> alternative;
+        std::vector<LocalDate> dates;
+    };
+    for (const Case& c : {
+             Case{"month, day, year", "Date,P,A\n2/20/19,x,1\n3/28/19,y,2\n", "MM/dd/yy", std::nullopt,
+                  {LocalDate(2019, 2, 20), LocalDate(2019, 3, 28)}},
+             Case{"day, month, year", "Date,P,A\n20.02.19,x,1\n28.03.19,y,2\n", "dd/MM/yy", std::nullopt,
+                  {LocalDate(2019, 2, 20), LocalDate(2019, 3, 28)}},
+             Case{"day, month name, year", "Date,P,A\n23-Jan-15,x,1\n02-Feb-15,y,2\n", "dd-MMM-yy", std::nullopt,
+                  {LocalDate(2015, 1, 23), LocalDate(2015, 2, 2)}},
+             // Day first would put these days out of order (2023, 2003, 2028): the year comes first.
+             Case{"year, month, day", "Date,P,A\n15-01-23,x,1\n15-02-03,y,2\n15-02-28,z,3\n", "yy-MM-dd",
+                  QStringLiteral("dd/MM/yy"), {LocalDate(2015, 1, 23), LocalDate(2015, 2, 3), LocalDate(2015, 2, 28)}},
+             Case{"day and month both 12 or less", "Date,P,A\n03/02/19,x,1\n04/02/19,y,2\n", "MM/dd/yy",
+                  QStringLiteral("dd/MM/yy"), {LocalDate(2019, 3, 2), LocalDate(2019, 4, 2)}},
+             // Four-digit years keep the formats they always had.
+             Case{"four digits", "Date,P,A\n02/20/2019,x,1\n", "auto", std::nullopt, {LocalDate(2019, 2, 20)}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const CSVParser::DateFormatSuggestion suggestion = CSVParser::suggestDateFormat(grid(c.file), 0, true);
+        EXPECT_EQ(suggestion.format, QString::fromLatin1(c.format));
+        EXPECT_EQ(suggestion.alternative, c.alternative);
+        EXPECT_TRUE(CSVParser::dateFormats().contains(QString::fromLatin1(c.format)));
+        CSVImportTemplate t;
+        const ParsedStatement s = readAsBankFile(c.file, &t);
+        EXPECT_EQ(t.dateFormat, QString::fromLatin1(c.format));
+        std::vector<LocalDate> dates;
+        for (const ImportedTransaction& transaction : s.transactions)
+            dates.push_back(transaction.date);
+        EXPECT_EQ(dates, c.dates);
+    }
+    // A two-digit-year form reads only two-digit years, as this century's.
+    EXPECT_EQ(CSVParser::parseDate(u"12/31/85", u"MM/dd/yy"), LocalDate(2085, 12, 31));
+    EXPECT_EQ(CSVParser::parseDate(u"12/31/1985", u"MM/dd/yy"), std::nullopt);
+    EXPECT_EQ(CSVParser::parseDate(u"2015-01-23", u"yy-MM-dd"), std::nullopt);
+    EXPECT_EQ(CSVParser::parseDate(u"23-Jan-2015", u"dd-MMM-yy"), std::nullopt);
+}
+
+TEST(CSVParser, PendingLinesAndRepeatedHeadersAreCountedNotBlamed) {
+    CSVImportTemplate t;
+    const ParsedStatement s = readAsBankFile(fixtures::kPendingAndRepeatedHeaderCsv, &t);
+    EXPECT_TRUE(t.hasHeaderRow);
+    EXPECT_EQ(t.dateFormat, QStringLiteral("auto"));
+    EXPECT_EQ(s.transactions, (std::vector{line(LocalDate(2024, 1, 5), "-82.13", "Grocery Store"),
+                                           line(LocalDate(2024, 1, 6), "-12", "Pharmacy")}));
+    EXPECT_EQ(s.warnings, (std::vector{QStringLiteral("Skipped 2 rows not booked yet (\"Pending\" in place of a date)."),
+                                       QStringLiteral("Skipped 1 row repeating the header.")}));
+    // Other words where a date goes are still the mapping's to explain, row by row.
+    const ParsedStatement total = CSVParser::parse("Date,P,A\nVorgemerkt,x,-1\n2024-01-02,y,-2\nTotal,,-3\n", mapping(2));
+    EXPECT_EQ(total.warnings,
+              (std::vector{QStringLiteral("Skipped 1 row not booked yet (\"Vorgemerkt\" in place of a date)."),
+                           QStringLiteral("Row 4: could not parse date.")}));
 }

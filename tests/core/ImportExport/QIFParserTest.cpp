@@ -77,6 +77,11 @@ TEST(QIFParser, Dates) {
              Case{"32/01/2024", std::nullopt},
              Case{"1/15", std::nullopt},
              Case{"a/b/c", std::nullopt},
+             // Empty parts are passed over, a fourth part is no date, and spaces never separate.
+             Case{"1//15/24/", LocalDate(2024, 1, 15)},
+             Case{"1/15/24/5", std::nullopt},
+             Case{"1/1 5/24", LocalDate(2024, 1, 15)},
+             Case{"1.15.24", std::nullopt},
          }) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(QIFParser::parseQIFDate(QString::fromLatin1(c.text)), c.expected);
@@ -239,4 +244,29 @@ TEST(QIFParser, SeveralAccountsAndInvestmentRecords) {
               LedraError::importParsingFailed(QStringLiteral(
                   "This file holds only investment activity (1 transaction), which is not imported into a bank or "
                   "card account.")));
+}
+
+TEST(QIFParser, EveryAccountOfAFileIsReadWithTheFilesOwnDateOrder) {
+    // Day-first dates with full stops, which a month-first reading cannot read at all.
+    EXPECT_EQ(QIFParser::accountNames(fixtures::kTwoAccountQif),
+              (std::vector{QStringLiteral("Girokonto"), QStringLiteral("Bargeld")}));
+    const std::vector<QIFParser::AccountStatement> accounts = QIFParser::parseAccounts(fixtures::kTwoAccountQif);
+    ASSERT_EQ(accounts.size(), 2U);
+    EXPECT_EQ(accounts[0].account, QStringLiteral("Girokonto"));
+    EXPECT_EQ(accounts[0].statement.transactions,
+              (std::vector{qif(LocalDate(2024, 1, 15), "-45", "Stadtwerke"), qif(LocalDate(2024, 1, 28), "2500", "Gehalt")}));
+    EXPECT_EQ(accounts[1].account, QStringLiteral("Bargeld"));
+    EXPECT_EQ(accounts[1].statement.transactions, std::vector{qif(LocalDate(2024, 1, 20), "-12.50", "Markt")});
+    for (const auto& account : accounts) {
+        EXPECT_TRUE(account.statement.warnings.empty());
+        EXPECT_EQ(account.statement, QIFParser::parse(fixtures::kTwoAccountQif, std::nullopt, account.account));
+    }
+
+    // An account whose records are all unreadable is still one of the file's, with its warning.
+    const QByteArray broken = "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD01/02/2024\nT-5.00\nPCafe\n^\n"
+                              "!Account\nNCash\nTCash\n^\n!Type:Cash\nDsoon\nT-1.00\n^\n";
+    const std::vector<QIFParser::AccountStatement> withBroken = QIFParser::parseAccounts(broken);
+    ASSERT_EQ(withBroken.size(), 2U);
+    EXPECT_EQ(withBroken[1].statement.warnings,
+              std::vector{QStringLiteral("Skipped incomplete QIF record (missing date or amount).")});
 }

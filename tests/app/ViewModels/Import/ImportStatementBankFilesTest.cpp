@@ -223,6 +223,79 @@ TEST_F(ImportStatementBankFilesTest, IndicatorAndHeaderlessCSVsArriveWithTheirSi
               (std::vector{QStringLiteral("Date Night Restaurant"), QStringLiteral("Amount Due Payment Name")}));
 }
 
+TEST_F(ImportStatementBankFilesTest, BankFilesFromOutsideTheUSReachTheQueueWithoutRemapping) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::vector<QString> payees;
+        std::vector<ledra::MoneyAmount> amounts;
+        std::optional<QString> warnings;
+    };
+    int lastFour = 7000;
+    for (const Case& c : std::vector<Case>{
+             {"umsaetze.csv",
+              fixtures::kGermanBankCsv,
+              {QStringLiteral("Stadtwerke M\u00fcnchen"), QStringLiteral("Arbeitgeber GmbH"),
+               QStringLiteral("B\u00e4ckerei M\u00fcller")},
+              {ledra::MoneyAmount::cents(-8540), 2500_dollars, ledra::MoneyAmount::cents(-450)},
+              std::nullopt},
+             {"releve.csv",
+              fixtures::kFrenchBankCsv,
+              {QStringLiteral("Migros Gen\u00e8ve"), QStringLiteral("Salaire janvier"), QStringLiteral("Loyer")},
+              {ledra::MoneyAmount::cents(-125040), 6200_dollars, -(2100_dollars)},
+              std::nullopt},
+             {"export.csv",
+              fixtures::kHeaderlessIndicatorCsv,
+              {QStringLiteral("AMZN Mktp US*2K4"), QStringLiteral("ACME CORP PAYROLL"), QStringLiteral("SQ *BLUE BOTTLE"),
+               QStringLiteral("AMZN Mktp US*7J1")},
+              {ledra::MoneyAmount::cents(-2499), 2500_dollars, ledra::MoneyAmount::cents(-450), -(12_dollars)},
+              std::nullopt},
+             {"short-years.csv",
+              "Datum;Text;Betrag\n20.02.19;Kiosk;-2,50\n28.02.19;Gehalt;1.800,00\n",
+              {QStringLiteral("Kiosk"), QStringLiteral("Gehalt")},
+              {ledra::MoneyAmount::cents(-250), 1800_dollars},
+              std::nullopt},
+             {"activity.csv",
+              fixtures::kPendingAndRepeatedHeaderCsv,
+              {QStringLiteral("Grocery Store"), QStringLiteral("Pharmacy")},
+              {ledra::MoneyAmount::cents(-8213), -(12_dollars)},
+              QStringLiteral("Skipped 2 rows not booked yet (\"Pending\" in place of a date).\n"
+                             "Skipped 1 row repeating the header.")},
+         }) {
+        SCOPED_TRACE(c.name);
+        const QString account = addAccount(QString::fromLatin1(c.name), ledra::AccountType::checking,
+                                           QString::number(++lastFour));
+        auto vm = open(QString::fromLatin1(c.name), c.file, account);
+        EXPECT_EQ(vm->warningsText(), c.warnings);
+        stage(*vm);
+        const auto items = queue(account);
+        EXPECT_EQ(payees(items), c.payees);
+        EXPECT_EQ(amounts(items), c.amounts);
+    }
+}
+
+TEST_F(ImportStatementBankFilesTest, EveryAccountOfATwoAccountQIFIsListedAndStagedInOneGo) {
+    auto vm = open(QStringLiteral("export.qif"), fixtures::kTwoAccountQif);
+    const auto& accounts = vm->fileAccounts();
+    ASSERT_EQ(accounts.size(), 2U);
+    EXPECT_EQ(accounts[0].label, QStringLiteral("Girokonto \u00b7 2 transactions"));
+    EXPECT_EQ(accounts[1].label, QStringLiteral("Bargeld \u00b7 1 transaction"));
+    ASSERT_TRUE(vm->parsedStatement());
+    EXPECT_TRUE(vm->parsedStatement()->warnings.empty()) << "no account is left out";
+    EXPECT_FALSE(vm->canImport()) << "no vault account has either name";
+
+    vm->setFileAccountTarget(QStringLiteral("Girokonto"), m_checking);
+    vm->setFileAccountTarget(QStringLiteral("Bargeld"), m_savings);
+    stage(*vm);
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Staged 3 items"));
+    const auto checking = queue(m_checking);
+    const auto cash = queue(m_savings);
+    EXPECT_EQ(payees(checking), (std::vector{QStringLiteral("Stadtwerke"), QStringLiteral("Gehalt")}));
+    EXPECT_EQ(amounts(checking), (std::vector{-(45_dollars), 2500_dollars}));
+    ASSERT_EQ(payees(cash), std::vector{QStringLiteral("Markt")});
+    EXPECT_EQ(cash[0].date, ledra::LocalDate(2024, 1, 20));
+}
+
 TEST_F(ImportStatementBankFilesTest, AnInvestmentOnlyOFXIsRefusedWithItsReason) {
     auto vm = open(QStringLiteral("brokerage.ofx"), fixtures::kInvestmentOnlyOfx, m_checking);
     EXPECT_FALSE(vm->parsedStatement());

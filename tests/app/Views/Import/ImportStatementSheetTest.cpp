@@ -209,15 +209,10 @@ TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatB
     choose(*sheet, {m_files.write(QStringLiteral("march.csv"), first)});
     ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
     EXPECT_FALSE(child<QWidget>(*sheet, "templatePicker")->isVisible()) << "no saved templates yet";
-    // The dates can only be day-first, so that is the format suggested; the unknown money columns
-    // still need mapping.
+    // The dates can only be day-first, so that is the format suggested; the money columns, under
+    // names the reader does not know, are found by what they hold: never both filled on one line.
     EXPECT_EQ(child<QComboBox>(*sheet, "dateFormatPicker")->currentText(), QStringLiteral("DD/MM/YYYY (European)"));
-    EXPECT_EQ(previewPayees(*sheet), QStringList{QStringLiteral("Corner Shop")});
-    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Row 3: missing or invalid amount."));
-
-    pick(child<QComboBox>(*sheet, "dateFormatPicker"), QStringLiteral("DD/MM/YYYY (European)"));
-    child<QCheckBox>(*sheet, "separateDebitCreditCheck")->click();
-    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_TRUE(child<QCheckBox>(*sheet, "separateDebitCreditCheck")->isChecked());
     EXPECT_FALSE(child<QWidget>(*sheet, "amountColumnPicker")->isVisible());
     EXPECT_EQ(child<QComboBox>(*sheet, "debitColumnPicker")->currentText(), QStringLiteral("Col 3: Out"));
     EXPECT_EQ(child<QComboBox>(*sheet, "creditColumnPicker")->currentText(), QStringLiteral("Col 4: In"));
@@ -585,6 +580,49 @@ TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnR
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
     EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Grocer"), QStringLiteral("Streaming")}));
     EXPECT_TRUE(queuedPayees(m_card).isEmpty());
+}
+
+TEST_F(ImportStatementSheetTest, EachAccountOfATwoAccountQIFIsChosenByKeyboardAndStagedTogether) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(std::nullopt, &window);
+    choose(*sheet, {m_files.write(QStringLiteral("export.qif"), ledra::fixtures::kTwoAccountQif)});
+    ASSERT_TRUE(child<QWidget>(*sheet, "fileAccountsBox")->isVisible());
+    const QList<QComboBox*> pickers = sheet->findChildren<QComboBox*>(QStringLiteral("fileAccountPicker"));
+    ASSERT_EQ(pickers.size(), 2);
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Stadtwerke"), QStringLiteral("Gehalt"),
+                                                  QStringLiteral("Markt")}));
+    EXPECT_FALSE(child<QLabel>(*sheet, "warningsLabel")->isVisible()) << "no account is left out";
+
+    // The first account's own menu, then the next one's, from the keyboard alone.
+    pickers[0]->setFocus();
+    QTest::keyClick(pickers[0], Qt::Key_Down);
+    EXPECT_EQ(pickers[0]->currentText(), QStringLiteral("Everyday Checking (Checking)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(pickers[1], Qt::Key_Down);
+    QTest::keyClick(pickers[1], Qt::Key_Down);
+    EXPECT_EQ(pickers[1]->currentText(), QStringLiteral("Travel Card (Credit Card)"));
+
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The preview's rows, shown a turn of the event loop after they are made, are in the picture.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QList<QWidget*> rows = sheet->findChildren<QWidget*>(QStringLiteral("previewRow"));
+        return rows.size() == 3 && std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
+    }));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-two-account-qif.png")));
+    sheet->hide();
+    window.resize(quillfen::MainWindow::kMinimumSize);
+    sheet->show();
+    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-two-account-qif-minimum.png")));
+
+    auto* import = child<QPushButton>(*sheet, "importButton");
+    ASSERT_TRUE(import->isEnabled());
+    import->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
+    EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Stadtwerke"), QStringLiteral("Gehalt")}));
+    EXPECT_EQ(queuedPayees(m_card), QStringList{QStringLiteral("Markt")});
 }
 
 TEST_F(ImportStatementSheetTest, TheSheetShowsHowTheTextWasRead) {
