@@ -178,19 +178,8 @@ std::unique_ptr<LedraVault> LedraVault::restoreBackup(const QString& backupPath,
         VaultFiles::isSameFile(backupPath, vaultPath))
         throw DatabaseError(0, QStringLiteral("A backup cannot be restored onto itself. Choose another vault file "
                                               "to restore it to."));
-    const QString folder = target.absolutePath();
-    VaultFiles::createFolder(folder);
-
-    // The copy is checked, not the backup: opening a database can leave log files beside it, and the
-    // checked bytes are then exactly the ones put in place.
-    VaultFiles::TemporaryFile copy = VaultFiles::copyToTemporary(backupPath, folder, target.fileName());
-    VaultBackups::checkRestorable(copy.path());
-    VaultFiles::removeLogCompanions(copy.path());
-    // The old vault's log, replayed into the restored file, would corrupt it; it goes before the new
-    // file takes the name, so that no moment has the two together.
-    VaultFiles::removeLogCompanions(target.absoluteFilePath());
-    VaultFiles::replace(copy.path(), target.absoluteFilePath());
-    copy.release();
+    VaultFiles::createFolder(target.absolutePath());
+    VaultBackups::restoreFile(backupPath, target.absoluteFilePath());
     return open(target.absoluteFilePath());
 }
 

@@ -7,6 +7,7 @@
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
 #include "Persistence/VaultBackups.h"
+#include "Persistence/VaultFiles.h"
 #include "ScratchDisk.h"
 #include "VaultTestSupport.h"
 
@@ -39,6 +40,7 @@ using ledra::testsupport::AsUnprivilegedUser;
 namespace CloudDriveVaultManager = ledra::CloudDriveVaultManager;
 namespace StorageFailure = ledra::StorageFailure;
 namespace VaultBackups = ledra::VaultBackups;
+namespace VaultFiles = ledra::VaultFiles;
 using namespace ledra::testing;
 using ::testing::HasSubstr;
 
@@ -220,6 +222,67 @@ TEST_F(VaultFaultsTest, AKilledBackupLeavesNothingThatCountsAsABackupAndItsLitte
     auto reopened = LedraVault::open(vaultPath);
     EXPECT_EQ(hiddenEntries(path("Backups")), std::vector<std::string>{});
     EXPECT_EQ(hiddenEntries(m_dir.path()), std::vector<std::string>{});
+}
+
+// Runs `work` in a child process, which kills itself at `killAt`; the parent waits for it.
+void runKilledAt(const std::function<void(const std::function<void()>& killHere)>& work) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            work([] { ::raise(SIGKILL); });
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// The old vault holds part of its data only in its log, as a process killed after its last save
+// leaves it; whichever step the restore is killed at, the vault opens afterwards as the old one,
+// whole, or as the backup, whole, and the log is never replayed into the restored file.
+TEST_F(VaultFaultsTest, ARestoreKilledAtAnyStepLeavesTheOldVaultOrTheBackupWhole) {
+    using Step = VaultBackups::RestoreStep;
+    const QString vaultPath = path("Home.ledramac");
+    const std::vector<std::string> old = {"Old account 0", "Old account 1", "Old account 2",
+                                          "Wal account 0", "Wal account 1"};
+    const std::vector<std::string> restored = {"B account 0", "B account 1"};
+    QString backup;
+    {
+        auto source = LedraVault::open(path("Source/Home.ledramac"));
+        addAccounts(source->dbWriter(), "B", 2);
+        backup = source->createRollingBackup(5);
+    }
+    const std::vector<std::pair<std::optional<Step>, const std::vector<std::string>*>> cases = {
+        {Step::CopySynced, &old},      {Step::CopyChecked, &old}, {Step::OldVaultFolded, &old},
+        {Step::PutInPlace, &restored}, {Step::LogsRemoved, &restored}, {std::nullopt, &restored},
+    };
+    for (const auto& [killAt, expected] : cases) {
+        SCOPED_TRACE(killAt ? static_cast<int>(*killAt) : -1);
+        VaultFiles::removeQuietly(vaultPath);
+        addAccounts(LedraVault::open(vaultPath)->dbWriter(), "Old", 3);
+        runKilledAt([&](const std::function<void()>& killHere) {
+            auto vault = LedraVault::open(vaultPath);
+            addAccounts(vault->dbWriter(), "Wal", 2);
+            killHere();
+        });
+        ASSERT_GT(QFileInfo(vaultPath + "-wal").size(), 0);
+
+        runKilledAt([&](const std::function<void()>& killHere) {
+            VaultBackups::restoreFile(backup, vaultPath, [&](Step reached) {
+                if (reached == killAt)
+                    killHere();
+            });
+        });
+        auto reopened = LedraVault::open(vaultPath);
+        EXPECT_EQ(accountNames(reopened->dbWriter()), *expected);
+        EXPECT_EQ(reopened->dbWriter().read([](Connection& c) {
+            return c.fetchOne("PRAGMA integrity_check")->text(u"integrity_check").value_or(QString());
+        }),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(hiddenEntries(m_dir.path()), std::vector<std::string>{});
+    }
 }
 
 // Only this vault's own temporary names go, and only when no live process holds them.
