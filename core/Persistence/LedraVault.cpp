@@ -133,7 +133,10 @@ std::unique_ptr<LedraVault> LedraVault::open(const QString& path, const DbWriter
         if (writer->isReadOnly())
             refuseReadOnlyWithPendingMigrations(*writer);
         else
-            writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
+            writer->withWriteConnection([](Connection& connection) {
+                VaultMigrations::migrate(connection);
+                CloudDriveVaultManager::forgetMoveOrigin(connection);
+            });
         return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), absolutePath));
     } catch (...) {
         // A new vault that could not be made (a full disk, say) leaves no empty file behind to be

@@ -362,6 +362,40 @@ TEST_F(VaultFaultsTest, AKilledMoveNeverLeavesAVaultWithoutItsDocumentsAndARetry
     }
 }
 
+// Killed just after the vault file landed: the application comes back on the source, and the copy
+// at the destination is one nobody has opened. The retry replaces it with the source as it is now;
+// once the moved vault has been opened it is a vault of its own and is never replaced.
+TEST_F(VaultFaultsTest, AMoveKilledOnceTheFileLandedCanBeRetriedAndAnOpenedCopyIsKept) {
+    const QString source = path("Local/Home.ledramac");
+    const QString destination = path("Cloud/Quillfen");
+    const QString moved = destination + "/Home.ledramac";
+    addAccounts(LedraVault::open(source)->dbWriter(), "A", 2);
+    runKilledAt([&](const std::function<void()>& killHere) {
+        auto vault = LedraVault::open(source);
+        (void)CloudDriveVaultManager::migrateVault(*vault, destination, 0);
+        killHere();
+    });
+    ASSERT_TRUE(QFileInfo::exists(moved));
+
+    auto vault = LedraVault::open(source);
+    addAccounts(vault->dbWriter(), "B", 1); // written on the source after the cut-short move
+    const auto result = CloudDriveVaultManager::migrateVault(*vault, destination, 0);
+    EXPECT_EQ(result.destinationURL, moved);
+    vault.reset();
+    EXPECT_EQ(hiddenEntries(destination), std::vector<std::string>{});
+    {
+        auto reopened = LedraVault::openExisting(moved);
+        EXPECT_EQ(accountNames(reopened->dbWriter()),
+                  (std::vector<std::string>{"A account 0", "A account 1", "B account 0"}));
+        addAccounts(reopened->dbWriter(), "C", 1); // the moved vault in use
+    }
+
+    vault = LedraVault::open(source);
+    EXPECT_THROW((void)CloudDriveVaultManager::migrateVault(*vault, destination, 0), DatabaseError);
+    vault.reset();
+    EXPECT_EQ(accountNamesInFile(moved).size(), 4u);
+}
+
 // ---- the folder under an open vault ----
 
 TEST_F(VaultFaultsTest, AFolderRenamedOrDeletedUnderAnOpenVaultRefusesEveryChangeAndIsNeverMadeAgain) {
