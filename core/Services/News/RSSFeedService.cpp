@@ -2,6 +2,7 @@
 
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Common/HttpGet.h"
 
 #include <QSet>
@@ -44,8 +45,8 @@ RSSFeedService::RSSFeedService(DbWriter& writer) : m_writer(writer) {}
 std::vector<RSSFeedSource> RSSFeedService::fetchFeeds(bool onlyEnabled) {
     return m_writer.read([&](Connection& c) {
         std::vector<RSSFeedSource> feeds;
-        for (const SqlRow& row : c.fetchAll(onlyEnabled ? kEnabledFeeds : kAllFeeds))
-            feeds.push_back(RSSFeedSource::fromRow(row));
+        for (RSSFeedSource& record : readableRecords<RSSFeedSource>(c.fetchAll(onlyEnabled ? kEnabledFeeds : kAllFeeds)))
+            feeds.push_back(std::move(record));
         return feeds;
     });
 }
@@ -73,8 +74,8 @@ void RSSFeedService::deleteFeed(const QString& id) {
 std::vector<HomeModuleConfig> RSSFeedService::fetchHomeModules() {
     return m_writer.read([](Connection& c) {
         std::vector<HomeModuleConfig> modules;
-        for (const SqlRow& row : c.fetchAll(kAllModules))
-            modules.push_back(HomeModuleConfig::fromRow(row));
+        for (HomeModuleConfig& record : readableRecords<HomeModuleConfig>(c.fetchAll(kAllModules)))
+            modules.push_back(std::move(record));
         return modules;
     });
 }

@@ -93,7 +93,8 @@ public:
     // The profile stored for the year, inside the caller's transaction; none when there is none.
     [[nodiscard]] static std::optional<TaxYearProfile> storedProfile(std::int64_t taxYear, Connection& connection);
     // A blank issuer becomes the form type's short label; saved by id with updatedAt now; a year
-    // without a profile gets one copied from the latest profile, in the same write.
+    // without a profile gets one copied from the latest profile, in the same write. A record that
+    // would not read back (no creation time, say) is refused with a DatabaseError.
     TaxFormRecord saveFormRecord(const TaxFormRecord& record);
     void deleteFormRecord(const QString& id);
     // Stored as the custom schedule of its year and status (the id is recomputed). Refuses, with

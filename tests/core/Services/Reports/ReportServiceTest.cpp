@@ -376,7 +376,8 @@ TEST_F(ReportServiceTest, SavedReportsAreReplacedByIdAndListedNewestFirst) {
 
     craft("INSERT INTO saved_reports (id, name, report_type, created_at) VALUES ('C', 'c', 'bogus', ?1)",
           {SqlValue(QStringLiteral("2024-03-01T00:00:00Z"))});
-    EXPECT_ANY_THROW((void)m_reports.fetchSavedReports());
+    // A saved report of a type this build does not know is left out; the others stay listed.
+    EXPECT_EQ(m_reports.fetchSavedReports(), (std::vector<SavedReport>{a}));
 }
 
 TEST_F(ReportServiceTest, CSVLayoutsByteForByte) {
