@@ -415,6 +415,21 @@ TEST_F(ReportServiceTest, CSVLayoutsByteForByte) {
     EXPECT_EQ(netWorth.count(u'\n'), 13);
 }
 
+// A payee a spreadsheet would run as a formula is guarded; the amounts, negative ones included,
+// stay numbers.
+TEST_F(ReportServiceTest, CSVTextCellsThatLookLikeFormulasAreGuarded) {
+    TransactionDraft formula = draft(m_checking, MoneyAmount::fromRaw(-50000), QStringLiteral("=1+1"));
+    formula.date = LocalDate(2024, 3, 11);
+    save(formula);
+    TransactionDraft minus = draft(m_checking, MoneyAmount::fromRaw(-30000), QStringLiteral("-5"));
+    minus.date = LocalDate(2024, 3, 11);
+    save(minus);
+    const QString csv = m_reports.exportCSV(ReportType::spendingByPayee, checkingOnly(), std::nullopt, m_asOf);
+    EXPECT_TRUE(csv.contains(QStringLiteral("\n\"'=1+1\",1,5.00,"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("\n\"'-5\",1,3.00,"))) << csv.toStdString();
+    EXPECT_EQ(m_reports.exportCSV(ReportType::incomeVsSpending, checkingOnly(), std::nullopt, m_asOf).count(u'\''), 0);
+}
+
 TEST_F(ReportServiceTest, IncomeToTaxTrendCopiesTheTaxHubYearsAndWeighsTheAverages) {
     EXPECT_EQ(m_reports.incomeToTaxTrend(), IncomeToTaxReportSummary{});
     const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
