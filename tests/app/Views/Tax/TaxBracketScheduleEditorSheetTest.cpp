@@ -87,7 +87,8 @@ TEST_F(TaxBracketEditorTest, TheServicesRefusalShowsOnTheRedLine) {
     sheet.save();
     QLabel* error = sheet.findChild<QLabel*>(QStringLiteral("editorError"));
     EXPECT_TRUE(error->isVisible());
-    EXPECT_EQ(error->text(), QStringLiteral("Invalid bracket structure for 2025 Married Filing Separately."));
+    EXPECT_EQ(error->text(), QStringLiteral("Invalid bracket structure for 2025 Married Filing Separately: the ordinary "
+                                            "brackets have no open top tier."));
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_TRUE(stored().empty());
 }
