@@ -1,12 +1,15 @@
 #include "Services/News/RSSFeedService.h"
 
 #include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/ReadableRows.h"
 #include "Services/Common/HttpGet.h"
 
 #include <QSet>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -55,6 +58,9 @@ RSSFeedSource RSSFeedService::saveFeed(const RSSFeedSource& feed) {
     RSSFeedSource saved = feed;
     saved.title = saved.title.trimmed();
     saved.url = saved.url.trimmed();
+    // A javascript:, file: or other address would be opened or read by whatever later follows it.
+    if (!isFeedAddress(saved.url))
+        throw DatabaseError(SQLITE_CONSTRAINT, QStringLiteral("Feed addresses must start with http:// or https://."));
     return m_writer.write([&](Connection& c) {
         if (c.fetchInt(kFeedExists, {saved.id}).value_or(0) > 0) {
             c.execute(kUpdateFeed, feedValues(saved));
