@@ -215,7 +215,7 @@ VaultMigrationResult migrateVault(LedraVault& vault, const QString& destinationD
     // own file handle. Opening and closing a second descriptor of the open vault file would drop the
     // POSIX locks SQLite holds on it.
     VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(destination.path(), fileName);
-    vault.dbWriter().backup(partial.path());
+    vault.dbWriter().backup(partial.path(), target);
     {
         Connection copy = Connection::open(partial.path(), Connection::Mode::ReadWrite);
         copy.execute("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES (?1, ?2)",

@@ -69,7 +69,7 @@ QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
     // The leftovers of backups that were killed before they finished go first.
     removeLeftovers(folder, stem);
     VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(folder, name);
-    writer.backup(partial.path());
+    writer.backup(partial.path(), path);
     // Two backups in the same millisecond share a name; the later one replaces the earlier.
     VaultFiles::replace(partial.path(), path);
     partial.release();

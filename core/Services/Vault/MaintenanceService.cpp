@@ -42,6 +42,7 @@
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/ReadableRows.h"
+#include "Persistence/StorageFailure.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/AttachmentService.h"
 #include "Services/Ledger/LedgerRows.h"
@@ -444,6 +445,7 @@ int MaintenanceService::bulkReplaceTransactions(const std::vector<QString>& tran
 }
 
 IntegrityReport MaintenanceService::runIntegrityCheck() {
+    const bool moved = m_writer.hasMoved();
     return m_writer.read([&](Connection& connection) {
         IntegrityReport report;
         const QString verdict = firstColumnText(connection.fetchOne("PRAGMA integrity_check"));
@@ -460,6 +462,13 @@ IntegrityReport MaintenanceService::runIntegrityCheck() {
                                .autoFixable = true});
         appendRowAndTransferIssues(connection, report.issues);
         appendUnreadableRecordRows(connection, report.issues);
+        // What is open still reads well, but nothing can be saved into a file that is gone.
+        if (moved)
+            report.issues.push_back(IntegrityIssue{.id = QStringLiteral("vault_file_moved"),
+                                                   .severity = QStringLiteral("error"),
+                                                   .description = StorageFailure::vaultMoved(
+                                                       m_writer.path().value_or(QString())),
+                                                   .autoFixable = false});
 
         const std::vector<AttachmentRow> rows = attachmentRows(connection);
         if (!rows.empty() && !attachmentsFolderExists(m_attachments)) {

@@ -425,8 +425,13 @@ TEST_F(VaultFaultsTest, AFolderRenamedOrDeletedUnderAnOpenVaultRefusesEveryChang
                                                                std::nullopt, std::nullopt, false),
                      DatabaseError);
         EXPECT_THROW((void)vault->createRollingBackup(3), DatabaseError);
-        // What is open can still be read, so nothing already there is lost from sight.
+        // What is open can still be read, so nothing already there is lost from sight; the check
+        // says the file is gone rather than calling the vault healthy.
         EXPECT_EQ(accountNames(vault->dbWriter()).size(), 2u);
+        const ledra::IntegrityReport report = vault->maintenance().runIntegrityCheck();
+        EXPECT_FALSE(report.isHealthy());
+        ASSERT_EQ(report.issues.size(), 1u);
+        EXPECT_EQ(report.issues.front().description.toStdString(), sentence);
         EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again";
 
         vault.reset();
@@ -519,6 +524,25 @@ TEST_F(VaultFaultsTest, AFullDiskIsSaidWithTheFileAndANewVaultLeavesNoEmptyFile)
     }
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_FALSE(QFileInfo::exists(fresh + "-wal"));
+
+    // A document and a backup meet the same full disk and say it with the same sentence, naming
+    // the files the user knows rather than hidden temporary ones.
+    try {
+        (void)vault->attachments().attachFileData(QByteArray(64 * 1024, 'd'), "scan.pdf", std::nullopt, std::nullopt,
+                                                  std::nullopt, std::nullopt, false);
+        ADD_FAILURE() << "a document was stored on a full disk";
+    } catch (const DatabaseError& error) {
+        EXPECT_THAT(error.description().toStdString(), HasSubstr("is full. Nothing was saved; free some space"));
+        EXPECT_THAT(error.description().toStdString(), ::testing::Not(HasSubstr("/.")));
+    }
+    try {
+        (void)vault->createRollingBackup(3);
+        ADD_FAILURE() << "a backup was written to a full disk";
+    } catch (const DatabaseError& error) {
+        EXPECT_THAT(error.description().toStdString(),
+                    ::testing::StartsWith("The disk holding " + disk.path("Backups/Home-").toStdString()));
+        EXPECT_THAT(error.description().toStdString(), HasSubstr(".ledrabackup is full. Nothing was saved"));
+    }
 }
 
 TEST(StorageFailureSentences, NameTheFileSayNothingWasSavedAndWhatToDo) {
