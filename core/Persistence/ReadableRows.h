@@ -26,13 +26,6 @@ template <typename Record> [[nodiscard]] std::vector<Record> readableRecords(con
     return records;
 }
 
-// The record of the row, or none when there is no row or it cannot be decoded.
-template <typename Record> [[nodiscard]] std::optional<Record> readableRecord(const std::optional<SqlRow>& row) {
-    if (!row)
-        return std::nullopt;
-    return readableOrNone([&] { return Record::fromRow(*row); });
-}
-
 // How many rows of the record's table its record cannot decode.
 template <typename Record> [[nodiscard]] std::int64_t unreadableRowCount(Connection& connection) {
     std::int64_t count = 0;
