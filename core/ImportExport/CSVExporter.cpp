@@ -1,5 +1,6 @@
 #include "ImportExport/CSVExporter.h"
 
+#include "ImportExport/CSVTextCell.h"
 #include "ImportExport/StatementText.h"
 #include "Models/Ledger/TransactionStatus.h"
 
@@ -9,7 +10,9 @@ namespace ledra::CSVExporter {
 
 namespace {
 
-QString field(const QString& text) {
+// A text cell: guarded against being run as a formula, then quoted when it must be.
+QString field(const QString& cell) {
+    const QString text = CSVTextCell::guarded(cell);
     const bool needsQuotes = std::any_of(
         text.begin(), text.end(), [](QChar c) { return c == u',' || c == u'"' || StatementText::isLineBreak(c); });
     if (!needsQuotes)

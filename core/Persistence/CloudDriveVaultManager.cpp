@@ -1,5 +1,6 @@
 #include "Persistence/CloudDriveVaultManager.h"
 
+#include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr const char* kLocalFolderName = "DezaduzuVizEV";
 constexpr const char* kAttachmentsFolderName = "Attachments";
+// The key of vault_metadata under which a moved copy keeps the path it was copied from until it is
+// first opened.
+constexpr const char* kMovedFromKey = "moved_from";
 
 QString cleanAbsolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -60,7 +64,27 @@ int copyAttachments(const QString& sourceFolder, const QString& destinationFolde
     return copied;
 }
 
+// True when `target` is a copy an earlier move made of the vault at `source` and nobody has opened
+// it since.
+bool isUnopenedCopyOf(const QString& target, const QString& source) {
+    if (!QFileInfo(target).isFile() || QFileInfo(target).isSymLink())
+        return false;
+    try {
+        Connection connection = Connection::open(target, Connection::Mode::ReadOnly);
+        const std::optional<SqlRow> row = connection.fetchOne(
+            "SELECT value FROM vault_metadata WHERE key = ?1", {QString::fromLatin1(kMovedFromKey)});
+        return row && row->text(u"value") == source;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
 } // namespace
+
+void forgetMoveOrigin(Connection& connection) {
+    if (connection.fetchOne("SELECT 1 AS found FROM vault_metadata WHERE key = ?1", {QString::fromLatin1(kMovedFromKey)}))
+        connection.execute("DELETE FROM vault_metadata WHERE key = ?1", {QString::fromLatin1(kMovedFromKey)});
+}
 
 std::optional<QString> cloudDocumentsDirectory(const QString& cloudFolder, bool createIfNeeded) {
     if (cloudFolder.trimmed().isEmpty())
@@ -170,7 +194,9 @@ VaultMigrationResult migrateVault(LedraVault& vault, const QString& destinationD
     if (cleanAbsolute(target) == cleanAbsolute(source) || VaultFiles::isSameFile(target, source))
         return {target, safetyBackup, 0};
 
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || QFileInfo::exists(placeholderPath(target)))
+    const bool replacesEarlierCopy = isUnopenedCopyOf(target, cleanAbsolute(source));
+    if (!replacesEarlierCopy &&
+        (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || QFileInfo::exists(placeholderPath(target))))
         throw DatabaseError(0, QStringLiteral("A vault named \"%1\" is already in %2. It was left as it is; move or "
                                               "rename it before moving this vault there.")
                                    .arg(fileName, QDir::toNativeSeparators(destination.path())));
@@ -189,11 +215,19 @@ VaultMigrationResult migrateVault(LedraVault& vault, const QString& destinationD
     // own file handle. Opening and closing a second descriptor of the open vault file would drop the
     // POSIX locks SQLite holds on it.
     VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(destination.path(), fileName);
-    vault.dbWriter().backup(partial.path());
+    vault.dbWriter().backup(partial.path(), target);
+    {
+        Connection copy = Connection::open(partial.path(), Connection::Mode::ReadWrite);
+        copy.execute("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES (?1, ?2)",
+                     {QString::fromLatin1(kMovedFromKey), cleanAbsolute(source)});
+    }
     // Log files left at the destination by an earlier vault of this name would be replayed into the
     // moved file when it is opened, and corrupt it.
     VaultFiles::removeLogCompanions(target);
-    VaultFiles::renameWithoutReplacing(partial.path(), target);
+    if (replacesEarlierCopy)
+        VaultFiles::replace(partial.path(), target);
+    else
+        VaultFiles::renameWithoutReplacing(partial.path(), target);
     partial.release();
     return {target, safetyBackup, copiedAttachments};
 }

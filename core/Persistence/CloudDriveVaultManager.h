@@ -9,6 +9,8 @@
 
 namespace ledra {
 
+class Connection;
+
 class LedraVault;
 
 // The places a vault file can live: the local vault folder in the user's data folder, or the
@@ -61,7 +63,15 @@ inline constexpr const char* kPlaceholderSuffix = ".icloud";
 // renamed into place only when complete, and stale log files at the destination are removed first
 // so that they can never be replayed into the moved vault. Attachments already present at the
 // destination are left alone and not counted.
+//
+// A copy of this same vault that an earlier move put there and that was never opened since (the
+// move was cut short before the application took it up) is no vault of its own: it is replaced by
+// a fresh copy.
 [[nodiscard]] VaultMigrationResult migrateVault(LedraVault& vault, const QString& destinationDirectory, int maxBackups);
+
+// Opening a vault takes it up as a vault of its own: the mark of the move that made it goes, so a
+// later move of the source never replaces it. Runs on the open's write connection.
+void forgetMoveOrigin(Connection& connection);
 
 } // namespace CloudDriveVaultManager
 

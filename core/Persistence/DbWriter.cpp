@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -478,10 +479,26 @@ void DbWriter::checkpointTruncate() {
                             QStringLiteral("The write-ahead log could not be folded into the vault file completely."));
 }
 
-void DbWriter::backup(const QString& destinationPath) {
+void DbWriter::backup(const QString& destinationPath) { backup(destinationPath, destinationPath); }
+
+void DbWriter::backup(const QString& destinationPath, const QString& shownPath) {
+    try {
+        backupTo(destinationPath, shownPath);
+    } catch (const DatabaseError& error) {
+        // SQLite's failures name the file it had open, the hidden copy.
+        const QString hidden = QDir::toNativeSeparators(destinationPath);
+        if (shownPath == destinationPath || !error.description().contains(hidden))
+            throw;
+        QString description = error.description();
+        description.replace(hidden, QDir::toNativeSeparators(shownPath));
+        throw DatabaseError(error.code(), description);
+    }
+}
+
+void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath) {
     CallGuard guard(*this);
     std::lock_guard lock(m_writeMutex);
-    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath))
+    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath, shownPath))
         return;
     // The online backup copies page by page through both connections' caches: slower, but it needs
     // neither an empty log nor the write lock, so it serves when a reader or another process holds them.
@@ -499,7 +516,7 @@ void DbWriter::backup(const QString& destinationPath) {
         destination.throwLastError(finishResult);
 }
 
-bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
+bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QString& shownPath) {
     sqlite3* db = m_writeConnection.handle();
     // Readers that still use the log make the checkpoint wait; a short wait, then the online backup,
     // beats holding up the caller for the whole busy timeout.
@@ -544,8 +561,8 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
     const QByteArray target = QFile::encodeName(destinationPath);
     const int output = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (output < 0)
-        VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(destinationPath),
-                                     destinationPath, errno);
+        VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(shownPath), shownPath,
+                                     errno);
     struct Closer {
         int descriptor;
         ~Closer() { ::close(descriptor); }
@@ -571,15 +588,15 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
             if (written < 0 && errno == EINTR)
                 continue;
             if (written < 0)
-                VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(destinationPath),
-                                             destinationPath, errno);
+                VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(shownPath),
+                                             shownPath, errno);
             data += written;
         }
         offset += length;
     }
     if (::fsync(output) != 0)
-        VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(destinationPath),
-                                     destinationPath, errno);
+        VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(shownPath), shownPath,
+                                     errno);
     return true;
 }
 

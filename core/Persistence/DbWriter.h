@@ -168,6 +168,9 @@ public:
     // another process writing) SQLite's online backup makes the copy instead. Either way the copy is
     // a consistent snapshot of committed data. Throws DatabaseError if the copy is not complete.
     void backup(const QString& destinationPath);
+    // The same, for a copy written under a hidden temporary name: its failures name `shownPath`, the
+    // file the user will know, instead.
+    void backup(const QString& destinationPath, const QString& shownPath);
 
 private:
     friend class ObservationHub;
@@ -245,7 +248,8 @@ private:
 
     // The fast path of backup(), under the write mutex: false when the log could not be emptied or
     // the file could not be read through SQLite, and the online backup is to be used.
-    [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath);
+    void backupTo(const QString& destinationPath, const QString& shownPath);
+    [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath, const QString& shownPath);
     // A read that also reports the tables it read, for the observation hub; the fetch is handed a
     // second reader as readWithSecondReader's work is when `secondReader` is set, and null otherwise.
     [[nodiscard]] TableSet readObserving(const std::function<void(Connection&, Connection*)>& fetch, bool secondReader);

@@ -133,7 +133,10 @@ std::unique_ptr<LedraVault> LedraVault::open(const QString& path, const DbWriter
         if (writer->isReadOnly())
             refuseReadOnlyWithPendingMigrations(*writer);
         else
-            writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
+            writer->withWriteConnection([](Connection& connection) {
+                VaultMigrations::migrate(connection);
+                CloudDriveVaultManager::forgetMoveOrigin(connection);
+            });
         return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), absolutePath));
     } catch (...) {
         // A new vault that could not be made (a full disk, say) leaves no empty file behind to be
@@ -178,19 +181,8 @@ std::unique_ptr<LedraVault> LedraVault::restoreBackup(const QString& backupPath,
         VaultFiles::isSameFile(backupPath, vaultPath))
         throw DatabaseError(0, QStringLiteral("A backup cannot be restored onto itself. Choose another vault file "
                                               "to restore it to."));
-    const QString folder = target.absolutePath();
-    VaultFiles::createFolder(folder);
-
-    // The copy is checked, not the backup: opening a database can leave log files beside it, and the
-    // checked bytes are then exactly the ones put in place.
-    VaultFiles::TemporaryFile copy = VaultFiles::copyToTemporary(backupPath, folder, target.fileName());
-    VaultBackups::checkRestorable(copy.path());
-    VaultFiles::removeLogCompanions(copy.path());
-    // The old vault's log, replayed into the restored file, would corrupt it; it goes before the new
-    // file takes the name, so that no moment has the two together.
-    VaultFiles::removeLogCompanions(target.absoluteFilePath());
-    VaultFiles::replace(copy.path(), target.absoluteFilePath());
-    copy.release();
+    VaultFiles::createFolder(target.absolutePath());
+    VaultBackups::restoreFile(backupPath, target.absoluteFilePath());
     return open(target.absoluteFilePath());
 }
 

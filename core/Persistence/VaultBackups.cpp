@@ -69,7 +69,7 @@ QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
     // The leftovers of backups that were killed before they finished go first.
     removeLeftovers(folder, stem);
     VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(folder, name);
-    writer.backup(partial.path());
+    writer.backup(partial.path(), path);
     // Two backups in the same millisecond share a name; the later one replaces the earlier.
     VaultFiles::replace(partial.path(), path);
     partial.release();
@@ -128,6 +128,55 @@ void checkRestorable(const QString& databasePath) {
         findings.size() == 1 && findings.front().text(u"integrity_check").value_or(QString()) == QLatin1String("ok");
     if (!intact)
         throw DatabaseError(SQLITE_CORRUPT, QStringLiteral("The backup file is damaged and cannot be restored."));
+}
+
+namespace {
+
+// Folds the vault's log into its file and empties it; closing the only connection then removes the
+// log. Returns false when there is no old file or it cannot be read as a database, in which case it
+// is no whole vault to keep. A vault another program is writing is refused: its log cannot be
+// folded, and replacing the file under it would lose what it writes.
+bool foldLogIntoFile(const QString& vaultPath) {
+    if (!QFileInfo(vaultPath).isFile())
+        return false;
+    try {
+        Connection connection = Connection::open(vaultPath, Connection::Mode::ReadWrite);
+        const std::optional<SqlRow> result = connection.fetchOne("PRAGMA wal_checkpoint(TRUNCATE)");
+        if (result && result->integer(u"busy").value_or(0) != 0)
+            throw DatabaseError(SQLITE_BUSY, QStringLiteral("The vault is open in another program. Close it there "
+                                                            "and restore the backup again."));
+        return true;
+    } catch (const DatabaseError& error) {
+        if ((error.code() & 0xff) == SQLITE_BUSY || (error.code() & 0xff) == SQLITE_LOCKED)
+            throw;
+        return false;
+    }
+}
+
+} // namespace
+
+void restoreFile(const QString& backupPath, const QString& vaultPath, const std::function<void(RestoreStep)>& reached) {
+    const auto step = [&](RestoreStep done) {
+        if (reached)
+            reached(done);
+    };
+    const QFileInfo target(vaultPath);
+    const QString targetPath = target.absoluteFilePath();
+    VaultFiles::TemporaryFile copy = VaultFiles::copyToTemporary(backupPath, target.absolutePath(), target.fileName());
+    step(RestoreStep::CopySynced);
+    // The copy is checked, not the backup: opening a database can leave log files beside it, and the
+    // checked bytes are then exactly the ones put in place.
+    checkRestorable(copy.path());
+    VaultFiles::removeLogCompanions(copy.path());
+    step(RestoreStep::CopyChecked);
+    if (!foldLogIntoFile(targetPath))
+        VaultFiles::removeLogCompanions(targetPath);
+    step(RestoreStep::OldVaultFolded);
+    VaultFiles::replace(copy.path(), targetPath);
+    copy.release();
+    step(RestoreStep::PutInPlace);
+    VaultFiles::removeLogCompanions(targetPath);
+    step(RestoreStep::LogsRemoved);
 }
 
 } // namespace ledra::VaultBackups

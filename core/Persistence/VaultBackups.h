@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,23 @@ std::vector<QString> prune(const QString& folder, const QString& stem, int maxBa
 // SQLite's integrity check finds nothing. Opens the file read-write (SQLite removes the log files
 // it makes when it closes), so check a copy, never the backup itself.
 void checkRestorable(const QString& databasePath);
+
+// The points a restore passes, in order; after each, the files on disk are either the old vault,
+// whole, or the restored one, whole.
+enum class RestoreStep {
+    CopySynced,     // the backup's bytes are on disk under a hidden name beside the vault
+    CopyChecked,    // the copy is an intact vault this build can open
+    OldVaultFolded, // the old vault's log is folded into its file, so the file alone is the old vault
+    PutInPlace,     // the copy has the vault's name
+    LogsRemoved,    // the old vault's companion files are gone
+};
+
+// Puts a checked copy of `backupPath` in place of the vault file at `vaultPath` (which need not
+// exist) in one rename. A stale log of the old vault is never left to be replayed into the restored
+// file: it is folded into the old file and emptied before the rename, or, when the old file is no
+// readable database, removed before it. `reached` is told of each step as it is done.
+void restoreFile(const QString& backupPath, const QString& vaultPath,
+                 const std::function<void(RestoreStep)>& reached = {});
 
 } // namespace VaultBackups
 

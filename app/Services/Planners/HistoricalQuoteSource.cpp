@@ -34,7 +34,11 @@ public:
             Outcome outcome;
             try {
                 ledra::YahooZozozirQuoteProvider provider(endpoint);
-                outcome = provider.fetchHistory(symbol, range);
+                std::vector<ledra::FetchedQuotePoint> points = provider.fetchHistory(symbol, range);
+                std::erase_if(points, [](const ledra::FetchedQuotePoint& point) {
+                    return point.refusal != ledra::FetchedQuotePoint::Refusal::none;
+                });
+                outcome = std::move(points);
             } catch (const ledra::YahooZozozirQuoteProvider::ServiceError& error) {
                 outcome = error.message();
             } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Persistence/RecordStatements.h"
 #include "Persistence/Savepoint.h"
 #include "Services/Bills/RecurrenceEngine.h"
@@ -68,8 +69,8 @@ constexpr const char* kUpdateOverride =
 
 std::vector<RecurringSeries> readSeries(Connection& connection, const char* sql) {
     std::vector<RecurringSeries> series;
-    for (const SqlRow& row : connection.fetchAll(sql))
-        series.push_back(RecurringSeries::fromRow(row));
+    for (RecurringSeries& record : readableRecords<RecurringSeries>(connection.fetchAll(sql)))
+        series.push_back(std::move(record));
     return series;
 }
 
@@ -304,10 +305,9 @@ BillsService::pendingOccurrences(const std::vector<RecurringSeries>& series, con
     }
     // Looked up by series and date, so that no key text is built for every generated date.
     QHash<QString, QHash<LocalDate, RecurringOverride>> overrides;
-    for (const SqlRow& row : connection.fetchAll(
+    for (RecurringOverride change : readableRecords<RecurringOverride>(connection.fetchAll(
              kOverridesOfSeries,
-             {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)), earliest.toSqlValue()})) {
-        RecurringOverride change = RecurringOverride::fromRow(row);
+             {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)), earliest.toSqlValue()}))) {
         overrides[change.seriesId].insert(change.originalDueDate, std::move(change));
     }
 

@@ -6,6 +6,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Persistence/RecordStatements.h"
 #include "Services/Bills/RecurrenceEngine.h"
 #include "Services/Ledger/CategoryService.h"
@@ -118,11 +119,10 @@ BudgetMonthReport buildMonthReport(const Budget& budget, std::int64_t year, int 
     const LocalDate monthEnd(year, m, RecurrenceEngine::daysInMonth(year, m));
 
     std::vector<BudgetItem> items;
-    for (const SqlRow& row : connection.fetchAll(kItemsOfBudget, {budget.id}))
-        items.push_back(BudgetItem::fromRow(row));
+    for (BudgetItem& record : readableRecords<BudgetItem>(connection.fetchAll(kItemsOfBudget, {budget.id})))
+        items.push_back(std::move(record));
     QHash<QString, Category> categories;
-    for (const SqlRow& row : connection.fetchAll(kAllCategories)) {
-        Category category = Category::fromRow(row);
+    for (Category category : readableRecords<Category>(connection.fetchAll(kAllCategories))) {
         categories.insert(category.id, std::move(category));
     }
     const QHash<QString, QString> labels = CategoryService::categoryLabelMap(connection);

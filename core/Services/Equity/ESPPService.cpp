@@ -6,6 +6,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Persistence/RecordStatements.h"
 #include "Services/Investments/InvestmentService.h"
 
@@ -53,8 +54,8 @@ std::optional<ESPPPlan> planById(Connection& c, const QString& id) {
 
 std::vector<ESPPPlan> allPlans(Connection& c) {
     std::vector<ESPPPlan> plans;
-    for (const SqlRow& row : c.fetchAll(kAllPlans))
-        plans.push_back(ESPPPlan::fromRow(row));
+    for (ESPPPlan& record : readableRecords<ESPPPlan>(c.fetchAll(kAllPlans)))
+        plans.push_back(std::move(record));
     return plans;
 }
 

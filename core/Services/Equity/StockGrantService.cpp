@@ -7,6 +7,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Persistence/RecordStatements.h"
 #include "Services/Investments/InvestmentService.h"
 #include "Services/Tax/TaxIntelligenceService.h"
@@ -101,8 +102,8 @@ std::optional<VestingTranche> trancheById(Connection& c, const QString& id) {
 
 std::vector<VestingTranche> tranchesOf(Connection& c, const QString& grantId) {
     std::vector<VestingTranche> tranches;
-    for (const SqlRow& row : c.fetchAll(kTranchesOfGrant, {grantId}))
-        tranches.push_back(VestingTranche::fromRow(row));
+    for (VestingTranche& record : readableRecords<VestingTranche>(c.fetchAll(kTranchesOfGrant, {grantId})))
+        tranches.push_back(std::move(record));
     return tranches;
 }
 
@@ -642,8 +643,8 @@ StockGrantService::SummaryRows StockGrantService::loadSummaryRows(Connection& c,
     rows.tranches = allTranches(c);
     for (const SqlRow& row : c.fetchAll(kAccountNames))
         rows.accountNames.insert(row.text(u"id").value_or(QString()), row.text(u"name").value_or(QString()));
-    for (const SqlRow& row : c.fetchAll(kAllSecurities))
-        rows.securities.push_back(Security::fromRow(row));
+    for (Security& record : readableRecords<Security>(c.fetchAll(kAllSecurities)))
+        rows.securities.push_back(std::move(record));
     const QHash<QString, std::vector<SecurityPrice>> recent =
         InvestmentService::fetchRecentPricesBySecurity(1, asOf, c);
     for (auto it = recent.cbegin(); it != recent.cend(); ++it)

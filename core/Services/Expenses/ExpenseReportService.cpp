@@ -6,6 +6,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/CategoryService.h"
 
@@ -108,8 +109,9 @@ QSet<QString> attachedTransactionIds(Connection& connection) {
 // The deposit's magnitude less what its links to other reports apply, never below zero.
 MoneyAmount remainingOf(const Transaction& deposit, const QString& forReportId, Connection& connection) {
     MoneyAmount appliedElsewhere;
-    for (const SqlRow& row : connection.fetchAll(kLinksOfDepositElsewhere, {deposit.id, forReportId}))
-        appliedElsewhere = appliedElsewhere + ExpenseReportReimbursement::fromRow(row).appliedAmount.magnitude();
+    for (const ExpenseReportReimbursement& link : readableRecords<ExpenseReportReimbursement>(
+             connection.fetchAll(kLinksOfDepositElsewhere, {deposit.id, forReportId})))
+        appliedElsewhere = appliedElsewhere + link.appliedAmount.magnitude();
     const MoneyAmount whole = deposit.amount.magnitude();
     return appliedElsewhere >= whole ? MoneyAmount() : whole - appliedElsewhere;
 }
@@ -181,8 +183,8 @@ ExpenseReportService::ExpenseReportService(DbWriter& writer) : m_writer(writer) 
 
 std::vector<ExpenseReport> ExpenseReportService::fetchReports(Connection& connection) {
     std::vector<ExpenseReport> reports;
-    for (const SqlRow& row : connection.fetchAll(kAllReports))
-        reports.push_back(ExpenseReport::fromRow(row));
+    for (ExpenseReport& record : readableRecords<ExpenseReport>(connection.fetchAll(kAllReports)))
+        reports.push_back(std::move(record));
     return reports;
 }
 
@@ -299,8 +301,7 @@ ExpenseReportService::searchCandidateExpenses(const QString& query, const std::o
         const QSet<QString> attached = attachedTransactionIds(connection);
 
         std::vector<ExpenseCandidateTransaction> candidates;
-        for (const SqlRow& row : connection.fetchAll(kCandidateWithdrawals)) {
-            Transaction t = Transaction::fromRow(row);
+        for (Transaction t : readableRecords<Transaction>(connection.fetchAll(kCandidateWithdrawals))) {
             if (excludingReportId && t.expenseReportId == excludingReportId)
                 continue;
             QString account = accountName(names, t.accountId);
@@ -351,8 +352,7 @@ ExpenseReportService::fetchCandidateReimbursementDeposits(const QString& forRepo
             int score;
         };
         std::vector<Scored> scored;
-        for (const SqlRow& row : connection.fetchAll(kCandidateDeposits)) {
-            Transaction t = Transaction::fromRow(row);
+        for (Transaction t : readableRecords<Transaction>(connection.fetchAll(kCandidateDeposits))) {
             if (linked.contains(t.id))
                 continue;
             QString account = accountName(names, t.accountId);

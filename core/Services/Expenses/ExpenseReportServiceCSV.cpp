@@ -1,6 +1,8 @@
 // The CSV file of one expense report, for a spreadsheet or an employer's expense system.
 #include "Services/Expenses/ExpenseReportService.h"
 
+#include "ImportExport/CSVTextCell.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -47,9 +49,11 @@ QString ExpenseReportService::escapeCSV(const QString& field) {
 QString ExpenseReportService::exportCSV(const ExpenseReportSummary& summary) {
     const ExpenseReport& report = summary.report;
     QStringList lines;
-    lines << QStringLiteral("Expense Report,") + escapeCSV(report.title);
+    // Text the user typed is guarded against being run as a formula; amounts stay numbers.
+    const auto text = [](const QString& cell) { return escapeCSV(CSVTextCell::guarded(cell)); };
+    lines << QStringLiteral("Expense Report,") + text(report.title);
     if (report.employerOrClient)
-        lines << QStringLiteral("Employer / Client,") + escapeCSV(*report.employerOrClient);
+        lines << QStringLiteral("Employer / Client,") + text(*report.employerOrClient);
     lines << QStringLiteral("Status,") + escapeCSV(displayName(report.status));
     if (report.submittedDate)
         lines << QStringLiteral("Submitted Date,") + report.submittedDate->isoString();
@@ -65,17 +69,14 @@ QString ExpenseReportService::exportCSV(const ExpenseReportSummary& summary) {
                      [](const ExpenseLineItem& a, const ExpenseLineItem& b) { return a.date < b.date; });
     for (const ExpenseLineItem& item : items) {
         const QStringList fields = {item.date.isoString(),
-                                    item.accountName,
-                                    item.payeeName,
-                                    item.categoryLabel,
-                                    item.memo.value_or(QString()),
+                                    text(item.accountName),
+                                    text(item.payeeName),
+                                    text(item.categoryLabel),
+                                    text(item.memo.value_or(QString())),
                                     item.splitId ? QStringLiteral("Yes") : QStringLiteral("No"),
                                     receiptText(item.attachmentCount),
                                     item.amount.plainEditString()};
-        QStringList escaped;
-        for (const QString& field : fields)
-            escaped << escapeCSV(field);
-        lines << escaped.join(u',');
+        lines << fields.join(u',');
     }
 
     lines << QString();

@@ -7,6 +7,7 @@
 #include "Models/Records/RecordRowReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/CategoryService.h"
 
 #include <QHash>
@@ -36,8 +37,7 @@ constexpr const char* kLinkedTransactions =
 
 QHash<QString, Transaction> transactionsById(const std::vector<SqlRow>& rows) {
     QHash<QString, Transaction> byId;
-    for (const SqlRow& row : rows) {
-        Transaction t = Transaction::fromRow(row);
+    for (Transaction t : readableRecords<Transaction>(rows)) {
         const QString id = t.id;
         byId.insert(id, std::move(t));
     }
@@ -71,8 +71,7 @@ ExpenseDashboardSnapshot ExpenseReportService::buildDashboardSnapshot(Connection
     }
 
     std::vector<ExpenseLineItem> items;
-    for (const SqlRow& row : connection.fetchAll(kReimbursableTransactions)) {
-        const Transaction t = Transaction::fromRow(row);
+    for (const Transaction t : readableRecords<Transaction>(connection.fetchAll(kReimbursableTransactions))) {
         items.push_back({.id = t.id,
                          .transactionId = t.id,
                          .splitId = std::nullopt,
@@ -91,8 +90,7 @@ ExpenseDashboardSnapshot ExpenseReportService::buildDashboardSnapshot(Connection
     if (!splitRows.empty()) {
         // Lines of a void or missing transaction are no expense.
         const QHash<QString, Transaction> parents = transactionsById(connection.fetchAll(kSplitParents));
-        for (const SqlRow& row : splitRows) {
-            const TransactionSplit line = TransactionSplit::fromRow(row);
+        for (const TransactionSplit line : readableRecords<TransactionSplit>(splitRows)) {
             const auto parent = parents.constFind(line.transactionId);
             if (parent == parents.constEnd())
                 continue;
@@ -119,8 +117,8 @@ ExpenseDashboardSnapshot ExpenseReportService::buildDashboardSnapshot(Connection
     });
 
     std::vector<ExpenseReportReimbursement> links;
-    for (const SqlRow& row : connection.fetchAll(kAllLinks))
-        links.push_back(ExpenseReportReimbursement::fromRow(row));
+    for (ExpenseReportReimbursement& record : readableRecords<ExpenseReportReimbursement>(connection.fetchAll(kAllLinks)))
+        links.push_back(std::move(record));
     QHash<QString, Transaction> deposits;
     if (!links.empty())
         deposits = transactionsById(connection.fetchAll(kLinkedTransactions));

@@ -7,6 +7,7 @@
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Import/ImportCategoryLookup.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
@@ -90,8 +91,8 @@ std::vector<ImportQueueItem> readItems(Connection& connection, const char* sql, 
     const std::vector<SqlRow> rows =
         accountId ? connection.fetchAll(sql, {*accountId}) : connection.fetchAll(sql);
     items.reserve(rows.size());
-    for (const SqlRow& row : rows)
-        items.push_back(ImportQueueItem::fromRow(row));
+    for (ImportQueueItem& record : readableRecords<ImportQueueItem>(rows))
+        items.push_back(std::move(record));
     return items;
 }
 
@@ -127,8 +128,7 @@ std::vector<ImportReviewItem> buildReviewItems(Connection& connection, const std
         return {};
 
     QHash<QString, Account> accounts;
-    for (const SqlRow& row : connection.fetchAll(kAccounts)) {
-        Account account = Account::fromRow(row);
+    for (Account account : readableRecords<Account>(connection.fetchAll(kAccounts))) {
         accounts.insert(account.id, std::move(account));
     }
     const QHash<QString, QString> labels = CategoryService::categoryLabelMap(connection);
@@ -140,8 +140,7 @@ std::vector<ImportReviewItem> buildReviewItems(Connection& connection, const std
     QHash<QString, Transaction> matched;
     if (!matchedIds.isEmpty()) {
         const QString idList = QString::fromUtf8(QJsonDocument(matchedIds).toJson(QJsonDocument::Compact));
-        for (const SqlRow& row : connection.fetchAll(kTransactionsByIds, {idList})) {
-            Transaction transaction = Transaction::fromRow(row);
+        for (Transaction transaction : readableRecords<Transaction>(connection.fetchAll(kTransactionsByIds, {idList}))) {
             matched.insert(transaction.id, std::move(transaction));
         }
     }

@@ -3,6 +3,7 @@
 #include "Models/Ledger/Payee.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
+#include "Persistence/ReadableRows.h"
 
 #include <limits>
 #include <stdexcept>
@@ -50,8 +51,8 @@ SqlValue optionalText(const std::optional<QString>& text) { return text ? SqlVal
 
 std::vector<PayeeCleanupRule> fetchRules(Connection& connection, bool enabledOnly) {
     std::vector<PayeeCleanupRule> rules;
-    for (const SqlRow& row : connection.fetchAll(enabledOnly ? kEnabledRules : kAllRules))
-        rules.push_back(PayeeCleanupRule::fromRow(row));
+    for (PayeeCleanupRule& record : readableRecords<PayeeCleanupRule>(connection.fetchAll(enabledOnly ? kEnabledRules : kAllRules)))
+        rules.push_back(std::move(record));
     return rules;
 }
 
@@ -94,11 +95,8 @@ void rememberPayeeCategory(Connection& connection, const QString& name, const QS
 
 std::vector<Transaction> uncategorizedTransactions(Connection& connection, const std::optional<QString>& accountId,
                                                    const std::optional<QString>& catchAllCategoryId) {
-    std::vector<Transaction> transactions;
-    for (const SqlRow& row :
-         connection.fetchAll(kUncategorized, {optionalText(accountId), optionalText(catchAllCategoryId)}))
-        transactions.push_back(Transaction::fromRow(row));
-    return transactions;
+    return readableRecords<Transaction>(
+        connection.fetchAll(kUncategorized, {optionalText(accountId), optionalText(catchAllCategoryId)}));
 }
 
 } // namespace ledra::ImportRuleStore

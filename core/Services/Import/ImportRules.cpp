@@ -10,6 +10,7 @@
 #include "Models/Import/PayeeCleanupRule.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Import/ImportRuleStore.h"
 
 #include <QRegularExpression>
@@ -97,7 +98,10 @@ template <typename Record> std::vector<Record> namedRecords(Connection& connecti
         const bool timeReadable = parseTimestamp(row.text(u"created_at").value_or(QString())).has_value();
         if (!timeReadable)
             row.set(QStringLiteral("created_at"), formatTimestamp(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)));
-        Record record = Record::fromRow(row);
+        std::optional<Record> readable = readableOrNone([&] { return Record::fromRow(row); });
+        if (!readable)
+            continue;
+        Record record = *std::move(readable);
         if (!timeReadable)
             record.createdAt = QDateTime();
         records.push_back(std::move(record));
@@ -153,8 +157,7 @@ void ImportService::reapplyRulesToPending() {
         for (PayeeCleanupRule& rule : ImportRuleStore::fetchRules(connection, true))
             matchers.emplace_back(std::move(rule));
 
-        for (const SqlRow& row : connection.fetchAll(kPendingItems)) {
-            const ImportQueueItem item = ImportQueueItem::fromRow(row);
+        for (const ImportQueueItem item : readableRecords<ImportQueueItem>(connection.fetchAll(kPendingItems))) {
             const QString payee = collapsedPayee(item.rawPayee);
             QString cleaned = payee;
             std::optional<QString> categoryId = item.suggestedCategoryId;

@@ -11,6 +11,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Import/AutoCategorizationEngine.h"
 #include "Services/Import/ImportCategoryLookup.h"
 #include "Services/Import/RegisterMatchCandidates.h"
@@ -105,15 +106,14 @@ void addKnownIdentifiers(Connection& connection, const char* sql, const QString&
 
 std::vector<PayeeCleanupMatcher> readRuleMatchers(Connection& connection) {
     std::vector<PayeeCleanupMatcher> matchers;
-    for (const SqlRow& row : connection.fetchAll(kEnabledRules))
-        matchers.emplace_back(PayeeCleanupRule::fromRow(row));
+    for (const PayeeCleanupRule& rule : readableRecords<PayeeCleanupRule>(connection.fetchAll(kEnabledRules)))
+        matchers.emplace_back(rule);
     return matchers;
 }
 
 QHash<QString, Payee> readMemorizedPayees(Connection& connection) {
     QHash<QString, Payee> payees;
-    for (const SqlRow& row : connection.fetchAll(kPayees)) {
-        Payee payee = Payee::fromRow(row);
+    for (Payee payee : readableRecords<Payee>(connection.fetchAll(kPayees))) {
         if (!payees.contains(payee.normalizedName))
             payees.insert(payee.normalizedName, std::move(payee));
     }

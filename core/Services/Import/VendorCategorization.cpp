@@ -13,6 +13,7 @@
 #include "Models/Ledger/Transaction.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Import/AutoCategorizationEngine.h"
 #include "Services/Import/ImportRuleStore.h"
 #include "Services/Ledger/CategoryService.h"
@@ -160,8 +161,7 @@ ImportService::previewAutoCategorization(const std::optional<QString>& accountId
         for (PayeeCleanupRule& rule : ImportRuleStore::fetchRules(connection, true))
             rules.emplace_back(std::move(rule));
         QHash<QString, Payee> payees;
-        for (const SqlRow& row : connection.fetchAll(kAllPayees)) {
-            Payee payee = Payee::fromRow(row);
+        for (Payee payee : readableRecords<Payee>(connection.fetchAll(kAllPayees))) {
             if (!payees.contains(payee.normalizedName))
                 payees.insert(payee.normalizedName, std::move(payee));
         }

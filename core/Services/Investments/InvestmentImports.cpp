@@ -6,6 +6,7 @@
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/LedgerRows.h"
 
 #include <algorithm>
@@ -58,8 +59,7 @@ int InvestmentService::importQuotesCSV(const QString& text, const std::optional<
         return 0;
     return m_writer.write([&](Connection& c) {
         QHash<QString, QString> idBySymbol;
-        for (const SqlRow& row : c.fetchAll(kAllSecurities)) {
-            const Security security = Security::fromRow(row);
+        for (const Security security : readableRecords<Security>(c.fetchAll(kAllSecurities))) {
             idBySymbol.insert(security.symbol.toUpper(), security.id);
         }
         const QuotesLayout layout = quotesLayout(rows.front());
@@ -110,8 +110,7 @@ HoldingsImportResult InvestmentService::importHoldingsSnapshot(const QString& ac
                          ? *watchlistId
                          : resolveDefaultWatchlistId(c);
         QHash<QString, Security> bySymbol;
-        for (const SqlRow& row : c.fetchAll(kAllSecurities)) {
-            Security security = Security::fromRow(row);
+        for (Security security : readableRecords<Security>(c.fetchAll(kAllSecurities))) {
             bySymbol.insert(security.symbol.toUpper(), std::move(security));
         }
         const bool buying = importMode == HoldingsImportMode::buy;

@@ -20,7 +20,16 @@ QuoteFetchSummary InvestmentService::refreshQuotes(QuoteProvider& provider, cons
             continue;
         }
         bool allStored = true;
+        int stored = 0;
         for (const FetchedQuotePoint& point : points) {
+            if (point.refusal == FetchedQuotePoint::Refusal::price) {
+                ++summary.refusedPrices;
+                continue;
+            }
+            if (point.refusal == FetchedQuotePoint::Refusal::time) {
+                ++summary.barsWithImpossibleTimes;
+                continue;
+            }
             try {
                 recordPrice(security.id, point.date, point.closePrice, provider.providerName());
             } catch (const std::exception&) {
@@ -28,17 +37,23 @@ QuoteFetchSummary InvestmentService::refreshQuotes(QuoteProvider& provider, cons
                 break;
             }
             ++summary.totalPricePointsStored;
+            ++stored;
         }
-        (allStored ? summary.updatedSymbols : summary.failedSymbols).push_back(security.symbol);
+        // A history of refused bars only yielded nothing.
+        (allStored && stored > 0 ? summary.updatedSymbols : summary.failedSymbols).push_back(security.symbol);
     }
     return summary;
 }
 
 int InvestmentService::refreshQuotes(const Security& security, QuoteProvider& provider, const QString& range) {
-    const std::vector<FetchedQuotePoint> points = provider.fetchHistory(security.symbol, range);
-    for (const FetchedQuotePoint& point : points)
+    int stored = 0;
+    for (const FetchedQuotePoint& point : provider.fetchHistory(security.symbol, range)) {
+        if (point.refusal != FetchedQuotePoint::Refusal::none)
+            continue;
         recordPrice(security.id, point.date, point.closePrice, provider.providerName());
-    return static_cast<int>(points.size());
+        ++stored;
+    }
+    return stored;
 }
 
 } // namespace ledra

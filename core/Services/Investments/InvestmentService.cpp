@@ -5,6 +5,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Persistence/RecordStatements.h"
 
 #include <algorithm>
@@ -76,8 +77,8 @@ constexpr const char* kClearWatchlistFlag = "UPDATE securities SET is_watchlist 
 template <typename Record>
 std::vector<Record> readAll(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
     std::vector<Record> records;
-    for (const SqlRow& row : c.fetchAll(sql, args))
-        records.push_back(Record::fromRow(row));
+    for (Record& record : readableRecords<Record>(c.fetchAll(sql, args)))
+        records.push_back(std::move(record));
     return records;
 }
 

@@ -71,10 +71,12 @@ public:
     // order, and stores each point as the price of its day (source: the provider's name) in a write
     // of its own, replacing a price of that day whatever its source. A failed request, an empty
     // history or a failed write lists the symbol as failed and the refresh goes on; points stored
-    // before a failed write stay. Throws only when the securities cannot be read. Blocks while the
-    // requests run: for a worker thread.
+    // before a failed write stay. Refused points (a price the vault cannot hold, a time that names
+    // no day) are never stored; the summary counts them, and a history of nothing else lists the
+    // symbol as failed. Throws only when the securities cannot be read. Blocks while the requests
+    // run: for a worker thread.
     [[nodiscard]] QuoteFetchSummary refreshQuotes(QuoteProvider& provider, const QString& range);
-    // The same for one security; returns the number of points stored. Throws the provider's error
+    // The same for one security; returns the number of points stored, refused points left out. Throws the provider's error
     // or the first failed write (the points before it stay stored).
     int refreshQuotes(const Security& security, QuoteProvider& provider, const QString& range);
 

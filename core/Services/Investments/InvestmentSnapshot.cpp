@@ -8,6 +8,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Investments/PortfolioEngine.h"
 #include "Services/Ledger/AccountService.h"
 
@@ -215,8 +216,8 @@ QHash<QString, std::vector<SecurityPrice>> recentPrices(const std::vector<QStrin
     QHash<QString, std::vector<SecurityPrice>> prices;
     for (const QString& securityId : securityIds) {
         std::vector<SecurityPrice> newest;
-        for (const SqlRow& row : connection.fetchAll(kRecentPrices, {securityId, asOf.isoString(), limit}))
-            newest.push_back(SecurityPrice::fromRow(row));
+        for (SecurityPrice& record : readableRecords<SecurityPrice>(connection.fetchAll(kRecentPrices, {securityId, asOf.isoString(), limit})))
+            newest.push_back(std::move(record));
         if (newest.empty())
             continue;
         std::reverse(newest.begin(), newest.end());
@@ -425,8 +426,8 @@ PortfolioEngine::EvaluationInput InvestmentService::evaluationInput(std::vector<
     PortfolioEngine::EvaluationInput input;
     input.asOfDate = asOf;
     input.accounts = std::move(accounts);
-    for (const SqlRow& row : connection.fetchAll(kAllSecurities))
-        input.securities.push_back(Security::fromRow(row));
+    for (Security& record : readableRecords<Security>(connection.fetchAll(kAllSecurities)))
+        input.securities.push_back(std::move(record));
 
     // Counted first so that the one list is allocated once: tens of thousands of rows otherwise
     // grow it through several copies into fresh memory.
@@ -503,8 +504,8 @@ PortfolioSnapshot InvestmentService::buildSnapshot(const std::optional<QString>&
         PortfolioEngine::EvaluationInput input;
         input.asOfDate = asOf;
         input.accounts = snapshotAccounts(accountId, connection);
-        for (const SqlRow& row : connection.fetchAll(kAllSecurities))
-            input.securities.push_back(Security::fromRow(row));
+        for (Security& record : readableRecords<Security>(connection.fetchAll(kAllSecurities)))
+            input.securities.push_back(std::move(record));
         MergedTransactions merged(connection, input, cutoffFor(asOf));
         if (std::optional<PortfolioSnapshot> snapshot =
                 PortfolioEngine::evaluateInOrder(input, [&] { return merged.next(); }))

@@ -16,7 +16,7 @@ public:
     // The source recorded with every price this provider delivers.
     [[nodiscard]] virtual QString providerName() const = 0;
     // The closing prices of the symbol over the range word ("1mo", "5y", ...), in the service's
-    // order. Throws the provider's error.
+    // order; bars the vault cannot keep come as refused points. Throws the provider's error.
     [[nodiscard]] virtual std::vector<FetchedQuotePoint> fetchHistory(const QString& symbol, const QString& range) = 0;
 };
 

@@ -103,15 +103,27 @@ SecurityType typeForInstrument(const std::optional<QString>& instrument) {
 }
 
 // The exchange's own calendar day of a bar: its instant moved by the exchange's offset from UTC.
-LocalDate exchangeDay(double timestamp, double offsetSeconds) {
+// None for a time that names no day the vault can date a price with (years 1 to 9999).
+std::optional<LocalDate> exchangeDay(double timestamp, double offsetSeconds) {
     constexpr double kLimit = 1e14; // far beyond any calendar the bars could mean
     const double shifted = std::floor(timestamp) + std::floor(offsetSeconds);
     if (!std::isfinite(shifted) || std::fabs(shifted) > kLimit)
-        return LocalDate(2000, 1, 1);
+        return std::nullopt;
     const QDate day = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(shifted), QTimeZone::utc()).date();
-    if (!day.isValid())
-        return LocalDate(2000, 1, 1);
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return std::nullopt;
     return LocalDate(day.year(), day.month(), day.day());
+}
+
+// The price as the vault holds it, or none when it cannot: not finite, not positive, below the
+// smallest step of money (it would be stored as zero) or beyond the range of money.
+std::optional<MoneyAmount> storablePrice(double value) {
+    if (!std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    const std::optional<MoneyAmount> price = MoneyAmount::fromQuotePrice(value);
+    if (!price || !price->isPositive() || value < MoneyAmount::fromRaw(1).decimalValue().toDouble())
+        return std::nullopt;
+    return price;
 }
 
 } // namespace
@@ -233,15 +245,17 @@ std::vector<FetchedQuotePoint> YahooZozozirQuoteProvider::parseChartJSON(const Q
     points.reserve(static_cast<std::size_t>(count));
     for (qsizetype i = 0; i < count; ++i) {
         const QJsonValue close = closes->at(i);
+        // A bar without a close is a day without trading.
         if (close.isNull())
             continue;
-        const double value = close.toDouble();
-        if (!std::isfinite(value) || value <= 0)
-            continue;
-        const std::optional<MoneyAmount> price = MoneyAmount::fromQuotePrice(value);
-        if (!price)
-            continue;
-        points.push_back(FetchedQuotePoint{exchangeDay(timestamps->at(i).toDouble(), offset), *price});
+        const std::optional<LocalDate> day = exchangeDay(timestamps->at(i).toDouble(), offset);
+        const std::optional<MoneyAmount> price = storablePrice(close.toDouble());
+        if (!day)
+            points.push_back(FetchedQuotePoint{.refusal = FetchedQuotePoint::Refusal::time});
+        else if (!price)
+            points.push_back(FetchedQuotePoint{.refusal = FetchedQuotePoint::Refusal::price});
+        else
+            points.push_back(FetchedQuotePoint{*day, *price});
     }
     return points;
 }

@@ -53,7 +53,8 @@ public:
     [[nodiscard]] std::optional<QUrl> requestAddress(const QString& symbol, const QString& query) const;
 
     // Pure readers of the chart JSON. A member of another JSON type than expected fails the whole
-    // reply (ServiceError); null counts as absent.
+    // reply (ServiceError); null counts as absent. A bar whose close the vault cannot hold or whose
+    // time names no day comes back as a refused point (FetchedQuotePoint::refusal).
     [[nodiscard]] static SecurityLookupResult parseLookupJSON(const QByteArray& body, const QString& fallbackSymbol);
     [[nodiscard]] static std::vector<FetchedQuotePoint> parseChartJSON(const QByteArray& body);
 

@@ -1,6 +1,7 @@
 #include "Services/Ledger/AttachmentFolder.h"
 
 #include "Persistence/DatabaseError.h"
+#include "Persistence/StorageFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +24,24 @@ constexpr qsizetype kIdLength = 36;
 [[noreturn]] void throwFileError(const QString& description) {
     // Code 0 marks a file-system failure rather than one of SQLite's.
     throw DatabaseError(0, description);
+}
+
+// A failed write of `path`: a failure of the disk (full, read-only, failing) is said with the
+// sentence every other disk fault has, naming the file; any other keeps the system's text. The
+// error number is recovered from the text Qt reports, which is the system's text for it (in the
+// user's language, or Qt's own English one for a few).
+[[noreturn]] void throwWriteError(const QString& description, const QString& path) {
+    const std::pair<int, const char*> diskErrors[] = {
+        {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EROFS, "Read-only file system"},
+        {EACCES, "Permission denied"},       {EPERM, "Operation not permitted"}, {EIO, "Input/output error"}};
+    for (const auto& [errorNumber, english] : diskErrors) {
+        if (description != QLatin1String(english) &&
+            description != QString::fromLocal8Bit(std::strerror(errorNumber)))
+            continue;
+        if (const QString sentence = StorageFailure::forSystemError(errorNumber, path); !sentence.isEmpty())
+            throwFileError(sentence);
+    }
+    throwFileError(description);
 }
 
 } // namespace
@@ -114,14 +135,14 @@ void AttachmentFolder::write(const QString& name, const QByteArray& bytes) const
         throwFileError(QStringLiteral("The document cannot be stored under the name \"%1\".").arg(name));
     QSaveFile file(entry.path);
     if (!file.open(QIODevice::WriteOnly))
-        throwFileError(file.errorString());
+        throwWriteError(file.errorString(), entry.path);
     if (file.write(bytes) != bytes.size()) {
         const QString description = file.errorString();
         file.cancelWriting();
-        throwFileError(description);
+        throwWriteError(description, entry.path);
     }
     if (!file.commit())
-        throwFileError(file.errorString());
+        throwWriteError(file.errorString(), entry.path);
 }
 
 std::optional<QByteArray> AttachmentFolder::read(const QString& name) const {

@@ -4,6 +4,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -92,8 +93,8 @@ std::optional<QByteArray> embeddedBytes(Connection& connection, const QString& i
 
 std::vector<DocumentAttachment> fetchList(Connection& connection, const char* sql, const QString& id) {
     std::vector<DocumentAttachment> attachments;
-    for (const SqlRow& row : connection.fetchAll(sql, {id}))
-        attachments.push_back(DocumentAttachment::fromRow(row));
+    for (DocumentAttachment& record : readableRecords<DocumentAttachment>(connection.fetchAll(sql, {id})))
+        attachments.push_back(std::move(record));
     return attachments;
 }
 

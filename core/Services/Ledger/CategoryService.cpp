@@ -7,6 +7,7 @@
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 
 #include <sqlite3.h>
 
@@ -99,8 +100,8 @@ CategoryService::observeCategoryDisplayItems(bool includeHidden, QObject* contex
 std::vector<Category> CategoryService::fetchAllCategories(bool includeHidden) {
     return m_writer.read([&](Connection& connection) {
         std::vector<Category> categories;
-        for (const SqlRow& row : connection.fetchAll(includeHidden ? kAllCategories : kVisibleCategories))
-            categories.push_back(Category::fromRow(row));
+        for (Category& record : readableRecords<Category>(connection.fetchAll(includeHidden ? kAllCategories : kVisibleCategories)))
+            categories.push_back(std::move(record));
         return categories;
     });
 }
@@ -156,8 +157,8 @@ void CategoryService::deleteCategory(const QString& id) {
 std::vector<Classification> CategoryService::fetchClassifications() {
     return m_writer.read([](Connection& connection) {
         std::vector<Classification> classifications;
-        for (const SqlRow& row : connection.fetchAll(kAllClassifications))
-            classifications.push_back(Classification::fromRow(row));
+        for (Classification& record : readableRecords<Classification>(connection.fetchAll(kAllClassifications)))
+            classifications.push_back(std::move(record));
         return classifications;
     });
 }
@@ -184,10 +185,8 @@ void CategoryService::deleteClassification(const QString& id) {
 }
 
 std::vector<CategoryDisplayItem> CategoryService::buildDisplayItems(Connection& connection, bool includeHidden) {
-    std::vector<Category> read;
-    for (const SqlRow& row :
-         connection.fetchAll(includeHidden ? kCategoriesInReadOrder : kVisibleCategoriesInReadOrder))
-        read.push_back(Category::fromRow(row));
+    std::vector<Category> read = readableRecords<Category>(
+        connection.fetchAll(includeHidden ? kCategoriesInReadOrder : kVisibleCategoriesInReadOrder));
 
     QHash<QString, std::size_t> indexById;
     QHash<QString, std::vector<std::size_t>> childrenByParent;
@@ -237,7 +236,8 @@ std::vector<CategoryDisplayItem> CategoryService::buildDisplayItems(Connection& 
 QHash<QString, QString> CategoryService::categoryLabelMap(Connection& connection) {
     // The labels of the display items, without putting them in display order: a category's label
     // takes its parent's name whenever that parent is stored, wherever either stands in the tree.
-    // Every column is looked at as Category::fromRow does, so a row it refuses fails the map alike.
+    // Every column is looked at as Category::fromRow does, so a row it refuses is left out of the
+    // map as it is left out of the display list.
     Statement statement = connection.prepare(kCategoryLabelColumns);
     const ColumnReader in(statement, kUnreadableCategory);
     struct Named {
@@ -247,12 +247,17 @@ QHash<QString, QString> CategoryService::categoryLabelMap(Connection& connection
     };
     std::vector<Named> read;
     while (statement.step()) {
-        read.push_back({in.text(0), in.text(1), in.optionalText(2)});
-        (void)in.enumeration(3, &parseCategoryKind);
-        (void)in.integer(4);
-        (void)in.optionalBytes(5);
-        (void)in.integer(6);
-        (void)in.integer(7);
+        std::optional<Named> named = readableOrNone([&] {
+            Named category{in.text(0), in.text(1), in.optionalText(2)};
+            (void)in.enumeration(3, &parseCategoryKind);
+            (void)in.integer(4);
+            (void)in.optionalBytes(5);
+            (void)in.integer(6);
+            (void)in.integer(7);
+            return category;
+        });
+        if (named)
+            read.push_back(*std::move(named));
     }
     QHash<QString, QString> names;
     names.reserve(static_cast<qsizetype>(read.size()));

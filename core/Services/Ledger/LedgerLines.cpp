@@ -1,6 +1,7 @@
 #include "Services/Ledger/LedgerService.h"
 
 #include "Models/Records/RecordSupport.h"
+#include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/CategoryService.h"
@@ -45,7 +46,17 @@ QString recentCategoryLabel(const Transaction& line, const QHash<QString, QStrin
 
 void LedgerService::deleteTransaction(const QString& id) {
     m_writer.write([&](Connection& connection) {
-        const std::optional<Transaction> line = LedgerRows::transaction(connection, id);
+        std::optional<Transaction> line;
+        try {
+            line = LedgerRows::transaction(connection, id);
+        } catch (const DatabaseError& error) {
+            if (!error.isUnreadableRow())
+                throw;
+            // A row that cannot be decoded is still deleted by its id, as the bulk delete does; the
+            // other leg of a damaged transfer stays, and the vault check reports it.
+            LedgerRows::deleteTransaction(connection, id);
+            return;
+        }
         if (!line)
             throw LedraError::transactionNotFound(id);
         if (const std::optional<QString> other = otherLegId(*line))

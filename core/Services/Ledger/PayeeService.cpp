@@ -2,6 +2,7 @@
 
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 
 #include <algorithm>
 
@@ -35,8 +36,8 @@ QString containsPattern(const QString& key) {
 std::vector<Payee> payeesOf(const std::vector<SqlRow>& rows) {
     std::vector<Payee> payees;
     payees.reserve(rows.size());
-    for (const SqlRow& row : rows)
-        payees.push_back(Payee::fromRow(row));
+    for (Payee& record : readableRecords<Payee>(rows))
+        payees.push_back(std::move(record));
     return payees;
 }
 

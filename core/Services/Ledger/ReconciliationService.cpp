@@ -8,6 +8,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/CategoryService.h"
 
@@ -56,6 +57,8 @@ constexpr const char* kHistory =
 const QString kInterestCategoryLabel = QStringLiteral("Investment Income : Interest Income");
 const QString kServiceChargeCategoryLabel = QStringLiteral("Bank Charges : Service Charge");
 
+// Read strictly: a reconciliation that left out a line it cannot read would settle the account
+// against a balance that is not its own, so such a line stops it with the record's sentence.
 std::vector<Transaction> fetchOpenTransactions(Connection& connection, const QString& accountId) {
     std::vector<Transaction> transactions;
     for (const SqlRow& row : connection.fetchAll(kOpenTransactions, {accountId}))
@@ -276,8 +279,8 @@ Reconciliation ReconciliationService::finish(const QString& accountId, const Loc
 std::vector<Reconciliation> ReconciliationService::fetchHistory(const QString& accountId) {
     return m_writer.read([&](Connection& connection) {
         std::vector<Reconciliation> history;
-        for (const SqlRow& row : connection.fetchAll(kHistory, {accountId}))
-            history.push_back(Reconciliation::fromRow(row));
+        for (Reconciliation& record : readableRecords<Reconciliation>(connection.fetchAll(kHistory, {accountId})))
+            history.push_back(std::move(record));
         return history;
     });
 }

@@ -6,6 +6,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Loans/LoanAndDebtEngine.h"
 
@@ -72,8 +73,8 @@ LoanScheduleSummary buildLoanSummary(const Account& account, const LoanTerms& te
     if (terms.linkedAssetAccountId)
         asset = AccountService::fetchAccount(*terms.linkedAssetAccountId, connection);
     if (asset) {
-        for (const SqlRow& row : connection.fetchAll(kValuationsOfAccount, {asset->id}))
-            valuations.push_back(AssetValuation::fromRow(row));
+        for (AssetValuation& record : readableRecords<AssetValuation>(connection.fetchAll(kValuationsOfAccount, {asset->id})))
+            valuations.push_back(std::move(record));
         const MoneyAmount assetBalance = AccountService::computeSummary(*asset, connection).currentBalance;
         if (!valuations.empty() && valuations.back().marketValue.isPositive())
             propertyValue = valuations.back().marketValue;
@@ -223,8 +224,7 @@ ObservationToken LoanService::observeLoanSummaries(QObject* context,
 
 std::vector<LoanScheduleSummary> LoanService::buildLoanSummaries(Connection& connection, LocalDate today) {
     std::vector<LoanScheduleSummary> summaries;
-    for (const SqlRow& row : connection.fetchAll(kAllTerms)) {
-        const LoanTerms terms = LoanTerms::fromRow(row);
+    for (const LoanTerms terms : readableRecords<LoanTerms>(connection.fetchAll(kAllTerms))) {
         const std::optional<Account> account = AccountService::fetchAccount(terms.accountId, connection);
         if (!account || account->isClosed)
             continue;

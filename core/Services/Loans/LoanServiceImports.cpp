@@ -4,6 +4,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/AttachmentService.h"
 #include "Services/Ledger/LedgerRows.h"
@@ -97,8 +98,7 @@ std::optional<Transaction> findMatchingWithdrawal(Connection& connection, const 
     const MoneyAmount target = totalPayment.magnitude();
     std::optional<Transaction> best;
     std::int64_t bestDistance = 0;
-    for (const SqlRow& row : rows) {
-        Transaction candidate = Transaction::fromRow(row);
+    for (Transaction candidate : readableRecords<Transaction>(rows)) {
         if (excludingIds.contains(candidate.id) || !candidate.amount.isNegative())
             continue;
         const std::int64_t gap = candidate.amount.magnitude().rawValue() - target.rawValue();

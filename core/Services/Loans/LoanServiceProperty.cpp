@@ -4,6 +4,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Import/ImportRuleStore.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/LedgerService.h"
@@ -90,8 +91,8 @@ AssetValuation LoanService::addAssetValuation(const AssetValuation& valuation, b
 std::vector<AssetValuation> LoanService::fetchAssetValuations(const QString& accountId) {
     return m_writer.read([&](Connection& connection) {
         std::vector<AssetValuation> valuations;
-        for (const SqlRow& row : connection.fetchAll(kValuationsNewestFirst, {accountId}))
-            valuations.push_back(AssetValuation::fromRow(row));
+        for (AssetValuation& record : readableRecords<AssetValuation>(connection.fetchAll(kValuationsNewestFirst, {accountId})))
+            valuations.push_back(std::move(record));
         return valuations;
     });
 }
@@ -137,8 +138,8 @@ std::vector<PropertyCostRecord> LoanService::fetchPropertyCostRecords(Connection
         rows = connection.fetchAll(kCostRecordsOfAsset, {*assetAccountId});
     std::vector<PropertyCostRecord> records;
     records.reserve(rows.size());
-    for (const SqlRow& row : rows)
-        records.push_back(PropertyCostRecord::fromRow(row));
+    for (PropertyCostRecord& record : readableRecords<PropertyCostRecord>(rows))
+        records.push_back(std::move(record));
     return records;
 }
 

@@ -1,11 +1,15 @@
 #include "Services/News/RSSFeedService.h"
 
 #include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Common/HttpGet.h"
 
 #include <QSet>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -44,8 +48,8 @@ RSSFeedService::RSSFeedService(DbWriter& writer) : m_writer(writer) {}
 std::vector<RSSFeedSource> RSSFeedService::fetchFeeds(bool onlyEnabled) {
     return m_writer.read([&](Connection& c) {
         std::vector<RSSFeedSource> feeds;
-        for (const SqlRow& row : c.fetchAll(onlyEnabled ? kEnabledFeeds : kAllFeeds))
-            feeds.push_back(RSSFeedSource::fromRow(row));
+        for (RSSFeedSource& record : readableRecords<RSSFeedSource>(c.fetchAll(onlyEnabled ? kEnabledFeeds : kAllFeeds)))
+            feeds.push_back(std::move(record));
         return feeds;
     });
 }
@@ -54,6 +58,9 @@ RSSFeedSource RSSFeedService::saveFeed(const RSSFeedSource& feed) {
     RSSFeedSource saved = feed;
     saved.title = saved.title.trimmed();
     saved.url = saved.url.trimmed();
+    // A javascript:, file: or other address would be opened or read by whatever later follows it.
+    if (!isFeedAddress(saved.url))
+        throw DatabaseError(SQLITE_CONSTRAINT, QStringLiteral("Feed addresses must start with http:// or https://."));
     return m_writer.write([&](Connection& c) {
         if (c.fetchInt(kFeedExists, {saved.id}).value_or(0) > 0) {
             c.execute(kUpdateFeed, feedValues(saved));
@@ -73,8 +80,8 @@ void RSSFeedService::deleteFeed(const QString& id) {
 std::vector<HomeModuleConfig> RSSFeedService::fetchHomeModules() {
     return m_writer.read([](Connection& c) {
         std::vector<HomeModuleConfig> modules;
-        for (const SqlRow& row : c.fetchAll(kAllModules))
-            modules.push_back(HomeModuleConfig::fromRow(row));
+        for (HomeModuleConfig& record : readableRecords<HomeModuleConfig>(c.fetchAll(kAllModules)))
+            modules.push_back(std::move(record));
         return modules;
     });
 }

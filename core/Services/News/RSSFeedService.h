@@ -30,7 +30,8 @@ public:
     // Sort order, then title byte-wise; only the enabled ones when asked.
     [[nodiscard]] std::vector<RSSFeedSource> fetchFeeds(bool onlyEnabled);
     // Title and address trimmed. An existing id is updated as passed; a new feed with sort order 0
-    // goes 10 past the last. A duplicate address fails in the database and writes nothing.
+    // goes 10 past the last. A duplicate address fails in the database and writes nothing; an
+    // address that is not http or https (isFeedAddress) is refused with a DatabaseError.
     RSSFeedSource saveFeed(const RSSFeedSource& feed);
     // An unknown id is no error.
     void deleteFeed(const QString& id);

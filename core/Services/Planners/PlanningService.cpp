@@ -4,6 +4,7 @@
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Planners/PlanningMoney.h"
 
@@ -134,8 +135,8 @@ void PlanningService::deleteGoal(const QString& id) {
 std::vector<GoalProjectionSummary> PlanningService::fetchGoalProjections(const LocalDate& asOf) {
     return m_writer.read([&](Connection& connection) {
         std::vector<SavingsGoal> goals;
-        for (const SqlRow& row : connection.fetchAll(kGoalsByTargetDate))
-            goals.push_back(SavingsGoal::fromRow(row));
+        for (SavingsGoal& record : readableRecords<SavingsGoal>(connection.fetchAll(kGoalsByTargetDate)))
+            goals.push_back(std::move(record));
         QHash<QString, MoneyAmount> balances;
         if (!goals.empty())
             for (const AccountSummary& summary : AccountService::fetchSummaries(connection, false))

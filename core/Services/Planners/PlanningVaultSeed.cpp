@@ -5,6 +5,7 @@
 #include "Models/Loans/LoanTerms.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Loans/LoanAndDebtEngine.h"
 #include "Services/Planners/PlanningService.h"
@@ -100,8 +101,8 @@ RetirementVaultSeed PlanningService::buildRetirementVaultSeed(InvestmentService&
 
     const std::vector<LoanTerms> loans = m_writer.read([](Connection& connection) {
         std::vector<LoanTerms> terms;
-        for (const SqlRow& row : connection.fetchAll(kAllLoanTerms))
-            terms.push_back(LoanTerms::fromRow(row));
+        for (LoanTerms& record : readableRecords<LoanTerms>(connection.fetchAll(kAllLoanTerms)))
+            terms.push_back(std::move(record));
         return terms;
     });
     for (const LoanTerms& terms : loans) {

@@ -2,6 +2,8 @@
 
 #include "Services/Reports/ReportService.h"
 
+#include "ImportExport/CSVTextCell.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -28,7 +30,11 @@ QString percentField(double percent, int places) {
     return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer)) + u'%';
 }
 
-QString quoted(QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+// A text cell, always quoted, and guarded against being run as a formula.
+QString quoted(const QString& cell) {
+    QString text = CSVTextCell::guarded(cell);
+    return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 QString monthField(std::int64_t year, std::int64_t month) {
     return QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));

@@ -6,6 +6,7 @@
 #include "Models/Ledger/CategoryDisplayItem.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Bills/RecurrenceEngine.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "Services/Investments/InvestmentService.h"
@@ -359,8 +360,8 @@ ReportService::ReportService(DbWriter& writer, InvestmentService& investments, E
 std::vector<SavedReport> ReportService::fetchSavedReports() {
     return m_writer.read([](Connection& connection) {
         std::vector<SavedReport> reports;
-        for (const SqlRow& row : connection.fetchAll(kSavedReportsNewestFirst))
-            reports.push_back(SavedReport::fromRow(row));
+        for (SavedReport& record : readableRecords<SavedReport>(connection.fetchAll(kSavedReportsNewestFirst)))
+            reports.push_back(std::move(record));
         return reports;
     });
 }
@@ -754,8 +755,8 @@ TaxPrepPacketSummary ReportService::taxPrepPacket(std::int64_t taxYear, const st
     std::set<std::int64_t> years(hub.availableYears.begin(), hub.availableYears.end());
     m_writer.read([&](Connection& connection) {
         addLedgerTaxLines(connection, ReportFilter{.accountIds = accountIds}, ledger);
-        for (const SqlRow& row : connection.fetchAll(kPropertyCostsOfYear, {SqlValue(taxYear)}))
-            packet.propertyCostRecords.push_back(PropertyCostRecord::fromRow(row));
+        for (PropertyCostRecord& record : readableRecords<PropertyCostRecord>(connection.fetchAll(kPropertyCostsOfYear, {SqlValue(taxYear)})))
+            packet.propertyCostRecords.push_back(std::move(record));
         Statement statement = connection.prepare(kPropertyCostYears);
         while (statement.step())
             years.insert(statement.columnInt64(0));

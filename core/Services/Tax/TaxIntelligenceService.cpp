@@ -4,10 +4,14 @@
 #include "Models/Records/RecordSupport.h"
 #include "Models/Tax/TaxArithmetic.h"
 #include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 #include "Persistence/RecordStatements.h"
 
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -121,6 +125,10 @@ TaxFormRecord TaxIntelligenceService::saveFormRecord(const TaxFormRecord& record
     stored.updatedAt = currentTimestamp();
     if (stored.issuerName.trimmed().isEmpty())
         stored.issuerName = shortLabel(stored.formType);
+    // A form its own reader would refuse (no creation time, say) would be left out of every list.
+    if (!readsBack(stored))
+        throw DatabaseError(SQLITE_CONSTRAINT, QStringLiteral("This tax form cannot be saved: its creation time or "
+                                                              "another of its values is missing or not valid."));
     m_writer.write([&](Connection& connection) {
         const bool exists = connection.fetchInt(kFormExists, {stored.id}).value_or(0) > 0;
         connection.execute(exists ? kUpdateForm : kInsertForm, columnValues(stored));
@@ -180,18 +188,16 @@ TaxBracketSchedule TaxIntelligenceService::resolveSchedule(std::int64_t year, Ta
 
 TaxHubSnapshot TaxIntelligenceService::buildSnapshot(Connection& connection, LocalDate today) {
     std::map<std::int64_t, TaxYearProfile> profiles;
-    for (const SqlRow& row : connection.fetchAll(kAllProfiles)) {
-        TaxYearProfile profile = TaxYearProfile::fromRow(row);
+    for (TaxYearProfile profile : readableRecords<TaxYearProfile>(connection.fetchAll(kAllProfiles))) {
         profiles.insert_or_assign(profile.taxYear, std::move(profile));
     }
 
     TaxHubSnapshot snapshot;
-    for (const SqlRow& row : connection.fetchAll(kAllForms))
-        snapshot.allForms.push_back(TaxFormRecord::fromRow(row));
+    for (TaxFormRecord& record : readableRecords<TaxFormRecord>(connection.fetchAll(kAllForms)))
+        snapshot.allForms.push_back(std::move(record));
 
     QHash<QString, TaxBracketSchedule> customSchedules;
-    for (const SqlRow& row : connection.fetchAll(kAllSchedules)) {
-        TaxBracketSchedule schedule = TaxBracketSchedule::fromRow(row);
+    for (TaxBracketSchedule schedule : readableRecords<TaxBracketSchedule>(connection.fetchAll(kAllSchedules))) {
         customSchedules.insert(schedule.id, schedule);
         snapshot.schedules.push_back(std::move(schedule));
     }

@@ -39,11 +39,22 @@ public:
     // Why a tax-table package or a custom schedule is refused. Each case builds its sentence.
     class TaxPackageError : public std::exception {
     public:
-        enum class Kind { unsupportedSchemaVersion, invalidYear, invalidBrackets, emptySchedules, unreadable };
+        enum class Kind {
+            unsupportedSchemaVersion,
+            invalidYear,
+            invalidBrackets,
+            emptySchedules,
+            unreadable,
+            duplicateSchedule
+        };
 
         [[nodiscard]] static TaxPackageError unsupportedSchemaVersion(std::int64_t version);
         [[nodiscard]] static TaxPackageError invalidYear(std::int64_t year);
-        [[nodiscard]] static TaxPackageError invalidBrackets(std::int64_t year, TaxFilingStatus status);
+        // `problem` names the value that is wrong ("the standard deduction of -1 is below zero").
+        [[nodiscard]] static TaxPackageError invalidBrackets(std::int64_t year, TaxFilingStatus status,
+                                                             const QString& problem);
+        // A package with two schedules for one year and filing status.
+        [[nodiscard]] static TaxPackageError duplicateSchedule(std::int64_t year, TaxFilingStatus status);
         [[nodiscard]] static TaxPackageError emptySchedules();
         // A file that is not a package at all (not JSON, a wrong type, too large); the reason is a
         // complete sentence.
@@ -93,11 +104,13 @@ public:
     // The profile stored for the year, inside the caller's transaction; none when there is none.
     [[nodiscard]] static std::optional<TaxYearProfile> storedProfile(std::int64_t taxYear, Connection& connection);
     // A blank issuer becomes the form type's short label; saved by id with updatedAt now; a year
-    // without a profile gets one copied from the latest profile, in the same write.
+    // without a profile gets one copied from the latest profile, in the same write. A record that
+    // would not read back (no creation time, say) is refused with a DatabaseError.
     TaxFormRecord saveFormRecord(const TaxFormRecord& record);
     void deleteFormRecord(const QString& id);
     // Stored as the custom schedule of its year and status (the id is recomputed). Refuses, with
-    // TaxPackageError::invalidBrackets, tier lists without exactly one open tier, with a negative,
+    // TaxPackageError::invalidBrackets naming the wrong value, tier lists without exactly one open
+    // tier, with a negative,
     // unordered or too large bound, a rate outside 0 to 95, or a negative deduction or cap; an
     // empty capital-gains list is allowed.
     TaxBracketSchedule saveBracketSchedule(const TaxBracketSchedule& schedule);
@@ -128,7 +141,8 @@ public:
     // Reads and validates a package file; throws TaxPackageError (unreadable for a file that is
     // not a package).
     [[nodiscard]] static TaxTableUpdatePackage decodeUpdatePackage(const QByteArray& bytes);
-    // Throws the first TaxPackageError found.
+    // Throws the first TaxPackageError found: its sentence names the value that is wrong. A package
+    // with two schedules for one year and filing status is refused whole (duplicateSchedule).
     static void validateUpdatePackage(const TaxTableUpdatePackage& package);
     // Installs every schedule as a custom schedule in one write, or none.
     TaxPackageImportResult importUpdatePackage(const TaxTableUpdatePackage& package);

@@ -5,6 +5,9 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 
+#include <QLocale>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -24,52 +27,98 @@ constexpr double kMaximumAmount = 999'999'999'999.99;
 constexpr std::int64_t kMaximumRawAmount = 9'999'999'999'999'900;
 constexpr double kMaximumRatePct = 95.0;
 
-bool validAmount(double value) {
-    return std::isfinite(value) && value >= 0.0 && value <= kMaximumAmount;
+QString numberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
+QString amountText(MoneyAmount amount) { return amount.plainEditString(); }
+
+const QString kLargestAmountText = QStringLiteral("999,999,999,999.99");
+
+// What is wrong with a package amount, or none.
+std::optional<QString> amountProblem(const QString& what, double value) {
+    if (!std::isfinite(value))
+        return what + QStringLiteral(" is not a number");
+    if (value < 0.0)
+        return what + QStringLiteral(" is ") + numberText(value) + QStringLiteral(", below zero");
+    if (value > kMaximumAmount)
+        return what + QStringLiteral(" is ") + numberText(value) + QStringLiteral(", above ") + kLargestAmountText;
+    return std::nullopt;
 }
 
-bool validRate(double rate) {
-    return std::isfinite(rate) && rate >= 0.0 && rate <= kMaximumRatePct;
+std::optional<QString> storedAmountProblem(const QString& what, MoneyAmount amount) {
+    if (amount.isNegative())
+        return what + QStringLiteral(" is ") + amountText(amount) + QStringLiteral(", below zero");
+    if (amount.rawValue() > kMaximumRawAmount)
+        return what + QStringLiteral(" is ") + amountText(amount) + QStringLiteral(", above ") + kLargestAmountText;
+    return std::nullopt;
 }
 
 // Exactly one open tier, rates from 0 to 95 %, bounds not negative, within range and strictly
-// rising (an open tier may stand anywhere: the evaluation sorts it last).
-template <typename Tier, typename BoundOf, typename ValidBound>
-bool validTiers(const std::vector<Tier>& tiers, bool allowEmpty, BoundOf boundOf, ValidBound validBound) {
+// rising (an open tier may stand anywhere: the evaluation sorts it last). Says what is wrong
+// first, or none. `boundProblem` checks one bound; `boundText` writes one.
+template <typename Tier, typename BoundOf, typename BoundProblem, typename BoundText>
+std::optional<QString> tiersProblem(const std::vector<Tier>& tiers, const QString& list, bool allowEmpty,
+                                    BoundOf boundOf, BoundProblem boundProblem, BoundText boundText) {
     if (tiers.empty())
-        return allowEmpty;
+        return allowEmpty ? std::nullopt : std::optional<QString>(QStringLiteral("the ") + list + QStringLiteral(" have no tiers"));
     if (tiers.size() > TaxIntelligenceService::kMaximumTiersPerList)
-        return false;
+        return QStringLiteral("the ") + list + QStringLiteral(" have ") + QString::number(tiers.size()) +
+               QStringLiteral(" tiers, more than the ") + QString::number(TaxIntelligenceService::kMaximumTiersPerList) +
+               QStringLiteral(" allowed");
     int openTiers = 0;
     std::optional<std::remove_cvref_t<decltype(*boundOf(tiers.front()))>> previous;
+    int number = 0;
     for (const Tier& tier : tiers) {
-        if (!validRate(tier.ratePct))
-            return false;
+        const QString tierName = QStringLiteral("tier ") + QString::number(++number) + QStringLiteral(" of the ") + list;
+        if (!std::isfinite(tier.ratePct))
+            return QStringLiteral("the rate of ") + tierName + QStringLiteral(" is not a number");
+        if (tier.ratePct < 0.0 || tier.ratePct > kMaximumRatePct)
+            return QStringLiteral("the rate of ") + tierName + QStringLiteral(" is ") + numberText(tier.ratePct) +
+                   QStringLiteral(" %, outside 0 to 95 %");
         const auto bound = boundOf(tier);
         if (!bound) {
             ++openTiers;
             continue;
         }
-        if (!validBound(*bound) || (previous && !(*bound > *previous)))
-            return false;
+        const QString boundName = QStringLiteral("the upper bound of ") + tierName;
+        if (std::optional<QString> problem = boundProblem(boundName, *bound))
+            return problem;
+        if (previous && !(*bound > *previous))
+            return boundName + QStringLiteral(" is ") + boundText(*bound) +
+                   QStringLiteral(", which does not rise above the ") + boundText(*previous) +
+                   QStringLiteral(" of the tier before it");
         previous = *bound;
     }
-    return openTiers == 1;
+    if (openTiers == 0)
+        return QStringLiteral("the ") + list + QStringLiteral(" have no open top tier");
+    if (openTiers > 1)
+        return QStringLiteral("the ") + list + QStringLiteral(" have ") + QString::number(openTiers) +
+               QStringLiteral(" open top tiers; exactly one is needed");
+    return std::nullopt;
 }
 
-bool validPackageTiers(const std::vector<TaxTablePackageTier>& tiers, bool allowEmpty) {
-    return validTiers(
-        tiers, allowEmpty, [](const TaxTablePackageTier& t) { return t.upperBound; }, &validAmount);
+std::optional<QString> packageTiersProblem(const std::vector<TaxTablePackageTier>& tiers, const QString& list,
+                                           bool allowEmpty) {
+    return tiersProblem(
+        tiers, list, allowEmpty, [](const TaxTablePackageTier& t) { return t.upperBound; }, &amountProblem,
+        &numberText);
 }
 
-bool validStoredTiers(const std::vector<TaxBracketTier>& tiers, bool allowEmpty) {
-    return validTiers(
-        tiers, allowEmpty, [](const TaxBracketTier& t) { return t.upperBound; },
-        [](MoneyAmount bound) { return !bound.isNegative() && bound.rawValue() <= kMaximumRawAmount; });
+std::optional<QString> storedTiersProblem(const std::vector<TaxBracketTier>& tiers, const QString& list,
+                                          bool allowEmpty) {
+    return tiersProblem(
+        tiers, list, allowEmpty, [](const TaxBracketTier& t) { return t.upperBound; }, &storedAmountProblem,
+        &amountText);
 }
 
-bool validStoredAmount(MoneyAmount amount) {
-    return !amount.isNegative() && amount.rawValue() <= kMaximumRawAmount;
+const QString kOrdinary = QStringLiteral("ordinary brackets");
+const QString kCapitalGains = QStringLiteral("capital gains brackets");
+const QString kDeduction = QStringLiteral("the standard deduction");
+const QString kSaltCap = QStringLiteral("the SALT cap");
+
+template <typename... Checks> std::optional<QString> firstProblem(Checks&&... checks) {
+    std::optional<QString> found;
+    ((found ? void() : void(found = checks())), ...);
+    return found;
 }
 
 // Package to stored: the double's shortest round-trip text read as an exact decimal, rounded half
@@ -130,8 +179,12 @@ TaxPackageError TaxPackageError::invalidYear(std::int64_t year) {
     return {Kind::invalidYear, year, std::nullopt, {}};
 }
 
-TaxPackageError TaxPackageError::invalidBrackets(std::int64_t year, TaxFilingStatus status) {
-    return {Kind::invalidBrackets, year, status, {}};
+TaxPackageError TaxPackageError::invalidBrackets(std::int64_t year, TaxFilingStatus status, const QString& problem) {
+    return {Kind::invalidBrackets, year, status, problem};
+}
+
+TaxPackageError TaxPackageError::duplicateSchedule(std::int64_t year, TaxFilingStatus status) {
+    return {Kind::duplicateSchedule, year, status, {}};
 }
 
 TaxPackageError TaxPackageError::emptySchedules() {
@@ -152,7 +205,12 @@ QString TaxPackageError::errorDescription() const {
                QStringLiteral(").");
     case Kind::invalidBrackets:
         return QStringLiteral("Invalid bracket structure for ") + QString::number(m_number) + QLatin1Char(' ') +
-               displayName(m_status.value_or(TaxFilingStatus::single)) + QLatin1Char('.');
+               displayName(m_status.value_or(TaxFilingStatus::single)) +
+               (m_reason.isEmpty() ? QString() : QStringLiteral(": ") + m_reason) + QLatin1Char('.');
+    case Kind::duplicateSchedule:
+        return QStringLiteral("This tax update package holds more than one schedule for ") + QString::number(m_number) +
+               QLatin1Char(' ') + displayName(m_status.value_or(TaxFilingStatus::single)) +
+               QStringLiteral(", so it is not clear which one to install. Nothing was installed.");
     case Kind::emptySchedules:
         return QStringLiteral("This tax update package contains no tax bracket schedules.");
     case Kind::unreadable:
@@ -183,21 +241,31 @@ void TaxIntelligenceService::validateUpdatePackage(const TaxTableUpdatePackage& 
         throw TaxPackageError::emptySchedules();
     if (package.schedules.size() > kMaximumPackageSchedules)
         throw TaxPackageError::unreadable(QStringLiteral("This tax update package holds more than 1,000 schedules."));
+    QSet<QString> seen;
     for (const TaxTablePackageSchedule& schedule : package.schedules) {
         if (schedule.taxYear < 2010 || schedule.taxYear > 2100)
             throw TaxPackageError::invalidYear(schedule.taxYear);
-        if (!validAmount(schedule.standardDeduction) || !validAmount(schedule.saltCap) ||
-            !validPackageTiers(schedule.ordinaryBrackets, false) ||
-            !validPackageTiers(schedule.capitalGainsBrackets, true))
-            throw TaxPackageError::invalidBrackets(schedule.taxYear, schedule.filingStatus);
+        if (const std::optional<QString> problem = firstProblem(
+                [&] { return amountProblem(kDeduction, schedule.standardDeduction); },
+                [&] { return amountProblem(kSaltCap, schedule.saltCap); },
+                [&] { return packageTiersProblem(schedule.ordinaryBrackets, kOrdinary, false); },
+                [&] { return packageTiersProblem(schedule.capitalGainsBrackets, kCapitalGains, true); }))
+            throw TaxPackageError::invalidBrackets(schedule.taxYear, schedule.filingStatus, *problem);
+        // Two schedules of one year and status: whichever came last would silently win.
+        const QString id = TaxBracketSchedule::scheduleId(schedule.taxYear, schedule.filingStatus);
+        if (seen.contains(id))
+            throw TaxPackageError::duplicateSchedule(schedule.taxYear, schedule.filingStatus);
+        seen.insert(id);
     }
 }
 
 void TaxIntelligenceService::validateStoredSchedule(const TaxBracketSchedule& schedule) {
-    if (!validStoredAmount(schedule.standardDeduction) || !validStoredAmount(schedule.saltCap) ||
-        !validStoredTiers(schedule.decodedBrackets(), false) ||
-        !validStoredTiers(schedule.decodedCapitalGainsBrackets(), true))
-        throw TaxPackageError::invalidBrackets(schedule.taxYear, schedule.filingStatus);
+    if (const std::optional<QString> problem = firstProblem(
+            [&] { return storedAmountProblem(kDeduction, schedule.standardDeduction); },
+            [&] { return storedAmountProblem(kSaltCap, schedule.saltCap); },
+            [&] { return storedTiersProblem(schedule.decodedBrackets(), kOrdinary, false); },
+            [&] { return storedTiersProblem(schedule.decodedCapitalGainsBrackets(), kCapitalGains, true); }))
+        throw TaxPackageError::invalidBrackets(schedule.taxYear, schedule.filingStatus, *problem);
 }
 
 TaxPackageImportResult TaxIntelligenceService::importUpdatePackage(const TaxTableUpdatePackage& package) {

@@ -1,13 +1,48 @@
 #include "Services/Vault/MaintenanceService.h"
 
+#include "Models/Bills/RecurringOverride.h"
 #include "Models/Bills/RecurringSeries.h"
+#include "Models/Budget/Budget.h"
+#include "Models/Budget/BudgetItem.h"
+#include "Models/Equity/ESPPPlan.h"
+#include "Models/Equity/StockGrant.h"
+#include "Models/Equity/VestingTranche.h"
+#include "Models/Expenses/ExpenseReport.h"
+#include "Models/Expenses/ExpenseReportReimbursement.h"
+#include "Models/Import/CSVImportTemplate.h"
+#include "Models/Import/ImportBatch.h"
+#include "Models/Import/ImportQueueItem.h"
+#include "Models/Import/PDFStatementProfile.h"
+#include "Models/Import/PayeeCleanupRule.h"
+#include "Models/Investments/InvestmentTransaction.h"
 #include "Models/Investments/Security.h"
+#include "Models/Investments/SecurityPrice.h"
+#include "Models/Investments/Watchlist.h"
+#include "Models/Investments/WatchlistItem.h"
+#include "Models/Ledger/Category.h"
+#include "Models/Ledger/Classification.h"
+#include "Models/Ledger/DocumentAttachment.h"
+#include "Models/Ledger/Payee.h"
+#include "Models/Ledger/Reconciliation.h"
+#include "Models/Ledger/TransactionSplit.h"
+#include "Models/Loans/AssetValuation.h"
+#include "Models/Loans/LoanTerms.h"
+#include "Models/Loans/PropertyCostRecord.h"
+#include "Models/News/RSSFeedSource.h"
+#include "Models/Planners/SavingsGoal.h"
+#include "Models/Reports/SavedReport.h"
+#include "Models/Shell/HomeModuleConfig.h"
+#include "Models/Tax/TaxBracketSchedule.h"
+#include "Models/Tax/TaxFormRecord.h"
+#include "Models/Tax/TaxYearProfile.h"
 #include "Models/Ledger/Account.h"
 #include "Models/Ledger/AccountSummary.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
+#include "Persistence/StorageFailure.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/AttachmentService.h"
 #include "Services/Ledger/LedgerRows.h"
@@ -177,6 +212,28 @@ std::int64_t unreadableAccountCount(Connection& connection) {
         if (!readableOrNone([&] { return Account::fromRow(row); }))
             ++count;
     return count;
+}
+
+// The rows of every other table whose records cannot decode them, table by table: each list,
+// summary and snapshot leaves them out, so the check is where they are seen.
+void appendUnreadableRecordRows(Connection& connection, std::vector<IntegrityIssue>& issues) {
+    const auto check = [&](const char* table, std::int64_t rows) {
+        if (rows == 0)
+            return;
+        issues.push_back(IntegrityIssue{
+            .id = QStringLiteral("unreadable_") + QLatin1String(table),
+            .severity = QStringLiteral("error"),
+            .description = counted(rows, "row", "rows") + QStringLiteral(" of the table \"%1\" could not be read (a "
+                                                                          "value that is not valid) and ")
+                                                              .arg(QLatin1String(table)) +
+                           QLatin1String(rows == 1 ? "is" : "are") +
+                           QStringLiteral(" left out of every list, summary and total that reads the table."),
+            .autoFixable = false});
+    };
+    const auto checkAll = [&]<typename... Records>() {
+        (check(Records::kTableName, unreadableRowCount<Records>(connection)), ...);
+    };
+    checkAll.template operator()<RSSFeedSource, ExpenseReportReimbursement, ExpenseReport, TaxFormRecord, TaxYearProfile, TaxBracketSchedule, SavedReport, Watchlist, Security, SecurityPrice, WatchlistItem, InvestmentTransaction, BudgetItem, Budget, Category, DocumentAttachment, Reconciliation, Classification, TransactionSplit, Payee, RecurringSeries, RecurringOverride, SavingsGoal, VestingTranche, ESPPPlan, StockGrant, HomeModuleConfig, AssetValuation, LoanTerms, PropertyCostRecord, ImportQueueItem, CSVImportTemplate, PayeeCleanupRule, ImportBatch, PDFStatementProfile>();
 }
 
 // The ledger's rows the records cannot decode, and the transfer pairs that are not pairs.
@@ -388,6 +445,7 @@ int MaintenanceService::bulkReplaceTransactions(const std::vector<QString>& tran
 }
 
 IntegrityReport MaintenanceService::runIntegrityCheck() {
+    const bool moved = m_writer.hasMoved();
     return m_writer.read([&](Connection& connection) {
         IntegrityReport report;
         const QString verdict = firstColumnText(connection.fetchOne("PRAGMA integrity_check"));
@@ -403,6 +461,14 @@ IntegrityReport MaintenanceService::runIntegrityCheck() {
                                               QStringLiteral(" a missing counterpart transaction."),
                                .autoFixable = true});
         appendRowAndTransferIssues(connection, report.issues);
+        appendUnreadableRecordRows(connection, report.issues);
+        // What is open still reads well, but nothing can be saved into a file that is gone.
+        if (moved)
+            report.issues.push_back(IntegrityIssue{.id = QStringLiteral("vault_file_moved"),
+                                                   .severity = QStringLiteral("error"),
+                                                   .description = StorageFailure::vaultMoved(
+                                                       m_writer.path().value_or(QString())),
+                                                   .autoFixable = false});
 
         const std::vector<AttachmentRow> rows = attachmentRows(connection);
         if (!rows.empty() && !attachmentsFolderExists(m_attachments)) {

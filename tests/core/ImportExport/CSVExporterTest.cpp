@@ -23,6 +23,18 @@ TEST(CSVExporter, WritesEveryEntryOldestFirstWithQuoting) {
               QStringLiteral("Date,Number,Payee,Category,Classification,Memo,Status,Amount,Running Balance\n"));
 }
 
+// Payees, categories, memos and numbers are text and are guarded against being run as formulas;
+// amounts and balances are numbers and are written as they are.
+TEST(CSVExporter, TextCellsThatLookLikeFormulasAreGuardedAndAmountsAreNot) {
+    RegisterEntry e = registerEntry("T", LocalDate(2024, 1, 1), "-5", "=1+1", TransactionStatus::cleared, "-5", "-5");
+    e.transaction.memo = QStringLiteral("@SUM(A1:A9)");
+    e.transaction.number = QStringLiteral("+1");
+    e.classificationLabel = QStringLiteral("\tHome");
+    EXPECT_EQ(CSVExporter::exportRegister(checkingAccount(), {e}),
+              QStringLiteral("Date,Number,Payee,Category,Classification,Memo,Status,Amount,Running Balance\n"
+                             "2024-01-01,'+1,'=1+1,'-5,'\tHome,'@SUM(A1:A9),Cleared,-5.00,-5.00\n"));
+}
+
 TEST(CSVExporter, EveryLineBreakIsQuoted) {
     for (const char16_t breakCharacter : {u'\n', u'\r', u'\v', u'\f', u'\x85', u'\x2028', u'\x2029'}) {
         SCOPED_TRACE(int(breakCharacter));

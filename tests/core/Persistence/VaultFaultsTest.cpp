@@ -7,6 +7,7 @@
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
 #include "Persistence/VaultBackups.h"
+#include "Persistence/VaultFiles.h"
 #include "ScratchDisk.h"
 #include "VaultTestSupport.h"
 
@@ -39,6 +40,7 @@ using ledra::testsupport::AsUnprivilegedUser;
 namespace CloudDriveVaultManager = ledra::CloudDriveVaultManager;
 namespace StorageFailure = ledra::StorageFailure;
 namespace VaultBackups = ledra::VaultBackups;
+namespace VaultFiles = ledra::VaultFiles;
 using namespace ledra::testing;
 using ::testing::HasSubstr;
 
@@ -222,6 +224,67 @@ TEST_F(VaultFaultsTest, AKilledBackupLeavesNothingThatCountsAsABackupAndItsLitte
     EXPECT_EQ(hiddenEntries(m_dir.path()), std::vector<std::string>{});
 }
 
+// Runs `work` in a child process, which kills itself at `killAt`; the parent waits for it.
+void runKilledAt(const std::function<void(const std::function<void()>& killHere)>& work) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            work([] { ::raise(SIGKILL); });
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+// The old vault holds part of its data only in its log, as a process killed after its last save
+// leaves it; whichever step the restore is killed at, the vault opens afterwards as the old one,
+// whole, or as the backup, whole, and the log is never replayed into the restored file.
+TEST_F(VaultFaultsTest, ARestoreKilledAtAnyStepLeavesTheOldVaultOrTheBackupWhole) {
+    using Step = VaultBackups::RestoreStep;
+    const QString vaultPath = path("Home.ledramac");
+    const std::vector<std::string> old = {"Old account 0", "Old account 1", "Old account 2",
+                                          "Wal account 0", "Wal account 1"};
+    const std::vector<std::string> restored = {"B account 0", "B account 1"};
+    QString backup;
+    {
+        auto source = LedraVault::open(path("Source/Home.ledramac"));
+        addAccounts(source->dbWriter(), "B", 2);
+        backup = source->createRollingBackup(5);
+    }
+    const std::vector<std::pair<std::optional<Step>, const std::vector<std::string>*>> cases = {
+        {Step::CopySynced, &old},      {Step::CopyChecked, &old}, {Step::OldVaultFolded, &old},
+        {Step::PutInPlace, &restored}, {Step::LogsRemoved, &restored}, {std::nullopt, &restored},
+    };
+    for (const auto& [killAt, expected] : cases) {
+        SCOPED_TRACE(killAt ? static_cast<int>(*killAt) : -1);
+        VaultFiles::removeQuietly(vaultPath);
+        addAccounts(LedraVault::open(vaultPath)->dbWriter(), "Old", 3);
+        runKilledAt([&](const std::function<void()>& killHere) {
+            auto vault = LedraVault::open(vaultPath);
+            addAccounts(vault->dbWriter(), "Wal", 2);
+            killHere();
+        });
+        ASSERT_GT(QFileInfo(vaultPath + "-wal").size(), 0);
+
+        runKilledAt([&](const std::function<void()>& killHere) {
+            VaultBackups::restoreFile(backup, vaultPath, [&](Step reached) {
+                if (reached == killAt)
+                    killHere();
+            });
+        });
+        auto reopened = LedraVault::open(vaultPath);
+        EXPECT_EQ(accountNames(reopened->dbWriter()), *expected);
+        EXPECT_EQ(reopened->dbWriter().read([](Connection& c) {
+            return c.fetchOne("PRAGMA integrity_check")->text(u"integrity_check").value_or(QString());
+        }),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(hiddenEntries(m_dir.path()), std::vector<std::string>{});
+    }
+}
+
 // Only this vault's own temporary names go, and only when no live process holds them.
 TEST_F(VaultFaultsTest, OpeningRemovesThisVaultsDeadLeftoversAndNothingElse) {
     const QString vaultPath = path("Home.ledramac");
@@ -299,6 +362,40 @@ TEST_F(VaultFaultsTest, AKilledMoveNeverLeavesAVaultWithoutItsDocumentsAndARetry
     }
 }
 
+// Killed just after the vault file landed: the application comes back on the source, and the copy
+// at the destination is one nobody has opened. The retry replaces it with the source as it is now;
+// once the moved vault has been opened it is a vault of its own and is never replaced.
+TEST_F(VaultFaultsTest, AMoveKilledOnceTheFileLandedCanBeRetriedAndAnOpenedCopyIsKept) {
+    const QString source = path("Local/Home.ledramac");
+    const QString destination = path("Cloud/Quillfen");
+    const QString moved = destination + "/Home.ledramac";
+    addAccounts(LedraVault::open(source)->dbWriter(), "A", 2);
+    runKilledAt([&](const std::function<void()>& killHere) {
+        auto vault = LedraVault::open(source);
+        (void)CloudDriveVaultManager::migrateVault(*vault, destination, 0);
+        killHere();
+    });
+    ASSERT_TRUE(QFileInfo::exists(moved));
+
+    auto vault = LedraVault::open(source);
+    addAccounts(vault->dbWriter(), "B", 1); // written on the source after the cut-short move
+    const auto result = CloudDriveVaultManager::migrateVault(*vault, destination, 0);
+    EXPECT_EQ(result.destinationURL, moved);
+    vault.reset();
+    EXPECT_EQ(hiddenEntries(destination), std::vector<std::string>{});
+    {
+        auto reopened = LedraVault::openExisting(moved);
+        EXPECT_EQ(accountNames(reopened->dbWriter()),
+                  (std::vector<std::string>{"A account 0", "A account 1", "B account 0"}));
+        addAccounts(reopened->dbWriter(), "C", 1); // the moved vault in use
+    }
+
+    vault = LedraVault::open(source);
+    EXPECT_THROW((void)CloudDriveVaultManager::migrateVault(*vault, destination, 0), DatabaseError);
+    vault.reset();
+    EXPECT_EQ(accountNamesInFile(moved).size(), 4u);
+}
+
 // ---- the folder under an open vault ----
 
 TEST_F(VaultFaultsTest, AFolderRenamedOrDeletedUnderAnOpenVaultRefusesEveryChangeAndIsNeverMadeAgain) {
@@ -328,8 +425,13 @@ TEST_F(VaultFaultsTest, AFolderRenamedOrDeletedUnderAnOpenVaultRefusesEveryChang
                                                                std::nullopt, std::nullopt, false),
                      DatabaseError);
         EXPECT_THROW((void)vault->createRollingBackup(3), DatabaseError);
-        // What is open can still be read, so nothing already there is lost from sight.
+        // What is open can still be read, so nothing already there is lost from sight; the check
+        // says the file is gone rather than calling the vault healthy.
         EXPECT_EQ(accountNames(vault->dbWriter()).size(), 2u);
+        const ledra::IntegrityReport report = vault->maintenance().runIntegrityCheck();
+        EXPECT_FALSE(report.isHealthy());
+        ASSERT_EQ(report.issues.size(), 1u);
+        EXPECT_EQ(report.issues.front().description.toStdString(), sentence);
         EXPECT_FALSE(QFileInfo::exists(folder)) << "the folder was made again";
 
         vault.reset();
@@ -422,6 +524,25 @@ TEST_F(VaultFaultsTest, AFullDiskIsSaidWithTheFileAndANewVaultLeavesNoEmptyFile)
     }
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_FALSE(QFileInfo::exists(fresh + "-wal"));
+
+    // A document and a backup meet the same full disk and say it with the same sentence, naming
+    // the files the user knows rather than hidden temporary ones.
+    try {
+        (void)vault->attachments().attachFileData(QByteArray(64 * 1024, 'd'), "scan.pdf", std::nullopt, std::nullopt,
+                                                  std::nullopt, std::nullopt, false);
+        ADD_FAILURE() << "a document was stored on a full disk";
+    } catch (const DatabaseError& error) {
+        EXPECT_THAT(error.description().toStdString(), HasSubstr("is full. Nothing was saved; free some space"));
+        EXPECT_THAT(error.description().toStdString(), ::testing::Not(HasSubstr("/.")));
+    }
+    try {
+        (void)vault->createRollingBackup(3);
+        ADD_FAILURE() << "a backup was written to a full disk";
+    } catch (const DatabaseError& error) {
+        EXPECT_THAT(error.description().toStdString(),
+                    ::testing::StartsWith("The disk holding " + disk.path("Backups/Home-").toStdString()));
+        EXPECT_THAT(error.description().toStdString(), HasSubstr(".ledrabackup is full. Nothing was saved"));
+    }
 }
 
 TEST(StorageFailureSentences, NameTheFileSayNothingWasSavedAndWhatToDo) {

@@ -45,8 +45,13 @@ TEST_F(HomeDashboardViewModelTest, ModulesFollowTheStoredLayout) {
           HomeModuleKey::whatIfScenarios, HomeModuleKey::marketNews, HomeModuleKey::financialAlerts}},
         {"every module switched off shows none", "UPDATE home_modules SET is_enabled = 0", {}},
         {"no stored layout shows every module", "DELETE FROM home_modules", every},
-        {"a layout that cannot be read shows every module",
-         "UPDATE home_modules SET is_enabled = 0; INSERT INTO home_modules VALUES ('x', 'tickerTape', 1, 5)", every},
+        // A module of a later build, say, is left out; the rest of the layout still decides.
+        {"a row that cannot be read is left out of the layout",
+         "UPDATE home_modules SET is_enabled = 0 WHERE module_key IN ('marketNews', 'kpiStrip'); "
+         "INSERT INTO home_modules VALUES ('x', 'tickerTape', 1, 5)",
+         {HomeModuleKey::financialAlerts, HomeModuleKey::favoriteAccounts, HomeModuleKey::upcomingBills,
+          HomeModuleKey::budgetPulse, HomeModuleKey::portfolioTicker, HomeModuleKey::whatIfScenarios,
+          HomeModuleKey::recentActivity}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

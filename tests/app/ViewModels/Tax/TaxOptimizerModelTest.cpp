@@ -233,9 +233,11 @@ TEST_F(TaxPackageFilesTest, EachRefusalIsNamedAndNothingInstalls) {
          }),
          QStringLiteral("Tax update package contains an invalid tax year (2009).")},
         {"96 %", package([&](QJsonObject& p) { changeFirstTiers(p, setTier(0, "ratePct", 96)); }),
-         QStringLiteral("Invalid bracket structure for 2026 Single.")},
+         QStringLiteral("Invalid bracket structure for 2026 Single: the rate of tier 1 of the ordinary brackets is "
+                        "96 %, outside 0 to 95 %.")},
         {"falling bounds", package([&](QJsonObject& p) { changeFirstTiers(p, setTier(1, "upperBound", 1)); }),
-         QStringLiteral("Invalid bracket structure for 2026 Single.")},
+         QStringLiteral("Invalid bracket structure for 2026 Single: the upper bound of tier 2 of the ordinary "
+                        "brackets is 1, which does not rise above the 12400 of the tier before it.")},
         {"1e300", package([&](QJsonObject& p) { changeFirstTiers(p, setTier(0, "upperBound", 1e300)); }), QString()},
         {"not JSON", QByteArray("{\"schemaVersion\": 1,"), QString()},
         {"missing key", package([](QJsonObject& p) { p.remove(QStringLiteral("title")); }), QString()},

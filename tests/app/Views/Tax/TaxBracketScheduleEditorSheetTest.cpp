@@ -87,7 +87,12 @@ TEST_F(TaxBracketEditorTest, TheServicesRefusalShowsOnTheRedLine) {
     sheet.save();
     QLabel* error = sheet.findChild<QLabel*>(QStringLiteral("editorError"));
     EXPECT_TRUE(error->isVisible());
-    EXPECT_EQ(error->text(), QStringLiteral("Invalid bracket structure for 2025 Married Filing Separately."));
+    EXPECT_EQ(error->text(), QStringLiteral("Invalid bracket structure for 2025 Married Filing Separately: the ordinary "
+                                            "brackets have no open top tier."));
+    // The longer sentence wraps on the red line at the sheet's smallest size.
+    sheet.resize(sheet.minimumSizeHint());
+    EXPECT_TRUE(taxtest::saveScreenshot(sheet, QStringLiteral("tax-bracket-editor-refusal.png")));
+    EXPECT_LE(error->width(), sheet.width());
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_TRUE(stored().empty());
 }

@@ -110,4 +110,26 @@ TEST(ExpenseReportCSV, FieldsWithSeparatorsQuotesOrAnyLineBreakAreQuoted) {
     }
 }
 
+TEST(ExpenseReportCSV, TextThatLooksLikeAFormulaIsGuardedAndAmountsStayNumbers) {
+    ExpenseReportSummary summary;
+    summary.report = ExpenseReport{.id = QStringLiteral("R"),
+                                   .title = QStringLiteral("=HYPERLINK(\"x\")"),
+                                   .employerOrClient = QStringLiteral("@Acme"),
+                                   .status = ExpenseReportStatus::draft};
+    summary.items = {item(LocalDate(2024, 3, 9), "+Card", QStringLiteral("-5"), "=1+1", QStringLiteral("\rnote"),
+                          false, 0, "-5")};
+    summary.totalExpenses = usd("-5");
+    EXPECT_EQ(ExpenseReportService::exportCSV(summary),
+              "Expense Report,\"'=HYPERLINK(\"\"x\"\")\"\n"
+              "Employer / Client,'@Acme\n"
+              "Status,Draft\n"
+              "\n"
+              "Date,Account,Vendor,Category,Description,Split Line,Receipt Attached,Amount\n"
+              "2024-03-09,'+Card,'-5,'=1+1,\"'\rnote\",No,Missing,-5.00\n"
+              "\n"
+              "Total Expenses,,,,,,,-5.00\n"
+              "Total Reimbursed,,,,,,,0.00\n"
+              "Outstanding Balance,,,,,,,0.00\n");
+}
+
 } // namespace

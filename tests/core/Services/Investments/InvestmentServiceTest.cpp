@@ -257,7 +257,8 @@ TEST_F(InvestmentServiceTest, TheSnapshotReadsPastAMemoTheRowCannotBeReadWith) {
 
     EXPECT_EQ(marketValue(account), MoneyAmount::fromRaw(30 * kUnit));
     EXPECT_EQ(marketValue(account, LocalDate::today()), MoneyAmount::fromRaw(30 * kUnit));
-    EXPECT_THROW((void)InvestmentService(*m_writer).fetchTransactions(account), DatabaseError);
+    // The list leaves the row it cannot read out.
+    EXPECT_TRUE(InvestmentService(*m_writer).fetchTransactions(account).empty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/Investments/QuoteProvider.h"
+#include "Services/Investments/YahooZozozirQuoteProvider.h"
 
 #include <QHash>
 
@@ -81,6 +82,32 @@ TEST_F(QuoteRefreshTest, SummaryListsEachSymbolInOrderAndCountsStoredPoints) {
     // Again: the same rows are rewritten, not added, and counted again.
     EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), expected);
     EXPECT_EQ(storedPrices(aaa.id).size(), 2U);
+}
+
+// A reply whose bars hold prices below the smallest step of money, beyond its range or at times
+// that name no day: those bars are counted in the outcome and nothing of them is stored.
+TEST_F(QuoteRefreshTest, PricesTheVaultCannotHoldAndImpossibleTimesAreCountedAndNeverStored) {
+    const Security aaa = newSecurity(QStringLiteral("AAA"));
+    const Security bbb = newSecurity(QStringLiteral("BBB"));
+    // 2025-06-09 14:30 UTC, then a day later each; 1e15 s and 3e11 s name no day of the calendar.
+    const QByteArray reply = R"({"chart":{"result":[{"meta":{},"timestamp":[1749479400,1749565800,1749652200,)"
+                             R"(1e15,3e11,1749738600],"indicators":{"quote":[{"close":)"
+                             R"([0.00004,1e-300,12.5,10,10,1e300]}]}}]}})";
+    TableQuoteProvider provider;
+    provider.histories.insert(QStringLiteral("AAA"), YahooZozozirQuoteProvider::parseChartJSON(reply));
+    // Nothing but refused bars: the symbol yielded nothing.
+    provider.histories.insert(QStringLiteral("BBB"),
+                              YahooZozozirQuoteProvider::parseChartJSON(
+                                  R"({"chart":{"result":[{"timestamp":[1749479400],"indicators":{"quote":[{"close":[0.00004]}]}}]}})"));
+
+    QuoteFetchSummary expected{{QStringLiteral("AAA")}, {QStringLiteral("BBB")}, 1};
+    expected.refusedPrices = 4;
+    expected.barsWithImpossibleTimes = 2;
+    EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), expected);
+    using Stored = std::vector<std::pair<LocalDate, std::int64_t>>;
+    EXPECT_EQ(storedPrices(aaa.id), (Stored{{LocalDate(2025, 6, 11), 125'000}}));
+    EXPECT_EQ(storedPrices(bbb.id), Stored{});
+    EXPECT_EQ(investments().refreshQuotes(aaa, provider, QStringLiteral("1mo")), 1);
 }
 
 TEST_F(QuoteRefreshTest, OneSecurityReturnsItsCountOrThrows) {

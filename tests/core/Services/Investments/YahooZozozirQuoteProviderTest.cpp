@@ -28,6 +28,8 @@ QByteArray chartReply(const QByteArray& timestamps, const QByteArray& closes, co
 }
 
 MoneyAmount price(std::int64_t raw) { return MoneyAmount::fromRaw(raw); }
+const FetchedQuotePoint kRefusedPrice{.refusal = FetchedQuotePoint::Refusal::price};
+const FetchedQuotePoint kRefusedTime{.refusal = FetchedQuotePoint::Refusal::time};
 
 } // namespace
 
@@ -95,8 +97,18 @@ TEST(YahooZozozirQuoteProviderTest, ChartJSONPoints) {
     const std::vector<Case> cases = {
         {"surplus timestamp, null in the middle",
          chartReply(days, "[10.03125,null,10.09375,-1]"),
-         {{LocalDate(2025, 6, 9), price(100312)}, {LocalDate(2025, 6, 11), price(100938)}}},
-        {"zero skipped, surplus close ignored", chartReply("[1749479400]", "[0,5,6]"), {}},
+         {{LocalDate(2025, 6, 9), price(100312)}, {LocalDate(2025, 6, 11), price(100938)}, kRefusedPrice}},
+        {"zero refused, surplus close ignored", chartReply("[1749479400]", "[0,5,6]"), {kRefusedPrice}},
+        // The smallest step of money is 0.0001: anything below it would be stored as zero.
+        {"prices the vault cannot hold",
+         chartReply(days, "[0.00004,1e-300,1e300,0.0001,0.00015]"),
+         {kRefusedPrice, kRefusedPrice, kRefusedPrice, {LocalDate(2025, 6, 12), price(1)},
+          {LocalDate(2025, 6, 13), price(2)}}},
+        // 1e15 s is past any calendar, 3e11 s in the year 11476, -7e10 s before the year 1 and
+        // 253402300800 s the first moment of the year 10000.
+        {"times that name no day",
+         chartReply("[1e15,3e11,-7e10,253402300800,1749479400]", "[1,2,3,4,5]"),
+         {kRefusedTime, kRefusedTime, kRefusedTime, kRefusedTime, {LocalDate(2025, 6, 9), price(50000)}}},
         {"empty result", R"({"chart":{"result":[]}})", {}},
         {"no indicators", R"({"chart":{"result":[{"timestamp":[1]}]}})", {}},
         {"empty quote", R"({"chart":{"result":[{"timestamp":[1],"indicators":{"quote":[]}}]}})", {}},

@@ -290,32 +290,23 @@ TEST_F(CategoryServiceTest, LabelsAreTheDisplayListsFullNames) {
     EXPECT_EQ(map.value(orphan.id), QStringLiteral("Orphan"));
     EXPECT_EQ(map.value(a.id), QStringLiteral("B : A"));
 
-    const auto failure = [](const std::function<void()>& read) -> std::string {
-        try {
-            read();
-        } catch (const DatabaseError& error) {
-            return error.description().toStdString();
-        }
-        return "no failure";
+    // A row the record refuses is left out of both alike; the rest stay.
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"UPDATE categories SET kind = 'lost' WHERE id = ?1", false},
+        {"UPDATE categories SET tax_related = 'yes' WHERE id = ?1", false},
+        {"UPDATE categories SET is_hidden = 'no' WHERE id = ?1", false},
+        {"UPDATE categories SET sort_order = 'first' WHERE id = ?1", false},
+        {"UPDATE categories SET name = CAST('Caf\xc3\xa9' AS BLOB) WHERE id = ?1", true},
     };
-    const std::string unreadable = "A stored category could not be read.";
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"UPDATE categories SET kind = 'lost' WHERE id = ?1", unreadable},
-        {"UPDATE categories SET tax_related = 'yes' WHERE id = ?1", unreadable},
-        {"UPDATE categories SET is_hidden = 'no' WHERE id = ?1", unreadable},
-        {"UPDATE categories SET sort_order = 'first' WHERE id = ?1", unreadable},
-        {"UPDATE categories SET name = CAST('Caf\xc3\xa9' AS BLOB) WHERE id = ?1", "no failure"},
-    };
-    for (const auto& [sql, expected] : cases) {
+    for (const auto& [sql, readable] : cases) {
         SCOPED_TRACE(sql);
         const Category crafted = create(QStringLiteral("Crafted"), travel.id);
         craft(sql, {crafted.id});
-        EXPECT_EQ(failure([&] { (void)displayLabels(); }), expected);
-        EXPECT_EQ(failure([&] { (void)labels(); }), expected);
-        if (expected == "no failure") {
-            EXPECT_EQ(labels(), displayLabels());
+        EXPECT_EQ(labels(), displayLabels());
+        EXPECT_EQ(labels().contains(crafted.id), readable);
+        EXPECT_EQ(labels().value(suites.id), QStringLiteral("Hotels : Suites"));
+        if (readable)
             EXPECT_EQ(labels().value(crafted.id), QStringLiteral("Travel : Caf\u00e9"));
-        }
         craft("DELETE FROM categories WHERE id = ?1", {crafted.id});
     }
     EXPECT_EQ(labels(), map);

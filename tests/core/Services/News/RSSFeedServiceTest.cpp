@@ -1,6 +1,7 @@
 #include "Services/News/RSSFeedService.h"
 
 #include "Persistence/Connection.h"
+#include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraVault.h"
 
@@ -141,8 +142,11 @@ TEST_F(RSSFeedServiceTest, FetchesEnabledWebFeedsAndSkipsFailures) {
     news().saveFeed(feed(QStringLiteral("Missing"), server.url(QStringLiteral("/missing.xml")).toString()));
     news().saveFeed(feed(QStringLiteral("Redirect"), server.url(QStringLiteral("/to-file.xml")).toString()));
     news().saveFeed(feed(QStringLiteral("Broken"), server.url(QStringLiteral("/bad.xml")).toString()));
-    news().saveFeed(feed(QStringLiteral("File"), QStringLiteral("file:///etc/hosts")));
-    news().saveFeed(feed(QStringLiteral("Nonsense"), QStringLiteral("::not an address")));
+    // Addresses an earlier build stored without looking at them.
+    m_vault->dbWriter().write([](Connection& c) {
+        c.exec("INSERT INTO rss_feeds (id, title, url, category_tag, is_enabled, sort_order) VALUES "
+               "('F', 'File', 'file:///etc/hosts', '', 1, 90), ('N', 'Nonsense', '::not an address', '', 1, 91)");
+    });
 
     const std::vector<RSSArticle> headlines = news().fetchHeadlines(4, 12);
     // B's dated items first, then A's first four in document order.
@@ -159,8 +163,17 @@ TEST_F(RSSFeedServiceTest, NoFeedsSendsNothingAndAddressRule) {
     EXPECT_TRUE(news().fetchHeadlines(4, 12).empty());
     for (const char* good : {"https://a.example/feed", "http://a.example/x.xml", " HTTPS://A.example/ "})
         EXPECT_TRUE(RSSFeedService::isFeedAddress(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"file:///etc/passwd", "ftp://a/x", "javascript:alert(1)", "a.example/feed", "https://", ""})
+    for (const char* bad : {"file:///etc/passwd", "ftp://a/x", "javascript:alert(1)", "a.example/feed", "https://", ""}) {
         EXPECT_FALSE(RSSFeedService::isFeedAddress(QString::fromLatin1(bad))) << bad;
+        // The service itself refuses to store one, whatever screen it came from.
+        try {
+            (void)news().saveFeed(feed(QStringLiteral("Bad"), QString::fromLatin1(bad)));
+            ADD_FAILURE() << "stored " << bad;
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.description(), QStringLiteral("Feed addresses must start with http:// or https://."));
+        }
+    }
+    EXPECT_TRUE(news().fetchFeeds(false).empty());
 }
 
 } // namespace ledra::testing

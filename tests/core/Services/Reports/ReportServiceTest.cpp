@@ -376,7 +376,8 @@ TEST_F(ReportServiceTest, SavedReportsAreReplacedByIdAndListedNewestFirst) {
 
     craft("INSERT INTO saved_reports (id, name, report_type, created_at) VALUES ('C', 'c', 'bogus', ?1)",
           {SqlValue(QStringLiteral("2024-03-01T00:00:00Z"))});
-    EXPECT_ANY_THROW((void)m_reports.fetchSavedReports());
+    // A saved report of a type this build does not know is left out; the others stay listed.
+    EXPECT_EQ(m_reports.fetchSavedReports(), (std::vector<SavedReport>{a}));
 }
 
 TEST_F(ReportServiceTest, CSVLayoutsByteForByte) {
@@ -412,6 +413,21 @@ TEST_F(ReportServiceTest, CSVLayoutsByteForByte) {
     EXPECT_TRUE(netWorth.startsWith("Date,Assets,Liabilities,Net Worth\n2023-04-30,0.00,0.00,0.00\n"));
     EXPECT_TRUE(netWorth.endsWith("2024-03-15,2437.66,300.00,2137.66\n"));
     EXPECT_EQ(netWorth.count(u'\n'), 13);
+}
+
+// A payee a spreadsheet would run as a formula is guarded; the amounts, negative ones included,
+// stay numbers.
+TEST_F(ReportServiceTest, CSVTextCellsThatLookLikeFormulasAreGuarded) {
+    TransactionDraft formula = draft(m_checking, MoneyAmount::fromRaw(-50000), QStringLiteral("=1+1"));
+    formula.date = LocalDate(2024, 3, 11);
+    save(formula);
+    TransactionDraft minus = draft(m_checking, MoneyAmount::fromRaw(-30000), QStringLiteral("-5"));
+    minus.date = LocalDate(2024, 3, 11);
+    save(minus);
+    const QString csv = m_reports.exportCSV(ReportType::spendingByPayee, checkingOnly(), std::nullopt, m_asOf);
+    EXPECT_TRUE(csv.contains(QStringLiteral("\n\"'=1+1\",1,5.00,"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("\n\"'-5\",1,3.00,"))) << csv.toStdString();
+    EXPECT_EQ(m_reports.exportCSV(ReportType::incomeVsSpending, checkingOnly(), std::nullopt, m_asOf).count(u'\''), 0);
 }
 
 TEST_F(ReportServiceTest, IncomeToTaxTrendCopiesTheTaxHubYearsAndWeighsTheAverages) {

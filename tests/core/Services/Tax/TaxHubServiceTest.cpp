@@ -145,23 +145,35 @@ TEST_F(TaxHubServiceTest, CustomSchedulesWinUntilReset) {
 
 TEST_F(TaxHubServiceTest, SavingASchedulerefusesTiersWithoutExactlyOneOpenTopOrWithANegativeBound) {
     const TaxBracketSchedule base = TaxIntelligenceService::builtInDefaultSchedule(2025, TaxFilingStatus::single);
-    const std::vector<std::vector<TaxBracketTier>> bad = {
-        {},
-        {{.ratePct = 10, .upperBound = usd("1000")}},
-        {{.ratePct = 10}, {.ratePct = 20}},
-        {{.ratePct = 10, .upperBound = usd("-1")}, {.ratePct = 20}},
-        {{.ratePct = 10, .upperBound = usd("1000")}, {.ratePct = 12, .upperBound = usd("1000")}, {.ratePct = 20}},
-        {{.ratePct = 96}},
+    const QString refusal = QStringLiteral("Invalid bracket structure for 2025 Single: ");
+    const std::vector<std::pair<std::vector<TaxBracketTier>, QString>> bad = {
+        {{}, "the ordinary brackets have no tiers."},
+        {{{.ratePct = 10, .upperBound = usd("1000")}}, "the ordinary brackets have no open top tier."},
+        {{{.ratePct = 10}, {.ratePct = 20}}, "the ordinary brackets have 2 open top tiers; exactly one is needed."},
+        {{{.ratePct = 10, .upperBound = usd("-1")}, {.ratePct = 20}},
+         "the upper bound of tier 1 of the ordinary brackets is -1.00, below zero."},
+        {{{.ratePct = 10, .upperBound = usd("1000")}, {.ratePct = 12, .upperBound = usd("1000")}, {.ratePct = 20}},
+         "the upper bound of tier 2 of the ordinary brackets is 1000.00, which does not rise above the 1000.00 of "
+         "the tier before it."},
+        {{{.ratePct = 96}}, "the rate of tier 1 of the ordinary brackets is 96 %, outside 0 to 95 %."},
     };
-    for (const auto& tiers : bad) {
+    for (const auto& [tiers, problem] : bad) {
         TaxBracketSchedule schedule = base;
         schedule.bracketsJSON = TaxBracketSchedule::encodeTiers(tiers);
         try {
             (void)m_tax.saveBracketSchedule(schedule);
             ADD_FAILURE() << schedule.bracketsJSON.toStdString();
         } catch (const Service::TaxPackageError& error) {
-            EXPECT_EQ(error.errorDescription(), QStringLiteral("Invalid bracket structure for 2025 Single."));
+            EXPECT_EQ(error.errorDescription(), refusal + problem);
         }
+    }
+    TaxBracketSchedule negative = base;
+    negative.standardDeduction = usd("-5");
+    try {
+        (void)m_tax.saveBracketSchedule(negative);
+        ADD_FAILURE() << "a negative deduction was saved";
+    } catch (const Service::TaxPackageError& error) {
+        EXPECT_EQ(error.errorDescription(), refusal + "the standard deduction is -5.00, below zero.");
     }
     TaxBracketSchedule badGains = base;
     badGains.capitalGainsBracketsJSON = TaxBracketSchedule::encodeTiers({{.ratePct = 0, .upperBound = usd("10")}});

@@ -62,7 +62,7 @@ QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJ
 QJsonObject packageJson() { return QJsonDocument::fromJson(packageOf({schedule2027()}).toJson()).object(); }
 
 TEST(TaxPackages, EveryValidationSentence) {
-    const QString brackets = QStringLiteral("Invalid bracket structure for 2027 Married Filing Jointly.");
+    const QString brackets = QStringLiteral("Invalid bracket structure for 2027 Married Filing Jointly");
     TaxTableUpdatePackage newer = packageOf({schedule2027()});
     newer.schemaVersion = 2;
     EXPECT_EQ(validationSentence(newer), QStringLiteral("This tax update package uses schema version 2, which is "
@@ -87,70 +87,71 @@ TEST(TaxPackages, EveryValidationSentence) {
     struct Case {
         const char* name;
         std::function<void(TaxTablePackageSchedule&)> change;
-        bool accepted;
+        const char* problem; // none: accepted
     };
     const Case cases[] = {
-        {"no ordinary brackets", [](auto& s) { s.ordinaryBrackets.clear(); }, false},
-        {"negative deduction", [](auto& s) { s.standardDeduction = -1; }, false},
-        {"deduction not a number", [&](auto& s) { s.standardDeduction = nan; }, false},
-        {"cap not finite", [&](auto& s) { s.saltCap = inf; }, false},
-        {"cap above the largest amount", [](auto& s) { s.saltCap = 1e12; }, false},
-        {"cap at the largest amount", [](auto& s) { s.saltCap = 999'999'999'999.99; }, true},
+        {"no ordinary brackets", [](auto& s) { s.ordinaryBrackets.clear(); }, "the ordinary brackets have no tiers"},
+        {"negative deduction", [](auto& s) { s.standardDeduction = -1; }, "the standard deduction is -1, below zero"},
+        {"deduction not a number", [&](auto& s) { s.standardDeduction = nan; }, "the standard deduction is not a number"},
+        {"cap not finite", [&](auto& s) { s.saltCap = inf; }, "the SALT cap is not a number"},
+        {"cap above the largest amount", [](auto& s) { s.saltCap = 1e12; }, "the SALT cap is 1e+12, above 999,999,999,999.99"},
+        {"cap at the largest amount", [](auto& s) { s.saltCap = 999'999'999'999.99; }, nullptr},
         {"rates 0 and 95",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{0, 10}, {95, std::nullopt}};
          },
-         true},
+         nullptr},
         {"rate 95.5",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{95.5, std::nullopt}};
          },
-         false},
+         "the rate of tier 1 of the ordinary brackets is 95.5 %, outside 0 to 95 %"},
         {"rate -1",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{-1, std::nullopt}};
          },
-         false},
+         "the rate of tier 1 of the ordinary brackets is -1 %, outside 0 to 95 %"},
         {"rate not a number",
          [&](auto& s) {
              s.ordinaryBrackets = Tiers{{nan, std::nullopt}};
          },
-         false},
+         "the rate of tier 1 of the ordinary brackets is not a number"},
         {"bounds not rising",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{10, 10000}, {12, 10000}, {37, {}}};
          },
-         false},
+         "the upper bound of tier 2 of the ordinary brackets is 10000, which does not rise above the 10000 of "
+         "the tier before it"},
         {"negative bound",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{10, -5}, {37, {}}};
          },
-         false},
+         "the upper bound of tier 1 of the ordinary brackets is -5, below zero"},
         {"bound zero",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{10, 0}, {37, {}}};
          },
-         true},
+         nullptr},
         {"bound not finite",
          [&](auto& s) {
              s.ordinaryBrackets = Tiers{{10, inf}, {37, {}}};
          },
-         false},
+         "the upper bound of tier 1 of the ordinary brackets is not a number"},
         {"open tier between bounded ones",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{10, 100}, {37, {}}, {12, 200}};
          },
-         true},
+         nullptr},
         {"no open tier",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{10, 100}, {12, 200}};
          },
-         false},
+         "the ordinary brackets have no open top tier"},
         {"two open tiers",
          [](auto& s) {
              s.ordinaryBrackets = Tiers{{10, 100}, {12, {}}, {37, {}}};
          },
-         false},
+         "the ordinary brackets have 2 open top tiers; exactly one is needed"},
         {"fifty tiers",
          [](auto& s) {
              s.ordinaryBrackets.clear();
@@ -158,7 +159,7 @@ TEST(TaxPackages, EveryValidationSentence) {
                  s.ordinaryBrackets.push_back({1, 100.0 * i});
              s.ordinaryBrackets.push_back({37, {}});
          },
-         true},
+         nullptr},
         {"fifty-one tiers",
          [](auto& s) {
              s.ordinaryBrackets.clear();
@@ -166,27 +167,36 @@ TEST(TaxPackages, EveryValidationSentence) {
                  s.ordinaryBrackets.push_back({1, 100.0 * i});
              s.ordinaryBrackets.push_back({37, {}});
          },
-         false},
+         "the ordinary brackets have 51 tiers, more than the 50 allowed"},
         // Capital-gains tiers keep the same rules; an empty list stands for the built-in tiers.
-        {"empty gains tiers", [](auto& s) { s.capitalGainsBrackets.clear(); }, true},
+        {"empty gains tiers", [](auto& s) { s.capitalGainsBrackets.clear(); }, nullptr},
         {"negative gains rate",
          [](auto& s) {
              s.capitalGainsBrackets = Tiers{{-5, std::nullopt}};
          },
-         false},
+         "the rate of tier 1 of the capital gains brackets is -5 %, outside 0 to 95 %"},
         {"gains without an open tier",
          [](auto& s) {
              s.capitalGainsBrackets = Tiers{{0, 1000}};
          },
-         false},
+         "the capital gains brackets have no open top tier"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TaxTablePackageSchedule s = schedule2027();
         c.change(s);
         EXPECT_EQ(validationSentence(packageOf({schedule2027(TaxFilingStatus::single), s})),
-                  c.accepted ? QStringLiteral("(accepted)") : brackets);
+                  c.problem ? brackets + QStringLiteral(": ") + QString::fromUtf8(c.problem) + u'.'
+                            : QStringLiteral("(accepted)"));
     }
+}
+
+TEST(TaxPackages, TwoSchedulesForOneYearAndStatusRefuseThePackage) {
+    TaxTablePackageSchedule second = schedule2027();
+    second.standardDeduction = 1;
+    EXPECT_EQ(validationSentence(packageOf({schedule2027(), schedule2027(TaxFilingStatus::single), second})),
+              QStringLiteral("This tax update package holds more than one schedule for 2027 Married Filing Jointly, "
+                             "so it is not clear which one to install. Nothing was installed."));
 }
 
 TEST(TaxPackages, DecodingIsStrictButIgnoresUnknownKeys) {
@@ -256,8 +266,15 @@ TEST(TaxPackages, DecodingIsStrictButIgnoresUnknownKeys) {
         many.schedules.push_back(schedule2027());
     EXPECT_EQ(decodeSentence(many.toJson()),
               QStringLiteral("This tax update package holds more than 1,000 schedules."));
-    many.schedules.pop_back();
-    EXPECT_EQ(decodeSentence(QJsonDocument::fromJson(many.toJson()).toJson(QJsonDocument::Compact)),
+    // Every year and filing status there can be, once each: 91 years of four statuses.
+    TaxTableUpdatePackage everyYear = packageOf({});
+    for (int year = 2010; year <= 2100; ++year)
+        for (const TaxFilingStatus status : allTaxFilingStatuses()) {
+            everyYear.schedules.push_back(schedule2027(status));
+            everyYear.schedules.back().taxYear = year;
+        }
+    ASSERT_EQ(everyYear.schedules.size(), 364u);
+    EXPECT_EQ(decodeSentence(QJsonDocument::fromJson(everyYear.toJson()).toJson(QJsonDocument::Compact)),
               QStringLiteral("(accepted)"));
 }
 
@@ -288,9 +305,12 @@ TEST_F(TaxPackageInstallTest, InstallsAllAsCustomSchedulesThatWinOverTheBuiltIns
     withoutGains.ordinaryBrackets = {{.ratePct = 10, .upperBound = 1e-300}, {.ratePct = 37}};
     TaxTablePackageSchedule later = schedule2027();
     later.standardDeduction = 34000.00005; // rounds half to even at ten-thousandths
-    const TaxPackageImportResult result = m_tax.importUpdatePackage(packageOf({schedule2027(), withoutGains, later}));
+    // Two schedules for 2027 Married Filing Jointly: neither is installed, nor anything else.
+    EXPECT_THROW((void)m_tax.importUpdatePackage(packageOf({schedule2027(), withoutGains, later})), TaxPackageError);
+    EXPECT_TRUE(m_tax.fetchSnapshot().schedules.empty());
+    const TaxPackageImportResult result = m_tax.importUpdatePackage(packageOf({withoutGains, later}));
     EXPECT_EQ(result.packageTitle, QStringLiteral("2027 tables"));
-    EXPECT_EQ(result.installedScheduleCount, 3);
+    EXPECT_EQ(result.installedScheduleCount, 2);
     EXPECT_EQ(result.coveredYears, (std::vector<std::int64_t>{2027, 2028}));
 
     const TaxHubSnapshot snapshot = m_tax.fetchSnapshot();

@@ -2,11 +2,14 @@
 // without the damaged row, it can be deleted by id, the vault check names it and its repair removes
 // or unlinks it without making up money.
 
+#include "Models/Import/PayeeCleanupRule.h"
 #include "Models/Import/StatementFormat.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraVault.h"
+#include "Services/Loans/LoanService.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 #include "Services/Ledger/AttachmentFolder.h"
 
 #include <QDir>
@@ -118,6 +121,102 @@ TEST_F(DamagedRowsTest, EveryListGoesOnWithoutTheRowsItCannotReadAndTheyAreDelet
     EXPECT_FALSE(issue("unreadable_transactions").has_value());
     EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE id = 'ODD'"), 1); // an account is never removed
+}
+
+// One damaged row in a table: every list, summary and snapshot that reads the table goes on
+// without it, and the vault check names the table and the count.
+TEST_F(DamagedRowsTest, OneDamagedRowOfAnyTableIsLeftOutOfWhatReadsItAndCountedByTheCheck) {
+    const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    for (const char* name : {"Car", "Boat"}) {
+        const Account loan = m_vault->accounts().createAccount(name, AccountType::loan, QStringLiteral("USD"),
+                                                               std::nullopt, std::nullopt, MoneyAmount::cents(-500000),
+                                                               LocalDate(2024, 1, 1), std::nullopt, 5.0, false,
+                                                               std::nullopt);
+        (void)m_vault->loans().saveLoanTerms(LoanTerms{.id = newRecordId(),
+                                                       .accountId = loan.id,
+                                                       .originalPrincipal = MoneyAmount::cents(500000),
+                                                       .annualInterestRate = 5,
+                                                       .termMonths = 60,
+                                                       .startDate = LocalDate(2024, 1, 1),
+                                                       .createdAt = moment,
+                                                       .updatedAt = moment}
+                                                  .normalized());
+    }
+    for (const char* id : {"F1", "F2"})
+        (void)m_vault->taxHub().saveFormRecord(TaxFormRecord{.id = QString::fromLatin1(id),
+                                                             .taxYear = 2024,
+                                                             .formType = TaxFormType::w2,
+                                                             .issuerName = QStringLiteral("Employer"),
+                                                             .grossIncome = MoneyAmount::cents(5000000),
+                                                             .createdAt = moment,
+                                                             .updatedAt = moment});
+    const auto debtPlan = [&] {
+        return m_vault->loans()
+            .buildDebtReductionPlan(DebtPayoffStrategy::avalanche, MoneyAmount(), 20.0, LocalDate(2024, 2, 1))
+            .totalStartingDebt.rawValue();
+    };
+
+    struct Case {
+        const char* table;
+        const char* damage;
+        std::vector<std::function<std::int64_t()>> readers;
+    };
+    const std::vector<Case> cases = {
+        {"loan_terms", "UPDATE loan_terms SET annual_interest_rate = 9e999 WHERE rowid = (SELECT MIN(rowid) FROM loan_terms)",
+         {[&] { return std::int64_t(m_vault->loans().fetchLoanSummaries().size()); }, debtPlan}},
+        {"tax_form_records", "UPDATE tax_form_records SET created_at = '' WHERE id = 'F1'",
+         {[&] { return std::int64_t(m_vault->taxHub().fetchSnapshot().allForms.size()); },
+          [&] {
+              return m_vault->taxHub()
+                  .computeOptimizationAnalysis(2024, MoneyAmount(), std::nullopt, std::nullopt, std::nullopt)
+                  .taxYear;
+          }}},
+        {"rss_feeds", "UPDATE rss_feeds SET sort_order = 'first' WHERE rowid = (SELECT MIN(rowid) FROM rss_feeds)",
+         {[&] { return std::int64_t(m_vault->news().fetchFeeds(false).size()); }}},
+        {"payee_cleanup_rules",
+         "UPDATE payee_cleanup_rules SET match_mode = 'sideways' WHERE rowid = (SELECT MIN(rowid) FROM "
+         "payee_cleanup_rules)",
+         {[&] { return std::int64_t(m_vault->imports().fetchPayeeRules().size()); }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::int64_t rowsBefore = count((std::string("SELECT COUNT(*) FROM ") + c.table).c_str());
+        ASSERT_GE(rowsBefore, 2);
+        craft(c.damage);
+        for (const auto& read : c.readers)
+            EXPECT_NO_THROW((void)read());
+        const std::optional<IntegrityIssue> found = issue(QStringLiteral("unreadable_") + QLatin1String(c.table));
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->description.toStdString(),
+                  std::string("1 row of the table \"") + c.table +
+                      "\" could not be read (a value that is not valid) and is left out of every list, summary and "
+                      "total that reads the table.");
+    }
+    // What each reader gives without the damaged row.
+    EXPECT_EQ(m_vault->loans().fetchLoanSummaries().size(), 1u);
+    // The loan whose terms cannot be read still owes its 5,000.00, as an account that owes money.
+    EXPECT_EQ(debtPlan(), MoneyAmount::cents(1000000).rawValue());
+    EXPECT_EQ(m_vault->taxHub().fetchSnapshot().allForms.size(), 1u);
+}
+
+TEST_F(DamagedRowsTest, ARecordThatWouldNotReadBackIsNeverSavedAndADamagedLineIsDeletedById) {
+    TaxFormRecord timeless{.id = QStringLiteral("F1"),
+                           .taxYear = 2024,
+                           .formType = TaxFormType::w2,
+                           .issuerName = QStringLiteral("Employer")};
+    try {
+        (void)m_vault->taxHub().saveFormRecord(timeless);
+        ADD_FAILURE() << "a form without a creation time was saved";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), "This tax form cannot be saved: its creation time or another of its values "
+                                       "is missing or not valid.");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tax_form_records"), 0);
+
+    const QString damaged = damagedLine("amount", QStringLiteral("twelve"));
+    EXPECT_NO_THROW(m_vault->ledger().deleteTransaction(damaged));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 0);
+    EXPECT_FALSE(issue("unreadable_transactions").has_value());
 }
 
 TEST_F(DamagedRowsTest, ABackupHoldingADamagedRowRestoresAndStillReads) {
