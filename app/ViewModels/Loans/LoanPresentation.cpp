@@ -1,5 +1,7 @@
 #include "ViewModels/Loans/LoanPresentation.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Loans/LoanType.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Loans/LoanAndDebtEngine.h"
@@ -23,7 +25,7 @@ QString money(MoneyAmount amount, const QString& currencyCode) { return amount.f
 QString percent(double value, int fractionDigits, const QString& suffix) {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    return ledra::fixedDecimalText(value, fractionDigits) + suffix;
+    return shownDecimal(value, fractionDigits) + suffix;
 }
 
 } // namespace loantext

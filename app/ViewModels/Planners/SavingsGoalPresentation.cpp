@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Planners/SavingsGoalType.h"
 #include "Models/Values/FixedDecimalText.h"
 
@@ -36,14 +38,14 @@ GoalCardText goalCardText(const ledra::GoalProjectionSummary& summary,
         if (const ledra::AccountSummary* account = findAccount(accounts, *goal.linkedAccountId)) {
             QString badge = account->account.name;
             if (account->account.interestRate)
-                badge += QStringLiteral(" \u2022 ") + ledra::fixedDecimalText(*account->account.interestRate, 2) +
+                badge += QStringLiteral(" \u2022 ") + shownDecimal(*account->account.interestRate, 2) +
                          QStringLiteral("% APY");
             text.accountBadge = badge;
         }
     text.caption = ledra::displayName(goal.goalType) + QStringLiteral(" \u2022 Target ") +
                    goal.targetDate.formattedMedium() + QStringLiteral(" \u2022 ") +
-                   ledra::fixedDecimalText(goal.expectedAnnualReturn, 2) + QStringLiteral("% return / ") +
-                   ledra::fixedDecimalText(goal.inflationRate, 1) + QStringLiteral("% inflation");
+                   shownDecimal(goal.expectedAnnualReturn, 2) + QStringLiteral("% return / ") +
+                   shownDecimal(goal.inflationRate, 1) + QStringLiteral("% inflation");
     const bool shortfall = summary.surplusOrShortfallReal.isNegative();
     text.statusColor = shortfall ? SemanticColor::orange : SemanticColor::green;
     text.status = shortfall

@@ -66,7 +66,7 @@ double sliderValue(double value, double minimum, double maximum, double step) {
 }
 
 MoneyAmount typedAmount(const QString& text) {
-    const std::optional<MoneyAmount> amount = MoneyAmount::parsing(text);
+    const std::optional<MoneyAmount> amount = readTypedAmount(text);
     return amount ? amount->magnitude() : MoneyAmount::zero();
 }
 

@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Common/CountedNoun.h"
 #include "Services/Planners/PlanningMoney.h"
@@ -15,7 +17,6 @@
 namespace quillfen {
 
 using ledra::AccountSummary;
-using ledra::fixedDecimalText;
 using ledra::MoneyAmount;
 using ledra::PlanningService;
 namespace PlanningMoney = ledra::PlanningMoney;
@@ -26,7 +27,7 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
         QString item = summary.account.name + QStringLiteral(" \u2014 ") + whatif::usd(summary.currentBalance);
         if (summary.account.interestRate)
             item +=
-                QStringLiteral(" (") + fixedDecimalText(*summary.account.interestRate, 2) + QStringLiteral("% APY)");
+                QStringLiteral(" (") + shownDecimal(*summary.account.interestRate, 2) + QStringLiteral("% APY)");
         workspace.accounts.emplace_back(summary.account.id, item);
     }
     workspace.selectedAccountId = text(Text::selectedAccountId);
@@ -48,7 +49,7 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
         PlanningMoney::saturatingSubtract(chosen ? chosen->currentBalance : MoneyAmount::zero(), withdrawal);
     workspace.tiles = {
         WhatIfFigure{QStringLiteral("1-Yr Forgone Interest"), whatif::usd(plan.oneYearForgoneInterest),
-                     QStringLiteral("at ") + fixedDecimalText(apy, 2) + QStringLiteral("% APY"), SemanticColor::orange},
+                     QStringLiteral("at ") + shownDecimal(apy, 2) + QStringLiteral("% APY"), SemanticColor::orange},
         WhatIfFigure{QStringLiteral("5-Yr Opportunity Cost"), whatif::usd(plan.fiveYearOpportunityCost),
                      QStringLiteral("vs. ") + whatif::usd(never.fiveYearOpportunityCost) +
                          QStringLiteral(" if never replaced"),
@@ -60,7 +61,7 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
     if (!m_replenishMonths || !plan.monthlyReplenishAmount) {
         workspace.banner = {QStringLiteral("info.circle.fill"), SemanticColor::orange,
                             QStringLiteral("Without replenishing, withdrawing ") + whatif::usd(withdrawal) +
-                                QStringLiteral(" from a ") + fixedDecimalText(apy, 2) +
+                                QStringLiteral(" from a ") + shownDecimal(apy, 2) +
                                 QStringLiteral("% account forfeits ") + whatif::usd(plan.fiveYearOpportunityCost) +
                                 QStringLiteral(" in compounded interest over 5 years.")};
     } else {
@@ -97,14 +98,14 @@ WhatIfScenarioLabModel::LumpSumWorkspace WhatIfScenarioLabModel::lumpSumWorkspac
     };
     for (auto option = options.begin(); option != options.end(); ++option)
         workspace.bars.push_back(
-            {option->label + QStringLiteral(" (") + fixedDecimalText(option->ratePercent, 1) + QStringLiteral("%)"),
+            {option->label + QStringLiteral(" (") + shownDecimal(option->ratePercent, 1) + QStringLiteral("%)"),
              whatif::isBeyondRange(option->endingValue) ? 0.0 : chartUnits(option->projectedGain), option == best,
              gainText(*option)});
     if (best != options.end())
         workspace.banner = WhatIfBanner{
             QStringLiteral("checkmark.seal.fill"), SemanticColor::green,
             QStringLiteral("Mathematically, \u201C") + best->label + QStringLiteral("\u201D at ") +
-                fixedDecimalText(best->ratePercent, 2) + QStringLiteral("% delivers the largest ") + years +
+                shownDecimal(best->ratePercent, 2) + QStringLiteral("% delivers the largest ") + years +
                 QStringLiteral("-year benefit: ") + gainText(*best) + QStringLiteral(" on ") + whatif::usd(amount) +
                 QStringLiteral(". (Debt payoff is also a guaranteed, tax-free return!)")};
     return workspace;
@@ -121,7 +122,7 @@ WhatIfScenarioLabModel::RunwayWorkspace WhatIfScenarioLabModel::runwayWorkspace(
         workspace.averageButton =
             QStringLiteral("Use 90-Day Avg (") + whatif::usd(m_avgMonthlySpending) + QStringLiteral(")");
 
-    const std::optional<MoneyAmount> typed = MoneyAmount::parsing(text(Text::monthlyEssential));
+    const std::optional<MoneyAmount> typed = readTypedAmount(text(Text::monthlyEssential));
     const MoneyAmount essential = typed ? typed->magnitude() : m_avgMonthlySpending;
     const PlanningService::EmergencyRunwayResult result =
         PlanningService::emergencyFundRunway(liquid, essential, m_targetRunwayMonths);
@@ -133,13 +134,13 @@ WhatIfScenarioLabModel::RunwayWorkspace WhatIfScenarioLabModel::runwayWorkspace(
     } else {
         workspace.progress = 1.0;
     }
-    workspace.progressText = fixedDecimalText(workspace.progress * 100, 0) + QStringLiteral("%");
+    workspace.progressText = shownDecimal(workspace.progress * 100, 0) + QStringLiteral("%");
 
     const QString months = QString::number(m_targetRunwayMonths);
     const SemanticColor fundedTint = workspace.funded ? SemanticColor::green : SemanticColor::orange;
     workspace.tiles = {
         WhatIfFigure{QStringLiteral("Current Runway"),
-                     fixedDecimalText(result.monthsCovered, 1) + QStringLiteral(" months"),
+                     shownDecimal(result.monthsCovered, 1) + QStringLiteral(" months"),
                      QStringLiteral("of essential spending"), fundedTint},
         WhatIfFigure{months + QStringLiteral("-Month Target"), whatif::usd(result.targetAmount),
                      QStringLiteral("recommended cushion"), SemanticColor::primary},
@@ -240,7 +241,7 @@ WhatIfScenarioLabModel::APYWorkspace WhatIfScenarioLabModel::apyWorkspace() cons
     };
     workspace.tiles = {
         WhatIfFigure{QStringLiteral("Extra Interest (1 Yr)"), shown(result.oneYearExtraInterest),
-                     fixedDecimalText(current, 2) + QStringLiteral("% \u2192 ") + fixedDecimalText(target, 2) +
+                     shownDecimal(current, 2) + QStringLiteral("% \u2192 ") + shownDecimal(target, 2) +
                          QStringLiteral("% APY"),
                      tint(result.oneYearExtraInterest)},
         WhatIfFigure{QStringLiteral("Extra Interest (5 Yrs)"), shown(result.fiveYearExtraInterest),

@@ -1,5 +1,7 @@
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraVault.h"
@@ -131,7 +133,7 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     detailsForm->addRow(m_categoryLabel, m_category);
     m_amount = new QLineEdit(details);
     m_amount->setObjectName(QStringLiteral("amountField"));
-    m_amount->setPlaceholderText(QStringLiteral("0.00"));
+    m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
     detailsForm->addRow(QStringLiteral("Amount"), m_amount);
     m_memo = new QLineEdit(details);
     m_memo->setObjectName(QStringLiteral("memoField"));
@@ -251,7 +253,7 @@ void RecurringSeriesEditorSheet::populate() {
     fillDestinations();
     if (series.categoryId)
         selectData(*m_category, *series.categoryId);
-    m_amount->setText(series.amount.magnitude().plainEditString());
+    m_amount->setText(fieldText(series.amount.magnitude()));
     m_memo->setText(series.memo.value_or(QString()));
     selectData(*m_frequency, static_cast<int>(series.frequency));
     m_interval->setValue(static_cast<int>(std::clamp<std::int64_t>(series.interval, 1, 24)));
@@ -306,7 +308,7 @@ void RecurringSeriesEditorSheet::showError(const QString& message) {
 }
 
 void RecurringSeriesEditorSheet::save() {
-    const auto parsed = ledra::MoneyAmount::parsing(m_amount->text());
+    const auto parsed = readTypedAmount(m_amount->text());
     if (!parsed || parsed->rawValue() == 0) {
         showError(QStringLiteral("Please enter a valid non-zero amount."));
         return;

@@ -1,5 +1,7 @@
 #include "Views/Equity/ImportStockGrantSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "ImportExport/StockGrantDocumentParser.h"
 #include "Models/Records/RecordSupport.h"
@@ -287,13 +289,13 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         line5->addWidget(labelled(QStringLiteral("Withholding %"), m_withholding));
         m_strike = new QLineEdit;
         m_strike->setObjectName(QStringLiteral("draftStrike"));
-        m_strike->setPlaceholderText(QStringLiteral("0.00"));
+        m_strike->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
         m_strike->setFixedWidth(90);
         m_strikeColumn = labelled(QStringLiteral("Strike Price ($)"), m_strike);
         line5->addWidget(m_strikeColumn);
         m_manualPrice = new QLineEdit;
         m_manualPrice->setObjectName(QStringLiteral("draftManualPrice"));
-        m_manualPrice->setPlaceholderText(QStringLiteral("0.00"));
+        m_manualPrice->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
         m_manualPrice->setFixedWidth(100);
         m_manualColumn = labelled(QStringLiteral("409A / Est. Price ($)"), m_manualPrice);
         line5->addWidget(m_manualColumn);

@@ -1,5 +1,7 @@
 #include "Views/Import/BalanceCrossCheckBar.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ViewModels/Import/PDFStatementWorkbenchModel.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Import/WorkbenchStyle.h"
@@ -17,7 +19,7 @@ QLineEdit* balanceField(const char* objectName, const QString& accessibleName) {
     auto* field = new QLineEdit;
     field->setObjectName(QString::fromLatin1(objectName));
     field->setAccessibleName(accessibleName);
-    field->setPlaceholderText(QStringLiteral("0.00"));
+    field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
     field->setFixedWidth(96);
     field->setFont(workbench_style::caption(field->font()));
     return field;

@@ -1,5 +1,7 @@
 #include "Views/Import/StatementRowDelegate.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ViewModels/Common/TypedDate.h"
 #include "ViewModels/Import/StatementRowsTableModel.h"
 #include "Views/Import/WorkbenchStyle.h"
@@ -108,7 +110,7 @@ QWidget* StatementRowDelegate::createEditor(QWidget* parent, const QStyleOptionV
         break;
     case Column::amount:
         field->setObjectName(QStringLiteral("rowAmountField"));
-        field->setPlaceholderText(QStringLiteral("0.00"));
+        field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         break;
     default:

@@ -1,5 +1,7 @@
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "Models/Investments/SecurityType.h"
@@ -330,7 +332,7 @@ QWidget* ImportHoldingsWorkbenchSheet::buildRowsPane() {
     row->addWidget(m_cashToggle);
     m_cashText = new QLineEdit;
     m_cashText->setObjectName(QStringLiteral("cashSweepField"));
-    m_cashText->setPlaceholderText(QStringLiteral("0.00"));
+    m_cashText->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
     m_cashText->setFixedWidth(90);
     connect(m_cashText, &QLineEdit::textEdited, m_model, &HoldingsImportWorkbenchModel::setDetectedCashText);
     row->addWidget(m_cashText);

@@ -1,4 +1,6 @@
 #include "Views/Investments/InvestmentTransactionSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 
@@ -509,7 +511,7 @@ void InvestmentTransactionSheet::lookupTicker() {
         m_form.newSecurityName = result->name;
         m_form.newSecurityType = result->securityType;
         if (m_form.priceText.trimmed().isEmpty() && result->currentPrice) {
-            m_form.priceText = result->currentPrice->plainEditString();
+            m_form.priceText = fieldText(*result->currentPrice);
             m_form.recomputeTotal();
         }
         refresh();

@@ -1,5 +1,7 @@
 #include "Views/Ledger/AmountFieldValidator.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/MoneyAmount.h"
 
 #include <cstdint>
@@ -8,7 +10,7 @@
 namespace quillfen {
 
 QValidator::State AmountFieldValidator::validate(QString& input, int&) const {
-    if (const auto amount = ledra::MoneyAmount::parsing(input)) {
+    if (const auto amount = readTypedAmount(input)) {
         // The most negative amount has no positive counterpart.
         return amount->rawValue() == std::numeric_limits<std::int64_t>::min() ? Invalid : Acceptable;
     }
@@ -17,7 +19,7 @@ QValidator::State AmountFieldValidator::validate(QString& input, int&) const {
     QString shape = input;
     for (QChar& c : shape)
         if (c.isDigit()) c = u'0';
-    return ledra::MoneyAmount::parsing(shape) ? Invalid : Intermediate;
+    return readTypedAmount(shape) ? Invalid : Intermediate;
 }
 
 } // namespace quillfen

@@ -1,5 +1,7 @@
 #include "Views/Ledger/SplitEditorView.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Views/Common/FormWidgets.h"
 #include "Views/Ledger/AmountFieldValidator.h"
 
@@ -84,7 +86,7 @@ std::optional<MoneyAmount> SplitEditorView::allocated(const std::vector<Editable
     MoneyAmount sum;
     try {
         for (const auto& row : rows)
-            if (const auto amount = MoneyAmount::parsing(row.amountText)) sum += amount->magnitude();
+            if (const auto amount = readTypedAmount(row.amountText)) sum += amount->magnitude();
     } catch (const std::overflow_error&) {
         return std::nullopt;
     }
@@ -99,13 +101,13 @@ std::optional<MoneyAmount> SplitEditorView::remaining(MoneyAmount total, const s
 
 void SplitEditorView::addSplitLine(std::vector<EditableSplitRow>& rows, MoneyAmount total) {
     const auto rest = remaining(total, rows);
-    rows.push_back(EditableSplitRow::blank(rest && rest->isPositive() ? rest->plainEditString() : QString()));
+    rows.push_back(EditableSplitRow::blank(rest && rest->isPositive() ? fieldText(*rest) : QString()));
 }
 
 void SplitEditorView::assignRemainder(std::vector<EditableSplitRow>& rows, MoneyAmount total) {
     const auto rest = remaining(total, rows);
     if (!rest || !rest->isPositive()) return;
-    const QString text = rest->plainEditString();
+    const QString text = fieldText(*rest);
     for (auto& row : rows) {
         if (isBlank(row.amountText)) {
             row.amountText = text;
@@ -238,7 +240,7 @@ QWidget* SplitEditorView::makeLine(int index) {
 
     auto* amount = new QLineEdit(row.amountText);
     amount->setObjectName(QStringLiteral("splitAmountField"));
-    amount->setPlaceholderText(QStringLiteral("0.00"));
+    amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
     amount->setAlignment(Qt::AlignRight);
     amount->setFixedWidth(84);
     amount->setValidator(new AmountFieldValidator(amount));

@@ -1,4 +1,6 @@
 #include "Views/Loans/LoanEditorSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 
 #include "App/AppState.h"
@@ -120,7 +122,7 @@ void LoanEditorSheet::buildForm() {
     terms->addRow(QStringLiteral("Original Principal Amount"), m_principal);
     m_apr = new QLineEdit(this);
     m_apr->setObjectName(QStringLiteral("aprField"));
-    m_apr->setPlaceholderText(QStringLiteral("6.25"));
+    m_apr->setPlaceholderText(numberFieldText(QStringLiteral("6.25")));
     terms->addRow(QStringLiteral("Annual Interest Rate (APR %)"), m_apr);
     m_term = new QSpinBox(this);
     m_term->setObjectName(QStringLiteral("termStepper"));
@@ -316,7 +318,7 @@ void LoanEditorSheet::refresh() {
         m_accountRows->setRowVisible(m_account, !creates);
     }
     m_termLabel->setText(QStringLiteral("Term: ") + QString::number(f.termMonths) + QStringLiteral(" months (") +
-                         ledra::fixedDecimalText(static_cast<double>(f.termMonths) / 12.0, 1) +
+                         shownDecimal(static_cast<double>(f.termMonths) / 12.0, 1) +
                          QStringLiteral(" years)"));
     m_assetRows->setRowVisible(m_assetName, f.createLinkedAsset);
     m_assetRows->setRowVisible(m_assetValue, f.createLinkedAsset);

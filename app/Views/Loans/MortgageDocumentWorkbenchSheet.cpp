@@ -1,4 +1,6 @@
 #include "Views/Loans/MortgageDocumentWorkbenchSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 
 #include "App/AppState.h"
@@ -428,10 +430,10 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
     auto moneyField = [&](const QString& label, const std::optional<MoneyAmount>& value) {
         auto* field = new QLineEdit(m_editor);
         field->setObjectName(label);
-        field->setPlaceholderText(QStringLiteral("0.00"));
+        field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
         field->setValidator(new AmountFieldValidator(field));
         if (value)
-            field->setText(value->plainEditString());
+            field->setText(fieldText(*value));
         connect(field, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
         m_editorForm->addRow(label, field);
         m_fields.emplace_back(label, field);
@@ -530,7 +532,7 @@ void MortgageDocumentWorkbenchSheet::commitEdits() {
         const std::optional<QString> text = fieldText(label);
         if (!text || text->trimmed().isEmpty())
             return std::nullopt;
-        const std::optional<MoneyAmount> parsed = MoneyAmount::parsing(*text);
+        const std::optional<MoneyAmount> parsed = readTypedAmount(*text);
         if (!parsed || parsed->magnitude() > largestLoanAmount())
             return current; // refused: the figure keeps its value
         // Only the escrow account's balance may be below zero (a deficit).

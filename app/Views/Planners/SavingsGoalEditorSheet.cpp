@@ -1,5 +1,7 @@
 #include "Views/Planners/SavingsGoalEditorSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Persistence/LedraVault.h"
@@ -37,7 +39,7 @@ QString accountEntry(const ledra::AccountSummary& summary) {
     QString text = summary.account.name + QStringLiteral(" (") +
                    summary.currentBalance.formatted(QStringLiteral("USD"), false, false);
     if (summary.account.interestRate)
-        text += QStringLiteral(" \u2022 ") + ledra::fixedDecimalText(*summary.account.interestRate, 2) +
+        text += QStringLiteral(" \u2022 ") + shownDecimal(*summary.account.interestRate, 2) +
                 QStringLiteral("%");
     return text + QStringLiteral(")");
 }

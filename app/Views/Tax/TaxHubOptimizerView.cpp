@@ -1,5 +1,7 @@
 #include "Views/Tax/TaxHubOptimizerView.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Tax/TaxFilingStatus.h"
 #include "Persistence/LedraVault.h"
@@ -196,7 +198,7 @@ void TaxHubOptimizerView::buildCards() {
         line->addWidget(styledLabel(label, secondary(*this), QFont::Normal, -1, fields), 1);
         auto* edit = new QLineEdit(fields);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setPlaceholderText(QStringLiteral("0.00"));
+        edit->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(96);
         connect(edit, &QLineEdit::textEdited, this, [this, set](const QString& text) { (m_model->*set)(text); });

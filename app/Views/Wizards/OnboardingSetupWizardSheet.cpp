@@ -1,5 +1,7 @@
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Records/RecordSupport.h"
 #include "Models/Values/LocalDate.h"
@@ -332,7 +334,7 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
 
     auto* rate = new QLineEdit(wizardNumberText(m_plan.stateTaxRatePct), household);
     rate->setObjectName(QStringLiteral("stateTaxRateField"));
-    rate->setPlaceholderText(QStringLiteral("4.95"));
+    rate->setPlaceholderText(numberFieldText(QStringLiteral("4.95")));
     connect(rate, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> parsed = parseWizardNumber(text))
             m_plan.stateTaxRatePct = *parsed;
@@ -552,7 +554,7 @@ QWidget* OnboardingSetupWizardSheet::buildHomeMortgageStep() {
     connect(lender, &QLineEdit::textEdited, this, [this](const QString& text) { m_plan.mortgageLender = text; });
     auto* apr = new QLineEdit(wizardNumberText(m_plan.mortgageAPR, 3), details);
     apr->setObjectName(QStringLiteral("mortgageAPRField"));
-    apr->setPlaceholderText(QStringLiteral("6.25"));
+    apr->setPlaceholderText(numberFieldText(QStringLiteral("6.25")));
     apr->setAlignment(Qt::AlignRight);
     connect(apr, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> parsed = parseWizardNumber(text)) {
