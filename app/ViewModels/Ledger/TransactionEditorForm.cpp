@@ -148,11 +148,17 @@ std::vector<ledra::TransactionSplitDraft> TransactionEditorForm::splitDrafts() c
 }
 
 std::optional<QString> TransactionEditorForm::validationMessage(const QString& currencyCode) const {
+    if (QString problem = typedAmountProblem(amountText); !problem.isEmpty())
+        return problem;
     const auto amount = signedAmount();
     if (!amount || (amount->isZero() && status != TransactionStatus::voided))
         return QStringLiteral("Please enter a valid non-zero amount.");
     if (!usesSplits())
         return std::nullopt;
+    // A split line whose amount does not read is refused, never left out of the sum.
+    for (const EditableSplitRow& row : splitRows)
+        if (QString problem = typedAmountProblem(row.amountText); !problem.isEmpty())
+            return problem;
     const auto drafts = splitDrafts();
     if (drafts.empty())
         return QStringLiteral("Add at least one split item or turn off Split Transaction.");

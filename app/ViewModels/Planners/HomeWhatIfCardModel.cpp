@@ -301,6 +301,14 @@ HomeWhatIfCardModel::WithdrawalBody HomeWhatIfCardModel::withdrawalBody() const 
                         label(m_replenishHorizon) + QStringLiteral(" takes ~") +
                         whatif::usd(*result.monthlyReplenishAmount) +
                         QStringLiteral("/mo and cuts your 5-year lost interest dramatically.");
+    // Text that is no amount is refused: no figure is worked out from it.
+    if (const QString problem = whatif::amountProblem(m_withdrawalAmountText); !problem.isEmpty()) {
+        body.oneYear = whatif::refusedFigure(body.oneYear);
+        body.fiveYear = whatif::refusedFigure(body.fiveYear);
+        if (body.balanceAfter)
+            body.balanceAfter = whatif::refusedFigure(*body.balanceAfter);
+        body.sentence = problem;
+    }
     return body;
 }
 
@@ -349,6 +357,12 @@ HomeWhatIfCardModel::AffordabilityBody HomeWhatIfCardModel::affordabilityBody() 
                            whatif::usd(difference.magnitude()) + QStringLiteral("/mo.");
             body.verdictTint = SemanticColor::orange;
         }
+    }
+    if (const QString problem = whatif::amountProblem(m_newMonthlyCostText); !problem.isEmpty()) {
+        body.annualCost = whatif::refusedFigure(body.annualCost);
+        body.fiveYearValue = whatif::refusedFigure(body.fiveYearValue);
+        body.verdict = problem;
+        body.verdictTint = SemanticColor::red;
     }
     return body;
 }

@@ -70,6 +70,13 @@ MoneyAmount typedAmount(const QString& text) {
     return amount ? amount->magnitude() : MoneyAmount::zero();
 }
 
+QString amountProblem(const QString& text) { return typedAmountProblem(text); }
+
+WhatIfFigure refusedFigure(WhatIfFigure figure) {
+    figure.value = QStringLiteral("\u2014");
+    return figure;
+}
+
 std::optional<double> typedRate(const QString& text) {
     if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return std::nullopt;

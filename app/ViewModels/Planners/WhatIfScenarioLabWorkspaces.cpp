@@ -21,6 +21,15 @@ using ledra::MoneyAmount;
 using ledra::PlanningService;
 namespace PlanningMoney = ledra::PlanningMoney;
 
+namespace {
+
+// The banner that stands for a workspace's sentence while its amount field holds no amount.
+WhatIfBanner unreadableBanner(const QString& problem) {
+    return WhatIfBanner{QStringLiteral("exclamationmark.triangle.fill"), SemanticColor::red, problem};
+}
+
+} // namespace
+
 WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWorkspace() const {
     WithdrawalWorkspace workspace;
     for (const AccountSummary& summary : depositAccounts()) {
@@ -75,6 +84,11 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
                                 QStringLiteral(" and preserves ") + whatif::usd(saving) +
                                 QStringLiteral(" in 5-year compounded interest compared to leaving it unreplenished.")};
     }
+    if (const QString problem = whatif::amountProblem(text(Text::withdraw)); !problem.isEmpty()) {
+        for (WhatIfFigure& tile : workspace.tiles)
+            tile = whatif::refusedFigure(tile);
+        workspace.banner = unreadableBanner(problem);
+    }
     return workspace;
 }
 
@@ -108,6 +122,13 @@ WhatIfScenarioLabModel::LumpSumWorkspace WhatIfScenarioLabModel::lumpSumWorkspac
                 shownDecimal(best->ratePercent, 2) + QStringLiteral("% delivers the largest ") + years +
                 QStringLiteral("-year benefit: ") + gainText(*best) + QStringLiteral(" on ") + whatif::usd(amount) +
                 QStringLiteral(". (Debt payoff is also a guaranteed, tax-free return!)")};
+    if (const QString problem = whatif::amountProblem(text(Text::lumpSum)); !problem.isEmpty()) {
+        for (auto& bar : workspace.bars) {
+            bar.gain = 0.0;
+            bar.annotation = QStringLiteral("\u2014");
+        }
+        workspace.banner = unreadableBanner(problem);
+    }
     return workspace;
 }
 
@@ -215,6 +236,11 @@ WhatIfScenarioLabModel::AffordabilityWorkspace WhatIfScenarioLabModel::affordabi
                                                 whatif::usd(*m_monthlySurplus) + QStringLiteral("), leaving ") +
                                                 whatif::usd(buffer) + QStringLiteral("/mo in buffer.")};
     }
+    if (const QString problem = whatif::amountProblem(text(Text::newMonthly)); !problem.isEmpty()) {
+        for (WhatIfFigure& tile : workspace.tiles)
+            tile = whatif::refusedFigure(tile);
+        workspace.banner = unreadableBanner(problem);
+    }
     return workspace;
 }
 
@@ -247,6 +273,11 @@ WhatIfScenarioLabModel::APYWorkspace WhatIfScenarioLabModel::apyWorkspace() cons
         WhatIfFigure{QStringLiteral("Extra Interest (5 Yrs)"), shown(result.fiveYearExtraInterest),
                      QStringLiteral("compounded monthly"), tint(result.fiveYearExtraInterest)},
     };
+    if (const QString problem = whatif::amountProblem(text(Text::upgradeBalance)); !problem.isEmpty())
+        for (WhatIfFigure& tile : workspace.tiles) {
+            tile = whatif::refusedFigure(tile);
+            tile.note = problem;
+        }
     return workspace;
 }
 

@@ -541,6 +541,7 @@ void ImportBillSheet::buildReview() {
     m_amount = new QLineEdit(details);
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     amountColumn->addWidget(m_amount);
     const QString currency = currencyOfAccount(m_state.accountSummaries(), m_accountId);
     if (parsed.candidateAmounts.size() >= 2) {

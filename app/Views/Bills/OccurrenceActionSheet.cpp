@@ -56,6 +56,7 @@ OccurrenceActionSheet::OccurrenceActionSheet(AppState& state, ledra::LedraVault&
     m_amount = new QLineEdit(formHost);
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     form->addRow(QStringLiteral("Amount"), m_amount);
     if (entering) {
         m_number = new QLineEdit(formHost);

@@ -134,6 +134,7 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     m_amount = new QLineEdit(details);
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     detailsForm->addRow(QStringLiteral("Amount"), m_amount);
     m_memo = new QLineEdit(details);
     m_memo->setObjectName(QStringLiteral("memoField"));

@@ -88,6 +88,7 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
     m_amount = new QLineEdit(m_singleAmount);
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setPlaceholderText(numberFieldText(QStringLiteral("500.00")));
+    markUnreadableNumbers(m_amount);
     singleForm->addRow(m_amountLabel, m_amount);
     amountLayout->addWidget(m_singleAmount);
     m_seasonalGrid = new QWidget(m_amountSection);
@@ -105,6 +106,7 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
         auto* field = new QLineEdit(QStringLiteral("0.00"), m_seasonalGrid);
         field->setObjectName(QStringLiteral("monthField%1").arg(month + 1));
         field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         m_months[static_cast<std::size_t>(month)] = field;
         cell->addWidget(name);
         cell->addWidget(field);

@@ -3,6 +3,9 @@
 #include "Views/Common/DateField.h"
 #include "Views/Common/WidgetSync.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+#include "ViewModels/Common/SemanticColor.h"
+
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -277,6 +280,33 @@ void makeSearchable(QComboBox* picker) {
 
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
     sheet->installEventFilter(new FirstFieldFocus(sheet, std::move(first)));
+}
+
+void markUnreadableNumbers(QLineEdit* field, NumberField kind) {
+    if (!field || field->property("marksUnreadable").toBool())
+        return;
+    field->setProperty("marksUnreadable", true);
+    const auto check = [field, kind] {
+        const QString problem =
+            kind == NumberField::amount ? typedAmountProblem(field->text()) : typedNumberProblem(field->text());
+        const bool unreadable = !problem.isEmpty();
+        if (unreadable == field->property("unreadable").toBool() && (!unreadable || field->toolTip() == problem))
+            return;
+        if (unreadable && !field->property("unreadable").toBool())
+            field->setProperty("readableToolTip", field->toolTip());
+        field->setProperty("unreadable", unreadable);
+        if (unreadable) {
+            QPalette palette = field->palette();
+            palette.setColor(QPalette::Text, colorOf(SemanticColor::red, *field));
+            field->setPalette(palette);
+        } else {
+            // A palette that sets nothing takes every colour from the field's surroundings again.
+            field->setPalette(QPalette());
+        }
+        field->setToolTip(unreadable ? problem : field->property("readableToolTip").toString());
+    };
+    QObject::connect(field, &QLineEdit::textChanged, field, check);
+    check();
 }
 
 } // namespace quillfen

@@ -290,12 +290,14 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         m_strike = new QLineEdit;
         m_strike->setObjectName(QStringLiteral("draftStrike"));
         m_strike->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(m_strike);
         m_strike->setFixedWidth(90);
         m_strikeColumn = labelled(QStringLiteral("Strike Price ($)"), m_strike);
         line5->addWidget(m_strikeColumn);
         m_manualPrice = new QLineEdit;
         m_manualPrice->setObjectName(QStringLiteral("draftManualPrice"));
         m_manualPrice->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(m_manualPrice);
         m_manualPrice->setFixedWidth(100);
         m_manualColumn = labelled(QStringLiteral("409A / Est. Price ($)"), m_manualPrice);
         line5->addWidget(m_manualColumn);

@@ -1,4 +1,5 @@
 #include "Views/Expenses/MatchReimbursementDepositSheet.h"
+#include "Views/Common/FormWidgets.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
@@ -81,6 +82,7 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
     m_amount = new QLineEdit;
     m_amount->setObjectName(QStringLiteral("appliedAmountField"));
     m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     m_amount->setFixedWidth(120);
     amountRow->addWidget(m_amount);
     QLabel* help =

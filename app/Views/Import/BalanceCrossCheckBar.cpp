@@ -1,4 +1,5 @@
 #include "Views/Import/BalanceCrossCheckBar.h"
+#include "Views/Common/FormWidgets.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
@@ -20,6 +21,7 @@ QLineEdit* balanceField(const char* objectName, const QString& accessibleName) {
     field->setObjectName(QString::fromLatin1(objectName));
     field->setAccessibleName(accessibleName);
     field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(field);
     field->setFixedWidth(96);
     field->setFont(workbench_style::caption(field->font()));
     return field;

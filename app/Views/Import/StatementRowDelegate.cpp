@@ -1,4 +1,5 @@
 #include "Views/Import/StatementRowDelegate.h"
+#include "Views/Common/FormWidgets.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
@@ -111,6 +112,7 @@ QWidget* StatementRowDelegate::createEditor(QWidget* parent, const QStyleOptionV
     case Column::amount:
         field->setObjectName(QStringLiteral("rowAmountField"));
         field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         break;
     default:

@@ -333,6 +333,7 @@ QWidget* ImportHoldingsWorkbenchSheet::buildRowsPane() {
     m_cashText = new QLineEdit;
     m_cashText->setObjectName(QStringLiteral("cashSweepField"));
     m_cashText->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_cashText);
     m_cashText->setFixedWidth(90);
     connect(m_cashText, &QLineEdit::textEdited, m_model, &HoldingsImportWorkbenchModel::setDetectedCashText);
     row->addWidget(m_cashText);

@@ -2,12 +2,18 @@
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
+#include "Views/Common/FormWidgets.h"
+
 #include "Models/Values/MoneyAmount.h"
+
+#include <QLineEdit>
 
 #include <cstdint>
 #include <limits>
 
 namespace quillfen {
+
+AmountFieldValidator::AmountFieldValidator(QLineEdit* field) : QValidator(field) { markUnreadableNumbers(field); }
 
 QValidator::State AmountFieldValidator::validate(QString& input, int&) const {
     if (const auto amount = readTypedAmount(input)) {

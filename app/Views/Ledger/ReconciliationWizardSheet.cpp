@@ -51,6 +51,7 @@ QLineEdit* makeAmountField(const QString& objectName, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(objectName);
     field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(field);
     return field;
 }
 

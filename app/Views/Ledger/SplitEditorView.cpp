@@ -241,6 +241,7 @@ QWidget* SplitEditorView::makeLine(int index) {
     auto* amount = new QLineEdit(row.amountText);
     amount->setObjectName(QStringLiteral("splitAmountField"));
     amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(amount);
     amount->setAlignment(Qt::AlignRight);
     amount->setFixedWidth(84);
     amount->setValidator(new AmountFieldValidator(amount));

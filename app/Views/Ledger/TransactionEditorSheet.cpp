@@ -269,7 +269,7 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     payeeColumn->addWidget(m_suggestions);
     m_details->addRow(QStringLiteral("Payee"), m_payeeBlock);
 
-    m_amount = makeField(QStringLiteral("amountField"), QStringLiteral("0.00"));
+    m_amount = makeField(QStringLiteral("amountField"), numberFieldText(QStringLiteral("0.00")));
     m_amount->setFont(monospacedDigits(m_amount->font()));
     m_amount->setValidator(new AmountFieldValidator(m_amount));
     m_details->addRow(QStringLiteral("Amount"), m_amount);

@@ -50,6 +50,7 @@ AssetValuationSheet::AssetValuationSheet(ledra::LedraVault& vault, ledra::Accoun
     m_value = new QLineEdit(this);
     m_value->setObjectName(QStringLiteral("marketValueField"));
     m_value->setPlaceholderText(numberFieldText(QStringLiteral("485000.00")));
+    markUnreadableNumbers(m_value);
     m_value->setValidator(new AmountFieldValidator(m_value));
     if (latestValue && latestValue->isPositive())
         m_value->setText(fieldText(*latestValue));

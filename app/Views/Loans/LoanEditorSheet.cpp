@@ -123,6 +123,7 @@ void LoanEditorSheet::buildForm() {
     m_apr = new QLineEdit(this);
     m_apr->setObjectName(QStringLiteral("aprField"));
     m_apr->setPlaceholderText(numberFieldText(QStringLiteral("6.25")));
+    markUnreadableNumbers(m_apr, NumberField::number);
     terms->addRow(QStringLiteral("Annual Interest Rate (APR %)"), m_apr);
     m_term = new QSpinBox(this);
     m_term->setObjectName(QStringLiteral("termStepper"));

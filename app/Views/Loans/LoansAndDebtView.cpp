@@ -669,6 +669,7 @@ QWidget* LoansAndDebtView::makePlannerControls(QWidget* parent) {
     m_aprField = new QLineEdit(card);
     m_aprField->setObjectName(QStringLiteral("defaultAPRField"));
     m_aprField->setPlaceholderText(numberFieldText(QStringLiteral("19.99")));
+    markUnreadableNumbers(m_aprField, NumberField::number);
     m_aprField->setFixedWidth(64);
     first->addWidget(m_aprField);
     first->addWidget(makeCaptionText(QStringLiteral("%"), QString(), card));

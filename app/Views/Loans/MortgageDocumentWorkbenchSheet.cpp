@@ -431,6 +431,7 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
         auto* field = new QLineEdit(m_editor);
         field->setObjectName(label);
         field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         field->setValidator(new AmountFieldValidator(field));
         if (value)
             field->setText(fieldText(*value));

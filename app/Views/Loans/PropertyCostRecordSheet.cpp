@@ -113,6 +113,7 @@ PropertyCostRecordSheet::PropertyCostRecordSheet(AppState& state, ledra::LedraVa
     m_annual = new QLineEdit(this);
     m_annual->setObjectName(QStringLiteral("annualAmountField"));
     m_annual->setPlaceholderText(numberFieldText(QStringLiteral("6420.00")));
+    markUnreadableNumbers(m_annual);
     m_annual->setValidator(new AmountFieldValidator(m_annual));
     amountRow->addWidget(m_annual, 1);
     m_monthly = makeCaptionText(monthlyText(QString(), m_currency), QStringLiteral("monthlyBadge"), this, 0.85, false);

@@ -41,6 +41,7 @@ RecordLoanPaymentSheet::RecordLoanPaymentSheet(ledra::LedraVault& vault, ledra::
     m_extra = new QLineEdit(QStringLiteral("0.00"), this);
     m_extra->setObjectName(QStringLiteral("extraPrincipalField"));
     m_extra->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_extra);
     m_extra->setValidator(new AmountFieldValidator(m_extra));
     details->addRow(QStringLiteral("Additional One-Time Principal Curtailment"), m_extra);
     const LoanPaymentPreview initial = LoanPaymentPreview::make(m_summary, QString(), false, true);

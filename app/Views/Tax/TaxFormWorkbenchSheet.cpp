@@ -408,6 +408,7 @@ void TaxFormWorkbenchSheet::redrawEditor() {
         auto* field = new QLineEdit(entry->boxes[fields[i].box], cell);
         field->setObjectName(QStringLiteral("itemBox%1").arg(static_cast<int>(fields[i].box)));
         field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         connect(field, &QLineEdit::textEdited, this,
                 [this, id, box = fields[i].box](const QString& text) { m_model->setBoxText(id, box, text); });
         cellColumn->addWidget(field);

@@ -199,6 +199,7 @@ void TaxHubOptimizerView::buildCards() {
         auto* edit = new QLineEdit(fields);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(edit);
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(96);
         connect(edit, &QLineEdit::textEdited, this, [this, set](const QString& text) { (m_model->*set)(text); });

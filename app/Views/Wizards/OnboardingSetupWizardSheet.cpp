@@ -335,6 +335,7 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
     auto* rate = new QLineEdit(wizardNumberText(m_plan.stateTaxRatePct), household);
     rate->setObjectName(QStringLiteral("stateTaxRateField"));
     rate->setPlaceholderText(numberFieldText(QStringLiteral("4.95")));
+    markUnreadableNumbers(rate, NumberField::number);
     connect(rate, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> parsed = parseWizardNumber(text))
             m_plan.stateTaxRatePct = *parsed;
@@ -555,6 +556,7 @@ QWidget* OnboardingSetupWizardSheet::buildHomeMortgageStep() {
     auto* apr = new QLineEdit(wizardNumberText(m_plan.mortgageAPR, 3), details);
     apr->setObjectName(QStringLiteral("mortgageAPRField"));
     apr->setPlaceholderText(numberFieldText(QStringLiteral("6.25")));
+    markUnreadableNumbers(apr, NumberField::number);
     apr->setAlignment(Qt::AlignRight);
     connect(apr, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> parsed = parseWizardNumber(text)) {

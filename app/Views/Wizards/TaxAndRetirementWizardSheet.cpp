@@ -382,6 +382,7 @@ QWidget* TaxAndRetirementWizardSheet::buildProfileStep() {
     auto* rate = new QLineEdit(wizardNumberText(draft.stateTaxRatePct));
     rate->setObjectName(QStringLiteral("stateTaxRateField"));
     rate->setPlaceholderText(numberFieldText(QStringLiteral("4.95")));
+    markUnreadableNumbers(rate, NumberField::number);
     rate->setAlignment(Qt::AlignRight);
     rate->setFixedWidth(160);
     connect(rate, &QLineEdit::textEdited, this, [this](const QString& text) {

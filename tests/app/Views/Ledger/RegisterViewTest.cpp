@@ -309,12 +309,23 @@ protected:
 
 TEST_F(TransactionEditorTest, AmountsThatDoNotReadOrOverflowAreRefusedWithTheSentence) {
     auto sheet = makeSheet();
-    for (const char* text : {"", "0", "abc", "99999999999999999999", "-0.00"}) {
+    for (const char* text : {"", "0", "-0.00"}) {
         SCOPED_TRACE(text);
         sheet->findChild<QLineEdit*>("amountField")->setText(QString::fromLatin1(text));
         sheet->submit();
         EXPECT_EQ(sheet->validationError(), QStringLiteral("Please enter a valid non-zero amount."));
     }
+    // Text that is no amount is named, and the field shows it is refused.
+    auto* field = sheet->findChild<QLineEdit*>("amountField");
+    field->setText(QStringLiteral("abc"));
+    sheet->submit();
+    EXPECT_EQ(sheet->validationError(), QStringLiteral("\u201C""abc\u201D is not a number here: type numbers as in "
+                                                       "1,234.56, with \u201C.\u201D before the decimals."));
+    EXPECT_TRUE(field->property("unreadable").toBool());
+    EXPECT_EQ(field->toolTip(), *sheet->validationError());
+    field->setText(QStringLiteral("99999999999999999999"));
+    sheet->submit();
+    EXPECT_EQ(sheet->validationError(), QStringLiteral("\u201C""99999999999999999999\u201D is too large for an amount."));
     EXPECT_TRUE(saved.empty());
     // The typed sign never matters: a withdrawal is stored negative.
     sheet->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("-12.50"));
