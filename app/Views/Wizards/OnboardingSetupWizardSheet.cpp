@@ -186,10 +186,16 @@ void OnboardingSetupWizardSheet::loadDemoData() {
             showError(QStringLiteral("This vault already holds accounts, so no sample data was added."));
             return;
         }
-        m_vault.wizards().markOnboardingCompleted(std::nullopt);
+        // The name typed before choosing the sample stays the household's.
+        m_vault.wizards().markOnboardingCompleted(m_plan.householdName);
     } catch (const std::exception& error) {
         showError(errorDescription(error));
         return;
+    }
+    try {
+        m_state.setDisplayName(m_vault.wizards().fetchHouseholdName());
+    } catch (const std::exception&) {
+        m_state.setDisplayName(std::nullopt);
     }
     m_state.showToast(QStringLiteral("Loaded sample demo vault"), false);
     reject();
@@ -221,7 +227,7 @@ void OnboardingSetupWizardSheet::commitSetup() {
 // MARK: Field helpers
 
 QLineEdit* OnboardingSetupWizardSheet::moneyField(MoneyAmount& amount, QWidget* parent) {
-    return makeWizardMoneyField(amount, QStringLiteral("0.00"), parent, [this] { updateFigures(); });
+    return makeWizardMoneyField(amount, numberFieldText(QStringLiteral("0.00")), parent, [this] { updateFigures(); });
 }
 
 QLineEdit* OnboardingSetupWizardSheet::optionalRateField(std::optional<double>& rate, QWidget* parent) {
