@@ -131,8 +131,7 @@ QString StockGrantEditorForm::durationLabel() const {
 }
 
 QString StockGrantEditorForm::cliffLabel() const {
-    return QStringLiteral("Cliff Period: ") + QString::number(cliffMonths < 1 ? 12 : cliffMonths) +
-           QStringLiteral(" months");
+    return QStringLiteral("Cliff Period: ") + countedNoun(cliffMonths < 1 ? 12 : cliffMonths, QStringLiteral("month"));
 }
 
 std::pair<int, int> StockGrantEditorForm::cliffRange() const {

@@ -587,6 +587,7 @@ void ImportBillSheet::buildReview() {
     auto* accountForm = new QFormLayout(m_accountRow);
     accountForm->setContentsMargins(0, 0, 0, 0);
     m_account = new QComboBox(m_accountRow);
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("accountPicker"));
     for (const ledra::Account& account : openAccounts(m_state))
         m_account->addItem(account.name, account.id);
@@ -596,6 +597,7 @@ void ImportBillSheet::buildReview() {
             [this](int index) { m_accountId = m_account->itemData(index).toString(); });
     accountForm->addRow(QStringLiteral("Pay From Account"), m_account);
     m_category = new QComboBox(m_accountRow);
+    makeSearchable(m_category);
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->addItem(QStringLiteral("Uncategorized"), QVariant());
     for (const auto& item : m_state.categories())

@@ -115,6 +115,7 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     m_payee->setPlaceholderText(QStringLiteral("e.g. Oakridge Properties"));
     detailsForm->addRow(QStringLiteral("Payee"), m_payee);
     m_account = new QComboBox(details);
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("accountPicker"));
     for (const ledra::Account& account : openAccounts(m_state))
         m_account->addItem(account.name, account.id);
@@ -122,10 +123,12 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     detailsForm->addRow(QStringLiteral("Account"), m_account);
     m_transferLabel = new QLabel(QStringLiteral("Transfer To"), details);
     m_transfer = new QComboBox(details);
+    makeSearchable(m_transfer);
     m_transfer->setObjectName(QStringLiteral("transferPicker"));
     detailsForm->addRow(m_transferLabel, m_transfer);
     m_categoryLabel = new QLabel(QStringLiteral("Category"), details);
     m_category = new QComboBox(details);
+    makeSearchable(m_category);
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->addItem(QStringLiteral("Uncategorized"), QVariant());
     for (const auto& item : m_state.categories())

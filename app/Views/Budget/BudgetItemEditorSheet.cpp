@@ -65,6 +65,7 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
     auto* choice = new QGroupBox(QStringLiteral("Category & Cadence"), body);
     auto* choiceForm = new QFormLayout(choice);
     m_category = new QComboBox(choice);
+    makeSearchable(m_category);
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     for (const auto& item : m_state.categories())
         m_category->addItem(item.fullName(), item.id());
@@ -196,12 +197,23 @@ void BudgetItemEditorSheet::save() {
     std::optional<std::vector<ledra::MoneyAmount>> seasonal;
     if (cadence() == ledra::BudgetCadence::seasonal) {
         std::vector<ledra::MoneyAmount> amounts;
-        for (QLineEdit* field : m_months)
+        // A blank month is zero; a month whose text is no amount is refused, never taken as zero.
+        for (QLineEdit* field : m_months) {
+            if (const QString problem = typedAmountProblem(field->text()); !problem.isEmpty()) {
+                showError(problem);
+                field->setFocus();
+                return;
+            }
             amounts.push_back(readTypedAmount(field->text()).value_or(ledra::MoneyAmount()).magnitude());
+        }
         monthly = amounts.front();
         seasonal = std::move(amounts);
     } else {
         const auto parsed = readTypedAmount(m_amount->text());
+        if (const QString problem = typedAmountProblem(m_amount->text()); !problem.isEmpty()) {
+            showError(problem);
+            return;
+        }
         if (!parsed || parsed->magnitude().rawValue() == 0) {
             showError(QStringLiteral("Please enter a positive target amount."));
             return;

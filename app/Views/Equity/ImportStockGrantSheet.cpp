@@ -302,6 +302,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         m_manualColumn = labelled(QStringLiteral("409A / Est. Price ($)"), m_manualPrice);
         line5->addWidget(m_manualColumn);
         m_account = new QComboBox;
+        makeSearchable(m_account);
         m_account->setObjectName(QStringLiteral("draftAccount"));
         m_account->addItem(QStringLiteral("None / Choose Later"), QString());
         for (const auto& account : m_accounts)

@@ -209,6 +209,7 @@ void ImportHoldingsWorkbenchSheet::buildSettingsBar() {
     row->setSpacing(12);
     row->addWidget(caption(QStringLiteral("Account:"), true));
     m_account = new QComboBox;
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("targetAccountPicker"));
     m_account->setAccessibleName(QStringLiteral("Target Account"));
     m_account->setFixedWidth(240);

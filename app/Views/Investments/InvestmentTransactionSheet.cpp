@@ -101,6 +101,7 @@ void InvestmentTransactionSheet::buildForm() {
     auto* accountBox = new QGroupBox(plainMenuText(QStringLiteral("Account & Action")));
     auto* accountForm = new QFormLayout(accountBox);
     m_account = new QComboBox;
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("tradeAccount"));
     for (const auto& summary : m_accounts)
         m_account->addItem(summary.account.name, summary.id());
@@ -158,6 +159,7 @@ void InvestmentTransactionSheet::buildForm() {
     typeLayout->addWidget(m_assetClass);
     m_securityForm->addRow(typeRow);
     m_security = new QComboBox;
+    makeSearchable(m_security);
     m_security->setObjectName(QStringLiteral("tradeSecurity"));
     m_securityForm->addRow(QStringLiteral("Security"), m_security);
     m_interestSource->addItem(QStringLiteral("Uninvested Cash (Cash Interest)"), QString());

@@ -1,5 +1,7 @@
 #include "Views/Loans/LoansAndDebtView.h"
 
+#include "Services/Common/CountedNoun.h"
+
 #include "ViewModels/Common/DecimalNumberText.h"
 
 #include "App/AppState.h"
@@ -568,7 +570,7 @@ void LoansAndDebtView::updateSimulation() {
         applyTint(label, tint);
         row->addWidget(label);
     };
-    add(QString::number(impact->monthsSaved) + QStringLiteral(" months faster (") +
+    add(countedNoun(impact->monthsSaved, QStringLiteral("month")) + QStringLiteral(" faster (") +
             impact->acceleratedPayoffDate.formattedMedium() + QStringLiteral(")"),
         QStringLiteral("monthsSavedLabel"), LoanTint::green);
     add(QStringLiteral("Saves ") + loantext::money(impact->interestSaved, currency) + QStringLiteral(" interest"),

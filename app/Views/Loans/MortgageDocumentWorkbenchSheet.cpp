@@ -140,6 +140,7 @@ MortgageDocumentWorkbenchSheet::MortgageDocumentWorkbenchSheet(AppState& state, 
     headerRow->addWidget(m_modePicker);
     headerRow->addWidget(makeCaptionText(QStringLiteral("Target Mortgage"), QString(), header));
     m_loanPicker = new QComboBox(header);
+    makeSearchable(m_loanPicker);
     m_loanPicker->setObjectName(QStringLiteral("targetLoanPicker"));
     for (const ledra::LoanScheduleSummary& loan : m_model->loans())
         m_loanPicker->addItem(loanPickerEntry(loan), loan.account.id);

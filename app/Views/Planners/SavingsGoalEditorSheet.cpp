@@ -86,6 +86,7 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
     m_date->setDate(fields.targetDate);
     form->addRow(QStringLiteral("Target Date"), m_date);
     m_account = new QComboBox(body);
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("accountPicker"));
     m_account->addItem(QStringLiteral("Manual Starting Balance"), QString());
     for (const auto& summary : m_state.accountSummaries())

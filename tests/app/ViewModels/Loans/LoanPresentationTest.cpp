@@ -98,7 +98,7 @@ TEST(LoanPresentation, TilesAndPickerEntriesOfALoan) {
     std::vector<LoanKPI> tiles = loanTiles(loan);
     EXPECT_EQ(tiles[1].title, QStringLiteral("Monthly Payment"));
     EXPECT_TRUE(tiles[1].subtitle.startsWith(QStringLiteral("P&I ")));
-    EXPECT_EQ(tiles[2].subtitle, QStringLiteral("1 payments left"));
+    EXPECT_EQ(tiles[2].subtitle, QStringLiteral("1 payment left"));
     EXPECT_EQ(tiles[3].subtitle, QStringLiteral("6.250% APR"));
     // Money is written in the loan account's currency.
     EXPECT_EQ(tiles[0].value, MoneyAmount::dollars(299000).formatted(QStringLiteral("EUR")));
@@ -116,8 +116,8 @@ TEST(LoanPresentation, PlannerTilesCountMonthsAndNeverShowNegativeSavings) {
     plan.totalInterestPaid = MoneyAmount::dollars(900);
     plan.baselineInterestPaid = MoneyAmount::dollars(800);
     std::vector<LoanKPI> tiles = plannerTiles(plan, QStringLiteral("USD"));
-    EXPECT_EQ(tiles[0].subtitle, QStringLiteral("1 active debts"));
-    EXPECT_EQ(tiles[1].subtitle, QStringLiteral("1 months sooner!"));
+    EXPECT_EQ(tiles[0].subtitle, QStringLiteral("1 active debt"));
+    EXPECT_EQ(tiles[1].subtitle, QStringLiteral("1 month sooner!"));
     EXPECT_EQ(tiles[2].value, MoneyAmount::zero().formatted(QStringLiteral("USD")));
     EXPECT_EQ(tiles[2].tint, LoanTint::secondary);
     plan.baselineTotalMonths = 40;
