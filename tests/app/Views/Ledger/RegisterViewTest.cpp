@@ -36,8 +36,8 @@ protected:
     ledra::Account checking = registertest::addAccount(harness.vault(), QStringLiteral("Checking"));
     ledra::Account savings = registertest::addAccount(harness.vault(), QStringLiteral("Savings"),
                                                       ledra::AccountType::savings);
-    std::unique_ptr<RegisterView> makeView() {
-        EXPECT_TRUE(harness.waitForAccounts(2));
+    std::unique_ptr<RegisterView> makeView(std::size_t accounts = 2) {
+        EXPECT_TRUE(harness.waitForAccounts(accounts));
         harness.state().setSelection(SidebarDestination::account(checking.id));
         auto view = std::make_unique<RegisterView>(harness.state(), harness.vault(),
                                                    *harness.state().selectedAccountSummary());
@@ -272,6 +272,62 @@ TEST_F(RegisterViewTest, ALongCategoryIsElidedInTheMiddleWithTheWholeNameAsItsTo
     EXPECT_EQ(RegisterRowDelegate::categoryHelp(cell), cell.data().toString());
     EXPECT_FALSE(RegisterRowDelegate::categoryHelp(cell).isEmpty());
     (void)id;
+}
+
+// At 1600 px a transfer to an account with a long name shows the whole text; only a narrow window
+// makes the category give way. Under German the amounts and dates follow the locale.
+TEST_F(RegisterViewTest, CategoryTextsGetTheirRoomBeforeTheyElide) {
+    const ledra::Account card = registertest::addAccount(
+        harness.vault(), QStringLiteral("Chase Sapphire Preferred Rewards Visa Signature"), ledra::AccountType::creditCard);
+    registertest::saveLine(harness.vault(), checking.id,
+                           {MoneyAmount::fromRaw(-12'505'000), QStringLiteral("Card payment"), ledra::LocalDate(2024, 3, 1),
+                            ledra::TransactionStatus::unreconciled, std::nullopt, card.id});
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
+    EXPECT_TRUE(harness.waitForAccounts(3));
+    auto view = makeView(3);
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    const int column = static_cast<int>(RegisterTableModel::Column::category);
+    QModelIndex transfer;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        if (table->model()->index(row, column).data().toString().contains(card.name))
+            transfer = table->model()->index(row, column);
+    ASSERT_TRUE(transfer.isValid());
+    const int needed = RegisterRowDelegate::categoryWidth(transfer, table->font());
+    ASSERT_GT(needed, 195) << "the text is wider than the column used to be";
+    view->resize(1600 - 240, 1000);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(table->horizontalHeader()->sectionSize(column), needed) << "the whole text shows";
+    EXPECT_EQ(RegisterRowDelegate::categoryHelp(transfer), transfer.data().toString());
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("register-1600.png"))));
+    view->setMinimumSize(0, 0);
+    view->resize(820, 700);
+    QCoreApplication::processEvents();
+    EXPECT_LT(table->horizontalHeader()->sectionSize(column), needed);
+    EXPECT_GE(table->horizontalHeader()->sectionSize(column), 110);
+    view->hide();
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto german = makeView(3);
+    ASSERT_TRUE(registertest::waitFor([&] { return german->viewModel().entries().size() == 2; }));
+    german->resize(1600 - 240, 1000);
+    german->show();
+    QCoreApplication::processEvents();
+    auto* germanTable = german->findChild<QTableView*>(QStringLiteral("registerTable"));
+    QStringList shown;
+    for (int row = 0; row < germanTable->model()->rowCount(); ++row)
+        for (int c = 0; c < germanTable->model()->columnCount(); ++c)
+            shown << germanTable->model()->index(row, c).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("01.03.2024"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.contains(QStringLiteral("1.250,50"));
+    })) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(german->grab().save(artifacts.filePath(QStringLiteral("register-de_DE.png"))));
+    QLocale::setDefault(previous);
 }
 
 // Ctrl+N: answered by the register of the selected account, lowered when no register can answer.
