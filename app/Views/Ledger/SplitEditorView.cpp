@@ -193,8 +193,9 @@ QWidget* SplitEditorView::makeLine(int index) {
     category->setObjectName(QStringLiteral("splitCategoryPicker"));
     category->setAccessibleName(QStringLiteral("Category"));
     category->setMinimumWidth(165);
-    // Long category names must not squeeze the memo, which takes the width left over.
-    category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The category takes the width its longest name needs; the memo takes what is left, and the
+    // category gives way down to its minimum only when the line is too narrow.
+    category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     category->setMinimumContentsLength(14);
     category->addItem(QStringLiteral("Uncategorized"));
     for (const auto& item : m_categories)
