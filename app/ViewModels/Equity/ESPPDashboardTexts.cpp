@@ -76,7 +76,7 @@ ESPPPlanCardTexts planCard(const ledra::ESPPPlanSummary& s, const ledra::LocalDa
     card.metrics = {
         ESPPTile{QStringLiteral("Market Price"),
                  s.currentMarketPrice.isPositive() ? moneyWithSubCents(s.currentMarketPrice) : dash,
-                 QStringLiteral("Live quote"), ESPPTint::primary},
+                 QStringLiteral("Latest stored quote"), ESPPTint::primary},
         ESPPTile{QStringLiteral("Projected Buy Price"),
                  s.projectedPurchasePrice.isPositive() ? moneyWithSubCents(s.projectedPurchasePrice) : dash,
                  shownDecimal(s.projectedEffectiveDiscountPct, 1) + QStringLiteral("% eff. discount"),

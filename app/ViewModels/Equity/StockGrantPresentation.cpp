@@ -165,6 +165,16 @@ QString valueLine(const ledra::StockGrantSummary& summary) {
            dollars(summary.estimatedUnvestedAfterTaxValue);
 }
 
+QString priceSourceText(const ledra::StockGrantSummary& summary, const ledra::LocalDate& today) {
+    if (summary.priceSourceLabel != QStringLiteral("Live Quote") || !summary.currentPriceDate)
+        return summary.priceSourceLabel;
+    const std::int64_t age = summary.currentPriceDate->daysUntil(today);
+    const QString ageText =
+        age <= 0 ? QStringLiteral("today") : countedNoun(age, QStringLiteral("day")) + QStringLiteral(" old");
+    return QStringLiteral("Stored quote of ") + summary.currentPriceDate->formattedShort() + QStringLiteral(", ") +
+           ageText;
+}
+
 QString progressPercentText(double percent) { return shownDecimal(percent, 1) + QStringLiteral("% vested"); }
 
 double progressFraction(double percent) {

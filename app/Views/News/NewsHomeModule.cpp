@@ -39,9 +39,8 @@ void fillHeadlines(QVBoxLayout& list, QWidget& card, AppState& state, HomeNewsVi
     }
     const std::vector<ledra::RSSArticle>& headlines = model.headlines();
     if (headlines.empty()) {
-        QLabel* empty = HomeModuleCard::plainLabel(model.isLoading() ? QStringLiteral("Loading headlines\u2026")
-                                                                     : QStringLiteral("No headlines to show."),
-                                                   &card);
+        QLabel* empty = HomeModuleCard::plainLabel(model.emptyText(), &card);
+        empty->setWordWrap(true);
         empty->setObjectName(QStringLiteral("newsEmpty"));
         empty->setForegroundRole(QPalette::PlaceholderText);
         list.addWidget(empty);
