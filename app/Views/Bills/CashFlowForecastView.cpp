@@ -498,7 +498,7 @@ void CashFlowForecastView::rebuildEvents(const ledra::CashFlowForecast& forecast
         auto* first = new QHBoxLayout;
         first->setSpacing(6);
         if (event.isEstimatedInterest) {
-            QLabel* sparkle = plainText(QStringLiteral("\u2728"), QStringLiteral("interestSymbol"), row, 0.8);
+            QLabel* sparkle = plainText(QStringLiteral("\u2605"), QStringLiteral("interestSymbol"), row, 0.8);
             paintText(*sparkle, SemanticColor::green);
             first->addWidget(sparkle);
         }

@@ -798,7 +798,7 @@ void ImportStockGrantSheet::refreshPane() {
     m_filling = true;
     clearLayout(m_warningsLayout);
     for (const QString& warning : draft.warnings) {
-        QLabel* line = makeCaption(QStringLiteral("\u24D8 ") + warning, QStringLiteral("draftWarning"), this);
+        QLabel* line = makeCaption(QStringLiteral("\u2139 ") + warning, QStringLiteral("draftWarning"), this);
         line->setWordWrap(true);
         m_warningsLayout->addWidget(line);
     }

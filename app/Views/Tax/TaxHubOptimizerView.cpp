@@ -366,7 +366,7 @@ void TaxHubOptimizerView::syncEditors() {
         }
     }
     const auto limits = m_model->limits();
-    m_rothNote->setText(QStringLiteral("ⓘ Roth IRA / Roth 401(k) contributions share the same annual IRS caps (") +
+    m_rothNote->setText(QStringLiteral("\u2139 Roth IRA / Roth 401(k) contributions share the same annual IRS caps (") +
                         usd(limits.maxIRAPerEarner) + QStringLiteral(" IRA / ") + usd(limits.max401kPerEarner) +
                         QStringLiteral(" 401k per earner) and are funded after-tax ($0 immediate tax deduction, "
                                        "tax-free growth & retirement withdrawals)."));

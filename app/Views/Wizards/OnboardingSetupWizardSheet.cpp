@@ -281,7 +281,7 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
     cardRow->setSpacing(14);
-    cardRow->addWidget(makeWizardHeading(QStringLiteral("\u2728"), card, 2.5));
+    cardRow->addWidget(makeWizardHeading(QStringLiteral("\u2605"), card, 2.5));
     cardRow->addLayout(cardText, 1);
     layout->addWidget(card);
 
