@@ -1,5 +1,7 @@
 #include "Views/News/NewsHomeModule.h"
 
+#include "ViewModels/Common/TypedDate.h"
+
 #include "App/AppState.h"
 #include "ViewModels/News/HomeNewsViewModel.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
@@ -61,7 +63,7 @@ void fillHeadlines(QVBoxLayout& list, QWidget& card, AppState& state, HomeNewsVi
         QString meta = article.sourceTitle;
         if (article.publishedAt)
             meta += QStringLiteral(" \u2022 ") +
-                    QLocale().toString(article.publishedAt->toLocalTime(), QLocale::ShortFormat);
+                    TypedDate::formatMoment(article.publishedAt->toLocalTime());
         if (article.hasFullContent())
             meta += QStringLiteral(" \u2022 Full Text");
         QLabel* detail = HomeModuleCard::plainLabel(meta, row);
