@@ -100,4 +100,11 @@ QString format(const ledra::LocalDate& date, const QLocale& locale) {
 
 QString format(const ledra::LocalDate& date) { return format(date, QLocale()); }
 
+QString formatMoment(const QDateTime& moment, const QLocale& locale) {
+    return locale.toString(moment.date(), displayFormat(locale)) + u' ' +
+           locale.toString(moment.time(), QLocale::ShortFormat);
+}
+
+QString formatMoment(const QDateTime& moment) { return formatMoment(moment, QLocale()); }
+
 } // namespace quillfen::TypedDate

@@ -2,6 +2,7 @@
 
 #include "Models/Values/LocalDate.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,9 @@ namespace TypedDate {
 [[nodiscard]] QString displayFormat(const QLocale& locale);
 [[nodiscard]] QString format(const ledra::LocalDate& date, const QLocale& locale);
 [[nodiscard]] QString format(const ledra::LocalDate& date);
+// A moment as the same short date followed by the locale's short time ("3/7/2024 4:05 PM").
+[[nodiscard]] QString formatMoment(const QDateTime& moment, const QLocale& locale);
+[[nodiscard]] QString formatMoment(const QDateTime& moment);
 
 } // namespace TypedDate
 

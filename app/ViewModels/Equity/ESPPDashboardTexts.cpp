@@ -1,5 +1,7 @@
 #include "ViewModels/Equity/ESPPDashboardTexts.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Common/CountedNoun.h"
 
@@ -51,7 +53,7 @@ ESPPPlanCardTexts planCard(const ledra::ESPPPlanSummary& s, const ledra::LocalDa
     card.planId = p.id;
     card.name = p.name;
     card.symbol = p.symbol;
-    card.discountBadge = ledra::fixedDecimalText(p.discountPct, 1) + QStringLiteral("% Discount");
+    card.discountBadge = shownDecimal(p.discountPct, 1) + QStringLiteral("% Discount");
     card.showsLookback = p.hasLookback;
     if (!p.employerName.isEmpty())
         card.detailPieces.push_back(p.employerName);
@@ -63,7 +65,7 @@ ESPPPlanCardTexts planCard(const ledra::ESPPPlanSummary& s, const ledra::LocalDa
     if (p.contributionPerPaycheck.isPositive())
         card.paycheckButtonText = QStringLiteral("+") + money(p.contributionPerPaycheck) + QStringLiteral(" Paycheck");
 
-    card.progressText = ledra::fixedDecimalText(s.offeringProgressPct, 0) + QStringLiteral("% \u2022 Next purchase ") +
+    card.progressText = shownDecimal(s.offeringProgressPct, 0) + QStringLiteral("% \u2022 Next purchase ") +
                         p.nextPurchaseDate.formattedMedium();
     card.progressFraction = clampedFraction(s.offeringProgressPct);
 
@@ -74,14 +76,14 @@ ESPPPlanCardTexts planCard(const ledra::ESPPPlanSummary& s, const ledra::LocalDa
     card.metrics = {
         ESPPTile{QStringLiteral("Market Price"),
                  s.currentMarketPrice.isPositive() ? moneyWithSubCents(s.currentMarketPrice) : dash,
-                 QStringLiteral("Live quote"), ESPPTint::primary},
+                 QStringLiteral("Latest stored quote"), ESPPTint::primary},
         ESPPTile{QStringLiteral("Projected Buy Price"),
                  s.projectedPurchasePrice.isPositive() ? moneyWithSubCents(s.projectedPurchasePrice) : dash,
-                 ledra::fixedDecimalText(s.projectedEffectiveDiscountPct, 1) + QStringLiteral("% eff. discount"),
+                 shownDecimal(s.projectedEffectiveDiscountPct, 1) + QStringLiteral("% eff. discount"),
                  ESPPTint::primary},
         ESPPTile{QStringLiteral("Projected Instant Return"),
                  s.projectedInstantReturnPct > 0
-                     ? QStringLiteral("+") + ledra::fixedDecimalText(s.projectedInstantReturnPct, 1) +
+                     ? QStringLiteral("+") + shownDecimal(s.projectedInstantReturnPct, 1) +
                            QStringLiteral("%")
                      : dash,
                  QStringLiteral("On purchase day"), ESPPTint::green},

@@ -10,7 +10,7 @@ namespace quillfen {
 namespace {
 
 ledra::MoneyAmount amountOr(const QString& text, ledra::MoneyAmount fallback) {
-    return ledra::MoneyAmount::parsing(text).value_or(fallback);
+    return readTypedAmount(text).value_or(fallback);
 }
 
 } // namespace
@@ -58,11 +58,11 @@ ESPPPlanEditorForm ESPPPlanEditorForm::forExisting(const ledra::ESPPPlan& plan) 
     form.discountPctText = shortestPercentText(plan.discountPct);
     form.offeringStart = plan.currentOfferingStart;
     form.nextPurchaseDate = plan.nextPurchaseDate;
-    form.offeringFMVText = plan.currentOfferingFMV ? plan.currentOfferingFMV->plainEditString() : QString();
+    form.offeringFMVText = plan.currentOfferingFMV ? fieldText(*plan.currentOfferingFMV) : QString();
     form.paycheckContribText =
-        plan.contributionPerPaycheck.isPositive() ? plan.contributionPerPaycheck.plainEditString() : QString();
-    form.accumulatedCashText = plan.accumulatedCash.plainEditString();
-    form.annualLimitText = plan.annualFMVLimit.plainEditString();
+        plan.contributionPerPaycheck.isPositive() ? fieldText(plan.contributionPerPaycheck) : QString();
+    form.accumulatedCashText = fieldText(plan.accumulatedCash);
+    form.annualLimitText = fieldText(plan.annualFMVLimit);
     form.destinationAccountId = plan.destinationAccountId.value_or(QString());
     form.notes = plan.notes.value_or(QString());
     return form;
@@ -80,7 +80,7 @@ std::optional<double> ESPPPlanEditorForm::typedDiscount() const { return readDec
 ledra::MoneyAmount ESPPPlanEditorForm::safeCashCap() const {
     ledra::ESPPPlan terms;
     terms.annualFMVLimit =
-        ledra::MoneyAmount::parsing(annualLimitText).value_or(ledra::ESPPPlan::kIrsAnnualFMVLimit).magnitude();
+        readTypedAmount(annualLimitText).value_or(ledra::ESPPPlan::kIrsAnnualFMVLimit).magnitude();
     terms.discountPct = typedDiscount().value_or(15.0);
     try {
         return terms.maxSafeAnnualCashContribution();
@@ -108,7 +108,7 @@ std::variant<QString, ledra::ESPPPlan> ESPPPlanEditorForm::plan(const QString& n
     const QString ticker = symbol.trimmed().toUpper();
     if (ticker.isEmpty())
         return QStringLiteral("Please enter a ticker symbol (e.g. VLMR).");
-    const auto offeringFMV = ledra::MoneyAmount::parsing(offeringFMVText);
+    const auto offeringFMV = readTypedAmount(offeringFMVText);
     // Through the record's own rules, so what is stored is what the service would keep: a limit of
     // zero or below becomes the statutory one, amounts their magnitude, the discount 0 to 50.
     return ledra::ESPPPlan::make(

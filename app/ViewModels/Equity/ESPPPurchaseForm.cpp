@@ -1,5 +1,7 @@
 #include "ViewModels/Equity/ESPPPurchaseForm.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Services/Investments/PortfolioEngine.h"
 
 #include <algorithm>
@@ -33,13 +35,13 @@ ESPPPurchaseForm ESPPPurchaseForm::prefilled(const ledra::ESPPPlanSummary& summa
     else if (!accounts.empty())
         form.accountId = accounts.front().id();
     if (summary.currentMarketPrice.isPositive())
-        form.purchaseFMVText = summary.currentMarketPrice.plainEditString();
+        form.purchaseFMVText = fieldText(summary.currentMarketPrice);
     if (summary.projectedPurchasePrice.isPositive())
-        form.pricePaidText = summary.projectedPurchasePrice.plainEditString();
+        form.pricePaidText = fieldText(summary.projectedPurchasePrice);
     if (plan.currentOfferingFMV && plan.currentOfferingFMV->isPositive())
-        form.offeringFMVText = plan.currentOfferingFMV->plainEditString();
+        form.offeringFMVText = fieldText(*plan.currentOfferingFMV);
     if (summary.projectedSharesAtPurchase.isPositive())
-        form.sharesText = summary.projectedSharesAtPurchase.plainEditString();
+        form.sharesText = fieldText(summary.projectedSharesAtPurchase);
     return form;
 }
 
@@ -49,17 +51,17 @@ QString ESPPPurchaseForm::advanceToggleText() const {
 }
 
 ledra::MoneyAmount ESPPPurchaseForm::previewCashTotal() const {
-    const auto shares = ledra::ShareQuantity::parsing(sharesText);
-    const auto price = ledra::MoneyAmount::parsing(pricePaidText);
+    const auto shares = readTypedShares(sharesText);
+    const auto price = readTypedAmount(pricePaidText);
     if (!shares || !shares->isPositive() || !price)
         return ledra::MoneyAmount::zero();
     return orZero([&] { return shares->marketValue(*price); });
 }
 
 ledra::MoneyAmount ESPPPurchaseForm::previewInstantSavings() const {
-    const auto shares = ledra::ShareQuantity::parsing(sharesText);
-    const auto price = ledra::MoneyAmount::parsing(pricePaidText);
-    const auto fmv = ledra::MoneyAmount::parsing(purchaseFMVText);
+    const auto shares = readTypedShares(sharesText);
+    const auto price = readTypedAmount(pricePaidText);
+    const auto fmv = readTypedAmount(purchaseFMVText);
     if (!shares || !shares->isPositive() || !price || !fmv || !(*price < *fmv))
         return ledra::MoneyAmount::zero();
     return orZero([&] { return shares->marketValue(*fmv) - shares->marketValue(*price); });
@@ -72,10 +74,10 @@ ledra::LocalDate ESPPPurchaseForm::previewQualifyingDate() const {
 std::variant<QString, ESPPPurchaseForm::Purchase> ESPPPurchaseForm::purchase() const {
     if (accountId.isEmpty())
         return QStringLiteral("Please select a destination brokerage account.");
-    const auto shares = ledra::ShareQuantity::parsing(sharesText);
+    const auto shares = readTypedShares(sharesText);
     if (!shares || !shares->isPositive())
         return QStringLiteral("Enter a valid number of shares.");
-    const auto price = ledra::MoneyAmount::parsing(pricePaidText);
+    const auto price = readTypedAmount(pricePaidText);
     if (!price || price->isZero())
         return QStringLiteral("Enter the discounted purchase price per share.");
     Purchase purchase;
@@ -83,9 +85,9 @@ std::variant<QString, ESPPPurchaseForm::Purchase> ESPPPurchaseForm::purchase() c
     purchase.purchaseDate = purchaseDate;
     purchase.shares = *shares;
     purchase.pricePaid = price->magnitude();
-    const auto fmv = ledra::MoneyAmount::parsing(purchaseFMVText);
+    const auto fmv = readTypedAmount(purchaseFMVText);
     purchase.purchaseFMV = fmv ? fmv->magnitude() : purchase.pricePaid;
-    if (const auto offering = ledra::MoneyAmount::parsing(offeringFMVText))
+    if (const auto offering = readTypedAmount(offeringFMVText))
         purchase.offeringFMV = offering->magnitude();
     purchase.offeringDate = offeringDate;
     purchase.accountId = accountId;

@@ -88,10 +88,10 @@ StockGrantEditorForm StockGrantEditorForm::forEditing(const ledra::StockGrantSum
     form.awardType = grant.awardType;
     form.symbol = grant.symbol;
     form.isPrivateCompany = grant.isPrivateCompany;
-    form.manualPriceText = grant.manualSharePrice ? grant.manualSharePrice->plainEditString() : QString();
-    form.strikePriceText = grant.strikePrice.isZero() ? QStringLiteral("0") : grant.strikePrice.plainEditString();
+    form.manualPriceText = grant.manualSharePrice ? fieldText(*grant.manualSharePrice) : QString();
+    form.strikePriceText = grant.strikePrice.isZero() ? QStringLiteral("0") : fieldText(grant.strikePrice);
     form.grantDate = grant.grantDate;
-    form.totalSharesText = grant.totalShares.plainEditString();
+    form.totalSharesText = fieldText(grant.totalShares);
     form.vestingMonths = grant.vestingMonths;
     form.cliffMonths = grant.cliffMonths;
     form.schedulePreset = grant.schedulePreset;
@@ -131,8 +131,7 @@ QString StockGrantEditorForm::durationLabel() const {
 }
 
 QString StockGrantEditorForm::cliffLabel() const {
-    return QStringLiteral("Cliff Period: ") + QString::number(cliffMonths < 1 ? 12 : cliffMonths) +
-           QStringLiteral(" months");
+    return QStringLiteral("Cliff Period: ") + countedNoun(cliffMonths < 1 ? 12 : cliffMonths, QStringLiteral("month"));
 }
 
 std::pair<int, int> StockGrantEditorForm::cliffRange() const {
@@ -141,7 +140,7 @@ std::pair<int, int> StockGrantEditorForm::cliffRange() const {
 }
 
 std::vector<ledra::VestingTranche> StockGrantEditorForm::previewTranches() const {
-    const auto total = ledra::ShareQuantity::parsing(totalSharesText).value_or(ledra::ShareQuantity::zero());
+    const auto total = readTypedShares(totalSharesText).value_or(ledra::ShareQuantity::zero());
     // An edited grant's regenerate keeps its recorded vests, and the preview shows what will be stored.
     if (existing)
         return regeneratedKeepingVested(existingTranches, existing->id, total, grantDate, vestingMonths, cliffMonths,
@@ -167,20 +166,20 @@ std::optional<QString> StockGrantEditorForm::previewLine() const {
 bool StockGrantEditorForm::canSave() const {
     if (isBlank(name))
         return false;
-    const auto total = ledra::ShareQuantity::parsing(totalSharesText);
+    const auto total = readTypedShares(totalSharesText);
     return total && total->isPositive();
 }
 
 std::optional<StockGrantEditorForm::SaveRequest>
 StockGrantEditorForm::saveRequest(const ledra::LocalDate& today, const QDateTime& now, const QString& newId) const {
     // Without a regenerate the stored total stands: the tranches it was cut into are kept.
-    const auto typedTotal = ledra::ShareQuantity::parsing(totalSharesText);
+    const auto typedTotal = readTypedShares(totalSharesText);
     if (!typedTotal || !typedTotal->isPositive())
         return std::nullopt;
     const ledra::ShareQuantity total = totalIsEditable() ? *typedTotal : existing->totalShares;
 
     std::optional<ledra::MoneyAmount> manualPrice;
-    if (const auto parsed = ledra::MoneyAmount::parsing(manualPriceText))
+    if (const auto parsed = readTypedAmount(manualPriceText))
         manualPrice = parsed->magnitude();
     std::optional<ledra::LocalDate> manualPriceDate;
     if (manualPrice) {
@@ -190,7 +189,7 @@ StockGrantEditorForm::saveRequest(const ledra::LocalDate& today, const QDateTime
         manualPriceDate = existing->manualPriceDate;
     }
     ledra::MoneyAmount strike =
-        ledra::MoneyAmount::parsing(strikePriceText).value_or(ledra::MoneyAmount::zero()).magnitude();
+        readTypedAmount(strikePriceText).value_or(ledra::MoneyAmount::zero()).magnitude();
     if (!ledra::usesStrikePrice(awardType))
         strike = ledra::MoneyAmount::zero();
     const QString id = existing ? existing->id : newId;

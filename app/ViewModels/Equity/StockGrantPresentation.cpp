@@ -1,5 +1,7 @@
 #include "ViewModels/Equity/StockGrantPresentation.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Equity/StockAwardType.h"
 #include "Models/Equity/VestingSchedulePreset.h"
 #include "Models/Values/Decimal.h"
@@ -51,7 +53,7 @@ std::optional<QString> withholdingGapText(const ledra::StockGrantPortfolioSummar
         return std::nullopt;
     return QStringLiteral("One or more RSU grants default to supplemental withholding below your Tax Hub marginal "
                           "bracket (") +
-           ledra::fixedDecimalText(*summary.detectedMarginalRatePct, 0) +
+           shownDecimal(*summary.detectedMarginalRatePct, 0) +
            QStringLiteral("%). Consider setting aside extra cash or adjusting estimated tax payments on vest dates.");
 }
 
@@ -59,10 +61,10 @@ QString compactDollar(double amount) {
     const double magnitude = std::fabs(amount);
     const QString sign = amount < 0 ? QStringLiteral("-") : QString();
     if (magnitude >= 1'000'000)
-        return sign + QStringLiteral("$") + ledra::fixedDecimalText(magnitude / 1'000'000, 1) + QStringLiteral("M");
+        return sign + QStringLiteral("$") + shownDecimal(magnitude / 1'000'000, 1) + QStringLiteral("M");
     if (magnitude >= 1'000)
-        return sign + QStringLiteral("$") + ledra::fixedDecimalText(magnitude / 1'000, 0) + QStringLiteral("K");
-    return sign + QStringLiteral("$") + ledra::fixedDecimalText(magnitude, 0);
+        return sign + QStringLiteral("$") + shownDecimal(magnitude / 1'000, 0) + QStringLiteral("K");
+    return sign + QStringLiteral("$") + shownDecimal(magnitude, 0);
 }
 
 std::vector<TimelineBar> timelineBars(const std::vector<ledra::VestingTimelineBucket>& buckets) {
@@ -163,7 +165,17 @@ QString valueLine(const ledra::StockGrantSummary& summary) {
            dollars(summary.estimatedUnvestedAfterTaxValue);
 }
 
-QString progressPercentText(double percent) { return ledra::fixedDecimalText(percent, 1) + QStringLiteral("% vested"); }
+QString priceSourceText(const ledra::StockGrantSummary& summary, const ledra::LocalDate& today) {
+    if (summary.priceSourceLabel != QStringLiteral("Live Quote") || !summary.currentPriceDate)
+        return summary.priceSourceLabel;
+    const std::int64_t age = summary.currentPriceDate->daysUntil(today);
+    const QString ageText =
+        age <= 0 ? QStringLiteral("today") : countedNoun(age, QStringLiteral("day")) + QStringLiteral(" old");
+    return QStringLiteral("Stored quote of ") + summary.currentPriceDate->formattedShort() + QStringLiteral(", ") +
+           ageText;
+}
+
+QString progressPercentText(double percent) { return shownDecimal(percent, 1) + QStringLiteral("% vested"); }
 
 double progressFraction(double percent) {
     if (!(percent > 0))

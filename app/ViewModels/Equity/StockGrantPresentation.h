@@ -70,6 +70,10 @@ inline constexpr double kWhatIfPriceLimit = 1'000'000.0;
 [[nodiscard]] QString priceButtonLabel(const ledra::StockGrant& grant);
 // "$12.3456", or "No Price" for a price of zero or less.
 [[nodiscard]] QString priceText(const ledra::StockGrantSummary& summary);
+// Where the price comes from. A quote is one stored when quotes were last fetched (or the
+// sample's), never a live one: the text names its day and age ("Stored quote of 3/1/2025, 10 days
+// old") so that a figure the network could not refresh is not taken for today's.
+[[nodiscard]] QString priceSourceText(const ledra::StockGrantSummary& summary, const ledra::LocalDate& today);
 // The identity line under the name: employer, grant date, duration and preset, deposit account.
 [[nodiscard]] QStringList identityDetails(const ledra::StockGrantSummary& summary);
 // "Strike $12.00 → Spread $8.00/sh" for options; none for other awards.

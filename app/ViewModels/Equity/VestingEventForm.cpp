@@ -1,5 +1,7 @@
 #include "ViewModels/Equity/VestingEventForm.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Equity/StockAwardType.h"
 
 #include <algorithm>
@@ -37,9 +39,9 @@ VestingEventForm VestingEventForm::load(const ledra::StockGrantSummary& grant, c
     form.tranche = tranche;
     form.vestDate = tranche.vestDate;
     if (grant.currentSharePrice.isPositive())
-        form.fmvPriceText = grant.currentSharePrice.plainEditString();
+        form.fmvPriceText = fieldText(grant.currentSharePrice);
     form.sharesWithheldText =
-        defaultWithheldShares(grant.grant.defaultWithholdingPct, tranche.shares).plainEditString();
+        fieldText(defaultWithheldShares(grant.grant.defaultWithholdingPct, tranche.shares));
     const auto offered = [&](const QString& id) {
         return std::any_of(accounts.begin(), accounts.end(),
                            [&](const ledra::AccountSummary& summary) { return summary.account.id == id; });
@@ -62,11 +64,11 @@ QString VestingEventForm::subtitle() const {
 }
 
 ledra::MoneyAmount VestingEventForm::fmvPrice() const {
-    return ledra::MoneyAmount::parsing(fmvPriceText).value_or(ledra::MoneyAmount::zero()).magnitude();
+    return readTypedAmount(fmvPriceText).value_or(ledra::MoneyAmount::zero()).magnitude();
 }
 
 ledra::ShareQuantity VestingEventForm::withheldShares() const {
-    const auto typed = ledra::ShareQuantity::parsing(sharesWithheldText).value_or(ledra::ShareQuantity::zero());
+    const auto typed = readTypedShares(sharesWithheldText).value_or(ledra::ShareQuantity::zero());
     return std::min(typed.magnitude(), tranche.shares.magnitude());
 }
 

@@ -1,5 +1,7 @@
 #include "ViewModels/Import/BatchStatementEntry.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Records/RecordPrinter.h"
 #include "Models/Values/MoneyAmount.h"
 
@@ -25,8 +27,8 @@ QString BatchStatementEntry::fullExtractedText() const {
 
 std::optional<ledra::StatementBalanceCheck> BatchStatementEntry::balanceCheck(bool isCreditCard) const {
     // Text that does not read as an amount counts as no text: the parser's balance stands in.
-    return extracted.balanceCheck(isCreditCard, ledra::MoneyAmount::parsing(openingBalanceText),
-                                  ledra::MoneyAmount::parsing(endingBalanceText));
+    return extracted.balanceCheck(isCreditCard, readTypedAmount(openingBalanceText),
+                                  readTypedAmount(endingBalanceText));
 }
 
 bool BatchStatementEntry::isBalanced(bool isCreditCard) const {

@@ -3,6 +3,8 @@
 // entries and rows.
 #include "ViewModels/Import/PDFStatementWorkbenchModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ImportExport/PDFStatementParser.h"
 #include "ImportExport/StatementAccountMatch.h"
 #include "Models/Values/MoneyAmount.h"
@@ -30,7 +32,7 @@ bool suitsStyle(ledra::AccountType type, ledra::StatementAccountStyle style) {
 }
 
 QString editText(const std::optional<ledra::MoneyAmount>& amount) {
-    return amount ? amount->plainEditString() : QString();
+    return amount ? fieldText(*amount) : QString();
 }
 
 // The amount with the other sign; none for the smallest amount, which has no positive twin (it
@@ -324,7 +326,7 @@ void PDFStatementWorkbenchModel::setRowPayee(const QString& entryId, const QStri
 bool PDFStatementWorkbenchModel::setRowAmountText(const QString& entryId, const QString& rowId, const QString& text) {
     ledra::ExtractedStatementRow* target = mutableRow(entryId, rowId);
     if (!target) return false;
-    const std::optional<ledra::MoneyAmount> amount = ledra::MoneyAmount::parsing(text);
+    const std::optional<ledra::MoneyAmount> amount = readTypedAmount(text);
     if (!amount) return false;
     if (*amount != target->amount) {
         target->amount = *amount;

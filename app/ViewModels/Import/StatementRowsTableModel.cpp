@@ -1,5 +1,7 @@
 #include "ViewModels/Import/StatementRowsTableModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ViewModels/Common/RowsById.h"
 #include "ViewModels/Import/PDFStatementWorkbenchModel.h"
 
@@ -107,7 +109,7 @@ QVariant StatementRowsTableModel::data(const QModelIndex& index, int role) const
     case Column::payee:
         return row.payee;
     case Column::amount:
-        return row.amount.plainEditString();
+        return fieldText(row.amount);
     default:
         return {};
     }

@@ -1,5 +1,7 @@
 #include "ViewModels/Investments/EditableHoldingRow.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ImportExport/CSVParser.h"
 #include "Models/Records/RecordSupport.h"
 #include "Services/Common/CountedNoun.h"
@@ -24,9 +26,9 @@ EditableHoldingRow EditableHoldingRow::fromParsed(const ledra::ParsedHoldingRow&
     row.name = parsed.name;
     row.securityType = parsed.securityType;
     row.assetClass = parsed.assetClass;
-    row.sharesText = parsed.shares.plainEditString();
-    row.priceText = parsed.marketPrice ? parsed.marketPrice->plainEditString() : QString();
-    row.costBasisText = parsed.costBasisTotal ? parsed.costBasisTotal->plainEditString() : QString();
+    row.sharesText = fieldText(parsed.shares);
+    row.priceText = parsed.marketPrice ? fieldText(*parsed.marketPrice) : QString();
+    row.costBasisText = parsed.costBasisTotal ? fieldText(*parsed.costBasisTotal) : QString();
     row.dateText = parsed.acquiredDate.value_or(defaultDate).isoString();
     return row;
 }
@@ -52,7 +54,7 @@ std::variant<QString, HoldingsImportRequest> holdingsImportRequest(const std::ve
             continue;
         QString sharesText = row.sharesText;
         sharesText.remove(QLatin1Char(','));
-        const auto shares = ledra::ShareQuantity::parsing(trimmedOfSpacesAndTabs(sharesText));
+        const auto shares = readTypedShares(trimmedOfSpacesAndTabs(sharesText));
         if (!shares || !shares->isPositive())
             return QStringLiteral("Invalid share quantity for ") + symbol + QStringLiteral(".");
         ledra::ParsedHoldingRow holding;
@@ -62,7 +64,7 @@ std::variant<QString, HoldingsImportRequest> holdingsImportRequest(const std::ve
         holding.securityType = row.securityType;
         holding.assetClass = row.assetClass;
         holding.shares = *shares;
-        if (const auto price = ledra::MoneyAmount::parsing(row.priceText)) {
+        if (const auto price = readTypedAmount(row.priceText)) {
             holding.marketPrice = price->magnitude();
             try {
                 holding.marketValue = shares->marketValue(*holding.marketPrice);
@@ -70,7 +72,7 @@ std::variant<QString, HoldingsImportRequest> holdingsImportRequest(const std::ve
                 return QStringLiteral("The value of ") + symbol + QStringLiteral(" is too large to import.");
             }
         }
-        if (const auto cost = ledra::MoneyAmount::parsing(row.costBasisText))
+        if (const auto cost = readTypedAmount(row.costBasisText))
             holding.costBasisTotal = cost->magnitude();
         // Without a cost the lot would enter the account at nothing, and every later gain would
         // be overstated by what was really paid.
@@ -89,7 +91,7 @@ std::variant<QString, HoldingsImportRequest> holdingsImportRequest(const std::ve
     if (request.holdings.empty())
         return QStringLiteral("Check at least one valid holding row to import.");
     if (mode == ledra::HoldingsImportMode::addShares && includeDetectedCash) {
-        if (const auto cash = ledra::MoneyAmount::parsing(detectedCashText)) {
+        if (const auto cash = readTypedAmount(detectedCashText)) {
             if (cash->isNegative())
                 return QStringLiteral("Enter a positive cash amount to deposit.");
             request.cashToDeposit = *cash;

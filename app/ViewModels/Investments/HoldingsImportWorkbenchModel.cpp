@@ -1,5 +1,7 @@
 #include "ViewModels/Investments/HoldingsImportWorkbenchModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ImportExport/HoldingsStatementParser.h"
 #include "Models/Ledger/AccountType.h"
 #include "Persistence/LedraVault.h"
@@ -203,7 +205,7 @@ void HoldingsImportWorkbenchModel::applyStatement(const ledra::ParsedHoldingsSta
         m_importMode = ledra::HoldingsImportMode::addShares;
     }
     if (parsed.detectedCashBalance && parsed.detectedCashBalance->isPositive()) {
-        m_detectedCashText = parsed.detectedCashBalance->plainEditString();
+        m_detectedCashText = fieldText(*parsed.detectedCashBalance);
     } else {
         m_detectedCashText.clear();
         m_includeDetectedCash = false;

@@ -1,5 +1,7 @@
 #include "ViewModels/Investments/InvestmentTradeForm.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Records/RecordSupport.h"
 #include "Models/Values/ShareQuantity.h"
 
@@ -14,7 +16,7 @@ std::optional<ledra::MoneyAmount> readAmount(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return ledra::MoneyAmount::zero();
-    const auto amount = ledra::MoneyAmount::parsing(trimmed);
+    const auto amount = readTypedAmount(trimmed);
     if (!amount || amount->isNegative())
         return std::nullopt;
     return amount;
@@ -24,14 +26,14 @@ std::optional<ledra::MoneyAmount> readOptionalAmount(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    const auto amount = ledra::MoneyAmount::parsing(trimmed);
+    const auto amount = readTypedAmount(trimmed);
     if (!amount)
         return std::nullopt;
     return amount->magnitude();
 }
 
 QString editString(const ledra::MoneyAmount& amount) {
-    return amount.isPositive() ? amount.plainEditString() : QString();
+    return amount.isPositive() ? fieldText(amount) : QString();
 }
 
 ledra::LocalDate sixMonthsBefore(const ledra::LocalDate& today) {
@@ -74,13 +76,13 @@ InvestmentTradeForm InvestmentTradeForm::forExisting(const ledra::InvestmentTran
     form.isESPP = transaction.isESPP;
     form.esppPlanId = transaction.esppPlanId;
     form.date = transaction.date;
-    form.sharesText = transaction.shares.isPositive() ? transaction.shares.plainEditString() : QString();
+    form.sharesText = transaction.shares.isPositive() ? fieldText(transaction.shares) : QString();
     form.priceText = editString(transaction.pricePerShare);
     form.totalAmountText = editString(transaction.totalAmount);
-    form.commissionText = transaction.commission.plainEditString();
+    form.commissionText = fieldText(transaction.commission);
     form.memo = transaction.memo.value_or(QString());
-    form.esppPurchaseFMVText = transaction.esppPurchaseFMV ? transaction.esppPurchaseFMV->plainEditString() : QString();
-    form.esppOfferingFMVText = transaction.esppOfferingFMV ? transaction.esppOfferingFMV->plainEditString() : QString();
+    form.esppPurchaseFMVText = transaction.esppPurchaseFMV ? fieldText(*transaction.esppPurchaseFMV) : QString();
+    form.esppOfferingFMVText = transaction.esppOfferingFMV ? fieldText(*transaction.esppOfferingFMV) : QString();
     form.esppOfferingDate = transaction.esppOfferingDate.value_or(sixMonthsBefore(today));
     return form;
 }
@@ -140,19 +142,19 @@ void InvestmentTradeForm::setAction(InvestmentAction next) {
 }
 
 void InvestmentTradeForm::recomputeTotal() {
-    const auto shares = ledra::ShareQuantity::parsing(sharesText.trimmed());
+    const auto shares = readTypedShares(sharesText.trimmed());
     if (sharesText.trimmed().isEmpty() || !shares)
         return;
-    const auto price = ledra::MoneyAmount::parsing(priceText.trimmed());
+    const auto price = readTypedAmount(priceText.trimmed());
     if (priceText.trimmed().isEmpty() || !price)
         return;
-    const auto commission = ledra::MoneyAmount::parsing(commissionText.trimmed()).value_or(ledra::MoneyAmount::zero());
+    const auto commission = readTypedAmount(commissionText.trimmed()).value_or(ledra::MoneyAmount::zero());
     try {
         const ledra::MoneyAmount gross = shares->marketValue(*price);
         ledra::MoneyAmount total = action == InvestmentAction::sell ? gross - commission : gross + commission;
         if (action == InvestmentAction::sell && total.isNegative())
             total = ledra::MoneyAmount::zero();
-        totalAmountText = total.plainEditString();
+        totalAmountText = fieldText(total);
     } catch (const std::exception&) {
         // A figure beyond the range of money leaves the total as typed.
     }
@@ -161,9 +163,9 @@ void InvestmentTradeForm::recomputeTotal() {
 ledra::MoneyAmount InvestmentTradeForm::previewESPPDiscountSavings() const {
     if (!isESPP || action != InvestmentAction::buy)
         return ledra::MoneyAmount::zero();
-    const auto shares = ledra::ShareQuantity::parsing(sharesText.trimmed());
-    const auto price = ledra::MoneyAmount::parsing(priceText.trimmed());
-    const auto fmv = ledra::MoneyAmount::parsing(esppPurchaseFMVText.trimmed());
+    const auto shares = readTypedShares(sharesText.trimmed());
+    const auto price = readTypedAmount(priceText.trimmed());
+    const auto fmv = readTypedAmount(esppPurchaseFMVText.trimmed());
     if (!shares || !shares->isPositive() || !price || !price->isPositive() || !fmv || !(*fmv > *price))
         return ledra::MoneyAmount::zero();
     ledra::InvestmentTransaction draft;
@@ -171,7 +173,7 @@ ledra::MoneyAmount InvestmentTradeForm::previewESPPDiscountSavings() const {
     draft.isESPP = true;
     draft.shares = *shares;
     draft.pricePerShare = *price;
-    draft.totalAmount = ledra::MoneyAmount::parsing(totalAmountText.trimmed()).value_or(ledra::MoneyAmount::zero());
+    draft.totalAmount = readTypedAmount(totalAmountText.trimmed()).value_or(ledra::MoneyAmount::zero());
     draft.esppPurchaseFMV = *fmv;
     try {
         return draft.esppDiscountSavings();
@@ -204,7 +206,7 @@ std::variant<QString, InvestmentTradeForm::Submission> InvestmentTradeForm::vali
     // Fields the action does not show are stored as zero, whatever they still hold.
     ledra::ShareQuantity shares;
     if (isShareAction(action)) {
-        const auto read = ledra::ShareQuantity::parsing(sharesText.trimmed());
+        const auto read = readTypedShares(sharesText.trimmed());
         if (read)
             shares = *read;
         if (!shares.isPositive())

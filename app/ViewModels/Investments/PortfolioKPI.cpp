@@ -1,5 +1,7 @@
 #include "ViewModels/Investments/PortfolioKPI.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/Decimal.h"
 #include "Models/Values/FixedDecimalText.h"
 
@@ -31,7 +33,7 @@ QString interestSuffix(const ledra::PortfolioSnapshot& snapshot,
         } catch (const std::exception&) {
             return {};
         }
-        return QStringLiteral(" (") + ledra::fixedDecimalText(*rate, 2) + QStringLiteral("% APY \u2248 ") +
+        return QStringLiteral(" (") + shownDecimal(*rate, 2) + QStringLiteral("% APY \u2248 ") +
                usd(yearly) + QStringLiteral("/yr)");
     }
     std::vector<double> rates;
@@ -40,13 +42,13 @@ QString interestSuffix(const ledra::PortfolioSnapshot& snapshot,
             rates.push_back(*summary.account.interestRate);
     if (rates.size() != 1)
         return {};
-    return QStringLiteral(" (") + ledra::fixedDecimalText(rates.front(), 2) + QStringLiteral("% Cash APY)");
+    return QStringLiteral(" (") + shownDecimal(rates.front(), 2) + QStringLiteral("% Cash APY)");
 }
 
 } // namespace
 
 QString signedPercentText(double percent) {
-    QString text = ledra::fixedDecimalText(percent, 2);
+    QString text = shownDecimal(percent, 2);
     if (!text.startsWith(u'-'))
         text.prepend(u'+');
     return text + u'%';

@@ -1,5 +1,7 @@
 #include "ViewModels/Ledger/AccountEditorViewModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Ledger/AccountSummary.h"
 #include "Models/Values/MoneyAmount.h"
 #include "Models/Records/RecordSupport.h"
@@ -29,22 +31,6 @@ bool isInvestmentType(AccountType type) {
 
 bool isCreditType(AccountType type) {
     return type == AccountType::creditCard || type == AccountType::lineOfCredit;
-}
-
-// The whole text must be a decimal number, optionally signed and with an exponent. Non-finite
-// readings ("inf", "nan") and hexadecimal forms are refused: none of them is a rate anyone types.
-std::optional<double> readDouble(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    if (bytes.isEmpty() || text.size() != bytes.size()) return std::nullopt;
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
-    // from_chars takes a leading "-" but not "+".
-    if (*begin == '+') ++begin;
-    if (begin == end || *begin == '+') return std::nullopt;
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -117,7 +103,7 @@ bool AccountEditorViewModel::showsLoanNote() const {
 
 std::optional<QString> AccountEditorViewModel::negativeBalanceWarning() const {
     if (!ledra::isLiability(m_type) || showsLoanNote()) return std::nullopt;
-    const std::optional<MoneyAmount> amount = MoneyAmount::parsing(m_openingBalanceText);
+    const std::optional<MoneyAmount> amount = readTypedAmount(m_openingBalanceText);
     if (!amount || !amount->isPositive()) return std::nullopt;
     // The plural is only the "s" of the fixed text: "line of credits", "liabilitys".
     return QStringLiteral("Balances owed on ") + ledra::displayName(m_type).toLower() +
@@ -165,7 +151,7 @@ bool AccountEditorViewModel::showsLoanSection() const {
 QString AccountEditorViewModel::loanTermLabel() const {
     return QStringLiteral("Term: %1 months (%2 yrs)")
         .arg(m_loanTermMonths)
-        .arg(ledra::fixedDecimalText(static_cast<double>(m_loanTermMonths) / 12.0, 1));
+        .arg(shownDecimal(static_cast<double>(m_loanTermMonths) / 12.0, 1));
 }
 
 bool AccountEditorViewModel::canStepLoanTermUp() const {
@@ -192,9 +178,9 @@ void AccountEditorViewModel::stepLoanTermDown() {
 }
 
 void AccountEditorViewModel::makeNegative() {
-    const std::optional<MoneyAmount> amount = MoneyAmount::parsing(m_openingBalanceText);
+    const std::optional<MoneyAmount> amount = readTypedAmount(m_openingBalanceText);
     if (!amount || !amount->isPositive()) return;
-    setOpeningBalanceText(amount->negated().plainEditString());
+    setOpeningBalanceText(fieldText(amount->negated()));
 }
 
 // MARK: Reading and writing the vault
@@ -211,9 +197,9 @@ void AccountEditorViewModel::populateFields() {
     setType(account.type);
     setInstitutionName(account.institutionName.value_or(QString()));
     setAccountNumberLast4(account.accountNumberLast4.value_or(QString()));
-    setOpeningBalanceText(account.openingBalance.plainEditString());
+    setOpeningBalanceText(fieldText(account.openingBalance));
     setOpeningDate(account.openingDate);
-    setCreditLimitText(account.creditLimit ? account.creditLimit->plainEditString() : QString());
+    setCreditLimitText(account.creditLimit ? fieldText(*account.creditLimit) : QString());
     if (account.interestRate) setInterestRateText(formatRate(*account.interestRate));
     setFavorite(account.isFavorite);
     setClosed(account.isClosed);
@@ -234,14 +220,14 @@ void AccountEditorViewModel::populateFields() {
     const ledra::LoanTerms& terms = *m_existingLoanTerms;
     setLoanType(terms.loanType);
     assign(m_loanTermMonths, terms.termMonths);
-    setLoanMonthlyEscrowText(terms.monthlyEscrow.plainEditString());
+    setLoanMonthlyEscrowText(fieldText(terms.monthlyEscrow));
     if (account.type == AccountType::loan && m_interestRateText.isEmpty())
         setInterestRateText(formatRate(terms.annualInterestRate));
 }
 
 bool AccountEditorViewModel::save() {
     const QString balanceText = m_openingBalanceText.isEmpty() ? QStringLiteral("0") : m_openingBalanceText;
-    std::optional<MoneyAmount> openingBalance = MoneyAmount::parsing(balanceText);
+    std::optional<MoneyAmount> openingBalance = readTypedAmount(balanceText);
     if (!openingBalance) {
         setErrorMessage(kOpeningBalanceMessage);
         return false;
@@ -252,7 +238,7 @@ bool AccountEditorViewModel::save() {
 
     std::optional<MoneyAmount> creditLimit;
     if (!trimmedOfSpacesAndTabs(m_creditLimitText).isEmpty()) {
-        creditLimit = MoneyAmount::parsing(m_creditLimitText);
+        creditLimit = readTypedAmount(m_creditLimitText);
         if (!creditLimit) {
             setErrorMessage(kCreditLimitMessage);
             return false;
@@ -331,7 +317,7 @@ ledra::LoanTerms AccountEditorViewModel::loanTermsFor(const ledra::Account& stor
     if (itemisedEscrow.isPositive())
         terms.monthlyEscrow = itemisedEscrow;
     else
-        terms.monthlyEscrow = MoneyAmount::parsing(m_loanMonthlyEscrowText).value_or(MoneyAmount()).magnitude();
+        terms.monthlyEscrow = readTypedAmount(m_loanMonthlyEscrowText).value_or(MoneyAmount()).magnitude();
     terms.createdAt = now;
     terms.updatedAt = now;
     return terms;
@@ -381,15 +367,15 @@ InterestRateReading AccountEditorViewModel::parseInterestRate(const QString& tex
     QString cleaned = text.trimmed();
     cleaned.remove(QLatin1Char('%'));
     if (cleaned.isEmpty()) return {};
-    const std::optional<double> value = readDouble(cleaned);
+    const std::optional<double> value = readDecimalNumber(cleaned);
     if (!value || *value < 0 || *value > 100) return {.rate = std::nullopt, .error = kRateMessage};
     // -0 reads as a rate of 0, not as a negative one shown "-0.00".
     return {.rate = *value + 0.0, .error = std::nullopt};
 }
 
 QString AccountEditorViewModel::formatRate(double rate) {
-    if (std::isfinite(rate) && rate == std::floor(rate)) return ledra::fixedDecimalText(rate, 2);
-    QString text = ledra::fixedDecimalText(rate, 3);
+    if (std::isfinite(rate) && rate == std::floor(rate)) return shownDecimal(rate, 2);
+    QString text = shownDecimal(rate, 3);
     if (text.endsWith(QLatin1Char('0'))) text.chop(1);
     return text;
 }

@@ -1,5 +1,7 @@
 #include "ViewModels/Ledger/AccountsOverviewModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
 #include "Models/Ledger/AccountType.h"
@@ -64,7 +66,7 @@ QString AccountsOverviewModel::detailsText(const ledra::Account& account) {
 
 std::optional<QString> AccountsOverviewModel::interestText(const ledra::Account& account) {
     if (!account.interestRate || !ledra::supportsInterestRate(account.type)) return std::nullopt;
-    return QStringLiteral("\u2022 ") + ledra::fixedDecimalText(*account.interestRate, 2) + QStringLiteral("% ") +
+    return QStringLiteral("\u2022 ") + shownDecimal(*account.interestRate, 2) + QStringLiteral("% ") +
            ledra::interestRateShortSuffix(account.type);
 }
 

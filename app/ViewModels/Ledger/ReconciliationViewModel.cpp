@@ -1,5 +1,7 @@
 #include "ViewModels/Ledger/ReconciliationViewModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Ledger/AccountType.h"
 #include "Models/Ledger/TransactionStatus.h"
 #include "Persistence/LedraVault.h"
@@ -19,7 +21,7 @@ using ledra::MoneyAmount;
 
 // The optional statement amounts: anything that does not read counts as zero.
 MoneyAmount amountOrZero(const QString& text) {
-    return MoneyAmount::parsing(text).value_or(MoneyAmount());
+    return readTypedAmount(text).value_or(MoneyAmount());
 }
 
 } // namespace
@@ -32,7 +34,7 @@ void PrintTo(const InterestHint& hint, std::ostream* out) {
 ReconciliationViewModel::ReconciliationViewModel(ledra::LedraVault& vault, ledra::AccountSummary accountSummary,
                                                  QObject* parent)
     : QObject(parent), m_vault(vault), m_accountSummary(std::move(accountSummary)),
-      m_statementDate(ledra::LocalDate::today()), m_endingBalanceText(m_accountSummary.clearedBalance.plainEditString()) {
+      m_statementDate(ledra::LocalDate::today()), m_endingBalanceText(fieldText(m_accountSummary.clearedBalance)) {
     recomputeTotals();
 }
 
@@ -132,7 +134,7 @@ std::optional<InterestHint> ReconciliationViewModel::estimatedMonthlyInterestHin
     if (!(cents >= 1) || cents > static_cast<double>(std::numeric_limits<std::int64_t>::max() / MoneyAmount::kScale))
         return std::nullopt;
     const QString on = base.formatted(account.currencyCode);
-    const QString rateText = ledra::fixedDecimalText(rate, 2);
+    const QString rateText = shownDecimal(rate, 2);
     return InterestHint{.amount = MoneyAmount::cents(static_cast<std::int64_t>(cents)),
                         .description = deposit ? QStringLiteral("Est. monthly interest at ") + rateText +
                                                      QStringLiteral("% APY on ") + on
@@ -156,7 +158,7 @@ ConfirmationRequest ReconciliationViewModel::adjustmentConfirmation() const {
 void ReconciliationViewModel::start() {
     // A session already begun has posted its entries; beginning again would post them twice.
     if (m_state) return;
-    const std::optional<MoneyAmount> endingBalance = MoneyAmount::parsing(m_endingBalanceText);
+    const std::optional<MoneyAmount> endingBalance = readTypedAmount(m_endingBalanceText);
     if (!endingBalance) {
         setErrorMessage(QStringLiteral("Please enter a valid statement ending balance."));
         return;
@@ -197,9 +199,9 @@ void ReconciliationViewModel::fillInterestHint() {
     const std::optional<InterestHint> hint = estimatedMonthlyInterestHint();
     if (!hint) return;
     if (hint->isDepositAPY)
-        setInterestEarnedText(hint->amount.plainEditString());
+        setInterestEarnedText(fieldText(hint->amount));
     else
-        setServiceChargeText(hint->amount.plainEditString());
+        setServiceChargeText(fieldText(hint->amount));
 }
 
 bool ReconciliationViewModel::finish(bool createAdjustmentIfNeeded) {

@@ -1,5 +1,7 @@
 #include "ViewModels/Ledger/TransactionEditorForm.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Ledger/CategoryKind.h"
 #include "Services/Import/AutoCategorizationEngine.h"
 #include "ViewModels/Common/TextTrimming.h"
@@ -16,7 +18,7 @@ namespace {
 
 // The typed sign never counts. Text beyond the range of money does not read at all.
 std::optional<MoneyAmount> magnitudeOf(const QString& text) {
-    const auto parsed = MoneyAmount::parsing(text);
+    const auto parsed = readTypedAmount(text);
     if (!parsed)
         return std::nullopt;
     return parsed->magnitude();
@@ -40,7 +42,7 @@ TransactionEditorForm TransactionEditorForm::from(const ledra::RegisterEntry& en
     form.date = t.date;
     form.number = t.number.value_or(QString());
     form.payeeName = t.payeeName;
-    form.amountText = t.amount.magnitude().plainEditString();
+    form.amountText = fieldText(t.amount.magnitude());
     form.categoryId = t.categoryId;
     form.classificationId = t.classificationId;
     form.transferAccountId = t.transferAccountId;
@@ -53,7 +55,7 @@ TransactionEditorForm TransactionEditorForm::from(const ledra::RegisterEntry& en
     if (form.isSplitEnabled) {
         for (const ledra::TransactionSplit& split : entry.splits)
             form.splitRows.push_back({split.id, split.categoryId, split.classificationId,
-                                      split.memo.value_or(QString()), split.amount.magnitude().plainEditString(),
+                                      split.memo.value_or(QString()), fieldText(split.amount.magnitude()),
                                       split.isReimbursable, split.expenseReportId});
     }
     return form;
@@ -108,7 +110,7 @@ void TransactionEditorForm::applyMemorizedPayee(const ledra::Payee& payee) {
     if (payee.defaultClassificationId)
         classificationId = payee.defaultClassificationId;
     if (trimmedOfSpacesAndTabs(amountText).isEmpty() && payee.defaultAmount) {
-        amountText = payee.defaultAmount->magnitude().plainEditString();
+        amountText = fieldText(payee.defaultAmount->magnitude());
         if (payee.defaultAmount->isPositive())
             kind = TransactionKind::deposit;
         if (payee.defaultAmount->isNegative())
@@ -146,11 +148,17 @@ std::vector<ledra::TransactionSplitDraft> TransactionEditorForm::splitDrafts() c
 }
 
 std::optional<QString> TransactionEditorForm::validationMessage(const QString& currencyCode) const {
+    if (QString problem = typedAmountProblem(amountText); !problem.isEmpty())
+        return problem;
     const auto amount = signedAmount();
     if (!amount || (amount->isZero() && status != TransactionStatus::voided))
         return QStringLiteral("Please enter a valid non-zero amount.");
     if (!usesSplits())
         return std::nullopt;
+    // A split line whose amount does not read is refused, never left out of the sum.
+    for (const EditableSplitRow& row : splitRows)
+        if (QString problem = typedAmountProblem(row.amountText); !problem.isEmpty())
+            return problem;
     const auto drafts = splitDrafts();
     if (drafts.empty())
         return QStringLiteral("Add at least one split item or turn off Split Transaction.");

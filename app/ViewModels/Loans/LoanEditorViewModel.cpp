@@ -1,5 +1,7 @@
 #include "ViewModels/Loans/LoanEditorViewModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Ledger/AccountType.h"
 #include "Models/Ledger/CategoryKind.h"
@@ -36,7 +38,7 @@ std::optional<QString> categoryNamed(const std::vector<ledra::CategoryDisplayIte
     return std::nullopt;
 }
 
-QString editText(std::optional<MoneyAmount> amount) { return amount ? amount->plainEditString() : QString(); }
+QString editText(std::optional<MoneyAmount> amount) { return amount ? fieldText(*amount) : QString(); }
 
 // Magnitude of a monthly field; an amount above the limit fails the save.
 MoneyAmount monthly(const QString& text) {
@@ -48,20 +50,10 @@ MoneyAmount monthly(const QString& text) {
 
 } // namespace
 
-std::optional<double> readAPRText(const QString& text) {
-    static const QRegularExpression decimal(QStringLiteral(R"(\A[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\z)"));
-    const QString trimmed = ledra::trimmedOfSpacesAndTabs(text);
-    if (!decimal.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
+std::optional<double> readAPRText(const QString& text) { return readDecimalNumber(text); }
 
 std::optional<MoneyAmount> readAmountMagnitude(const QString& text) {
-    const std::optional<MoneyAmount> parsed = MoneyAmount::parsing(text);
+    const std::optional<MoneyAmount> parsed = readTypedAmount(text);
     if (!parsed)
         return MoneyAmount::zero();
     const MoneyAmount magnitude = parsed->magnitude();
@@ -149,8 +141,8 @@ void LoanEditorViewModel::populate() {
     f.selectedAccountId = m_existing->account.id;
     f.loanType = terms.loanType;
     f.termMonths = terms.termMonths;
-    f.principalText = terms.originalPrincipal.plainEditString();
-    f.aprText = ledra::fixedDecimalText(terms.annualInterestRate, 3);
+    f.principalText = fieldText(terms.originalPrincipal);
+    f.aprText = shownDecimal(terms.annualInterestRate, 3);
     f.startDate = terms.startDate;
     f.linkedAssetAccountId = terms.linkedAssetAccountId;
     f.createLinkedAsset = false;
@@ -164,16 +156,16 @@ void LoanEditorViewModel::populate() {
     if (!itemized) {
         f.propertyTaxEscrowText = QStringLiteral("0.00");
         f.insuranceEscrowText = QStringLiteral("0.00");
-        f.legacyEscrowText = terms.monthlyEscrow.plainEditString();
+        f.legacyEscrowText = fieldText(terms.monthlyEscrow);
     } else {
-        f.propertyTaxEscrowText = terms.monthlyPropertyTaxEscrow.plainEditString();
-        f.insuranceEscrowText = terms.monthlyInsuranceEscrow.plainEditString();
+        f.propertyTaxEscrowText = fieldText(terms.monthlyPropertyTaxEscrow);
+        f.insuranceEscrowText = fieldText(terms.monthlyInsuranceEscrow);
         f.legacyEscrowText = QStringLiteral("0.00");
     }
-    f.pmiText = terms.monthlyPMI.plainEditString();
-    f.hoaText = terms.monthlyHOA.plainEditString();
-    f.escrowBalanceText = terms.escrowBalance.plainEditString();
-    f.extraPrincipalText = terms.extraMonthlyPrincipal.plainEditString();
+    f.pmiText = fieldText(terms.monthlyPMI);
+    f.hoaText = fieldText(terms.monthlyHOA);
+    f.escrowBalanceText = fieldText(terms.escrowBalance);
+    f.extraPrincipalText = fieldText(terms.extraMonthlyPrincipal);
     f.paymentAccountId = terms.paymentAccountId;
     f.interestCategoryId = terms.interestCategoryId ? terms.interestCategoryId : interest;
     f.propertyTaxCategoryId = terms.propertyTaxCategoryId ? terms.propertyTaxCategoryId : tax;
@@ -244,7 +236,7 @@ void LoanEditorViewModel::fail(const QString& message) {
 std::optional<QString> LoanEditorViewModel::save() {
     const Fields& f = m_fields;
     // 1. Principal.
-    const std::optional<MoneyAmount> parsedPrincipal = MoneyAmount::parsing(f.principalText);
+    const std::optional<MoneyAmount> parsedPrincipal = readTypedAmount(f.principalText);
     if (!parsedPrincipal || !parsedPrincipal->magnitude().isPositive() ||
         parsedPrincipal->magnitude() > largestLoanAmount()) {
         fail(QStringLiteral("Please enter a valid principal amount."));
@@ -269,10 +261,10 @@ std::optional<QString> LoanEditorViewModel::save() {
         terms.monthlyPMI = monthly(f.pmiText);
         terms.monthlyHOA = monthly(f.hoaText);
         terms.extraMonthlyPrincipal = monthly(f.extraPrincipalText);
-        escrowBalance = MoneyAmount::parsing(f.escrowBalanceText).value_or(MoneyAmount::zero());
+        escrowBalance = readTypedAmount(f.escrowBalanceText).value_or(MoneyAmount::zero());
         if (escrowBalance.magnitude() > largestLoanAmount())
             throw std::range_error(kTooLarge.toStdString());
-        if (const std::optional<MoneyAmount> parsed = MoneyAmount::parsing(f.purchasePriceText)) {
+        if (const std::optional<MoneyAmount> parsed = readTypedAmount(f.purchasePriceText)) {
             purchasePrice = parsed->magnitude();
             if (*purchasePrice > largestLoanAmount())
                 throw std::range_error(kTooLarge.toStdString());
@@ -291,7 +283,7 @@ std::optional<QString> LoanEditorViewModel::save() {
             fail(QStringLiteral("Please enter a name for the new linked Asset account."));
             return std::nullopt;
         }
-        const std::optional<MoneyAmount> value = MoneyAmount::parsing(f.newAssetCurrentValueText);
+        const std::optional<MoneyAmount> value = readTypedAmount(f.newAssetCurrentValueText);
         if (!value || !value->magnitude().isPositive() || value->magnitude() > largestLoanAmount()) {
             fail(QStringLiteral("Please enter a valid current market value for the linked Asset account."));
             return std::nullopt;

@@ -1,5 +1,9 @@
 #include "ViewModels/Loans/LoanPresentation.h"
 
+#include "Services/Common/CountedNoun.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Loans/LoanType.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Loans/LoanAndDebtEngine.h"
@@ -23,7 +27,7 @@ QString money(MoneyAmount amount, const QString& currencyCode) { return amount.f
 QString percent(double value, int fractionDigits, const QString& suffix) {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    return ledra::fixedDecimalText(value, fractionDigits) + suffix;
+    return shownDecimal(value, fractionDigits) + suffix;
 }
 
 } // namespace loantext
@@ -54,9 +58,7 @@ std::vector<LoanKPI> loanTiles(const ledra::LoanScheduleSummary& loan) {
                                    QStringLiteral(" • Escrow ") + money(loan.monthlyEscrow),
                      LoanTint::primary});
     tiles.push_back({QStringLiteral("Projected Payoff"), loan.payoffDate.formattedMedium(),
-                     QString::number(loan.remainingMonths) +
-                         (loan.remainingMonths == 1 ? QStringLiteral(" payment left") : QStringLiteral(" payments left")),
-                     LoanTint::green});
+                     countedNoun(loan.remainingMonths, QStringLiteral("payment")) + QStringLiteral(" left"), LoanTint::green});
     tiles.push_back({QStringLiteral("Total Remaining Interest"), money(loan.totalRemainingInterest),
                      loantext::percent(loan.terms.annualInterestRate, 3, QStringLiteral("% APR")), LoanTint::orange});
     return tiles;
@@ -66,13 +68,11 @@ std::vector<LoanKPI> plannerTiles(const ledra::DebtReductionPlan& plan, const QS
     auto money = [&](MoneyAmount amount) { return loantext::money(amount, currencyCode); };
     std::vector<LoanKPI> tiles;
     tiles.push_back({QStringLiteral("Total Debt"), money(plan.totalStartingDebt),
-                     QString::number(plan.itemResults.size()) +
-                         (plan.itemResults.size() == 1 ? QStringLiteral(" active debt") : QStringLiteral(" active debts")),
-                     LoanTint::primary});
+                     countedNoun(static_cast<qint64>(plan.itemResults.size()), QStringLiteral("active debt")), LoanTint::primary});
     const std::int64_t saved = plan.baselineTotalMonths - plan.totalMonths;
     tiles.push_back(
         {QStringLiteral("Debt-Free Date"), plan.debtFreeDate.formattedMedium(),
-         saved < 1 ? QStringLiteral("Baseline timeline") : QString::number(saved) + QStringLiteral(" months sooner!"),
+         saved < 1 ? QStringLiteral("Baseline timeline") : countedNoun(saved, QStringLiteral("month")) + QStringLiteral(" sooner!"),
          LoanTint::green});
     const MoneyAmount interestSaved = plan.interestSaved();
     tiles.push_back({QStringLiteral("Interest Saved"), money(interestSaved),

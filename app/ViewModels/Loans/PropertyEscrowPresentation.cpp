@@ -1,5 +1,7 @@
 #include "ViewModels/Loans/PropertyEscrowPresentation.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Loans/PropertyCostType.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Loans/LoanAndDebtEngine.h"
@@ -28,7 +30,7 @@ ledra::EscrowIntelligenceSummary escrowSummaryOf(const ledra::LoanScheduleSummar
 QString signedPercentText(double value, const QString& suffix) {
     if (!std::isfinite(value))
         return QStringLiteral("—");
-    const QString digits = ledra::fixedDecimalText(value, 1);
+    const QString digits = shownDecimal(value, 1);
     return (digits.startsWith(QLatin1Char('-')) ? digits : QLatin1Char('+') + digits) + suffix;
 }
 

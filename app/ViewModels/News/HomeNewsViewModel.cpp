@@ -6,6 +6,7 @@
 #include "Services/News/RSSFeedService.h"
 
 #include <QFutureWatcher>
+#include <QLocale>
 #include <QtConcurrent/QtConcurrent>
 
 namespace quillfen {
@@ -36,6 +37,8 @@ void HomeNewsViewModel::fetch() {
         }
     }
     m_loading = true;
+    m_feedsAsked = feeds.size();
+    m_askedAt = QDateTime::currentDateTime();
     Q_EMIT headlinesChanged();
     auto* watcher = new QFutureWatcher<std::vector<ledra::RSSArticle>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
@@ -48,6 +51,16 @@ void HomeNewsViewModel::fetch() {
     });
     watcher->setFuture(QtConcurrent::run(
         [fetcher = m_fetcher, feeds = std::move(feeds)]() mutable { return fetcher(std::move(feeds)); }));
+}
+
+QString HomeNewsViewModel::emptyText() const {
+    if (m_loading)
+        return QStringLiteral("Loading headlines\u2026");
+    if (m_feedsAsked == 0)
+        return QStringLiteral("No headlines to show: no news feed is turned on.");
+    return QStringLiteral("No headlines to show: the news feeds could not be reached at ") +
+           QLocale().toString(m_askedAt.time(), QLocale::ShortFormat) +
+           QStringLiteral(" (the network may be down).");
 }
 
 std::optional<QUrl> HomeNewsViewModel::openableLink(const ledra::RSSArticle& article) {

@@ -3,6 +3,7 @@
 #include "Models/News/RSSArticle.h"
 #include "Models/News/RSSFeedSource.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QUrl>
 
@@ -31,6 +32,9 @@ public:
     void fetch();
     [[nodiscard]] const std::vector<ledra::RSSArticle>& headlines() const { return m_headlines; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
+    // What the module says while it has no headlines: that they are loading, that no feed is on,
+    // or that the feeds could not be reached (the network may be down) and when that was tried.
+    [[nodiscard]] QString emptyText() const;
 
     // An article's link when it may be opened or shared: http or https with a host; none otherwise.
     [[nodiscard]] static std::optional<QUrl> openableLink(const ledra::RSSArticle& article);
@@ -44,6 +48,8 @@ private:
     std::vector<ledra::RSSArticle> m_headlines;
     quint64 m_generation = 0;
     bool m_loading = false;
+    std::size_t m_feedsAsked = 0;
+    QDateTime m_askedAt;
 };
 
 } // namespace quillfen

@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/Decimal.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Planners/FinancialCalculatorsEngine.h"
@@ -115,10 +117,10 @@ std::optional<std::vector<CalcMetricText>> inflationMetrics(const CalculatorInpu
     return std::vector<CalcMetricText>{
         {QStringLiteral("Will Cost in ") + years + QStringLiteral(" Yrs"), usd(result.futureEquivalentCost),
          SemanticColor::orange,
-         QStringLiteral("+") + ledra::fixedDecimalText(result.cumulativeInflationPct, 1) +
+         QStringLiteral("+") + shownDecimal(result.cumulativeInflationPct, 1) +
              QStringLiteral("% cumulative inflation")},
         {QStringLiteral("Cash Purchasing Power"), usd(result.futurePurchasingPower), SemanticColor::red,
-         QStringLiteral("-") + ledra::fixedDecimalText(result.purchasingPowerLostPct, 1) +
+         QStringLiteral("-") + shownDecimal(result.purchasingPowerLostPct, 1) +
              QStringLiteral("% value eroded")},
         {QStringLiteral("Equivalent ") + years + QStringLiteral(" Yrs Ago"), usd(result.pastEquivalentCost),
          SemanticColor::secondary, QStringLiteral("Historical cost equivalent")},
@@ -137,7 +139,7 @@ std::optional<std::vector<CalcMetricText>> loanPaymentMetrics(const CalculatorIn
         return std::vector<CalcMetricText>{
             {QStringLiteral("Monthly Payment"), usd(loan.monthlyPayment), SemanticColor::primary, std::nullopt},
             {QStringLiteral("Total Interest Paid"), usd(loan.totalInterest), SemanticColor::orange,
-             ledra::fixedDecimalText(loan.interestToPrincipalRatioPct, 1) + QStringLiteral("% of principal")},
+             shownDecimal(loan.interestToPrincipalRatioPct, 1) + QStringLiteral("% of principal")},
             {QStringLiteral("Total Paid Over Term"), usd(loan.totalPayments), SemanticColor::secondary, std::nullopt},
             {QStringLiteral("Max Loan for ") + usd(*budget) + QStringLiteral("/mo"), usd(most), SemanticColor::green,
              std::nullopt},
@@ -149,7 +151,7 @@ std::optional<std::vector<CalcMetricText>> loanPaymentMetrics(const CalculatorIn
 
 QString loanTermLabel(int months) {
     return QStringLiteral("Term: ") + QString::number(months) + QStringLiteral(" mo (") +
-           ledra::fixedDecimalText(months / 12.0, 1) + QStringLiteral(" yr)");
+           shownDecimal(months / 12.0, 1) + QStringLiteral(" yr)");
 }
 
 std::optional<std::vector<CalcMetricText>> taxEquivalentYieldMetrics(const CalculatorInputs& inputs) {
@@ -163,19 +165,19 @@ std::optional<std::vector<CalcMetricText>> taxEquivalentYieldMetrics(const Calcu
         const bool taxFreeWins = r.afterTaxAnnualIncomeTaxable < r.afterTaxAnnualIncomeTaxFree;
         return std::vector<CalcMetricText>{
             {QStringLiteral("Tax-Equivalent Yield Needed"),
-             ledra::fixedDecimalText(r.taxEquivalentYieldPct, 2) + QStringLiteral("%"), SemanticColor::accent,
-             QStringLiteral("To match ") + ledra::fixedDecimalText(inputs.teyTaxFreePct, 2) +
+             shownDecimal(r.taxEquivalentYieldPct, 2) + QStringLiteral("%"), SemanticColor::accent,
+             QStringLiteral("To match ") + shownDecimal(inputs.teyTaxFreePct, 2) +
                  QStringLiteral("% tax-free")},
             {QStringLiteral("Taxable After-Tax Yield"),
-             ledra::fixedDecimalText(r.taxableAfterTaxYieldPct, 2) + QStringLiteral("%"),
+             shownDecimal(r.taxableAfterTaxYieldPct, 2) + QStringLiteral("%"),
              taxFreeWins ? SemanticColor::secondary : SemanticColor::green,
              usd(r.afterTaxAnnualIncomeTaxable) + QStringLiteral("/yr net")},
             {QStringLiteral("Tax-Free Annual Net"), usd(r.afterTaxAnnualIncomeTaxFree),
              taxFreeWins ? SemanticColor::green : SemanticColor::secondary,
-             QStringLiteral("Combined tax: ") + ledra::fixedDecimalText(r.combinedMarginalTaxPct, 1) +
+             QStringLiteral("Combined tax: ") + shownDecimal(r.combinedMarginalTaxPct, 1) +
                  QStringLiteral("%")},
             {QStringLiteral("T-Bill Equiv. CD Yield"),
-             ledra::fixedDecimalText(r.treasuryStateExemptEquivPct, 2) + QStringLiteral("%"), SemanticColor::blue,
+             shownDecimal(r.treasuryStateExemptEquivPct, 2) + QStringLiteral("%"), SemanticColor::blue,
              QStringLiteral("State-tax-free advantage")},
         };
     } catch (const std::exception&) {
@@ -193,9 +195,9 @@ std::optional<std::vector<CalcMetricText>> paycheckMetrics(const CalculatorInput
         return std::vector<CalcMetricText>{
             {QStringLiteral("Hourly Equivalent"), usd(r.hourlyEquivalent) + QStringLiteral("/hr"),
              SemanticColor::primary,
-             ledra::fixedDecimalText(inputs.payHoursPerWeek, 0) + QStringLiteral(" hrs/wk \u00d7 52 wks")},
+             shownDecimal(inputs.payHoursPerWeek, 0) + QStringLiteral(" hrs/wk \u00d7 52 wks")},
             {QStringLiteral("Est. Net Monthly"), usd(r.netMonthly), SemanticColor::green,
-             ledra::fixedDecimalText(r.effectiveTakeHomePct, 1) + QStringLiteral("% take-home")},
+             shownDecimal(r.effectiveTakeHomePct, 1) + QStringLiteral("% take-home")},
             {QStringLiteral("Est. Net Biweekly"), usd(r.netBiweekly), SemanticColor::accent,
              QStringLiteral("26 paychecks/yr")},
             {QStringLiteral("Est. Net Annual"), usd(r.estimatedNetAnnual), SemanticColor::primary,
@@ -246,9 +248,9 @@ std::optional<std::vector<CalcMetricText>> thisOrThatForwardMetrics(const Calcul
         return std::vector<CalcMetricText>{
             {QStringLiteral("Total Cash Spent"), usd(r.totalCashSpent), SemanticColor::secondary, spentNote},
             {QStringLiteral("If Invested (Nominal)"), usd(r.projectedInvestedNominal), SemanticColor::green,
-             ledra::fixedDecimalText(r.growthMultiple, 2) + QStringLiteral("\u00d7 your money")},
+             shownDecimal(r.growthMultiple, 2) + QStringLiteral("\u00d7 your money")},
             {QStringLiteral("In Today's Dollars (Real)"), usd(r.projectedInvestedReal), SemanticColor::accent,
-             QStringLiteral("After ") + ledra::fixedDecimalText(inputs.totInflation, 1) +
+             QStringLiteral("After ") + shownDecimal(inputs.totInflation, 1) +
                  QStringLiteral("% inflation")},
             {QStringLiteral("Opportunity Cost"),
              plannerMoneyText(r.opportunityGainNominal) == QStringLiteral("\u2014")
@@ -282,7 +284,7 @@ QString breakEvenText(const std::optional<std::int64_t>& months) {
     if (!months)
         return QStringLiteral("No savings");
     return QString::number(*months) + QStringLiteral(" mo (") +
-           ledra::fixedDecimalText(static_cast<double>(*months) / 12.0, 1) + QStringLiteral(" yrs)");
+           shownDecimal(static_cast<double>(*months) / 12.0, 1) + QStringLiteral(" yrs)");
 }
 
 std::optional<std::vector<CalcMetricText>> refinanceMetrics(const CalculatorInputs& inputs) {
@@ -434,8 +436,8 @@ std::vector<CalcMetricText> timeMachineMetrics(const ledra::FinancialCalculators
         {QStringLiteral("Value Today (") + r.endDate.formattedShort() + QStringLiteral(")"), usd(r.endingValueToday),
          outcome, QStringLiteral("Price: ") + r.endPrice.formatted(QStringLiteral("USD"), false, true)},
         {QStringLiteral("Opportunity Gain"), r.opportunityGain.formatted(QStringLiteral("USD"), true, false), outcome,
-         sign + ledra::fixedDecimalText(r.totalReturnPct, 1) + QStringLiteral("% total (") +
-             ledra::fixedDecimalText(r.annualizedCAGR, 1) + QStringLiteral("% CAGR)")},
+         sign + shownDecimal(r.totalReturnPct, 1) + QStringLiteral("% total (") +
+             shownDecimal(r.annualizedCAGR, 1) + QStringLiteral("% CAGR)")},
     };
 }
 

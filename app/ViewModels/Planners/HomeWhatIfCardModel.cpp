@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/HomeWhatIfCardModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
 #include "Models/Values/FixedDecimalText.h"
@@ -272,7 +274,7 @@ HomeWhatIfCardModel::WithdrawalBody HomeWhatIfCardModel::withdrawalBody() const 
     const std::optional<double> ownRate = chosen ? chosen->account.interestRate : std::nullopt;
     const double apy = std::max(ownRate && std::isfinite(*ownRate) && *ownRate > 0 ? *ownRate : fallback, 0.0);
     if (ownRate)
-        body.rateLabel = ledra::fixedDecimalText(apy, 2) + QStringLiteral("% APY");
+        body.rateLabel = shownDecimal(apy, 2) + QStringLiteral("% APY");
 
     const PlanningService::SavingsWithdrawalResult result =
         PlanningService::savingsWithdrawalImpact(withdrawal, apy, months(m_replenishHorizon));
@@ -291,7 +293,7 @@ HomeWhatIfCardModel::WithdrawalBody HomeWhatIfCardModel::withdrawalBody() const 
     }
     if (!result.monthlyReplenishAmount)
         body.sentence = QStringLiteral("Without replenishing, keeping ") + whatif::usd(withdrawal) +
-                        QStringLiteral(" out of a ") + ledra::fixedDecimalText(apy, 2) +
+                        QStringLiteral(" out of a ") + shownDecimal(apy, 2) +
                         QStringLiteral("% account forfeits ") + whatif::usd(result.fiveYearOpportunityCost) +
                         QStringLiteral(" in compounded interest over 5 years.");
     else
@@ -299,6 +301,14 @@ HomeWhatIfCardModel::WithdrawalBody HomeWhatIfCardModel::withdrawalBody() const 
                         label(m_replenishHorizon) + QStringLiteral(" takes ~") +
                         whatif::usd(*result.monthlyReplenishAmount) +
                         QStringLiteral("/mo and cuts your 5-year lost interest dramatically.");
+    // Text that is no amount is refused: no figure is worked out from it.
+    if (const QString problem = whatif::amountProblem(m_withdrawalAmountText); !problem.isEmpty()) {
+        body.oneYear = whatif::refusedFigure(body.oneYear);
+        body.fiveYear = whatif::refusedFigure(body.fiveYear);
+        if (body.balanceAfter)
+            body.balanceAfter = whatif::refusedFigure(*body.balanceAfter);
+        body.sentence = problem;
+    }
     return body;
 }
 
@@ -348,6 +358,12 @@ HomeWhatIfCardModel::AffordabilityBody HomeWhatIfCardModel::affordabilityBody() 
             body.verdictTint = SemanticColor::orange;
         }
     }
+    if (const QString problem = whatif::amountProblem(m_newMonthlyCostText); !problem.isEmpty()) {
+        body.annualCost = whatif::refusedFigure(body.annualCost);
+        body.fiveYearValue = whatif::refusedFigure(body.fiveYearValue);
+        body.verdict = problem;
+        body.verdictTint = SemanticColor::red;
+    }
     return body;
 }
 
@@ -358,7 +374,7 @@ HomeWhatIfCardModel::RunwayBody HomeWhatIfCardModel::runwayBody() const {
         PlanningService::emergencyFundRunway(liquid, m_avgMonthlySpend, 6);
     const bool funded = !result.surplusOrGap.isNegative();
     body.runway = {QStringLiteral("Cash Runway"),
-                   ledra::fixedDecimalText(result.monthsCovered, 1) + QStringLiteral(" mo"),
+                   shownDecimal(result.monthsCovered, 1) + QStringLiteral(" mo"),
                    {},
                    funded ? SemanticColor::green : SemanticColor::orange};
     body.target = {QStringLiteral("6-Mo Target"), whatif::usd(result.targetAmount), {}, SemanticColor::primary};

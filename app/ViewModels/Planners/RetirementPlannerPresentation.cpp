@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/RetirementPlannerPresentation.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/FixedDecimalText.h"
 #include "ViewModels/Loans/LoanPresentation.h"
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
@@ -69,7 +71,7 @@ QString chartSubtitle(RetirementChartTab tab, const AdvancedRetirementPlanInput&
                digits(analysis.rmdStartAge) + QStringLiteral(" and IRS ") + ledra::displayName(input.filingStatus) +
                QStringLiteral(" tax brackets.");
     case RetirementChartTab::monteCarlo:
-        return QStringLiteral("Simulated with ") + ledra::fixedDecimalText(input.annualVolatilityPct, 1) +
+        return QStringLiteral("Simulated with ") + shownDecimal(input.annualVolatilityPct, 1) +
                QStringLiteral("% annual market volatility. 10th percentile (tough markets) vs. 50th median vs. 90th "
                               "upside.");
     case RetirementChartTab::socialSecurity: {
@@ -126,7 +128,7 @@ std::array<RetirementCardText, 4> retirementCards(const AdvancedRetirementPlanIn
         {QStringLiteral("Nest Egg at Age ") + digits(ages.retirement), usd(analysis.nestEggAtRetirementReal),
          QStringLiteral("Nominal: ") + usd(analysis.nestEggAtRetirementNominal), SemanticColor::primary},
         {QStringLiteral("Monte Carlo Success"),
-         ledra::fixedDecimalText(monteCarlo.successRatePct, 0) + QLatin1Char('%'),
+         shownDecimal(monteCarlo.successRatePct, 0) + QLatin1Char('%'),
          digits(monteCarlo.trialCount) + QStringLiteral(" trials \u00b7 10th %ile: ") + usd(monteCarlo.p10EndingReal),
          successRateTint(monteCarlo.successRatePct)},
         {QStringLiteral("Funds Last Through"), QStringLiteral("Age ") + digits(analysis.fundsLastThroughAge),
@@ -135,7 +137,7 @@ std::array<RetirementCardText, 4> retirementCards(const AdvancedRetirementPlanIn
              : QStringLiteral("Depletes before age ") + digits(ages.last),
          analysis.isOnTrack ? SemanticColor::green : SemanticColor::red},
         {QStringLiteral("FIRE Target (25\u00d7 Net)"), usd(analysis.fireTargetNumberReal),
-         ledra::fixedDecimalText(analysis.fireProgressPct, 1) + QStringLiteral("% funded \u00b7 Peak RMD: ") +
+         shownDecimal(analysis.fireProgressPct, 1) + QStringLiteral("% funded \u00b7 Peak RMD: ") +
              usd(analysis.peakRMDReal),
          SemanticColor::accent},
     }};
@@ -222,7 +224,7 @@ SocialSecurityChartData socialSecurityChartData(const AdvancedRetirementPlanInpu
     }
     for (const auto& option : comparison.options)
         data.rows.push_back({option.claimAge, option.label,
-                             ledra::fixedDecimalText(option.adjustmentPercent, 0) + QLatin1Char('%'),
+                             shownDecimal(option.adjustmentPercent, 0) + QLatin1Char('%'),
                              usd(option.monthlyBenefitTodayDollars), usd(option.annualBenefitTodayDollars),
                              usd(option.cumulativeAtAge80), usd(option.cumulativeAtAge85),
                              usd(option.cumulativeAtLifeExpectancy), option.claimAge == input.socialSecurityClaimAge});

@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/SavingsGoalEditorModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/FixedDecimalText.h"
 #include "Models/Values/MoneyAmount.h"
 #include "Services/Planners/PlanningService.h"
@@ -23,9 +25,9 @@ SavingsGoalEditorModel::SavingsGoalEditorModel(std::optional<ledra::SavingsGoal>
     const ledra::SavingsGoal& goal = *m_existing;
     m_fields.name = goal.name;
     m_fields.goalType = goal.goalType;
-    m_fields.targetText = goal.targetAmount.plainEditString();
-    m_fields.savedText = goal.currentSaved.plainEditString();
-    m_fields.monthlyText = goal.monthlyContribution.plainEditString();
+    m_fields.targetText = fieldText(goal.targetAmount);
+    m_fields.savedText = fieldText(goal.currentSaved);
+    m_fields.monthlyText = fieldText(goal.monthlyContribution);
     m_fields.returnRate = goal.expectedAnnualReturn;
     m_fields.inflationRate = goal.inflationRate;
     m_fields.targetDate = goal.targetDate;
@@ -57,7 +59,7 @@ SavingsGoalEditorModel::rateButtonTitle(const std::vector<ledra::AccountSummary>
     const auto rate = linkedRate(accounts);
     if (!rate || !(std::abs(m_fields.returnRate - *rate) > 0.001))
         return std::nullopt;
-    return QStringLiteral("Use ") + ledra::fixedDecimalText(*rate, 2) + QStringLiteral("% APY");
+    return QStringLiteral("Use ") + shownDecimal(*rate, 2) + QStringLiteral("% APY");
 }
 
 void SavingsGoalEditorModel::useAccountRate(const std::vector<ledra::AccountSummary>& accounts) {
@@ -68,9 +70,9 @@ void SavingsGoalEditorModel::useAccountRate(const std::vector<ledra::AccountSumm
 bool SavingsGoalEditorModel::canSave() const { return !m_fields.name.trimmed().isEmpty(); }
 
 ledra::SavingsGoal SavingsGoalEditorModel::buildGoal(const QDateTime& now, const QString& freshId) const {
-    const MoneyAmount target = MoneyAmount::parsing(m_fields.targetText).value_or(MoneyAmount::dollars(10000));
-    const MoneyAmount saved = MoneyAmount::parsing(m_fields.savedText).value_or(MoneyAmount::zero());
-    const MoneyAmount monthly = MoneyAmount::parsing(m_fields.monthlyText).value_or(MoneyAmount::zero());
+    const MoneyAmount target = readTypedAmount(m_fields.targetText).value_or(MoneyAmount::dollars(10000));
+    const MoneyAmount saved = readTypedAmount(m_fields.savedText).value_or(MoneyAmount::zero());
+    const MoneyAmount monthly = readTypedAmount(m_fields.monthlyText).value_or(MoneyAmount::zero());
     return ledra::SavingsGoal::make(m_existing ? m_existing->id : freshId, m_fields.name, m_fields.goalType,
                                     target.magnitude(), saved.magnitude(), monthly.magnitude(), m_fields.returnRate,
                                     m_fields.inflationRate, m_fields.targetDate, m_fields.linkedAccountId, std::nullopt,

@@ -1,5 +1,9 @@
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
 
+#include "Models/Values/LocaleFormat.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Planners/SavingsGoalType.h"
 #include "Models/Values/FixedDecimalText.h"
 
@@ -36,14 +40,14 @@ GoalCardText goalCardText(const ledra::GoalProjectionSummary& summary,
         if (const ledra::AccountSummary* account = findAccount(accounts, *goal.linkedAccountId)) {
             QString badge = account->account.name;
             if (account->account.interestRate)
-                badge += QStringLiteral(" \u2022 ") + ledra::fixedDecimalText(*account->account.interestRate, 2) +
+                badge += QStringLiteral(" \u2022 ") + shownDecimal(*account->account.interestRate, 2) +
                          QStringLiteral("% APY");
             text.accountBadge = badge;
         }
     text.caption = ledra::displayName(goal.goalType) + QStringLiteral(" \u2022 Target ") +
                    goal.targetDate.formattedMedium() + QStringLiteral(" \u2022 ") +
-                   ledra::fixedDecimalText(goal.expectedAnnualReturn, 2) + QStringLiteral("% return / ") +
-                   ledra::fixedDecimalText(goal.inflationRate, 1) + QStringLiteral("% inflation");
+                   shownDecimal(goal.expectedAnnualReturn, 2) + QStringLiteral("% return / ") +
+                   shownDecimal(goal.inflationRate, 1) + QStringLiteral("% inflation");
     const bool shortfall = summary.surplusOrShortfallReal.isNegative();
     text.statusColor = shortfall ? SemanticColor::orange : SemanticColor::green;
     text.status = shortfall
@@ -60,21 +64,13 @@ GoalCardText goalCardText(const ledra::GoalProjectionSummary& summary,
 }
 
 std::optional<double> readLocalePercent(const QString& text, const QLocale& locale) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    // The same reading as every typed number: the locale's signs in their places, no words
+    // ("nan", "inf"), no hexadecimal, no text written for another locale.
+    const std::optional<QString> plain = ledra::LocaleFormat::plainNumberText(text, locale.name());
+    if (!plain)
         return std::nullopt;
-    // Only digits, signs, the locale's separators and an exponent: no words ("nan", "inf") and no
-    // hexadecimal ("0x1p3").
-    const QString exponent = locale.exponential();
-    for (const QChar c : trimmed) {
-        if (c.isDigit() || c == locale.decimalPoint().front() || c == locale.groupSeparator().front() ||
-            c == QLatin1Char('+') || c == QLatin1Char('-') || c == locale.negativeSign().front() ||
-            c == locale.positiveSign().front() || c.toLower() == exponent.front().toLower())
-            continue;
-        return std::nullopt;
-    }
     bool ok = false;
-    const double value = locale.toDouble(trimmed, &ok);
+    const double value = plain->toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

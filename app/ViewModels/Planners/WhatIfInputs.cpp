@@ -66,8 +66,15 @@ double sliderValue(double value, double minimum, double maximum, double step) {
 }
 
 MoneyAmount typedAmount(const QString& text) {
-    const std::optional<MoneyAmount> amount = MoneyAmount::parsing(text);
+    const std::optional<MoneyAmount> amount = readTypedAmount(text);
     return amount ? amount->magnitude() : MoneyAmount::zero();
+}
+
+QString amountProblem(const QString& text) { return typedAmountProblem(text); }
+
+WhatIfFigure refusedFigure(WhatIfFigure figure) {
+    figure.value = QStringLiteral("\u2014");
+    return figure;
 }
 
 std::optional<double> typedRate(const QString& text) {

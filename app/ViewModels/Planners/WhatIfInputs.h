@@ -83,8 +83,13 @@ inline constexpr double kDefaultCardAPR = 19.99;
 
 // A typed amount's magnitude ("-500" and "(500)" count as 500); zero for text that is no amount.
 [[nodiscard]] ledra::MoneyAmount typedAmount(const QString& text);
-// A rate typed as a plain number, the whole text and nothing else: no blanks around it, no
-// percent sign, no grouping, a point for the decimal separator. "nan", "inf" and hexadecimal are no
+// What a field that takes an amount says about its text: the sentence refusing it when it is no
+// amount (empty when it reads or is blank, which counts as zero).
+[[nodiscard]] QString amountProblem(const QString& text);
+// Every figure of a workspace whose amount field is refused shows this instead of a number.
+[[nodiscard]] WhatIfFigure refusedFigure(WhatIfFigure figure);
+// A rate typed as a plain number in the display locale, the whole text and nothing else: no blanks
+// around it, no percent sign. "nan", "inf" and hexadecimal are no
 // number.
 [[nodiscard]] std::optional<double> typedRate(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Ledger/AccountType.h"
 #include "Models/Values/FixedDecimalText.h"
@@ -103,10 +105,10 @@ void WhatIfScenarioLabModel::seedLiveDefaults() {
     const std::optional<AccountSummary> account = whatif::chosenAccount(depositAccounts(), QString());
     if (account) {
         m_texts[static_cast<std::size_t>(Text::selectedAccountId)] = account->account.id;
-        m_texts[static_cast<std::size_t>(Text::upgradeBalance)] = account->currentBalance.magnitude().plainEditString();
+        m_texts[static_cast<std::size_t>(Text::upgradeBalance)] = fieldText(account->currentBalance.magnitude());
         const std::optional<double> rate = account->account.interestRate;
         if (rate && std::isfinite(*rate) && *rate > 0) {
-            const QString rateText = ledra::fixedDecimalText(*rate, 2);
+            const QString rateText = shownDecimal(*rate, 2);
             m_texts[static_cast<std::size_t>(Text::customAPY)] = rateText;
             m_texts[static_cast<std::size_t>(Text::lumpHYSA)] = rateText;
             m_texts[static_cast<std::size_t>(Text::currentAPY)] = rateText;
@@ -126,13 +128,13 @@ void WhatIfScenarioLabModel::seedLiveDefaults() {
     }
     if (highest) {
         m_highestDebtAPR = *highest;
-        m_texts[static_cast<std::size_t>(Text::lumpDebtAPR)] = ledra::fixedDecimalText(*highest, 2);
+        m_texts[static_cast<std::size_t>(Text::lumpDebtAPR)] = shownDecimal(*highest, 2);
     }
 
     if (const auto rows = whatif::recentCashFlow(m_vault, m_today()))
         if (const auto average = whatif::averageMonthlySpending(*rows)) {
             m_avgMonthlySpending = *average;
-            m_texts[static_cast<std::size_t>(Text::monthlyEssential)] = average->plainEditString();
+            m_texts[static_cast<std::size_t>(Text::monthlyEssential)] = fieldText(*average);
         }
 
     m_debts.reset();
@@ -216,9 +218,9 @@ std::optional<AccountSummary> WhatIfScenarioLabModel::chosenDepositAccount() con
 }
 
 void WhatIfScenarioLabModel::useAverageSpending() {
-    setText(Text::monthlyEssential, m_avgMonthlySpending.plainEditString());
+    setText(Text::monthlyEssential, fieldText(m_avgMonthlySpending));
 }
 
-void WhatIfScenarioLabModel::useAllBankingCash() { setText(Text::upgradeBalance, liquidCashTotal().plainEditString()); }
+void WhatIfScenarioLabModel::useAllBankingCash() { setText(Text::upgradeBalance, fieldText(liquidCashTotal())); }
 
 } // namespace quillfen

@@ -1,5 +1,7 @@
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Common/CountedNoun.h"
 #include "Services/Planners/PlanningMoney.h"
@@ -15,10 +17,18 @@
 namespace quillfen {
 
 using ledra::AccountSummary;
-using ledra::fixedDecimalText;
 using ledra::MoneyAmount;
 using ledra::PlanningService;
 namespace PlanningMoney = ledra::PlanningMoney;
+
+namespace {
+
+// The banner that stands for a workspace's sentence while its amount field holds no amount.
+WhatIfBanner unreadableBanner(const QString& problem) {
+    return WhatIfBanner{QStringLiteral("exclamationmark.triangle.fill"), SemanticColor::red, problem};
+}
+
+} // namespace
 
 WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWorkspace() const {
     WithdrawalWorkspace workspace;
@@ -26,7 +36,7 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
         QString item = summary.account.name + QStringLiteral(" \u2014 ") + whatif::usd(summary.currentBalance);
         if (summary.account.interestRate)
             item +=
-                QStringLiteral(" (") + fixedDecimalText(*summary.account.interestRate, 2) + QStringLiteral("% APY)");
+                QStringLiteral(" (") + shownDecimal(*summary.account.interestRate, 2) + QStringLiteral("% APY)");
         workspace.accounts.emplace_back(summary.account.id, item);
     }
     workspace.selectedAccountId = text(Text::selectedAccountId);
@@ -48,7 +58,7 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
         PlanningMoney::saturatingSubtract(chosen ? chosen->currentBalance : MoneyAmount::zero(), withdrawal);
     workspace.tiles = {
         WhatIfFigure{QStringLiteral("1-Yr Forgone Interest"), whatif::usd(plan.oneYearForgoneInterest),
-                     QStringLiteral("at ") + fixedDecimalText(apy, 2) + QStringLiteral("% APY"), SemanticColor::orange},
+                     QStringLiteral("at ") + shownDecimal(apy, 2) + QStringLiteral("% APY"), SemanticColor::orange},
         WhatIfFigure{QStringLiteral("5-Yr Opportunity Cost"), whatif::usd(plan.fiveYearOpportunityCost),
                      QStringLiteral("vs. ") + whatif::usd(never.fiveYearOpportunityCost) +
                          QStringLiteral(" if never replaced"),
@@ -60,7 +70,7 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
     if (!m_replenishMonths || !plan.monthlyReplenishAmount) {
         workspace.banner = {QStringLiteral("info.circle.fill"), SemanticColor::orange,
                             QStringLiteral("Without replenishing, withdrawing ") + whatif::usd(withdrawal) +
-                                QStringLiteral(" from a ") + fixedDecimalText(apy, 2) +
+                                QStringLiteral(" from a ") + shownDecimal(apy, 2) +
                                 QStringLiteral("% account forfeits ") + whatif::usd(plan.fiveYearOpportunityCost) +
                                 QStringLiteral(" in compounded interest over 5 years.")};
     } else {
@@ -73,6 +83,11 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
                                 countedNoun(*m_replenishMonths, QStringLiteral("month")) +
                                 QStringLiteral(" and preserves ") + whatif::usd(saving) +
                                 QStringLiteral(" in 5-year compounded interest compared to leaving it unreplenished.")};
+    }
+    if (const QString problem = whatif::amountProblem(text(Text::withdraw)); !problem.isEmpty()) {
+        for (WhatIfFigure& tile : workspace.tiles)
+            tile = whatif::refusedFigure(tile);
+        workspace.banner = unreadableBanner(problem);
     }
     return workspace;
 }
@@ -97,16 +112,23 @@ WhatIfScenarioLabModel::LumpSumWorkspace WhatIfScenarioLabModel::lumpSumWorkspac
     };
     for (auto option = options.begin(); option != options.end(); ++option)
         workspace.bars.push_back(
-            {option->label + QStringLiteral(" (") + fixedDecimalText(option->ratePercent, 1) + QStringLiteral("%)"),
+            {option->label + QStringLiteral(" (") + shownDecimal(option->ratePercent, 1) + QStringLiteral("%)"),
              whatif::isBeyondRange(option->endingValue) ? 0.0 : chartUnits(option->projectedGain), option == best,
              gainText(*option)});
     if (best != options.end())
         workspace.banner = WhatIfBanner{
             QStringLiteral("checkmark.seal.fill"), SemanticColor::green,
             QStringLiteral("Mathematically, \u201C") + best->label + QStringLiteral("\u201D at ") +
-                fixedDecimalText(best->ratePercent, 2) + QStringLiteral("% delivers the largest ") + years +
+                shownDecimal(best->ratePercent, 2) + QStringLiteral("% delivers the largest ") + years +
                 QStringLiteral("-year benefit: ") + gainText(*best) + QStringLiteral(" on ") + whatif::usd(amount) +
                 QStringLiteral(". (Debt payoff is also a guaranteed, tax-free return!)")};
+    if (const QString problem = whatif::amountProblem(text(Text::lumpSum)); !problem.isEmpty()) {
+        for (auto& bar : workspace.bars) {
+            bar.gain = 0.0;
+            bar.annotation = QStringLiteral("\u2014");
+        }
+        workspace.banner = unreadableBanner(problem);
+    }
     return workspace;
 }
 
@@ -121,7 +143,7 @@ WhatIfScenarioLabModel::RunwayWorkspace WhatIfScenarioLabModel::runwayWorkspace(
         workspace.averageButton =
             QStringLiteral("Use 90-Day Avg (") + whatif::usd(m_avgMonthlySpending) + QStringLiteral(")");
 
-    const std::optional<MoneyAmount> typed = MoneyAmount::parsing(text(Text::monthlyEssential));
+    const std::optional<MoneyAmount> typed = readTypedAmount(text(Text::monthlyEssential));
     const MoneyAmount essential = typed ? typed->magnitude() : m_avgMonthlySpending;
     const PlanningService::EmergencyRunwayResult result =
         PlanningService::emergencyFundRunway(liquid, essential, m_targetRunwayMonths);
@@ -133,13 +155,13 @@ WhatIfScenarioLabModel::RunwayWorkspace WhatIfScenarioLabModel::runwayWorkspace(
     } else {
         workspace.progress = 1.0;
     }
-    workspace.progressText = fixedDecimalText(workspace.progress * 100, 0) + QStringLiteral("%");
+    workspace.progressText = shownDecimal(workspace.progress * 100, 0) + QStringLiteral("%");
 
     const QString months = QString::number(m_targetRunwayMonths);
     const SemanticColor fundedTint = workspace.funded ? SemanticColor::green : SemanticColor::orange;
     workspace.tiles = {
         WhatIfFigure{QStringLiteral("Current Runway"),
-                     fixedDecimalText(result.monthsCovered, 1) + QStringLiteral(" months"),
+                     shownDecimal(result.monthsCovered, 1) + QStringLiteral(" months"),
                      QStringLiteral("of essential spending"), fundedTint},
         WhatIfFigure{months + QStringLiteral("-Month Target"), whatif::usd(result.targetAmount),
                      QStringLiteral("recommended cushion"), SemanticColor::primary},
@@ -214,6 +236,11 @@ WhatIfScenarioLabModel::AffordabilityWorkspace WhatIfScenarioLabModel::affordabi
                                                 whatif::usd(*m_monthlySurplus) + QStringLiteral("), leaving ") +
                                                 whatif::usd(buffer) + QStringLiteral("/mo in buffer.")};
     }
+    if (const QString problem = whatif::amountProblem(text(Text::newMonthly)); !problem.isEmpty()) {
+        for (WhatIfFigure& tile : workspace.tiles)
+            tile = whatif::refusedFigure(tile);
+        workspace.banner = unreadableBanner(problem);
+    }
     return workspace;
 }
 
@@ -240,12 +267,17 @@ WhatIfScenarioLabModel::APYWorkspace WhatIfScenarioLabModel::apyWorkspace() cons
     };
     workspace.tiles = {
         WhatIfFigure{QStringLiteral("Extra Interest (1 Yr)"), shown(result.oneYearExtraInterest),
-                     fixedDecimalText(current, 2) + QStringLiteral("% \u2192 ") + fixedDecimalText(target, 2) +
+                     shownDecimal(current, 2) + QStringLiteral("% \u2192 ") + shownDecimal(target, 2) +
                          QStringLiteral("% APY"),
                      tint(result.oneYearExtraInterest)},
         WhatIfFigure{QStringLiteral("Extra Interest (5 Yrs)"), shown(result.fiveYearExtraInterest),
                      QStringLiteral("compounded monthly"), tint(result.fiveYearExtraInterest)},
     };
+    if (const QString problem = whatif::amountProblem(text(Text::upgradeBalance)); !problem.isEmpty())
+        for (WhatIfFigure& tile : workspace.tiles) {
+            tile = whatif::refusedFigure(tile);
+            tile.note = problem;
+        }
     return workspace;
 }
 

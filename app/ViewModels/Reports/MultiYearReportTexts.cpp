@@ -1,5 +1,7 @@
 #include "ViewModels/Reports/MultiYearReportTexts.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Expenses/ExpenseReportStatus.h"
 #include "Models/Investments/HoldingTerm.h"
 #include "Models/Loans/PropertyCostType.h"
@@ -22,7 +24,7 @@ const QString kDash = QStringLiteral("\u2014");
 
 // printf's "%+.Nf": a plus sign unless the text has its own minus sign.
 QString signedFixed(double value, int fractionDigits) {
-    const QString text = ledra::fixedDecimalText(value, fractionDigits);
+    const QString text = shownDecimal(value, fractionDigits);
     return text.startsWith(u'-') ? text : u'+' + text;
 }
 

@@ -1,5 +1,7 @@
 #include "ViewModels/Reports/ReportTexts.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/Decimal.h"
 #include "Models/Values/FixedDecimalText.h"
 
@@ -15,7 +17,7 @@ QString money(MoneyAmount amount, bool showPlusSign) {
     return amount.formatted(QStringLiteral("USD"), showPlusSign, false);
 }
 
-QString percent(double value, int fractionDigits) { return ledra::fixedDecimalText(value, fractionDigits) + u'%'; }
+QString percent(double value, int fractionDigits) { return shownDecimal(value, fractionDigits) + u'%'; }
 
 QString transactionCount(std::int64_t count) { return QString::number(count) + QStringLiteral(" tx"); }
 

@@ -15,10 +15,10 @@ using ledra::MoneyAmount;
 
 TaxBracketScheduleEditorModel::TaxBracketScheduleEditorModel(ledra::TaxBracketSchedule schedule)
     : m_schedule(std::move(schedule)) {
-    standardDeductionText = m_schedule.standardDeduction.plainEditString();
-    saltCapText = m_schedule.saltCap.plainEditString();
+    standardDeductionText = fieldText(m_schedule.standardDeduction);
+    saltCapText = fieldText(m_schedule.saltCap);
     for (const auto& tier : m_schedule.decodedBrackets())
-        rows.push_back({rateText(tier.ratePct), tier.upperBound ? tier.upperBound->plainEditString() : QString(),
+        rows.push_back({rateText(tier.ratePct), tier.upperBound ? fieldText(*tier.upperBound) : QString(),
                         !tier.upperBound.has_value()});
 }
 
@@ -36,8 +36,8 @@ QString TaxBracketScheduleEditorModel::rateText(double ratePct) {
 }
 
 TaxBracketScheduleEditorModel::Built TaxBracketScheduleEditorModel::build() const {
-    const auto deduction = MoneyAmount::parsing(standardDeductionText);
-    const auto cap = MoneyAmount::parsing(saltCapText);
+    const auto deduction = readTypedAmount(standardDeductionText);
+    const auto cap = readTypedAmount(saltCapText);
     if (!deduction || !cap)
         return {std::nullopt, QStringLiteral("Please enter valid dollar amounts for Standard Deduction and SALT Cap.")};
     std::vector<ledra::TaxBracketTier> tiers;
@@ -51,7 +51,7 @@ TaxBracketScheduleEditorModel::Built TaxBracketScheduleEditorModel::build() cons
             tiers.push_back({*rate, std::nullopt});
             continue;
         }
-        const auto bound = MoneyAmount::parsing(row.upperBoundText);
+        const auto bound = readTypedAmount(row.upperBoundText);
         if (!bound || !bound->magnitude().isPositive())
             return {std::nullopt, QStringLiteral("Each non-top bracket needs a positive upper taxable income bound.")};
         const MoneyAmount upper = bound->magnitude();

@@ -1,5 +1,7 @@
 #include "ViewModels/Tax/TaxFormBoxTexts.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ImportExport/ParsedTaxDocument.h"
 
 namespace quillfen {
@@ -9,8 +11,8 @@ using Box = TaxFormBoxTexts::Box;
 
 namespace {
 
-QString editText(MoneyAmount amount) { return amount.isZero() ? QString() : amount.plainEditString(); }
-QString editText(const std::optional<MoneyAmount>& amount) { return amount ? amount->plainEditString() : QString(); }
+QString editText(MoneyAmount amount) { return amount.isZero() ? QString() : fieldText(amount); }
+QString editText(const std::optional<MoneyAmount>& amount) { return amount ? fieldText(*amount) : QString(); }
 
 // The same boxes of a record and of a parsed document.
 template <typename Source> TaxFormBoxTexts fill(const Source& s) {
@@ -41,9 +43,9 @@ TaxFormBoxTexts TaxFormBoxTexts::fromRecord(const ledra::TaxFormRecord& record) 
 TaxFormBoxTexts TaxFormBoxTexts::fromParsed(const ledra::ParsedTaxDocument& parsed) { return fill(parsed); }
 
 void TaxFormBoxTexts::applyTo(ledra::TaxFormRecord& r) const {
-    const auto signedAmount = [this](Box b) { return MoneyAmount::parsing((*this)[b]).value_or(MoneyAmount::zero()); };
+    const auto signedAmount = [this](Box b) { return readTypedAmount((*this)[b]).value_or(MoneyAmount::zero()); };
     const auto magnitude = [&](Box b) { return signedAmount(b).magnitude(); };
-    const auto optionalAmount = [this](Box b) { return MoneyAmount::parsing((*this)[b]); };
+    const auto optionalAmount = [this](Box b) { return readTypedAmount((*this)[b]); };
     r.grossIncome = signedAmount(Box::grossIncome);
     r.shortTermGains = signedAmount(Box::shortTermGains);
     r.longTermGains = signedAmount(Box::longTermGains);

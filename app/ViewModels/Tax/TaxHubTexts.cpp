@@ -1,5 +1,7 @@
 #include "ViewModels/Tax/TaxHubTexts.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/FixedDecimalText.h"
 
 #include <cmath>
@@ -13,7 +15,7 @@ QString usd(MoneyAmount amount, bool showPlusSign) {
     return amount.formatted(QStringLiteral("USD"), showPlusSign, false);
 }
 
-QString percent(double value, int fractionDigits) { return ledra::fixedDecimalText(value, fractionDigits) + u'%'; }
+QString percent(double value, int fractionDigits) { return shownDecimal(value, fractionDigits) + u'%'; }
 
 QString year(std::int64_t value) { return QString::number(value); }
 

@@ -21,9 +21,9 @@ using ledra::TaxIntelligenceService;
 namespace {
 
 double dollars(MoneyAmount amount) { return static_cast<double>(amount.rawValue()) / 10000.0; }
-QString editText(MoneyAmount amount) { return amount.isZero() ? QString() : amount.plainEditString(); }
+QString editText(MoneyAmount amount) { return amount.isZero() ? QString() : fieldText(amount); }
 MoneyAmount typedMagnitude(const QString& text) {
-    return MoneyAmount::parsing(text).value_or(MoneyAmount::zero()).magnitude();
+    return readTypedAmount(text).value_or(MoneyAmount::zero()).magnitude();
 }
 
 } // namespace
@@ -41,7 +41,7 @@ void TaxOptimizerModel::syncFromSummaryAndRecompute() {
     m_charitable = editText(p.charitableContributions);
     m_medical = editText(p.medicalExpenses);
     m_otherItemized = editText(p.otherItemizedDeductions);
-    m_stateRate = ledra::fixedDecimalText(p.effectiveStateRatePct, 2);
+    m_stateRate = shownDecimal(p.effectiveStateRatePct, 2);
     m_already[index(Plan::workplace401k)] =
         editText(p.preTaxRetirement401k.isPositive() ? p.preTaxRetirement401k : detectedPreTax());
     m_already[index(Plan::hsa)] = editText(p.preTaxHSA);

@@ -10,11 +10,11 @@ namespace quillfen {
 
 // How the set-up wizards' number fields read and show their text, in the user's current locale.
 
-// A finite number in the locale's format (group separators allowed); none for anything else,
-// "nan", "inf" and hexadecimal forms included.
+// A finite number in the locale's format (group separators in the locale's places allowed); none
+// for anything else, "nan", "inf", hexadecimal forms and text written for another locale included.
 [[nodiscard]] std::optional<double> parseWizardNumber(const QString& text);
-// The number as money: through a decimal to ten-thousandths (half to even), then to whole cents
-// (half away from zero). None for text that is no finite number or no representable amount.
+// The number as money: to ten-thousandths (half to even), then to whole cents (half away from
+// zero). None for text that is no finite number or no representable amount.
 [[nodiscard]] std::optional<ledra::MoneyAmount> parseWizardMoney(const QString& text);
 // The amount in whole cents with 0 to 2 fraction digits, as the field shows it.
 [[nodiscard]] QString wizardMoneyText(ledra::MoneyAmount amount);

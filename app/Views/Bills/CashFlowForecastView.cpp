@@ -1,5 +1,7 @@
 #include "Views/Bills/CashFlowForecastView.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Bills/BillsService.h"
@@ -51,7 +53,7 @@ qreal chartTime(const ledra::LocalDate& date) {
 }
 
 ledra::MoneyAmount readAmount(const QLineEdit& field) {
-    return ledra::MoneyAmount::parsing(field.text()).value_or(ledra::MoneyAmount());
+    return readTypedAmount(field.text()).value_or(ledra::MoneyAmount());
 }
 
 } // namespace
@@ -496,7 +498,7 @@ void CashFlowForecastView::rebuildEvents(const ledra::CashFlowForecast& forecast
         auto* first = new QHBoxLayout;
         first->setSpacing(6);
         if (event.isEstimatedInterest) {
-            QLabel* sparkle = plainText(QStringLiteral("\u2728"), QStringLiteral("interestSymbol"), row, 0.8);
+            QLabel* sparkle = plainText(QStringLiteral("\u2605"), QStringLiteral("interestSymbol"), row, 0.8);
             paintText(*sparkle, SemanticColor::green);
             first->addWidget(sparkle);
         }

@@ -1,5 +1,7 @@
 #include "Views/Bills/ImportBillSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "ImportExport/BillDocumentParser.h"
 #include "Models/Ledger/TransactionDraft.h"
@@ -392,7 +394,7 @@ void ImportBillSheet::applyExtractedSource(const ExtractedBillSource& source) {
     }
     buildReview();
     m_biller->setText(parsed.billerName);
-    m_amount->setText(parsed.amountDue ? parsed.amountDue->plainEditString() : QString());
+    m_amount->setText(parsed.amountDue ? fieldText(*parsed.amountDue) : QString());
     m_dueDate->setDate(parsed.dueDate.value_or(ledra::LocalDate::today().addingDays(14)));
     m_category->setCurrentIndex(
         parsed.suggestedCategoryId ? std::max(0, m_category->findData(*parsed.suggestedCategoryId)) : 0);
@@ -538,7 +540,8 @@ void ImportBillSheet::buildReview() {
     amountColumn->setSpacing(6);
     m_amount = new QLineEdit(details);
     m_amount->setObjectName(QStringLiteral("amountField"));
-    m_amount->setPlaceholderText(QStringLiteral("0.00"));
+    m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     amountColumn->addWidget(m_amount);
     const QString currency = currencyOfAccount(m_state.accountSummaries(), m_accountId);
     if (parsed.candidateAmounts.size() >= 2) {
@@ -552,7 +555,7 @@ void ImportBillSheet::buildReview() {
             button->setObjectName(QStringLiteral("candidateAmountButton"));
             button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this,
-                    [this, candidate] { m_amount->setText(candidate.plainEditString()); });
+                    [this, candidate] { m_amount->setText(fieldText(candidate)); });
             row->addWidget(button);
         }
         row->addStretch(1);
@@ -584,6 +587,7 @@ void ImportBillSheet::buildReview() {
     auto* accountForm = new QFormLayout(m_accountRow);
     accountForm->setContentsMargins(0, 0, 0, 0);
     m_account = new QComboBox(m_accountRow);
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("accountPicker"));
     for (const ledra::Account& account : openAccounts(m_state))
         m_account->addItem(account.name, account.id);
@@ -593,6 +597,7 @@ void ImportBillSheet::buildReview() {
             [this](int index) { m_accountId = m_account->itemData(index).toString(); });
     accountForm->addRow(QStringLiteral("Pay From Account"), m_account);
     m_category = new QComboBox(m_accountRow);
+    makeSearchable(m_category);
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->addItem(QStringLiteral("Uncategorized"), QVariant());
     for (const auto& item : m_state.categories())
@@ -666,7 +671,7 @@ void ImportBillSheet::refreshForm() {
 void ImportBillSheet::refreshSaveButton() {
     m_save->setText(saveButtonTitle());
     const bool ready = m_biller && !ledra::trimmedOfSpacesAndTabs(m_biller->text()).isEmpty() &&
-                       ledra::MoneyAmount::parsing(m_amount->text()).has_value();
+                       readTypedAmount(m_amount->text()).has_value();
     m_save->setEnabled(ready);
 }
 
@@ -711,7 +716,7 @@ void ImportBillSheet::showError(const QString& message) {
 void ImportBillSheet::saveBill() {
     if (!m_source || !m_biller)
         return;
-    const auto parsedAmount = ledra::MoneyAmount::parsing(m_amount->text());
+    const auto parsedAmount = readTypedAmount(m_amount->text());
     if (!parsedAmount || parsedAmount->rawValue() == 0) {
         showError(QStringLiteral("Please enter a valid bill amount."));
         return;

@@ -1,5 +1,7 @@
 #include "Views/Bills/OccurrenceActionSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Bills/BillsService.h"
@@ -53,7 +55,8 @@ OccurrenceActionSheet::OccurrenceActionSheet(AppState& state, ledra::LedraVault&
     form->addRow(QStringLiteral("Date"), m_date);
     m_amount = new QLineEdit(formHost);
     m_amount->setObjectName(QStringLiteral("amountField"));
-    m_amount->setPlaceholderText(QStringLiteral("0.00"));
+    m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     form->addRow(QStringLiteral("Amount"), m_amount);
     if (entering) {
         m_number = new QLineEdit(formHost);
@@ -91,12 +94,12 @@ OccurrenceActionSheet::OccurrenceActionSheet(AppState& state, ledra::LedraVault&
 
     // Filled from the occurrence: its current (possibly moved) date, its amount without the sign.
     m_date->setDate(m_occurrence.dueDate);
-    m_amount->setText(m_occurrence.amount.magnitude().plainEditString());
+    m_amount->setText(fieldText(m_occurrence.amount.magnitude()));
     m_memo->setText(m_occurrence.memo.value_or(QString()));
 }
 
 void OccurrenceActionSheet::submit() {
-    const auto parsed = ledra::MoneyAmount::parsing(m_amount->text());
+    const auto parsed = readTypedAmount(m_amount->text());
     if (!parsed || parsed->rawValue() == 0) {
         m_error->setText(QStringLiteral("Please enter a valid amount."));
         m_error->show();

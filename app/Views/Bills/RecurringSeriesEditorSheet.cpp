@@ -1,5 +1,7 @@
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraVault.h"
@@ -113,6 +115,7 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     m_payee->setPlaceholderText(QStringLiteral("e.g. Oakridge Properties"));
     detailsForm->addRow(QStringLiteral("Payee"), m_payee);
     m_account = new QComboBox(details);
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("accountPicker"));
     for (const ledra::Account& account : openAccounts(m_state))
         m_account->addItem(account.name, account.id);
@@ -120,10 +123,12 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     detailsForm->addRow(QStringLiteral("Account"), m_account);
     m_transferLabel = new QLabel(QStringLiteral("Transfer To"), details);
     m_transfer = new QComboBox(details);
+    makeSearchable(m_transfer);
     m_transfer->setObjectName(QStringLiteral("transferPicker"));
     detailsForm->addRow(m_transferLabel, m_transfer);
     m_categoryLabel = new QLabel(QStringLiteral("Category"), details);
     m_category = new QComboBox(details);
+    makeSearchable(m_category);
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->addItem(QStringLiteral("Uncategorized"), QVariant());
     for (const auto& item : m_state.categories())
@@ -131,7 +136,8 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     detailsForm->addRow(m_categoryLabel, m_category);
     m_amount = new QLineEdit(details);
     m_amount->setObjectName(QStringLiteral("amountField"));
-    m_amount->setPlaceholderText(QStringLiteral("0.00"));
+    m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     detailsForm->addRow(QStringLiteral("Amount"), m_amount);
     m_memo = new QLineEdit(details);
     m_memo->setObjectName(QStringLiteral("memoField"));
@@ -251,7 +257,7 @@ void RecurringSeriesEditorSheet::populate() {
     fillDestinations();
     if (series.categoryId)
         selectData(*m_category, *series.categoryId);
-    m_amount->setText(series.amount.magnitude().plainEditString());
+    m_amount->setText(fieldText(series.amount.magnitude()));
     m_memo->setText(series.memo.value_or(QString()));
     selectData(*m_frequency, static_cast<int>(series.frequency));
     m_interval->setValue(static_cast<int>(std::clamp<std::int64_t>(series.interval, 1, 24)));
@@ -306,7 +312,7 @@ void RecurringSeriesEditorSheet::showError(const QString& message) {
 }
 
 void RecurringSeriesEditorSheet::save() {
-    const auto parsed = ledra::MoneyAmount::parsing(m_amount->text());
+    const auto parsed = readTypedAmount(m_amount->text());
     if (!parsed || parsed->rawValue() == 0) {
         showError(QStringLiteral("Please enter a valid non-zero amount."));
         return;

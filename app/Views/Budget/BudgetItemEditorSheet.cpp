@@ -1,5 +1,7 @@
 #include "Views/Budget/BudgetItemEditorSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Budget/BudgetService.h"
@@ -63,6 +65,7 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
     auto* choice = new QGroupBox(QStringLiteral("Category & Cadence"), body);
     auto* choiceForm = new QFormLayout(choice);
     m_category = new QComboBox(choice);
+    makeSearchable(m_category);
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     for (const auto& item : m_state.categories())
         m_category->addItem(item.fullName(), item.id());
@@ -85,7 +88,8 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
     m_amountLabel->setObjectName(QStringLiteral("amountLabel"));
     m_amount = new QLineEdit(m_singleAmount);
     m_amount->setObjectName(QStringLiteral("amountField"));
-    m_amount->setPlaceholderText(QStringLiteral("500.00"));
+    m_amount->setPlaceholderText(numberFieldText(QStringLiteral("500.00")));
+    markUnreadableNumbers(m_amount);
     singleForm->addRow(m_amountLabel, m_amount);
     amountLayout->addWidget(m_singleAmount);
     m_seasonalGrid = new QWidget(m_amountSection);
@@ -102,7 +106,8 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
         name->setFixedWidth(28);
         auto* field = new QLineEdit(QStringLiteral("0.00"), m_seasonalGrid);
         field->setObjectName(QStringLiteral("monthField%1").arg(month + 1));
-        field->setPlaceholderText(QStringLiteral("0.00"));
+        field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         m_months[static_cast<std::size_t>(month)] = field;
         cell->addWidget(name);
         cell->addWidget(field);
@@ -138,10 +143,10 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
         // A hidden category is not offered: the picker shows no choice and the item keeps its own.
         m_category->setCurrentIndex(m_category->findData(m_existing->categoryId));
         m_cadence->setCurrentIndex(m_cadence->findData(static_cast<int>(m_existing->cadence)));
-        m_amount->setText(m_existing->monthlyAmount.plainEditString());
+        m_amount->setText(fieldText(m_existing->monthlyAmount));
         const auto seasonal = m_existing->decodedSeasonalAmounts();
         for (std::size_t month = 0; month < 12; ++month)
-            m_months[month]->setText(seasonal[month].plainEditString());
+            m_months[month]->setText(fieldText(seasonal[month]));
         m_rollover->setChecked(m_existing->rolloverEnabled);
     } else {
         int first = -1;
@@ -192,12 +197,23 @@ void BudgetItemEditorSheet::save() {
     std::optional<std::vector<ledra::MoneyAmount>> seasonal;
     if (cadence() == ledra::BudgetCadence::seasonal) {
         std::vector<ledra::MoneyAmount> amounts;
-        for (QLineEdit* field : m_months)
-            amounts.push_back(ledra::MoneyAmount::parsing(field->text()).value_or(ledra::MoneyAmount()).magnitude());
+        // A blank month is zero; a month whose text is no amount is refused, never taken as zero.
+        for (QLineEdit* field : m_months) {
+            if (const QString problem = typedAmountProblem(field->text()); !problem.isEmpty()) {
+                showError(problem);
+                field->setFocus();
+                return;
+            }
+            amounts.push_back(readTypedAmount(field->text()).value_or(ledra::MoneyAmount()).magnitude());
+        }
         monthly = amounts.front();
         seasonal = std::move(amounts);
     } else {
-        const auto parsed = ledra::MoneyAmount::parsing(m_amount->text());
+        const auto parsed = readTypedAmount(m_amount->text());
+        if (const QString problem = typedAmountProblem(m_amount->text()); !problem.isEmpty()) {
+            showError(problem);
+            return;
+        }
         if (!parsed || parsed->magnitude().rawValue() == 0) {
             showError(QStringLiteral("Please enter a positive target amount."));
             return;

@@ -3,6 +3,10 @@
 #include "Views/Common/DateField.h"
 #include "Views/Common/WidgetSync.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+#include "ViewModels/Common/SemanticColor.h"
+
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -23,6 +27,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -40,6 +45,21 @@ bool takesTyping(const QWidget* widget) {
         return combo->isEditable();
     return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
+
+// A picker's tool tip is the whole of the name it shows at the time it is asked for, however the
+// choice was made (a refill of the list changes it without a signal).
+class WholeNameTip : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            if (auto* picker = qobject_cast<QComboBox*>(watched))
+                picker->setToolTip(plainToolTip(picker->currentText()));
+        return false;
+    }
+};
 
 class FirstFieldFocus : public QObject {
 public:
@@ -264,6 +284,22 @@ void makeSearchable(QComboBox* picker) {
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    // The list opens wide enough for its longest name; a name too long for the screen's list
+    // keeps both its ends. The whole chosen name is the picker's tool tip.
+    picker->view()->setTextElideMode(Qt::ElideMiddle);
+    const auto fitList = [picker] {
+        const QFontMetrics metrics(picker->view()->font());
+        int widest = 0;
+        for (int i = 0; i < picker->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(picker->itemText(i)));
+        const int frame = 2 * picker->view()->frameWidth() + picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+        const int screenWidth = picker->screen() ? picker->screen()->availableGeometry().width() / 2 : 800;
+        picker->view()->setMinimumWidth(std::min(widest + frame, screenWidth));
+    };
+    QObject::connect(picker->model(), &QAbstractItemModel::rowsInserted, picker, fitList);
+    QObject::connect(picker->model(), &QAbstractItemModel::modelReset, picker, fitList);
+    fitList();
+    picker->installEventFilter(new WholeNameTip(picker));
     QObject::connect(picker->lineEdit(), &QLineEdit::editingFinished, picker, [picker] {
         const int typed = picker->findText(picker->currentText().trimmed(), Qt::MatchFixedString);
         if (typed >= 0 && typed != picker->currentIndex()) {
@@ -277,6 +313,33 @@ void makeSearchable(QComboBox* picker) {
 
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
     sheet->installEventFilter(new FirstFieldFocus(sheet, std::move(first)));
+}
+
+void markUnreadableNumbers(QLineEdit* field, NumberField kind) {
+    if (!field || field->property("marksUnreadable").toBool())
+        return;
+    field->setProperty("marksUnreadable", true);
+    const auto check = [field, kind] {
+        const QString problem =
+            kind == NumberField::amount ? typedAmountProblem(field->text()) : typedNumberProblem(field->text());
+        const bool unreadable = !problem.isEmpty();
+        if (unreadable == field->property("unreadable").toBool() && (!unreadable || field->toolTip() == problem))
+            return;
+        if (unreadable && !field->property("unreadable").toBool())
+            field->setProperty("readableToolTip", field->toolTip());
+        field->setProperty("unreadable", unreadable);
+        if (unreadable) {
+            QPalette palette = field->palette();
+            palette.setColor(QPalette::Text, colorOf(SemanticColor::red, *field));
+            field->setPalette(palette);
+        } else {
+            // A palette that sets nothing takes every colour from the field's surroundings again.
+            field->setPalette(QPalette());
+        }
+        field->setToolTip(unreadable ? problem : field->property("readableToolTip").toString());
+    };
+    QObject::connect(field, &QLineEdit::textChanged, field, check);
+    check();
 }
 
 } // namespace quillfen

@@ -10,6 +10,7 @@ class QDialog;
 class QFormLayout;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -57,6 +58,12 @@ void refitHeightToForm(QWidget* sheet);
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
 // when the field is left; nothing typed is ever added as a choice.
 void makeSearchable(QComboBox* picker);
+// What a field that takes a number reads its text as.
+enum class NumberField { amount, number };
+// A field that takes a number shows when its text is none in the display locale's form: the text in
+// the error colour, the sentence saying why as its tool tip (in place of its own) and the
+// "unreadable" property set, until the text reads again or is cleared.
+void markUnreadableNumbers(QLineEdit* field, NumberField kind = NumberField::amount);
 // Stored text (a title, a payee, a file name) as a tool tip, shown as it is even when it looks like
 // markup.
 [[nodiscard]] QString plainToolTip(const QString& text);

@@ -87,6 +87,7 @@ void ESPPPlanEditorSheet::buildForm() {
     m_symbol->setText(m_form.symbol);
     planForm->addRow(QStringLiteral("Stock Ticker Symbol"), m_symbol);
     m_account = new QComboBox;
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("depositAccountPicker"));
     m_account->addItem(QStringLiteral("None / Choose on Purchase"), QString());
     for (const auto& summary : m_accounts)

@@ -1,5 +1,7 @@
 #include "Views/Equity/ImportStockGrantSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "ImportExport/StockGrantDocumentParser.h"
 #include "Models/Records/RecordSupport.h"
@@ -287,17 +289,20 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         line5->addWidget(labelled(QStringLiteral("Withholding %"), m_withholding));
         m_strike = new QLineEdit;
         m_strike->setObjectName(QStringLiteral("draftStrike"));
-        m_strike->setPlaceholderText(QStringLiteral("0.00"));
+        m_strike->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(m_strike);
         m_strike->setFixedWidth(90);
         m_strikeColumn = labelled(QStringLiteral("Strike Price ($)"), m_strike);
         line5->addWidget(m_strikeColumn);
         m_manualPrice = new QLineEdit;
         m_manualPrice->setObjectName(QStringLiteral("draftManualPrice"));
-        m_manualPrice->setPlaceholderText(QStringLiteral("0.00"));
+        m_manualPrice->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(m_manualPrice);
         m_manualPrice->setFixedWidth(100);
         m_manualColumn = labelled(QStringLiteral("409A / Est. Price ($)"), m_manualPrice);
         line5->addWidget(m_manualColumn);
         m_account = new QComboBox;
+        makeSearchable(m_account);
         m_account->setObjectName(QStringLiteral("draftAccount"));
         m_account->addItem(QStringLiteral("None / Choose Later"), QString());
         for (const auto& account : m_accounts)
@@ -793,7 +798,7 @@ void ImportStockGrantSheet::refreshPane() {
     m_filling = true;
     clearLayout(m_warningsLayout);
     for (const QString& warning : draft.warnings) {
-        QLabel* line = makeCaption(QStringLiteral("\u24D8 ") + warning, QStringLiteral("draftWarning"), this);
+        QLabel* line = makeCaption(QStringLiteral("\u2139 ") + warning, QStringLiteral("draftWarning"), this);
         line->setWordWrap(true);
         m_warningsLayout->addWidget(line);
     }

@@ -77,6 +77,7 @@ void RecordESPPPurchaseSheet::buildForm() {
     auto* details = new QGroupBox(QStringLiteral("Purchase Details"));
     auto* detailsForm = new QFormLayout(details);
     m_account = new QComboBox;
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("purchaseAccountPicker"));
     for (const auto& summary : m_accounts)
         m_account->addItem(plainMenuText(summary.account.name), summary.id());

@@ -192,7 +192,7 @@ public:
         priceFont.setPointSizeF(QFont().pointSizeF() * 1.25);
         m_price->setFont(priceFont);
         paintText(*m_price, priceColor);
-        m_priceSource->setText(summary.priceSourceLabel);
+        m_priceSource->setText(Presentation::priceSourceText(summary, ledra::LocalDate::today()));
         paintText(*m_priceSource, summary.isUsingWhatIfPrice ? SemanticColor::purple : SemanticColor::secondary);
         const auto strike = Presentation::strikeLine(summary);
         m_strike->setText(strike.value_or(QString()));

@@ -1,5 +1,7 @@
 #include "Views/Equity/VestingTrancheEditorSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Equity/VestingTrancheStatus.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
@@ -35,7 +37,7 @@ VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche
     m_date = makeDateField(QStringLiteral("trancheVestDate"), this);
     m_date->setDate(tranche.vestDate);
     form->addRow(QStringLiteral("Vest Date"), m_date);
-    m_shares = new QLineEdit(tranche.shares.plainEditString());
+    m_shares = new QLineEdit(fieldText(tranche.shares));
     m_shares->setObjectName(QStringLiteral("trancheShares"));
     form->addRow(QStringLiteral("Shares in Tranche"), m_shares);
     m_status = new QComboBox;
@@ -68,7 +70,7 @@ VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche
 }
 
 std::optional<ledra::VestingTranche> VestingTrancheEditorSheet::editedTranche() const {
-    const auto shares = ledra::ShareQuantity::parsing(m_shares->text());
+    const auto shares = readTypedShares(m_shares->text());
     if (!shares || !shares->isPositive())
         return std::nullopt;
     ledra::VestingTranche edited = m_tranche;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -169,7 +170,12 @@ void AddExpenseCandidatesSheet::rebuildList() {
                                        QStringLiteral("payeeLabel"));
         first->addWidget(payee);
         if (candidate.hasReceipt) {
-            QLabel* clip = makePlainLabel(QStringLiteral("\U0001F4CE"), QStringLiteral("receiptMark"));
+            // The icon theme's paperclip; where the theme has none, a word the fonts can show.
+            const QIcon paperclip = QIcon::fromTheme(QStringLiteral("mail-attachment"));
+            QLabel* clip = makePlainLabel(paperclip.isNull() ? QStringLiteral("Receipt") : QString(),
+                                          QStringLiteral("receiptMark"));
+            if (!paperclip.isNull())
+                clip->setPixmap(paperclip.pixmap(clip->fontMetrics().height()));
             clip->setToolTip(QStringLiteral("Has an attached receipt"));
             first->addWidget(clip);
         }

@@ -178,9 +178,10 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
                           QStringLiteral(" attached receipts (") +
                           expenses::countText(summary.missingReceiptCount, QStringLiteral("missing receipt")) +
                           QStringLiteral(").")
+                    : count == 1
+                    ? QStringLiteral("The one expense item has its receipt attached, ready for submission.")
                     : QStringLiteral("All ") + expenses::countText(count, QStringLiteral("expense item")) +
-                          (count == 1 ? QStringLiteral(" has") : QStringLiteral(" have")) +
-                          QStringLiteral(" attached receipts ready for submission.");
+                          QStringLiteral(" have attached receipts ready for submission.");
         QLabel* sentence = label(text, QStringLiteral("bannerText"));
         sentence->setWordWrap(true);
         row->addWidget(sentence, 1);

@@ -1,4 +1,7 @@
 #include "Views/Expenses/MatchReimbursementDepositSheet.h"
+#include "Views/Common/FormWidgets.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 
 #include "Persistence/LedraVault.h"
 #include "Services/Expenses/ExpenseReportService.h"
@@ -78,7 +81,8 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
         makePlainLabel(QStringLiteral("Amount Applied to This Report:"), QStringLiteral("amountCaption")));
     m_amount = new QLineEdit;
     m_amount->setObjectName(QStringLiteral("appliedAmountField"));
-    m_amount->setPlaceholderText(QStringLiteral("0.00"));
+    m_amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_amount);
     m_amount->setFixedWidth(120);
     amountRow->addWidget(m_amount);
     QLabel* help =
@@ -167,7 +171,7 @@ void MatchReimbursementDepositSheet::selectionChanged() {
     } catch (const std::exception& error) {
         showError(errorDescription(error));
     }
-    m_amount->setText(proposed.plainEditString());
+    m_amount->setText(fieldText(proposed));
 }
 
 void MatchReimbursementDepositSheet::showError(const std::optional<QString>& message) {
@@ -177,7 +181,7 @@ void MatchReimbursementDepositSheet::showError(const std::optional<QString>& mes
 void MatchReimbursementDepositSheet::linkSelected() {
     if (!m_selectedId)
         return;
-    const std::optional<ledra::MoneyAmount> parsed = ledra::MoneyAmount::parsing(m_amount->text());
+    const std::optional<ledra::MoneyAmount> parsed = readTypedAmount(m_amount->text());
     const ledra::MoneyAmount applied = parsed ? parsed->magnitude() : ledra::MoneyAmount();
     if (!parsed || applied <= ledra::MoneyAmount()) {
         showError(QStringLiteral("Please enter a valid positive applied amount."));

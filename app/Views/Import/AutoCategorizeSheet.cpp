@@ -1,5 +1,7 @@
 #include "Views/Import/AutoCategorizeSheet.h"
 
+#include "Services/Common/CountedNoun.h"
+
 #include "App/AppState.h"
 #include "Views/Common/FormWidgets.h"
 
@@ -342,7 +344,11 @@ void AutoCategorizeSheet::rebuild() {
 
 void AutoCategorizeSheet::updateCounts() {
     const auto& vm = *m_viewModel;
-    const auto n = [](int count, const char* word) { return QString::number(count) + QLatin1String(word); };
+    // " transactions" counts in "transaction" or "transactions" as the count asks.
+    const auto n = [](int count, const char* word) {
+        const QString plural = QLatin1String(word).trimmed();
+        return countedNoun(count, plural.chopped(1), plural);
+    };
     m_statUncategorized->setText(pillText(QStringLiteral("Uncategorized"),
                                           n(vm.totalUncategorizedTx(), " transactions"),
                                           n(static_cast<int>(vm.rows().size()), " vendors")));

@@ -1,4 +1,7 @@
 #include "Views/Import/BalanceCrossCheckBar.h"
+#include "Views/Common/FormWidgets.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 
 #include "ViewModels/Import/PDFStatementWorkbenchModel.h"
 #include "Views/Common/WidgetSync.h"
@@ -17,7 +20,8 @@ QLineEdit* balanceField(const char* objectName, const QString& accessibleName) {
     auto* field = new QLineEdit;
     field->setObjectName(QString::fromLatin1(objectName));
     field->setAccessibleName(accessibleName);
-    field->setPlaceholderText(QStringLiteral("0.00"));
+    field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(field);
     field->setFixedWidth(96);
     field->setFont(workbench_style::caption(field->font()));
     return field;

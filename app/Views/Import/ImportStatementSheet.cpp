@@ -1,5 +1,7 @@
 #include "Views/Import/ImportStatementSheet.h"
 
+#include "Services/Common/CountedNoun.h"
+
 #include "App/AppState.h"
 #include "Views/Common/ConfirmationPrompt.h"
 #include "Views/Common/FormWidgets.h"
@@ -252,6 +254,7 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     accountLabel->setFixedWidth(kSourceLabelWidth);
     accountRow->addWidget(accountLabel);
     m_accountPicker = new QComboBox(box);
+    makeSearchable(m_accountPicker);
     m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
     m_accountPicker->setAccessibleName(QStringLiteral("Target Account"));
     m_accountPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -668,8 +671,8 @@ void ImportStatementSheet::refreshFileAccounts() {
         }
         if (!fileAccounts.empty())
             list->addWidget(makePlainLabel(QStringLiteral("This file holds statements for ") +
-                                               QString::number(fileAccounts.size()) +
-                                               QStringLiteral(" accounts. Choose where each one goes:"),
+                                               countedNoun(static_cast<qint64>(fileAccounts.size()), QStringLiteral("account")) +
+                                               QStringLiteral(". Choose where each one goes:"),
                                            QStringLiteral("fileAccountsTitle"), m_fileAccountsBox));
         for (const auto& account : fileAccounts) {
             auto* row = new QWidget(m_fileAccountsBox);

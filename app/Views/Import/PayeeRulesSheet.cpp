@@ -136,6 +136,7 @@ QWidget* PayeeRulesSheet::makeForm() {
     second->setSpacing(8);
     second->addWidget(makePlainLabel(QStringLiteral("Default Category"), QString()));
     m_categoryPicker = new QComboBox;
+    makeSearchable(m_categoryPicker);
     m_categoryPicker->setObjectName(QStringLiteral("categoryPicker"));
     m_categoryPicker->setMaximumWidth(320);
     connect(m_categoryPicker, &QComboBox::activated, this, [this](int index) {

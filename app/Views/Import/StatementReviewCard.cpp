@@ -115,7 +115,11 @@ void StatementReviewCard::build() {
     m_category = new CardCategoryPicker;
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->setAccessibleName(QStringLiteral("Category"));
-    m_category->setFixedWidth(210);
+    // The picker takes the width its longest name needs, giving way down to 210 pixels only when
+    // the card is too narrow.
+    m_category->setMinimumWidth(210);
+    m_category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_category->setMinimumContentsLength(16);
     makeSearchable(m_category);
     // Only the user's choices save: a refill of the list changes the index without being one.
     connect(m_category, &QComboBox::activated, this, [this](int index) {

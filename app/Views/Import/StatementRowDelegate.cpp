@@ -1,4 +1,7 @@
 #include "Views/Import/StatementRowDelegate.h"
+#include "Views/Common/FormWidgets.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 
 #include "ViewModels/Common/TypedDate.h"
 #include "ViewModels/Import/StatementRowsTableModel.h"
@@ -108,7 +111,8 @@ QWidget* StatementRowDelegate::createEditor(QWidget* parent, const QStyleOptionV
         break;
     case Column::amount:
         field->setObjectName(QStringLiteral("rowAmountField"));
-        field->setPlaceholderText(QStringLiteral("0.00"));
+        field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         break;
     default:

@@ -1,5 +1,7 @@
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "Models/Investments/SecurityType.h"
@@ -207,6 +209,7 @@ void ImportHoldingsWorkbenchSheet::buildSettingsBar() {
     row->setSpacing(12);
     row->addWidget(caption(QStringLiteral("Account:"), true));
     m_account = new QComboBox;
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("targetAccountPicker"));
     m_account->setAccessibleName(QStringLiteral("Target Account"));
     m_account->setFixedWidth(240);
@@ -330,7 +333,8 @@ QWidget* ImportHoldingsWorkbenchSheet::buildRowsPane() {
     row->addWidget(m_cashToggle);
     m_cashText = new QLineEdit;
     m_cashText->setObjectName(QStringLiteral("cashSweepField"));
-    m_cashText->setPlaceholderText(QStringLiteral("0.00"));
+    m_cashText->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_cashText);
     m_cashText->setFixedWidth(90);
     connect(m_cashText, &QLineEdit::textEdited, m_model, &HoldingsImportWorkbenchModel::setDetectedCashText);
     row->addWidget(m_cashText);

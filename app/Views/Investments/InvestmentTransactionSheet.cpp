@@ -1,4 +1,6 @@
 #include "Views/Investments/InvestmentTransactionSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 
@@ -99,6 +101,7 @@ void InvestmentTransactionSheet::buildForm() {
     auto* accountBox = new QGroupBox(plainMenuText(QStringLiteral("Account & Action")));
     auto* accountForm = new QFormLayout(accountBox);
     m_account = new QComboBox;
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("tradeAccount"));
     for (const auto& summary : m_accounts)
         m_account->addItem(summary.account.name, summary.id());
@@ -156,6 +159,7 @@ void InvestmentTransactionSheet::buildForm() {
     typeLayout->addWidget(m_assetClass);
     m_securityForm->addRow(typeRow);
     m_security = new QComboBox;
+    makeSearchable(m_security);
     m_security->setObjectName(QStringLiteral("tradeSecurity"));
     m_securityForm->addRow(QStringLiteral("Security"), m_security);
     m_interestSource->addItem(QStringLiteral("Uninvested Cash (Cash Interest)"), QString());
@@ -509,7 +513,7 @@ void InvestmentTransactionSheet::lookupTicker() {
         m_form.newSecurityName = result->name;
         m_form.newSecurityType = result->securityType;
         if (m_form.priceText.trimmed().isEmpty() && result->currentPrice) {
-            m_form.priceText = result->currentPrice->plainEditString();
+            m_form.priceText = fieldText(*result->currentPrice);
             m_form.recomputeTotal();
         }
         refresh();

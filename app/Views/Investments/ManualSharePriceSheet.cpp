@@ -1,5 +1,7 @@
 #include "Views/Investments/ManualSharePriceSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Investments/InvestmentWidgets.h"
@@ -38,7 +40,7 @@ ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& sum
     m_price = new QLineEdit;
     m_price->setObjectName(QStringLiteral("priceField"));
     if (storedPrice && storedPrice->isPositive())
-        m_price->setText(storedPrice->plainEditString());
+        m_price->setText(fieldText(*storedPrice));
     form->addRow(QStringLiteral("Price per Share ($)"), m_price);
     m_date = makeDateField(QStringLiteral("valuationDate"), this);
     m_date->setDate(today);
@@ -62,7 +64,7 @@ ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& sum
 }
 
 ledra::MoneyAmount ManualSharePriceSheet::enteredPrice() const {
-    return ledra::MoneyAmount::parsing(m_price->text()).value_or(ledra::MoneyAmount::zero()).magnitude();
+    return readTypedAmount(m_price->text()).value_or(ledra::MoneyAmount::zero()).magnitude();
 }
 
 void ManualSharePriceSheet::refresh() { m_save->setEnabled(enteredPrice().isPositive()); }

@@ -1,4 +1,6 @@
 #include "App/AppState.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Models/Investments/AssetClass.h"
 #include "Models/Investments/InvestmentAction.h"
 #include "Models/Values/DoubleMoney.h"
@@ -771,7 +773,7 @@ void PortfolioView::refreshAllocation() {
     for (int row = 0; row < static_cast<int>(slices.size()); ++row) {
         const auto& slice = slices[static_cast<size_t>(row)];
         m_allocationTable->setItem(row, 0, cell(displayName(slice.assetClass)));
-        m_allocationTable->setItem(row, 1, amountCell(ledra::fixedDecimalText(slice.percentage, 1) + u'%'));
+        m_allocationTable->setItem(row, 1, amountCell(shownDecimal(slice.percentage, 1) + u'%'));
         m_allocationTable->setItem(row, 2, amountCell(slice.marketValue.formatted(kUSD)));
     }
 }

@@ -1,5 +1,7 @@
 #include "Views/Investments/SecurityChartSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Values/DoubleMoney.h"
 #include "Persistence/LedraVault.h"
@@ -120,7 +122,7 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
     connect(m_downloadButton, &QPushButton::clicked, this, &SecurityChartSheet::downloadHistory);
     connect(m_addPoint, &QPushButton::clicked, this, &SecurityChartSheet::addManualPrice);
     connect(m_quickPrice, &QLineEdit::textChanged, this, [this] {
-        m_addPoint->setEnabled(ledra::MoneyAmount::parsing(m_quickPrice->text().trimmed()).has_value());
+        m_addPoint->setEnabled(readTypedAmount(m_quickPrice->text().trimmed()).has_value());
     });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_chart, &TimeSeriesChartView::hoveredIndexChanged, this, [this] { refresh(); });
@@ -225,7 +227,7 @@ void SecurityChartSheet::refresh() {
 }
 
 void SecurityChartSheet::addManualPrice() {
-    const auto amount = ledra::MoneyAmount::parsing(m_quickPrice->text().trimmed());
+    const auto amount = readTypedAmount(m_quickPrice->text().trimmed());
     if (!amount || !amount->isPositive())
         return;
     // A date the field refused is never recorded as the day it showed before.

@@ -1,4 +1,6 @@
 #include "Views/Investments/SecurityEditorSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 
@@ -100,7 +102,7 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
         } catch (const std::exception&) {
         }
         if (!m_recentPrices.empty())
-            m_price->setText(m_recentPrices.front().price.plainEditString());
+            m_price->setText(fieldText(m_recentPrices.front().price));
     }
     if (!m_recentPrices.empty()) {
         auto* historyBox = new QGroupBox(QStringLiteral("Recent Price History"));
@@ -179,7 +181,7 @@ void SecurityEditorSheet::lookupTicker() {
         m_name->setText(result->name);
         m_type->setCurrentIndex(m_type->findData(static_cast<int>(result->securityType)));
         if (result->currentPrice) {
-            m_price->setText(result->currentPrice->plainEditString());
+            m_price->setText(fieldText(*result->currentPrice));
             m_priceDate->setDate(ledra::LocalDate::today());
             m_priceTouched = true;
         }
@@ -195,7 +197,7 @@ void SecurityEditorSheet::lookupTicker() {
 void SecurityEditorSheet::save() {
     // A new security's typed price is the user's own; an edited one records only a changed price.
     const bool wantsPrice = !m_existing || m_priceTouched;
-    const auto price = ledra::MoneyAmount::parsing(m_price->text().trimmed());
+    const auto price = readTypedAmount(m_price->text().trimmed());
     const bool recordsPrice = wantsPrice && price && price->isPositive();
     // Checked before anything is stored, so that a refused date leaves the vault as it was.
     if (recordsPrice && !m_priceDate->hasAcceptableDate()) {

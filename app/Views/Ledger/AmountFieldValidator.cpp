@@ -1,14 +1,22 @@
 #include "Views/Ledger/AmountFieldValidator.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
+#include "Views/Common/FormWidgets.h"
+
 #include "Models/Values/MoneyAmount.h"
+
+#include <QLineEdit>
 
 #include <cstdint>
 #include <limits>
 
 namespace quillfen {
 
+AmountFieldValidator::AmountFieldValidator(QLineEdit* field) : QValidator(field) { markUnreadableNumbers(field); }
+
 QValidator::State AmountFieldValidator::validate(QString& input, int&) const {
-    if (const auto amount = ledra::MoneyAmount::parsing(input)) {
+    if (const auto amount = readTypedAmount(input)) {
         // The most negative amount has no positive counterpart.
         return amount->rawValue() == std::numeric_limits<std::int64_t>::min() ? Invalid : Acceptable;
     }
@@ -17,7 +25,7 @@ QValidator::State AmountFieldValidator::validate(QString& input, int&) const {
     QString shape = input;
     for (QChar& c : shape)
         if (c.isDigit()) c = u'0';
-    return ledra::MoneyAmount::parsing(shape) ? Invalid : Intermediate;
+    return readTypedAmount(shape) ? Invalid : Intermediate;
 }
 
 } // namespace quillfen

@@ -114,6 +114,7 @@ QWidget* CategoryManagerView::makeCategoriesPane() {
     m_newCategoryName = new QLineEdit(pane);
     m_newCategoryName->setObjectName(QStringLiteral("newCategoryField"));
     m_parent = new QComboBox(pane);
+    makeSearchable(m_parent);
     m_parent->setObjectName(QStringLiteral("parentCombo"));
     m_parent->setFixedWidth(160);
     m_taxRelated = new QCheckBox(QStringLiteral("Tax"), pane);

@@ -1,5 +1,7 @@
 #include "Views/Ledger/ReconciliationWizardSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ViewModels/Ledger/ReconciliationCandidatesModel.h"
 #include "ViewModels/Ledger/ReconciliationViewModel.h"
 #include "Views/Common/DateField.h"
@@ -48,7 +50,8 @@ void setTextColour(QLabel* label, const QColor& colour) {
 QLineEdit* makeAmountField(const QString& objectName, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(objectName);
-    field->setPlaceholderText(QStringLiteral("0.00"));
+    field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(field);
     return field;
 }
 

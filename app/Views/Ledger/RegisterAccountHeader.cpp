@@ -1,5 +1,7 @@
 #include "Views/Ledger/RegisterAccountHeader.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Ledger/Account.h"
 #include "Models/Ledger/AccountType.h"
 #include "Models/Values/FixedDecimalText.h"
@@ -81,7 +83,7 @@ RegisterAccountHeader::RegisterAccountHeader(QWidget* parent) : QWidget(parent) 
 
 std::optional<QString> RegisterAccountHeader::rateText(const ledra::Account& account) {
     if (!account.interestRate || !ledra::supportsInterestRate(account.type)) return std::nullopt;
-    return ledra::fixedDecimalText(*account.interestRate, 2) + QStringLiteral("% ") +
+    return shownDecimal(*account.interestRate, 2) + QStringLiteral("% ") +
            ledra::interestRateShortSuffix(account.type);
 }
 

@@ -302,6 +302,19 @@ QString RegisterRowDelegate::categoryHelp(const QModelIndex& index) {
     return help;
 }
 
+int RegisterRowDelegate::categoryWidth(const QModelIndex& index, const QFont& font) {
+    int width = QFontMetrics(font).horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    const auto marker =
+        static_cast<RegisterTableModel::KindMarker>(index.data(RegisterTableModel::KindMarkerRole).toInt());
+    if (marker != RegisterTableModel::KindMarker::none)
+        width += QFontMetrics(badgeFont(font, QFont::Normal)).horizontalAdvance(QStringLiteral("\u21C4")) + 4;
+    const QVariant tag = index.data(RegisterTableModel::ClassificationRole);
+    if (tag.isValid())
+        width = std::max(width, QFontMetrics(badgeFont(font, QFont::Normal)).horizontalAdvance(tag.toString()));
+    // The insets on both sides and a pixel each way for rounding.
+    return width + 2 * kHorizontalInset + 2;
+}
+
 bool RegisterRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) {
     if (event && event->type() == QEvent::ToolTip) {

@@ -24,6 +24,8 @@ public:
     // The category cell's whole text (and its tag), shown as its tool tip since the cell may
     // elide it.
     [[nodiscard]] static QString categoryHelp(const QModelIndex& index);
+    // The width a category cell needs to show its whole text (and its tag) in `font`.
+    [[nodiscard]] static int categoryWidth(const QModelIndex& index, const QFont& font);
 
     // Where the paperclip of the payee cell at cellRect sits; empty when the line has none.
     [[nodiscard]] static QRect paperclipRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);

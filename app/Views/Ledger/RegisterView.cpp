@@ -154,10 +154,19 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegisterView::fitColumns() {
-    // The payee takes whatever width the fixed columns leave. When there is too little, the
-    // category gives way first, down to its own minimum; only then does the payee stop at its
-    // minimum and the table scroll sideways.
+    // The category takes the width its widest text needs and the payee whatever the fixed columns
+    // leave. When there is too little, the category gives way first (its texts then elide in the
+    // middle, whole in the tool tip), down to its own minimum; only then does the payee stop at
+    // its minimum and the table scroll sideways.
     auto* header = m_table->horizontalHeader();
+    const int categoryColumn = static_cast<int>(TableColumn::category);
+    if (!m_categoryTextWidth) {
+        int widest = 0;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            widest = std::max(widest, RegisterRowDelegate::categoryWidth(m_model->index(row, categoryColumn),
+                                                                         m_table->font()));
+        m_categoryTextWidth = widest;
+    }
     const int payee = static_cast<int>(TableColumn::payeeMemo);
     const int category = static_cast<int>(TableColumn::category);
     int fixed = 0;
@@ -167,7 +176,8 @@ void RegisterView::fitColumns() {
     const int room = m_table->viewport()->width() - fixed;
     const int payeeMinimum = kColumnWidths[static_cast<size_t>(payee)];
     const int categoryWidth =
-        std::clamp(room - payeeMinimum, kCategoryMinimumWidth, kColumnWidths[static_cast<size_t>(category)]);
+        std::clamp(room - payeeMinimum, kCategoryMinimumWidth,
+                   std::max(*m_categoryTextWidth, kColumnWidths[static_cast<size_t>(category)]));
     header->resizeSection(category, categoryWidth);
     header->resizeSection(payee, std::max(payeeMinimum, room - categoryWidth));
 }
@@ -394,6 +404,14 @@ QWidget* RegisterView::makeTable() {
     }
     header->setStretchLastSection(false);
     m_table->viewport()->installEventFilter(this);
+    const auto refit = [this] {
+        m_categoryTextWidth.reset();
+        fitColumns();
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, refit);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, refit);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, refit);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, refit);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

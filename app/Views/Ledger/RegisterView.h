@@ -117,6 +117,8 @@ private:
     ledra::AccountSummary m_summary;
     RegisterViewModel* m_viewModel = nullptr;
     RegisterTableModel* m_model = nullptr;
+    // The width the widest category text needs; worked out again when the rows change.
+    std::optional<int> m_categoryTextWidth;
     ConfirmHandler m_confirm = &confirmInMessageBox;
     EditorPresenter m_presentEditor;
     bool m_syncingSelection = false;

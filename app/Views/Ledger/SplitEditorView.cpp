@@ -1,5 +1,7 @@
 #include "Views/Ledger/SplitEditorView.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Views/Common/FormWidgets.h"
 #include "Views/Ledger/AmountFieldValidator.h"
 
@@ -84,7 +86,7 @@ std::optional<MoneyAmount> SplitEditorView::allocated(const std::vector<Editable
     MoneyAmount sum;
     try {
         for (const auto& row : rows)
-            if (const auto amount = MoneyAmount::parsing(row.amountText)) sum += amount->magnitude();
+            if (const auto amount = readTypedAmount(row.amountText)) sum += amount->magnitude();
     } catch (const std::overflow_error&) {
         return std::nullopt;
     }
@@ -99,13 +101,13 @@ std::optional<MoneyAmount> SplitEditorView::remaining(MoneyAmount total, const s
 
 void SplitEditorView::addSplitLine(std::vector<EditableSplitRow>& rows, MoneyAmount total) {
     const auto rest = remaining(total, rows);
-    rows.push_back(EditableSplitRow::blank(rest && rest->isPositive() ? rest->plainEditString() : QString()));
+    rows.push_back(EditableSplitRow::blank(rest && rest->isPositive() ? fieldText(*rest) : QString()));
 }
 
 void SplitEditorView::assignRemainder(std::vector<EditableSplitRow>& rows, MoneyAmount total) {
     const auto rest = remaining(total, rows);
     if (!rest || !rest->isPositive()) return;
-    const QString text = rest->plainEditString();
+    const QString text = fieldText(*rest);
     for (auto& row : rows) {
         if (isBlank(row.amountText)) {
             row.amountText = text;
@@ -191,8 +193,9 @@ QWidget* SplitEditorView::makeLine(int index) {
     category->setObjectName(QStringLiteral("splitCategoryPicker"));
     category->setAccessibleName(QStringLiteral("Category"));
     category->setMinimumWidth(165);
-    // Long category names must not squeeze the memo, which takes the width left over.
-    category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The category takes the width its longest name needs; the memo takes what is left, and the
+    // category gives way down to its minimum only when the line is too narrow.
+    category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     category->setMinimumContentsLength(14);
     category->addItem(QStringLiteral("Uncategorized"));
     for (const auto& item : m_categories)
@@ -238,7 +241,8 @@ QWidget* SplitEditorView::makeLine(int index) {
 
     auto* amount = new QLineEdit(row.amountText);
     amount->setObjectName(QStringLiteral("splitAmountField"));
-    amount->setPlaceholderText(QStringLiteral("0.00"));
+    amount->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(amount);
     amount->setAlignment(Qt::AlignRight);
     amount->setFixedWidth(84);
     amount->setValidator(new AmountFieldValidator(amount));

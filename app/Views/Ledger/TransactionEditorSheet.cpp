@@ -1,5 +1,7 @@
 #include "Views/Ledger/TransactionEditorSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "App/Expenses/ExpenseState.h"
 #include "Models/Ledger/TransactionKind.h"
@@ -267,7 +269,7 @@ QGroupBox* TransactionEditorSheet::makeDetails() {
     payeeColumn->addWidget(m_suggestions);
     m_details->addRow(QStringLiteral("Payee"), m_payeeBlock);
 
-    m_amount = makeField(QStringLiteral("amountField"), QStringLiteral("0.00"));
+    m_amount = makeField(QStringLiteral("amountField"), numberFieldText(QStringLiteral("0.00")));
     m_amount->setFont(monospacedDigits(m_amount->font()));
     m_amount->setValidator(new AmountFieldValidator(m_amount));
     m_details->addRow(QStringLiteral("Amount"), m_amount);
@@ -431,7 +433,7 @@ void TransactionEditorSheet::refresh() {
     m_categorizationForm->setRowVisible(m_splitEditor, split);
     if (m_splitEditor->rows() != m_form.splitRows)
         m_splitEditor->setRows(m_form.splitRows);
-    const auto total = ledra::MoneyAmount::parsing(m_form.amountText);
+    const auto total = readTypedAmount(m_form.amountText);
     m_splitEditor->setTotalMagnitude(total ? total->magnitude() : ledra::MoneyAmount::zero());
     m_categorizationForm->setRowVisible(m_category, !split);
     const auto vendor = m_form.vendorName();

@@ -1,4 +1,6 @@
 #include "Views/Loans/AssetValuationSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 
 #include "Models/Loans/AssetValuation.h"
@@ -47,10 +49,11 @@ AssetValuationSheet::AssetValuationSheet(ledra::LedraVault& vault, ledra::Accoun
     snapshot->addRow(QStringLiteral("Valuation Date"), m_date);
     m_value = new QLineEdit(this);
     m_value->setObjectName(QStringLiteral("marketValueField"));
-    m_value->setPlaceholderText(QStringLiteral("485000.00"));
+    m_value->setPlaceholderText(numberFieldText(QStringLiteral("485000.00")));
+    markUnreadableNumbers(m_value);
     m_value->setValidator(new AmountFieldValidator(m_value));
     if (latestValue && latestValue->isPositive())
-        m_value->setText(latestValue->plainEditString());
+        m_value->setText(fieldText(*latestValue));
     snapshot->addRow(QStringLiteral("Market Value"), m_value);
     m_source = new QComboBox(this);
     m_source->setObjectName(QStringLiteral("sourcePicker"));
@@ -79,7 +82,7 @@ AssetValuationSheet::AssetValuationSheet(ledra::LedraVault& vault, ledra::Accoun
 }
 
 void AssetValuationSheet::save() {
-    const std::optional<MoneyAmount> parsed = MoneyAmount::parsing(m_value->text());
+    const std::optional<MoneyAmount> parsed = readTypedAmount(m_value->text());
     if (!parsed || !parsed->magnitude().isPositive() || parsed->magnitude() > largestLoanAmount()) {
         showError(QStringLiteral("Please enter a valid market value."));
         return;

@@ -1,4 +1,8 @@
 #include "Views/Loans/LoanEditorSheet.h"
+
+#include "Services/Common/CountedNoun.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 
 #include "App/AppState.h"
@@ -108,6 +112,7 @@ void LoanEditorSheet::buildForm() {
         m_lender->setPlaceholderText(QStringLiteral("e.g. Rocket Mortgage, Wells Fargo, Navient"));
         m_accountRows->addRow(QStringLiteral("Lender / Servicer"), m_lender);
         m_account = picker(QStringLiteral("accountPicker"), this);
+        makeSearchable(m_account);
         m_accountRows->addRow(QStringLiteral("Account"), m_account);
     }
 
@@ -120,7 +125,8 @@ void LoanEditorSheet::buildForm() {
     terms->addRow(QStringLiteral("Original Principal Amount"), m_principal);
     m_apr = new QLineEdit(this);
     m_apr->setObjectName(QStringLiteral("aprField"));
-    m_apr->setPlaceholderText(QStringLiteral("6.25"));
+    m_apr->setPlaceholderText(numberFieldText(QStringLiteral("6.25")));
+    markUnreadableNumbers(m_apr, NumberField::number);
     terms->addRow(QStringLiteral("Annual Interest Rate (APR %)"), m_apr);
     m_term = new QSpinBox(this);
     m_term->setObjectName(QStringLiteral("termStepper"));
@@ -142,6 +148,7 @@ void LoanEditorSheet::buildForm() {
     m_assetValue = amountField(QStringLiteral("assetValueField"), QStringLiteral("450000.00"), this);
     m_assetRows->addRow(QStringLiteral("Current Market Value"), m_assetValue);
     m_linkedAsset = picker(QStringLiteral("linkedAssetPicker"), this);
+    makeSearchable(m_linkedAsset);
     m_assetRows->addRow(QStringLiteral("Linked Asset Account"), m_linkedAsset);
     m_purchasePrice = amountField(QStringLiteral("purchasePriceField"),
                                   QStringLiteral("Optional — used for 80% / 78% LTV PMI drop-off"), this);
@@ -167,18 +174,25 @@ void LoanEditorSheet::buildForm() {
 
     m_fundingRows = addSection(QStringLiteral("Funding Account & Tax Categories"));
     m_payFrom = picker(QStringLiteral("payFromPicker"), this);
+    makeSearchable(m_payFrom);
     m_fundingRows->addRow(QStringLiteral("Pay From Account"), m_payFrom);
     m_interestCategory = picker(QStringLiteral("interestCategoryPicker"), this);
+    makeSearchable(m_interestCategory);
     m_fundingRows->addRow(QStringLiteral("Interest Category"), m_interestCategory);
     m_taxCategory = picker(QStringLiteral("taxCategoryPicker"), this);
+    makeSearchable(m_taxCategory);
     m_fundingRows->addRow(QStringLiteral("Property Tax Category"), m_taxCategory);
     m_insuranceCategory = picker(QStringLiteral("insuranceCategoryPicker"), this);
+    makeSearchable(m_insuranceCategory);
     m_fundingRows->addRow(QStringLiteral("Homeowners Insurance Category"), m_insuranceCategory);
     m_pmiCategory = picker(QStringLiteral("pmiCategoryPicker"), this);
+    makeSearchable(m_pmiCategory);
     m_fundingRows->addRow(QStringLiteral("PMI Category"), m_pmiCategory);
     m_hoaCategory = picker(QStringLiteral("hoaCategoryPicker"), this);
+    makeSearchable(m_hoaCategory);
     m_fundingRows->addRow(QStringLiteral("HOA Category"), m_hoaCategory);
     m_escrowCategory = picker(QStringLiteral("escrowCategoryPicker"), this);
+    makeSearchable(m_escrowCategory);
     m_fundingRows->addRow(QStringLiteral("Escrow Category"), m_escrowCategory);
 
     if (m_model->isEditing()) {
@@ -315,9 +329,9 @@ void LoanEditorSheet::refresh() {
         m_accountRows->setRowVisible(m_lender, creates);
         m_accountRows->setRowVisible(m_account, !creates);
     }
-    m_termLabel->setText(QStringLiteral("Term: ") + QString::number(f.termMonths) + QStringLiteral(" months (") +
-                         ledra::fixedDecimalText(static_cast<double>(f.termMonths) / 12.0, 1) +
-                         QStringLiteral(" years)"));
+    m_termLabel->setText(QStringLiteral("Term: ") + countedNoun(f.termMonths, QStringLiteral("month")) + QStringLiteral(" (") +
+                         shownDecimal(static_cast<double>(f.termMonths) / 12.0, 1) +
+                         (f.termMonths == 12 ? QStringLiteral(" year)") : QStringLiteral(" years)")));
     m_assetRows->setRowVisible(m_assetName, f.createLinkedAsset);
     m_assetRows->setRowVisible(m_assetValue, f.createLinkedAsset);
     m_assetRows->setRowVisible(m_linkedAsset, !f.createLinkedAsset);

@@ -1,5 +1,9 @@
 #include "Views/Loans/LoansAndDebtView.h"
 
+#include "Services/Common/CountedNoun.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Loans/DebtPayoffStrategy.h"
 #include "Models/Loans/LoanType.h"
@@ -17,7 +21,6 @@
 #include "Views/Loans/RecordLoanPaymentSheet.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -567,7 +570,7 @@ void LoansAndDebtView::updateSimulation() {
         applyTint(label, tint);
         row->addWidget(label);
     };
-    add(QString::number(impact->monthsSaved) + QStringLiteral(" months faster (") +
+    add(countedNoun(impact->monthsSaved, QStringLiteral("month")) + QStringLiteral(" faster (") +
             impact->acceleratedPayoffDate.formattedMedium() + QStringLiteral(")"),
         QStringLiteral("monthsSavedLabel"), LoanTint::green);
     add(QStringLiteral("Saves ") + loantext::money(impact->interestSaved, currency) + QStringLiteral(" interest"),
@@ -667,11 +670,9 @@ QWidget* LoansAndDebtView::makePlannerControls(QWidget* parent) {
     first->addWidget(makeCaptionText(QStringLiteral("Default Credit Card APR:"), QString(), card));
     m_aprField = new QLineEdit(card);
     m_aprField->setObjectName(QStringLiteral("defaultAPRField"));
-    m_aprField->setPlaceholderText(QStringLiteral("19.99"));
+    m_aprField->setPlaceholderText(numberFieldText(QStringLiteral("19.99")));
+    markUnreadableNumbers(m_aprField, NumberField::number);
     m_aprField->setFixedWidth(64);
-    auto* validator = new QDoubleValidator(0.0, 100.0, 4, m_aprField);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    m_aprField->setValidator(validator);
     first->addWidget(m_aprField);
     first->addWidget(makeCaptionText(QStringLiteral("%"), QString(), card));
     card->body()->addLayout(first);
@@ -695,10 +696,8 @@ QWidget* LoansAndDebtView::makePlannerControls(QWidget* parent) {
         m_model->setStrategy(static_cast<ledra::DebtPayoffStrategy>(m_strategyPicker->itemData(index).toInt()));
     });
     connect(m_aprField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const double value = m_aprField->locale().toDouble(text, &ok);
-        if (ok)
-            m_model->setDefaultCardAPR(value);
+        if (const std::optional<double> value = readDecimalNumber(text); value && *value >= 0 && *value <= 100)
+            m_model->setDefaultCardAPR(*value);
     });
     connect(m_extraSlider, &QSlider::valueChanged, this,
             [this](int step) { m_model->setExtraMonthlyDollars(step * 25.0); });
@@ -767,7 +766,7 @@ void LoansAndDebtView::rebuildPlannerResults() {
         layout->addWidget(badge);
         auto* left = new QVBoxLayout;
         left->addWidget(makeHeadline(item.name, QStringLiteral("payoffName"), row));
-        left->addWidget(makeCaptionText(ledra::fixedDecimalText(item.annualInterestRate, 2) +
+        left->addWidget(makeCaptionText(shownDecimal(item.annualInterestRate, 2) +
                                             QStringLiteral("% APR • Min ") +
                                             loantext::money(item.minimumPayment, currency) + QStringLiteral("/mo"),
                                         QStringLiteral("payoffRate"), row));

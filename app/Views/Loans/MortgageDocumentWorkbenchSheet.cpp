@@ -1,4 +1,6 @@
 #include "Views/Loans/MortgageDocumentWorkbenchSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 
 #include "App/AppState.h"
@@ -138,6 +140,7 @@ MortgageDocumentWorkbenchSheet::MortgageDocumentWorkbenchSheet(AppState& state, 
     headerRow->addWidget(m_modePicker);
     headerRow->addWidget(makeCaptionText(QStringLiteral("Target Mortgage"), QString(), header));
     m_loanPicker = new QComboBox(header);
+    makeSearchable(m_loanPicker);
     m_loanPicker->setObjectName(QStringLiteral("targetLoanPicker"));
     for (const ledra::LoanScheduleSummary& loan : m_model->loans())
         m_loanPicker->addItem(loanPickerEntry(loan), loan.account.id);
@@ -428,10 +431,11 @@ void MortgageDocumentWorkbenchSheet::refreshEditor() {
     auto moneyField = [&](const QString& label, const std::optional<MoneyAmount>& value) {
         auto* field = new QLineEdit(m_editor);
         field->setObjectName(label);
-        field->setPlaceholderText(QStringLiteral("0.00"));
+        field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         field->setValidator(new AmountFieldValidator(field));
         if (value)
-            field->setText(value->plainEditString());
+            field->setText(fieldText(*value));
         connect(field, &QLineEdit::editingFinished, this, &MortgageDocumentWorkbenchSheet::commitEdits);
         m_editorForm->addRow(label, field);
         m_fields.emplace_back(label, field);
@@ -530,7 +534,7 @@ void MortgageDocumentWorkbenchSheet::commitEdits() {
         const std::optional<QString> text = fieldText(label);
         if (!text || text->trimmed().isEmpty())
             return std::nullopt;
-        const std::optional<MoneyAmount> parsed = MoneyAmount::parsing(*text);
+        const std::optional<MoneyAmount> parsed = readTypedAmount(*text);
         if (!parsed || parsed->magnitude() > largestLoanAmount())
             return current; // refused: the figure keeps its value
         // Only the escrow account's balance may be below zero (a deficit).

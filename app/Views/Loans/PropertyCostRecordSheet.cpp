@@ -1,4 +1,6 @@
 #include "Views/Loans/PropertyCostRecordSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 
 #include "App/AppState.h"
@@ -52,7 +54,7 @@ QString titleFor(const std::optional<ledra::PropertyCostRecord>& record) {
 } // namespace
 
 QString PropertyCostRecordSheet::monthlyText(const QString& annualText, const QString& currencyCode) {
-    const std::optional<MoneyAmount> annual = MoneyAmount::parsing(annualText);
+    const std::optional<MoneyAmount> annual = readTypedAmount(annualText);
     if (!annual || annual->isZero())
         return QStringLiteral("$0.00/mo");
     const std::int64_t raw = annual->rawValue();
@@ -110,7 +112,8 @@ PropertyCostRecordSheet::PropertyCostRecordSheet(AppState& state, ledra::LedraVa
     auto* amountRow = new QHBoxLayout;
     m_annual = new QLineEdit(this);
     m_annual->setObjectName(QStringLiteral("annualAmountField"));
-    m_annual->setPlaceholderText(QStringLiteral("6420.00"));
+    m_annual->setPlaceholderText(numberFieldText(QStringLiteral("6420.00")));
+    markUnreadableNumbers(m_annual);
     m_annual->setValidator(new AmountFieldValidator(m_annual));
     amountRow->addWidget(m_annual, 1);
     m_monthly = makeCaptionText(monthlyText(QString(), m_currency), QStringLiteral("monthlyBadge"), this, 0.85, false);
@@ -189,8 +192,8 @@ void PropertyCostRecordSheet::populate() {
     m_year->setRange(std::min<int>(m_year->minimum(), static_cast<int>(record.taxYear)),
                      std::max<int>(m_year->maximum(), static_cast<int>(record.taxYear)));
     m_year->setValue(static_cast<int>(record.taxYear));
-    showText(m_annual, record.annualAmount.plainEditString());
-    showText(m_assessed, record.assessedValue ? record.assessedValue->plainEditString() : QString());
+    showText(m_annual, fieldText(record.annualAmount));
+    showText(m_assessed, record.assessedValue ? fieldText(*record.assessedValue) : QString());
     showText(m_provider, record.providerName.value_or(QString()));
     showText(m_number, record.policyOrParcelNumber.value_or(QString()));
     showText(m_notes, record.notes.value_or(QString()));
@@ -338,9 +341,9 @@ void PropertyCostRecordSheet::applyExtractedDocument(const ExtractedPDFDocument&
                          std::max<int>(m_year->maximum(), static_cast<int>(parsed.taxYear)));
         m_year->setValue(static_cast<int>(parsed.taxYear));
         if (parsed.annualAmount)
-            showText(m_annual, parsed.annualAmount->plainEditString());
+            showText(m_annual, fieldText(*parsed.annualAmount));
         if (parsed.assessedValue)
-            showText(m_assessed, parsed.assessedValue->plainEditString());
+            showText(m_assessed, fieldText(*parsed.assessedValue));
         if (parsed.providerName)
             showText(m_provider, *parsed.providerName);
         if (parsed.policyOrParcelNumber)
@@ -362,12 +365,12 @@ void PropertyCostRecordSheet::applyExtractedDocument(const ExtractedPDFDocument&
 }
 
 void PropertyCostRecordSheet::save() {
-    const std::optional<MoneyAmount> annual = MoneyAmount::parsing(m_annual->text());
+    const std::optional<MoneyAmount> annual = readTypedAmount(m_annual->text());
     if (!annual || annual->magnitude().isZero()) {
         showError(QStringLiteral("Please enter a valid annual amount."));
         return;
     }
-    const std::optional<MoneyAmount> assessed = MoneyAmount::parsing(m_assessed->text());
+    const std::optional<MoneyAmount> assessed = readTypedAmount(m_assessed->text());
     if (annual->magnitude() > largestLoanAmount() || (assessed && assessed->magnitude() > largestLoanAmount())) {
         showError(QStringLiteral("Please enter a valid annual amount."));
         return;

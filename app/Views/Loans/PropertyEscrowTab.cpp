@@ -440,8 +440,10 @@ QWidget* PropertyEscrowTab::makeRecordsCard(QWidget* parent) {
         if (m_attachedRecordIds.contains(record.id)) {
             auto* open = new QToolButton(table);
             open->setObjectName(QStringLiteral("openAttachmentButton"));
+            // The icon theme's paperclip; where the theme has none, a word the fonts can show.
             open->setIcon(QIcon::fromTheme(QStringLiteral("mail-attachment")));
-            open->setText(QStringLiteral("📎"));
+            if (open->icon().isNull())
+                open->setText(QStringLiteral("Open"));
             open->setAutoRaise(true);
             open->setToolTip(QStringLiteral("Open attached bill PDF or photo in Default Viewer"));
             connect(open, &QToolButton::clicked, this, [this, record] { openFirstAttachment(record); });

@@ -1,4 +1,6 @@
 #include "Views/Loans/RecordLoanPaymentSheet.h"
+
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/DateField.h"
 
 #include "Persistence/LedraVault.h"
@@ -38,7 +40,8 @@ RecordLoanPaymentSheet::RecordLoanPaymentSheet(ledra::LedraVault& vault, ledra::
     details->addRow(QStringLiteral("Payment Date"), m_date);
     m_extra = new QLineEdit(QStringLiteral("0.00"), this);
     m_extra->setObjectName(QStringLiteral("extraPrincipalField"));
-    m_extra->setPlaceholderText(QStringLiteral("0.00"));
+    m_extra->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+    markUnreadableNumbers(m_extra);
     m_extra->setValidator(new AmountFieldValidator(m_extra));
     details->addRow(QStringLiteral("Additional One-Time Principal Curtailment"), m_extra);
     const LoanPaymentPreview initial = LoanPaymentPreview::make(m_summary, QString(), false, true);

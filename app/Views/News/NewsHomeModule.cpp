@@ -1,5 +1,7 @@
 #include "Views/News/NewsHomeModule.h"
 
+#include "ViewModels/Common/TypedDate.h"
+
 #include "App/AppState.h"
 #include "ViewModels/News/HomeNewsViewModel.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
@@ -39,9 +41,8 @@ void fillHeadlines(QVBoxLayout& list, QWidget& card, AppState& state, HomeNewsVi
     }
     const std::vector<ledra::RSSArticle>& headlines = model.headlines();
     if (headlines.empty()) {
-        QLabel* empty = HomeModuleCard::plainLabel(model.isLoading() ? QStringLiteral("Loading headlines\u2026")
-                                                                     : QStringLiteral("No headlines to show."),
-                                                   &card);
+        QLabel* empty = HomeModuleCard::plainLabel(model.emptyText(), &card);
+        empty->setWordWrap(true);
         empty->setObjectName(QStringLiteral("newsEmpty"));
         empty->setForegroundRole(QPalette::PlaceholderText);
         list.addWidget(empty);
@@ -62,7 +63,7 @@ void fillHeadlines(QVBoxLayout& list, QWidget& card, AppState& state, HomeNewsVi
         QString meta = article.sourceTitle;
         if (article.publishedAt)
             meta += QStringLiteral(" \u2022 ") +
-                    QLocale().toString(article.publishedAt->toLocalTime(), QLocale::ShortFormat);
+                    TypedDate::formatMoment(article.publishedAt->toLocalTime());
         if (article.hasFullContent())
             meta += QStringLiteral(" \u2022 Full Text");
         QLabel* detail = HomeModuleCard::plainLabel(meta, row);

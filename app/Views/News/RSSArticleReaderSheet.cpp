@@ -1,5 +1,7 @@
 #include "Views/News/RSSArticleReaderSheet.h"
 
+#include "ViewModels/Common/TypedDate.h"
+
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "ViewModels/News/HomeNewsViewModel.h"
@@ -320,10 +322,7 @@ void RSSArticleReaderSheet::rebuild() {
     if (shown->author)
         byline.append(*shown->author);
     if (shown->publishedAt) {
-        const QLocale locale;
-        const QDateTime local = shown->publishedAt->toLocalTime();
-        byline.append(locale.toString(local.date(), QLocale::ShortFormat) + u' ' +
-                      locale.toString(local.time(), QLocale::ShortFormat));
+        byline.append(TypedDate::formatMoment(shown->publishedAt->toLocalTime()));
     }
     if (link && !link->host().isEmpty())
         byline.append(link->host());

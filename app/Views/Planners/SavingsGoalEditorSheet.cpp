@@ -1,5 +1,7 @@
 #include "Views/Planners/SavingsGoalEditorSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Persistence/LedraVault.h"
@@ -37,7 +39,7 @@ QString accountEntry(const ledra::AccountSummary& summary) {
     QString text = summary.account.name + QStringLiteral(" (") +
                    summary.currentBalance.formatted(QStringLiteral("USD"), false, false);
     if (summary.account.interestRate)
-        text += QStringLiteral(" \u2022 ") + ledra::fixedDecimalText(*summary.account.interestRate, 2) +
+        text += QStringLiteral(" \u2022 ") + shownDecimal(*summary.account.interestRate, 2) +
                 QStringLiteral("%");
     return text + QStringLiteral(")");
 }
@@ -84,6 +86,7 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
     m_date->setDate(fields.targetDate);
     form->addRow(QStringLiteral("Target Date"), m_date);
     m_account = new QComboBox(body);
+    makeSearchable(m_account);
     m_account->setObjectName(QStringLiteral("accountPicker"));
     m_account->addItem(QStringLiteral("Manual Starting Balance"), QString());
     for (const auto& summary : m_state.accountSummaries())

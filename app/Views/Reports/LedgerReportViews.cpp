@@ -1,5 +1,7 @@
 #include "Views/Reports/LedgerReportViews.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "Models/Values/DoubleMoney.h"
 #include "ViewModels/Reports/ReportTexts.h"
 #include "ViewModels/Reports/ReportsCenterViewModel.h"
@@ -270,18 +272,17 @@ TaxSummaryReportView::TaxSummaryReportView(const ledra::TaxReportSummary& summar
 }
 
 void TaxSummaryReportView::commitRate(QLineEdit* field, bool shortTerm) {
-    bool ok = false;
-    const double typed = QLocale().toDouble(field->text().trimmed(), &ok);
+    const std::optional<double> typed = readDecimalNumber(field->text());
     const double current = shortTerm ? m_model.shortTermTaxRate() : m_model.longTermTaxRate();
     // Text that is no finite number leaves the rate as it was.
-    if (!ok || !std::isfinite(typed)) {
+    if (!typed) {
         field->setText(rateText(current));
         return;
     }
     if (shortTerm)
-        m_model.setShortTermTaxRate(typed);
+        m_model.setShortTermTaxRate(*typed);
     else
-        m_model.setLongTermTaxRate(typed);
+        m_model.setLongTermTaxRate(*typed);
 }
 
 void TaxSummaryReportView::showEstimates() {

@@ -158,7 +158,19 @@ void MainWindow::buildToolBar() {
 
 void MainWindow::showScreenActions() {
     m_screenToolBar->clear();
-    const QList<QAction*> actions = m_detailScreen ? m_detailScreen->actions() : QList<QAction*>();
+    // A screen's action that the screen already shows (in its own header's toolbar or buttons) has
+    // that one place; the window's toolbar carries only the others.
+    QList<QAction*> actions;
+    if (m_detailScreen)
+        for (QAction* action : m_detailScreen->actions()) {
+            bool shownByScreen = false;
+            for (QObject* holder : action->associatedObjects())
+                if (auto* widget = qobject_cast<QWidget*>(holder);
+                    widget && widget != m_detailScreen && m_detailScreen->isAncestorOf(widget))
+                    shownByScreen = true;
+            if (!shownByScreen)
+                actions.append(action);
+        }
     m_screenToolBar->addActions(actions);
     for (QAction* action : actions) {
         // A menu item opens its menu at the first click, as a toolbar menu does.

@@ -1,5 +1,7 @@
 #include "Views/Tax/TaxFormWorkbenchSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "ViewModels/Tax/TaxHubTexts.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
@@ -405,7 +407,8 @@ void TaxFormWorkbenchSheet::redrawEditor() {
         cellColumn->addWidget(small(fields[i].label, cell));
         auto* field = new QLineEdit(entry->boxes[fields[i].box], cell);
         field->setObjectName(QStringLiteral("itemBox%1").arg(static_cast<int>(fields[i].box)));
-        field->setPlaceholderText(QStringLiteral("0.00"));
+        field->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(field);
         connect(field, &QLineEdit::textEdited, this,
                 [this, id, box = fields[i].box](const QString& text) { m_model->setBoxText(id, box, text); });
         cellColumn->addWidget(field);

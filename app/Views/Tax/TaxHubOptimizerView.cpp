@@ -1,5 +1,7 @@
 #include "Views/Tax/TaxHubOptimizerView.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Tax/TaxFilingStatus.h"
 #include "Persistence/LedraVault.h"
@@ -196,7 +198,8 @@ void TaxHubOptimizerView::buildCards() {
         line->addWidget(styledLabel(label, secondary(*this), QFont::Normal, -1, fields), 1);
         auto* edit = new QLineEdit(fields);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setPlaceholderText(QStringLiteral("0.00"));
+        edit->setPlaceholderText(numberFieldText(QStringLiteral("0.00")));
+        markUnreadableNumbers(edit);
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(96);
         connect(edit, &QLineEdit::textEdited, this, [this, set](const QString& text) { (m_model->*set)(text); });
@@ -363,7 +366,7 @@ void TaxHubOptimizerView::syncEditors() {
         }
     }
     const auto limits = m_model->limits();
-    m_rothNote->setText(QStringLiteral("ⓘ Roth IRA / Roth 401(k) contributions share the same annual IRS caps (") +
+    m_rothNote->setText(QStringLiteral("\u2139 Roth IRA / Roth 401(k) contributions share the same annual IRS caps (") +
                         usd(limits.maxIRAPerEarner) + QStringLiteral(" IRA / ") + usd(limits.max401kPerEarner) +
                         QStringLiteral(" 401k per earner) and are funded after-tax ($0 immediate tax deduction, "
                                        "tax-free growth & retirement withdrawals)."));

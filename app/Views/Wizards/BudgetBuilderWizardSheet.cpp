@@ -230,7 +230,7 @@ QWidget* BudgetBuilderWizardSheet::buildIncomeStep() {
         makeWizardHeading(QStringLiteral("What is your household's monthly net take-home income?"), page));
     if (m_proposal->detectedHistoricalMonthlyIncome >= MoneyAmount::dollars(500)) {
         auto* note =
-            new QLabel(QStringLiteral("\u2728 Based on the last 90 days of non-transfer deposits in your vault, "
+            new QLabel(QStringLiteral("\u2605 Based on the last 90 days of non-transfer deposits in your vault, "
                                       "we detected ~") +
                            usd(m_proposal->detectedHistoricalMonthlyIncome) + QStringLiteral("/month."),
                        page);

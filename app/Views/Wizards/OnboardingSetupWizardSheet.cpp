@@ -1,5 +1,7 @@
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Records/RecordSupport.h"
 #include "Models/Values/LocalDate.h"
@@ -184,10 +186,16 @@ void OnboardingSetupWizardSheet::loadDemoData() {
             showError(QStringLiteral("This vault already holds accounts, so no sample data was added."));
             return;
         }
-        m_vault.wizards().markOnboardingCompleted(std::nullopt);
+        // The name typed before choosing the sample stays the household's.
+        m_vault.wizards().markOnboardingCompleted(m_plan.householdName);
     } catch (const std::exception& error) {
         showError(errorDescription(error));
         return;
+    }
+    try {
+        m_state.setDisplayName(m_vault.wizards().fetchHouseholdName());
+    } catch (const std::exception&) {
+        m_state.setDisplayName(std::nullopt);
     }
     m_state.showToast(QStringLiteral("Loaded sample demo vault"), false);
     reject();
@@ -219,7 +227,7 @@ void OnboardingSetupWizardSheet::commitSetup() {
 // MARK: Field helpers
 
 QLineEdit* OnboardingSetupWizardSheet::moneyField(MoneyAmount& amount, QWidget* parent) {
-    return makeWizardMoneyField(amount, QStringLiteral("0.00"), parent, [this] { updateFigures(); });
+    return makeWizardMoneyField(amount, numberFieldText(QStringLiteral("0.00")), parent, [this] { updateFigures(); });
 }
 
 QLineEdit* OnboardingSetupWizardSheet::optionalRateField(std::optional<double>& rate, QWidget* parent) {
@@ -273,7 +281,7 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
     cardRow->setSpacing(14);
-    cardRow->addWidget(makeWizardHeading(QStringLiteral("\u2728"), card, 2.5));
+    cardRow->addWidget(makeWizardHeading(QStringLiteral("\u2605"), card, 2.5));
     cardRow->addLayout(cardText, 1);
     layout->addWidget(card);
 
@@ -332,7 +340,8 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
 
     auto* rate = new QLineEdit(wizardNumberText(m_plan.stateTaxRatePct), household);
     rate->setObjectName(QStringLiteral("stateTaxRateField"));
-    rate->setPlaceholderText(QStringLiteral("4.95"));
+    rate->setPlaceholderText(numberFieldText(QStringLiteral("4.95")));
+    markUnreadableNumbers(rate, NumberField::number);
     connect(rate, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> parsed = parseWizardNumber(text))
             m_plan.stateTaxRatePct = *parsed;
@@ -552,7 +561,8 @@ QWidget* OnboardingSetupWizardSheet::buildHomeMortgageStep() {
     connect(lender, &QLineEdit::textEdited, this, [this](const QString& text) { m_plan.mortgageLender = text; });
     auto* apr = new QLineEdit(wizardNumberText(m_plan.mortgageAPR, 3), details);
     apr->setObjectName(QStringLiteral("mortgageAPRField"));
-    apr->setPlaceholderText(QStringLiteral("6.25"));
+    apr->setPlaceholderText(numberFieldText(QStringLiteral("6.25")));
+    markUnreadableNumbers(apr, NumberField::number);
     apr->setAlignment(Qt::AlignRight);
     connect(apr, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (const std::optional<double> parsed = parseWizardNumber(text)) {

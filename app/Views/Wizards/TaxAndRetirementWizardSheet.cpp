@@ -1,5 +1,7 @@
 #include "Views/Wizards/TaxAndRetirementWizardSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
+
 #include "App/AppState.h"
 #include "Models/Loans/LoanArithmetic.h"
 #include "Models/Values/LocalDate.h"
@@ -379,7 +381,8 @@ QWidget* TaxAndRetirementWizardSheet::buildProfileStep() {
 
     auto* rate = new QLineEdit(wizardNumberText(draft.stateTaxRatePct));
     rate->setObjectName(QStringLiteral("stateTaxRateField"));
-    rate->setPlaceholderText(QStringLiteral("4.95"));
+    rate->setPlaceholderText(numberFieldText(QStringLiteral("4.95")));
+    markUnreadableNumbers(rate, NumberField::number);
     rate->setAlignment(Qt::AlignRight);
     rate->setFixedWidth(160);
     connect(rate, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -120,9 +120,145 @@ bool wholeYear(UDateFormat* format) {
     return true;
 }
 
+struct NumberSigns {
+    QChar decimal = u'.';
+    QChar grouping = u',';
+    int primaryGroup = 3;
+    int secondaryGroup = 3;
+};
+
+QChar symbolOf(UNumberFormat* format, UNumberFormatSymbol symbol, QChar fallback) {
+    const std::optional<QString> text = icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
+        return unum_getSymbol(format, symbol, out, capacity, error);
+    });
+    return text && text->size() == 1 ? text->front() : fallback;
+}
+
+NumberSigns numberSigns(const QString& localeName) {
+    NumberSigns signs;
+    const NumberFormat format = openNumberFormat(UNUM_DECIMAL, nullptr, localeName);
+    if (!format)
+        return signs;
+    signs.decimal = symbolOf(format.get(), UNUM_DECIMAL_SEPARATOR_SYMBOL, signs.decimal);
+    signs.grouping = symbolOf(format.get(), UNUM_GROUPING_SEPARATOR_SYMBOL, signs.grouping);
+    if (signs.grouping == signs.decimal)
+        signs.grouping = signs.decimal == u'.' ? u',' : u'.';
+    const int primary = unum_getAttribute(format.get(), UNUM_GROUPING_SIZE);
+    const int secondary = unum_getAttribute(format.get(), UNUM_SECONDARY_GROUPING_SIZE);
+    if (primary > 0)
+        signs.primaryGroup = primary;
+    signs.secondaryGroup = secondary > 0 ? secondary : signs.primaryGroup;
+    return signs;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009); }
+
+bool isCurrencySymbol(QChar c) { return c == u'$' || c == u'€' || c == u'£' || c == u'¥'; }
+
+QStringView trimmedOfBlanks(QStringView text) {
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// A group of digits as ASCII digits (other scripts' decimal digits read as theirs), or none when
+// a character in it is not a digit.
+std::optional<QString> asciiDigits(QStringView group) {
+    QString digits;
+    digits.reserve(group.size());
+    for (const QChar c : group) {
+        const int value = c.digitValue();
+        if (value < 0 || value > 9)
+            return std::nullopt;
+        digits += QChar(u'0' + value);
+    }
+    return digits;
+}
+
 } // namespace
 
-QString LocaleFormat::userLocaleName() { return QString::fromUtf8(icuLocale(QLocale::system().name())); }
+QString LocaleFormat::userLocaleName() { return QString::fromUtf8(icuLocale(QLocale().name())); }
+
+QChar LocaleFormat::decimalSign(const QString& localeName) { return numberSigns(localeName).decimal; }
+
+QChar LocaleFormat::groupingSign(const QString& localeName) { return numberSigns(localeName).grouping; }
+
+std::optional<QString> LocaleFormat::plainNumberText(QStringView typed, const QString& localeName) {
+    const NumberSigns signs = numberSigns(localeName);
+    // Where the locale groups with a space of some kind, any space between digits groups; where it
+    // groups with a typographic apostrophe, the plain one does too.
+    const bool spaceGroups = isBlank(signs.grouping);
+    const bool apostropheGroups = signs.grouping == QChar(0x2019) || signs.grouping == u'\'';
+
+    QString text;
+    for (const QChar c : typed)
+        if (!isCurrencySymbol(c))
+            text += c;
+    QStringView rest = trimmedOfBlanks(text);
+    bool negative = false;
+    if (rest.size() >= 2 && rest.front() == u'(' && rest.back() == u')') {
+        rest = trimmedOfBlanks(rest.mid(1, rest.size() - 2));
+        negative = true;
+    }
+    if (!rest.isEmpty() && (rest.front() == u'-' || rest.front() == QChar(0x2212))) {
+        negative = !negative;
+        rest = trimmedOfBlanks(rest.mid(1));
+    } else if (!rest.isEmpty() && rest.front() == u'+') {
+        rest = trimmedOfBlanks(rest.mid(1));
+    }
+    if (rest.isEmpty())
+        return std::nullopt;
+
+    const auto isGrouping = [&](QChar c) {
+        return c == signs.grouping || (spaceGroups && isBlank(c)) || (apostropheGroups && (c == u'\'' || c == QChar(0x2019)));
+    };
+    const qsizetype point = rest.indexOf(signs.decimal);
+    const QStringView whole = point < 0 ? rest : rest.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : rest.mid(point + 1);
+    if (point >= 0 && whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+
+    // The whole part: one run of digits, or groups the locale's sizes apart.
+    QString wholeDigits;
+    std::vector<QStringView> groups;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= whole.size(); ++i)
+        if (i == whole.size() || isGrouping(whole[i])) {
+            groups.push_back(whole.mid(start, i - start));
+            start = i + 1;
+        }
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const qsizetype size = groups[i].size();
+        if (groups.size() > 1) {
+            const bool last = i + 1 == groups.size();
+            const bool fits = last ? size == signs.primaryGroup
+                                   : (i == 0 ? size >= 1 && size <= signs.secondaryGroup : size == signs.secondaryGroup);
+            if (!fits)
+                return std::nullopt;
+        }
+        const std::optional<QString> digits = asciiDigits(groups[i]);
+        if (!digits)
+            return std::nullopt;
+        wholeDigits += *digits;
+    }
+    const std::optional<QString> fractionDigits = asciiDigits(fraction);
+    if (!fractionDigits)
+        return std::nullopt;
+
+    QString plain = negative ? QStringLiteral("-") : QString();
+    plain += wholeDigits.isEmpty() ? QStringLiteral("0") : wholeDigits;
+    if (!fractionDigits->isEmpty())
+        plain += u'.' + *fractionDigits;
+    return plain;
+}
+
+QString LocaleFormat::editNumberText(const QString& plain, const QString& localeName) {
+    QString text = plain;
+    text.replace(u'.', numberSigns(localeName).decimal);
+    return text;
+}
 
 void LocaleFormat::applyUserLocaleToQt() {
     if (QLocale::system().language() == QLocale::C)

@@ -23,8 +23,9 @@ class LocaleFormat {
 public:
     LocaleFormat() = delete;
 
-    // The user's locale as an ICU name such as "en_US" or "de_DE", read at the time of the call.
-    // The C and POSIX locales (a bare build or CI machine) count as "en_US".
+    // The user's locale as an ICU name such as "en_US" or "de_DE", read at the time of the call from
+    // Qt's default locale (the system's unless the program set another). The C and POSIX locales (a
+    // bare build or CI machine) count as "en_US".
     [[nodiscard]] static QString userLocaleName();
     // Makes Qt's default locale, which date and number fields follow, the one userLocaleName()
     // names, so those fields agree with the rest of the text (US English under C or POSIX).
@@ -43,6 +44,23 @@ public:
     // as the stored text says). None outside about +-270,000 years.
     [[nodiscard]] static std::optional<QString> formatDay(std::int64_t daysSinceEpoch, DateStyle style,
                                                           const QString& localeName);
+
+    // The signs the locale writes numbers with: the decimal sign ("," in German) and the grouping
+    // sign ("." in German, a narrow no-break space in French).
+    [[nodiscard]] static QChar decimalSign(const QString& localeName);
+    [[nodiscard]] static QChar groupingSign(const QString& localeName);
+
+    // A number typed in the locale's own form, rewritten as plain digits with at most one "." and a
+    // leading "-" (the form the plain readers take): under de_DE "1.250,5" gives "1250.5" and
+    // "(12,50 €)" gives "-12.50". The text may carry "$", "€", "£" or "¥", a leading sign or
+    // accountant's parentheses. Grouping signs are accepted only in the integer part and only in
+    // the locale's group sizes, so that text written for another locale ("12.50" under de_DE) is
+    // refused rather than read as a different number. None when the text is not such a number.
+    [[nodiscard]] static std::optional<QString> plainNumberText(QStringView typed, const QString& localeName);
+    // Plain number text ("-1250.5") written with the locale's decimal sign ("-1250,5" under de_DE),
+    // without grouping: the form a field shows a number in for editing, which plainNumberText reads
+    // back to the same digits.
+    [[nodiscard]] static QString editNumberText(const QString& plain, const QString& localeName);
 };
 
 // Currency text of one currency in one locale for many amounts, from one ICU formatter: building

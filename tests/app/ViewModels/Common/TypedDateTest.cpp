@@ -70,3 +70,16 @@ TEST(TypedDateTest, ShowsTheLocalesShortDateWithTheWholeYear) {
 }
 
 } // namespace
+
+namespace {
+
+// A moment shows the same short date with the whole year, then the locale's short time.
+TEST(TypedDateTest, MomentsShowTheShortDateWithTheWholeYear) {
+    const QDateTime moment(QDate(2024, 1, 31), QTime(16, 5));
+    EXPECT_TRUE(quillfen::TypedDate::formatMoment(moment, QLocale(QLocale::English, QLocale::UnitedStates))
+                    .startsWith(QStringLiteral("1/31/2024 4:05")));
+    EXPECT_EQ(quillfen::TypedDate::formatMoment(moment, QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("31.01.2024 16:05"));
+}
+
+} // namespace

@@ -439,3 +439,22 @@ TEST(GrantImportDraftTest, BlocksEditorAndWhatIsSaved) {
     EXPECT_EQ(generated.grant.totalShares, shares(1000));
     EXPECT_FALSE(generated.grant.manualSharePrice);
 }
+
+namespace {
+
+// A stored quote is never called live: its day and age are named.
+TEST(StockGrantPresentationTest, AStoredQuoteSaysHowOldItIs) {
+    ledra::StockGrantSummary summary;
+    summary.priceSourceLabel = QStringLiteral("Live Quote");
+    summary.currentPriceDate = LocalDate(2025, 3, 1);
+    EXPECT_EQ(Presentation::priceSourceText(summary, LocalDate(2025, 3, 11)),
+              QStringLiteral("Stored quote of 3/1/2025, 10 days old"));
+    EXPECT_EQ(Presentation::priceSourceText(summary, LocalDate(2025, 3, 2)),
+              QStringLiteral("Stored quote of 3/1/2025, 1 day old"));
+    EXPECT_EQ(Presentation::priceSourceText(summary, LocalDate(2025, 3, 1)),
+              QStringLiteral("Stored quote of 3/1/2025, today"));
+    summary.priceSourceLabel = QStringLiteral("Manual Price");
+    EXPECT_EQ(Presentation::priceSourceText(summary, LocalDate(2025, 3, 11)), QStringLiteral("Manual Price"));
+}
+
+} // namespace

@@ -289,14 +289,27 @@ TEST(TransactionEditorFormTest, ValidationSentencesInTheirOrder) {
     using ledra::TransactionStatus;
     const std::vector<Case> cases{
         {"empty", TransactionKind::withdrawal, "", TransactionStatus::unreconciled, {}, invalid},
-        {"unreadable", TransactionKind::withdrawal, "abc", TransactionStatus::unreconciled, {}, invalid},
+        {"unreadable",
+         TransactionKind::withdrawal,
+         "abc",
+         TransactionStatus::unreconciled,
+         {},
+         QStringLiteral("\u201Cabc\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D "
+                        "before the decimals.")},
+        {"a split line that does not read",
+         TransactionKind::withdrawal,
+         "10",
+         TransactionStatus::unreconciled,
+         {"4", "6,5"},
+         QStringLiteral("\u201C6,5\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D "
+                        "before the decimals.")},
         {"zero", TransactionKind::deposit, "0", TransactionStatus::cleared, {}, invalid},
         {"past the range of money",
          TransactionKind::deposit,
          "99999999999999999999",
          TransactionStatus::unreconciled,
          {},
-         invalid},
+         QStringLiteral("\u201C99999999999999999999\u201D is too large for an amount.")},
         {"zero on a void line", TransactionKind::withdrawal, "0", TransactionStatus::voided, {}, std::nullopt},
         {"only blank lines",
          TransactionKind::withdrawal,
@@ -320,7 +333,7 @@ TEST(TransactionEditorFormTest, ValidationSentencesInTheirOrder) {
          TransactionKind::withdrawal,
          "100",
          TransactionStatus::unreconciled,
-         {"60", "-40", "abc"},
+         {"60", "-40", ""},
          std::nullopt},
         // Lines that each fit but add up past the range are refused, never a crash.
         {"sum past the range",

@@ -117,7 +117,7 @@ TEST(LoanPresentation, PlannerTilesCountMonthsAndNeverShowNegativeSavings) {
     plan.baselineInterestPaid = MoneyAmount::dollars(800);
     std::vector<LoanKPI> tiles = plannerTiles(plan, QStringLiteral("USD"));
     EXPECT_EQ(tiles[0].subtitle, QStringLiteral("1 active debt"));
-    EXPECT_EQ(tiles[1].subtitle, QStringLiteral("1 months sooner!"));
+    EXPECT_EQ(tiles[1].subtitle, QStringLiteral("1 month sooner!"));
     EXPECT_EQ(tiles[2].value, MoneyAmount::zero().formatted(QStringLiteral("USD")));
     EXPECT_EQ(tiles[2].tint, LoanTint::secondary);
     plan.baselineTotalMonths = 40;

@@ -97,6 +97,7 @@ TEST(LocalePercentTest, ReadsTheLocaleAndRefusesNonNumbers) {
     EXPECT_EQ(readLocalePercent(QStringLiteral(" 6.5 "), us), 6.5);
     EXPECT_EQ(readLocalePercent(QStringLiteral("-2"), us), -2.0);
     EXPECT_EQ(readLocalePercent(QStringLiteral("6,5"), german), 6.5);
+    EXPECT_FALSE(readLocalePercent(QStringLiteral("6.50"), german)) << "written for another locale";
     for (const char* text : {"", "nan", "inf", "-inf", "0x1p3", "abc", "1e999"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(readLocalePercent(QString::fromLatin1(text), us));

@@ -132,6 +132,33 @@ TEST_F(WhatIfModels, CardWithdrawalWorkedValues) {
     }
 }
 
+// An amount the card cannot read shows no figures worked from it and says why, in the card's place
+// for its sentence; the figures come back once the text reads.
+TEST_F(WhatIfModels, CardRefusesAnAmountItCannotRead) {
+    account(QStringLiteral("Rainy Day"), AccountType::savings, 8000, 4.25);
+    const auto model = card();
+    model->appear();
+    model->setReplenishHorizon(Horizon::never);
+    model->setWithdrawalAmountText(QStringLiteral("9999999999999999"));
+    auto body = model->withdrawalBody();
+    EXPECT_EQ(body.oneYear, (WhatIfFigure{"1-Yr Forgone Interest", "\u2014", {}, SemanticColor::orange}));
+    EXPECT_EQ(body.fiveYear.value, QStringLiteral("\u2014"));
+    ASSERT_TRUE(body.balanceAfter);
+    EXPECT_EQ(body.balanceAfter->value, QStringLiteral("\u2014"));
+    EXPECT_EQ(body.sentence, QStringLiteral("\u201C9999999999999999\u201D is too large for an amount."));
+    model->setWithdrawalAmountText(QStringLiteral("12,50"));
+    EXPECT_EQ(model->withdrawalBody().sentence,
+              QStringLiteral("\u201C12,50\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D "
+                             "before the decimals."));
+    model->setWithdrawalAmountText(QStringLiteral("1,000"));
+    EXPECT_EQ(model->withdrawalBody().oneYear.value, QStringLiteral("$43.34"));
+    model->setNewMonthlyCostText(QStringLiteral("lots"));
+    const auto affordability = model->affordabilityBody();
+    EXPECT_EQ(affordability.annualCost.value, QStringLiteral("\u2014"));
+    EXPECT_EQ(affordability.fiveYearValue.value, QStringLiteral("\u2014"));
+    EXPECT_EQ(affordability.verdictTint, SemanticColor::red);
+}
+
 TEST_F(WhatIfModels, CardRateInUse) {
     const QString zero = account(QStringLiteral("Zero"), AccountType::savings, 20000, 0.0);
     const QString high = account(QStringLiteral("High"), AccountType::savings, 20000, 5.1);
@@ -246,8 +273,9 @@ TEST_F(WhatIfModels, CardAffordabilityVerdicts) {
          SemanticColor::green},
         {200, "350", "Exceeds your recent monthly cash surplus ($200.00) by $150.00/mo.", SemanticColor::orange},
         {-100, "25", "Exceeds your recent monthly cash surplus (-$100.00) by $125.00/mo.", SemanticColor::orange},
-        {200, "soon", "Fits within your current monthly cash surplus ($200.00), leaving $200.00/mo buffer.",
-         SemanticColor::green},
+        {200, "soon",
+         "\u201Csoon\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D before the decimals.",
+         SemanticColor::red},
         {std::nullopt, "350", std::nullopt, SemanticColor::green},
     };
     for (const auto& c : cases) {
@@ -434,12 +462,18 @@ TEST_F(WhatIfModels, LabLumpSum) {
     EXPECT_TRUE(workspace.bars[1].isBest);
     EXPECT_EQ(workspace.bars[1].annotation, QStringLiteral("+$2,088.13"));
 
-    // An unreadable debt rate falls back on the highest debt rate; an unreadable amount is zero,
-    // and of equal gains the first is best.
+    // An unreadable debt rate falls back on the highest debt rate; an unreadable amount is refused
+    // with no gain shown, a blank one is zero, and of equal gains the first is best.
     model->setText(Text::lumpDebtAPR, QString());
     model->setText(Text::lumpSum, QStringLiteral("windfall"));
     workspace = model->lumpSumWorkspace();
     ASSERT_EQ(workspace.bars.size(), 3U);
+    EXPECT_EQ(workspace.bars[0].annotation, QStringLiteral("\u2014"));
+    EXPECT_EQ(workspace.bars[2].gain, 0.0);
+    EXPECT_EQ(workspace.banner->tint, SemanticColor::red);
+    EXPECT_TRUE(workspace.banner->text.startsWith(QStringLiteral("\u201Cwindfall\u201D is not a number here")));
+    model->setText(Text::lumpSum, QString());
+    workspace = model->lumpSumWorkspace();
     EXPECT_TRUE(workspace.bars[0].isBest);
     EXPECT_TRUE(workspace.banner->text.contains(QStringLiteral("benefit: +$0.00 on $0.00.")));
 }
@@ -558,7 +592,12 @@ TEST_F(WhatIfModels, FiguresBeyondTheRangeOfMoneyShowADash) {
     model->setText(Text::newMonthly, QStringLiteral("900000000000000"));
     EXPECT_EQ(model->affordabilityWorkspace().tiles[0].value, QStringLiteral("\u2014"));
     model->setText(Text::withdraw, QStringLiteral("99999999999999999999"));
-    EXPECT_EQ(model->withdrawalWorkspace().tiles[0].value, QStringLiteral("$0.00")) << "no amount, as typed";
+    // Too large for money: refused, with no figure worked from it.
+    const auto withdrawal = model->withdrawalWorkspace();
+    EXPECT_EQ(withdrawal.tiles[0].value, QStringLiteral("\u2014"));
+    EXPECT_EQ(withdrawal.tiles[2].value, QStringLiteral("\u2014"));
+    EXPECT_EQ(withdrawal.banner.text, QStringLiteral("\u201C99999999999999999999\u201D is too large for an amount."));
+    EXPECT_EQ(withdrawal.banner.tint, SemanticColor::red);
 }
 
 TEST_F(WhatIfModels, LabBankingCashButton) {

@@ -13,7 +13,14 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <QTest>
 #include <QLineEdit>
 #include <QStackedWidget>
 
@@ -230,12 +237,18 @@ TEST_F(BudgetViewTest, EditorChecksItsInputAndStoresMagnitudes) {
     EXPECT_EQ(category->currentData().toString(), m_expenses[0]);
     EXPECT_EQ(sheet.height(), 410);
     auto* amount = sheet.findChild<QLineEdit*>(QStringLiteral("amountField"));
-    for (const char* text : {"", "0", "letters"}) {
+    for (const char* text : {"", "0"}) {
         amount->setText(QString::fromLatin1(text));
         sheet.save();
         EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("errorLabel"))->text(),
                   QStringLiteral("Please enter a positive target amount."));
     }
+    amount->setText(QStringLiteral("letters"));
+    sheet.save();
+    EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("errorLabel"))->text(),
+              QStringLiteral("\u201Cletters\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D "
+                             "before the decimals."));
+    EXPECT_EQ(saves, 0);
     amount->setText(QStringLiteral("-250"));
     sheet.save();
     EXPECT_EQ(saves, 1);
@@ -243,7 +256,8 @@ TEST_F(BudgetViewTest, EditorChecksItsInputAndStoresMagnitudes) {
     ASSERT_EQ(report.expenseItems.size(), 1u);
     EXPECT_EQ(report.expenseItems[0].item.monthlyAmount, 250_dollars);
 
-    // Seasonal: letters count as zero; January's amount is the monthly one; the sheet grows.
+    // Seasonal: letters are refused, a blank month is zero; January's amount is the monthly one; the
+    // sheet grows.
     BudgetItemEditorSheet seasonal(m_fixture.state(), m_fixture.vault(), budget, report.expenseItems[0].item, {});
     EXPECT_EQ(seasonal.windowTitle(), QStringLiteral("Edit Budget Target"));
     auto* cadence = seasonal.findChild<QComboBox*>(QStringLiteral("cadencePicker"));
@@ -252,6 +266,12 @@ TEST_F(BudgetViewTest, EditorChecksItsInputAndStoresMagnitudes) {
     EXPECT_EQ(seasonal.findChild<QLineEdit*>(QStringLiteral("monthField2"))->text(), QStringLiteral("250.00"));
     seasonal.findChild<QLineEdit*>(QStringLiteral("monthField1"))->setText(QStringLiteral("100"));
     seasonal.findChild<QLineEdit*>(QStringLiteral("monthField3"))->setText(QStringLiteral("abc"));
+    seasonal.save();
+    EXPECT_EQ(seasonal.findChild<QLabel*>(QStringLiteral("errorLabel"))->text(),
+              QStringLiteral("\u201C""abc\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D "
+                             "before the decimals."));
+    EXPECT_EQ(m_fixture.vault().budgets().fetchMonthReport(2026, 3).expenseItems[0].item.monthlyAmount, 250_dollars);
+    seasonal.findChild<QLineEdit*>(QStringLiteral("monthField3"))->clear();
     seasonal.save();
     report = m_fixture.vault().budgets().fetchMonthReport(2026, 3);
     ASSERT_EQ(report.expenseItems.size(), 1u);
@@ -264,6 +284,45 @@ TEST_F(BudgetViewTest, EditorChecksItsInputAndStoresMagnitudes) {
     none.save();
     EXPECT_EQ(none.findChild<QLabel*>(QStringLiteral("errorLabel"))->text(),
               QStringLiteral("Please select a category."));
+}
+
+// The category picker takes typing and finds any part of a name: "groc" offers the groceries line
+// wherever it sits in the list.
+TEST_F(BudgetViewTest, TheEditorsCategoryPickerFindsAnyPartOfAName) {
+    const ledra::Budget budget = m_fixture.vault().budgets().ensureActiveBudget(2026);
+    QWidget window;
+    window.resize(1600, 1000);
+    window.show();
+    auto* sheet = new BudgetItemEditorSheet(m_fixture.state(), m_fixture.vault(), budget, std::nullopt, {}, &window);
+    sheet->show();
+    auto* category = sheet->findChild<QComboBox*>(QStringLiteral("categoryPicker"));
+    ASSERT_TRUE(category->isEditable());
+    int groceries = -1;
+    for (int i = 0; i < category->count(); ++i)
+        if (category->itemText(i).endsWith(QStringLiteral("Groceries")))
+            groceries = i;
+    ASSERT_GE(groceries, 0) << "the seeded categories hold groceries";
+    category->setFocus();
+    category->lineEdit()->selectAll();
+    QTest::keyClicks(category->lineEdit(), QStringLiteral("groc"));
+    QCompleter* completer = category->completer();
+    ASSERT_TRUE(completer->popup()->isVisible());
+    EXPECT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), category->itemText(groceries));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    // The sheet with the list of matches drawn where it opened.
+    QPixmap shot = sheet->grab();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(completer->popup()->mapToGlobal(QPoint()) - sheet->mapToGlobal(QPoint()),
+                           completer->popup()->grab());
+    }
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/budget-target-editor.png")));
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    EXPECT_EQ(category->currentIndex(), groceries);
+    delete sheet;
 }
 
 } // namespace

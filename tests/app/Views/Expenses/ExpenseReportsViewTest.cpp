@@ -225,6 +225,18 @@ TEST_F(ExpenseReportsViewTest, ASplitLineMovesAloneAndCarriesItsBadge) {
     EXPECT_EQ(m_fixture.expenses().fetchDashboardSnapshot().unassignedItems.size(), 1u);
 }
 
+// A report of one item with its receipt speaks of the one item, not of "all 1".
+TEST_F(ExpenseReportsViewTest, ReceiptsBannerOfOneItemReadsAsOne) {
+    const auto trip = m_fixture.report(QStringLiteral("Trip"));
+    const QString hotel = m_fixture.withdrawal(QStringLiteral("Hotel"), "100", LocalDate(2024, 3, 1), true, trip.id);
+    (void)m_fixture.vault().attachments().attachFileData("%PDF-1.4", QStringLiteral("r.pdf"), hotel, std::nullopt,
+                                                         std::nullopt, std::nullopt, false);
+    auto view = makeView();
+    view->setSelection(ExpenseSidebarSelection::report(trip.id));
+    EXPECT_EQ(ExpenseScreenFixture::texts(*detail(*view), QStringLiteral("bannerText")),
+              QStringList{QStringLiteral("The one expense item has its receipt attached, ready for submission.")});
+}
+
 TEST_F(ExpenseReportsViewTest, ReceiptsBannerCountsItemsWithAndWithoutReceipts) {
     const auto trip = m_fixture.report(QStringLiteral("Trip"));
     const QString withReceipt =

@@ -1,4 +1,5 @@
 #include "Views/Import/StatementReviewView.h"
+#include "Views/Common/FormWidgets.h"
 
 #include "AppTestSupport.h"
 #include "ReviewQueueTestSupport.h"
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -429,6 +431,18 @@ TEST_F(StatementReviewViewTest, ScreenshotOfTheQueue) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/review-queue.png")));
+
+    // At 1600 pixels every card's category picker shows its whole name.
+    view->resize(1600 - 240, 1000);
+    QCoreApplication::processEvents();
+    for (QComboBox* picker : view->findChildren<QComboBox*>(QStringLiteral("categoryPicker"))) {
+        SCOPED_TRACE(picker->currentText().toStdString());
+        EXPECT_GE(picker->lineEdit()->width(), picker->lineEdit()->fontMetrics().horizontalAdvance(picker->currentText()));
+        QHelpEvent ask(QEvent::ToolTip, QPoint(4, 4), picker->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(picker, &ask);
+        EXPECT_EQ(picker->toolTip(), plainToolTip(picker->currentText()));
+    }
+    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/review-queue-1600.png")));
 }
 
 } // namespace

@@ -36,8 +36,8 @@ protected:
     ledra::Account checking = registertest::addAccount(harness.vault(), QStringLiteral("Checking"));
     ledra::Account savings = registertest::addAccount(harness.vault(), QStringLiteral("Savings"),
                                                       ledra::AccountType::savings);
-    std::unique_ptr<RegisterView> makeView() {
-        EXPECT_TRUE(harness.waitForAccounts(2));
+    std::unique_ptr<RegisterView> makeView(std::size_t accounts = 2) {
+        EXPECT_TRUE(harness.waitForAccounts(accounts));
         harness.state().setSelection(SidebarDestination::account(checking.id));
         auto view = std::make_unique<RegisterView>(harness.state(), harness.vault(),
                                                    *harness.state().selectedAccountSummary());
@@ -274,6 +274,62 @@ TEST_F(RegisterViewTest, ALongCategoryIsElidedInTheMiddleWithTheWholeNameAsItsTo
     (void)id;
 }
 
+// At 1600 px a transfer to an account with a long name shows the whole text; only a narrow window
+// makes the category give way. Under German the amounts and dates follow the locale.
+TEST_F(RegisterViewTest, CategoryTextsGetTheirRoomBeforeTheyElide) {
+    const ledra::Account card = registertest::addAccount(
+        harness.vault(), QStringLiteral("Chase Sapphire Preferred Rewards Visa Signature"), ledra::AccountType::creditCard);
+    registertest::saveLine(harness.vault(), checking.id,
+                           {MoneyAmount::fromRaw(-12'505'000), QStringLiteral("Card payment"), ledra::LocalDate(2024, 3, 1),
+                            ledra::TransactionStatus::unreconciled, std::nullopt, card.id});
+    registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
+    EXPECT_TRUE(harness.waitForAccounts(3));
+    auto view = makeView(3);
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 2; }));
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    const int column = static_cast<int>(RegisterTableModel::Column::category);
+    QModelIndex transfer;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        if (table->model()->index(row, column).data().toString().contains(card.name))
+            transfer = table->model()->index(row, column);
+    ASSERT_TRUE(transfer.isValid());
+    const int needed = RegisterRowDelegate::categoryWidth(transfer, table->font());
+    ASSERT_GT(needed, 195) << "the text is wider than the column used to be";
+    view->resize(1600 - 240, 1000);
+    view->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(table->horizontalHeader()->sectionSize(column), needed) << "the whole text shows";
+    EXPECT_EQ(RegisterRowDelegate::categoryHelp(transfer), transfer.data().toString());
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("register-1600.png"))));
+    view->setMinimumSize(0, 0);
+    view->resize(820, 700);
+    QCoreApplication::processEvents();
+    EXPECT_LT(table->horizontalHeader()->sectionSize(column), needed);
+    EXPECT_GE(table->horizontalHeader()->sectionSize(column), 110);
+    view->hide();
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto german = makeView(3);
+    ASSERT_TRUE(registertest::waitFor([&] { return german->viewModel().entries().size() == 2; }));
+    german->resize(1600 - 240, 1000);
+    german->show();
+    QCoreApplication::processEvents();
+    auto* germanTable = german->findChild<QTableView*>(QStringLiteral("registerTable"));
+    QStringList shown;
+    for (int row = 0; row < germanTable->model()->rowCount(); ++row)
+        for (int c = 0; c < germanTable->model()->columnCount(); ++c)
+            shown << germanTable->model()->index(row, c).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("01.03.2024"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+        return text.contains(QStringLiteral("1.250,50"));
+    })) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(german->grab().save(artifacts.filePath(QStringLiteral("register-de_DE.png"))));
+    QLocale::setDefault(previous);
+}
+
 // Ctrl+N: answered by the register of the selected account, lowered when no register can answer.
 TEST_F(RegisterViewTest, NewTransactionFlagOpensTheEditorOrIsLowered) {
     auto view = makeView();
@@ -309,12 +365,23 @@ protected:
 
 TEST_F(TransactionEditorTest, AmountsThatDoNotReadOrOverflowAreRefusedWithTheSentence) {
     auto sheet = makeSheet();
-    for (const char* text : {"", "0", "abc", "99999999999999999999", "-0.00"}) {
+    for (const char* text : {"", "0", "-0.00"}) {
         SCOPED_TRACE(text);
         sheet->findChild<QLineEdit*>("amountField")->setText(QString::fromLatin1(text));
         sheet->submit();
         EXPECT_EQ(sheet->validationError(), QStringLiteral("Please enter a valid non-zero amount."));
     }
+    // Text that is no amount is named, and the field shows it is refused.
+    auto* field = sheet->findChild<QLineEdit*>("amountField");
+    field->setText(QStringLiteral("abc"));
+    sheet->submit();
+    EXPECT_EQ(sheet->validationError(), QStringLiteral("\u201C""abc\u201D is not a number here: type numbers as in "
+                                                       "1,234.56, with \u201C.\u201D before the decimals."));
+    EXPECT_TRUE(field->property("unreadable").toBool());
+    EXPECT_EQ(field->toolTip(), *sheet->validationError());
+    field->setText(QStringLiteral("99999999999999999999"));
+    sheet->submit();
+    EXPECT_EQ(sheet->validationError(), QStringLiteral("\u201C""99999999999999999999\u201D is too large for an amount."));
     EXPECT_TRUE(saved.empty());
     // The typed sign never matters: a withdrawal is stored negative.
     sheet->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("-12.50"));

@@ -520,6 +520,41 @@ TEST_F(TransactionEditorSheetTest, AmountFieldsTakeNoNumberPastTheRangeOfMoney) 
     EXPECT_TRUE(saved.empty());
 }
 
+// Under German the amount is typed and shown with the decimal comma: "12.50" is refused in so many
+// words, never read as 1250, and what is saved is what was meant.
+TEST_F(TransactionEditorSheetTest, AmountsAreTypedAndShownInTheDisplayLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QWidget window;
+    window.resize(1600, 1000);
+    const auto line = registertest::saveLine(
+        harness.vault(), checking.id,
+        {MoneyAmount::fromRaw(-12'505'000), QStringLiteral("Hardware"), {2024, 1, 31}, ledra::TransactionStatus::cleared});
+    auto edit = makeSheet(entryOf(line), 2, &window);
+    auto* amount = child<QLineEdit>(*edit, "amountField");
+    EXPECT_EQ(amount->text(), QStringLiteral("1250,50"));
+    EXPECT_EQ(amount->placeholderText(), QStringLiteral("0,00"));
+    edit->show();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(edit->grab().save(folder + QStringLiteral("/transaction-editor-de_DE.png")));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("12.50"));
+    EXPECT_TRUE(amount->property("unreadable").toBool());
+    edit->submit();
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(edit->validationError(), QStringLiteral("\u201C""12.50\u201D is not a number here: type numbers as in "
+                                                      "1.234,56, with \u201C,\u201D before the decimals."));
+    EXPECT_TRUE(edit->grab().save(folder + QStringLiteral("/transaction-editor-de_DE-refused.png")));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("1.250,5"));
+    EXPECT_FALSE(amount->property("unreadable").toBool());
+    edit->submit();
+    QLocale::setDefault(previous);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].amount, MoneyAmount::fromRaw(-12'505'000));
+}
+
 // Every change to a reconciled line asks first; saying no changes nothing and keeps the editor open.
 TEST_F(TransactionEditorSheetTest, ChangesToAReconciledLineAskFirst) {
     const auto line = registertest::saveLine(harness.vault(), checking.id,

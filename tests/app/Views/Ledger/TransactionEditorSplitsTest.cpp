@@ -54,8 +54,8 @@ TEST_F(TransactionEditorSplitsTest, SplitLinesSaveThroughTheLedgerAndComeBackInT
     auto* editor = sheet->findChild<SplitEditorView*>("splitEditor");
     ASSERT_EQ(editor->rows().size(), 2u);
     EXPECT_EQ(editor->rows()[0].amountText, QStringLiteral("100.00"));
-    // The typed sign of a line is ignored, and an unreadable line is dropped without a message.
-    setSplitAmounts(*sheet, {QStringLiteral("60"), QStringLiteral("-40"), QStringLiteral("abc")});
+    // The typed sign of a line is ignored, and a blank line is dropped.
+    setSplitAmounts(*sheet, {QStringLiteral("60"), QStringLiteral("-40"), QString()});
     sheet->submit();
     EXPECT_FALSE(sheet->validationError());
     ASSERT_TRUE(registertest::waitFor([&] { return model.entries().size() == 1; }));

@@ -261,3 +261,29 @@ TEST_F(NewsSheetsTest, NewsModuleFetchesFromTheFeedsAndDropsLateResults) {
     EXPECT_TRUE(slow.headlines().empty());
     EXPECT_FALSE(slow.isLoading());
 }
+
+namespace {
+
+// With no headlines the module says why: no feed on, or feeds that could not be reached and when.
+TEST_F(NewsSheetsTest, NoHeadlinesSaysWhetherTheFeedsCouldNotBeReached) {
+    int fetched = 0;
+    HomeNewsViewModel none(m_fixture.state(), nullptr, [&](std::vector<ledra::RSSFeedSource>) {
+        ++fetched;
+        return std::vector<RSSArticle>{};
+    });
+    none.fetch();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !none.isLoading(); }));
+    EXPECT_EQ(none.emptyText(), QStringLiteral("No headlines to show: no news feed is turned on."));
+    news().saveFeed(ledra::RSSFeedSource{QStringLiteral("F1"), QStringLiteral("Wire"),
+                                         QStringLiteral("https://feeds.example/wire.xml"), QStringLiteral("Markets"),
+                                         true, 0});
+    none.fetch();
+    EXPECT_EQ(none.emptyText(), QStringLiteral("Loading headlines\u2026"));
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !none.isLoading(); }));
+    EXPECT_EQ(fetched, 2);
+    EXPECT_TRUE(none.emptyText().startsWith(QStringLiteral("No headlines to show: the news feeds could not be reached at ")));
+    EXPECT_TRUE(none.emptyText().endsWith(QStringLiteral(" (the network may be down).")));
+}
+
+} // namespace
+

@@ -342,6 +342,22 @@ TEST_F(MainWindowTest, AccountScreensAndSheetsOpenFromTheirDestinationsAndFlags)
     EXPECT_FALSE(state().isShowing(quillfen::AppSheet::reconciliation));
 }
 
+// An action a screen shows in its own header is not repeated in the window's toolbar.
+TEST_F(MainWindowTest, TheToolbarDoesNotRepeatAScreensHeaderActions) {
+    showWithInMemoryVault();
+    state().setSelection(SidebarDestination(SidebarDestination::Kind::budgets));
+    QCoreApplication::processEvents();
+    QWidget* budget = m_window.detailScreen();
+    ASSERT_NE(budget, nullptr);
+    QAction* autoPopulate = budget->findChild<QAction*>(QStringLiteral("autoPopulateAction"));
+    ASSERT_NE(autoPopulate, nullptr);
+    ASSERT_TRUE(budget->actions().contains(autoPopulate)) << "its shortcut still works from the screen";
+    auto* bar = m_window.findChild<QToolBar*>(QStringLiteral("screenToolBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->actions().contains(autoPopulate));
+    EXPECT_FALSE(bar->actions().contains(budget->findChild<QAction*>(QStringLiteral("addTargetAction"))));
+}
+
 // The register's own items join the window toolbar while it is on screen, and leave with it.
 TEST_F(MainWindowTest, TheRegisterToolbarItemsShowOnlyWithTheRegister) {
     showWithInMemoryVault();

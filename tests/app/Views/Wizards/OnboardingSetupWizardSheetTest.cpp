@@ -1,5 +1,6 @@
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
 
+#include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
@@ -157,6 +158,18 @@ TEST_F(OnboardingSetupWizardSheetTest, DemoDataSeedsAnEmptyVaultAndRefusesOneWit
     EXPECT_FALSE(m_fixture.state().toastMessage().has_value());
     EXPECT_EQ(m_fixture.vault().wizards().fetchHouseholdName(), std::nullopt);
     EXPECT_EQ(count("SELECT COUNT(*) FROM vault_metadata WHERE key = 'onboarding_wizard_completed'"), 0);
+}
+
+// The name typed before choosing the sample stays the household's, and the home screen greets it.
+TEST_F(OnboardingSetupWizardSheetTest, TheTypedNameSurvivesLoadingTheSample) {
+    auto sheet = makeSheet();
+    type(child<QLineEdit>(*sheet, "householdNameField"), QStringLiteral(" Sam & Alex "));
+    child<QPushButton>(*sheet, "loadDemoDataButton")->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 4);
+    EXPECT_EQ(m_fixture.vault().wizards().fetchHouseholdName(), QStringLiteral("Sam & Alex"));
+    EXPECT_EQ(m_fixture.state().displayName(), QStringLiteral("Sam & Alex"));
+    const quillfen::HomeDashboardViewModel home(m_fixture.state());
+    EXPECT_EQ(home.greeting(), QStringLiteral("Welcome back, Sam & Alex"));
 }
 
 TEST_F(OnboardingSetupWizardSheetTest, SteppersWidenForALoadedValueAndWriteNothing) {

@@ -66,3 +66,70 @@ TEST(LocaleFormat, AFormatterBuiltOnceFormatsLikeAFreshOne) {
     EXPECT_EQ(CurrencyFormatter(QStringLiteral("USD"), QStringLiteral("en_US")).format(*Decimal::parse(u"-1.5"), 2, 2),
               u"-$1.50");
 }
+
+// Typed text reads with the locale's own decimal and grouping signs; text written for the other
+// locale is refused rather than read as a different number.
+TEST(LocaleFormat, TypedNumbersReadInTheLocalesOwnForm) {
+    struct Case {
+        const char* typed;
+        std::optional<const char*> us;
+        std::optional<const char*> german;
+    };
+    const Case cases[] = {
+        {"12,50", std::nullopt, "12.50"},
+        {"1.250,00", std::nullopt, "1250.00"},
+        {"1,250.00", "1250.00", std::nullopt},
+        {"1.250", "1.250", "1250"},
+        {"-0,5", std::nullopt, "-0.5"},
+        {"12.5", "12.5", std::nullopt},
+        {"12.50", "12.50", std::nullopt},
+        {"1.250,5", std::nullopt, "1250.5"},
+        {"1.234.567,89", std::nullopt, "1234567.89"},
+        {"1,234,567.89", "1234567.89", std::nullopt},
+        {"(1.234,56 \u20AC)", std::nullopt, "-1234.56"},
+        {"$1,234.56", "1234.56", std::nullopt},
+        {"-$5", "-5", "-5"},
+        {"(-5)", "5", "5"},
+        {"+7", "7", "7"},
+        {"\u22123", "-3", "-3"},
+        {",5", std::nullopt, "0.5"},
+        {".5", "0.5", std::nullopt},
+        {"5.", "5", std::nullopt},
+        {"1,25", std::nullopt, "1.25"},
+        {"12,500", "12500", "12.500"},
+        {"1,2,3", std::nullopt, std::nullopt},
+        {"1.2.3", std::nullopt, std::nullopt},
+        {"1 000", std::nullopt, std::nullopt},
+        {"12,50.3", std::nullopt, std::nullopt},
+        {"1e5", std::nullopt, std::nullopt},
+        {"--5", std::nullopt, std::nullopt},
+        {"abc", std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt},
+        {",", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"  ", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        const auto expected = [](std::optional<const char*> text) {
+            return text ? std::optional<QString>(QString::fromLatin1(*text)) : std::nullopt;
+        };
+        EXPECT_EQ(LocaleFormat::plainNumberText(typed, QStringLiteral("en_US")), expected(c.us));
+        EXPECT_EQ(LocaleFormat::plainNumberText(typed, QStringLiteral("de_DE")), expected(c.german));
+    }
+    // Where the locale groups with a space or an apostrophe, those group; the point stays the decimal
+    // sign in Swiss German.
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"1 234,5", QStringLiteral("fr_FR")), u"1234.5");
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"1\u202F234,5", QStringLiteral("fr_FR")), u"1234.5");
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"1'234.50", QStringLiteral("de_CH")), u"1234.50");
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"1\u2019234.50", QStringLiteral("de_CH")), u"1234.50");
+}
+
+TEST(LocaleFormat, EditTextUsesTheLocalesDecimalSign) {
+    EXPECT_EQ(LocaleFormat::editNumberText(QStringLiteral("-1250.5"), QStringLiteral("en_US")), u"-1250.5");
+    EXPECT_EQ(LocaleFormat::editNumberText(QStringLiteral("-1250.5"), QStringLiteral("de_DE")), u"-1250,5");
+    EXPECT_EQ(LocaleFormat::decimalSign(QStringLiteral("de_DE")), u',');
+    EXPECT_EQ(LocaleFormat::groupingSign(QStringLiteral("de_DE")), u'.');
+    EXPECT_EQ(LocaleFormat::decimalSign(QStringLiteral("C")), u'.');
+}
