@@ -171,8 +171,7 @@ TEST_F(StockGrantsViewTest, EmptyStateAndALateLoadIsDropped) {
     ASSERT_EQ(jobs.size(), 2u);
     jobs[1]();
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return view->appliedLoads() == 1; }));
-    jobs[0]();
-    QTest::qWait(50);
+    jobs[0](); // the earlier load ends now and posts its result, which is dropped
     QCoreApplication::processEvents();
     EXPECT_EQ(view->appliedLoads(), 1);
     ASSERT_EQ(view->summary().grants.size(), 1u);

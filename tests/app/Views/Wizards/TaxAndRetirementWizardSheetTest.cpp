@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -245,8 +247,11 @@ TEST_F(TaxAndRetirementWizardSheetTest, ReadinessIsWorkedOutOncePerAnswerAndTint
 
     // Back to the first answer: its projection is known already.
     sheet->setStep(Step::lifestyleAndSS);
+    auto* delay = sheet->findChild<QTimer*>(QStringLiteral("readinessDelay"));
+    ASSERT_NE(delay, nullptr);
+    QSignalSpy asked(delay, &QTimer::timeout);
     type(child<QLineEdit>(*sheet, "spendingField"), QStringLiteral("6250"));
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 10000)); // the answer has been looked at
     EXPECT_NE(sheet->readiness(), nullptr);
     EXPECT_EQ(sheet->readinessRuns(), runs);
 
