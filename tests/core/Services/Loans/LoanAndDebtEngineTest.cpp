@@ -327,6 +327,25 @@ TEST(LoanAndDebtEngine, DebtPlanHandWorked) {
     EXPECT_TRUE(plan.trajectory[30].baselineRemainingDebt.isPositive());
 }
 
+TEST(LoanAndDebtEngine, SnowballPaysTheSmallestBalanceFirstWhateverItsRate) {
+    // No interest, so every month is plain subtraction. 175 a month in all (100 extra and both
+    // minimums): the 300 card takes its 25 and the rest of the 175 after the loan's 50, and is gone
+    // in month 3 (275, 150, then 25 with 75 over for the loan); the loan, 1,050 after three
+    // minimums, then takes 75 and 175 a month: 975, 800, 625, 450, 275, 100, 0 in month 9.
+    const auto plan = engine::simulateDebtReduction({debt("loan", 1200, 0, 50), debt("card", 300, 0, 25)},
+                                                    DebtPayoffStrategy::snowball, usd(100), LocalDate(2025, 1, 15));
+    ASSERT_EQ(plan.itemResults.size(), 2u);
+    EXPECT_EQ(plan.itemResults[0].id, QStringLiteral("card"));
+    EXPECT_EQ(plan.itemResults[0].monthsToPayoff, 3);
+    EXPECT_EQ(plan.itemResults[0].payoffDate, LocalDate(2025, 4, 15));
+    EXPECT_EQ(plan.itemResults[1].id, QStringLiteral("loan"));
+    EXPECT_EQ(plan.itemResults[1].monthsToPayoff, 9);
+    EXPECT_EQ(plan.totalMonths, 9);
+    EXPECT_EQ(plan.totalInterestPaid, MoneyAmount::zero());
+    ASSERT_GE(plan.trajectory.size(), 4u);
+    EXPECT_EQ(plan.trajectory[3].strategyRemainingDebt, usd(975));
+}
+
 TEST(LoanAndDebtEngine, DebtPlanOrderAndLimits) {
     const auto avalanche = engine::simulateDebtReduction({debt("big", 900, 18, 30), debt("small", 400, 18, 30)},
                                                          DebtPayoffStrategy::avalanche, usd(50), LocalDate(2025, 1, 1));
