@@ -174,6 +174,15 @@ TEST_F(ImportBillSheetTest, AFailedSaveWritesNeitherTheEntryNorItsCopy) {
     field<QLineEdit>(sheet, "amountField")->setText(QStringLiteral("0"));
     sheet.saveBill();
     EXPECT_EQ(field<QLabel>(sheet, "errorLabel")->text(), QStringLiteral("Please enter a valid bill amount."));
+
+    // An amount that cannot be read offers nothing to save.
+    auto* save = field<QPushButton>(sheet, "saveButton");
+    for (const QString& unreadable : {QStringLiteral("12.3.4"), QStringLiteral("abc"), QString()}) {
+        field<QLineEdit>(sheet, "amountField")->setText(unreadable);
+        EXPECT_FALSE(save->isEnabled()) << unreadable.toStdString();
+    }
+    field<QLineEdit>(sheet, "amountField")->setText(QStringLiteral("84.50"));
+    EXPECT_TRUE(save->isEnabled());
     (void)other;
 }
 

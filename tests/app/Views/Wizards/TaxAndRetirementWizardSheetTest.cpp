@@ -88,8 +88,9 @@ TEST_F(TaxAndRetirementWizardSheetTest, EachStepShowsItsTextsPillsAndFigures) {
     EXPECT_EQ(sheet->draft()->annual401kContribution, MoneyAmount::cents(123457));
     type(child<QLineEdit>(*sheet, "annual401kField"), QStringLiteral("inf"));
     EXPECT_EQ(sheet->draft()->annual401kContribution, MoneyAmount::cents(123457));
-    EXPECT_EQ(child<SummaryPill>(*sheet, "capRoomTile")->value(),
-              TaxAndRetirementWizardSheet::capRoom(*sheet->draft()).formatted(QStringLiteral("USD"), false, false));
+    // Two earners filing jointly, 60 years old: twice the 2026 deferral with catch-up (32,500),
+    // less the 1,234.57 already put in.
+    EXPECT_EQ(child<SummaryPill>(*sheet, "capRoomTile")->value(), QStringLiteral("$63,765.43"));
     type(child<QLineEdit>(*sheet, "rothIRAField"), QStringLiteral("-50"));
     EXPECT_EQ(sheet->draft()->annualRothIRAContribution, usd(-50));
     screenshot(*sheet, QStringLiteral("interview-contributions.png"));

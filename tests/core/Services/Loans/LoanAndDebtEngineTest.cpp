@@ -160,38 +160,28 @@ TEST(LoanAndDebtEngine, MortgageInsuranceStopsAtSeventyEightPercent) {
     }
 }
 
+// 1,000 over three months at 1 % a month: a level payment of 340.02. Alone it pays interest of
+// 10.00, 6.70 and 3.37 (the last payment takes the cent of rounding left); with 200 more a month,
+// 10.00 and 4.70, done in two. Mortgage insurance of 10 runs while the balance is above 78 % of
+// 400 (312): all three months alone, two with the extra.
 TEST(LoanAndDebtEngine, CurtailmentCountsWhatTheExtraSaves) {
-    LoanTerms terms = mortgage(300000, 6.5, 360);
+    LoanTerms terms = mortgage(1000, 12, 3);
     terms.extraMonthlyPrincipal = usd(50); // replaced, not added to
-    terms.monthlyPMI = usd(120);
-    terms.purchasePrice = usd(330000);
+    terms.monthlyPMI = usd(10);
+    terms.purchasePrice = usd(400);
     const auto impact =
-        engine::analyzeCurtailmentImpact(usd(300000), terms, usd(-200), LocalDate(2024, 3, 1), std::nullopt);
+        engine::analyzeCurtailmentImpact(usd(1000), terms, usd(-200), LocalDate(2024, 2, 1), std::nullopt);
     ASSERT_TRUE(impact.has_value());
     EXPECT_EQ(impact->extraMonthlyPrincipal, usd(200));
+    EXPECT_EQ(impact->monthsSaved, 1);
+    EXPECT_EQ(impact->interestSaved, usd(5.37));
+    EXPECT_EQ(impact->pmiSaved, usd(10));
+    EXPECT_EQ(impact->baselinePayoffDate, LocalDate(2024, 4, 1));
+    EXPECT_EQ(impact->acceleratedPayoffDate, LocalDate(2024, 3, 1));
+    // 80 % of the purchase price is 320: the second payment clears it.
+    EXPECT_EQ(impact->acceleratedPMI80Date, LocalDate(2024, 3, 1));
 
-    LoanTerms plain = terms;
-    plain.extraMonthlyPrincipal = MoneyAmount::zero();
-    LoanTerms faster = terms;
-    faster.extraMonthlyPrincipal = usd(200);
-    const auto base = engine::buildAmortizationSchedule(usd(300000), plain, LocalDate(2024, 3, 1), std::nullopt);
-    const auto accel = engine::buildAmortizationSchedule(usd(300000), faster, LocalDate(2024, 3, 1), std::nullopt);
-    EXPECT_EQ(impact->monthsSaved, static_cast<std::int64_t>(base.size() - accel.size()));
-    EXPECT_GT(impact->monthsSaved, 60);
-    EXPECT_EQ(impact->interestSaved, base.back().cumulativeInterest - accel.back().cumulativeInterest);
-    EXPECT_EQ(impact->pmiSaved, sumOf(base, &AmortizationRow::pmiPaid) - sumOf(accel, &AmortizationRow::pmiPaid));
-    EXPECT_EQ(impact->baselinePayoffDate, base.back().date);
-    EXPECT_EQ(impact->acceleratedPayoffDate, accel.back().date);
-    ASSERT_TRUE(impact->acceleratedPMI80Date.has_value());
-    for (const AmortizationRow& row : accel) {
-        if (row.date < *impact->acceleratedPMI80Date) {
-            EXPECT_GT(row.remainingBalance, usd(264000)) << "80 % of the purchase price";
-        } else if (row.date == *impact->acceleratedPMI80Date) {
-            EXPECT_LE(row.remainingBalance, usd(264000));
-        }
-    }
-
-    EXPECT_EQ(engine::analyzeCurtailmentImpact(usd(300000), terms, MoneyAmount::zero(), std::nullopt, std::nullopt),
+    EXPECT_EQ(engine::analyzeCurtailmentImpact(usd(1000), terms, MoneyAmount::zero(), std::nullopt, std::nullopt),
               std::nullopt);
     EXPECT_EQ(engine::analyzeCurtailmentImpact(MoneyAmount::zero(), terms, usd(200), std::nullopt, std::nullopt),
               std::nullopt);
