@@ -122,8 +122,10 @@ TEST_F(TaxAndRetirementWizardSheetTest, EachStepShowsItsTextsPillsAndFigures) {
     ASSERT_TRUE(readinessArrives(*sheet));
     QCoreApplication::processEvents();
     const ledra::AdvancedRetirementAnalysis& analysis = *sheet->readiness();
-    EXPECT_EQ(child<SummaryPill>(*sheet, "nestEggTile")->value(),
-              analysis.nestEggAtRetirementReal.formatted(QStringLiteral("USD"), false, false));
+    // Five working years at a real 7 % over 2.5 % inflation (4.39 %): the 150,000 tax-deferred with
+    // 5,734.57 a year (the 401(k) and the 4,500 match), the 25,000 Roth less 50 a year and the
+    // 10,000 taxable grow to 260,366.01 at 65.
+    EXPECT_EQ(child<SummaryPill>(*sheet, "nestEggTile")->value(), QStringLiteral("$260,366.01"));
     EXPECT_EQ(child<SummaryPill>(*sheet, "successTile")->tint(),
               TaxAndRetirementWizardSheet::successTint(analysis.monteCarlo.successRatePct));
     EXPECT_EQ(child<SummaryPill>(*sheet, "fundsLastTile")->value(),
