@@ -209,7 +209,9 @@ Outcome write(const Job& job, const QString& target, const std::function<void(in
     if (!temporary.open()) throw ExpenseReportPDFError(ExpenseReportPDFError::Code::couldNotWrite);
     temporary.close();
     try {
-        QPDFWriter writer(*packet.pdf, QFile::encodeName(temporary.fileName()).constData());
+        // The writer keeps the name's pointer until it writes: the name must outlive it.
+        const QByteArray fileName = QFile::encodeName(temporary.fileName());
+        QPDFWriter writer(*packet.pdf, fileName.constData());
         writer.write();
     } catch (const std::exception&) {
         throw ExpenseReportPDFError(ExpenseReportPDFError::Code::couldNotWrite);

@@ -202,7 +202,8 @@ void TaxHubOptimizerView::buildCards() {
         markUnreadableNumbers(edit);
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(96);
-        connect(edit, &QLineEdit::textEdited, this, [this, set](const QString& text) { (m_model->*set)(text); });
+        TaxOptimizerModel* model = m_model;
+        connect(edit, &QLineEdit::textEdited, model, [model, set](const QString& text) { (model->*set)(text); });
         line->addWidget(edit);
         fieldColumn->addLayout(line);
         return edit;

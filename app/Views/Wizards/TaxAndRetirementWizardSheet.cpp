@@ -117,6 +117,7 @@ TaxAndRetirementWizardSheet::TaxAndRetirementWizardSheet(AppState& state, ledra:
     connect(m_frame, &WizardFrame::stepRequested, this, [this](int step) { setStep(static_cast<Step>(step)); });
 
     m_readinessDelay = new QTimer(this);
+    m_readinessDelay->setObjectName(QStringLiteral("readinessDelay"));
     m_readinessDelay->setSingleShot(true);
     m_readinessDelay->setInterval(kReadinessDelayMs);
     connect(m_readinessDelay, &QTimer::timeout, this, &TaxAndRetirementWizardSheet::requestReadiness);

@@ -167,10 +167,13 @@ TEST_F(AppStateVaultTest, WhileTheVaultIsReplacedNothingCanReachTheOldOne) {
         if (changing)
             seen.push_back(m_state.vault());
     };
-    QObject::connect(&m_state, &AppState::vaultAboutToChange, &m_state, [&] { changing = true; });
-    QObject::connect(&m_state, &AppState::accountSummariesChanged, &m_state, look);
-    QObject::connect(&m_state, &AppState::categoriesChanged, &m_state, look);
-    QObject::connect(&m_state, &AppState::vaultChanged, &m_state, [&] { changing = false; });
+    // The state outlives this body and emits again when it is torn down: the connections end with the
+    // locals they write to.
+    QObject listener;
+    QObject::connect(&m_state, &AppState::vaultAboutToChange, &listener, [&] { changing = true; });
+    QObject::connect(&m_state, &AppState::accountSummariesChanged, &listener, look);
+    QObject::connect(&m_state, &AppState::categoriesChanged, &listener, look);
+    QObject::connect(&m_state, &AppState::vaultChanged, &listener, [&] { changing = false; });
     auto next = ledra::LedraVault::makeInMemory();
     const ledra::LedraVault* replacement = next.get();
     m_state.attachVault(std::move(next));

@@ -37,10 +37,12 @@ TEST_F(DocumentExtractionJobTest, DeliversTheDocumentOnItsOwnThread) {
     });
     std::optional<ExtractedPDFDocument> delivered;
     QThread* deliveredOn = nullptr;
-    QObject::connect(&m_job, &DocumentExtractionJob::statementExtracted, [&](const ExtractedPDFDocument& document) {
-        delivered = document;
-        deliveredOn = QThread::currentThread();
-    });
+    QObject listener; // the job outlives this body
+    QObject::connect(&m_job, &DocumentExtractionJob::statementExtracted, &listener,
+                     [&](const ExtractedPDFDocument& document) {
+                         delivered = document;
+                         deliveredOn = QThread::currentThread();
+                     });
 
     m_job.startStatement(file("statement.pdf", pdf));
     EXPECT_TRUE(m_job.isRunning());

@@ -49,7 +49,8 @@ protected:
     void stage(ImportStatementViewModel& vm) {
         ASSERT_TRUE(vm.canImport());
         bool staged = false;
-        QObject::connect(&vm, &ImportStatementViewModel::staged, [&] { staged = true; });
+        QObject listener; // the model outlives this call
+        QObject::connect(&vm, &ImportStatementViewModel::staged, &listener, [&] { staged = true; });
         vm.stageImport();
         ASSERT_TRUE(QTest::qWaitFor([&] { return staged; }, 10000)) << vm.errorMessage().value_or(QString()).toStdString();
     }

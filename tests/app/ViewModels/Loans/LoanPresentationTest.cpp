@@ -101,7 +101,7 @@ TEST(LoanPresentation, TilesAndPickerEntriesOfALoan) {
     EXPECT_EQ(tiles[2].subtitle, QStringLiteral("1 payment left"));
     EXPECT_EQ(tiles[3].subtitle, QStringLiteral("6.250% APR"));
     // Money is written in the loan account's currency.
-    EXPECT_EQ(tiles[0].value, MoneyAmount::dollars(299000).formatted(QStringLiteral("EUR")));
+    EXPECT_EQ(tiles[0].value, QStringLiteral("\u20AC299,000.00"));
     loan.monthlyHOA = MoneyAmount::dollars(50);
     tiles = loanTiles(loan);
     EXPECT_EQ(tiles[1].title, QStringLiteral("All-In Housing Cost"));
@@ -118,7 +118,7 @@ TEST(LoanPresentation, PlannerTilesCountMonthsAndNeverShowNegativeSavings) {
     std::vector<LoanKPI> tiles = plannerTiles(plan, QStringLiteral("USD"));
     EXPECT_EQ(tiles[0].subtitle, QStringLiteral("1 active debt"));
     EXPECT_EQ(tiles[1].subtitle, QStringLiteral("1 month sooner!"));
-    EXPECT_EQ(tiles[2].value, MoneyAmount::zero().formatted(QStringLiteral("USD")));
+    EXPECT_EQ(tiles[2].value, QStringLiteral("$0.00"));
     EXPECT_EQ(tiles[2].tint, LoanTint::secondary);
     plan.baselineTotalMonths = 40;
     EXPECT_EQ(plannerTiles(plan, QStringLiteral("USD"))[1].subtitle, QStringLiteral("Baseline timeline"));

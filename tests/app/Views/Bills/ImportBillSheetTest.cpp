@@ -5,6 +5,7 @@
 #include "Models/Ledger/AttachmentOwner.h"
 #include "Models/Ledger/RegisterFilter.h"
 #include "Persistence/Connection.h"
+#include "Services/Import/DocumentExtractionJob.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/AttachmentService.h"
 #include "Services/Ledger/LedgerService.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,6 +174,15 @@ TEST_F(ImportBillSheetTest, AFailedSaveWritesNeitherTheEntryNorItsCopy) {
     field<QLineEdit>(sheet, "amountField")->setText(QStringLiteral("0"));
     sheet.saveBill();
     EXPECT_EQ(field<QLabel>(sheet, "errorLabel")->text(), QStringLiteral("Please enter a valid bill amount."));
+
+    // An amount that cannot be read offers nothing to save.
+    auto* save = field<QPushButton>(sheet, "saveButton");
+    for (const QString& unreadable : {QStringLiteral("12.3.4"), QStringLiteral("abc"), QString()}) {
+        field<QLineEdit>(sheet, "amountField")->setText(unreadable);
+        EXPECT_FALSE(save->isEnabled()) << unreadable.toStdString();
+    }
+    field<QLineEdit>(sheet, "amountField")->setText(QStringLiteral("84.50"));
+    EXPECT_TRUE(save->isEnabled());
     (void)other;
 }
 
@@ -205,17 +217,26 @@ TEST_F(ImportBillSheetTest, PasteTakesOnlyLocalFilesOrPicturesAndSaysWhenThereIs
 TEST_F(ImportBillSheetTest, OnlyTheLatestReadAppliesAndAClosedSheetShowsNothing) {
     ImportBillSheet sheet(m_fixture.state(), m_fixture.vault());
     sheet.processURL(pngBill()); // slow: recognised by OCR
+    QPointer<DocumentExtractionJob> earlier = sheet.findChild<DocumentExtractionJob*>();
+    ASSERT_TRUE(earlier);
     sheet.processURL(pdfBill(QStringLiteral("Oakridge Power Company"), QStringLiteral("latest.pdf"))); // quick
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return !sheet.isProcessing(); }));
     EXPECT_EQ(sheet.extractedSource()->originalFileName, QStringLiteral("latest.pdf"));
-    QTest::qWait(1500); // room for the earlier read to end: its result is dropped
+    // The earlier read goes once its worker has ended and told its outcome, which the sheet drops.
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return earlier.isNull(); }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(sheet.extractedSource()->originalFileName, QStringLiteral("latest.pdf"));
 
     ImportBillSheet closed(m_fixture.state(), m_fixture.vault());
     closed.open();
     closed.processURL(pdfBill(QStringLiteral("Oakridge Power Company"), QStringLiteral("late.pdf")));
+    auto* late = closed.findChild<DocumentExtractionJob*>();
+    ASSERT_NE(late, nullptr);
+    QSignalSpy stopped(late, &DocumentExtractionJob::cancelled);
     closed.reject();
-    QTest::qWait(800);
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !late->isRunning(); }));
+    EXPECT_EQ(stopped.count(), 1); // the read has ended, and said so to nobody
+    QCoreApplication::processEvents();
     EXPECT_FALSE(closed.extractedSource().has_value());
 }
 

@@ -171,8 +171,7 @@ TEST_F(StockGrantsViewTest, EmptyStateAndALateLoadIsDropped) {
     ASSERT_EQ(jobs.size(), 2u);
     jobs[1]();
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return view->appliedLoads() == 1; }));
-    jobs[0]();
-    QTest::qWait(50);
+    jobs[0](); // the earlier load ends now and posts its result, which is dropped
     QCoreApplication::processEvents();
     EXPECT_EQ(view->appliedLoads(), 1);
     ASSERT_EQ(view->summary().grants.size(), 1u);
@@ -569,7 +568,20 @@ TEST_F(StockGrantsViewTest, GrantImportVerifiesATickerAndAppliesItToAll) {
     EXPECT_EQ(sheet->items()[1].verifiedTickerLabel, sheet->items()[0].verifiedTickerLabel);
     EXPECT_TRUE(sheet->items()[1].grantName.startsWith("VLMR RSU 2026 (20 sh)"));
     sheet->setIncluded(1, false);
-    EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("importGrantsButton"))->text(), "Import 1 Grant");
+    auto* importButton = sheet->findChild<QPushButton*>(QStringLiteral("importGrantsButton"));
+    EXPECT_EQ(importButton->text(), "Import 1 Grant");
+    EXPECT_TRUE(importButton->isEnabled());
+
+    // While another file is read nothing can be imported.
+    const QString three =
+        fixtures::writeFile(dir.filePath(QStringLiteral("three.pdf")),
+                            awardPdf(QStringLiteral("ACME"), {QStringLiteral("03/15/2029 30 Unvested")}, 30));
+    sheet->addFiles({QUrl::fromLocalFile(three)});
+    ASSERT_TRUE(sheet->isParsing());
+    EXPECT_FALSE(importButton->isEnabled());
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !sheet->isParsing(); }));
+    EXPECT_EQ(sheet->items().size(), 3u);
+    EXPECT_TRUE(importButton->isEnabled());
 }
 
 TEST_F(StockGrantsViewTest, DroppedFilesReadOnlyLocalPDFs) {

@@ -61,7 +61,8 @@ TEST_F(NativePDFViewerTest, FollowsThePageIndexAndReportsScrolledPagesWithoutEch
     // The screen binds its page both ways, as the workbench does.
     int bound = 0;
     QSignalSpy reported(&m_viewer, &NativePDFViewer::pageIndexChanged);
-    QObject::connect(&m_viewer, &NativePDFViewer::pageIndexChanged, [&](int index) {
+    QObject binding; // the viewer outlives this body
+    QObject::connect(&m_viewer, &NativePDFViewer::pageIndexChanged, &binding, [&](int index) {
         bound = index;
         m_viewer.setPageIndex(index);
     });

@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -290,11 +291,17 @@ TEST_F(PortfolioViewTest, ReplacedVaultDropsLoadsAndClosesSheets) {
     Q_EMIT fixture.state().vaultAboutToChange();
     QCoreApplication::processEvents();
     EXPECT_TRUE(!sheet || !sheet->isVisible());
-    QTest::qWait(200);
+    // Whatever load was under way has ended and posted its result: delivering it changes nothing.
+    const auto settled = [] {
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settled();
     EXPECT_EQ(view->appliedAuxiliaryLoads(), applied);
     view->reloadAuxiliary();
     view->refreshOnlineQuotes();
-    QTest::qWait(100);
+    settled();
     EXPECT_EQ(view->appliedAuxiliaryLoads(), applied);
     EXPECT_FALSE(view->isUpdatingQuotes());
 }

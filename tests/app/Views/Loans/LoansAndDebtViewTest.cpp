@@ -75,7 +75,19 @@ TEST_F(LoansAndDebtViewTest, TheLoansTabShowsTheLoansFiguresScheduleAndEquity) {
     EXPECT_EQ(picker->itemText(0), QStringLiteral("Home Mortgage (Mortgage • 6.250%)"));
     const std::vector<QString> tiles = tileValues();
     ASSERT_GE(tiles.size(), 4U);
-    EXPECT_EQ(tiles[0].left(tiles[0].indexOf(u'=')), QStringLiteral("Remaining Principal"));
+    // Nothing paid yet: all 300,000 is owed. The level payment of 300,000 at 6.25 % over 360
+    // months is 1,847.15; the lender also takes 350 of escrow and, the balance being above 78 %
+    // of the 350,000 paid for the house, 85 of mortgage insurance.
+    EXPECT_EQ(tiles[0], QStringLiteral("Remaining Principal=$300,000.00"));
+    EXPECT_EQ(tiles[1], QStringLiteral("Monthly Payment=$2,282.15"));
+    QStringList subtitles;
+    for (const auto* tile : m_view->findChildren<quillfen::LoanKPITile*>())
+        if (tile->isVisibleTo(m_view.get()))
+            subtitles << tile->kpi().subtitle;
+    ASSERT_GE(subtitles.size(), 4);
+    EXPECT_EQ(subtitles[0], QStringLiteral("Original: $300,000.00"));
+    EXPECT_EQ(subtitles[1], QStringLiteral("P&I $1,847.15 \u2022 Escrow $350.00"));
+    EXPECT_EQ(subtitles[3], QStringLiteral("6.250% APR"));
     const auto* schedule = m_view->findChild<QTableView*>(QStringLiteral("scheduleTable"));
     ASSERT_NE(schedule, nullptr);
     EXPECT_LE(schedule->model()->rowCount(), 60);

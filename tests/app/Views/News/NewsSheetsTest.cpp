@@ -13,9 +13,11 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTimeZone>
 #include <QToolButton>
@@ -256,8 +258,11 @@ TEST_F(NewsSheetsTest, NewsModuleFetchesFromTheFeedsAndDropsLateResults) {
         return std::vector<RSSArticle>{article(QStringLiteral("late"), QStringLiteral("Late"))};
     });
     slow.fetch();
+    auto* running = slow.findChild<QFutureWatcherBase*>();
+    ASSERT_NE(running, nullptr);
+    QSignalSpy ended(running, &QFutureWatcherBase::finished);
     m_fixture.attachInMemoryVault();
-    QTest::qWait(600);
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000)); // the late fetch has delivered its headline
     EXPECT_TRUE(slow.headlines().empty());
     EXPECT_FALSE(slow.isLoading());
 }

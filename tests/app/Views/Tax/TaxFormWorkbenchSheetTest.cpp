@@ -4,6 +4,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/Ledger/AttachmentService.h"
+#include "Services/Import/DocumentExtractionJob.h"
 #include "TaxScreensTestSupport.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Tax/TaxHubView.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,9 +186,14 @@ TEST_F(TaxFormWorkbenchTest, FilesPickedWhileReadingJoinTheQueueAndClosingDropsT
 
     auto closing = open({scannedPdf(QStringLiteral("scan.pdf"))});
     closing->pickFiles();
+    QPointer<quillfen::DocumentExtractionJob> reading =
+        closing->model().findChild<quillfen::DocumentExtractionJob*>();
+    ASSERT_TRUE(reading);
     closing->reject();
     EXPECT_FALSE(closing->model().isExtracting());
-    QTest::qWait(200);
+    // The abandoned read goes once its worker has ended: only then is there a result to drop.
+    ASSERT_TRUE(quillfen::testing::AppStateFixture::waitFor([&] { return reading.isNull(); }));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(closing->model().items().empty());
 }
 

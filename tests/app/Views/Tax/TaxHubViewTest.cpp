@@ -136,14 +136,16 @@ TEST_F(TaxHubViewTest, AYearWithIncomeShowsItsTilesAndCards) {
     TaxHubView& view = show();
     view.model().setSelectedYear(2024);
     settle();
-    const auto summary = view.model().activeSummary();
+    // Filing jointly in 2024: 120,000 of wages less the standard deduction of 29,200 leaves 90,800
+    // taxable, 3,500 short of the 12 % bracket's top at 94,300.
     EXPECT_TRUE(showsText(view, QStringLiteral("2024 Gross Income")));
-    EXPECT_TRUE(showsText(view, summary.grossIncome.formatted(QStringLiteral("USD"))));
+    EXPECT_TRUE(showsText(view, QStringLiteral("$120,000.00")));
     EXPECT_FALSE(showsText(view, QStringLiteral("No Tax Forms Imported for 2024 Yet")));
-    EXPECT_TRUE(
-        view.findChild<QLabel*>(QStringLiteral("headroomText"))->text().startsWith(QStringLiteral("You have ")));
+    const QString headroom = view.findChild<QLabel*>(QStringLiteral("headroomText"))->text();
+    EXPECT_TRUE(headroom.startsWith(QStringLiteral("You have "))) << headroom.toStdString();
+    EXPECT_TRUE(headroom.contains(QStringLiteral("$3,500.00"))) << headroom.toStdString();
     EXPECT_TRUE(showsText(view, QStringLiteral("Applied Deduction (Standard)")));
-    EXPECT_TRUE(showsText(view, summary.appliedDeduction.negated().formatted(QStringLiteral("USD"))));
+    EXPECT_TRUE(showsText(view, QStringLiteral("-$29,200.00")));
     EXPECT_NE(childNamed(view, QStringLiteral("multiYearTrendsCard")), nullptr);
 }
 

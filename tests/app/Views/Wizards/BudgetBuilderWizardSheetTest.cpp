@@ -46,7 +46,10 @@ TEST_F(BudgetBuilderWizardSheetTest, StepsRibbonAndScaling) {
     child<QPushButton>(*sheet, "recalculateButton")->click();
     for (const ledra::BudgetWizardCategoryRow& row : sheet->proposal()->rows)
         EXPECT_EQ(row.suggestedMonthlyAmount.rawValue() % (25 * MoneyAmount::kScale), 0);
-    EXPECT_NEAR(static_cast<double>(sheet->plannedExpenses().rawValue()) / MoneyAmount::kScale, 8000.0, 150.0);
+    // At the default 7,500 the eleven shares come to 6,150 (1,875 housing; 450, 375, 825, 375, 300,
+    // 525, 225, 375, 450, 375); scaled to 80 % of 10,000 and each rounded to 25 they are 2,450,
+    // 575, 500, 1,075, 500, 400, 675, 300, 500, 575 and 500: 8,050.
+    EXPECT_EQ(sheet->plannedExpenses(), MoneyAmount::dollars(8050));
     EXPECT_EQ(child<SummaryPill>(*sheet, "ribbonSurplus")->tint(), SummaryPill::Tint::green);
 
     child<QPushButton>(*sheet, "wizardStepPill1")->click();
@@ -58,8 +61,8 @@ TEST_F(BudgetBuilderWizardSheetTest, StepsRibbonAndScaling) {
     const MoneyAmount before = sheet->plannedExpenses();
     sheet->findChildren<QCheckBox*>(QStringLiteral("includeCheck")).front()->setChecked(false);
     EXPECT_LT(sheet->plannedExpenses(), before);
-    EXPECT_EQ(child<SummaryPill>(*sheet, "ribbonSpending")->value(),
-              sheet->plannedExpenses().formatted(QStringLiteral("USD"), false, false));
+    // Leaving out the first row, housing at 2,450, leaves 5,600.
+    EXPECT_EQ(child<SummaryPill>(*sheet, "ribbonSpending")->value(), QStringLiteral("$5,600.00"));
     screenshot(*sheet, QStringLiteral("budget-categories.png"));
 
     child<QPushButton>(*sheet, "wizardStepPill2")->click();

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +88,9 @@ TEST_F(TaxAndRetirementWizardSheetTest, EachStepShowsItsTextsPillsAndFigures) {
     EXPECT_EQ(sheet->draft()->annual401kContribution, MoneyAmount::cents(123457));
     type(child<QLineEdit>(*sheet, "annual401kField"), QStringLiteral("inf"));
     EXPECT_EQ(sheet->draft()->annual401kContribution, MoneyAmount::cents(123457));
-    EXPECT_EQ(child<SummaryPill>(*sheet, "capRoomTile")->value(),
-              TaxAndRetirementWizardSheet::capRoom(*sheet->draft()).formatted(QStringLiteral("USD"), false, false));
+    // Two earners filing jointly, 60 years old: twice the 2026 deferral with catch-up (32,500),
+    // less the 1,234.57 already put in.
+    EXPECT_EQ(child<SummaryPill>(*sheet, "capRoomTile")->value(), QStringLiteral("$63,765.43"));
     type(child<QLineEdit>(*sheet, "rothIRAField"), QStringLiteral("-50"));
     EXPECT_EQ(sheet->draft()->annualRothIRAContribution, usd(-50));
     screenshot(*sheet, QStringLiteral("interview-contributions.png"));
@@ -119,8 +122,10 @@ TEST_F(TaxAndRetirementWizardSheetTest, EachStepShowsItsTextsPillsAndFigures) {
     ASSERT_TRUE(readinessArrives(*sheet));
     QCoreApplication::processEvents();
     const ledra::AdvancedRetirementAnalysis& analysis = *sheet->readiness();
-    EXPECT_EQ(child<SummaryPill>(*sheet, "nestEggTile")->value(),
-              analysis.nestEggAtRetirementReal.formatted(QStringLiteral("USD"), false, false));
+    // Five working years at a real 7 % over 2.5 % inflation (4.39 %): the 150,000 tax-deferred with
+    // 5,734.57 a year (the 401(k) and the 4,500 match), the 25,000 Roth less 50 a year and the
+    // 10,000 taxable grow to 260,366.01 at 65.
+    EXPECT_EQ(child<SummaryPill>(*sheet, "nestEggTile")->value(), QStringLiteral("$260,366.01"));
     EXPECT_EQ(child<SummaryPill>(*sheet, "successTile")->tint(),
               TaxAndRetirementWizardSheet::successTint(analysis.monteCarlo.successRatePct));
     EXPECT_EQ(child<SummaryPill>(*sheet, "fundsLastTile")->value(),
@@ -245,8 +250,11 @@ TEST_F(TaxAndRetirementWizardSheetTest, ReadinessIsWorkedOutOncePerAnswerAndTint
 
     // Back to the first answer: its projection is known already.
     sheet->setStep(Step::lifestyleAndSS);
+    auto* delay = sheet->findChild<QTimer*>(QStringLiteral("readinessDelay"));
+    ASSERT_NE(delay, nullptr);
+    QSignalSpy asked(delay, &QTimer::timeout);
     type(child<QLineEdit>(*sheet, "spendingField"), QStringLiteral("6250"));
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 10000)); // the answer has been looked at
     EXPECT_NE(sheet->readiness(), nullptr);
     EXPECT_EQ(sheet->readinessRuns(), runs);
 

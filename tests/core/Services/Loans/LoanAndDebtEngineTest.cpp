@@ -160,38 +160,28 @@ TEST(LoanAndDebtEngine, MortgageInsuranceStopsAtSeventyEightPercent) {
     }
 }
 
+// 1,000 over three months at 1 % a month: a level payment of 340.02. Alone it pays interest of
+// 10.00, 6.70 and 3.37 (the last payment takes the cent of rounding left); with 200 more a month,
+// 10.00 and 4.70, done in two. Mortgage insurance of 10 runs while the balance is above 78 % of
+// 400 (312): all three months alone, two with the extra.
 TEST(LoanAndDebtEngine, CurtailmentCountsWhatTheExtraSaves) {
-    LoanTerms terms = mortgage(300000, 6.5, 360);
+    LoanTerms terms = mortgage(1000, 12, 3);
     terms.extraMonthlyPrincipal = usd(50); // replaced, not added to
-    terms.monthlyPMI = usd(120);
-    terms.purchasePrice = usd(330000);
+    terms.monthlyPMI = usd(10);
+    terms.purchasePrice = usd(400);
     const auto impact =
-        engine::analyzeCurtailmentImpact(usd(300000), terms, usd(-200), LocalDate(2024, 3, 1), std::nullopt);
+        engine::analyzeCurtailmentImpact(usd(1000), terms, usd(-200), LocalDate(2024, 2, 1), std::nullopt);
     ASSERT_TRUE(impact.has_value());
     EXPECT_EQ(impact->extraMonthlyPrincipal, usd(200));
+    EXPECT_EQ(impact->monthsSaved, 1);
+    EXPECT_EQ(impact->interestSaved, usd(5.37));
+    EXPECT_EQ(impact->pmiSaved, usd(10));
+    EXPECT_EQ(impact->baselinePayoffDate, LocalDate(2024, 4, 1));
+    EXPECT_EQ(impact->acceleratedPayoffDate, LocalDate(2024, 3, 1));
+    // 80 % of the purchase price is 320: the second payment clears it.
+    EXPECT_EQ(impact->acceleratedPMI80Date, LocalDate(2024, 3, 1));
 
-    LoanTerms plain = terms;
-    plain.extraMonthlyPrincipal = MoneyAmount::zero();
-    LoanTerms faster = terms;
-    faster.extraMonthlyPrincipal = usd(200);
-    const auto base = engine::buildAmortizationSchedule(usd(300000), plain, LocalDate(2024, 3, 1), std::nullopt);
-    const auto accel = engine::buildAmortizationSchedule(usd(300000), faster, LocalDate(2024, 3, 1), std::nullopt);
-    EXPECT_EQ(impact->monthsSaved, static_cast<std::int64_t>(base.size() - accel.size()));
-    EXPECT_GT(impact->monthsSaved, 60);
-    EXPECT_EQ(impact->interestSaved, base.back().cumulativeInterest - accel.back().cumulativeInterest);
-    EXPECT_EQ(impact->pmiSaved, sumOf(base, &AmortizationRow::pmiPaid) - sumOf(accel, &AmortizationRow::pmiPaid));
-    EXPECT_EQ(impact->baselinePayoffDate, base.back().date);
-    EXPECT_EQ(impact->acceleratedPayoffDate, accel.back().date);
-    ASSERT_TRUE(impact->acceleratedPMI80Date.has_value());
-    for (const AmortizationRow& row : accel) {
-        if (row.date < *impact->acceleratedPMI80Date) {
-            EXPECT_GT(row.remainingBalance, usd(264000)) << "80 % of the purchase price";
-        } else if (row.date == *impact->acceleratedPMI80Date) {
-            EXPECT_LE(row.remainingBalance, usd(264000));
-        }
-    }
-
-    EXPECT_EQ(engine::analyzeCurtailmentImpact(usd(300000), terms, MoneyAmount::zero(), std::nullopt, std::nullopt),
+    EXPECT_EQ(engine::analyzeCurtailmentImpact(usd(1000), terms, MoneyAmount::zero(), std::nullopt, std::nullopt),
               std::nullopt);
     EXPECT_EQ(engine::analyzeCurtailmentImpact(MoneyAmount::zero(), terms, usd(200), std::nullopt, std::nullopt),
               std::nullopt);
@@ -325,6 +315,25 @@ TEST(LoanAndDebtEngine, DebtPlanHandWorked) {
     EXPECT_EQ(plan.trajectory[2].date, LocalDate(2025, 3, 31));
     EXPECT_EQ(plan.trajectory[30].strategyRemainingDebt, MoneyAmount::zero());
     EXPECT_TRUE(plan.trajectory[30].baselineRemainingDebt.isPositive());
+}
+
+TEST(LoanAndDebtEngine, SnowballPaysTheSmallestBalanceFirstWhateverItsRate) {
+    // No interest, so every month is plain subtraction. 175 a month in all (100 extra and both
+    // minimums): the 300 card takes its 25 and the rest of the 175 after the loan's 50, and is gone
+    // in month 3 (275, 150, then 25 with 75 over for the loan); the loan, 1,050 after three
+    // minimums, then takes 75 and 175 a month: 975, 800, 625, 450, 275, 100, 0 in month 9.
+    const auto plan = engine::simulateDebtReduction({debt("loan", 1200, 0, 50), debt("card", 300, 0, 25)},
+                                                    DebtPayoffStrategy::snowball, usd(100), LocalDate(2025, 1, 15));
+    ASSERT_EQ(plan.itemResults.size(), 2u);
+    EXPECT_EQ(plan.itemResults[0].id, QStringLiteral("card"));
+    EXPECT_EQ(plan.itemResults[0].monthsToPayoff, 3);
+    EXPECT_EQ(plan.itemResults[0].payoffDate, LocalDate(2025, 4, 15));
+    EXPECT_EQ(plan.itemResults[1].id, QStringLiteral("loan"));
+    EXPECT_EQ(plan.itemResults[1].monthsToPayoff, 9);
+    EXPECT_EQ(plan.totalMonths, 9);
+    EXPECT_EQ(plan.totalInterestPaid, MoneyAmount::zero());
+    ASSERT_GE(plan.trajectory.size(), 4u);
+    EXPECT_EQ(plan.trajectory[3].strategyRemainingDebt, usd(975));
 }
 
 TEST(LoanAndDebtEngine, DebtPlanOrderAndLimits) {

@@ -139,6 +139,12 @@ TEST(PlanningProjections, GoalPointsAndFigures) {
     EXPECT_TRUE(enough.isOnTrack());
     EXPECT_DOUBLE_EQ(PS::projectGoal(goal({}, {}, {}, 3, 1, LocalDate(2027, 3, 30)), {}, asOf).progressPercent, 100);
 
+    // What is saved grows too: 5,000 at 6 % a year (0.5 % a month) is 5,308.39 after twelve months,
+    // leaving 4,691.61 for twelve month-end payments worth 12.3356 times one payment: 380.33 a month.
+    const GoalProjectionSummary halfway =
+        PS::projectGoal(goal(cents(1000000), cents(500000), {}, 6, 0, LocalDate(2027, 3, 30)), {}, asOf);
+    EXPECT_EQ(halfway.requiredMonthlyContribution, cents(38033));
+
     // With growth the required contribution is the level payment that reaches the target in real terms.
     const GoalProjectionSummary growing =
         PS::projectGoal(goal(cents(1000000), {}, {}, 6, 0, LocalDate(2036, 3, 30)), {}, asOf);

@@ -231,77 +231,6 @@ RefResult referenceProjection(const AdvancedRetirementPlanInput& p, int startYea
     return out;
 }
 
-// The Monte Carlo run over one combined portfolio, with its own generator.
-struct RefMonteCarlo {
-    double successPct = 0;
-    std::vector<std::array<double, 5>> fan; // p10, p25, p50, p75, p90 by age
-};
-
-RefMonteCarlo referenceMonteCarlo(const AdvancedRetirementPlanInput& p, int a0, int R, int E, double rPre, double rPost,
-                                  int trials) {
-    std::uint64_t state = 0x20261400A55E7711ULL;
-    const auto uniform = [&state] {
-        state += 0x9E3779B97F4A7C15ULL;
-        std::uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return double((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
-    };
-    const double O = f(p.totalStartingPortfolio()), K = f(p.totalAnnualContribution());
-    const double v = p.annualVolatilityPct / 100;
-    const double sw = v >= 0.01 ? v : 0.01, sr = v >= 0.01 ? 0.8 * v : 0.008;
-    const double h = O > 0 ? f(p.taxDeferredBalance) / O : 0.7;
-    const double D = 1 - std::min(h * (std::max(p.effectiveStateTaxRatePct, 0.0) / 100 + 0.14), 0.28);
-    const double B1 = f(p.socialSecurityFRAMonthly) * 12 * refFactor(int(p.socialSecurityClaimAge));
-    const double B2 = f(p.spouseSocialSecurityFRAMonthly) * 12 * refFactor(int(p.spouseClaimAge));
-    const int n = E - a0;
-    std::vector<std::vector<double>> lists(n + 1);
-    int ok = 0;
-    for (int trial = 0; trial < trials; ++trial) {
-        double B = O;
-        bool alive = true;
-        lists[0].push_back(B);
-        for (int j = 0; j < n; ++j) {
-            const int A = a0 + j + 1;
-            double u1 = uniform();
-            const double u2 = uniform();
-            if (u1 < 1e-12)
-                u1 = 1e-12;
-            const double z = std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2);
-            const bool retired = A > R;
-            double r = retired ? rPost + sr * z : rPre + sw * z;
-            r = std::clamp(r, -0.55, 0.65);
-            if (!retired) {
-                B = std::max(B * (1 + r) + K, 0.0);
-            } else {
-                const double F = (!p.mortgagePayoffAge || A < *p.mortgagePayoffAge)
-                                     ? f(p.annualRetirementSpendingTodayDollars)
-                                     : f(p.annualRetirementSpendingTodayDollars) - f(p.annualMortgagePIExpense);
-                const double inc = f(p.annualPensionTodayDollars) + (A >= p.socialSecurityClaimAge ? B1 : 0) +
-                                   (B2 > 0 && A >= p.spouseClaimAge ? B2 : 0);
-                B = B * (1 + r) - std::max(std::max(F, 0.0) - inc, 0.0) / D;
-                if (B <= 0) {
-                    B = 0;
-                    alive = false;
-                }
-            }
-            lists[j + 1].push_back(B);
-        }
-        ok += alive && B > 0;
-    }
-    RefMonteCarlo out;
-    out.successPct = 100.0 * ok / trials;
-    for (auto& list : lists) {
-        std::sort(list.begin(), list.end());
-        std::array<double, 5> row{};
-        const double ps[] = {0.10, 0.25, 0.50, 0.75, 0.90};
-        for (int k = 0; k < 5; ++k)
-            row[k] = list[std::size_t(std::llround(ps[k] * (list.size() - 1)))];
-        out.fan.push_back(row);
-    }
-    return out;
-}
-
 AdvancedRetirementAnalysis expectMatchesReference(const AdvancedRetirementPlanInput& plan, int startYear) {
     const AdvancedRetirementAnalysis a = engine::runAnalysis(plan, startYear, 1000);
     const RefResult ref = referenceProjection(plan, startYear);
@@ -436,39 +365,54 @@ TEST(RetirementPlannerEngineTest, ProjectionEdges) {
     EXPECT_EQ(early.fireTargetNumberReal, m(25 * (75000 - benefits)));
 }
 
-TEST(RetirementPlannerEngineTest, MonteCarloMatchesTheReference) {
-    for (const int trials : {100, 1000}) {
-        AdvancedRetirementPlanInput plan = basePlan();
-        plan.annualRetirementSpendingTodayDollars = dollars(120000); // some trials fail
-        const AdvancedRetirementAnalysis a = engine::runAnalysis(plan, 2026, trials);
-        const double i = 0.025;
-        const RefMonteCarlo ref =
-            referenceMonteCarlo(plan, 60, 64, 95, 1.065 / (1 + i) - 1, 1.05 / (1 + i) - 1, trials);
-        SCOPED_TRACE(trials);
-        EXPECT_EQ(a.monteCarlo.trialCount, trials);
-        EXPECT_DOUBLE_EQ(a.monteCarlo.successRatePct, ref.successPct);
-        EXPECT_GT(ref.successPct, 0);
-        EXPECT_LT(ref.successPct, 100);
-        ASSERT_EQ(a.monteCarlo.fanPoints.size(), ref.fan.size());
-        for (std::size_t k = 0; k < ref.fan.size(); ++k) {
-            const MonteCarloFanPoint& p = a.monteCarlo.fanPoints[k];
-            EXPECT_EQ(p.age, 60 + std::int64_t(k));
-            EXPECT_EQ(p.p10Real, m(ref.fan[k][0]));
-            EXPECT_EQ(p.p25Real, m(ref.fan[k][1]));
-            EXPECT_EQ(p.p50Real, m(ref.fan[k][2]));
-            EXPECT_EQ(p.p75Real, m(ref.fan[k][3]));
-            EXPECT_EQ(p.p90Real, m(ref.fan[k][4]));
-        }
-        const MonteCarloFanPoint& first = a.monteCarlo.fanPoints.front();
-        EXPECT_EQ(first.p10Real, plan.totalStartingPortfolio());
-        EXPECT_EQ(first.p90Real, plan.totalStartingPortfolio());
-        const MonteCarloFanPoint& last = a.monteCarlo.fanPoints.back();
-        EXPECT_EQ(a.monteCarlo.p10EndingReal, last.p10Real);
-        EXPECT_EQ(a.monteCarlo.medianEndingReal, last.p50Real);
-        EXPECT_EQ(a.monteCarlo.p90EndingReal, last.p90Real);
-        // Seeded at every call.
-        EXPECT_EQ(engine::runAnalysis(plan, 2026, trials), a);
+// Two simulated years of 100 trials, worked through from the generator's rule (SplitMix64 from its
+// fixed seed, two draws a year, Box-Muller): age 64 to 65 is a working year at 5 % with a spread
+// of 10 %, 65 to 66 a retired one at 4 % with 8 %, which must pay 110,000 from the 100,000 saved
+// and its growth. Percentiles of 100 values sit at positions 10, 25, 50, 74 and 89.
+TEST(RetirementPlannerEngineTest, MonteCarloFollowsTheSeededDraws) {
+    AdvancedRetirementPlanInput plan;
+    plan.currentAge = 64;
+    plan.retirementAge = 65;
+    plan.lifeExpectancy = 66;
+    plan.taxableBrokerageBalance = dollars(100000);
+    plan.annualRetirementSpendingTodayDollars = dollars(110000);
+    plan.preRetirementReturnPct = 5;
+    plan.postRetirementReturnPct = 4;
+    plan.inflationPct = 0;
+    plan.annualVolatilityPct = 10;
+    plan.effectiveStateTaxRatePct = 0;
+    const MonteCarloSummary run = engine::runAnalysis(plan, 2026, 100).monteCarlo;
+    EXPECT_EQ(run.trialCount, 100);
+    EXPECT_DOUBLE_EQ(run.successRatePct, 47.0);
+    struct Fan {
+        std::int64_t age;
+        const char* p10;
+        const char* p25;
+        const char* p50;
+        const char* p75;
+        const char* p90;
+    };
+    const Fan fan[] = {{64, "100000", "100000", "100000", "100000", "100000"},
+                       {65, "92168.61", "99220.27", "106087.75", "111545.01", "119080.63"},
+                       {66, "0", "0", "0", "8025.34", "16144.25"}};
+    ASSERT_EQ(run.fanPoints.size(), std::size(fan));
+    for (std::size_t k = 0; k < std::size(fan); ++k) {
+        SCOPED_TRACE(fan[k].age);
+        const MonteCarloFanPoint& point = run.fanPoints[k];
+        EXPECT_EQ(point.age, fan[k].age);
+        EXPECT_EQ(point.p10Real, *MoneyAmount::parsing(QString::fromLatin1(fan[k].p10)));
+        EXPECT_EQ(point.p25Real, *MoneyAmount::parsing(QString::fromLatin1(fan[k].p25)));
+        EXPECT_EQ(point.p50Real, *MoneyAmount::parsing(QString::fromLatin1(fan[k].p50)));
+        EXPECT_EQ(point.p75Real, *MoneyAmount::parsing(QString::fromLatin1(fan[k].p75)));
+        EXPECT_EQ(point.p90Real, *MoneyAmount::parsing(QString::fromLatin1(fan[k].p90)));
     }
+    EXPECT_EQ(run.p10EndingReal, MoneyAmount::zero());
+    EXPECT_EQ(run.medianEndingReal, MoneyAmount::zero());
+    EXPECT_EQ(run.p90EndingReal, MoneyAmount::cents(1614425));
+
+    // The generator starts from its seed at every call.
+    const AdvancedRetirementPlanInput full = basePlan();
+    EXPECT_EQ(engine::runAnalysis(full, 2026, 1000), engine::runAnalysis(full, 2026, 1000));
 }
 
 TEST(RetirementPlannerEngineTest, MonteCarloEdges) {

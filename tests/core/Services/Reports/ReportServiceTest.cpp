@@ -140,6 +140,27 @@ TEST_F(ReportServiceTest, SpendingByCategoryCountsSplitLinesAndLeavesOutTransfer
     EXPECT_EQ(everything[0].amount, usd(500 + 50 + 30 + 150 + 100)); // children went with their parent
 }
 
+// A period takes both of its end days: March 31 counts towards March, April 1 does not.
+TEST_F(ReportServiceTest, APeriodIncludesItsLastDay) {
+    TransactionDraft d = at(2024, 3, 31, draft(m_checking, usd(-25), QStringLiteral("Bakery")));
+    d.categoryId = m_food;
+    save(d);
+    d = at(2024, 4, 1, draft(m_checking, usd(-7), QStringLiteral("Bakery")));
+    d.categoryId = m_food;
+    save(d);
+    expectCategories(m_reports.spendingByCategory(checkingOnly(), m_asOf),
+                     {{"Food", "Food", 205, 3},
+                      {"Food : Groceries", "Food", 100, 2},
+                      {"Charity", "Charity", 80, 1},
+                      {"Uncategorized", "Uncategorized", 50, 1}});
+    // The same month as last month from April.
+    ReportFilter last = checkingOnly();
+    last.preset = ReportDatePreset::lastMonth;
+    const std::vector<CategorySpendingRow> rows = m_reports.spendingByCategory(last, LocalDate(2024, 4, 20));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].amount, usd(205));
+}
+
 // All time covers every stored date here, so the set is read in one pass over the table; a line
 // dated before the range sends the read back through the date index. Both give the same rows.
 TEST_F(ReportServiceTest, SpendingByCategoryIsTheSameReadInOnePassOrThroughTheDateIndex) {

@@ -25,12 +25,24 @@ struct PublishedRow {
 // of the 2025 tax law).
 constexpr PublishedRow kPublished[] = {
     {2020, S::single, {9875, 40125, 85525, 163300, 207350, 518400}, 12400, 10000, 40000, 441450},
+    {2020, S::marriedFilingJointly, {19750, 80250, 171050, 326600, 414700, 622050}, 24800, 10000, 80000, 496600},
+    {2020, S::marriedFilingSeparately, {9875, 40125, 85525, 163300, 207350, 311025}, 12400, 5000, 40000, 248300},
     {2020, S::headOfHousehold, {14100, 53700, 85500, 163300, 207350, 518400}, 18650, 10000, 53600, 469050},
+    {2021, S::single, {9950, 40525, 86375, 164925, 209425, 523600}, 12550, 10000, 40400, 445850},
+    {2021, S::marriedFilingJointly, {19900, 81050, 172750, 329850, 418850, 628300}, 25100, 10000, 80800, 501600},
+    {2021, S::marriedFilingSeparately, {9950, 40525, 86375, 164925, 209425, 314150}, 12550, 5000, 40400, 250800},
     {2021, S::headOfHousehold, {14200, 54200, 86350, 164900, 209400, 523600}, 18800, 10000, 54100, 473750},
+    {2022, S::single, {10275, 41775, 89075, 170050, 215950, 539900}, 12950, 10000, 41675, 459750},
     {2022, S::marriedFilingJointly, {20550, 83550, 178150, 340100, 431900, 647850}, 25900, 10000, 83350, 517200},
-    {2023, S::headOfHousehold, {15700, 59850, 95350, 182100, 231250, 578100}, 20800, 10000, 59750, 523050},
+    {2022, S::marriedFilingSeparately, {10275, 41775, 89075, 170050, 215950, 323925}, 12950, 5000, 41675, 258600},
+    {2022, S::headOfHousehold, {14650, 55900, 89050, 170050, 215950, 539900}, 19400, 10000, 55800, 488500},
+    {2023, S::single, {11000, 44725, 95375, 182100, 231250, 578125}, 13850, 10000, 44625, 492300},
+    {2023, S::marriedFilingJointly, {22000, 89450, 190750, 364200, 462500, 693750}, 27700, 10000, 89250, 553850},
     {2023, S::marriedFilingSeparately, {11000, 44725, 95375, 182100, 231250, 346875}, 13850, 5000, 44625, 276900},
+    {2023, S::headOfHousehold, {15700, 59850, 95350, 182100, 231250, 578100}, 20800, 10000, 59750, 523050},
     {2024, S::single, {11600, 47150, 100525, 191950, 243725, 609350}, 14600, 10000, 47025, 518900},
+    {2024, S::marriedFilingJointly, {23200, 94300, 201050, 383900, 487450, 731200}, 29200, 10000, 94050, 583750},
+    {2024, S::marriedFilingSeparately, {11600, 47150, 100525, 191950, 243725, 365600}, 14600, 5000, 47025, 291850},
     {2024, S::headOfHousehold, {16550, 63100, 100500, 191950, 243700, 609350}, 21900, 10000, 63000, 551350},
     {2025, S::single, {11925, 48475, 103350, 197300, 250525, 626350}, 15750, 40000, 48350, 533400},
     {2025, S::marriedFilingJointly, {23850, 96950, 206700, 394600, 501050, 751600}, 31500, 40000, 96700, 600050},
@@ -43,6 +55,12 @@ constexpr PublishedRow kPublished[] = {
 };
 
 TEST(TaxFederalTables, BuiltInRowsMatchThePublishedTables) {
+    // Every built-in year, each of the four statuses once.
+    ASSERT_EQ(std::size(kPublished), 28u);
+    for (std::size_t i = 0; i < std::size(kPublished); ++i) {
+        EXPECT_EQ(kPublished[i].year, 2020 + static_cast<std::int64_t>(i / 4));
+        EXPECT_EQ(kPublished[i].status, allTaxFilingStatuses()[i % 4]);
+    }
     for (const PublishedRow& row : kPublished) {
         SCOPED_TRACE(TaxBracketSchedule::scheduleId(row.year, row.status).toStdString());
         const TaxBracketSchedule schedule = Service::builtInDefaultSchedule(row.year, row.status);

@@ -151,6 +151,95 @@ TEST(TaxYearSummary, ItemisingOnlyWhenStrictlyAboveTheStandardDeduction) {
     }
 }
 
+// 2024 figures: the single standard deduction is 14,600 (married filing separately the same), the
+// state and local tax cap 10,000 (5,000 married filing separately), medical costs count above
+// 7.5 % of AGI. Every case has 100,000 of wages.
+TEST(TaxYearSummary, ItemisedDeductionsTakeMedicalAboveItsFloorAndCapStateAndLocalTax) {
+    struct Case {
+        const char* name;
+        TaxFilingStatus status;
+        double stateRate;
+        const char* propertyTax;
+        const char* mortgageInterest;
+        const char* charity;
+        const char* medical;
+        const char* rawSALT;
+        const char* cappedSALT;
+        const char* deductibleMedical;
+        const char* totalItemized;
+        const char* applied;
+        const char* taxable;
+    };
+    using S = TaxFilingStatus;
+    const Case cases[] = {
+        // 12,000 - 7,500 = 4,500 of medical; with 12,000 of gifts 16,500 beats the standard deduction.
+        {"medical above its floor", S::single, 0, "0", "0", "12000", "12000", "0", "0", "4500", "16500", "16500",
+         "83500"},
+        {"medical below its floor", S::single, 0, "0", "0", "15000", "7000", "0", "0", "0", "15000", "15000", "85000"},
+        {"property tax above the cap", S::single, 0, "15000", "6000", "0", "0", "15000", "10000", "0", "16000",
+         "16000", "84000"},
+        // 5 % of 100,000 estimated for the state, 7,000 of property tax: 12,000 under one cap.
+        {"state and property tax share the cap", S::single, 5, "7000", "6000", "0", "0", "12000", "10000", "0",
+         "16000", "16000", "84000"},
+        {"under the cap", S::single, 0, "4000", "11000", "0", "0", "4000", "4000", "0", "15000", "15000", "85000"},
+        {"the separate filer's half cap", S::marriedFilingSeparately, 0, "8000", "0", "10000", "0", "8000", "5000",
+         "0", "15000", "15000", "85000"},
+        // Itemising loses: the standard deduction applies, the breakdown still shows what was found.
+        {"too little to itemise", S::single, 0, "20000", "0", "0", "8000", "20000", "10000", "500", "10500", "14600",
+         "85400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaxYearProfile profile = profileFor(2024, c.status, c.stateRate);
+        profile.charitableContributions = usd(c.charity);
+        profile.medicalExpenses = usd(c.medical);
+        const TaxYearComputedSummary s =
+            Service::computeYearSummary(2024, profile, Service::builtInDefaultSchedule(2024, c.status), {w2("100000")},
+                                        usd(c.propertyTax), usd(c.mortgageInterest), false, MoneyAmount::zero());
+        EXPECT_EQ(s.agi, usd("100000"));
+        EXPECT_EQ(s.itemizedBreakdown.rawPropertyAndStateTax, usd(c.rawSALT));
+        EXPECT_EQ(s.itemizedBreakdown.cappedSALT, usd(c.cappedSALT));
+        EXPECT_EQ(s.itemizedBreakdown.deductibleMedical, usd(c.deductibleMedical));
+        EXPECT_EQ(s.itemizedBreakdown.totalItemized, usd(c.totalItemized));
+        EXPECT_EQ(s.appliedDeduction, usd(c.applied));
+        EXPECT_EQ(s.taxableIncome, usd(c.taxable));
+    }
+}
+
+// Qualified dividends and net long-term gain are taxed at 0/15/20 % stacked on top of the ordinary
+// taxable income (2024 single: 0 % to 47,025, 15 % to 518,900), and never more of them than the
+// taxable income itself.
+TEST(TaxYearSummary, PreferentialIncomeStacksOnTheOrdinaryAndIsCappedAtTheTaxableIncome) {
+    struct Case {
+        const char* name;
+        std::vector<TaxFormRecord> forms;
+        const char* taxable;
+        const char* preferential;
+        const char* ordinaryTax;
+        const char* preferentialTax;
+    };
+    const Case cases[] = {
+        // 100,000 of AGI, 85,400 taxable, all of it preferential: 15 % of 85,400 - 47,025.
+        {"qualified dividends alone", {dividends("100000", "100000")}, "85400", "85400", "0", "5756.25"},
+        {"dividends above a small wage", {w2("10000"), dividends("20000", "20000")}, "15400", "15400", "0", "0"},
+        // 65,400 ordinary: 1,160 + 4,266 + 22 % of 18,250; the dividends sit wholly in the 15 % band.
+        {"dividends above the 0% band", {w2("80000"), dividends("10000", "10000")}, "75400", "10000", "9441", "1500"},
+        // 485,400 ordinary: 1,160 + 4,266 + 11,742.50 + 21,942 + 16,568 + 35 % of 241,675; the gain
+        // fills 33,500 of the 15 % band and 166,500 above it at 20 %.
+        {"gains across the 20% bound", {w2("500000"), brokerage("0", "200000")}, "685400", "200000", "140264.75",
+         "38325"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TaxYearComputedSummary s = summarize(profileFor(2024, TaxFilingStatus::single, 0), c.forms);
+        EXPECT_EQ(s.taxableIncome, usd(c.taxable));
+        EXPECT_EQ(s.qualifiedAndLTCGIncome, usd(c.preferential));
+        EXPECT_EQ(s.federalOrdinaryTax, usd(c.ordinaryTax));
+        EXPECT_EQ(s.federalPreferentialCapGainsTax, usd(c.preferentialTax));
+        EXPECT_EQ(s.totalFederalTax, usd(c.ordinaryTax) + usd(c.preferentialTax));
+    }
+}
+
 TEST(TaxYearSummary, StateTaxEstimateEntersTheSaltDeduction) {
     const TaxYearComputedSummary s = summarize(profileFor(2024, TaxFilingStatus::single), {w2("100000")});
     EXPECT_EQ(s.estimatedStateTax, usd("4950"));
