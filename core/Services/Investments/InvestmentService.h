@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Investments/FetchedQuotePoint.h"
 #include "Models/Investments/HoldingsImportMode.h"
 #include "Models/Investments/HoldingsImportResult.h"
 #include "Models/Investments/InvestmentTransaction.h"
@@ -67,16 +68,21 @@ public:
     // Newest first.
     [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
 
-    // Asks the provider for every stored security's history, one security after another in symbol
-    // order, and stores each point as the price of its day (source: the provider's name) in a write
+    // Asks the provider for every stored security's history, four securities at a time, and stores
+    // each security's points as the prices of their days (source: the provider's name) in one write
     // of its own, replacing a price of that day whatever its source. A failed request, an empty
-    // history or a failed write lists the symbol as failed and the refresh goes on; points stored
-    // before a failed write stay. Throws only when the securities cannot be read. Blocks while the
-    // requests run: for a worker thread.
+    // history or a failed write lists the symbol as failed, storing none of its points, and the
+    // refresh goes on; a request that ran past the provider's time limit is listed as slow as well.
+    // The summary lists the symbols in symbol order. Throws only when the securities cannot be read.
+    // Blocks while the requests run: for a worker thread.
     [[nodiscard]] QuoteFetchSummary refreshQuotes(QuoteProvider& provider, const QString& range);
     // The same for one security; returns the number of points stored. Throws the provider's error
-    // or the first failed write (the points before it stay stored).
+    // or the failed write (which stores none of the points).
     int refreshQuotes(const Security& security, QuoteProvider& provider, const QString& range);
+    // Stores the points as the prices of their days in one write, replacing a price of the same day
+    // whatever its source; all or nothing. Returns the number of points.
+    int storePriceHistory(const QString& securityId, const std::vector<FetchedQuotePoint>& points,
+                          const QString& source);
 
     // Refuses an unknown account (accountNotFound), a missing or unknown security where the action
     // needs one ("Please select a security for Buy."), a share action without a positive count
