@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -155,6 +156,8 @@ public:
     // A rolling backup beside the vault, keeping as many as the preference says; the toast names the
     // file, a failure goes to errorMessage.
     void createBackupNow();
+    // The backup made at launch is still being copied.
+    [[nodiscard]] bool isLaunchBackupRunning() const { return m_launchBackup != nullptr; }
     // Folds the write-ahead log into the vault file, so the file alone is complete while the
     // application is in the background or gone.
     void checkpointVault();
@@ -373,6 +376,8 @@ private:
     SavePanel m_savePanel;
 
     bool m_bootstrapped = false;
+    // The launch backup's job while it runs.
+    QPointer<QObject> m_launchBackup;
     std::unique_ptr<ledra::LedraVault> m_vault;
     std::optional<QString> m_vaultName;
     std::optional<QString> m_displayName;

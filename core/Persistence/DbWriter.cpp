@@ -1,6 +1,7 @@
 #include "Persistence/DbWriter.h"
 
 #include "Persistence/DatabaseError.h"
+#include "Persistence/LedraError.h"
 #include "Persistence/StorageFailure.h"
 #include "Persistence/VaultFiles.h"
 
@@ -478,10 +479,10 @@ void DbWriter::checkpointTruncate() {
                             QStringLiteral("The write-ahead log could not be folded into the vault file completely."));
 }
 
-void DbWriter::backup(const QString& destinationPath) {
+void DbWriter::backup(const QString& destinationPath, std::stop_token stop) {
     CallGuard guard(*this);
     std::lock_guard lock(m_writeMutex);
-    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath))
+    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath, stop))
         return;
     // The online backup copies page by page through both connections' caches: slower, but it needs
     // neither an empty log nor the write lock, so it serves when a reader or another process holds them.
@@ -490,7 +491,16 @@ void DbWriter::backup(const QString& destinationPath) {
     sqlite3_backup* copy = sqlite3_backup_init(target, "main", m_writeConnection.handle(), "main");
     if (!copy)
         destination.throwLastError(sqlite3_errcode(target));
-    const int stepResult = sqlite3_backup_step(copy, -1);
+    // A few megabytes a step, so that a stop is heard soon.
+    constexpr int kPagesPerStep = 1024;
+    int stepResult = SQLITE_OK;
+    do {
+        if (stop.stop_requested()) {
+            (void)sqlite3_backup_finish(copy);
+            throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
+        }
+        stepResult = sqlite3_backup_step(copy, kPagesPerStep);
+    } while (stepResult == SQLITE_OK || stepResult == SQLITE_BUSY || stepResult == SQLITE_LOCKED);
     const int finishResult = sqlite3_backup_finish(copy);
     // finish() leaves the failure, of either side, as the destination connection's error.
     if (stepResult != SQLITE_DONE)
@@ -499,7 +509,7 @@ void DbWriter::backup(const QString& destinationPath) {
         destination.throwLastError(finishResult);
 }
 
-bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
+bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const std::stop_token& stop) {
     sqlite3* db = m_writeConnection.handle();
     // Readers that still use the log make the checkpoint wait; a short wait, then the online backup,
     // beats holding up the caller for the whole busy timeout.
@@ -541,6 +551,14 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
     if (bytes <= 0 || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || fileSize < bytes)
         return false;
 
+    // Read through the file itself, not its memory map: a copy through the map would leave the whole
+    // vault resident in this process. The map comes back once the copy is done.
+    m_writeConnection.exec("PRAGMA mmap_size = 0");
+    struct RestoreMap {
+        Connection& connection;
+        ~RestoreMap() { execQuietly(connection, kMemoryMapSize); }
+    } restoreMap{m_writeConnection};
+
     const QByteArray target = QFile::encodeName(destinationPath);
     const int output = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (output < 0)
@@ -554,6 +572,8 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
     constexpr std::int64_t kBlockBytes = 8 << 20;
     std::vector<char> buffer(static_cast<std::size_t>(std::min(bytes, kBlockBytes)));
     for (std::int64_t offset = 0; offset < bytes;) {
+        if (stop.stop_requested())
+            throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
         const int length = static_cast<int>(std::min<std::int64_t>(bytes - offset, kBlockBytes));
         const int read = file->pMethods->xRead(file, buffer.data(), length, offset);
         if (read != SQLITE_OK)
@@ -575,8 +595,13 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath) {
                                              destinationPath, errno);
             data += written;
         }
+        // The written blocks start on their way to the disk now, so that the final sync has little
+        // left to wait for.
+        (void)::sync_file_range(output, offset, length, SYNC_FILE_RANGE_WRITE);
         offset += length;
     }
+    if (stop.stop_requested())
+        throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
     if (::fsync(output) != 0)
         VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(destinationPath),
                                      destinationPath, errno);

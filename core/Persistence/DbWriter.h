@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 #include <vector>
 
@@ -167,7 +168,10 @@ public:
     // large blocks while the write lock is held; when the fold cannot finish (a reader on the log,
     // another process writing) SQLite's online backup makes the copy instead. Either way the copy is
     // a consistent snapshot of committed data. Throws DatabaseError if the copy is not complete.
-    void backup(const QString& destinationPath);
+    // Once `stop` is requested the copy ends within one block (LedraError::vaultBackupFailed), and
+    // the caller removes the unfinished file. The file is read without being mapped into memory,
+    // so a copy adds no more than its buffer to the process.
+    void backup(const QString& destinationPath, std::stop_token stop = {});
 
 private:
     friend class ObservationHub;
@@ -245,7 +249,7 @@ private:
 
     // The fast path of backup(), under the write mutex: false when the log could not be emptied or
     // the file could not be read through SQLite, and the online backup is to be used.
-    [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath);
+    [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath, const std::stop_token& stop);
     // A read that also reports the tables it read, for the observation hub; the fetch is handed a
     // second reader as readWithSecondReader's work is when `secondReader` is set, and null otherwise.
     [[nodiscard]] TableSet readObserving(const std::function<void(Connection&, Connection*)>& fetch, bool secondReader);
