@@ -349,6 +349,9 @@ Q_SIGNALS:
 private:
     // Refreshes every security's prices over "1mo" in the background; the outcome is not shown.
     void startLaunchQuoteRefresh();
+    // The launch backup, started once the first balances have arrived.
+    void scheduleLaunchBackup();
+    void startLaunchBackup();
     // Asks for the onboarding wizard when the open vault has never been set up and holds no account.
     void promptOnboardingIfNeeded();
     [[nodiscard]] QString startupVaultPath() const;

@@ -64,15 +64,15 @@ void commitTransaction(Connection& connection) {
     }
 }
 
-// Sized for a vault of some 100 MB (fifteen years of a busy household). SQLite's defaults, a 2 MB page
-// cache and no memory map, make every long read (a register, a search, a report) go to the file
-// page by page through read() calls. A memory map lets every connection read the file straight
-// from the operating system's cache, shared between the reader pool, so it can be generous without
-// costing memory per connection; it is address space, not allocation. The page cache is private to
-// each connection, so it stays moderate for the readers; the write connection gets a larger one so
-// that a write of thousands of lines (an Accept All) keeps its changed pages in memory until the
-// commit instead of spilling them into the log half-way.
-constexpr const char* kMemoryMapSize = "PRAGMA mmap_size = 268435456";    // 256 MiB
+// Sized for a vault of some 100 MB (fifteen years of a busy household). SQLite's default 2 MB page
+// cache makes every long read (a register, a search, a report) go to the file page by page; the
+// readers get a moderate cache each, and the write connection a larger one so that a write of
+// thousands of lines (an Accept All) keeps its changed pages in memory until the commit instead of
+// spilling them into the log half-way. No memory map: each connection's map of the file counts every
+// page it touched as memory of the process, so a start that reads the register, the balances and
+// the investment history on several readers held the vault in memory several times over, while
+// reads through the cache measured no slower.
+constexpr const char* kMemoryMapSize = "PRAGMA mmap_size = 0";
 constexpr const char* kReaderCacheSize = "PRAGMA cache_size = -16384";    // 16 MiB
 constexpr const char* kWriterCacheSize = "PRAGMA cache_size = -65536";    // 64 MiB
 
@@ -550,14 +550,6 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const std::s
     sqlite3_int64 fileSize = 0;
     if (bytes <= 0 || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || fileSize < bytes)
         return false;
-
-    // Read through the file itself, not its memory map: a copy through the map would leave the whole
-    // vault resident in this process. The map comes back once the copy is done.
-    m_writeConnection.exec("PRAGMA mmap_size = 0");
-    struct RestoreMap {
-        Connection& connection;
-        ~RestoreMap() { execQuietly(connection, kMemoryMapSize); }
-    } restoreMap{m_writeConnection};
 
     const QByteArray target = QFile::encodeName(destinationPath);
     const int output = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -169,8 +169,7 @@ public:
     // another process writing) SQLite's online backup makes the copy instead. Either way the copy is
     // a consistent snapshot of committed data. Throws DatabaseError if the copy is not complete.
     // Once `stop` is requested the copy ends within one block (LedraError::vaultBackupFailed), and
-    // the caller removes the unfinished file. The file is read without being mapped into memory,
-    // so a copy adds no more than its buffer to the process.
+    // the caller removes the unfinished file.
     void backup(const QString& destinationPath, std::stop_token stop = {});
 
 private:

@@ -501,7 +501,8 @@ TEST_F(AppStateVaultTest, QuittingDuringTheLaunchWorkLeavesAVaultThatOpensCleanA
                                                  [](int, std::function<void(const UpdateCheckOutcome&)>) {},
                                                  std::nullopt});
         state->bootstrapIfNeeded();
-        ASSERT_TRUE(state->isLaunchBackupRunning());
+        // The backup starts once the balances have arrived.
+        ASSERT_TRUE(waitUntil([&] { return state->isLaunchBackupRunning(); }));
         // Quit while the backup, the observations and the rest of the launch work still run.
         state.reset();
 
