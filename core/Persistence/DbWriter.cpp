@@ -500,7 +500,7 @@ void DbWriter::backup(const QString& destinationPath, std::stop_token stop) {
             throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
         }
         stepResult = sqlite3_backup_step(copy, kPagesPerStep);
-    } while (stepResult == SQLITE_OK || stepResult == SQLITE_BUSY || stepResult == SQLITE_LOCKED);
+    } while (stepResult == SQLITE_OK);
     const int finishResult = sqlite3_backup_finish(copy);
     // finish() leaves the failure, of either side, as the destination connection's error.
     if (stepResult != SQLITE_DONE)
