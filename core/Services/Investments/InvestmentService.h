@@ -65,8 +65,9 @@ public:
     // The same inside a write the caller holds.
     static SecurityPrice recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
                                      const QString& source, Connection& connection);
-    // Newest first.
-    [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
+    // Newest first; only the `newest` newest when given, for a screen that shows a few.
+    [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId,
+                                                         std::optional<int> newest = std::nullopt);
 
     // Asks the provider for every stored security's history, four securities at a time, and stores
     // each security's points as the prices of their days (source: the provider's name) in one write

@@ -176,4 +176,10 @@ TEST_F(InvestmentHistory, ALongDailyHistoryIsValuedAtTheNewestPriceOfEachPoint) 
     ASSERT_EQ(snapshot.holdings.size(), 1U);
     EXPECT_EQ(snapshot.holdings[0].latestPrice, units(154) + MoneyAmount::fromRaw(7'500));
     EXPECT_EQ(snapshot.totalMarketValue, units(1547) + MoneyAmount::fromRaw(5'000));
+    // A screen that shows the newest few reads only those: Tuesday's and Monday's.
+    const std::vector<SecurityPrice> newest = investments().fetchPrices(acme.id, 2);
+    ASSERT_EQ(newest.size(), 2U);
+    EXPECT_EQ(newest[0].date, last);
+    EXPECT_EQ(newest[1].date, LocalDate(2024, 12, 30));
+    EXPECT_EQ(newest[1].price, units(154) + MoneyAmount::fromRaw(7'400));
 }
