@@ -164,16 +164,18 @@ void BM_ESPPSummary(benchmark::State& state) {
     LargeVaultGenerator& generated = equityVault();
     InvestmentService& investments = generated.vault().investments();
     ESPPService& espp = generated.vault().espp();
-    // The floor is the snapshot alone, which the summary takes as it is.
-    FloorReport report(FloorReport::medianMilliseconds(
-        [&] { benchmark::DoNotOptimize(investments.fetchPortfolioSnapshot(std::nullopt, LocalDate::today())); }));
+    // The floor is the snapshot alone, which the summary takes as it is; the plans, their purchase
+    // lots and the summary's own figures may add half of it again.
+    const double snapshotMs = FloorReport::medianMilliseconds(
+        [&] { benchmark::DoNotOptimize(investments.fetchPortfolioSnapshot(std::nullopt, LocalDate::today())); });
+    FloorReport report(snapshotMs);
     for (auto _ : state) {
         report.time([&] {
             const ESPPPortfolioSummary summary = espp.fetchSummary(LocalDate::today());
             benchmark::DoNotOptimize(summary.totalOpenESPPValue);
         });
     }
-    report.publish(state, 0);
+    report.publish(state, 1.5 * snapshotMs);
 }
 BENCHMARK(BM_ESPPSummary)->Unit(benchmark::kMillisecond);
 

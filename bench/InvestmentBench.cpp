@@ -1,13 +1,22 @@
 // The investments screen on a large vault: the portfolio snapshot of every investment account
 // should stay within twice a bare read of its rows and under 100 ms; the value history over 15
-// years at 120 points within three times the bare read of its rows and under 300 ms.
+// years at 120 points within three times the bare read of its rows and under 300 ms; a downloaded
+// history of 60,000 points stored in one write under a second.
 
+#include "Models/Investments/FetchedQuotePoint.h"
+#include "Models/Investments/Security.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/LedraVault.h"
+#include "Services/Investments/InvestmentService.h"
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
 
 using namespace ledra;
 using ledra::bench::FloorReport;
@@ -131,5 +140,46 @@ void BM_PortfolioHistory(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_PortfolioHistory)->Unit(benchmark::kMillisecond);
+
+// A history of 60,000 daily points (about 164 years, as a long-listed fund's full history) stored
+// in a vault file of its own, half over days already stored, as a second download of the same
+// security does. The floor is a bare INSERT of as many rows in one transaction.
+void BM_StorePriceHistory(benchmark::State& state) {
+    constexpr int kPoints = 60'000;
+    QTemporaryDir folder;
+    const auto vault = LedraVault::open(folder.filePath(QStringLiteral("History.ledramac")));
+    InvestmentService& investments = vault->investments();
+    const Security security = investments.saveSecurity(
+        Security::make(newRecordId(), QStringLiteral("FUND"), QStringLiteral("Fund"), SecurityType::mutualFund,
+                       AssetClass::usEquity, QStringLiteral("USD"), false, std::nullopt,
+                       QDateTime::currentDateTimeUtc()));
+    std::vector<FetchedQuotePoint> points;
+    const LocalDate first(1860, 1, 1);
+    for (int i = 0; i < kPoints; ++i)
+        points.push_back({first.addingDays(i), MoneyAmount::fromRaw(1'000'000 + i)});
+    (void)investments.storePriceHistory(security.id, std::vector(points.begin(), points.begin() + kPoints / 2),
+                                        QStringLiteral("yahoo"));
+    FloorReport report(FloorReport::medianMilliseconds(
+        [&] {
+            vault->dbWriter().write([&](Connection& c) {
+                c.exec("CREATE TEMP TABLE IF NOT EXISTS bare_prices (id TEXT PRIMARY KEY, security_id TEXT, date "
+                       "TEXT, price INTEGER, source TEXT)");
+                c.exec("DELETE FROM bare_prices");
+                Statement insert = c.prepare("INSERT INTO bare_prices VALUES (?1, ?2, ?3, ?4, ?5)");
+                for (const FetchedQuotePoint& point : points) {
+                    insert.bindAll({newRecordId(), security.id, point.date.isoString(), point.closePrice.rawValue(),
+                                    QStringLiteral("yahoo")});
+                    (void)insert.step();
+                    insert.reset();
+                }
+            });
+        },
+        3));
+    for (auto _ : state)
+        report.time([&] { benchmark::DoNotOptimize(investments.storePriceHistory(security.id, points, QStringLiteral("yahoo"))); });
+    report.publish(state, 1000);
+    state.counters["points"] = kPoints;
+}
+BENCHMARK(BM_StorePriceHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

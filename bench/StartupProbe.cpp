@@ -1,17 +1,25 @@
-// Time from start to a filled, painted home dashboard on the large benchmark vault, with the
+// Start-up of the application on the large benchmark vault, as a returning user starts it: each
+// run is a fresh process (the probe starts itself as a child), built as main() builds it, with the
 // default settings of a returning user (agreement accepted; the update check off, as this machine
-// has no network). The probe builds the state and the main window as main() does, quits on the first
-// paint of a dashboard that shows the accounts and the recent lines, and prints the time. The launch
-// backup is on, as by default.
+// has no network; the launch backup and the launch quote refresh on). A run measures
+//   - the time from starting the process to the first paint of a home dashboard whose modules are
+//     all filled: the balances and the recent lines shown, and no module still reading its figures;
+//   - the peak resident memory of the process up to one second after that;
+//   - the work still running one second after that: jobs of the thread pool other than the launch
+//     backup (the launch quote refresh fails at once without a network);
+//   - the time a quit takes from there, the window and the state gone and every job ended.
 //
 //   quillfen_startup_probe [vault-file] [runs]
 //
-// Without a vault file the benchmark vault is generated first (not timed). Each run opens the vault
-// afresh; the median is printed with the target of 200 ms.
+// Without a vault file the benchmark vault is generated first (not timed). Every run makes the
+// launch backup beside the vault; the probe keeps one backup, so that runs do not fill the disk.
+// The medians are printed with their targets.
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "App/UnreadableRowsNotice.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
+#include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeOverviewView.h"
 #include "Views/Shell/MainWindow.h"
 #include "support/FloorReport.h"
@@ -19,66 +27,149 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// Quits the event loop on the first paint of a home dashboard whose figures have arrived.
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A field of /proc/self/status in kB ("VmHWM", "RssAnon", "RssFile").
+double statusKilobytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+bool dashboardFilled(const quillfen::HomeOverviewView& home) {
+    const quillfen::HomeDashboardViewModel* model = home.viewModel();
+    if (!model || model->balanceMetrics().empty() || model->recentActivity().empty())
+        return false;
+    const QList<QWidget*> widgets = home.findChildren<QWidget*>();
+    return std::none_of(widgets.begin(), widgets.end(),
+                        [](const QWidget* widget) { return quillfen::HomeModuleCard::isPending(*widget); });
+}
+
+// Notes the first paint of a filled home dashboard.
 class FilledDashboardWatch : public QObject {
 public:
+    std::optional<Clock::time_point> filledAt;
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The dashboard itself may be covered by its scrolling area: any paint inside it counts.
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (event->type() == QEvent::Paint && !filledAt) {
             for (QObject* object = watched; object; object = object->parent()) {
-                auto* home = qobject_cast<quillfen::HomeOverviewView*>(object);
-                if (!home)
-                    continue;
-                const quillfen::HomeDashboardViewModel* model = home->viewModel();
-                if (model && !model->balanceMetrics().empty() && !model->recentActivity().empty()) {
-                    m_seen = true;
-                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                if (auto* home = qobject_cast<quillfen::HomeOverviewView*>(object)) {
+                    if (dashboardFilled(*home))
+                        filledAt = Clock::now();
+                    break;
                 }
-                break;
             }
         }
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    bool m_seen = false;
 };
 
-double startOnce(const QString& vaultPath, const QString& settingsPath) {
-    const auto start = std::chrono::steady_clock::now();
+// One start, in this process. Prints one line of figures for the parent to read.
+int runChild(int argc, char** argv, const QString& vaultPath, const QString& settingsPath) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillfen Startup Probe"));
+    FilledDashboardWatch watch;
+    app.installEventFilter(&watch);
+    bool backupRunning = false;
+    int busyJobs = 0;
+    double peakKilobytes = 0;
+    double anonKilobytes = 0;
+    double fileKilobytes = 0;
+    double quitMilliseconds = 0;
+    Clock::time_point quitAt;
     {
         quillfen::AppPreferences preferences(settingsPath);
         preferences.setLastVaultPath(vaultPath);
         preferences.setAcceptedAgreementVersion(QString::fromLatin1(quillfen::AppState::kAgreementVersion));
         preferences.setCheckForUpdatesOnLaunch(false);
+        preferences.setMaxRollingBackups(1);
         quillfen::AppState state(preferences);
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::checkpointVault);
+        quillfen::UnreadableRowsNotice unreadableRows(state);
         quillfen::MainWindow window(state, preferences);
         window.show();
-        // A dashboard that never fills ends the run after ten seconds rather than never.
-        QTimer::singleShot(10'000, qApp, &QCoreApplication::quit);
+
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            if (!watch.filledAt || Clock::now() - *watch.filledAt < std::chrono::seconds(1))
+                return;
+            poll.stop();
+            peakKilobytes = statusKilobytes("VmHWM");
+            anonKilobytes = statusKilobytes("RssAnon");
+            fileKilobytes = statusKilobytes("RssFile");
+            backupRunning = state.isLaunchBackupRunning();
+            busyJobs = QThreadPool::globalInstance()->activeThreadCount() - (backupRunning ? 1 : 0);
+            quitAt = Clock::now();
+            window.close();
+            QCoreApplication::quit();
+        });
+        poll.start(5);
+        // A dashboard that never fills ends the run after twenty seconds rather than never.
+        QTimer::singleShot(20'000, &app, [&] {
+            quitAt = Clock::now();
+            QCoreApplication::quit();
+        });
         QApplication::exec();
-        const auto painted = std::chrono::steady_clock::now();
-        // The launch backup may still be copying; the window closes after the measurement.
-        return std::chrono::duration<double, std::milli>(painted - start).count();
     }
+    // As at the end of main(): the window and the state are gone, and the pool's jobs have ended.
+    QThreadPool::globalInstance()->waitForDone();
+    quitMilliseconds = millisecondsSince(quitAt);
+    const auto filledNs = watch.filledAt ? std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               watch.filledAt->time_since_epoch())
+                                               .count()
+                                         : 0;
+    std::printf("filled_at_ns=%lld peak_rss_kb=%.0f anon_kb=%.0f file_kb=%.0f busy_jobs=%d backup_running=%d "
+                "quit_ms=%.1f\n",
+                static_cast<long long>(filledNs), peakKilobytes, anonKilobytes, fileKilobytes, busyJobs,
+                backupRunning ? 1 : 0, quitMilliseconds);
+    std::fflush(stdout);
+    return 0;
+}
+
+double field(const QByteArray& line, const char* name) {
+    for (const QByteArray& part : line.trimmed().split(' '))
+        if (part.startsWith(QByteArray(name) + '='))
+            return part.mid(static_cast<qsizetype>(qstrlen(name)) + 1).toDouble();
+    return -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillfen Startup Probe"));
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+        const QString vault = QString::fromLocal8Bit(argv[2]);
+        const QString settings = QString::fromLocal8Bit(argv[3]);
+        int childArgc = 1;
+        return runChild(childArgc, argv, vault, settings);
+    }
+
+    QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     std::unique_ptr<ledra::bench::LargeVaultGenerator> generated;
     QString vaultPath = arguments.size() > 1 ? arguments[1] : QString();
@@ -90,15 +181,45 @@ int main(int argc, char** argv) {
     const int runs = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 5;
 
     QTemporaryDir settings;
-    std::vector<double> samples;
+    std::vector<double> times;
+    std::vector<double> peaks;
+    std::vector<double> quits;
+    int lingering = 0;
     for (int run = 0; run < runs; ++run) {
-        FilledDashboardWatch fresh;
-        app.installEventFilter(&fresh);
-        samples.push_back(startOnce(vaultPath, settings.filePath(QStringLiteral("run%1.ini").arg(run))));
-        app.removeEventFilter(&fresh);
-        std::printf("run %d: %.1f ms\n", run + 1, samples.back());
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString settingsPath = settings.filePath(QStringLiteral("run%1.ini").arg(run));
+        const auto start = Clock::now();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), vaultPath, settingsPath});
+        if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
+            std::printf("run %d: the child did not finish\n", run + 1);
+            continue;
+        }
+        const QByteArray line = child.readAllStandardOutput();
+        const double filledNs = field(line, "filled_at_ns");
+        if (filledNs <= 0) {
+            std::printf("run %d: the dashboard was never filled\n", run + 1);
+            continue;
+        }
+        const double startNs =
+            static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count());
+        times.push_back((filledNs - startNs) / 1e6);
+        peaks.push_back(field(line, "peak_rss_kb") / 1024);
+        quits.push_back(field(line, "quit_ms"));
+        lingering = std::max(lingering, static_cast<int>(field(line, "busy_jobs")));
+        std::printf("run %d: filled %.1f ms, peak %.1f MB (anonymous %.1f MB, file %.1f MB), jobs running 1 s "
+                    "later %d (backup %s), quit %.1f ms\n",
+                    run + 1, times.back(), peaks.back(), field(line, "anon_kb") / 1024,
+                    field(line, "file_kb") / 1024, static_cast<int>(field(line, "busy_jobs")),
+                    field(line, "backup_running") > 0 ? "running" : "done", quits.back());
+        std::fflush(stdout);
     }
-    std::printf("start to filled dashboard: median_ms=%.1f target_ms=200 runs=%d\n",
-                ledra::bench::FloorReport::median(samples), runs);
+    if (times.empty())
+        return 1;
+    using ledra::bench::FloorReport;
+    std::printf("start to filled dashboard: median_ms=%.1f target_ms=300 peak_rss_mb=%.1f target_mb=200 "
+                "quit_ms=%.1f target_quit_ms=1000 jobs_running_after_1s=%d runs=%zu\n",
+                FloorReport::median(times), FloorReport::median(peaks), FloorReport::median(quits), lingering,
+                times.size());
     return 0;
 }

@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+
+#include <stop_token>
 #include <QSettings>
 #include <QTimer>
 
@@ -132,21 +134,8 @@ void AppState::bootstrapIfNeeded() {
         attachVault(std::move(opened));
         if (missingNotice)
             setErrorMessage(*missingNotice);
-        if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly()) {
-            // Copied away from the GUI thread: a long-kept vault takes a good part of a second to
-            // copy, which the window would otherwise spend showing an empty pane. The job belongs to
-            // this state, which waits for it before the vault goes. Quiet when it works; a launch
-            // backup that fails is said, or the user would count on copies that do not exist.
-            ledra::LedraVault* vault = m_vault.get();
-            const int keep = m_preferences.maxRollingBackups();
-            auto* run = new StateOwnedTasks(*this, {});
-            run->tasks().run<QString>([vault, keep] { return vault->createRollingBackup(keep); },
-                                      [this, run](BackgroundResult<QString> result) {
-                                          run->deleteLater();
-                                          if (!result.succeeded())
-                                              setErrorMessage(result.errorMessage);
-                                      });
-        }
+        if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly())
+            scheduleLaunchBackup();
         if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly())
             startLaunchQuoteRefresh();
     }
@@ -158,6 +147,55 @@ void AppState::bootstrapIfNeeded() {
         promptOnboardingIfNeeded();
     if (vaultOpened && m_preferences.checkForUpdatesOnLaunch())
         checkForUpdates(false);
+}
+
+void AppState::scheduleLaunchBackup() {
+    // The copy reads the whole vault file, so it waits for the balances to show (or a second,
+    // whichever comes first) rather than compete with the reads of the first screen.
+    auto started = std::make_shared<bool>(false);
+    auto start = [this, started, vault = m_vault.get()] {
+        if (*started || m_vault.get() != vault)
+            return;
+        *started = true;
+        startLaunchBackup();
+    };
+    auto* waiter = new QObject(this);
+    connect(this, &AppState::accountSummariesChanged, waiter, [start, waiter] {
+        start();
+        waiter->deleteLater();
+    });
+    connect(this, &AppState::vaultAboutToChange, waiter, [waiter] { waiter->deleteLater(); });
+    QTimer::singleShot(std::chrono::seconds(1), waiter, [start, waiter] {
+        start();
+        waiter->deleteLater();
+    });
+}
+
+void AppState::startLaunchBackup() {
+    // Copied away from the GUI thread: a long-kept vault takes a good part of a second to
+    // copy, which the window would otherwise spend showing an empty pane. The job belongs to
+    // this state, which waits for it before the vault goes. Quiet when it works; a launch
+    // backup that fails is said, or the user would count on copies that do not exist.
+    // When the vault goes (another one opened, or the application quits) the copy stops
+    // and leaves no file: the stop is connected before the job's owner, whose wait it
+    // shortens to one block of the copy.
+    ledra::LedraVault* vault = m_vault.get();
+    const int keep = m_preferences.maxRollingBackups();
+    auto stop = std::make_shared<std::stop_source>();
+    auto* stopper = new QObject(this);
+    connect(this, &AppState::vaultAboutToChange, stopper, [stop] { stop->request_stop(); });
+    auto* run = new StateOwnedTasks(*this, {});
+    stopper->setParent(run);
+    // A copy the change stopped never delivers; its owner goes with the vault.
+    connect(this, &AppState::vaultAboutToChange, run, [run] { run->deleteLater(); });
+    m_launchBackup = run;
+    run->tasks().run<QString>(
+        [vault, keep, stop] { return vault->createRollingBackup(keep, std::nullopt, stop->get_token()); },
+        [this, run, stop](BackgroundResult<QString> result) {
+            run->deleteLater();
+            if (!result.succeeded() && !stop->stop_requested())
+                setErrorMessage(result.errorMessage);
+        });
 }
 
 QUrl AppState::quoteChartEndpoint() const {

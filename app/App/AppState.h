@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -155,6 +156,8 @@ public:
     // A rolling backup beside the vault, keeping as many as the preference says; the toast names the
     // file, a failure goes to errorMessage.
     void createBackupNow();
+    // The backup made at launch is still being copied.
+    [[nodiscard]] bool isLaunchBackupRunning() const { return m_launchBackup != nullptr; }
     // Folds the write-ahead log into the vault file, so the file alone is complete while the
     // application is in the background or gone.
     void checkpointVault();
@@ -346,6 +349,9 @@ Q_SIGNALS:
 private:
     // Refreshes every security's prices over "1mo" in the background; the outcome is not shown.
     void startLaunchQuoteRefresh();
+    // The launch backup, started once the first balances have arrived.
+    void scheduleLaunchBackup();
+    void startLaunchBackup();
     // Asks for the onboarding wizard when the open vault has never been set up and holds no account.
     void promptOnboardingIfNeeded();
     [[nodiscard]] QString startupVaultPath() const;
@@ -373,6 +379,8 @@ private:
     SavePanel m_savePanel;
 
     bool m_bootstrapped = false;
+    // The launch backup's job while it runs.
+    QPointer<QObject> m_launchBackup;
     std::unique_ptr<ledra::LedraVault> m_vault;
     std::optional<QString> m_vaultName;
     std::optional<QString> m_displayName;

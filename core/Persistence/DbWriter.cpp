@@ -1,6 +1,7 @@
 #include "Persistence/DbWriter.h"
 
 #include "Persistence/DatabaseError.h"
+#include "Persistence/LedraError.h"
 #include "Persistence/StorageFailure.h"
 #include "Persistence/VaultFiles.h"
 
@@ -64,15 +65,15 @@ void commitTransaction(Connection& connection) {
     }
 }
 
-// Sized for a vault of some 100 MB (fifteen years of a busy household). SQLite's defaults, a 2 MB page
-// cache and no memory map, make every long read (a register, a search, a report) go to the file
-// page by page through read() calls. A memory map lets every connection read the file straight
-// from the operating system's cache, shared between the reader pool, so it can be generous without
-// costing memory per connection; it is address space, not allocation. The page cache is private to
-// each connection, so it stays moderate for the readers; the write connection gets a larger one so
-// that a write of thousands of lines (an Accept All) keeps its changed pages in memory until the
-// commit instead of spilling them into the log half-way.
-constexpr const char* kMemoryMapSize = "PRAGMA mmap_size = 268435456";    // 256 MiB
+// Sized for a vault of some 100 MB (fifteen years of a busy household). SQLite's default 2 MB page
+// cache makes every long read (a register, a search, a report) go to the file page by page; the
+// readers get a moderate cache each, and the write connection a larger one so that a write of
+// thousands of lines (an Accept All) keeps its changed pages in memory until the commit instead of
+// spilling them into the log half-way. No memory map: each connection's map of the file counts every
+// page it touched as memory of the process, so a start that reads the register, the balances and
+// the investment history on several readers held the vault in memory several times over, while
+// reads through the cache measured no slower.
+constexpr const char* kMemoryMapSize = "PRAGMA mmap_size = 0";
 constexpr const char* kReaderCacheSize = "PRAGMA cache_size = -16384";    // 16 MiB
 constexpr const char* kWriterCacheSize = "PRAGMA cache_size = -65536";    // 64 MiB
 
@@ -479,11 +480,13 @@ void DbWriter::checkpointTruncate() {
                             QStringLiteral("The write-ahead log could not be folded into the vault file completely."));
 }
 
-void DbWriter::backup(const QString& destinationPath) { backup(destinationPath, destinationPath); }
+void DbWriter::backup(const QString& destinationPath, std::stop_token stop) {
+    backup(destinationPath, destinationPath, std::move(stop));
+}
 
-void DbWriter::backup(const QString& destinationPath, const QString& shownPath) {
+void DbWriter::backup(const QString& destinationPath, const QString& shownPath, std::stop_token stop) {
     try {
-        backupTo(destinationPath, shownPath);
+        backupTo(destinationPath, shownPath, stop);
     } catch (const DatabaseError& error) {
         // SQLite's failures name the file it had open, the hidden copy.
         const QString hidden = QDir::toNativeSeparators(destinationPath);
@@ -495,10 +498,10 @@ void DbWriter::backup(const QString& destinationPath, const QString& shownPath) 
     }
 }
 
-void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath) {
+void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath, const std::stop_token& stop) {
     CallGuard guard(*this);
     std::lock_guard lock(m_writeMutex);
-    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath, shownPath))
+    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath, shownPath, stop))
         return;
     // The online backup copies page by page through both connections' caches: slower, but it needs
     // neither an empty log nor the write lock, so it serves when a reader or another process holds them.
@@ -507,7 +510,16 @@ void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath
     sqlite3_backup* copy = sqlite3_backup_init(target, "main", m_writeConnection.handle(), "main");
     if (!copy)
         destination.throwLastError(sqlite3_errcode(target));
-    const int stepResult = sqlite3_backup_step(copy, -1);
+    // A few megabytes a step, so that a stop is heard soon.
+    constexpr int kPagesPerStep = 1024;
+    int stepResult = SQLITE_OK;
+    do {
+        if (stop.stop_requested()) {
+            (void)sqlite3_backup_finish(copy);
+            throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
+        }
+        stepResult = sqlite3_backup_step(copy, kPagesPerStep);
+    } while (stepResult == SQLITE_OK);
     const int finishResult = sqlite3_backup_finish(copy);
     // finish() leaves the failure, of either side, as the destination connection's error.
     if (stepResult != SQLITE_DONE)
@@ -516,7 +528,8 @@ void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath
         destination.throwLastError(finishResult);
 }
 
-bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QString& shownPath) {
+bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QString& shownPath,
+                                    const std::stop_token& stop) {
     sqlite3* db = m_writeConnection.handle();
     // Readers that still use the log make the checkpoint wait; a short wait, then the online backup,
     // beats holding up the caller for the whole busy timeout.
@@ -571,6 +584,8 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QStrin
     constexpr std::int64_t kBlockBytes = 8 << 20;
     std::vector<char> buffer(static_cast<std::size_t>(std::min(bytes, kBlockBytes)));
     for (std::int64_t offset = 0; offset < bytes;) {
+        if (stop.stop_requested())
+            throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
         const int length = static_cast<int>(std::min<std::int64_t>(bytes - offset, kBlockBytes));
         const int read = file->pMethods->xRead(file, buffer.data(), length, offset);
         if (read != SQLITE_OK)
@@ -592,8 +607,13 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QStrin
                                              shownPath, errno);
             data += written;
         }
+        // The written blocks start on their way to the disk now, so that the final sync has little
+        // left to wait for.
+        (void)::sync_file_range(output, offset, length, SYNC_FILE_RANGE_WRITE);
         offset += length;
     }
+    if (stop.stop_requested())
+        throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
     if (::fsync(output) != 0)
         VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(shownPath), shownPath,
                                      errno);

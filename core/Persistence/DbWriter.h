@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 #include <vector>
 
@@ -167,10 +168,12 @@ public:
     // large blocks while the write lock is held; when the fold cannot finish (a reader on the log,
     // another process writing) SQLite's online backup makes the copy instead. Either way the copy is
     // a consistent snapshot of committed data. Throws DatabaseError if the copy is not complete.
-    void backup(const QString& destinationPath);
+    // Once `stop` is requested the copy ends within one block (LedraError::vaultBackupFailed), and
+    // the caller removes the unfinished file.
+    void backup(const QString& destinationPath, std::stop_token stop = {});
     // The same, for a copy written under a hidden temporary name: its failures name `shownPath`, the
     // file the user will know, instead.
-    void backup(const QString& destinationPath, const QString& shownPath);
+    void backup(const QString& destinationPath, const QString& shownPath, std::stop_token stop = {});
 
 private:
     friend class ObservationHub;
@@ -248,8 +251,9 @@ private:
 
     // The fast path of backup(), under the write mutex: false when the log could not be emptied or
     // the file could not be read through SQLite, and the online backup is to be used.
-    void backupTo(const QString& destinationPath, const QString& shownPath);
-    [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath, const QString& shownPath);
+    void backupTo(const QString& destinationPath, const QString& shownPath, const std::stop_token& stop);
+    [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath, const QString& shownPath,
+                                            const std::stop_token& stop);
     // A read that also reports the tables it read, for the observation hub; the fetch is handed a
     // second reader as readWithSecondReader's work is when `secondReader` is set, and null otherwise.
     [[nodiscard]] TableSet readObserving(const std::function<void(Connection&, Connection*)>& fetch, bool secondReader);

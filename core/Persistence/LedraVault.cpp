@@ -188,14 +188,15 @@ std::unique_ptr<LedraVault> LedraVault::restoreBackup(const QString& backupPath,
 
 void LedraVault::checkpointForSingleFileSync() { m_dbWriter->checkpointTruncate(); }
 
-QString LedraVault::createRollingBackup(int maxBackups, const std::optional<QString>& destinationDirectory) {
+QString LedraVault::createRollingBackup(int maxBackups, const std::optional<QString>& destinationDirectory,
+                                       std::stop_token stop) {
     if (!m_fileURL)
         throw LedraError::vaultBackupFailed(QStringLiteral("In-memory vaults cannot be backed up to disk."));
     // The default folder lies beside a file that is no longer there: making it would bring back a
     // folder the user removed, with a backup nobody would look for.
     m_dbWriter->refuseIfMoved();
     return VaultBackups::create(*m_dbWriter, *m_fileURL, maxBackups, destinationDirectory,
-                                QDateTime::currentDateTime());
+                                QDateTime::currentDateTime(), std::move(stop));
 }
 
 QString LedraVault::attachmentsDirectory() const {

@@ -84,9 +84,11 @@ public:
     // Writes a backup beside the vault (or into destinationDirectory) and deletes this vault's
     // backups beyond the maxBackups newest; maxBackups below 1 deletes nothing. Returns the backup's
     // path. An in-memory vault fails with LedraError::vaultBackupFailed, a vault whose file has moved
-    // with the moved-vault sentence.
+    // with the moved-vault sentence. Once `stop` is requested the copy ends soon, leaving no file
+    // (LedraError::vaultBackupFailed).
     [[nodiscard]] QString createRollingBackup(int maxBackups,
-                                              const std::optional<QString>& destinationDirectory = std::nullopt);
+                                              const std::optional<QString>& destinationDirectory = std::nullopt,
+                                              std::stop_token stop = {});
 
     [[nodiscard]] DbWriter& dbWriter() const { return *m_dbWriter; }
     // The vault file, or a folder above it, was renamed, moved or deleted while open (every write is

@@ -59,7 +59,7 @@ bool isBackupName(const QString& name, const QString& stem) {
 }
 
 QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
-               const std::optional<QString>& destinationFolder, const QDateTime& localTime) {
+               const std::optional<QString>& destinationFolder, const QDateTime& localTime, std::stop_token stop) {
     const QString folder = destinationFolder.value_or(defaultFolder(vaultPath));
     VaultFiles::createFolder(folder);
     const QString stem = VaultFiles::stem(vaultPath);
@@ -69,7 +69,7 @@ QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
     // The leftovers of backups that were killed before they finished go first.
     removeLeftovers(folder, stem);
     VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(folder, name);
-    writer.backup(partial.path(), path);
+    writer.backup(partial.path(), path, std::move(stop));
     // Two backups in the same millisecond share a name; the later one replaces the earlier.
     VaultFiles::replace(partial.path(), path);
     partial.release();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace ledra {
@@ -33,9 +34,10 @@ inline constexpr const char* kDefaultFolderName = "Backups";
 
 // Writes a backup of the vault behind `writer` into `folder` (created if missing) under fileName(),
 // then prunes. The copy is written under a temporary name and renamed only once complete, so a
-// backup that fails leaves no file that pruning would count. Returns the backup's path.
+// backup that fails or is stopped leaves no file that pruning would count. Returns the backup's path.
 [[nodiscard]] QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
-                             const std::optional<QString>& destinationFolder, const QDateTime& localTime);
+                             const std::optional<QString>& destinationFolder, const QDateTime& localTime,
+                             std::stop_token stop = {});
 
 // Removes the hidden temporary copies (and their -journal) that backups of this stem killed midway
 // left in `folder`, when no live process is still writing them. Returns how many files went.

@@ -14,13 +14,15 @@
 
 #include <atomic>
 #include <memory>
+#include <stop_token>
 #include <stdexcept>
 
 namespace quillfen {
 
 namespace {
 
-using StopFlag = std::shared_ptr<std::atomic<bool>>;
+// Shared by the job and the state's signal that stops it.
+using StopFlag = std::shared_ptr<std::stop_source>;
 
 // What a stopped provider throws instead of asking the network.
 class QuotesStopped : public std::runtime_error {
@@ -29,12 +31,14 @@ public:
 };
 
 // The chart service, for work that must end quickly once its vault is about to go: after the stop
-// no request starts and a history that arrives is not handed on to be stored. It also tells
-// whether the last history arrived, so that a failed write is not mistaken for a missing feed.
+// no request starts, a request in flight is abandoned and a history that arrives is not handed on
+// to be stored. It also tells whether the last history arrived, so that a failed write is not
+// mistaken for a missing feed.
 class StoppableQuoteProvider final : public ledra::QuoteProvider {
 public:
-    StoppableQuoteProvider(const QUrl& endpoint, StopFlag stopped)
-        : m_provider(endpoint), m_stopped(std::move(stopped)) {}
+    StoppableQuoteProvider(const QUrl& endpoint, int historyLimitMs, StopFlag stopped)
+        : m_provider(endpoint, historyLimitMs, stopped->get_token()),
+          m_stopped(std::move(stopped)) {}
 
     [[nodiscard]] QString providerName() const override { return m_provider.providerName(); }
 
@@ -52,13 +56,14 @@ public:
 
 private:
     void throwIfStopped() const {
-        if (m_stopped->load())
+        if (m_stopped->stop_requested())
             throw QuotesStopped();
     }
 
     ledra::YahooZozozirQuoteProvider m_provider;
     StopFlag m_stopped;
-    bool m_fetched = false;
+    // Read after the one-security download only; a refresh's requests run on several threads.
+    std::atomic<bool> m_fetched = false;
 };
 
 // Runs `work` as a job of the state: it outlives the screen that started it, and the state waits
@@ -68,10 +73,10 @@ private:
 template <typename T>
 void runVaultQuoteJob(AppState& state, std::function<T(const StopFlag&)> work,
                       std::function<void(BackgroundResult<T>)> deliver) {
-    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    auto stopped = std::make_shared<std::stop_source>();
     // Connected before the job's owner exists, so that it runs ahead of the owner's wait for the job.
     auto* stopper = new QObject(&state);
-    QObject::connect(&state, &AppState::vaultAboutToChange, stopper, [stopped] { stopped->store(true); });
+    QObject::connect(&state, &AppState::vaultAboutToChange, stopper, [stopped] { stopped->request_stop(); });
     auto* run = new StateOwnedTasks(state, {});
     stopper->setParent(run);
     // A job the change kept from starting never delivers; its owner goes with the vault.
@@ -87,14 +92,16 @@ void runVaultQuoteJob(AppState& state, std::function<T(const StopFlag&)> work,
 
 } // namespace
 
-InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional<QUrl> chartEndpoint) {
+InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional<QUrl> chartEndpoint,
+                                                  std::optional<int> historyLimitMs) {
     QPointer<AppState> owner(&state);
+    const int limitMs = historyLimitMs.value_or(ledra::YahooZozozirQuoteProvider::kHistoryTimeoutMs);
     const auto endpointOf = [chartEndpoint](const AppState& current) {
         return chartEndpoint ? *chartEndpoint : current.quoteChartEndpoint();
     };
     InvestmentQuoteHooks hooks;
 
-    hooks.refreshQuotes = [owner, endpointOf](ledra::LedraVault& vault, QObject* context,
+    hooks.refreshQuotes = [owner, endpointOf, limitMs](ledra::LedraVault& vault, QObject* context,
                                               std::function<void(QuoteRefreshOutcome)> done) {
         if (!owner)
             return;
@@ -103,8 +110,8 @@ InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional
         QPointer<QObject> receiver(context);
         runVaultQuoteJob<ledra::QuoteFetchSummary>(
             *owner,
-            [investments, endpoint](const StopFlag& stopped) {
-                StoppableQuoteProvider provider(endpoint, stopped);
+            [investments, endpoint, limitMs](const StopFlag& stopped) {
+                StoppableQuoteProvider provider(endpoint, limitMs, stopped);
                 return investments->refreshQuotes(provider, QStringLiteral("1mo"));
             },
             [receiver, done = std::move(done)](BackgroundResult<ledra::QuoteFetchSummary> result) {
@@ -114,6 +121,7 @@ InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional
                 if (result.succeeded()) {
                     outcome.updatedSymbols = static_cast<int>(result.value->updatedSymbols.size());
                     outcome.failedSymbols = static_cast<int>(result.value->failedSymbols.size());
+                    outcome.slowSymbols = result.value->slowSymbols;
                 } else {
                     outcome.errorMessage = result.errorMessage;
                 }
@@ -121,7 +129,7 @@ InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional
             });
     };
 
-    hooks.downloadHistory = [owner, endpointOf](ledra::LedraVault& vault, const ledra::Security& security,
+    hooks.downloadHistory = [owner, endpointOf, limitMs](ledra::LedraVault& vault, const ledra::Security& security,
                                                 const QString& rangeText, QObject* context,
                                                 std::function<void(PriceHistoryDownloadOutcome)> done) {
         if (!owner)
@@ -131,8 +139,8 @@ InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional
         QPointer<QObject> receiver(context);
         runVaultQuoteJob<PriceHistoryDownloadOutcome>(
             *owner,
-            [investments, endpoint, security, rangeText](const StopFlag& stopped) {
-                StoppableQuoteProvider provider(endpoint, stopped);
+            [investments, endpoint, security, rangeText, limitMs](const StopFlag& stopped) {
+                StoppableQuoteProvider provider(endpoint, limitMs, stopped);
                 try {
                     return PriceHistoryDownloadOutcome{investments->refreshQuotes(security, provider, rangeText),
                                                        std::nullopt};

@@ -26,8 +26,10 @@ struct InvestmentQuoteHooks {
     // as jobs of the state rather than of a screen, so they finish and report after the screen that
     // started them has closed. When the vault is about to be replaced they ask the network nothing
     // more, the state waits for a write in progress, and their results are dropped. The look-up
-    // touches no vault.
-    [[nodiscard]] static InvestmentQuoteHooks online(AppState& state, std::optional<QUrl> chartEndpoint = std::nullopt);
+    // touches no vault. A history request ends after historyLimitMs (the provider's own limit when
+    // none is given), so that one slow server holds up only its own security.
+    [[nodiscard]] static InvestmentQuoteHooks online(AppState& state, std::optional<QUrl> chartEndpoint = std::nullopt,
+                                                     std::optional<int> historyLimitMs = std::nullopt);
 };
 
 } // namespace quillfen

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ledra {
 class LedraVault;
@@ -19,8 +20,11 @@ struct QuoteRefreshOutcome {
     int updatedSymbols = 0;
     int failedSymbols = 0;
     std::optional<QString> errorMessage;
+    // Those of the failed whose server did not answer in time, in symbol order.
+    std::vector<QString> slowSymbols{};
 
-    // "Updated quotes for 2 symbols (1 failed)", or the sentence for a refresh that updated nothing.
+    // "Updated quotes for 2 symbols (1 failed)", or the sentence for a refresh that updated nothing;
+    // then "No answer in time for VTI." when servers were too slow.
     [[nodiscard]] QString toastText() const;
 };
 

@@ -58,6 +58,7 @@ void PortfolioHomeModule::load() {
     ledra::LedraVault* vault = m_state.vault();
     if (!vault || m_vaultGone)
         return;
+    HomeModuleCard::setPending(*this, true);
     m_tasks.run<Loaded>(
         [vault] {
             Loaded loaded;
@@ -72,6 +73,7 @@ void PortfolioHomeModule::load() {
             if (m_vaultGone)
                 return;
             m_loaded = true;
+            HomeModuleCard::setPending(*this, false);
             if (!result.value) {
                 m_value->setText(QString());
                 return;

@@ -25,6 +25,9 @@ namespace quillfen {
 
 namespace {
 
+// The recent price history shows this many of the newest prices.
+constexpr int kShownPrices = 5;
+
 QLabel* plainLabel(const QString& text = {}) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -98,7 +101,7 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
         m_assetClass->setCurrentIndex(m_assetClass->findData(static_cast<int>(m_existing->assetClass)));
         m_watchlist->setChecked(m_existing->isWatchlist);
         try {
-            m_recentPrices = vault.investments().fetchPrices(m_existing->id);
+            m_recentPrices = vault.investments().fetchPrices(m_existing->id, kShownPrices);
         } catch (const std::exception&) {
         }
         if (!m_recentPrices.empty())
@@ -107,7 +110,7 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
     if (!m_recentPrices.empty()) {
         auto* historyBox = new QGroupBox(QStringLiteral("Recent Price History"));
         auto* rows = new QVBoxLayout(historyBox);
-        for (size_t index = 0; index < std::min<size_t>(5, m_recentPrices.size()); ++index) {
+        for (size_t index = 0; index < m_recentPrices.size(); ++index) {
             const auto& price = m_recentPrices[index];
             auto* row = new QHBoxLayout;
             row->addWidget(plainLabel(price.date.formattedMedium()));

@@ -40,4 +40,8 @@ void HomeModuleCard::paintNegative(QLabel& label, bool isNegative) {
     label.setPalette(palette);
 }
 
+void HomeModuleCard::setPending(QWidget& module, bool pending) { module.setProperty("homeModulePending", pending); }
+
+bool HomeModuleCard::isPending(const QWidget& module) { return module.property("homeModulePending").toBool(); }
+
 } // namespace quillfen

@@ -25,6 +25,10 @@ struct HomeModuleCard {
     [[nodiscard]] static QLabel* plainLabel(const QString& text, QWidget* parent);
     // Red for an amount below zero.
     static void paintNegative(QLabel& label, bool isNegative);
+    // A module whose figures are still being read marks itself pending until they arrive, so that
+    // a dashboard can tell when every module is filled.
+    static void setPending(QWidget& module, bool pending);
+    [[nodiscard]] static bool isPending(const QWidget& module);
 };
 
 } // namespace quillfen

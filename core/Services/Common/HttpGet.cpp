@@ -140,36 +140,56 @@ void HttpGet::finish(HttpGetResult result) {
 }
 
 void HttpGet::fetchAll(const std::vector<Request>& requests,
-                       const std::function<void(std::size_t index, HttpGetResult result)>& onEach) {
+                       const std::function<void(std::size_t index, HttpGetResult result)>& onEach,
+                       std::stop_token stop) {
     if (requests.empty())
         return;
     QNetworkAccessManager network;
     QEventLoop loop;
     std::size_t pending = requests.size();
+    std::vector<bool> reported(requests.size(), false);
     std::vector<std::unique_ptr<HttpGet>> gets;
     gets.reserve(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
         auto get = std::make_unique<HttpGet>(network, requests[i].url, requests[i].limits);
         QObject::connect(get.get(), &HttpGet::finished, &loop, [&, i](const HttpGetResult& result) {
+            reported[i] = true;
             onEach(i, result);
             if (--pending == 0)
                 loop.quit();
         });
         gets.push_back(std::move(get));
     }
-    // A worker's fetch must not hold the application's exit: once it is closing down, the
-    // requests still running are abandoned (they report nothing).
+    // A worker's fetch must not hold the application's exit, nor the work that asked it to stop:
+    // once either comes, the requests still running are abandoned.
+    bool stopped = false;
     QTimer closing;
-    QObject::connect(&closing, &QTimer::timeout, &loop, [&loop] {
-        if (QCoreApplication::closingDown()) loop.quit();
+    QObject::connect(&closing, &QTimer::timeout, &loop, [&] {
+        if (QCoreApplication::closingDown()) {
+            loop.quit();
+        } else if (stop.stop_requested()) {
+            stopped = true;
+            loop.quit();
+        }
     });
-    closing.start(100);
-    loop.exec();
+    closing.start(stop.stop_possible() ? 10 : 100);
+    if (!stop.stop_requested())
+        loop.exec();
+    else
+        stopped = true;
+    if (!stopped)
+        return;
+    gets.clear();
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        if (!reported[i])
+            onEach(i, failure(HttpGetResult::Outcome::transportFailed, QStringLiteral("The request was stopped.")));
 }
 
-HttpGetResult HttpGet::fetch(const QUrl& url, HttpGetLimits limits) {
+HttpGetResult HttpGet::fetch(const QUrl& url, HttpGetLimits limits, std::stop_token stop) {
     HttpGetResult out;
-    fetchAll({Request{url, limits}}, [&out](std::size_t, HttpGetResult result) { out = std::move(result); });
+    fetchAll(
+        {Request{url, limits}}, [&out](std::size_t, HttpGetResult result) { out = std::move(result); },
+        std::move(stop));
     return out;
 }
 

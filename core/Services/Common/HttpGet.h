@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -69,15 +70,17 @@ public:
 
     // Runs the GETs side by side on the calling thread with a manager of their own and returns when
     // all have finished; onEach sees each result in the order they finish. For worker threads: the
-    // calling thread's other events are processed meanwhile.
+    // calling thread's other events are processed meanwhile. Once `stop` is requested the GETs still
+    // running are abandoned within a few milliseconds, each reported as transportFailed.
     struct Request {
         QUrl url;
         HttpGetLimits limits;
     };
     static void fetchAll(const std::vector<Request>& requests,
-                         const std::function<void(std::size_t index, HttpGetResult result)>& onEach);
+                         const std::function<void(std::size_t index, HttpGetResult result)>& onEach,
+                         std::stop_token stop = {});
     // One GET, waited for on the calling thread.
-    [[nodiscard]] static HttpGetResult fetch(const QUrl& url, HttpGetLimits limits);
+    [[nodiscard]] static HttpGetResult fetch(const QUrl& url, HttpGetLimits limits, std::stop_token stop = {});
 
 Q_SIGNALS:
     void finished(const ledra::HttpGetResult& result);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <utility>
 
 namespace ledra {
@@ -243,19 +244,40 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
         std::stable_sort(register_.begin(), register_.end(),
                          [](const DatedAmount& a, const DatedAmount& b) { return a.date < b.date; });
 
+        // A value is taken only on the evaluated days, so of each security's prices only the newest
+        // on or before each such day is kept as the rows stream by: at most one price a point,
+        // never the whole history.
+        const std::vector<LocalDate> dates = evaluationDates(startDate, endDate, maxPoints, transactions);
+        std::vector<std::int64_t> dayKeys;
+        dayKeys.reserve(dates.size());
+        for (const LocalDate& date : dates)
+            dayKeys.push_back(dayKey(date));
         const QString first = std::min(startDate, endDate).isoString();
         QHash<QString, PriceSeries> prices;
         for (const QString& securityId : named) {
             PriceSeries series;
+            std::size_t nextDay = 0; // the first evaluated day not yet given its price
+            std::optional<std::pair<std::int64_t, MoneyAmount>> newest;
+            const auto keep = [&](std::int64_t day, MoneyAmount price) {
+                // The newest price so far serves every evaluated day before this one.
+                if (newest && nextDay < dayKeys.size() && dayKeys[nextDay] < day) {
+                    series.points.push_back(*newest);
+                    while (nextDay < dayKeys.size() && dayKeys[nextDay] < day)
+                        ++nextDay;
+                }
+                newest = std::pair(day, price);
+            };
             const auto read = [&](const char* sql, std::initializer_list<SqlValue> arguments) {
                 Statement statement = c.prepare(sql);
                 statement.bindAll(arguments);
                 while (statement.step())
                     if (const auto day = dayKeyOfText(statement.columnText(0)))
-                        series.points.emplace_back(*day, MoneyAmount::fromRaw(statement.columnInt64(1)));
+                        keep(*day, MoneyAmount::fromRaw(statement.columnInt64(1)));
             };
             read(kLastPriceBefore, {securityId, first});
             read(kPricesBetween, {securityId, first, end});
+            if (newest && nextDay < dayKeys.size())
+                series.points.push_back(*newest);
             prices.insert(securityId, std::move(series));
         }
 
@@ -264,7 +286,7 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
         std::size_t nextLine = 0;
         std::size_t nextTransaction = 0;
         std::vector<PortfolioHistoryPoint> points;
-        for (const LocalDate& date : evaluationDates(startDate, endDate, maxPoints, transactions)) {
+        for (const LocalDate& date : dates) {
             for (std::size_t i = 0; i < accounts.size(); ++i) {
                 if (!openingCounted[i] && accounts[i].openingDate <= date) {
                     replay.addCash(accounts[i].openingBalance);

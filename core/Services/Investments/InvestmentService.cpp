@@ -32,6 +32,8 @@ constexpr const char* kInsertPrice =
     "INSERT INTO security_prices (id, security_id, date, price, source) VALUES (?1, ?2, ?3, ?4, ?5)";
 constexpr const char* kUpdatePrice = "UPDATE security_prices SET price = ?2, source = ?3 WHERE id = ?1";
 constexpr const char* kPricesOfSecurity = "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC";
+constexpr const char* kNewestPricesOfSecurity =
+    "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC LIMIT ?2";
 constexpr const char* kLastTwoPrices =
     "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC LIMIT 2";
 
@@ -225,8 +227,13 @@ SecurityPrice InvestmentService::recordPrice(const QString& securityId, const Lo
     return upsertPrice(connection, securityId, date, price, source);
 }
 
-std::vector<SecurityPrice> InvestmentService::fetchPrices(const QString& securityId) {
-    return m_writer.read([&](Connection& c) { return readAll<SecurityPrice>(c, kPricesOfSecurity, {securityId}); });
+std::vector<SecurityPrice> InvestmentService::fetchPrices(const QString& securityId, std::optional<int> newest) {
+    return m_writer.read([&](Connection& c) {
+        if (newest)
+            return readAll<SecurityPrice>(c, kNewestPricesOfSecurity,
+                                          {securityId, static_cast<std::int64_t>(std::max(*newest, 0))});
+        return readAll<SecurityPrice>(c, kPricesOfSecurity, {securityId});
+    });
 }
 
 InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransaction& transaction) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Investments/FetchedQuotePoint.h"
 #include "Models/Investments/HoldingsImportMode.h"
 #include "Models/Investments/HoldingsImportResult.h"
 #include "Models/Investments/InvestmentTransaction.h"
@@ -64,21 +65,27 @@ public:
     // The same inside a write the caller holds.
     static SecurityPrice recordPrice(const QString& securityId, const LocalDate& date, MoneyAmount price,
                                      const QString& source, Connection& connection);
-    // Newest first.
-    [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId);
+    // Newest first; only the `newest` newest when given, for a screen that shows a few.
+    [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId,
+                                                         std::optional<int> newest = std::nullopt);
 
-    // Asks the provider for every stored security's history, one security after another in symbol
-    // order, and stores each point as the price of its day (source: the provider's name) in a write
+    // Asks the provider for every stored security's history, four securities at a time, and stores
+    // each security's points as the prices of their days (source: the provider's name) in one write
     // of its own, replacing a price of that day whatever its source. A failed request, an empty
-    // history or a failed write lists the symbol as failed and the refresh goes on; points stored
-    // before a failed write stay. Refused points (a price the vault cannot hold, a time that names
-    // no day) are never stored; the summary counts them, and a history of nothing else lists the
-    // symbol as failed. Throws only when the securities cannot be read. Blocks while the requests
-    // run: for a worker thread.
+    // history or a failed write lists the symbol as failed, storing none of its points, and the
+    // refresh goes on; a request that ran past the provider's time limit is listed as slow as well.
+    // Refused points (a price the vault cannot hold, a time that names no day) are never stored; the
+    // summary counts them, and a history of nothing else lists the symbol as failed. The summary
+    // lists the symbols in symbol order. Throws only when the securities cannot be read. Blocks while
+    // the requests run: for a worker thread.
     [[nodiscard]] QuoteFetchSummary refreshQuotes(QuoteProvider& provider, const QString& range);
-    // The same for one security; returns the number of points stored, refused points left out. Throws the provider's error
-    // or the first failed write (the points before it stay stored).
+    // The same for one security; returns the number of points stored, refused points left out.
+    // Throws the provider's error or the failed write (which stores none of the points).
     int refreshQuotes(const Security& security, QuoteProvider& provider, const QString& range);
+    // Stores the points as the prices of their days in one write, replacing a price of the same day
+    // whatever its source; all or nothing. Refused points are left out. Returns the number stored.
+    int storePriceHistory(const QString& securityId, const std::vector<FetchedQuotePoint>& points,
+                          const QString& source);
 
     // Refuses an unknown account (accountNotFound), a missing or unknown security where the action
     // needs one ("Please select a security for Buy."), a share action without a positive count

@@ -144,7 +144,8 @@ QUrl YahooZozozirQuoteProvider::chartAddress(const QString& host, const QString&
 YahooZozozirQuoteProvider::YahooZozozirQuoteProvider()
     : YahooZozozirQuoteProvider(chartAddress(QString::fromLatin1(kDefaultHost), QString::fromLatin1(kDefaultPath))) {}
 
-YahooZozozirQuoteProvider::YahooZozozirQuoteProvider(QUrl chartEndpoint) : m_chartEndpoint(std::move(chartEndpoint)) {}
+YahooZozozirQuoteProvider::YahooZozozirQuoteProvider(QUrl chartEndpoint, int historyLimitMs, std::stop_token stop)
+    : m_chartEndpoint(std::move(chartEndpoint)), m_historyLimitMs(historyLimitMs), m_stop(std::move(stop)) {}
 
 QString YahooZozozirQuoteProvider::intervalForRange(const QString& range) {
     if (range == QLatin1String("5y") || range == QLatin1String("10y") || range == QLatin1String("max"))
@@ -164,12 +165,14 @@ std::optional<QUrl> YahooZozozirQuoteProvider::requestAddress(const QString& sym
     return address;
 }
 
-QByteArray YahooZozozirQuoteProvider::request(const QUrl& address, int timeoutMs, const QString& notFoundSymbol) const {
-    const HttpGetResult result = HttpGet::fetch(address, HttpGetLimits{timeoutMs, kMaxReplyBytes, 60 * 1000});
+QByteArray YahooZozozirQuoteProvider::request(const QUrl& address, int timeoutMs, const QString& notFoundSymbol,
+                                              std::optional<int> limitMs) const {
+    const HttpGetResult result =
+        HttpGet::fetch(address, HttpGetLimits{timeoutMs, kMaxReplyBytes, limitMs.value_or(60 * 1000)}, m_stop);
     if (result.outcome == HttpGetResult::Outcome::badStatus)
         throw LedraError::securityNotFound(notFoundSymbol);
     if (!result.ok())
-        throw ServiceError(result.errorText);
+        throw ServiceError(result.errorText, result.outcome == HttpGetResult::Outcome::timedOut);
     return result.body;
 }
 
@@ -193,7 +196,7 @@ std::vector<FetchedQuotePoint> YahooZozozirQuoteProvider::fetchHistory(const QSt
         requestAddress(symbol, QStringLiteral("?range=") + range + QStringLiteral("&interval=") + interval);
     if (!address)
         throw LedraError::securityNotFound(symbol);
-    return parseChartJSON(request(*address, kHistoryTimeoutMs, symbol));
+    return parseChartJSON(request(*address, m_historyLimitMs, symbol, m_historyLimitMs));
 }
 
 SecurityLookupResult YahooZozozirQuoteProvider::parseLookupJSON(const QByteArray& body, const QString& fallbackSymbol) {

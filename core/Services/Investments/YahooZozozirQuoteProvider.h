@@ -6,36 +6,37 @@
 #include <QByteArray>
 #include <QUrl>
 
-#include <stdexcept>
+#include <optional>
+#include <stop_token>
 
 namespace ledra {
 
 // The Yahoo Finance chart service: a look-up of one symbol and daily or weekly closing prices.
-// Holds only the service's base address; every call is one GET (see HttpGet) that blocks the
-// calling thread, so callers run it on a worker thread.
+// Holds only the service's base address, its time limit and a stop; every call is one GET (see
+// HttpGet) that blocks the calling thread, so callers run it on a worker thread, and several may
+// run at once.
 class YahooZozozirQuoteProvider final : public QuoteProvider {
 public:
     static constexpr const char* kProviderName = "yahoo";
     static constexpr const char* kDefaultHost = "query1.finance.yahoo.com";
     static constexpr const char* kDefaultPath = "/v8/finance/chart/";
     static constexpr int kLookupTimeoutMs = 12 * 1000;
+    // A history request ends after this long, however slowly its answer still arrives.
     static constexpr int kHistoryTimeoutMs = 15 * 1000;
     static constexpr qint64 kMaxReplyBytes = 2 * 1024 * 1024;
 
-    // A transfer that failed or a reply that is not the chart JSON; carries its sentence.
-    class ServiceError : public std::runtime_error {
-    public:
-        explicit ServiceError(const QString& sentence) : std::runtime_error(sentence.toStdString()) {}
-        [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
-    };
+    // A transfer that failed, ran out of time, or a reply that is not the chart JSON.
+    using ServiceError = QuoteProvider::ServiceError;
 
     // The chart endpoint of the given host and path over https.
     [[nodiscard]] static QUrl chartAddress(const QString& host, const QString& path);
 
     // Against the default host and path.
     YahooZozozirQuoteProvider();
-    // Against a chart endpoint ending in "/", the symbol following it.
-    explicit YahooZozozirQuoteProvider(QUrl chartEndpoint);
+    // Against a chart endpoint ending in "/", the symbol following it. A history request ends after
+    // historyLimitMs; once `stop` is requested a request in flight is abandoned (a ServiceError).
+    explicit YahooZozozirQuoteProvider(QUrl chartEndpoint, int historyLimitMs = kHistoryTimeoutMs,
+                                       std::stop_token stop = {});
 
     [[nodiscard]] QString providerName() const override { return QString::fromLatin1(kProviderName); }
 
@@ -59,9 +60,13 @@ public:
     [[nodiscard]] static std::vector<FetchedQuotePoint> parseChartJSON(const QByteArray& body);
 
 private:
-    [[nodiscard]] QByteArray request(const QUrl& address, int timeoutMs, const QString& notFoundSymbol) const;
+    // `limitMs` bounds the wait for data and, when given, the whole request.
+    [[nodiscard]] QByteArray request(const QUrl& address, int timeoutMs, const QString& notFoundSymbol,
+                                     std::optional<int> limitMs = std::nullopt) const;
 
     QUrl m_chartEndpoint;
+    int m_historyLimitMs = kHistoryTimeoutMs;
+    std::stop_token m_stop;
 };
 
 } // namespace ledra

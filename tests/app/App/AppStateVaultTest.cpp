@@ -3,6 +3,9 @@
 #include "App/Import/ImportQueueState.h"
 
 #include "App/AppPreferences.h"
+#include "App/Investments/InvestmentQuoteHooks.h"
+#include "Models/Investments/Security.h"
+#include "Models/Records/RecordSupport.h"
 #include "Models/Import/AutoCategorizationUndoBatch.h"
 #include "Models/Import/ParsedStatement.h"
 #include "Models/Import/VendorCategorizationAssignment.h"
@@ -14,6 +17,7 @@
 #include "Persistence/StorageFailure.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "Services/Import/ImportService.h"
+#include "Services/Investments/InvestmentService.h"
 #include "Services/Ledger/AccountService.h"
 
 #include <QCoreApplication>
@@ -26,7 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include "LoopbackHttpServer.h"
+
 #include <functional>
+#include <memory>
 
 using quillfen::AppPreferences;
 using quillfen::AppState;
@@ -72,6 +79,16 @@ protected:
                            ledra::MoneyAmount(), ledra::LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false,
                            std::nullopt)
             .id;
+    }
+
+    // The vault file opens, passes the integrity check and holds `prices` prices.
+    static void expectOpensClean(const QString& vaultPath, std::int64_t prices) {
+        std::unique_ptr<ledra::LedraVault> vault;
+        ASSERT_NO_THROW(vault = ledra::LedraVault::openExisting(vaultPath)) << vaultPath.toStdString();
+        vault->dbWriter().read([&](ledra::Connection& c) {
+            EXPECT_EQ(c.fetchOne("PRAGMA integrity_check")->text(u"integrity_check").value_or(QString()), "ok");
+            EXPECT_EQ(c.fetchInt("SELECT COUNT(*) FROM security_prices").value_or(-1), prices);
+        });
     }
 
     QTemporaryDir m_dir;
@@ -462,4 +479,80 @@ TEST_F(AppStateVaultTest, UndoRestoresTheNewestBatchThroughTheImportService) {
     EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Restored 2 transactions"));
     for (const QString& id : ids)
         EXPECT_EQ(vault.ledger().fetchTransaction(id)->transaction.categoryId, std::nullopt);
+}
+
+TEST_F(AppStateVaultTest, QuittingDuringTheLaunchWorkLeavesAVaultThatOpensCleanAndNoUnfinishedBackup) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    m_preferences.setLastVaultPath(vaultPath);
+    m_preferences.setAcceptedAgreementVersion(QStringLiteral("1.0"));
+    m_preferences.setRefreshQuotesOnLaunch(false);
+    {
+        // Large enough that the backup copies it in several blocks.
+        auto vault = ledra::LedraVault::open(vaultPath);
+        vault->dbWriter().write([](ledra::Connection& c) {
+            c.exec("INSERT INTO securities (id, symbol, name, created_at) "
+                   "VALUES ('s1', 'AAA', 'AAA', '2024-01-01T00:00:00Z')");
+            c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299999) "
+                   "INSERT INTO security_prices (id, security_id, date, price, source) "
+                   "SELECT printf('p%08d-padding-to-a-realistic-id-length', i), 's1', "
+                   "date('1200-01-01', '+' || i || ' days'), 1000000 + i, 'yahoo' FROM n");
+        });
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto state = std::make_unique<AppState>(
+            m_preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                                 [](int, std::function<void(const UpdateCheckOutcome&)>) {},
+                                                 std::nullopt});
+        state->bootstrapIfNeeded();
+        // The backup starts once the balances have arrived.
+        ASSERT_TRUE(waitUntil([&] { return state->isLaunchBackupRunning(); }));
+        // Quit while the backup, the observations and the rest of the launch work still run.
+        state.reset();
+
+        expectOpensClean(vaultPath, 300'000);
+        // A backup that was stopped left nothing; one that was finished opens as a vault.
+        const QDir backups(path(QStringLiteral("Backups")));
+        for (const QString& name : backups.entryList(QDir::Files | QDir::Hidden)) {
+            ASSERT_TRUE(name.endsWith(QStringLiteral(".ledrabackup"))) << name.toStdString();
+            expectOpensClean(backups.filePath(name), 300'000);
+        }
+    }
+}
+
+TEST_F(AppStateVaultTest, QuittingDuringAQuoteRefreshLeavesAVaultThatOpensClean) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    ledra::testing::LoopbackHttpServer server;
+    QList<QByteArray> closes;
+    for (int day = 0; day < 500; ++day)
+        closes.append(QByteArray::number(100 + day));
+    QList<QByteArray> stamps;
+    for (int day = 0; day < 500; ++day)
+        stamps.append(QByteArray::number(1600000000LL + day * 86400LL));
+    server.answer("/chart/AAA?range=1mo&interval=1d",
+                  ledra::testing::httpResponse(200, R"({"chart":{"result":[{"meta":{},"timestamp":[)" +
+                                                        stamps.join(',') + R"(],"indicators":{"quote":[{"close":[)" +
+                                                        closes.join(',') + "]}]}}]}}"));
+    server.silence("/chart/SLOW?range=1mo&interval=1d");
+
+    auto state = std::make_unique<AppState>(m_preferences);
+    state->attachVault(ledra::LedraVault::open(vaultPath));
+    for (const char* symbol : {"AAA", "SLOW"})
+        (void)state->vault()->investments().saveSecurity(ledra::Security::make(
+            ledra::newRecordId(), QString::fromLatin1(symbol), QString::fromLatin1(symbol), ledra::SecurityType::stock,
+            ledra::AssetClass::usEquity, QStringLiteral("USD"), false, std::nullopt,
+            QDateTime::currentDateTimeUtc()));
+    quillfen::InvestmentQuoteHooks::online(*state, QUrl(server.base() + QStringLiteral("/chart/")))
+        .refreshQuotes(*state->vault(), state.get(), [](const quillfen::QuoteRefreshOutcome&) {});
+    ASSERT_TRUE(waitUntil([&] { return server.requestPaths().size() == 2; }));
+    // Quit with one server still silent and the other's history on its way in or being stored.
+    state.reset();
+
+    std::unique_ptr<ledra::LedraVault> reopened;
+    ASSERT_NO_THROW(reopened = ledra::LedraVault::openExisting(vaultPath));
+    reopened->dbWriter().read([&](ledra::Connection& c) {
+        EXPECT_EQ(c.fetchOne("PRAGMA integrity_check")->text(u"integrity_check").value_or(QString()), "ok");
+        // The history is stored whole or not at all.
+        const std::int64_t stored = c.fetchInt("SELECT COUNT(*) FROM security_prices").value_or(-1);
+        EXPECT_TRUE(stored == 0 || stored == 500) << stored;
+    });
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include <csignal>
 #include <functional>
 
@@ -181,6 +183,20 @@ TEST_F(VaultBackupsTest, AFailedBackupLeavesNothingThatCountsAsABackup) {
     const QString backup = m_vault->createRollingBackup(2);
     EXPECT_EQ(folderEntries(backups()),
               (std::vector<std::string>{earlierBackup(2).toStdString(), QFileInfo(backup).fileName().toStdString()}));
+}
+
+TEST_F(VaultBackupsTest, AStoppedBackupSaysSoAndLeavesNothingBehind) {
+    writeFile(QDir(backups()).filePath(earlierBackup(1)), "x");
+    std::stop_source stop;
+    stop.request_stop();
+    try {
+        (void)m_vault->createRollingBackup(1, std::nullopt, stop.get_token());
+        ADD_FAILURE() << "a stopped backup was finished";
+    } catch (const LedraError& e) {
+        EXPECT_EQ(e.message(), "Vault backup failed: The backup was stopped before it was finished.");
+    }
+    // Neither the unfinished copy nor a pruning of the earlier backup.
+    EXPECT_EQ(folderEntries(backups()), std::vector<std::string>{earlierBackup(1).toStdString()});
 }
 
 TEST(InMemoryVaultBackup, FailsWithItsSentenceAndWritesNothing) {

@@ -229,25 +229,53 @@ TEST_F(InvestmentQuoteHooksTest, DownloadStoresTheChosenRangeOrSaysThereIsNoFeed
 }
 
 TEST_F(InvestmentQuoteHooksTest, AVaultReplacedMidRefreshStopsItAndDropsItsOutcome) {
-    for (const char* symbol : {"AAA", "BBB", "CCC"})
+    for (const char* symbol : {"AAA", "BBB", "CCC", "DDD", "EEE"})
         (void)storeSecurity(QString::fromLatin1(symbol));
     ServerThread server([](LoopbackHttpServer& s) {
-        s.answer("/v8/chart/AAA?range=1mo&interval=1d", httpResponse(200, chartReply({"1", "2"})));
-        // Long enough for the vault to be replaced while this answer is on its way.
-        s.answerAfter("/v8/chart/BBB?range=1mo&interval=1d", httpResponse(200, chartReply({"3", "4"})), 500);
-        s.answer("/v8/chart/CCC?range=1mo&interval=1d", httpResponse(200, chartReply({"5", "6"})));
+        // Four requests run at once; these answers are still on their way when the vault is replaced.
+        for (const char* symbol : {"AAA", "BBB", "CCC", "DDD"})
+            s.answerAfter("/v8/chart/" + QByteArray(symbol) + "?range=1mo&interval=1d",
+                          httpResponse(200, chartReply({"3", "4"})), 5000);
+        s.answer("/v8/chart/EEE?range=1mo&interval=1d", httpResponse(200, chartReply({"5", "6"})));
     });
     int reports = 0;
     InvestmentQuoteHooks::online(fixture.state(), chartEndpoint(server.base()))
         .refreshQuotes(fixture.vault(), &fixture.state(), [&](const QuoteRefreshOutcome&) { ++reports; });
-    ASSERT_TRUE(AppStateFixture::waitFor([&] { return server.requestPaths().size() == 2; }));
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return server.requestPaths().size() == 4; }));
 
+    // The requests in flight are abandoned rather than waited for.
     fixture.attachInMemoryVault();
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return noJobsLeft(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 0);
     // Nothing more was asked once the vault began to go.
-    EXPECT_EQ(QString::fromLatin1(server.requestPaths().join(' ')),
-              "/v8/chart/AAA?range=1mo&interval=1d /v8/chart/BBB?range=1mo&interval=1d");
+    QList<QByteArray> asked = server.requestPaths();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(QString::fromLatin1(asked.join(' ')),
+              "/v8/chart/AAA?range=1mo&interval=1d /v8/chart/BBB?range=1mo&interval=1d "
+              "/v8/chart/CCC?range=1mo&interval=1d /v8/chart/DDD?range=1mo&interval=1d");
     EXPECT_TRUE(fixture.vault().investments().fetchAllSecurities().empty());
+}
+
+TEST_F(InvestmentQuoteHooksTest, AServerThatNeverAnswersHoldsUpOnlyItsOwnSecurity) {
+    const auto bnd = storeSecurity(QStringLiteral("BND"));
+    (void)storeSecurity(QStringLiteral("SLOW"));
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    LoopbackHttpServer server;
+    server.answer("/v8/chart/BND?range=1mo&interval=1d", httpResponse(200, chartReply({"72.5"})));
+    server.silence("/v8/chart/SLOW?range=1mo&interval=1d");
+    server.answer("/v8/chart/VTI?range=1mo&interval=1d", httpResponse(200, chartReply({"101.25", "102.5"})));
+    std::optional<QuoteRefreshOutcome> outcome;
+    InvestmentQuoteHooks::online(fixture.state(), chartEndpoint(server.base()), 300)
+        .refreshQuotes(fixture.vault(), &fixture.state(), [&](const QuoteRefreshOutcome& o) { outcome = o; });
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return outcome.has_value(); }));
+
+    EXPECT_EQ(outcome->updatedSymbols, 2);
+    EXPECT_EQ(outcome->failedSymbols, 1);
+    EXPECT_EQ(outcome->slowSymbols, std::vector<QString>{QStringLiteral("SLOW")});
+    EXPECT_EQ(outcome->toastText(), "Updated quotes for 2 symbols (1 failed). No answer in time for SLOW.");
+    EXPECT_EQ(fixture.vault().investments().fetchPrices(vti.id).size(), 2u);
+    const auto bonds = fixture.vault().investments().fetchPrices(bnd.id);
+    ASSERT_EQ(bonds.size(), 1u);
+    EXPECT_EQ(bonds.front().price, MoneyAmount::cents(7250));
 }

@@ -138,3 +138,48 @@ TEST_F(InvestmentHistory, EachDayTakesTheNewestPriceOnOrBeforeIt) {
     EXPECT_EQ(reversed[0].marketValue, units(700));
     EXPECT_EQ(history(account, LocalDate(2023, 12, 1), LocalDate(2023, 12, 1)).back().marketValue, units(500));
 }
+
+// Fifteen years of weekday prices: each charted day is valued at the newest price on or before it
+// (a weekend at Friday's), and today's value and holding at the newest price of all, however few
+// of the stored prices the chart's points need.
+TEST_F(InvestmentHistory, ALongDailyHistoryIsValuedAtTheNewestPriceOfEachPoint) {
+    const QString account = newAccount();
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    const LocalDate first(2010, 1, 4); // a Monday
+    const LocalDate last(2024, 12, 31);
+    (void)save(transaction(account, acme.id, InvestmentAction::buy, first, shares(10), units(1000)));
+    // The price in hundredths is 10,000 plus the days since the first: 100.00 on the first day.
+    const auto priceOn = [&](LocalDate day) { return MoneyAmount::fromRaw((10'000 + first.daysUntil(day)) * 100); };
+    std::vector<FetchedQuotePoint> weekdays;
+    for (LocalDate day = first; !(last < day); day = day.addingDays(1))
+        if (day.dayOfWeek() <= 5)
+            weekdays.push_back({day, priceOn(day)});
+    ASSERT_GT(weekdays.size(), 3900U);
+    (void)investments().storePriceHistory(acme.id, weekdays, QStringLiteral("yahoo"));
+
+    const auto points = history(account, first, last, 120);
+    ASSERT_GE(points.size(), 120U);
+    for (const PortfolioHistoryPoint& point : points) {
+        SCOPED_TRACE(point.date.isoString().toStdString());
+        const int weekday = point.date.dayOfWeek();
+        const LocalDate priced = weekday <= 5 ? point.date : point.date.addingDays(5 - weekday);
+        EXPECT_EQ(point.marketValue, shares(10).marketValue(priceOn(priced)));
+    }
+    // 2024-12-31 is 5,475 days after the first: 10 x 154.75.
+    EXPECT_EQ(points.back().date, last);
+    EXPECT_EQ(points.back().marketValue, units(1547) + MoneyAmount::fromRaw(5'000));
+    // Sunday 2017-03-05 takes Friday 2017-03-03, 2,615 days after the first: 126.15.
+    EXPECT_EQ(history(account, LocalDate(2017, 3, 5), LocalDate(2017, 3, 5)).front().marketValue,
+              units(1261) + MoneyAmount::fromRaw(5'000));
+
+    const PortfolioSnapshot snapshot = investments().fetchPortfolioSnapshot(account, LocalDate::today());
+    ASSERT_EQ(snapshot.holdings.size(), 1U);
+    EXPECT_EQ(snapshot.holdings[0].latestPrice, units(154) + MoneyAmount::fromRaw(7'500));
+    EXPECT_EQ(snapshot.totalMarketValue, units(1547) + MoneyAmount::fromRaw(5'000));
+    // A screen that shows the newest few reads only those: Tuesday's and Monday's.
+    const std::vector<SecurityPrice> newest = investments().fetchPrices(acme.id, 2);
+    ASSERT_EQ(newest.size(), 2U);
+    EXPECT_EQ(newest[0].date, last);
+    EXPECT_EQ(newest[1].date, LocalDate(2024, 12, 30));
+    EXPECT_EQ(newest[1].price, units(154) + MoneyAmount::fromRaw(7'400));
+}

@@ -6,23 +6,44 @@
 #include "Services/Investments/YahooZozozirQuoteProvider.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
 
 namespace ledra::testing {
 namespace {
 
-// Answers from a table by symbol; a symbol without an entry throws.
+// Answers from a table by symbol; a symbol without an entry throws, one listed as slow throws the
+// service's time-out. Asked from several threads at once.
 class TableQuoteProvider final : public QuoteProvider {
 public:
     QHash<QString, std::vector<FetchedQuotePoint>> histories;
-    std::vector<QString> asked;
+    QSet<QString> slow;
 
     [[nodiscard]] QString providerName() const override { return QStringLiteral("yahoo"); }
     std::vector<FetchedQuotePoint> fetchHistory(const QString& symbol, const QString& range) override {
-        asked.push_back(symbol + u'/' + range);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_asked.push_back(symbol + u'/' + range);
+        }
+        if (slow.contains(symbol))
+            throw ServiceError(QStringLiteral("The server did not answer in time."), true);
         if (!histories.contains(symbol))
             throw LedraError::securityNotFound(symbol);
         return histories.value(symbol);
     }
+    // In symbol order: the order in which requests run side by side is not fixed.
+    [[nodiscard]] std::vector<QString> asked() {
+        const std::lock_guard lock(m_mutex);
+        std::vector<QString> sorted = m_asked;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<QString> m_asked;
 };
 
 class QuoteRefreshTest : public InvestmentFixture {
@@ -46,7 +67,7 @@ FetchedQuotePoint point(int day, std::int64_t units) {
 TEST_F(QuoteRefreshTest, NoSecuritiesAsksNothing) {
     TableQuoteProvider provider;
     EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), QuoteFetchSummary{});
-    EXPECT_TRUE(provider.asked.empty());
+    EXPECT_TRUE(provider.asked().empty());
 }
 
 TEST_F(QuoteRefreshTest, SummaryListsEachSymbolInOrderAndCountsStoredPoints) {
@@ -55,9 +76,10 @@ TEST_F(QuoteRefreshTest, SummaryListsEachSymbolInOrderAndCountsStoredPoints) {
     newSecurity(QStringLiteral("BBB"));
     newSecurity(QStringLiteral("DDD"));
     const Security eee = newSecurity(QStringLiteral("EEE"));
+    newSecurity(QStringLiteral("FFF"));
     // A manual price on a day the service also has is replaced.
     investments().recordPrice(aaa.id, LocalDate(2025, 6, 2), units(1), QStringLiteral("manual"));
-    // The third point of EEE cannot be written.
+    // The third point of EEE cannot be written, so none of its points is kept.
     writer().write([](Connection& c) {
         c.exec("CREATE TRIGGER refuse_day BEFORE INSERT ON security_prices WHEN NEW.date = '2025-06-09' "
                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -68,16 +90,21 @@ TEST_F(QuoteRefreshTest, SummaryListsEachSymbolInOrderAndCountsStoredPoints) {
     provider.histories.insert(QStringLiteral("CCC"), {point(4, 30)});
     provider.histories.insert(QStringLiteral("DDD"), {});
     provider.histories.insert(QStringLiteral("EEE"), {point(5, 1), point(6, 2), point(9, 3), point(10, 4)});
+    provider.histories.insert(QStringLiteral("FFF"), {point(5, 7)});
+    provider.slow.insert(QStringLiteral("FFF"));
 
-    const QuoteFetchSummary expected{{QStringLiteral("AAA"), QStringLiteral("CCC")},
-                                     {QStringLiteral("BBB"), QStringLiteral("DDD"), QStringLiteral("EEE")},
-                                     5};
+    const QuoteFetchSummary expected{
+        {QStringLiteral("AAA"), QStringLiteral("CCC")},
+        {QStringLiteral("BBB"), QStringLiteral("DDD"), QStringLiteral("EEE"), QStringLiteral("FFF")},
+        3,
+        {QStringLiteral("FFF")}};
     EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), expected);
-    EXPECT_EQ(provider.asked, (std::vector<QString>{"AAA/1mo", "BBB/1mo", "CCC/1mo", "DDD/1mo", "EEE/1mo"}));
+    EXPECT_EQ(provider.asked(),
+              (std::vector<QString>{"AAA/1mo", "BBB/1mo", "CCC/1mo", "DDD/1mo", "EEE/1mo", "FFF/1mo"}));
     using Stored = std::vector<std::pair<LocalDate, std::int64_t>>;
     EXPECT_EQ(storedPrices(aaa.id), (Stored{{LocalDate(2025, 6, 3), 110'000}, {LocalDate(2025, 6, 2), 100'000}}));
     EXPECT_EQ(storedPrices(ccc.id), (Stored{{LocalDate(2025, 6, 4), 300'000}}));
-    EXPECT_EQ(storedPrices(eee.id), (Stored{{LocalDate(2025, 6, 6), 20'000}, {LocalDate(2025, 6, 5), 10'000}}));
+    EXPECT_EQ(storedPrices(eee.id), Stored{});
 
     // Again: the same rows are rewritten, not added, and counted again.
     EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), expected);
@@ -115,7 +142,7 @@ TEST_F(QuoteRefreshTest, OneSecurityReturnsItsCountOrThrows) {
     TableQuoteProvider provider;
     provider.histories.insert(QStringLiteral("AAA"), {point(2, 10), point(9, 11)});
     EXPECT_EQ(investments().refreshQuotes(aaa, provider, QStringLiteral("5y")), 2);
-    EXPECT_EQ(provider.asked, std::vector<QString>{QStringLiteral("AAA/5y")});
+    EXPECT_EQ(provider.asked(), std::vector<QString>{QStringLiteral("AAA/5y")});
     provider.histories.insert(QStringLiteral("AAA"), {});
     EXPECT_EQ(investments().refreshQuotes(aaa, provider, QStringLiteral("1mo")), 0);
 
@@ -129,7 +156,9 @@ TEST_F(QuoteRefreshTest, OneSecurityReturnsItsCountOrThrows) {
     });
     provider.histories.insert(QStringLiteral("AAA"), {point(3, 12), point(9, 13), point(10, 14)});
     EXPECT_ANY_THROW((void)investments().refreshQuotes(aaa, provider, QStringLiteral("1mo")));
-    EXPECT_EQ(storedPrices(aaa.id).size(), 3U); // the 2nd, the 3rd and the 9th; the 10th never came
+    // One write: the 3rd and the 10th were not kept either, and the 9th keeps its old price.
+    using Stored = std::vector<std::pair<LocalDate, std::int64_t>>;
+    EXPECT_EQ(storedPrices(aaa.id), (Stored{{LocalDate(2025, 6, 9), 110'000}, {LocalDate(2025, 6, 2), 100'000}}));
 }
 
 } // namespace ledra::testing
