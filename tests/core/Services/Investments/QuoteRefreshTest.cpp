@@ -93,11 +93,11 @@ TEST_F(QuoteRefreshTest, SummaryListsEachSymbolInOrderAndCountsStoredPoints) {
     provider.histories.insert(QStringLiteral("FFF"), {point(5, 7)});
     provider.slow.insert(QStringLiteral("FFF"));
 
-    const QuoteFetchSummary expected{
+    QuoteFetchSummary expected{
         {QStringLiteral("AAA"), QStringLiteral("CCC")},
         {QStringLiteral("BBB"), QStringLiteral("DDD"), QStringLiteral("EEE"), QStringLiteral("FFF")},
-        3,
-        {QStringLiteral("FFF")}};
+        3};
+    expected.slowSymbols = {QStringLiteral("FFF")};
     EXPECT_EQ(investments().refreshQuotes(provider, QStringLiteral("1mo")), expected);
     EXPECT_EQ(provider.asked(),
               (std::vector<QString>{"AAA/1mo", "BBB/1mo", "CCC/1mo", "DDD/1mo", "EEE/1mo", "FFF/1mo"}));
