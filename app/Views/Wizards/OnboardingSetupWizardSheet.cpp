@@ -71,7 +71,7 @@ QLabel* wrappedCaption(const QString& text, const QString& objectName, QWidget* 
 
 OnboardingSetupWizardSheet::OnboardingSetupWizardSheet(AppState& state, ledra::LedraVault& vault, bool isEmptyVault,
                                                        std::function<void(bool)> onCompleted, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_isEmptyVault(isEmptyVault),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_isEmptyVault(isEmptyVault),
       m_onCompleted(std::move(onCompleted)), m_plan(initialPlan()) {
     setObjectName(QStringLiteral("onboardingSetupWizardSheet"));
     setWindowTitle(QStringLiteral("Vault Setup Wizard"));
@@ -175,7 +175,7 @@ void OnboardingSetupWizardSheet::skip() {
         m_vault.wizards().markOnboardingCompleted(std::nullopt);
     } catch (const std::exception&) {
     }
-    reject();
+    done(QDialog::Rejected);
 }
 
 void OnboardingSetupWizardSheet::loadDemoData() {
@@ -190,7 +190,7 @@ void OnboardingSetupWizardSheet::loadDemoData() {
         return;
     }
     m_state.showToast(QStringLiteral("Loaded sample demo vault"), false);
-    reject();
+    done(QDialog::Rejected);
 }
 
 void OnboardingSetupWizardSheet::commitSetup() {
