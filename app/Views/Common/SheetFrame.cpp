@@ -22,7 +22,9 @@
 #include <QTabBar>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace quillfen {
 
@@ -219,8 +221,28 @@ void SheetFrame::tidy() {
     for (QLabel* label : findChildren<QLabel*>())
         if (isErrorLineName(label->objectName()) && label->textFormat() != Qt::PlainText)
             styleErrorLine(label);
-    for (QFormLayout* form : findChildren<QFormLayout*>())
+    // One label column across the sheet: every form's labels as wide as the widest shown one, so
+    // the fields of each section start on the same line.
+    const QList<QFormLayout*> forms = findChildren<QFormLayout*>();
+    int widest = 0;
+    std::vector<QWidget*> labels;
+    for (QFormLayout* form : forms) {
         form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (form->rowWrapPolicy() == QFormLayout::WrapAllRows)
+            continue;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            QWidget* label = item ? item->widget() : nullptr;
+            if (!label)
+                continue;
+            labels.push_back(label);
+            if (label->isVisibleTo(this))
+                widest = std::max(widest, label->sizeHint().width());
+        }
+    }
+    for (QWidget* label : labels)
+        if (label->minimumWidth() < widest)
+            label->setMinimumWidth(widest);
     m_tidying = false;
 }
 

@@ -176,6 +176,17 @@ TEST_F(SheetFrameTest, GroupTitlesShowTheirAmpersand) {
     EXPECT_EQ(second->title(), QStringLiteral("Deductions && Caps"));
 }
 
+TEST_F(SheetFrameTest, TheFieldsOfEverySectionStartOnOneLine) {
+    auto* other = new QGroupBox(QStringLiteral("Funding Account & Tax Categories"), sheet.get());
+    auto* form = new QFormLayout(other);
+    auto* far = new QLineEdit(other);
+    form->addRow(QStringLiteral("A much longer label than the others"), far);
+    sheet->layout()->addWidget(other);
+    open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name->mapTo(sheet.get(), QPoint()).x(), far->mapTo(sheet.get(), QPoint()).x());
+}
+
 // A sheet as tall as its form: it scrolls only where the window is too small, whatever the
 // font's size.
 TEST(SheetFrameFitTest, ASheetIsAsTallAsItsFormAndScrollsOnlyInASmallWindow) {
