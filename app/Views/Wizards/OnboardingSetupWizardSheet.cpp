@@ -170,6 +170,9 @@ void OnboardingSetupWizardSheet::showError(const QString& message) {
 }
 
 void OnboardingSetupWizardSheet::skip() {
+    // What was typed goes only once the user agrees.
+    if (!mayDiscard())
+        return;
     // Leaving without a plan: the vault stops asking. A failure here is not worth stopping for.
     try {
         m_vault.wizards().markOnboardingCompleted(std::nullopt);
