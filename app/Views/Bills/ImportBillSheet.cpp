@@ -91,7 +91,7 @@ QString rawValue(ImportBillSheet::SaveDestination destination) {
 }
 
 ImportBillSheet::ImportBillSheet(AppState& state, ledra::LedraVault& vault, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault) {
+    : SheetFrame(parent), m_state(state), m_vault(vault) {
     setObjectName(QStringLiteral("importBillSheet"));
     setWindowTitle(QStringLiteral("Scan or Import Bill"));
     setAcceptDrops(true);

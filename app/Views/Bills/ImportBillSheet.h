@@ -4,7 +4,7 @@
 #include "Models/Bills/RecurringSeries.h"
 #include "Services/Bills/ExtractedBillSource.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QPointer>
 #include <QUrl>
 
@@ -44,7 +44,7 @@ class DocumentExtractionJob;
 // register entry, keeping a copy of the file with it when asked. The document is read on a worker
 // thread with progress; only the latest read applies, and nothing read for a closed sheet is
 // shown. Each way of saving is one write, the entry and its attachment together.
-class ImportBillSheet : public QDialog {
+class ImportBillSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -27,7 +27,7 @@ namespace {
 OccurrenceActionSheet::OccurrenceActionSheet(AppState& state, ledra::LedraVault& vault,
                                              ledra::ScheduledOccurrence occurrence, Mode mode,
                                              CompleteHandler onComplete, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_occurrence(std::move(occurrence)), m_mode(mode),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_occurrence(std::move(occurrence)), m_mode(mode),
       m_onComplete(std::move(onComplete)) {
     setObjectName(QStringLiteral("occurrenceActionSheet"));
     const bool entering = mode == Mode::enter;

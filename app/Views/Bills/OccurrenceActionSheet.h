@@ -2,7 +2,7 @@
 
 #include "Models/Bills/ScheduledOccurrence.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 
@@ -23,7 +23,7 @@ class AppState;
 // `modifySingle` moves this one occurrence to another date, amount or memo. The occurrence keeps
 // its direction whatever sign is typed. On success onComplete gets the one-line result and the
 // sheet closes; a failure is one red line in the sheet, which stays open.
-class OccurrenceActionSheet : public QDialog {
+class OccurrenceActionSheet : public SheetFrame {
     Q_OBJECT
 
 public:

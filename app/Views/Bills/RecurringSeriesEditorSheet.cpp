@@ -60,7 +60,7 @@ bool RecurringSeriesEditorSheet::showsIntervalStepper(ledra::RecurrenceFrequency
 RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::LedraVault& vault,
                                                        std::optional<ledra::RecurringSeries> existingSeries,
                                                        SavedHandler onSaved, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_existing(std::move(existingSeries)),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_existing(std::move(existingSeries)),
       m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("recurringSeriesEditorSheet"));
     const bool editing = m_existing.has_value();
@@ -384,7 +384,7 @@ void RecurringSeriesEditorSheet::deleteSeries() {
         return;
     QString failure;
     if (deleteSeriesAsking(m_state, m_vault, *m_existing, this, m_confirm, &failure)) {
-        reject();
+        done(QDialog::Rejected);
         return;
     }
     if (!failure.isEmpty())

@@ -3,7 +3,7 @@
 #include "Models/Bills/RecurringSeries.h"
 #include "Views/Common/ConfirmationPrompt.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -30,7 +30,7 @@ class AppState;
 // checks the amount and the account itself and leaves the other rules to the bills service; a
 // failure is one red line in the sheet, which stays open with what was typed. A successful save
 // calls onSaved with the stored series and closes the sheet.
-class RecurringSeriesEditorSheet : public QDialog {
+class RecurringSeriesEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:
@@ -40,8 +40,6 @@ public:
                                std::optional<ledra::RecurringSeries> existingSeries, SavedHandler onSaved,
                                QWidget* parent = nullptr);
 
-    // Asked before a series with attached bill documents is deleted.
-    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
 
     void save();
     void deleteSeries();
@@ -60,7 +58,6 @@ private:
     ledra::LedraVault& m_vault;
     std::optional<ledra::RecurringSeries> m_existing;
     SavedHandler m_onSaved;
-    ConfirmHandler m_confirm = &confirmInMessageBox;
     std::optional<QString> m_transferAccountId;
 
     QButtonGroup* m_kind = nullptr;

@@ -45,7 +45,7 @@ QString cadenceLabel(ledra::BudgetCadence cadence) {
 BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault& vault, ledra::Budget budget,
                                              std::optional<ledra::BudgetItem> existingItem,
                                              std::function<void()> onSaved, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_budget(std::move(budget)), m_existing(std::move(existingItem)),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_budget(std::move(budget)), m_existing(std::move(existingItem)),
       m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("budgetItemEditorSheet"));
     setWindowTitle(m_existing ? QStringLiteral("Edit Budget Target") : QStringLiteral("Add Budget Target"));
@@ -244,7 +244,7 @@ void BudgetItemEditorSheet::remove() {
         showError(errorDescription(error));
         return;
     }
-    reject();
+    done(QDialog::Rejected);
 }
 
 } // namespace quillfen

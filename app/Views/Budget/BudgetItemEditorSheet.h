@@ -3,7 +3,7 @@
 #include "Models/Budget/Budget.h"
 #include "Models/Budget/BudgetItem.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <array>
 #include <functional>
@@ -27,7 +27,7 @@ class AppState;
 // The sheet in which one budget target is added to a year's budget, or edited or removed: a
 // category, a cadence, one amount (a monthly target or an annual total) or twelve monthly
 // amounts, and rollover. Failures are one red line in the sheet, which stays open.
-class BudgetItemEditorSheet : public QDialog {
+class BudgetItemEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -24,6 +24,9 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QDialogButtonBox>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -34,8 +37,6 @@
 
 namespace quillfen {
 
-namespace {
-
 bool takesTyping(const QWidget* widget) {
     if (!widget->isVisibleTo(widget->window()) || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
         return false;
@@ -43,8 +44,16 @@ bool takesTyping(const QWidget* widget) {
         return !line->isReadOnly();
     if (const auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->isEditable();
-    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    return false;
 }
+
+namespace {
 
 // A picker's tool tip is the whole of the name it shows at the time it is asked for, however the
 // choice was made (a refill of the list changes it without a signal).
@@ -121,11 +130,34 @@ public:
     void fit() const {
         const int least = m_least ? m_least() : 0;
         int wanted = least;
+        int width = m_width;
+        const QWidget* owner = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr;
+        const QScreen* screen = m_sheet->screen();
+        int most = wanted;
+        int widest = width;
+        if (owner) {
+            most = owner->height() - kRoomAroundSheet;
+            widest = owner->width() - kRoomAroundSheet;
+        } else if (screen) {
+            most = screen->availableGeometry().height() - kRoomAroundSheet;
+            widest = screen->availableGeometry().width() - kRoomAroundSheet;
+        }
         if (QWidget* form = m_scroll->widget()) {
-            const int frame = 2 * m_scroll->frameWidth();
-            const int formWidth = m_width - frame;
-            const int formHeight =
-                form->hasHeightForWidth() ? form->heightForWidth(formWidth) : form->sizeHint().height();
+            // The scroll area's frame, and the margins of the column it sits in, beside the form.
+            int frame = 2 * m_scroll->frameWidth();
+            if (const QLayout* column = m_sheet->layout()) {
+                const QMargins margins = column->contentsMargins();
+                frame += margins.left() + margins.right();
+            }
+            // Rows that need more than the sheet's own width (a font wider than the one it was laid
+            // out with, a long name) widen it while there is room, rather than scroll sideways.
+            const int formLeast = form->minimumSizeHint().width();
+            if (formLeast + frame > width)
+                width = std::max(m_width, std::min(formLeast + frame, widest));
+            const int formWidth = width - frame;
+            const int formHeight = std::max(form->hasHeightForWidth() ? form->heightForWidth(formWidth)
+                                                                      : form->sizeHint().height(),
+                                            form->minimumSizeHint().height());
             // Everything else in the sheet's column (header, dividers, buttons) at its own height.
             int around = 0;
             if (auto* column = qobject_cast<QBoxLayout*>(m_sheet->layout())) {
@@ -138,18 +170,19 @@ public:
                         continue;
                     ++shownItems;
                     if (item->widget() != m_scroll)
-                        around += item->sizeHint().height();
+                        around += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
                 }
                 around += std::max(0, shownItems - 1) * std::max(0, column->spacing());
             }
-            wanted = std::max(least, around + formHeight + frame);
+            wanted = std::max(least, around + formHeight + 2 * m_scroll->frameWidth());
+            // Where the sheet must scroll, the scroll bar takes its width from the form's.
+            if (wanted > most && formLeast + frame + m_scroll->verticalScrollBar()->sizeHint().width() > width)
+                width = std::max(m_width, std::min(formLeast + frame + m_scroll->verticalScrollBar()->sizeHint().width(),
+                                                   widest));
         }
-        int most = wanted;
-        if (const QWidget* owner = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr)
-            most = owner->height() - kRoomAroundSheet;
-        else if (const QScreen* screen = m_sheet->screen())
-            most = screen->availableGeometry().height() - kRoomAroundSheet;
-        m_sheet->setFixedSize(m_width, std::clamp(wanted, least, std::max(least, most)));
+        if (!owner && !screen)
+            most = wanted;
+        m_sheet->setFixedSize(width, std::clamp(wanted, least, std::max(least, most)));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -201,15 +234,17 @@ QPushButton* addSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString&
         buttons->addWidget(leading);
     }
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &sheet);
+    auto* box = new QDialogButtonBox(&sheet);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    auto* primary = new QPushButton(primaryText, &sheet);
+    QPushButton* primary = box->addButton(primaryText, QDialogButtonBox::AcceptRole);
     primary->setObjectName(primaryObjectName);
     primary->setDefault(true);
-    buttons->addWidget(primary);
+    buttons->addWidget(box);
     column.addLayout(buttons);
+    // Not the box's accepted(): the sheet closes only once its own work has succeeded.
     QObject::connect(cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
     return primary;
 }
@@ -265,6 +300,10 @@ void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> f
     }
     for (QWidget* label : labels)
         label->setMinimumWidth(widest);
+}
+
+bool fitsHeightToForm(const QWidget* sheet) {
+    return sheet->findChild<QObject*>(QString::fromLatin1(kFitToFormName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 void refitHeightToForm(QWidget* sheet) {

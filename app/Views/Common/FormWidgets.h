@@ -25,9 +25,9 @@ class DateField;
 // A sunken horizontal line between sections.
 [[nodiscard]] QFrame* makeDivider(QWidget* parent);
 // Ends a sheet's `column` with a divider and its button bar: `leading` (a destructive or other
-// button of the sheet's own, when given) at the left, then "Cancel", which closes `sheet` without
-// saving (Return never presses it), and the default button with `primaryText`, which is returned
-// for the sheet to connect.
+// button of the sheet's own, when given) at the left, then the sheet's button box ("buttonBox")
+// with "Cancel", which asks the sheet to close (Return never presses it), and the default button
+// with `primaryText`, which is returned for the sheet to connect.
 QPushButton* addSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,
                              const QString& primaryObjectName, QPushButton* leading = nullptr);
 // Smaller, dimmed plain text under or beside a field or heading.
@@ -44,13 +44,19 @@ void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first = {})
 void centreOnParentWhenShown(QWidget* window);
 // A sheet whose form sits in `scroll` (one item of the sheet's vertical layout) keeps `width` and
 // is as tall as its whole form needs, never less than `least()` and never more than the window it
-// belongs to (or the screen) leaves, so that it scrolls only then. It fits again whenever the
+// belongs to (or the screen) leaves, so that it scrolls only then. A form whose rows need more than
+// `width` (longer texts, wider fonts) widens the sheet as far as that room allows. It fits again whenever the
 // form's contents change and each time it is shown.
 void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least);
 // The forms of one sheet (one per section) give their labels one width, the widest of the rows
 // `sheet` shows now, so that the fields of every section start on the same line. Call again when
 // rows come and go.
 void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms);
+// Whether fitHeightToForm was called for `sheet`.
+[[nodiscard]] bool fitsHeightToForm(const QWidget* sheet);
+// Whether `widget` is a field the caret can go to and typing changes: an editable line, picker,
+// spin box or text, shown and enabled.
+[[nodiscard]] bool takesTyping(const QWidget* widget);
 // Fits such a sheet at once, for a change that is to show before the form's layout catches up.
 void refitHeightToForm(QWidget* sheet);
 // Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in

@@ -46,7 +46,7 @@ ESPPPlanEditorSheet::ESPPPlanEditorSheet(AppState& state, ledra::LedraVault& vau
                                          std::vector<ledra::AccountSummary> accounts,
                                          std::optional<ledra::ESPPPlan> existingPlan, SavedHandler onSaved,
                                          QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_accounts(std::move(accounts)), m_onSaved(std::move(onSaved)) {
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_accounts(std::move(accounts)), m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("esppPlanEditorSheet"));
     m_form = existingPlan ? ESPPPlanEditorForm::forExisting(*existingPlan)
                           : ESPPPlanEditorForm::forNew(m_accounts, ledra::LocalDate::today());

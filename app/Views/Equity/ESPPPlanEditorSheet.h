@@ -5,7 +5,7 @@
 #include "Services/Investments/QuoteRefreshOutcome.h"
 #include "ViewModels/Equity/ESPPPlanEditorForm.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -29,7 +29,7 @@ class DateField;
 // the save succeeds; the plan is stored through the ESPP service (which finds or creates its
 // security), then a quote refresh for the new ticker starts in the background and the sheet hands
 // its confirmation to the caller and closes. A refused save keeps the form and says why in red.
-class ESPPPlanEditorSheet : public QDialog {
+class ESPPPlanEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

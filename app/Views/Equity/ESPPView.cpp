@@ -224,7 +224,7 @@ ESPPView::ESPPView(AppState& state, ledra::LedraVault& vault, AccountsSource acc
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] {
         m_vaultGone = true;
         if (m_sheet)
-            m_sheet->reject();
+            m_sheet->done(QDialog::Rejected);
         stopWork();
     });
     refreshTiles();

@@ -77,7 +77,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
                                              std::vector<ledra::AccountSummary> accounts,
                                              std::function<void(const QString&)> onImported, QWidget* parent,
                                              BackgroundTasks::Executor executor)
-    : QDialog(parent), m_state(state), m_vault(vault), m_accounts(std::move(accounts)),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_accounts(std::move(accounts)),
       m_onImported(std::move(onImported)), m_tasks(*this, std::move(executor)) {
     setObjectName(QStringLiteral("importStockGrantSheet"));
     setWindowTitle(QStringLiteral("Import Stock Grant Agreement PDFs"));
@@ -427,7 +427,7 @@ void ImportStockGrantSheet::reject() {
     // Saved grants would be half reported if the sheet went away while they are stored.
     if (m_isImporting)
         return;
-    QDialog::reject();
+    SheetFrame::reject();
 }
 
 void ImportStockGrantSheet::openPDFPicker() {

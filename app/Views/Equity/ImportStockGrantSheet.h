@@ -8,7 +8,7 @@
 #include "Services/Investments/TickerLookup.h"
 #include "ViewModels/Equity/GrantImportDraft.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -44,7 +44,7 @@ class DocumentExtractionJob;
 // reviews (identity, ticker checked online, prices, deposit account, vesting blocks). The import
 // saves the included ready drafts one by one; each saved draft is unticked and marked imported,
 // so a retry after a failure saves only the rest. Failures stay on the sheet's red line.
-class ImportStockGrantSheet : public QDialog {
+class ImportStockGrantSheet : public SheetFrame {
     Q_OBJECT
 
 public:

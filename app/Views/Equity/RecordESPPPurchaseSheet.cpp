@@ -44,7 +44,7 @@ RecordESPPPurchaseSheet::RecordESPPPurchaseSheet(ledra::LedraVault& vault, const
                                                  std::vector<ledra::AccountSummary> accounts,
                                                  RecordedHandler onRecorded, const ledra::LocalDate& today,
                                                  QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_accounts(std::move(accounts)), m_onRecorded(std::move(onRecorded)),
+    : SheetFrame(parent), m_vault(vault), m_accounts(std::move(accounts)), m_onRecorded(std::move(onRecorded)),
       m_form(ESPPPurchaseForm::prefilled(planSummary, m_accounts, today)) {
     setObjectName(QStringLiteral("recordESPPPurchaseSheet"));
     setWindowTitle(QStringLiteral("Record ESPP Purchase"));

@@ -5,7 +5,7 @@
 #include "Models/Values/LocalDate.h"
 #include "ViewModels/Equity/ESPPPurchaseForm.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <vector>
@@ -27,7 +27,7 @@ class DateField;
 // Records one purchase of an ESPP plan as an ESPP lot in a brokerage account, prefilled from the
 // plan's projection, previewing the cash paid, the discount saved and the qualifying-disposition
 // date as the user types. A refused purchase keeps the form and says why in red.
-class RecordESPPPurchaseSheet : public QDialog {
+class RecordESPPPurchaseSheet : public SheetFrame {
     Q_OBJECT
 
 public:

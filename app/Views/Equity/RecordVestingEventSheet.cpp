@@ -25,7 +25,7 @@ RecordVestingEventSheet::RecordVestingEventSheet(ledra::LedraVault& vault, const
                                                  const ledra::VestingTranche& tranche,
                                                  std::vector<ledra::AccountSummary> accounts,
                                                  std::function<void(const QString&)> onRecorded, QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_accounts(std::move(accounts)), m_onRecorded(std::move(onRecorded)),
+    : SheetFrame(parent), m_vault(vault), m_accounts(std::move(accounts)), m_onRecorded(std::move(onRecorded)),
       m_form(VestingEventForm::load(grant, tranche, m_accounts)) {
     setObjectName(QStringLiteral("recordVestingEventSheet"));
     setWindowTitle(m_form.title());

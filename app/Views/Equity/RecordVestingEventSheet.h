@@ -5,7 +5,7 @@
 #include "Models/Ledger/AccountSummary.h"
 #include "ViewModels/Equity/VestingEventForm.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <vector>
@@ -28,7 +28,7 @@ class DateField;
 // tax and where the net shares are deposited, with a live preview of the income, the withheld
 // value and the deposit's basis. It writes the vest itself in one service call; a failure stays
 // on its red line with the form kept, a success hands its one-line message over and closes.
-class RecordVestingEventSheet : public QDialog {
+class RecordVestingEventSheet : public SheetFrame {
     Q_OBJECT
 
 public:

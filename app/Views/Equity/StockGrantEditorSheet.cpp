@@ -51,7 +51,7 @@ std::optional<std::int64_t> stepped(std::int64_t value, int direction, std::int6
 StockGrantEditorSheet::StockGrantEditorSheet(ledra::LedraVault& vault, std::vector<ledra::AccountSummary> accounts,
                                              std::optional<ledra::StockGrantSummary> existing,
                                              std::function<void(const QString&)> onSaved, QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_accounts(std::move(accounts)), m_onSaved(std::move(onSaved)),
+    : SheetFrame(parent), m_vault(vault), m_accounts(std::move(accounts)), m_onSaved(std::move(onSaved)),
       m_form(existing ? StockGrantEditorForm::forEditing(*existing)
                       : StockGrantEditorForm::forNewGrant(m_accounts, ledra::LocalDate::today())) {
     setObjectName(QStringLiteral("stockGrantEditorSheet"));

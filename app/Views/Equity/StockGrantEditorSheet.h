@@ -4,7 +4,7 @@
 #include "Models/Ledger/AccountSummary.h"
 #include "ViewModels/Equity/StockGrantEditorForm.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -30,7 +30,7 @@ class DateField;
 // service; a refusal stays on its red line with the form kept, a success hands its one-line
 // message over and closes. The steppers show a stored duration or cliff as it is, even outside
 // their usual range, and never change it unless the user steps.
-class StockGrantEditorSheet : public QDialog {
+class StockGrantEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

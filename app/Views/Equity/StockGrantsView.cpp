@@ -525,7 +525,7 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] {
         m_vaultGone = true;
         if (m_sheet)
-            m_sheet->reject();
+            m_sheet->done(QDialog::Rejected);
         stopWork();
     });
     refresh();

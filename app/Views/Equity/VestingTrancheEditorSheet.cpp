@@ -21,7 +21,7 @@ using namespace InvestmentWidgets;
 
 VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche& tranche, OnSave onSave,
                                                      QWidget* parent)
-    : QDialog(parent), m_tranche(tranche), m_onSave(std::move(onSave)) {
+    : SheetFrame(parent), m_tranche(tranche), m_onSave(std::move(onSave)) {
     setObjectName(QStringLiteral("vestingTrancheEditorSheet"));
     setWindowTitle(QStringLiteral("Edit Vesting Tranche #") + QString::number(tranche.trancheNumber));
     setFixedWidth(380);

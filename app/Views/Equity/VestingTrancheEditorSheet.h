@@ -2,7 +2,7 @@
 
 #include "Models/Equity/VestingTranche.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ class DateField;
 // the edited copy to its callback, which answers with the sentence of a failed write (the sheet
 // stays open with it on its red line) or none (the sheet closes). Changing the status here records
 // no vest: the vest figures and deposit link stay as they were.
-class VestingTrancheEditorSheet : public QDialog {
+class VestingTrancheEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

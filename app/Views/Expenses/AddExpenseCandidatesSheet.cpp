@@ -49,7 +49,7 @@ QWidget* emptyStatePanel(const QString& title, const QString& description, const
 
 AddExpenseCandidatesSheet::AddExpenseCandidatesSheet(ledra::LedraVault& vault, ledra::ExpenseReport report,
                                                      OnAdded onAdded, QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_report(std::move(report)), m_onAdded(std::move(onAdded)),
+    : SheetFrame(parent), m_vault(vault), m_report(std::move(report)), m_onAdded(std::move(onAdded)),
       m_currencies(std::make_unique<expenses::AccountCurrencies>(vault)) {
     setObjectName(QStringLiteral("addExpenseCandidatesSheet"));
     setWindowTitle(QStringLiteral("Add Expenses"));

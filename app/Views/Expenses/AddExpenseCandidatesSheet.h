@@ -3,7 +3,7 @@
 #include "Models/Expenses/ExpenseCandidateTransaction.h"
 #include "Models/Expenses/ExpenseReport.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QSet>
 
 #include <functional>
@@ -30,7 +30,7 @@ class AccountCurrencies;
 // Picks withdrawals from every register and adds them to one report. Each change of the query
 // searches again; what is selected stays selected across searches, also when the new list no
 // longer shows it. Confirming assigns the whole selection in one write.
-class AddExpenseCandidatesSheet : public QDialog {
+class AddExpenseCandidatesSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -22,7 +22,7 @@ namespace quillfen {
 ExpenseReportEditorSheet::ExpenseReportEditorSheet(ledra::LedraVault& vault,
                                                    std::optional<ledra::ExpenseReport> existingReport, OnSaved onSaved,
                                                    QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_existing(std::move(existingReport)), m_onSaved(std::move(onSaved)) {
+    : SheetFrame(parent), m_vault(vault), m_existing(std::move(existingReport)), m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("expenseReportEditorSheet"));
     const bool isNew = !m_existing;
     setWindowTitle(isNew ? QStringLiteral("New Expense Report") : QStringLiteral("Edit Expense Report"));

@@ -2,7 +2,7 @@
 
 #include "Models/Expenses/ExpenseReport.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -22,7 +22,7 @@ namespace quillfen {
 // Creates an expense report or changes the title, employer or client, status and notes of one.
 // Nothing is written before the primary button; a status chosen here only ever adds a date (the
 // submitted date for Submitted, the reimbursed date for Reimbursed), never clears one.
-class ExpenseReportEditorSheet : public QDialog {
+class ExpenseReportEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

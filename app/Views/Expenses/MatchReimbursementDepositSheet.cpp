@@ -30,7 +30,7 @@ constexpr int kIdRole = Qt::UserRole;
 MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault& vault,
                                                                ledra::ExpenseReportSummary summary, OnMatched onMatched,
                                                                QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_summary(std::move(summary)), m_onMatched(std::move(onMatched)),
+    : SheetFrame(parent), m_vault(vault), m_summary(std::move(summary)), m_onMatched(std::move(onMatched)),
       m_currencies(std::make_unique<expenses::AccountCurrencies>(vault)) {
     setObjectName(QStringLiteral("matchReimbursementDepositSheet"));
     setWindowTitle(QStringLiteral("Match Reimbursement Deposit"));

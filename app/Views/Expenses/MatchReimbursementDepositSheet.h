@@ -4,7 +4,7 @@
 #include "Models/Expenses/ExpenseReportSummary.h"
 #include "Models/Values/MoneyAmount.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +30,7 @@ class AccountCurrencies;
 // Links one deposit to a report with the part of it that pays the report back, so that one payout
 // can be spread over several reports. The proposed part is what the report still owes, no more
 // than the deposit has left after its links to other reports.
-class MatchReimbursementDepositSheet : public QDialog {
+class MatchReimbursementDepositSheet : public SheetFrame {
     Q_OBJECT
 
 public:

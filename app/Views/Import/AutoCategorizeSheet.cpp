@@ -67,7 +67,7 @@ QLabel* emptyState(const char* objectName, const QString& text) {
 
 AutoCategorizeSheet::AutoCategorizeSheet(AppState& state, std::optional<QString> initialAccountId, QWidget* parent,
                                          AutoCategorizeViewModel::TaskRunner runner)
-    : QDialog(parent), m_state(state),
+    : SheetFrame(parent), m_state(state),
       m_viewModel(new AutoCategorizeViewModel(state, std::move(initialAccountId), std::move(runner), this)) {
     setObjectName(QStringLiteral("autoCategorizeSheet"));
     setWindowTitle(QStringLiteral("Auto-Categorize Transactions"));

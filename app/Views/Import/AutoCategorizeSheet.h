@@ -2,7 +2,7 @@
 
 #include "ViewModels/Import/AutoCategorizeViewModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <optional>
 
@@ -25,7 +25,7 @@ class AppState;
 // one row per vendor bucket with its category, an expansion or a flat list for single
 // transactions, and one apply. Shows what its AutoCategorizeViewModel says; closes after an apply
 // that stored everything.
-class AutoCategorizeSheet : public QDialog {
+class AutoCategorizeSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -116,7 +116,7 @@ int indexOfColumn(QComboBox* picker, std::optional<std::int64_t> column) {
 ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& vault,
                                            std::optional<QString> preselectedAccountId, QWidget* parent,
                                            BackgroundTasks::Executor executor)
-    : QDialog(parent), m_viewModel(new ImportStatementViewModel(state, vault, std::move(preselectedAccountId),
+    : SheetFrame(parent), m_viewModel(new ImportStatementViewModel(state, vault, std::move(preselectedAccountId),
                                                                 std::move(executor), this)),
       m_chooser(chooseWithPanel) {
     setObjectName(QStringLiteral("importStatementSheet"));
@@ -556,7 +556,7 @@ void ImportStatementSheet::buildFooter(QVBoxLayout& layout) {
 void ImportStatementSheet::reject() {
     if (m_viewModel->isStaging())
         return;
-    QDialog::reject();
+    SheetFrame::reject();
 }
 
 void ImportStatementSheet::dragEnterEvent(QDragEnterEvent* event) {

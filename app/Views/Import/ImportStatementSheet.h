@@ -3,7 +3,7 @@
 #include "Services/Common/BackgroundTasks.h"
 #include "ViewModels/Import/ImportStatementViewModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QList>
 #include <QStringList>
 #include <QUrl>
@@ -36,7 +36,7 @@ class AppState;
 // here: the sheet announces them with pdfStatementsChosen, and whoever presents it opens the PDF
 // statement workbench above it and calls closeAfterWorkbenchStaged once the workbench has staged.
 // Shows what its ImportStatementViewModel says; closes after a staging, or when the workbench staged.
-class ImportStatementSheet : public QDialog {
+class ImportStatementSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -58,7 +58,7 @@ PDFStatementWorkbenchSheet::PDFStatementWorkbenchSheet(AppState& state, ledra::L
                                                        const QStringList& paths,
                                                        std::optional<QString> preselectedAccountId, QWidget* parent,
                                                        Options options)
-    : QDialog(parent), m_state(state), m_options(std::move(options)) {
+    : SheetFrame(parent), m_state(state), m_options(std::move(options)) {
     setObjectName(QStringLiteral("pdfStatementWorkbenchSheet"));
     setWindowTitle(QStringLiteral("PDF / OCR Statement Workbench"));
     setModal(true);
@@ -422,7 +422,7 @@ void PDFStatementWorkbenchSheet::openFile(const QUrl& fileURL) {
 }
 
 void PDFStatementWorkbenchSheet::reject() {
-    if (m_finishing)
+    if (m_finishing || !mayDiscard())
         return;
     // "Cancel" stops a run under way and closes; the model asks for the close itself.
     m_model->cancel();

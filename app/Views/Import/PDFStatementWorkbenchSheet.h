@@ -4,7 +4,7 @@
 #include "ViewModels/Import/PDFStatementWorkbenchModel.h"
 #include "Views/Common/ConfirmationPrompt.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QPointer>
 #include <QStringList>
 
@@ -37,7 +37,7 @@ class StatementPane;
 // and the statement side by side), then the footer with staging. Draws what its
 // PDFStatementWorkbenchModel says; the files are read and staged away from the main thread, and
 // cancelling the extraction, the sheet or closing it stops a run under way.
-class PDFStatementWorkbenchSheet : public QDialog {
+class PDFStatementWorkbenchSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -30,7 +30,7 @@ constexpr int column(Column c) { return static_cast<int>(c); }
 } // namespace
 
 PayeeRulesSheet::PayeeRulesSheet(AppState& state, ledra::LedraVault& vault, QWidget* parent)
-    : QDialog(parent), m_state(state), m_viewModel(new PayeeRulesViewModel(state, vault, this)),
+    : SheetFrame(parent), m_state(state), m_viewModel(new PayeeRulesViewModel(state, vault, this)),
       m_model(new PayeeRuleListModel(this)) {
     setObjectName(QStringLiteral("payeeRulesSheet"));
     setWindowTitle(QStringLiteral("Payee Cleanup Rules"));
@@ -71,7 +71,7 @@ PayeeRulesSheet::PayeeRulesSheet(AppState& state, ledra::LedraVault& vault, QWid
     connect(m_viewModel, &PayeeRulesViewModel::formChanged, this, &PayeeRulesSheet::updateForm);
     connect(&m_state, &AppState::categoriesChanged, this, &PayeeRulesSheet::fillCategoryPicker);
     // The rules belong to the vault that is going.
-    connect(&m_state, &AppState::vaultAboutToChange, this, &QDialog::reject);
+    connect(&m_state, &AppState::vaultAboutToChange, this, [this] { done(QDialog::Rejected); });
 
     m_viewModel->reload();
     updateForm();

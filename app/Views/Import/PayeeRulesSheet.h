@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +21,7 @@ class PayeeRulesViewModel;
 // The payee clean-up rules of the open vault: the list with a delete button per rule, the form
 // that adds one, and the button that runs the rules over the pending review queue again. Shows
 // what its PayeeRulesViewModel says; reads the rules when it opens.
-class PayeeRulesSheet : public QDialog {
+class PayeeRulesSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -14,7 +14,7 @@
 namespace quillfen {
 
 RawExtractedTextSheet::RawExtractedTextSheet(PDFStatementWorkbenchModel& workbench, QWidget* parent)
-    : QDialog(parent), m_workbench(workbench) {
+    : SheetFrame(parent), m_workbench(workbench) {
     using namespace workbench_style;
     setObjectName(QStringLiteral("rawExtractedTextSheet"));
     setWindowTitle(QStringLiteral("Raw Text"));

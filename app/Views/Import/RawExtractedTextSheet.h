@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -12,7 +12,7 @@ class PDFStatementWorkbenchModel;
 // The page texts of the workbench's active statement as they were read from the file, line by
 // line, in a fixed-pitch font that can be selected and copied. Shown while the workbench's flag is
 // up; "Done" and Escape lower it.
-class RawExtractedTextSheet : public QDialog {
+class RawExtractedTextSheet : public SheetFrame {
     Q_OBJECT
 
 public:

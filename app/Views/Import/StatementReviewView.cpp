@@ -307,7 +307,7 @@ void StatementReviewView::openPDFWorkbench(const std::optional<QString>& presele
     if (!sheet)
         return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(&m_state, &AppState::vaultAboutToChange, sheet, &QDialog::reject);
+    connect(&m_state, &AppState::vaultAboutToChange, sheet, [sheet] { sheet->done(QDialog::Rejected); });
     m_pdfWorkbench = sheet;
     sheet->open();
 }

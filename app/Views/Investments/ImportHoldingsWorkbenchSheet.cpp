@@ -82,7 +82,7 @@ ImportHoldingsWorkbenchSheet::ImportHoldingsWorkbenchSheet(AppState& state, ledr
                                                            std::optional<QString> defaultAccountId,
                                                            ImportedHandler onImported, QWidget* parent,
                                                            BackgroundTasks::Executor executor)
-    : QDialog(parent), m_onImported(std::move(onImported)), m_chooser(&chooseHoldingsFile) {
+    : SheetFrame(parent), m_onImported(std::move(onImported)), m_chooser(&chooseHoldingsFile) {
     setObjectName(QStringLiteral("importHoldingsWorkbenchSheet"));
     setWindowTitle(QStringLiteral("Import IRA / Brokerage Holdings"));
     setFixedSize(1200, 670);
@@ -90,7 +90,7 @@ ImportHoldingsWorkbenchSheet::ImportHoldingsWorkbenchSheet(AppState& state, ledr
                                                state.preferences().addImportedHoldingsToWatchlist(),
                                                ledra::LocalDate::today(), this, std::move(executor));
     // The vault is about to go: whatever is still being read for it is dropped with the sheet.
-    connect(&state, &AppState::vaultAboutToChange, this, &QDialog::reject);
+    connect(&state, &AppState::vaultAboutToChange, this, [this] { done(QDialog::Rejected); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

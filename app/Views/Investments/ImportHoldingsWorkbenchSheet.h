@@ -3,7 +3,7 @@
 #include "Models/Ledger/AccountSummary.h"
 #include "Services/Common/BackgroundTasks.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <memory>
@@ -39,7 +39,7 @@ class HoldingsImportWorkbenchModel;
 // cash, optionally with the cash sweep as a deposit. Everything is read on this machine; nothing
 // reaches the vault before "Import". A failed read or import keeps the sheet and its rows and
 // shows the reason on a red line.
-class ImportHoldingsWorkbenchSheet : public QDialog {
+class ImportHoldingsWorkbenchSheet : public SheetFrame {
     Q_OBJECT
 
 public:

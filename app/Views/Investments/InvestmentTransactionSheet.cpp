@@ -44,8 +44,7 @@ InvestmentTransactionSheet::InvestmentTransactionSheet(AppState& state, ledra::L
                                                        std::optional<ledra::InvestmentTransaction> existing,
                                                        std::vector<ledra::OpenTaxLot> openLots, SavedHandler onSaved,
                                                        QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_openLots(std::move(openLots)), m_onSaved(std::move(onSaved)),
-      m_confirm(&confirmInMessageBox) {
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_openLots(std::move(openLots)), m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("investmentTransactionSheet"));
     setFixedSize(560, 640);
     for (const auto& summary : state.accountSummaries())

@@ -7,7 +7,7 @@
 #include "ViewModels/Investments/InvestmentTradeForm.h"
 #include "Views/Common/ConfirmationPrompt.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -34,7 +34,7 @@ class DateField;
 // Records one investment transaction in an investment account, or edits or deletes a stored one.
 // The form shows only the fields of the chosen action; a new ticker is stored as a security
 // first. The sheet writes through the investment service and reports a short confirmation.
-class InvestmentTransactionSheet : public QDialog {
+class InvestmentTransactionSheet : public SheetFrame {
     Q_OBJECT
 
 public:
@@ -46,7 +46,6 @@ public:
                                QWidget* parent = nullptr);
 
     void setTickerLookup(TickerLookup lookup) { m_lookup = std::move(lookup); }
-    void setConfirmHandler(ConfirmHandler handler) { m_confirm = std::move(handler); }
     // Preselects a security (a holding's "Record Buy / Sell / Dividend…").
     void preselectSecurity(const QString& securityId);
 
@@ -68,7 +67,6 @@ private:
     std::vector<ledra::OpenTaxLot> m_openLots;
     SavedHandler m_onSaved;
     TickerLookup m_lookup;
-    ConfirmHandler m_confirm;
     InvestmentTradeForm m_form;
     std::vector<ledra::AccountSummary> m_accounts;
     // The plans an ESPP buy may be linked to.

@@ -71,7 +71,7 @@ QPushButton* button(const QString& text, const QString& objectName, const QStrin
 
 void presentOnlySheet(QPointer<QDialog>& slot, QDialog* sheet) {
     if (slot)
-        slot->reject();
+        slot->done(QDialog::Rejected);
     slot = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);

@@ -20,7 +20,7 @@ using namespace InvestmentWidgets;
 ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& summary,
                                              std::optional<ledra::MoneyAmount> storedPrice,
                                              const ledra::LocalDate& today, OnSave onSave, QWidget* parent)
-    : QDialog(parent), m_onSave(std::move(onSave)) {
+    : SheetFrame(parent), m_onSave(std::move(onSave)) {
     setObjectName(QStringLiteral("manualSharePriceSheet"));
     const ledra::StockGrant& grant = summary.grant;
     setWindowTitle(grant.isPrivateCompany ? QStringLiteral("Update 409A / Preferred Share Price")

@@ -4,7 +4,7 @@
 #include "Models/Values/LocalDate.h"
 #include "Models/Values/MoneyAmount.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ class DateField;
 // Sets a grant's manual (or 409A) price per share with the day of that valuation. The sheet writes
 // nothing itself: it hands the price and day to its callback, which answers with the sentence of a
 // failed write (the sheet then stays open with it on its red line) or none (the sheet closes).
-class ManualSharePriceSheet : public QDialog {
+class ManualSharePriceSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -427,7 +427,7 @@ void PortfolioView::handleVaultAboutToChange() {
     // Nothing begun on this vault may land on the next one.
     m_vaultGone = true;
     if (m_sheet)
-        m_sheet->reject();
+        m_sheet->done(QDialog::Rejected);
     stopWork();
     refreshEquityPage();
     m_isUpdatingQuotes = false;

@@ -36,8 +36,10 @@ QLabel* plainLabel(const QString& text = {}) {
 
 SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault, ledra::Security security,
                                        std::optional<ledra::HoldingPosition> holding, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_security(std::move(security)) {
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_security(std::move(security)) {
     setObjectName(QStringLiteral("securityChartSheet"));
+    // Its choices only change what the chart shows.
+    setAsksBeforeDiscarding(false);
     setWindowTitle(m_security.symbol);
     resize(720, 560);
     m_model.holding = std::move(holding);

@@ -5,7 +5,7 @@
 #include "Services/Investments/PriceHistoryDownload.h"
 #include "ViewModels/Investments/SecurityPriceChartModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -29,7 +29,7 @@ class TimeSeriesChartView;
 
 // A security's stored price history over a chosen range, with its trades and the holding's average
 // cost, where the user records a manual price or downloads the history.
-class SecurityChartSheet : public QDialog {
+class SecurityChartSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -40,7 +40,7 @@ QString trimmedUpper(const QString& text) { return text.trimmed().toUpper(); }
 
 SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, std::optional<ledra::Security> existing,
                                          SavedHandler onSaved, QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_existing(std::move(existing)), m_onSaved(std::move(onSaved)) {
+    : SheetFrame(parent), m_vault(vault), m_existing(std::move(existing)), m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("securityEditorSheet"));
     setFixedSize(480, 520);
     const QString title =

@@ -4,7 +4,7 @@
 #include "Models/Investments/SecurityPrice.h"
 #include "Services/Investments/TickerLookup.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -29,7 +29,7 @@ class DateField;
 // an optional manual price recorded in the same step. The offered latest price is recorded again
 // only when the user changed the price or its date, or a look-up filled it: saving a new name
 // alone records no price.
-class SecurityEditorSheet : public QDialog {
+class SecurityEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -69,7 +69,7 @@ void selectData(QComboBox* combo, int value) {
 
 AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<ledra::Account> existingAccount,
                                        SavedHandler onSaved, QWidget* parent)
-    : QDialog(parent), m_viewModel(new AccountEditorViewModel(vault, std::move(existingAccount), this)),
+    : SheetFrame(parent), m_viewModel(new AccountEditorViewModel(vault, std::move(existingAccount), this)),
       m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("accountEditorSheet"));
     setModal(true);
@@ -164,6 +164,10 @@ void AccountEditorSheet::save() {
         return;
     }
     m_viewModel->save();
+}
+
+bool AccountEditorSheet::hasUnsavedChanges() const {
+    return m_viewModel->hasChanges() || SheetFrame::hasUnsavedChanges();
 }
 
 void AccountEditorSheet::reject() {

@@ -3,7 +3,7 @@
 #include "Models/Ledger/Account.h"
 #include "Views/Common/ConfirmationPrompt.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -32,7 +32,7 @@ class DateField;
 // the stored account and closes the sheet; a confirmed delete calls onDeleted with the account's id
 // and closes it; Cancel closes it with nothing stored. The form is filled from the account each
 // time the sheet is shown.
-class AccountEditorSheet : public QDialog {
+class AccountEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:
@@ -44,13 +44,12 @@ public:
     ~AccountEditorSheet() override;
 
     void setOnDeleted(DeletedHandler onDeleted) { m_onDeleted = std::move(onDeleted); }
-    // Asked before the account is deleted; confirmInMessageBox unless replaced.
-    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
 
     [[nodiscard]] AccountEditorViewModel& viewModel() const { return *m_viewModel; }
     // Escape, Cancel and closing the window: a form with changes is closed only once the user
     // agrees to discard them (asked through the confirm handler).
     void reject() override;
+    [[nodiscard]] bool hasUnsavedChanges() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,7 +66,6 @@ private:
     AccountEditorViewModel* m_viewModel = nullptr;
     SavedHandler m_onSaved;
     DeletedHandler m_onDeleted;
-    ConfirmHandler m_confirm = &confirmInMessageBox;
 
     QLabel* m_title = nullptr;
     QLineEdit* m_name = nullptr;

@@ -78,7 +78,7 @@ QString money(const std::optional<MoneyAmount>& amount, const QString& currency,
 ReconciliationWizardSheet::ReconciliationWizardSheet(ledra::LedraVault& vault,
                                                      const ledra::AccountSummary& accountSummary,
                                                      FinishedHandler onFinished, QWidget* parent)
-    : QDialog(parent), m_viewModel(new ReconciliationViewModel(vault, accountSummary, this)),
+    : SheetFrame(parent), m_viewModel(new ReconciliationViewModel(vault, accountSummary, this)),
       m_onFinished(std::move(onFinished)) {
     setObjectName(QStringLiteral("reconciliationWizardSheet"));
     setModal(true);
@@ -347,7 +347,7 @@ void ReconciliationWizardSheet::conclude(const QString& message) {
 }
 
 void ReconciliationWizardSheet::reject() {
-    if (!m_viewModel->cancel())
+    if (!mayDiscard() || !m_viewModel->cancel())
         return;
     QDialog::reject();
 }

@@ -3,7 +3,7 @@
 #include "Models/Ledger/AccountSummary.h"
 #include "Views/Common/ConfirmationPrompt.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 
@@ -31,7 +31,7 @@ class ReconciliationViewModel;
 // confirmation. A successful end calls onFinished with its one-line confirmation and closes the
 // sheet. Cancel, Escape or closing the window after Continue removes the interest and fee entries
 // that Continue posted.
-class ReconciliationWizardSheet : public QDialog {
+class ReconciliationWizardSheet : public SheetFrame {
     Q_OBJECT
 
 public:
@@ -41,8 +41,6 @@ public:
                               FinishedHandler onFinished, QWidget* parent = nullptr);
     ~ReconciliationWizardSheet() override;
 
-    // Asked before the balance adjustment is posted; confirmInMessageBox unless replaced.
-    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
     [[nodiscard]] ReconciliationViewModel& viewModel() const { return *m_viewModel; }
 
     // Stays open, with the reason shown, when the posted entries cannot be removed.
@@ -61,7 +59,6 @@ private:
     ReconciliationViewModel* m_viewModel = nullptr;
     ReconciliationCandidatesModel* m_candidates = nullptr;
     FinishedHandler m_onFinished;
-    ConfirmHandler m_confirm = &confirmInMessageBox;
 
     QLabel* m_subtitle = nullptr;
     QStackedWidget* m_steps = nullptr;

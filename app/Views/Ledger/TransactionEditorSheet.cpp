@@ -95,7 +95,7 @@ QFont monospacedDigits(QFont font) {
 TransactionEditorSheet::TransactionEditorSheet(AppState& state, ledra::Account account,
                                                std::optional<ledra::RegisterEntry> existingEntry, SaveHandler onSave,
                                                QWidget* parent)
-    : QDialog(parent), m_state(state), m_account(std::move(account)), m_existing(std::move(existingEntry)),
+    : SheetFrame(parent), m_state(state), m_account(std::move(account)), m_existing(std::move(existingEntry)),
       m_onSave(std::move(onSave)) {
     setObjectName(QStringLiteral("transactionEditorSheet"));
     setModal(true);
@@ -639,6 +639,8 @@ void TransactionEditorSheet::setValidationError(const QString& message) {
     m_error->setText(message);
     m_error->show();
 }
+
+bool TransactionEditorSheet::hasUnsavedChanges() const { return hasChanges() || SheetFrame::hasUnsavedChanges(); }
 
 void TransactionEditorSheet::reject() {
     const ConfirmationRequest request{QStringLiteral("Discard Changes?"),

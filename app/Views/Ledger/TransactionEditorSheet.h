@@ -8,7 +8,7 @@
 #include "ViewModels/Ledger/TransactionEditorForm.h"
 #include "Views/Common/ConfirmationPrompt.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -38,7 +38,7 @@ class SplitEditorView;
 // with its expense report, and an optional vendor rule. The form is a TransactionEditorForm; the
 // widgets only show it and write the user's changes into it. The sheet closes only when onSave
 // says the draft was stored; otherwise it stays open as it was.
-class TransactionEditorSheet : public QDialog {
+class TransactionEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:
@@ -62,8 +62,7 @@ public:
     // Escape, Cancel and closing the window: a form with changes is closed only once the user
     // agrees to discard them.
     void reject() override;
-    // Asked before unsaved changes are discarded; confirmInMessageBox unless replaced.
-    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
+    [[nodiscard]] bool hasUnsavedChanges() const override;
     [[nodiscard]] bool hasChanges() const { return m_form != m_initialForm; }
     [[nodiscard]] const std::optional<QString>& validationError() const { return m_validationError; }
     [[nodiscard]] const TransactionEditorForm& form() const { return m_form; }
@@ -104,7 +103,6 @@ private:
     SaveHandler m_onSave;
     TransactionEditorForm m_form;
     TransactionEditorForm m_initialForm;
-    ConfirmHandler m_confirm = &confirmInMessageBox;
     std::vector<ledra::ExpenseReport> m_expenseReports;
     std::vector<ledra::Payee> m_payeeSuggestions;
     bool m_showSuggestions = false;

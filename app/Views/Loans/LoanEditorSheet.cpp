@@ -378,7 +378,7 @@ void LoanEditorSheet::removeTerms() {
     if (!m_confirm(this, request))
         return;
     if (m_model->removeTerms())
-        reject();
+        done(QDialog::Rejected);
 }
 
 } // namespace quillfen

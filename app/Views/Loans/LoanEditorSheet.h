@@ -37,7 +37,6 @@ public:
                     std::function<void(const QString& loanAccountId)> onSaved, QWidget* parent = nullptr);
 
     [[nodiscard]] LoanEditorViewModel& model() const { return *m_model; }
-    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
 
 private:
     void buildForm();
@@ -50,7 +49,6 @@ private:
 
     LoanEditorViewModel* m_model;
     std::function<void(const QString&)> m_onSaved;
-    ConfirmHandler m_confirm = &confirmInMessageBox;
     bool m_showing = false;
 
     QComboBox* m_mode = nullptr;

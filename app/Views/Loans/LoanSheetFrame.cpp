@@ -17,7 +17,7 @@ namespace quillfen {
 
 LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, const QString& saveLabel, QSize size,
                                QWidget* parent)
-    : QDialog(parent) {
+    : SheetFrame(parent) {
     setModal(true);
     setFixedSize(size);
     auto* layout = new QVBoxLayout(this);
@@ -50,7 +50,7 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
     scroll->setFrameShape(QFrame::NoFrame);
     auto* form = new QWidget(scroll);
     m_form = new QVBoxLayout(form);
-    m_form->setContentsMargins(20, 12, 20, 12);
+    m_form->setContentsMargins(20, 8, 20, 8);
     m_form->setSpacing(12);
     m_error = makePlainLabel(QString(), QStringLiteral("errorLabel"), form);
     m_error->setWordWrap(true);
@@ -64,7 +64,7 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
 
     auto* bar = new QWidget(this);
     m_buttons = new QHBoxLayout(bar);
-    m_buttons->setContentsMargins(16, 16, 16, 16);
+    m_buttons->setContentsMargins(16, 10, 16, 10);
     m_buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), bar);
     cancel->setObjectName(QStringLiteral("cancelButton"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ namespace quillfen {
 // The frame the loan sheets share: a fixed size, a title over a one-line subtitle, a divider, the
 // form (scrolling when taller than the sheet) ending in the red error line, a divider and the
 // button bar with "Cancel" (Escape) and the default button (Return) that saves.
-class LoanSheetFrame : public QDialog {
+class LoanSheetFrame : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -115,7 +115,7 @@ MortgageDocumentWorkbenchSheet::MortgageDocumentWorkbenchSheet(AppState& state, 
                                                                MortgageDocumentKind mode,
                                                                MortgageDocumentWorkbenchModel::Extractor extractor,
                                                                QWidget* parent)
-    : QDialog(parent), m_model(std::make_unique<MortgageDocumentWorkbenchModel>(
+    : SheetFrame(parent), m_model(std::make_unique<MortgageDocumentWorkbenchModel>(
                            state, vault, std::move(preselectedLoanAccountId), mode, std::move(extractor))) {
     setObjectName(QStringLiteral("mortgageDocumentWorkbench"));
     setWindowTitle(QStringLiteral("Mortgage & Form 1098 Document Workbench"));
@@ -332,7 +332,7 @@ void MortgageDocumentWorkbenchSheet::reject() {
     // While the import writes the sheet stays: its outcome is shown here.
     if (m_model->isCommitting())
         return;
-    QDialog::reject();
+    SheetFrame::reject();
 }
 
 QString MortgageDocumentWorkbenchSheet::currency() const {

@@ -2,7 +2,7 @@
 
 #include "ViewModels/Loans/MortgageDocumentWorkbenchModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <memory>
 
@@ -23,7 +23,7 @@ class NativePDFViewer;
 
 // Reads a batch of monthly mortgage statements or Forms 1098 for one loan, shows each document
 // beside its extracted figures for checking and correcting, and imports the batch.
-class MortgageDocumentWorkbenchSheet : public QDialog {
+class MortgageDocumentWorkbenchSheet : public SheetFrame {
     Q_OBJECT
 
 public:

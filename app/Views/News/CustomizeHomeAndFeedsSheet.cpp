@@ -70,7 +70,7 @@ QString CustomizeHomeAndFeedsSheet::tabLabel(Tab tab) {
 
 CustomizeHomeAndFeedsSheet::CustomizeHomeAndFeedsSheet(ledra::LedraVault& vault, Tab initialTab,
                                                        std::function<void()> onUpdated, QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_onUpdated(std::move(onUpdated)), m_tab(initialTab) {
+    : SheetFrame(parent), m_vault(vault), m_onUpdated(std::move(onUpdated)), m_tab(initialTab) {
     setObjectName(QStringLiteral("customizeHomeAndFeedsSheet"));
     setWindowTitle(QStringLiteral("Customize Home Command Center"));
     setModal(true);

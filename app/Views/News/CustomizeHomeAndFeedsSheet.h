@@ -3,7 +3,7 @@
 #include "Models/News/RSSFeedSource.h"
 #include "Models/Shell/HomeModuleConfig.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <vector>
@@ -23,7 +23,7 @@ namespace quillfen {
 // Arranges the home dashboard's modules (order and on/off, saved on "Done") and manages the news
 // feeds (each change written at once). A failure is said on the sheet's message line; a module
 // list that cannot be saved keeps the sheet open.
-class CustomizeHomeAndFeedsSheet : public QDialog {
+class CustomizeHomeAndFeedsSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -53,7 +53,7 @@ QLabel* captionLabel(const QString& text, QWidget* parent) {
 
 RSSArticleReaderSheet::RSSArticleReaderSheet(AppState& state, std::vector<ledra::RSSArticle> articles,
                                              const ledra::RSSArticle& initialArticle, QWidget* parent)
-    : QDialog(parent), m_state(state), m_articles(std::move(articles)),
+    : SheetFrame(parent), m_state(state), m_articles(std::move(articles)),
       m_currentIndex(initialIndex(m_articles, initialArticle)) {
     setObjectName(QStringLiteral("rssArticleReaderSheet"));
     setWindowTitle(QStringLiteral("Article"));

@@ -2,7 +2,7 @@
 
 #include "Models/News/RSSArticle.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <optional>
 #include <vector>
@@ -21,7 +21,7 @@ class AppState;
 // article's reader blocks (or its summary), with paging, the reading size and typeface (kept in the
 // preferences), copying, sharing by link or e-mail and opening the page in the browser. Every text
 // is plain text; only http and https links are offered, and they open through the external opener.
-class RSSArticleReaderSheet : public QDialog {
+class RSSArticleReaderSheet : public SheetFrame {
     Q_OBJECT
 
 public:

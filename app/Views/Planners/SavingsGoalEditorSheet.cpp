@@ -50,7 +50,7 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
                                                std::optional<ledra::SavingsGoal> existingGoal,
                                                std::function<void(bool deleted)> onFinished, QWidget* parent,
                                                ledra::LocalDate today)
-    : QDialog(parent), m_state(state), m_vault(vault), m_model(std::move(existingGoal), today),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_model(std::move(existingGoal), today),
       m_onFinished(std::move(onFinished)) {
     setObjectName(QStringLiteral("savingsGoalEditorSheet"));
     setWindowTitle(m_model.isEditing() ? QStringLiteral("Edit Savings Goal") : QStringLiteral("New Savings Goal"));

@@ -2,7 +2,7 @@
 
 #include "ViewModels/Planners/SavingsGoalEditorModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -26,7 +26,7 @@ class AppState;
 // The sheet in which a savings goal is created, edited or deleted. After a stored save or delete it
 // runs its completion action (told whether the goal was deleted) and closes; a failure is one red line in the sheet,
 // which stays open.
-class SavingsGoalEditorSheet : public QDialog {
+class SavingsGoalEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -50,7 +50,7 @@ QWidget* scenarioRow(LabScenario scenario, bool selected, QWidget* parent) {
 WhatIfScenarioLabSheet::WhatIfScenarioLabSheet(AppState& state, ledra::LedraVault& vault,
                                                std::optional<ledra::MoneyAmount> monthlySurplus, LabScenario selected,
                                                QWidget* parent, whatif::Today today)
-    : QDialog(parent) {
+    : SheetFrame(parent) {
     setObjectName(QStringLiteral("whatIfScenarioLabSheet"));
     setWindowTitle(QStringLiteral("What if\u2026? Scenario Lab"));
     setMinimumSize(820, 560);
@@ -59,7 +59,7 @@ WhatIfScenarioLabSheet::WhatIfScenarioLabSheet(AppState& state, ledra::LedraVaul
     resize(960, 640);
     m_model = new WhatIfScenarioLabModel(state, vault, monthlySurplus, selected, std::move(today), this);
     // The lab reads the vault it was opened on; another vault closes it.
-    connect(&state, &AppState::vaultAboutToChange, this, &QDialog::reject);
+    connect(&state, &AppState::vaultAboutToChange, this, [this] { done(QDialog::Rejected); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

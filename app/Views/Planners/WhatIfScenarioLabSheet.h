@@ -3,7 +3,7 @@
 #include "Models/Values/MoneyAmount.h"
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 #include <optional>
@@ -26,7 +26,7 @@ class AppState;
 // The scenario lab: six what-if workspaces on the vault's live balances, rates and spending, one
 // at a time beside their list. It seeds its inputs from the vault when it opens and only reads;
 // "Done" (or Escape) closes it and nothing is kept.
-class WhatIfScenarioLabSheet : public QDialog {
+class WhatIfScenarioLabSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -6,6 +6,7 @@
 #include "Persistence/LedraVault.h"
 #include "ViewModels/Common/SemanticColor.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/SheetFrame.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 #include "Views/Reports/LedgerReportViews.h"
@@ -354,7 +355,7 @@ void ReportsCenterView::showCatalogMenu(const QPoint& position) {
 void ReportsCenterView::openSavePrompt() {
     if (m_savePrompt)
         return;
-    auto* prompt = new QDialog(this);
+    auto* prompt = new SheetFrame(this);
     m_savePrompt = prompt;
     prompt->setObjectName(QStringLiteral("saveFavoritePrompt"));
     prompt->setWindowTitle(QStringLiteral("Save Favorite Report"));

@@ -8,7 +8,7 @@
 
 namespace quillfen {
 
-AgreementSheet::AgreementSheet(Mode mode, QWidget* parent) : QDialog(parent) {
+AgreementSheet::AgreementSheet(Mode mode, QWidget* parent) : SheetFrame(parent) {
     setObjectName(QStringLiteral("agreementSheet"));
     setWindowTitle(QStringLiteral("Agreement & Privacy"));
     setWindowModality(Qt::WindowModal);

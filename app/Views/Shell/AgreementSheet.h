@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 class QPushButton;
 
@@ -8,7 +8,7 @@ namespace quillfen {
 
 // The terms of use and the privacy statement. At first launch it asks for a decision: "Accept"
 // (the default) or "Decline"; opened again from the Help menu it only shows the text.
-class AgreementSheet : public QDialog {
+class AgreementSheet : public SheetFrame {
     Q_OBJECT
 
 public:

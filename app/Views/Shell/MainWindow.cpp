@@ -357,8 +357,9 @@ void MainWindow::takeDownSheet(AppSheet sheet) {
         return;
     const QPointer<QDialog> dialog = open->second;
     m_openSheets.erase(open);
+    // Taken back by the program (a replaced vault), not by the user: nothing is asked.
     if (dialog)
-        dialog->close();
+        dialog->done(QDialog::Rejected);
 }
 
 QDialog* MainWindow::presentedSheet(AppSheet sheet) const {

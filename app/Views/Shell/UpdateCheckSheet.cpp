@@ -59,7 +59,7 @@ QPushButton* footerButton(const QString& text, const QString& objectName) {
 } // namespace
 
 UpdateCheckSheet::UpdateCheckSheet(AppState& state, QWidget* parent)
-    : QDialog(parent), m_viewModel(new UpdateCheckViewModel(state, this)) {
+    : SheetFrame(parent), m_viewModel(new UpdateCheckViewModel(state, this)) {
     setObjectName(QStringLiteral("updateCheckSheet"));
     setWindowTitle(QStringLiteral("Check for Updates"));
     setWindowModality(Qt::WindowModal);

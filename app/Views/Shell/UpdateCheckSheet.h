@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QSize>
 
 class QLabel;
@@ -16,7 +16,7 @@ class UpdateCheckViewModel;
 // running, the running version current (with a newer tax-table supplement when there is one), a
 // newer version with its notes and checksum, or why the check failed. Everything the manifest
 // says is shown as plain text. Needs no vault.
-class UpdateCheckSheet : public QDialog {
+class UpdateCheckSheet : public SheetFrame {
     Q_OBJECT
 
 public:

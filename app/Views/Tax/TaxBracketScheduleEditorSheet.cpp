@@ -21,7 +21,7 @@ using namespace taxcards;
 TaxBracketScheduleEditorSheet::TaxBracketScheduleEditorSheet(ledra::LedraVault& vault,
                                                              const ledra::TaxBracketSchedule& schedule, OnSaved onSaved,
                                                              QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_model(schedule), m_onSaved(std::move(onSaved)) {
+    : SheetFrame(parent), m_vault(vault), m_model(schedule), m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("taxBracketEditorSheet"));
     setWindowTitle(m_model.title());
     setFixedSize(500, 540);

@@ -2,7 +2,7 @@
 
 #include "ViewModels/Tax/TaxBracketScheduleEditorModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ namespace quillfen {
 
 // Edits one year's and filing status's standard deduction, SALT cap and ordinary tiers, or puts
 // the built-in federal table back. Its failures stay on its red line with the sheet open.
-class TaxBracketScheduleEditorSheet : public QDialog {
+class TaxBracketScheduleEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -24,7 +24,7 @@ using Field = TaxFormManualEditorModel::Field;
 TaxFormManualEditorSheet::TaxFormManualEditorSheet(ledra::LedraVault& vault, std::int64_t defaultTaxYear,
                                                    std::optional<ledra::TaxFormRecord> existingRecord, OnSaved onSaved,
                                                    QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_model(defaultTaxYear, std::move(existingRecord)),
+    : SheetFrame(parent), m_vault(vault), m_model(defaultTaxYear, std::move(existingRecord)),
       m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("taxFormManualEditorSheet"));
     setWindowTitle(m_model.title());

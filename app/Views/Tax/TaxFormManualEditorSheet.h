@@ -3,7 +3,7 @@
 #include "Models/Tax/TaxFormRecord.h"
 #include "ViewModels/Tax/TaxFormManualEditorModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <array>
 #include <functional>
@@ -24,7 +24,7 @@ namespace quillfen {
 
 // Types in one tax form, or corrects a stored one: the document's type, year and issuer, the boxes
 // of its type and notes. Saves through the tax service; a failure stays in the sheet's red line.
-class TaxFormManualEditorSheet : public QDialog {
+class TaxFormManualEditorSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -48,7 +48,7 @@ QLabel* small(const QString& text, QWidget* parent) {
 TaxFormWorkbenchSheet::TaxFormWorkbenchSheet(AppState& state, ledra::LedraVault& vault, std::int64_t defaultTaxYear,
                                              TaxFormWorkbenchModel::OnImported onImported, QWidget* parent,
                                              ChooseFiles chooseFiles)
-    : QDialog(parent), m_model(new TaxFormWorkbenchModel(state, vault, defaultTaxYear, std::move(onImported), this)),
+    : SheetFrame(parent), m_model(new TaxFormWorkbenchModel(state, vault, defaultTaxYear, std::move(onImported), this)),
       m_chooseFiles(chooseFiles ? std::move(chooseFiles) : ChooseFiles(&chooseTaxFiles)) {
     setObjectName(QStringLiteral("taxFormWorkbenchSheet"));
     setWindowTitle(QStringLiteral("Tax Form PDF & OCR Workbench"));
@@ -253,6 +253,8 @@ void TaxFormWorkbenchSheet::commitImport() {
 
 // Closing stops the reading; a result still on its way is dropped with the sheet.
 void TaxFormWorkbenchSheet::reject() {
+    if (!mayDiscard())
+        return;
     m_model->cancel();
     QDialog::reject();
 }

@@ -2,7 +2,7 @@
 
 #include "ViewModels/Tax/TaxFormWorkbenchModel.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QStringList>
 
 #include <functional>
@@ -28,7 +28,7 @@ class AppState;
 
 // Reads tax forms from PDFs and photos (Tesseract OCR for scans), shows each beside the boxes that
 // were read so the user can check them, and imports the included ones.
-class TaxFormWorkbenchSheet : public QDialog {
+class TaxFormWorkbenchSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -270,7 +270,7 @@ QWidget* TaxHubView::makeOptimizerColumn() {
 
 void TaxHubView::present(QDialog* sheet) {
     if (m_sheet)
-        m_sheet->close();
+        m_sheet->done(QDialog::Rejected);
     m_sheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);

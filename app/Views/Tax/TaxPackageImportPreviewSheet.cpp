@@ -33,7 +33,7 @@ QString dollarsText(double dollars) {
 TaxPackageImportPreviewSheet::TaxPackageImportPreviewSheet(ledra::LedraVault& vault,
                                                            ledra::TaxTableUpdatePackage package,
                                                            OnInstalled onInstalled, QWidget* parent)
-    : QDialog(parent), m_vault(vault), m_package(std::move(package)), m_onInstalled(std::move(onInstalled)) {
+    : SheetFrame(parent), m_vault(vault), m_package(std::move(package)), m_onInstalled(std::move(onInstalled)) {
     setObjectName(QStringLiteral("taxPackagePreviewSheet"));
     setWindowTitle(QStringLiteral("Install Tax Table Update Package"));
     setFixedSize(520, 470);

@@ -2,7 +2,7 @@
 
 #include "Models/Tax/TaxTableUpdatePackage.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ namespace quillfen {
 
 // What a checked tax-table package holds, shown as plain text before it is installed; installs
 // every schedule in one write, or, when that fails, nothing, with the reason in the sheet.
-class TaxPackageImportPreviewSheet : public QDialog {
+class TaxPackageImportPreviewSheet : public SheetFrame {
     Q_OBJECT
 
 public:

@@ -92,9 +92,11 @@ QString GlobalSearchSheet::rawValue(Mode mode) {
 }
 
 GlobalSearchSheet::GlobalSearchSheet(AppState& state, ledra::LedraVault& vault, Mode initialMode, QWidget* parent)
-    : QDialog(parent), m_state(state), m_search(new GlobalSearchViewModel(state, vault, {}, this)),
+    : SheetFrame(parent), m_state(state), m_search(new GlobalSearchViewModel(state, vault, {}, this)),
       m_bulk(new BulkReplaceViewModel(state, vault, {}, this)), m_mode(initialMode) {
     setObjectName(QStringLiteral("globalSearchSheet"));
+    // What is typed here finds and proposes; nothing is lost by closing.
+    setAsksBeforeDiscarding(false);
     setWindowModality(Qt::WindowModal);
     setFixedSize(kSize);
 
@@ -123,7 +125,7 @@ GlobalSearchSheet::GlobalSearchSheet(AppState& state, ledra::LedraVault& vault, 
 
     connect(m_search, &GlobalSearchViewModel::dismissRequested, this, &QDialog::accept);
     // The view models stop their work on the old vault themselves; the sheet belongs to it too.
-    connect(&m_state, &AppState::vaultAboutToChange, this, &QDialog::reject);
+    connect(&m_state, &AppState::vaultAboutToChange, this, [this] { done(QDialog::Rejected); });
     connect(&m_state, &AppState::categoriesChanged, this, &GlobalSearchSheet::reloadCategoryPickers);
 
     reloadCategoryPickers();

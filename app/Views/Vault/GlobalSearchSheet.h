@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QSize>
 
 #include <array>
@@ -34,7 +34,7 @@ class GlobalSearchViewModel;
 // keeps what each mode holds; closing the sheet forgets it. The work runs off the GUI thread, so
 // the sheet stays responsive and shows when it is busy. The sheet closes when its vault is about
 // to be replaced.
-class GlobalSearchSheet : public QDialog {
+class GlobalSearchSheet : public SheetFrame {
     Q_OBJECT
 
 public:

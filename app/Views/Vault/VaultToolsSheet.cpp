@@ -49,7 +49,7 @@ void setTextColor(QLabel& label, const QColor& color) {
 } // namespace
 
 VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWidget* parent)
-    : QDialog(parent), m_viewModel(new VaultToolsViewModel(state, vault, {}, this)) {
+    : SheetFrame(parent), m_viewModel(new VaultToolsViewModel(state, vault, {}, this)) {
     setObjectName(QStringLiteral("vaultToolsSheet"));
     setWindowTitle(QStringLiteral("Vault Health & Maintenance"));
     setWindowModality(Qt::WindowModal);
@@ -98,7 +98,7 @@ VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWid
     connect(m_viewModel, &VaultToolsViewModel::loadErrorChanged, this, &VaultToolsSheet::updateStorage);
     connect(m_viewModel, &VaultToolsViewModel::integrityReportChanged, this, &VaultToolsSheet::updateIntegrity);
     connect(m_viewModel, &VaultToolsViewModel::busyChanged, this, &VaultToolsSheet::updateIntegrity);
-    connect(&state, &AppState::vaultAboutToChange, this, &QDialog::reject);
+    connect(&state, &AppState::vaultAboutToChange, this, [this] { this->done(QDialog::Rejected); });
     updateStorage();
     updateIntegrity();
     m_viewModel->load();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QSize>
 
 class QGroupBox;
@@ -23,7 +23,7 @@ class VaultToolsViewModel;
 // check and the repair run off the GUI thread while the sheet shows that it is busy. The repair
 // asks first in a message box naming what it will delete. Closes when its vault is about to be
 // replaced.
-class VaultToolsSheet : public QDialog {
+class VaultToolsSheet : public SheetFrame {
     Q_OBJECT
 
 public:

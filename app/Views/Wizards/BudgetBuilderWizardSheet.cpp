@@ -44,7 +44,7 @@ QString percentText(double value) {
 
 BudgetBuilderWizardSheet::BudgetBuilderWizardSheet(AppState& state, ledra::LedraVault& vault,
                                                    std::function<void()> onApplied, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_onApplied(std::move(onApplied)) {
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_onApplied(std::move(onApplied)) {
     setObjectName(QStringLiteral("budgetBuilderWizardSheet"));
     setWindowTitle(QStringLiteral("Smart Budget Builder Wizard"));
     setFixedSize(kSize);

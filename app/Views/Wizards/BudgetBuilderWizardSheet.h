@@ -2,7 +2,7 @@
 
 #include "Models/Wizards/BudgetWizardProposal.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QSize>
 
 #include <functional>
@@ -25,7 +25,7 @@ class WizardFrame;
 // target per expense category and reviews the totals, then writes the targets into the current
 // year's budget in one write. The proposal is built from the vault's last 90 days when the sheet
 // opens; nothing is written before "Apply Budget Targets", and closing discards every edit.
-class BudgetBuilderWizardSheet : public QDialog {
+class BudgetBuilderWizardSheet : public SheetFrame {
     Q_OBJECT
 public:
     static constexpr QSize kSize{820, 600};

@@ -73,7 +73,7 @@ QLabel* wrappedCaption(const QString& text, const QString& objectName, QWidget* 
 
 OnboardingSetupWizardSheet::OnboardingSetupWizardSheet(AppState& state, ledra::LedraVault& vault, bool isEmptyVault,
                                                        std::function<void(bool)> onCompleted, QWidget* parent)
-    : QDialog(parent), m_state(state), m_vault(vault), m_isEmptyVault(isEmptyVault),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_isEmptyVault(isEmptyVault),
       m_onCompleted(std::move(onCompleted)), m_plan(initialPlan()) {
     setObjectName(QStringLiteral("onboardingSetupWizardSheet"));
     setWindowTitle(QStringLiteral("Vault Setup Wizard"));
@@ -172,12 +172,15 @@ void OnboardingSetupWizardSheet::showError(const QString& message) {
 }
 
 void OnboardingSetupWizardSheet::skip() {
+    // What was typed goes only once the user agrees.
+    if (!mayDiscard())
+        return;
     // Leaving without a plan: the vault stops asking. A failure here is not worth stopping for.
     try {
         m_vault.wizards().markOnboardingCompleted(std::nullopt);
     } catch (const std::exception&) {
     }
-    reject();
+    done(QDialog::Rejected);
 }
 
 void OnboardingSetupWizardSheet::loadDemoData() {
@@ -198,7 +201,7 @@ void OnboardingSetupWizardSheet::loadDemoData() {
         m_state.setDisplayName(std::nullopt);
     }
     m_state.showToast(QStringLiteral("Loaded sample demo vault"), false);
-    reject();
+    done(QDialog::Rejected);
 }
 
 void OnboardingSetupWizardSheet::commitSetup() {

@@ -2,7 +2,7 @@
 
 #include "Models/Wizards/OnboardingWizardPlan.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QSize>
 
 #include <functional>
@@ -27,7 +27,7 @@ class WizardFrame;
 // and cards, home and mortgage, investments and a summary. It edits one plan in memory and writes
 // nothing until "Create My Vault Baseline", which applies the whole plan in one write. From the
 // first step it can also be skipped, or an empty vault filled with the sample data.
-class OnboardingSetupWizardSheet : public QDialog {
+class OnboardingSetupWizardSheet : public SheetFrame {
     Q_OBJECT
 public:
     static constexpr QSize kSize{860, 620};

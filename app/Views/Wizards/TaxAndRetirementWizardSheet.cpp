@@ -102,7 +102,7 @@ QHBoxLayout* metricRow() {
 TaxAndRetirementWizardSheet::TaxAndRetirementWizardSheet(AppState& state, ledra::LedraVault& vault,
                                                          std::function<void()> onApplied, QWidget* parent,
                                                          BackgroundTasks::Executor executor)
-    : QDialog(parent), m_state(state), m_vault(vault), m_onApplied(std::move(onApplied)),
+    : SheetFrame(parent), m_state(state), m_vault(vault), m_onApplied(std::move(onApplied)),
       m_tasks(*this, std::move(executor)) {
     setObjectName(QStringLiteral("taxRetirementInterviewSheet"));
     setWindowTitle(QStringLiteral("Tax & Retirement Baseline Interview"));

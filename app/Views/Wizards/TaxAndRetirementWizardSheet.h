@@ -5,7 +5,7 @@
 #include "Services/Common/BackgroundTasks.h"
 #include "Views/Wizards/WizardWidgets.h"
 
-#include <QDialog>
+#include "Views/Common/SheetFrame.h"
 #include <QSize>
 
 #include <cstdint>
@@ -36,7 +36,7 @@ class WizardFrame;
 // The preview's 500-trial projection is worked out away from the window as soon as the draft is
 // read and again after each change, and kept per planner input, so stepping back and forth shows
 // figures already known; a result for an input the draft has since left is kept but not shown.
-class TaxAndRetirementWizardSheet : public QDialog {
+class TaxAndRetirementWizardSheet : public SheetFrame {
     Q_OBJECT
 public:
     static constexpr QSize kSize{840, 610};

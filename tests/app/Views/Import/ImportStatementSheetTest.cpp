@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -509,40 +511,69 @@ TEST_F(ImportStatementSheetTest, AMappingChangeMadeWhileTheNextFileIsReadIsNotSh
 }
 
 TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutScrollingOnACommonWindow) {
-    QWidget window;
-    window.resize(1260, 820);
-    auto sheet = makeSheet(m_checking, &window);
-    QByteArray csv = "Date,Description,Amount\n";
-    for (int day = 1; day <= 9; ++day)
-        csv += "03/0" + QByteArray::number(day) + "/2024,Shop " + QByteArray::number(day) + ",-" +
-               QByteArray::number(day) + ".00\n";
-    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), csv + "bad,Broken,1\n")});
-    QTest::qWait(100);
-    sheet->show();
-    ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
-    EXPECT_EQ(sheet->findChildren<QWidget*>(QStringLiteral("previewRow")).size(), 6);
-    EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible());
-    EXPECT_GT(sheet->height(), ImportStatementSheet::kSize.height());
-    EXPECT_LE(sheet->height(), 820 - 20);
-    // Pickers under each other start on one line.
-    const auto left = [&](const char* name) { return child<QWidget>(*sheet, name)->mapTo(sheet.get(), QPoint()).x(); };
-    EXPECT_EQ(left("accountPicker"), left("encodingPicker"));
-    EXPECT_EQ(left("dateColumnPicker"), left("payeeColumnPicker"));
-    EXPECT_EQ(left("dateColumnPicker"), left("amountColumnPicker"));
-    EXPECT_EQ(left("dateFormatPicker"), left("memoColumnPicker"));
-    EXPECT_EQ(left("dateFormatPicker"), left("numberColumnPicker"));
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
-    sheet->hide();
-
-    // The smallest main window leaves less room: the sheet stays inside it and scrolls.
-    window.resize(quillfen::MainWindow::kMinimumSize);
-    sheet->show();
-    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible(); }));
-    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-minimum.png")));
+    // The fit holds with the font the set-up gives and with the common others where installed,
+    // and with a larger one standing for a wider face.
+    const QFont original = QApplication::font();
+    std::vector<QFont> fonts{original};
+    for (const char* family : {"Noto Sans", "DejaVu Sans", "Liberation Sans"}) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
+            QFont other = original;
+            other.setFamilies({QString::fromLatin1(family)});
+            fonts.push_back(other);
+        }
+    }
+    QFont larger = original;
+    larger.setPointSizeF(original.pointSizeF() + 2);
+    fonts.push_back(larger);
+    for (const QFont& font : fonts) {
+        SCOPED_TRACE((font.family() + QLatin1Char(' ') + QString::number(font.pointSizeF())).toStdString());
+        QApplication::setFont(font);
+        QWidget window;
+        window.resize(1260, 820);
+        auto sheet = makeSheet(m_checking, &window);
+        QByteArray csv = "Date,Description,Amount\n";
+        for (int day = 1; day <= 9; ++day)
+            csv += "03/0" + QByteArray::number(day) + "/2024,Shop " + QByteArray::number(day) + ",-" +
+                   QByteArray::number(day) + ".00\n";
+        choose(*sheet, {m_files.write(QStringLiteral("march.csv"), csv + "bad,Broken,1\n")});
+        QTest::qWait(100);
+        sheet->show();
+        ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
+        EXPECT_EQ(sheet->findChildren<QWidget*>(QStringLiteral("previewRow")).size(), 6);
+        // At the usual size the whole form shows; larger, the sheet scrolls only once it takes all
+        // the room the window leaves.
+        const bool scrolls = child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible();
+        if (font.pointSizeF() == original.pointSizeF())
+            EXPECT_FALSE(scrolls);
+        else
+            EXPECT_TRUE(!scrolls || sheet->height() == 820 - 20);
+        EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->horizontalScrollBar()->isVisible());
+        EXPECT_GT(sheet->height(), ImportStatementSheet::kSize.height());
+        EXPECT_LE(sheet->height(), 820 - 20);
+        EXPECT_LE(sheet->width(), 1260 - 20);
+        // Pickers under each other start on one line.
+        const auto left = [&](const char* name) { return child<QWidget>(*sheet, name)->mapTo(sheet.get(), QPoint()).x(); };
+        EXPECT_EQ(left("accountPicker"), left("encodingPicker"));
+        EXPECT_EQ(left("dateColumnPicker"), left("payeeColumnPicker"));
+        EXPECT_EQ(left("dateColumnPicker"), left("amountColumnPicker"));
+        EXPECT_EQ(left("dateFormatPicker"), left("memoColumnPicker"));
+        EXPECT_EQ(left("dateFormatPicker"), left("numberColumnPicker"));
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (font == original) {
+            EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet.png")));
+            sheet->hide();
+            // The smallest main window leaves less room: the sheet stays inside it and scrolls.
+            window.resize(quillfen::MainWindow::kMinimumSize);
+            sheet->show();
+            EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible(); }));
+            EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-minimum.png")));
+        }
+        sheet->hide();
+    }
+    QApplication::setFont(original);
 }
 
 TEST_F(ImportStatementSheetTest, AReadFileShowsItsLinesAndTheLineItCouldNotRead) {

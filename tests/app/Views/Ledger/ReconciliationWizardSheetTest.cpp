@@ -168,10 +168,15 @@ TEST_F(ReconciliationWizardSheetTest, CancellingAfterContinueTakesBackThePostedI
         auto sheet = makeSheet();
         continueWith(*sheet, QStringLiteral("970"), QStringLiteral("2.00"), QStringLiteral("5"));
         ASSERT_EQ(lineCount(), 4u);
+        // The typed statement is asked about first; agreed to, it goes with what it posted.
+        m_asked.clear();
+        m_answer = true;
         if (byEscape)
             QTest::keyClick(sheet.get(), Qt::Key_Escape);
         else
             child<QPushButton>(*sheet, "matchCancelButton")->click();
+        ASSERT_EQ(m_asked.size(), 1u);
+        EXPECT_EQ(m_asked[0].title, QStringLiteral("Discard Changes?"));
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_EQ(sheet->result(), QDialog::Rejected);
         EXPECT_EQ(lineCount(), 2u);

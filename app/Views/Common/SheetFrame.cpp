@@ -1,0 +1,336 @@
+#include "Views/Common/SheetFrame.h"
+
+#include "Views/Common/FormWidgets.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace quillfen {
+
+namespace {
+
+// A lone "&" becomes "&&" so that it shows as written; "&&" stays. Applying it again changes
+// nothing.
+QString withoutShortcutKey(const QString& text) {
+    QString shown;
+    shown.reserve(text.size() + 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) {
+            shown += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+            shown += QStringLiteral("&&");
+            ++i;
+        } else {
+            shown += QStringLiteral("&&");
+        }
+    }
+    return shown;
+}
+
+bool isErrorLineName(const QString& name) {
+    return name == QLatin1String("errorLabel") || name == QLatin1String("errorBanner") ||
+           name.endsWith(QLatin1String("Error")) || name.endsWith(QLatin1String("ErrorLabel"));
+}
+
+bool rejects(const QPushButton* button) {
+    if (button->objectName() == QLatin1String("cancelButton"))
+        return true;
+    if (const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget())) {
+        const QDialogButtonBox::ButtonRole role = box->buttonRole(const_cast<QPushButton*>(button));
+        if (role == QDialogButtonBox::RejectRole)
+            return true;
+    }
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    return text == QLatin1String("Cancel");
+}
+
+void styleErrorLine(QLabel* label) {
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xc6, 0x28, 0x28));
+    label->setPalette(palette);
+}
+
+// What a field shows, as one text; empty for a widget that is no field.
+std::optional<QString> fieldState(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
+        // The text of a spin box's or a picker's own line is the spin box's or the picker's.
+        if (line->isReadOnly() || qobject_cast<const QAbstractSpinBox*>(line->parentWidget()) ||
+            qobject_cast<const QComboBox*>(line->parentWidget()))
+            return std::nullopt;
+        return line->text();
+    }
+    if (const auto* picker = qobject_cast<const QComboBox*>(widget))
+        return QString::number(picker->currentIndex()) + QLatin1Char('|') + picker->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return spin->isReadOnly() ? std::nullopt : std::optional<QString>(spin->text());
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+        return QString::number(box->checkState());
+    if (const auto* radio = qobject_cast<const QRadioButton*>(widget))
+        return radio->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return text->isReadOnly() ? std::nullopt : std::optional<QString>(text->toPlainText());
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return text->isReadOnly() ? std::nullopt : std::optional<QString>(text->toPlainText());
+    if (const auto* slider = qobject_cast<const QSlider*>(widget))
+        return QString::number(slider->value());
+    return std::nullopt;
+}
+
+} // namespace
+
+SheetFrame::SheetFrame(QWidget* parent) : QDialog(parent) {
+    // A button the focus reaches later than the sheet's opening (a row added since) keeps the same
+    // rules as those there from the start.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || !isAncestorOf(now))
+            return;
+        auto* button = qobject_cast<QPushButton*>(now);
+        if (!button)
+            return;
+        tidyButton(button);
+        if (button->focusPolicy() == Qt::NoFocus)
+            focusNextChild();
+    });
+    // What the user types, clicks or scrolls in a field is seen before the field takes it.
+    qApp->installEventFilter(this);
+}
+
+SheetFrame::~SheetFrame() {
+    // The widgets go after this part of the sheet: their last focus changes and events are no
+    // longer this sheet's to look at.
+    disconnect(m_focusWatch);
+    qApp->removeEventFilter(this);
+}
+
+bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+        break;
+    default:
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    // The field the input goes to (a picker's list and a spin box's line belong to them), when it
+    // is one of this sheet's own rather than of a sheet opened above it.
+    QWidget* field = nullptr;
+    for (QObject* at = watched; at; at = at->parent()) {
+        if (at == this)
+            break;
+        if (qobject_cast<QDialog*>(at))
+            return false;
+        if (!field && at->isWidgetType() && fieldState(static_cast<QWidget*>(at)))
+            field = static_cast<QWidget*>(at);
+        if (!at->parent())
+            return false;
+    }
+    if (!field)
+        return false;
+    if (auto* owner = field->parentWidget(); owner && fieldState(owner) &&
+                                             (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner)))
+        field = owner;
+    const auto known = m_touched.find(field);
+    if (known == m_touched.end() || !known->second.widget)
+        m_touched[field] = FieldState{field, *fieldState(field)};
+    return false;
+}
+
+QLabel* SheetFrame::makeErrorLine(const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    styleErrorLine(label);
+    label->hide();
+    return label;
+}
+
+bool SheetFrame::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        // Each opening starts with nothing typed.
+        m_touched.clear();
+        if (!m_shownOnce) {
+            m_shownOnce = true;
+            tidy();
+            fitToFormOnce();
+        } else {
+            tidy();
+        }
+        {
+            const bool handled = QDialog::event(event);
+            focusFirstField();
+            return handled;
+        }
+    case QEvent::LayoutRequest:
+        // Rows come and go while the sheet is open: the new ones follow the same rules.
+        if (m_shownOnce)
+            tidy();
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(event);
+}
+
+void SheetFrame::tidy() {
+    if (m_tidying)
+        return;
+    m_tidying = true;
+    for (QPushButton* button : findChildren<QPushButton*>())
+        tidyButton(button);
+    for (QGroupBox* group : findChildren<QGroupBox*>()) {
+        const QString shown = withoutShortcutKey(group->title());
+        if (shown != group->title())
+            group->setTitle(shown);
+    }
+    for (QTabBar* tabs : findChildren<QTabBar*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString shown = withoutShortcutKey(tabs->tabText(i));
+            if (shown != tabs->tabText(i))
+                tabs->setTabText(i, shown);
+        }
+    }
+    for (QLabel* label : findChildren<QLabel*>())
+        if (isErrorLineName(label->objectName()) && label->textFormat() != Qt::PlainText)
+            styleErrorLine(label);
+    // One label column across the sheet: every form's labels as wide as the widest shown one, so
+    // the fields of each section start on the same line.
+    const QList<QFormLayout*> forms = findChildren<QFormLayout*>();
+    int widest = 0;
+    std::vector<QWidget*> labels;
+    for (QFormLayout* form : forms) {
+        form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (form->rowWrapPolicy() == QFormLayout::WrapAllRows)
+            continue;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            QWidget* label = item ? item->widget() : nullptr;
+            if (!label)
+                continue;
+            labels.push_back(label);
+            if (label->isVisibleTo(this))
+                widest = std::max(widest, label->sizeHint().width());
+        }
+    }
+    for (QWidget* label : labels)
+        if (label->minimumWidth() < widest)
+            label->setMinimumWidth(widest);
+    m_tidying = false;
+}
+
+void SheetFrame::tidyButton(QPushButton* button) const {
+    if (button->isDefault())
+        return;
+    if (button->autoDefault())
+        button->setAutoDefault(false);
+    if (rejects(button) && button->focusPolicy() != Qt::NoFocus)
+        button->setFocusPolicy(Qt::NoFocus);
+}
+
+void SheetFrame::focusFirstField() {
+    QWidget* target = m_firstField ? m_firstField() : nullptr;
+    if (target && (!target->isVisibleTo(this) || !target->isEnabled()))
+        target = nullptr;
+    // Where the sheet put the caret itself (a filter of its own, a field it focused) it stays.
+    if (!target) {
+        QWidget* current = focusWidget();
+        if (current && isAncestorOf(current) && takesTyping(current))
+            return;
+    }
+    if (!target) {
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (isAncestorOf(w) && takesTyping(w)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    // A sheet without a field to type in (it starts with choosing a file, say) starts at its first
+    // control, never on a scrolling frame or a button that closes it.
+    if (!target) {
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (qobject_cast<QScrollArea*>(w) || w->inherits("QTabBar"))
+                continue;
+            target = w;
+            break;
+        }
+    }
+    if (target)
+        target->setFocus(Qt::TabFocusReason);
+}
+
+void SheetFrame::fitToFormOnce() {
+    // A sheet that fits itself (with a least height of its own), or one the user may resize, keeps
+    // its own way.
+    if (fitsHeightToForm(this) || minimumSize() != maximumSize())
+        return;
+    auto* column = qobject_cast<QBoxLayout*>(layout());
+    if (!column)
+        return;
+    for (int i = 0; i < column->count(); ++i) {
+        auto* scroll = qobject_cast<QScrollArea*>(column->itemAt(i)->widget());
+        if (scroll && scroll->widgetResizable() && scroll->widget()) {
+            fitHeightToForm(this, scroll, width(), [built = height()] { return built; });
+            return;
+        }
+    }
+}
+
+void SheetFrame::markUnchanged() { m_touched.clear(); }
+
+bool SheetFrame::hasUnsavedChanges() const {
+    for (const auto& [key, before] : m_touched) {
+        if (!before.widget)
+            continue;
+        const std::optional<QString> now = fieldState(before.widget);
+        if (now && *now != before.shown)
+            return true;
+    }
+    return false;
+}
+
+ConfirmationRequest SheetFrame::discardRequest() const {
+    return {QStringLiteral("Discard Changes?"), QStringLiteral("What was entered in this sheet has not been saved."),
+            QStringLiteral("Discard Changes")};
+}
+
+bool SheetFrame::mayDiscard() {
+    return !m_asksBeforeDiscarding || !m_confirm || !hasUnsavedChanges() || m_confirm(this, discardRequest());
+}
+
+void SheetFrame::reject() {
+    if (mayDiscard())
+        QDialog::reject();
+}
+
+} // namespace quillfen

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Views/Common/ConfirmationPrompt.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+class QLabel;
+class QPushButton;
+
+namespace quillfen {
+
+// The dialog every sheet is built in, so that each one keeps the same rules whatever it shows:
+// - each time it opens the caret is in the field the sheet names (setFirstField), else in the
+//   field it already put the caret in, else in the first field of the tab order that takes typing;
+// - Escape, a "Cancel" (or other rejecting) button and the window's close button all come to
+//   reject(), which asks through the confirm handler before changes are discarded;
+// - "Cancel" never takes the keyboard focus, so neither Space nor Return can press it, and no
+//   button but the default one is pressed by Return: Return in a field presses the default
+//   button, Return in a multi-line text is a new line;
+// - a sheet whose form sits in a scroll area of its own column is as tall as its form needs, never
+//   shorter than it was built, and scrolls only when the window (or the screen) leaves too little
+//   room;
+// - group titles and tab texts show an "&" as written (none becomes a shortcut key), and error
+//   lines (labels named "...Error", "...ErrorLabel", "errorLabel", "errorBanner") read alike.
+// A sheet closing on its own once its work is done (deleted, saved, replaced vault) calls
+// done(QDialog::Rejected) or accept(), which never ask.
+class SheetFrame : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SheetFrame(QWidget* parent = nullptr);
+    ~SheetFrame() override;
+
+    // Asked before changes are discarded (and by sheets for their own questions); confirmInMessageBox
+    // unless replaced.
+    void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
+    // The field the caret goes to when the sheet opens, asked each time (it may depend on what the
+    // sheet shows); a hidden or missing answer falls back to the first field.
+    void setFirstField(std::function<QWidget*()> first) { m_firstField = std::move(first); }
+    // For sheets whose fields hold nothing worth keeping (a search, a view's options): closing
+    // never asks.
+    void setAsksBeforeDiscarding(bool asks) { m_asksBeforeDiscarding = asks; }
+    [[nodiscard]] bool asksBeforeDiscarding() const { return m_asksBeforeDiscarding; }
+
+    // Whether closing now loses something the user entered. By default: whether a field the user
+    // typed in, clicked or scrolled shows something else than before (since markUnchanged was last
+    // called); what the sheet fills in itself is no change.
+    [[nodiscard]] virtual bool hasUnsavedChanges() const;
+    // What the fields show now is what closing would keep (a sheet that stored them and stays open).
+    void markUnchanged();
+
+    // Escape, Cancel and the close button: asks first when there are unsaved changes.
+    void reject() override;
+
+    // The sheet's red error line under its form: plain text, wrapping, hidden until it has a text.
+    [[nodiscard]] static QLabel* makeErrorLine(const QString& objectName, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // True when closing now loses nothing, or the user agreed to discard it (asked only then): for
+    // a sheet's own reject() that does more before it closes.
+    [[nodiscard]] bool mayDiscard();
+    // The question reject() asks.
+    [[nodiscard]] virtual ConfirmationRequest discardRequest() const;
+
+    ConfirmHandler m_confirm = &confirmInMessageBox;
+
+private:
+    void tidy();
+    void tidyButton(QPushButton* button) const;
+    void focusFirstField();
+    void fitToFormOnce();
+    // What each field showed, kept beside a guard so that a later widget at the same address is
+    // not taken for it.
+    struct FieldState {
+        QPointer<const QWidget> widget;
+        QString shown;
+    };
+
+    QMetaObject::Connection m_focusWatch;
+    std::function<QWidget*()> m_firstField;
+    bool m_asksBeforeDiscarding = true;
+    bool m_shownOnce = false;
+    bool m_tidying = false;
+    // The fields the user has put input into, with what each showed just before the first.
+    std::map<const QWidget*, FieldState> m_touched;
+};
+
+} // namespace quillfen

@@ -1,0 +1,320 @@
+// Every sheet, from the application's table and from the screens that open their own, opened as
+// the user meets it and tried at the keyboard.
+
+#include "App/AppSheet.h"
+#include "AppTestSupport.h"
+#include "Services/Ledger/AccountService.h"
+#include "Views/Bills/RecurringSeriesEditorSheet.h"
+#include "Views/Common/FormWidgets.h"
+#include "Views/Common/SheetFrame.h"
+#include "Views/Equity/ESPPPlanEditorSheet.h"
+#include "Views/Equity/ImportStockGrantSheet.h"
+#include "Views/Equity/StockGrantEditorSheet.h"
+#include "Views/Expenses/ExpenseReportEditorSheet.h"
+#include "Views/Import/PayeeRulesSheet.h"
+#include "Views/Investments/InvestmentTransactionSheet.h"
+#include "Views/Investments/SecurityEditorSheet.h"
+#include "Views/Ledger/TransactionEditorSheet.h"
+#include "Views/Loans/AssetValuationSheet.h"
+#include "Views/Loans/LoanEditorSheet.h"
+#include "Views/Loans/PropertyCostRecordSheet.h"
+#include "Views/News/CustomizeHomeAndFeedsSheet.h"
+#include "Views/Planners/SavingsGoalEditorSheet.h"
+#include "Views/Planners/WhatIfScenarioLabSheet.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/Shell/SheetRegistry.h"
+#include "Views/Tax/TaxFormManualEditorSheet.h"
+#include "Views/Tax/TaxFormWorkbenchSheet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using quillfen::AppSheet;
+using quillfen::SheetFrame;
+using quillfen::SheetPayload;
+using quillfen::SidebarDestination;
+using namespace ledra::literals;
+
+namespace {
+
+using Make = std::function<SheetFrame*(QWidget* parent)>;
+
+class SheetWalkTest : public testing::Test {
+protected:
+    SheetWalkTest() {
+        m_account = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 80_dollars);
+        EXPECT_TRUE(m_fixture.waitForAccounts(1));
+        m_asset = m_fixture.addAccount(QStringLiteral("Lake Cottage"), ledra::AccountType::asset, 400000_dollars);
+        EXPECT_TRUE(m_fixture.waitForAccounts(2));
+        // The window is not shown: showing it starts the home screen's own work, which this walk
+        // has no use for; its size is what the sheets fit in.
+        m_window.resize(1600, 1000);
+        m_fixture.state().setSelection(SidebarDestination::account(m_account));
+        // A chooser or menu a pressed button opens is answered "no" at once, as a user would close it.
+        m_closer.setInterval(10);
+        QObject::connect(&m_closer, &QTimer::timeout, [this] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()); modal && modal != m_current)
+                modal->done(QDialog::Rejected);
+        });
+        m_closer.start();
+    }
+
+    // The sheets the screens open themselves, built as those screens build them.
+    std::vector<std::pair<const char*, Make>> screenSheets() {
+        quillfen::AppState* const state = &m_fixture.state();
+        ledra::LedraVault* const vault = &m_fixture.vault();
+        const ledra::Account account = *vault->accounts().fetchAccount(m_account);
+        const ledra::Account asset = *vault->accounts().fetchAccount(m_asset);
+        return {
+            {"transaction editor",
+             [=](QWidget* p) { return new quillfen::TransactionEditorSheet(*state, account, std::nullopt, {}, p); }},
+            {"trade sheet",
+             [=](QWidget* p) {
+                 return new quillfen::InvestmentTransactionSheet(*state, *vault, std::nullopt, std::nullopt, {}, {}, p);
+             }},
+            {"security editor",
+             [=](QWidget* p) { return new quillfen::SecurityEditorSheet(*state, *vault, std::nullopt, {}, p); }},
+            {"loan editor", [=](QWidget* p) { return new quillfen::LoanEditorSheet(*state, *vault, std::nullopt, {}, p); }},
+            {"property cost",
+             [=](QWidget* p) {
+                 return new quillfen::PropertyCostRecordSheet(*state, *vault, QStringLiteral("USD"), std::nullopt,
+                                                              std::nullopt, std::nullopt, {}, p);
+             }},
+            {"asset valuation",
+             [=](QWidget* p) { return new quillfen::AssetValuationSheet(*vault, asset, std::nullopt, {}, p); }},
+            {"series editor",
+             [=](QWidget* p) { return new quillfen::RecurringSeriesEditorSheet(*state, *vault, std::nullopt, {}, p); }},
+            {"savings goal",
+             [=](QWidget* p) { return new quillfen::SavingsGoalEditorSheet(*state, *vault, std::nullopt, {}, p); }},
+            {"what-if lab",
+             [=](QWidget* p) {
+                 return new quillfen::WhatIfScenarioLabSheet(*state, *vault, std::nullopt, quillfen::LabScenario::lumpSum, p);
+             }},
+            {"ESPP plan",
+             [=](QWidget* p) { return new quillfen::ESPPPlanEditorSheet(*state, *vault, {}, std::nullopt, {}, p); }},
+            {"stock grant", [=](QWidget* p) { return new quillfen::StockGrantEditorSheet(*vault, {}, std::nullopt, {}, p); }},
+            {"stock grant import",
+             [=](QWidget* p) { return new quillfen::ImportStockGrantSheet(*state, *vault, {}, {}, p); }},
+            {"expense report",
+             [=](QWidget* p) { return new quillfen::ExpenseReportEditorSheet(*vault, std::nullopt, {}, p); }},
+            {"tax form editor",
+             [=](QWidget* p) { return new quillfen::TaxFormManualEditorSheet(*vault, 2024, std::nullopt, {}, p); }},
+            {"tax form workbench",
+             [=](QWidget* p) { return new quillfen::TaxFormWorkbenchSheet(*state, *vault, 2024, {}, p); }},
+            {"payee rules", [=](QWidget* p) { return new quillfen::PayeeRulesSheet(*state, *vault, p); }},
+            {"home and feeds",
+             [=](QWidget* p) {
+                 return new quillfen::CustomizeHomeAndFeedsSheet(*vault, quillfen::CustomizeHomeAndFeedsSheet::Tab::feeds,
+                                                                 {}, p);
+             }},
+        };
+    }
+
+    // Opens the sheet and checks the keyboard rules on it.
+    void walk(SheetFrame* sheet) {
+        ASSERT_NE(sheet, nullptr) << "a sheet built outside the sheet frame";
+        m_current = sheet;
+        int asked = 0;
+        bool answer = false;
+        sheet->setConfirmHandler([&](QWidget*, const quillfen::ConfirmationRequest&) {
+            ++asked;
+            return answer;
+        });
+        const QPointer<SheetFrame> guard = sheet;
+        if (!sheet->isVisible())
+            sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QApplication::setActiveWindow(sheet);
+        QCoreApplication::processEvents();
+
+        // The caret is in a field that takes typing; a sheet without one (it starts with choosing
+        // a file or a document's kind) starts at its first control.
+        bool hasTypingField = false;
+        for (QWidget* w = sheet->nextInFocusChain(); w && w != sheet; w = w->nextInFocusChain())
+            hasTypingField = hasTypingField || (sheet->isAncestorOf(w) && quillfen::takesTyping(w));
+        QWidget* first = sheet->focusWidget();
+        ASSERT_NE(first, nullptr);
+        const auto shownName = [](const QWidget* w) {
+            return std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+        };
+        EXPECT_TRUE(sheet->isAncestorOf(first));
+        if (hasTypingField)
+            EXPECT_TRUE(quillfen::takesTyping(first)) << "focus on " << shownName(first);
+        else
+            EXPECT_FALSE(qobject_cast<QScrollArea*>(first)) << "focus on " << shownName(first);
+
+        // No Cancel can take the focus, so neither Space nor Return can press it.
+        for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+            QString text = button->text();
+            text.remove(QLatin1Char('&'));
+            if (text == QLatin1String("Cancel") || button->objectName() == QLatin1String("cancelButton"))
+                EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+        }
+
+        // Escape with a change asks, and the sheet stays when the answer is no; a sheet that holds
+        // nothing to keep (a search) closes.
+        if (quillfen::takesTyping(first)) {
+            first->setFocus();
+            QTest::keyClicks(first, QStringLiteral("7"));
+            if (!sheet->hasUnsavedChanges())
+                QTest::keyClicks(first, QStringLiteral("a"));
+            if (sheet->asksBeforeDiscarding())
+                EXPECT_TRUE(sheet->hasUnsavedChanges());
+            QTest::keyClick(sheet->focusWidget(), Qt::Key_Escape);
+            ASSERT_FALSE(guard.isNull());
+            if (sheet->asksBeforeDiscarding()) {
+                EXPECT_EQ(asked, 1);
+                EXPECT_TRUE(sheet->isVisible());
+            } else {
+                EXPECT_EQ(asked, 0);
+                EXPECT_FALSE(sheet->isVisible());
+                sheet->show();
+            }
+        }
+
+        // Space on each button the focus reaches, other than the default: the sheet with its change
+        // never goes without asking.
+        std::vector<QPointer<QPushButton>> reached;
+        for (QWidget* w = sheet->nextInFocusChain(); w && w != sheet; w = w->nextInFocusChain()) {
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (button && sheet->isAncestorOf(button) && button->isVisibleTo(sheet) && button->isEnabled() &&
+                (button->focusPolicy() & Qt::TabFocus) && !button->isDefault())
+                reached.emplace_back(button);
+        }
+        const bool keeps = sheet->asksBeforeDiscarding();
+        for (const QPointer<QPushButton>& button : reached) {
+            if (!button || guard.isNull() || !sheet->isVisible() || !button->isVisible() || !button->isEnabled())
+                continue;
+            const int before = asked;
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            QCoreApplication::processEvents();
+            // A search may go on to what it found.
+            if (!keeps && guard.isNull())
+                return;
+            ASSERT_FALSE(guard.isNull());
+            // Its own finishing button (a lab's "Done") may close it; nothing else without asking.
+            EXPECT_TRUE(sheet->isVisible() || asked > before || sheet->result() == QDialog::Accepted)
+                << "closed without asking by " << button->objectName().toStdString();
+            if (!sheet->isVisible())
+                sheet->show();
+        }
+
+        // Agreeing lets it go.
+        answer = true;
+        sheet->reject();
+        EXPECT_FALSE(sheet->isVisible() && sheet->asksBeforeDiscarding());
+        sheet->done(QDialog::Rejected);
+        m_current = nullptr;
+    }
+
+    quillfen::testing::AppStateFixture m_fixture;
+    quillfen::MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
+    QString m_account;
+    QString m_asset;
+    QTimer m_closer;
+    QPointer<QDialog> m_current;
+};
+
+TEST_F(SheetWalkTest, EverySheetOfTheTableOpensInTheFrameWithTheCaretInAFieldAndKeepsWhatWasTyped) {
+    std::vector<AppSheet> sheets = m_window.sheetRegistry().sheets();
+    // Its entry answers with a Notice.
+    std::erase(sheets, AppSheet::budgetWizard);
+    // They hold no field: the choice to agree, the result of a check.
+    std::erase(sheets, AppSheet::agreement);
+    std::erase(sheets, AppSheet::updateCheck);
+    for (const AppSheet sheet : sheets) {
+        SCOPED_TRACE(caseName(sheet).toStdString());
+        m_fixture.state().requestSheet(sheet, sheet == AppSheet::editAccount ? SheetPayload::forAccount(m_account)
+                                                                             : SheetPayload{});
+        m_fixture.state().setSelection(SidebarDestination::account(m_account));
+        EXPECT_TRUE(m_fixture.state().isShowing(sheet));
+        walk(qobject_cast<SheetFrame*>(m_window.presentedSheet(sheet)));
+        quillfen::testing::settleClosedSheets();
+    }
+    // The two without fields are in the frame too.
+    for (const AppSheet sheet : {AppSheet::agreement, AppSheet::updateCheck}) {
+        m_fixture.state().requestSheet(sheet);
+        EXPECT_NE(qobject_cast<SheetFrame*>(m_window.presentedSheet(sheet)), nullptr);
+        m_fixture.state().dismissSheet(sheet);
+        quillfen::testing::settleClosedSheets();
+    }
+}
+
+TEST_F(SheetWalkTest, EverySheetAScreenOpensKeepsTheSameRules) {
+    for (const auto& [name, make] : screenSheets()) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<SheetFrame> sheet(make(&m_window));
+        sheet->setWindowModality(Qt::WindowModal);
+        walk(sheet.get());
+    }
+}
+
+// The sheets that scrolled on a common window show their whole form there.
+TEST_F(SheetWalkTest, TheLongestFormsShowWholeAt1600By1000) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::vector<std::pair<const char*, Make>> sheets;
+    for (auto& entry : screenSheets()) {
+        const std::string name = entry.first;
+        if (name == "trade sheet" || name == "loan editor" || name == "tax form editor")
+            sheets.push_back(entry);
+    }
+    sheets.emplace_back("vault tools", [this](QWidget*) {
+        m_closer.stop();
+        m_fixture.state().requestSheet(AppSheet::vaultTools);
+        return qobject_cast<SheetFrame*>(m_window.presentedSheet(AppSheet::vaultTools));
+    });
+    ASSERT_EQ(sheets.size(), 4u);
+    for (const auto& [name, make] : sheets) {
+        SCOPED_TRACE(name);
+        SheetFrame* sheet = make(&m_window);
+        ASSERT_NE(sheet, nullptr);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->show();
+        ASSERT_TRUE(sheet->isVisible());
+        const QPointer<SheetFrame> guard = sheet;
+        m_current = sheet;
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(guard.isNull()) << name;
+        const QList<QScrollArea*> scrolls = sheet->findChildren<QScrollArea*>();
+        ASSERT_FALSE(scrolls.isEmpty());
+        // Once the sheet has fitted itself to its form, nothing scrolls.
+        const auto whole = [&] {
+            for (QScrollArea* scroll : scrolls)
+                if (scroll->verticalScrollBar()->isVisible() || scroll->horizontalScrollBar()->isVisible())
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(whole, 2000)) << [&] {
+            std::string out = std::to_string(sheet->width()) + "x" + std::to_string(sheet->height());
+            for (QScrollArea* scroll : scrolls)
+                out += " | " + scroll->objectName().toStdString() + " vp " + std::to_string(scroll->viewport()->height()) + " w " + std::to_string(scroll->widget() ? scroll->widget()->sizeHint().height() : -1) + " min " + std::to_string(scroll->widget() ? scroll->widget()->minimumSizeHint().height() : -1) + " v " + std::to_string(scroll->verticalScrollBar()->isVisible()) + " h " + std::to_string(scroll->horizontalScrollBar()->isVisible());
+            return out;
+        }();
+        EXPECT_LE(sheet->height(), 1000 - 20);
+        QString file = QString::fromLatin1(name);
+        file.replace(QLatin1Char(' '), QLatin1Char('-'));
+        EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/sheet-") + file + QStringLiteral("-1600x1000.png")));
+        sheet->done(QDialog::Rejected);
+        if (std::string(name) != "vault tools")
+            delete sheet;
+        quillfen::testing::settleClosedSheets();
+    }
+}
+
+} // namespace
