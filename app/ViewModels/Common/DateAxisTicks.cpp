@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace quillfen {
 
@@ -60,17 +61,28 @@ std::vector<DateTick> chooseDateTicks(const ledra::LocalDate& first, const ledra
             break;
         }
     }
-    std::int64_t shownYear = -1;
-    for (std::int64_t month = (from + step - 1) / step * step; month <= to; month += step) {
-        const ledra::LocalDate date{month / 12, month % 12 + 1, 1};
+    std::vector<ledra::LocalDate> months;
+    for (std::int64_t month = (from + step - 1) / step * step; month <= to; month += step)
+        months.push_back(ledra::LocalDate{month / 12, month % 12 + 1, 1});
+    const QStringList labels = monthLabels(months, localeName);
+    for (std::size_t index = 0; index < months.size(); ++index)
+        ticks.push_back({months[index], labels[static_cast<qsizetype>(index)]});
+    return ticks;
+}
+
+QStringList monthLabels(const std::vector<ledra::LocalDate>& months, const QString& localeName) {
+    const QLocale locale(localeName);
+    QStringList labels;
+    std::optional<std::int64_t> shownYear;
+    for (const ledra::LocalDate& date : months) {
         QString label = monthName(static_cast<int>(date.month), locale);
         if (date.year != shownYear) {
             label += u' ' + QString::number(date.year);
             shownYear = date.year;
         }
-        ticks.push_back({date, label});
+        labels << label;
     }
-    return ticks;
+    return labels;
 }
 
 } // namespace quillfen

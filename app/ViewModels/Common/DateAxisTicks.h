@@ -3,6 +3,7 @@
 #include "Models/Values/LocalDate.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -22,5 +23,9 @@ struct DateTick {
 // otherwise. As few ticks apart as keeps them to `maxTicks`.
 [[nodiscard]] std::vector<DateTick> chooseDateTicks(const ledra::LocalDate& first, const ledra::LocalDate& last,
                                                     const QString& localeName, int maxTicks = 12);
+
+// Labels for a row of month categories (one bar group a month): "Jan 2027" for the first and for
+// each month in a new year, "Feb" otherwise.
+[[nodiscard]] QStringList monthLabels(const std::vector<ledra::LocalDate>& months, const QString& localeName);
 
 } // namespace quillfen

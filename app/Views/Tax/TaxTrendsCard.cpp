@@ -72,8 +72,8 @@ TaxTrendsCard::TaxTrendsCard(const std::vector<ledra::MultiYearTaxTrendPoint>& p
         ratio.values.push_back(point.incomeToTaxRatioPct);
         federal.values.push_back(point.federalEffectiveRatePct);
     }
-    QChartView* bars = reportviews::groupedBarChart(years, {income, tax}, 190, nullptr, false);
-    QChartView* rates = reportviews::lineChart(years, {ratio, federal}, 190, nullptr, false);
+    QChartView* bars = reportviews::groupedBarChart(years, {income, tax}, 190, nullptr);
+    QChartView* rates = reportviews::lineChart(years, {ratio, federal}, 190, nullptr);
 
     auto* charts = new QWidget(card);
     auto* chartRow = new QHBoxLayout(charts);

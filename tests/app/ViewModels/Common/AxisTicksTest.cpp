@@ -141,4 +141,10 @@ TEST(AxisTicksTest, ShortSpansTickByDays) {
     EXPECT_EQ(dateLabels(twoMonths), (QStringList{"Jan 2027", "Feb", "Mar"}));
 }
 
+TEST(AxisTicksTest, MonthCategoriesNameTheYearOnceAYear) {
+    const std::vector<LocalDate> months{LocalDate(2026, 11, 1), LocalDate(2026, 12, 1), LocalDate(2027, 1, 1),
+                                        LocalDate(2027, 2, 1)};
+    EXPECT_EQ(monthLabels(months, QStringLiteral("en_US")), (QStringList{"Nov 2026", "Dec", "Jan 2027", "Feb"}));
+}
+
 } // namespace
