@@ -52,8 +52,8 @@ std::vector<DateTick> chooseDateTicks(const ledra::LocalDate& first, const ledra
     const auto index = [](const ledra::LocalDate& date) { return date.year * 12 + (date.month - 1); };
     const std::int64_t from = index(first) + (first.day == 1 ? 0 : 1);
     const std::int64_t to = index(last);
-    constexpr std::array<std::int64_t, 5> kMonthSteps{1, 2, 3, 6, 12};
-    std::int64_t step = 12;
+    constexpr std::array<std::int64_t, 9> kMonthSteps{1, 2, 3, 6, 12, 24, 60, 120, 240};
+    std::int64_t step = kMonthSteps.back();
     for (std::int64_t candidate : kMonthSteps) {
         const std::int64_t start = (from + candidate - 1) / candidate * candidate;
         if (start > to || (to - start) / candidate + 1 <= maxTicks) {

@@ -13,7 +13,6 @@ namespace quillfen {
 
 namespace {
 
-constexpr int kMaxIntervals = 7;        // eight ticks at most
 constexpr double kHeadroom = 0.02;      // of the data's range, beyond each end
 constexpr double kSlack = 1e-9;         // relative: a bound a hair past a tick counts as on it
 
@@ -53,7 +52,8 @@ QString labelFor(const ledra::Decimal& value, int places, const AxisLabelStyle& 
 
 } // namespace
 
-ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& style) {
+ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& style, int maxTicks) {
+    const int maxIntervals = std::max(maxTicks, 3) - 1;
     if (!std::isfinite(low) || !std::isfinite(high)) {
         low = 0;
         high = 0;
@@ -77,7 +77,7 @@ ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& s
         to = std::min(0.0, to);
 
     constexpr std::array<int, 3> kMantissas{1, 2, 5};
-    int exponent = static_cast<int>(std::floor(std::log10(span / kMaxIntervals))) - 1;
+    int exponent = static_cast<int>(std::floor(std::log10(span / maxIntervals))) - 1;
     int mantissa = 1;
     std::int64_t first = 0;
     std::int64_t last = 1;
@@ -86,7 +86,7 @@ ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& s
             const double step = m * std::pow(10.0, exponent);
             const auto a = static_cast<std::int64_t>(std::floor(from / step + kSlack));
             const auto b = static_cast<std::int64_t>(std::ceil(to / step - kSlack));
-            if (b - a <= kMaxIntervals) {
+            if (b - a <= maxIntervals) {
                 mantissa = m;
                 first = a;
                 last = std::max(b, a + 1);

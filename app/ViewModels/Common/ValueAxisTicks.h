@@ -41,10 +41,11 @@ struct ValueAxisTicks {
 };
 
 // Ticks at one round step (1, 2 or 5 times a power of ten) covering `low` to `high` with a little
-// room (2% of the range) beyond the data, in at most eight ticks, as few steps as that allows.
+// room (2% of the range) beyond the data, in at most `maxTicks` ticks (at least three), as fine a
+// step as that allows.
 // The axis goes below zero only when the data does (and above zero only when the data does);
 // a single value, or values all equal, are shown against zero. Bars start from zero anyway.
-[[nodiscard]] ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& style);
+[[nodiscard]] ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& style, int maxTicks = 8);
 
 // A plotted figure in the style's full form, for a tool tip: money with cents ("$1,234.50"),
 // percent with one decimal place, numbers whole.

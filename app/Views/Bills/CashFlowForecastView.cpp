@@ -430,6 +430,14 @@ void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast,
     todayPen.setWidthF(1.2);
     today->setPen(todayPen);
     chart->addSeries(today);
+    // Ticks chosen again for the plot's room can move the axis's ends: the fill and the rule follow.
+    connect(yAxis, &QValueAxis::rangeChanged, chart, [floor, today, start](qreal foot, qreal top) {
+        QList<QPointF> edge;
+        for (const QPointF& point : floor->points())
+            edge.append(QPointF(point.x(), foot));
+        floor->replace(edge);
+        today->replace(QList<QPointF>{QPointF(start, foot), QPointF(start, top)});
+    });
     QCategoryAxis* xAxis = makeDateAxis(forecast.startDate, forecast.endDate, chart);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
@@ -463,13 +471,12 @@ void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast,
     // The balance line and the lowest point are the chart's series; the rules have their labels.
     for (QAbstractSeries* unlisted : {static_cast<QAbstractSeries*>(area), static_cast<QAbstractSeries*>(rule),
                                       static_cast<QAbstractSeries*>(today)})
-        for (QLegendMarker* marker : chart->legend()->markers(unlisted))
-            marker->setVisible(false);
+        leaveOutOfLegend(chart, unlisted);
     nameSeries(chart, QStringLiteral("Projected Balance"));
     showValueToolTips(chart, money, dayPlaceText());
     m_chartView = makeChartView(chart, 260, card);
     m_chartView->setObjectName(QStringLiteral("balanceChart"));
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setMargins(QMargins(4, 4, 28, 4));
     layout->addWidget(m_chartView);
     m_resultsLayout->addWidget(card);
 }

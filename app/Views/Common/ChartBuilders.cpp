@@ -20,6 +20,7 @@
 #include <QLinearGradient>
 #include <QPalette>
 #include <QTimeZone>
+#include <QVariant>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -31,6 +32,8 @@ namespace quillfen {
 namespace {
 
 constexpr double kDayMSecs = 86'400'000.0;
+constexpr const char* kLeftOutOfLegend = "leftOutOfLegend";
+constexpr int kEdgeLabelRoom = 28;
 
 bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
@@ -139,14 +142,97 @@ QAreaSeries* makeGradientArea(QLineSeries* upper, const QColor& colour, double t
     return area;
 }
 
-void setValueAxisRange(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style) {
-    const ValueAxisTicks ticks = chooseValueTicks(low, high, style);
+namespace {
+
+// What an axis was asked to show, kept on it so its ticks can be chosen again for the room the
+// plot gets.
+constexpr const char* kTickLow = "tickLow";
+constexpr const char* kTickHigh = "tickHigh";
+constexpr const char* kTickUnit = "tickUnit";
+constexpr const char* kTickCurrency = "tickCurrency";
+constexpr const char* kTickLocale = "tickLocale";
+constexpr const char* kTickLabelLength = "tickLabelLength";
+constexpr const char* kTickFirstDay = "tickFirstDay";
+constexpr const char* kTickLastDay = "tickLastDay";
+constexpr const char* kTickCount = "tickCount";
+// The room one tick takes: a line of text on a value axis, a month's label on a date axis.
+constexpr qreal kValueTickPixels = 30;
+constexpr qreal kDateTickPixels = 84;
+constexpr int kMostValueTicks = 8;
+constexpr int kMostDateTicks = 12;
+
+void tickValues(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style, int maxTicks) {
+    const ValueAxisTicks ticks = chooseValueTicks(low, high, style, maxTicks);
+    axis->setProperty(kTickLow, low);
+    axis->setProperty(kTickHigh, high);
+    axis->setProperty(kTickUnit, static_cast<int>(style.unit));
+    axis->setProperty(kTickCurrency, style.currencyCode);
+    axis->setProperty(kTickLocale, style.localeName);
+    axis->setProperty(kTickLabelLength, style.maxLabelLength);
+    axis->setProperty(kTickCount, maxTicks);
     clearLabels(axis);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
     axis->setStartValue(ticks.lower);
     axis->setRange(ticks.lower, ticks.upper);
     for (const AxisTick& tick : ticks.ticks)
         axis->append(uniqueLabel(axis, tick.label), tick.position);
+}
+
+void tickDays(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::LocalDate& last, int maxTicks) {
+    axis->setProperty(kTickFirstDay, first.isoString());
+    axis->setProperty(kTickLastDay, last.isoString());
+    axis->setProperty(kTickCount, maxTicks);
+    clearLabels(axis);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    const qreal from = plottedInstant(first);
+    // A single day still gets a day's width.
+    const qreal to = std::max(plottedInstant(last), from + kDayMSecs);
+    axis->setStartValue(from);
+    axis->setRange(from, to);
+    for (const DateTick& tick : chooseDateTicks(first, last, ledra::LocaleFormat::userLocaleName(), maxTicks))
+        axis->append(uniqueLabel(axis, tick.label), plottedInstant(tick.date));
+}
+
+// Chooses the ticks of the chart's value and date axes again when the plot's room changes, so
+// that a short chart gets fewer value ticks and a narrow one fewer months, never overlapping.
+void fitTicksToPlot(QChart* chart) {
+    const QRectF plot = chart->plotArea();
+    if (plot.height() < 1 || plot.width() < 1)
+        return;
+    for (QAbstractAxis* abstract : chart->axes()) {
+        auto* axis = qobject_cast<QCategoryAxis*>(abstract);
+        if (!axis)
+            continue;
+        const qreal room = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
+        if (axis->property(kTickLow).isValid()) {
+            const qreal perTick = axis->orientation() == Qt::Vertical ? kValueTickPixels : kDateTickPixels;
+            const int fits = std::clamp(static_cast<int>(room / perTick) + 1, 3, kMostValueTicks);
+            if (fits == axis->property(kTickCount).toInt())
+                continue;
+            AxisLabelStyle style;
+            style.unit = static_cast<AxisUnit>(axis->property(kTickUnit).toInt());
+            style.currencyCode = axis->property(kTickCurrency).toString();
+            style.localeName = axis->property(kTickLocale).toString();
+            style.maxLabelLength = axis->property(kTickLabelLength).toInt();
+            tickValues(axis, axis->property(kTickLow).toDouble(), axis->property(kTickHigh).toDouble(), style, fits);
+        } else if (axis->property(kTickFirstDay).isValid()) {
+            const int fits = std::clamp(static_cast<int>(room / kDateTickPixels) + 1, 2, kMostDateTicks);
+            if (fits == axis->property(kTickCount).toInt())
+                continue;
+            const auto first = ledra::LocalDate::fromIsoString(axis->property(kTickFirstDay).toString());
+            const auto last = ledra::LocalDate::fromIsoString(axis->property(kTickLastDay).toString());
+            if (first && last)
+                tickDays(axis, *first, *last, fits);
+        }
+    }
+}
+
+} // namespace
+
+void setValueAxisRange(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style) {
+    tickValues(axis, low, high, style, kMostValueTicks);
 }
 
 QCategoryAxis* makeValueAxis(double low, double high, const AxisLabelStyle& style, QObject* parent) {
@@ -156,15 +242,7 @@ QCategoryAxis* makeValueAxis(double low, double high, const AxisLabelStyle& styl
 }
 
 void setDateAxisRange(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::LocalDate& last) {
-    clearLabels(axis);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const qreal from = plottedInstant(first);
-    // A single day still gets a day's width.
-    const qreal to = std::max(plottedInstant(last), from + kDayMSecs);
-    axis->setStartValue(from);
-    axis->setRange(from, to);
-    for (const DateTick& tick : chooseDateTicks(first, last, ledra::LocaleFormat::userLocaleName()))
-        axis->append(uniqueLabel(axis, tick.label), plottedInstant(tick.date));
+    tickDays(axis, first, last, kMostDateTicks);
 }
 
 QCategoryAxis* makeDateAxis(const ledra::LocalDate& first, const ledra::LocalDate& last, QObject* parent) {
@@ -177,6 +255,7 @@ QCategoryAxis* makeCountAxis(std::int64_t first, std::int64_t last, const std::f
                              QObject* parent) {
     auto* axis = new QCategoryAxis(parent);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
     if (last <= first)
         last = first + 1;
     std::int64_t step = 1;
@@ -220,10 +299,16 @@ QCategoryAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*
     return yAxis;
 }
 
+void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut) {
+    series->setProperty(kLeftOutOfLegend, leftOut);
+    for (QLegendMarker* marker : chart->legend()->markers(series))
+        marker->setVisible(!leftOut);
+}
+
 void nameSeries(QChart* chart, const QString& whatItShows) {
     int entries = 0;
     for (QLegendMarker* marker : chart->legend()->markers())
-        if (marker->isVisible() && !marker->label().isEmpty())
+        if (!marker->series()->property(kLeftOutOfLegend).toBool() && !marker->label().isEmpty())
             ++entries;
     if (entries > 1) {
         chart->legend()->setVisible(true);
@@ -277,6 +362,11 @@ void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function
     }
 }
 
+void followPlotArea(QChart* chart) {
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { fitTicksToPlot(chart); },
+                     Qt::QueuedConnection);
+}
+
 void applyPalette(QChart* chart, const QWidget& widget) {
     const QPalette palette = QApplication::palette(&widget);
     const QColor text = palette.color(QPalette::WindowText);
@@ -295,13 +385,15 @@ void applyPalette(QChart* chart, const QWidget& widget) {
 }
 
 QChartView* makeChartView(QChart* chart, int minimumHeight, QWidget* parent) {
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    // Room at the right for the last tick's label, which is centred on the plot's edge.
+    chart->setMargins(QMargins(0, 0, kEdgeLabelRoom, 0));
     chart->setBackgroundVisible(false);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(minimumHeight);
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     applyPalette(chart, *view);
+    followPlotArea(chart);
     return view;
 }
 

@@ -91,8 +91,12 @@ void setDateAxisRange(QCategoryAxis* axis, const ledra::LocalDate& first, const 
 QCategoryAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* xAxis,
                                double low, double high, const AxisLabelStyle& style);
 
-// The chart names what it shows: a legend at the foot when more than one series has a legend
-// entry, otherwise no legend and `whatItShows` as its title.
+// Keeps the series out of the legend (a fill under a line, a rule with its own label), or lets
+// it back in.
+void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut = true);
+
+// The chart names what it shows: a legend at the foot when more than one named series (or bar
+// set) is in the legend, otherwise no legend and `whatItShows` as its title.
 void nameSeries(QChart* chart, const QString& whatItShows);
 
 // The figure under the pointer as a tool tip: every line's and bar's value in the style's full
@@ -100,6 +104,10 @@ void nameSeries(QChart* chart, const QString& whatItShows);
 void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function<QString(qreal)> placeText);
 // The place text of a date axis: the day in the locale's medium form.
 [[nodiscard]] std::function<QString(qreal)> dayPlaceText();
+
+// Chooses the ticks of the chart's value and date axes again whenever the plot's room changes, so
+// a short or narrow chart gets fewer ticks instead of overlapping labels (makeChartView does this).
+void followPlotArea(QChart* chart);
 
 // Colours the chart's axes, grid and legend from the widget's palette, so a dark palette keeps
 // its contrast.

@@ -24,7 +24,8 @@ TimeSeriesChartView::TimeSeriesChartView(QWidget* parent)
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    // Room at the right for the last tick's label, which is centred on the plot's edge.
+    chart->setMargins(QMargins(0, 0, 28, 0));
     m_upper = new QLineSeries(this);
     m_lower = new QLineSeries(this);
     m_area = new QAreaSeries(m_upper, m_lower);
@@ -46,14 +47,22 @@ TimeSeriesChartView::TimeSeriesChartView(QWidget* parent)
         series->attachAxis(m_yAxis);
     }
     for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(m_rule), static_cast<QAbstractSeries*>(m_dot)})
-        for (QLegendMarker* marker : chart->legend()->markers(series))
-            marker->setVisible(false);
+        leaveOutOfLegend(chart, series);
+    // Ticks chosen again for the plot's room can move the axis's foot: the fill follows it.
+    connect(m_yAxis, &QValueAxis::minChanged, this, [this](qreal floor) {
+        QList<QPointF> lower;
+        for (const QPointF& point : m_upper->points())
+            lower.append(QPointF(point.x(), floor));
+        m_lower->replace(lower);
+        updateMarker();
+    });
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     setMinimumHeight(200);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     applyPalette(chart, *this);
+    followPlotArea(chart);
 }
 
 void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tint) {
@@ -112,8 +121,7 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
         setDateAxisRange(m_xAxis, m_points.front().date, m_points.back().date);
     m_area->setName(m_valueName);
     m_basis->setName(basis.isEmpty() ? QString() : m_basisName);
-    for (QLegendMarker* marker : chart()->legend()->markers(m_basis))
-        marker->setVisible(!basis.isEmpty());
+    leaveOutOfLegend(chart(), m_basis, basis.isEmpty());
     nameSeries(chart(), m_valueName);
     applyPalette(chart(), *this);
     updateMarker();
@@ -149,8 +157,7 @@ void TimeSeriesChartView::setMarkers(const std::vector<Marker>& markers) {
             series->setBorderColor(Qt::white);
             series->setMarkerSize(9);
             chart()->addSeries(series);
-            for (QLegendMarker* legendMarker : chart()->legend()->markers(series))
-                legendMarker->setVisible(false);
+            leaveOutOfLegend(chart(), series);
             series->attachAxis(m_xAxis);
             series->attachAxis(m_yAxis);
             m_markerSeries.push_back(series);

@@ -53,7 +53,7 @@ QWidget* makeAmortizationChart(const std::vector<ledra::AmortizationRow>& rows, 
     QAreaSeries* area = makeGradientArea(areaEdge, accent, 0.25, 0.02, chart);
     QChartView* view = finish(chart, {area, balance, interest}, rows.front().date, rows.back().date, maxY, 210, parent);
     view->setObjectName(QStringLiteral("amortizationChart"));
-    chart->legend()->markers(area).front()->setVisible(false);
+    leaveOutOfLegend(chart, area);
     nameSeries(chart, QStringLiteral("Remaining Principal"));
     return view;
 }
@@ -77,7 +77,7 @@ QWidget* makeTrajectoryChart(const std::vector<ledra::DebtTrajectoryPoint>& poin
     QAreaSeries* area = makeGradientArea(areaEdge, green, 0.24, 0.02, chart);
     QChartView* view = finish(chart, {baseline, area, plan}, points.front().date, points.back().date, maxY, 230, parent);
     view->setObjectName(QStringLiteral("trajectoryChart"));
-    chart->legend()->markers(area).front()->setVisible(false);
+    leaveOutOfLegend(chart, area);
     nameSeries(chart, QStringLiteral("Remaining Debt"));
     return view;
 }

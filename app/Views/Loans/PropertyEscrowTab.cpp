@@ -535,8 +535,7 @@ QWidget* PropertyEscrowTab::makeValuationCard(const ledra::Account& asset, const
             series->attachAxis(xAxis);
             series->attachAxis(yAxis);
         }
-        for (QLegendMarker* marker : chart->legend()->markers(points))
-            marker->setVisible(false);
+        leaveOutOfLegend(chart, points);
         area->setName(QStringLiteral("Market Value"));
         nameSeries(chart, QStringLiteral("Market Value"));
         showValueToolTips(chart, dollars, dayPlaceText());

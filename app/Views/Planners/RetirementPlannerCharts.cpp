@@ -52,8 +52,7 @@ QValueAxis* attachAxes(QChart* chart, const std::vector<QAbstractSeries*>& serie
 }
 
 void hideFromLegend(QChart* chart, QAbstractSeries* series) {
-    for (QLegendMarker* marker : chart->legend()->markers(series))
-        marker->setVisible(false);
+    leaveOutOfLegend(chart, series);
 }
 
 } // namespace
@@ -127,7 +126,7 @@ QWidget* makeTaxBucketsChart(const TaxBucketChartData& data, QWidget* parent) {
     QChartView* view = makeChartView(chart, 255, parent);
     view->setObjectName(QStringLiteral("taxBucketsChart"));
     // Room above the plot for the labels.
-    chart->setMargins(QMargins(0, 14, 0, 0));
+    chart->setMargins(QMargins(0, 14, 28, 0));
     return view;
 }
 

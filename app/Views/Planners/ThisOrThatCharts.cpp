@@ -57,8 +57,7 @@ QChartView* curveChart(const std::vector<std::pair<qreal, const ThisOrThatCurveP
     // The calculators work in US dollars.
     const AxisLabelStyle dollars = moneyAxisStyle(QStringLiteral("USD"));
     addSeriesOnAxes(chart, {area, invested, spent}, xAxis, 0, maxY, dollars);
-    for (QLegendMarker* marker : chart->legend()->markers(area))
-        marker->setVisible(false);
+    leaveOutOfLegend(chart, area);
     nameSeries(chart, investedName);
     showValueToolTips(chart, dollars, placeText);
     return makeChartView(chart, height, parent);

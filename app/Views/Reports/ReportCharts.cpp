@@ -137,8 +137,7 @@ QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeri
             shown->attachAxis(y);
         }
         // One legend entry per series: the line's.
-        for (QLegendMarker* marker : chart->legend()->markers(markers))
-            marker->setVisible(false);
+        leaveOutOfLegend(chart, markers);
     }
     nameSeries(chart, whatItShows);
     showValueToolTips(chart, percentAxisStyle(), [categories](qreal index) {

@@ -1,6 +1,7 @@
 #include "Views/Bills/CashFlowForecastView.h"
 
 #include "BillsTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "Views/Common/SummaryTile.h"
 
 #include <QAbstractButton>
@@ -102,6 +103,7 @@ TEST_F(CashFlowForecastViewTest, TilesChartAndEventsFollowTheForecast) {
     EXPECT_EQ(view.warningAnnotation(), QStringLiteral("Warning: $500.00"));
     EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("eventRow")).size(), 2);
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast.png")));
+    quillfen::testing::shootChartScreen(view, QStringLiteral("charts-forecast.png"));
 
     // A threshold that does not read is zero: no warning, the lowest point green.
     view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QStringLiteral("abc"));

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "ChartScreenTestSupport.h"
 
 #include "Models/Investments/InvestmentTransaction.h"
 #include "Models/Investments/Security.h"
@@ -102,6 +103,7 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     EXPECT_TRUE(holdings->item(0, 0)->text().startsWith("VTI"));
     EXPECT_EQ(holdings->item(0, 5)->text(), "$1,000.00");
     saveArtifact(*view, QStringLiteral("portfolio-holdings.png"));
+    quillfen::testing::shootChartScreen(*view, QStringLiteral("charts-portfolio-holdings.png"));
 
     const QStringList names{"portfolio-transactions.png", "portfolio-taxlots.png", "portfolio-watchlist.png",
                             "portfolio-grants.png", "portfolio-allocation.png"};
@@ -514,6 +516,7 @@ TEST_F(PortfolioViewTest, PriceChartRecordsPointsAndReportsDownloads) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Loaded 3 historical price points for VTI");
     saveArtifact(sheet, QStringLiteral("price-chart.png"));
+    quillfen::testing::shootChartScreen(sheet, QStringLiteral("charts-price.png"));
 }
 
 TEST_F(PortfolioViewTest, HomeModuleShowsTheValueAndAWatchlist) {
