@@ -269,7 +269,8 @@ QCategoryAxis* makeCountAxis(std::int64_t first, std::int64_t last, const std::f
     // Ticks at multiples of the step, and the first value itself.
     axis->append(uniqueLabel(axis, label(first)), static_cast<double>(first));
     for (std::int64_t value = (first / step + 1) * step; value <= last; value += step) {
-        if (value - first < std::max<std::int64_t>(1, step / 2) && value != last)
+        // A round tick closer to the first than half a step would crowd its label.
+        if (2 * (value - first) < step)
             continue;
         axis->append(uniqueLabel(axis, label(value)), static_cast<double>(value));
     }

@@ -86,6 +86,15 @@ TEST(AxisTicksTest, ValueAxesTickAtRoundStepsInTheLocalesForm) {
     }
 }
 
+TEST(AxisTicksTest, AShortPlotGetsFewerCoarserTicks) {
+    // Four ticks at most over $0 to $134,000: steps of $50,000.
+    const ValueAxisTicks ticks = chooseValueTicks(0, 134000, AxisLabelStyle{}, 4);
+    EXPECT_EQ(positions(ticks), (std::vector<double>{0, 50000, 100000, 150000}));
+    EXPECT_EQ(labels(ticks), (QStringList{"$0", "$50,000", "$100,000", "$150,000"}));
+    // Fewer than three is not an axis: three it is.
+    EXPECT_EQ(positions(chooseValueTicks(0, 100, AxisLabelStyle{}, 1)), (std::vector<double>{0, 100, 200}));
+}
+
 TEST(AxisTicksTest, ToolTipFiguresAreFullAmounts) {
     AxisLabelStyle style;
     EXPECT_EQ(axisValueText(23830.5, style), QStringLiteral("$23,830.50"));
@@ -129,6 +138,13 @@ TEST(AxisTicksTest, MonthTicksAreEveryMonthWithTheYearOncePerYear) {
     const auto decade = chooseDateTicks(LocalDate(2027, 6, 1), LocalDate(2036, 6, 1), us);
     EXPECT_EQ(dateLabels(decade), (QStringList{"Jan 2028", "Jan 2029", "Jan 2030", "Jan 2031", "Jan 2032", "Jan 2033",
                                                "Jan 2034", "Jan 2035", "Jan 2036"}));
+    // A thirty-year mortgage: every fifth year.
+    const auto mortgage = chooseDateTicks(LocalDate(2027, 1, 1), LocalDate(2057, 1, 1), us);
+    EXPECT_EQ(dateLabels(mortgage),
+              (QStringList{"Jan 2030", "Jan 2035", "Jan 2040", "Jan 2045", "Jan 2050", "Jan 2055"}));
+    // The same five months in room for three ticks: every other month, from January.
+    EXPECT_EQ(dateLabels(chooseDateTicks(LocalDate(2027, 1, 1), LocalDate(2027, 5, 1), us, 3)),
+              (QStringList{"Jan 2027", "Mar", "May"}));
 }
 
 TEST(AxisTicksTest, ShortSpansTickByDays) {

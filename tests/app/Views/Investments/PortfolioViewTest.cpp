@@ -104,6 +104,23 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     EXPECT_EQ(holdings->item(0, 5)->text(), "$1,000.00");
     saveArtifact(*view, QStringLiteral("portfolio-holdings.png"));
     quillfen::testing::shootChartScreen(*view, QStringLiteral("charts-portfolio-holdings.png"));
+    // The value chart and the holdings table share the tab, two parts to three, in either window.
+    for (const QSize size : {QSize(1260, 820), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        view->resize(size);
+        view->show();
+        QCoreApplication::processEvents();
+        const auto* card = view->findChild<QWidget*>(QStringLiteral("portfolioChartCard"));
+        const auto* chart = view->findChild<QWidget*>(QStringLiteral("portfolioValueChart"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_GE(chart->height(), 180);
+        EXPECT_GE(holdings->height(), 160);
+        const double share = static_cast<double>(card->height()) / (card->height() + holdings->height());
+        EXPECT_GT(share, 0.3);
+        EXPECT_LT(share, 0.5);
+        EXPECT_LE(card->mapTo(view.get(), QPoint(0, card->height())).y(), holdings->mapTo(view.get(), QPoint()).y());
+    }
 
     const QStringList names{"portfolio-transactions.png", "portfolio-taxlots.png", "portfolio-watchlist.png",
                             "portfolio-grants.png", "portfolio-allocation.png"};
