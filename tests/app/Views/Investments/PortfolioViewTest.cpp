@@ -533,6 +533,13 @@ TEST_F(PortfolioViewTest, PriceChartRecordsPointsAndReportsDownloads) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Loaded 3 historical price points for VTI");
     saveArtifact(sheet, QStringLiteral("price-chart.png"));
+    // Two more months of prices draw the line for the picture at full size.
+    const LocalDate today = LocalDate::today();
+    (void)fixture.vault().investments().recordPrice(vti.id, today.addingDays(-60), MoneyAmount::cents(11240),
+                                                    QStringLiteral("csv"));
+    (void)fixture.vault().investments().recordPrice(vti.id, today.addingDays(-30), MoneyAmount::cents(11875),
+                                                    QStringLiteral("csv"));
+    sheet.reload();
     quillfen::testing::shootChartScreen(sheet, QStringLiteral("charts-price.png"));
 }
 
