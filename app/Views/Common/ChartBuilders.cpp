@@ -69,13 +69,9 @@ QColor seriesColour(ChartSeriesRole role, const QWidget& widget) {
     case ChartSeriesRole::warning:
         return dark ? QColor(0xff, 0x5c, 0x50) : colorOf(SemanticColor::red, widget);
     case ChartSeriesRole::interest:
-        return dark ? QColor(0xff, 0x5c, 0x50) : colorOf(SemanticColor::red, widget);
-    case ChartSeriesRole::principal:
-        return dark ? QColor(0x5a, 0x9b, 0xf0) : colorOf(SemanticColor::blue, widget);
+        return dark ? QColor(0xff, 0xa8, 0x4a) : QColor(0xe8, 0x82, 0x1e);
     case ChartSeriesRole::tax:
         return dark ? QColor(0xff, 0x9f, 0x2e) : colorOf(SemanticColor::orange, widget);
-    case ChartSeriesRole::other:
-        return dark ? QColor(0xb3, 0x6b, 0xd6) : colorOf(SemanticColor::purple, widget);
     }
     return colorOf(SemanticColor::accent, widget);
 }

@@ -40,9 +40,7 @@ enum class ChartSeriesRole {
     actual,    // what happened against the plan
     warning,   // a threshold or shortfall
     interest,
-    principal,
     tax,
-    other,
 };
 
 // The series colour for the role, readable on the widget's palette (light or dark).

@@ -38,10 +38,11 @@ QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, c
 
 QWidget* makeAmortizationChart(const std::vector<ledra::AmortizationRow>& rows, QWidget* parent) {
     auto* chart = new QChart;
-    const QColor accent = parent->palette().color(QPalette::Highlight);
+    const QColor accent = seriesColour(ChartSeriesRole::balance, *parent);
     auto* areaEdge = new QLineSeries(chart);
     auto* balance = makeLine(QStringLiteral("Remaining Principal"), accent, 2, false, chart);
-    auto* interest = makeLine(QStringLiteral("Cumulative Interest"), QColor(0xe8, 0x82, 0x1e), 1.5, true, chart);
+    auto* interest =
+        makeLine(QStringLiteral("Cumulative Interest"), seriesColour(ChartSeriesRole::interest, *parent), 1.5, true, chart);
     double maxY = 0;
     for (const ledra::AmortizationRow& row : rows) {
         const qreal x = noonOf(row.date);
