@@ -191,9 +191,9 @@ void tickDays(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::L
         axis->append(uniqueLabel(axis, tick.label), plottedInstant(tick.date));
 }
 
-// Chooses the ticks of the chart's value and date axes again when the plot's room changes, so
-// that a short chart gets fewer value ticks and a narrow one fewer months, never overlapping.
-void fitTicksToPlot(QChart* chart) {
+// Chooses the ticks of the chart's value and date axes again for the plot's room, so that a
+// short chart gets fewer value ticks and a narrow one fewer months, never overlapping.
+void fitTicks(QChart* chart) {
     const QRectF plot = chart->plotArea();
     if (plot.height() < 1 || plot.width() < 1)
         return;
@@ -360,9 +360,10 @@ void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function
 }
 
 void followPlotArea(QChart* chart) {
-    QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { fitTicksToPlot(chart); },
-                     Qt::QueuedConnection);
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { fitTicks(chart); }, Qt::QueuedConnection);
 }
+
+void fitTicksToPlot(QChart* chart) { fitTicks(chart); }
 
 void applyPalette(QChart* chart, const QWidget& widget) {
     const QPalette palette = QApplication::palette(&widget);

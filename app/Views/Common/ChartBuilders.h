@@ -106,6 +106,9 @@ void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function
 // Chooses the ticks of the chart's value and date axes again whenever the plot's room changes, so
 // a short or narrow chart gets fewer ticks instead of overlapping labels (makeChartView does this).
 void followPlotArea(QChart* chart);
+// Chooses them again now for the plot's present room: after new data on a chart already laid out,
+// whose room will not change.
+void fitTicksToPlot(QChart* chart);
 
 // Colours the chart's axes, grid and legend from the widget's palette, so a dark palette keeps
 // its contrast.

@@ -124,6 +124,7 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
     leaveOutOfLegend(chart(), m_basis, basis.isEmpty());
     nameSeries(chart(), m_valueName);
     applyPalette(chart(), *this);
+    fitTicksToPlot(chart());
     updateMarker();
 }
 
