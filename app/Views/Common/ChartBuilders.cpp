@@ -20,9 +20,9 @@
 #include <QLinearGradient>
 #include <QPalette>
 #include <QTimeZone>
-#include <QVariant>
 #include <QToolTip>
 #include <QValueAxis>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>

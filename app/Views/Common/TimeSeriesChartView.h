@@ -43,7 +43,7 @@ public:
     void setPoints(std::vector<Point> points, const QColor& tint);
     // Points drawn over the line (a price chart's trades).
     void setMarkers(const std::vector<Marker>& markers);
-    // Fixes the value axis instead of fitting it to the points.
+    // The value axis covers this range (widened to round ticks) instead of fitting the points.
     void setValueRange(double lower, double upper);
     // How the value axis and the tool tip show figures (US dollars unless set); applies from the
     // next setPoints.
