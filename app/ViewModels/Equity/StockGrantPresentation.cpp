@@ -78,26 +78,6 @@ std::vector<TimelineBar> timelineBars(const std::vector<ledra::VestingTimelineBu
     return bars;
 }
 
-std::vector<double> valueAxisTicks(double tallest) {
-    if (!(tallest > 0) || !std::isfinite(tallest))
-        return {0, 1};
-    const double rough = tallest / 4;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = power;
-    for (double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * power >= rough) {
-            step = factor * power;
-            break;
-        }
-    std::vector<double> ticks;
-    for (double value = 0; ticks.size() < 12; value += step) {
-        ticks.push_back(value);
-        if (value >= tallest)
-            break;
-    }
-    return ticks;
-}
-
 QString timelineCaption(bool byQuarter) {
     return QStringLiteral("Projected gross value vesting by ") +
            (byQuarter ? QStringLiteral("quarter") : QStringLiteral("calendar year")) +

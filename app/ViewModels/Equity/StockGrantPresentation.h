@@ -46,8 +46,6 @@ struct TimelineBar {
     bool operator==(const TimelineBar&) const = default;
 };
 [[nodiscard]] std::vector<TimelineBar> timelineBars(const std::vector<ledra::VestingTimelineBucket>& buckets);
-// Round tick values from zero past the tallest column, about four steps of 1, 2 or 5 times a power of ten.
-[[nodiscard]] std::vector<double> valueAxisTicks(double tallest);
 // The chart's caption under its title.
 [[nodiscard]] QString timelineCaption(bool byQuarter);
 

@@ -7,21 +7,24 @@
 #include "Services/Bills/BillsService.h"
 #include "Services/Common/CountedNoun.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Common/SymbolIcon.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QDateTimeAxis>
 #include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -30,7 +33,6 @@
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 
@@ -352,10 +354,9 @@ void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast,
     layout->addLayout(header);
 
     auto* chart = new QChart;
-    chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
-    const QColor accent = colorOf(SemanticColor::accent, *card);
-    const QColor red = colorOf(SemanticColor::red, *card);
+    const QColor accent = seriesColour(ChartSeriesRole::balance, *card);
+    const QColor red = seriesColour(ChartSeriesRole::warning, *card);
 
     double low = unitsOf(forecast.warningThreshold);
     double high = low;
@@ -363,9 +364,9 @@ void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast,
         low = std::min(low, unitsOf(point.projectedBalance));
         high = std::max(high, unitsOf(point.projectedBalance));
     }
-    const double pad = std::max(1.0, (high - low) * 0.08);
-    const double yMin = low - pad;
-    const double yMax = high + pad;
+    const AxisLabelStyle money = moneyAxisStyle(code);
+    QCategoryAxis* yAxis = makeValueAxis(low, high, money, chart);
+    const double yMin = yAxis->min();
 
     auto* line = new QLineSeries;
     line->setName(QStringLiteral("Balance"));
@@ -421,13 +422,25 @@ void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast,
     chart->addSeries(line);
     chart->addSeries(rule);
     chart->addSeries(lowest);
-    auto* xAxis = new QDateTimeAxis;
-    xAxis->setFormat(QStringLiteral("MMM d"));
-    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(start)),
-                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(end)));
-    auto* yAxis = new QValueAxis;
-    yAxis->setRange(yMin, yMax);
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    // Today, where the forecast starts: a labelled rule up the plot's left edge.
+    auto* today = new QLineSeries;
+    today->setName(QStringLiteral("Today"));
+    today->setObjectName(QStringLiteral("todayRule"));
+    today->append(start, yMin);
+    today->append(start, yAxis->max());
+    QPen todayPen(withOpacity(colorOf(SemanticColor::secondary, *card), 0.8));
+    todayPen.setWidthF(1.2);
+    today->setPen(todayPen);
+    chart->addSeries(today);
+    // Ticks chosen again for the plot's room can move the axis's ends: the fill and the rule follow.
+    connect(yAxis, &QValueAxis::rangeChanged, chart, [floor, today, start](qreal foot, qreal top) {
+        QList<QPointF> edge;
+        for (const QPointF& point : floor->points())
+            edge.append(QPointF(point.x(), foot));
+        floor->replace(edge);
+        today->replace(QList<QPointF>{QPointF(start, foot), QPointF(start, top)});
+    });
+    QCategoryAxis* xAxis = makeDateAxis(forecast.startDate, forecast.endDate, chart);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
@@ -442,18 +455,30 @@ void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast,
     annotation->setFont(small);
     annotation->setBrush(red);
     const qreal thresholdValue = unitsOf(forecast.warningThreshold);
-    auto placeAnnotation = [chart, annotation, rule, end, thresholdValue] {
+    auto* todayLabel = new QGraphicsSimpleTextItem(QStringLiteral("Today"), chart);
+    todayLabel->setFont(small);
+    todayLabel->setBrush(colorOf(SemanticColor::secondary, *card));
+    todayLabel->setData(0, QStringLiteral("todayLabel"));
+    auto placeAnnotation = [chart, annotation, todayLabel, rule, start, end, thresholdValue] {
         const QPointF at = chart->mapToPosition(QPointF(end, thresholdValue), rule);
         const QRectF box = annotation->boundingRect();
         annotation->setPos(at.x() - box.width() - 2, at.y() - box.height() - 2);
+        const QRectF plot = chart->plotArea();
+        const qreal x = chart->mapToPosition(QPointF(start, thresholdValue), rule).x();
+        todayLabel->setPos(x + 4, plot.top() + 2);
     };
     connect(chart, &QChart::plotAreaChanged, chart, placeAnnotation);
     placeAnnotation();
 
-    m_chartView = new QChartView(chart, card);
+    // The balance line and the lowest point are the chart's series; the rules have their labels.
+    for (QAbstractSeries* unlisted : {static_cast<QAbstractSeries*>(area), static_cast<QAbstractSeries*>(rule),
+                                      static_cast<QAbstractSeries*>(today)})
+        leaveOutOfLegend(chart, unlisted);
+    nameSeries(chart, QStringLiteral("Projected Balance"));
+    showValueToolTips(chart, money, dayPlaceText());
+    m_chartView = makeChartView(chart, 260, card);
     m_chartView->setObjectName(QStringLiteral("balanceChart"));
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setFixedHeight(260);
+    chart->setMargins(QMargins(4, 4, 28, 4));
     layout->addWidget(m_chartView);
     m_resultsLayout->addWidget(card);
 }

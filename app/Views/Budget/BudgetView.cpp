@@ -8,6 +8,7 @@
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Bills/BillsSheets.h"
 #include "Views/Budget/BudgetItemEditorSheet.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
@@ -18,6 +19,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QContextMenuEvent>
@@ -34,7 +36,6 @@
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <cmath>
 #include <cstdio>
@@ -417,14 +418,12 @@ QWidget* BudgetView::makeChart(const std::vector<ledra::BudgetCategoryProgress>&
     }
     auto* planned = new QBarSet(QStringLiteral("Planned"));
     auto* actual = new QBarSet(QStringLiteral("Actual"));
-    QColor plannedColor = colorOf(SemanticColor::secondary, *card);
-    plannedColor.setAlphaF(0.35);
-    planned->setColor(plannedColor);
+    planned->setColor(withOpacity(seriesColour(ChartSeriesRole::planned, *card), 0.55));
     planned->setBorderColor(Qt::transparent);
-    actual->setColor(colorOf(SemanticColor::accent, *card));
+    actual->setColor(seriesColour(ChartSeriesRole::actual, *card));
     actual->setBorderColor(Qt::transparent);
     // Bars over their target are drawn red through the set's selection colour.
-    actual->setSelectedColor(colorOf(SemanticColor::red, *card));
+    actual->setSelectedColor(seriesColour(ChartSeriesRole::warning, *card));
     QStringList categories;
     double top = 0;
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -442,20 +441,17 @@ QWidget* BudgetView::makeChart(const std::vector<ledra::BudgetCategoryProgress>&
     series->append(actual);
     m_chart = new QChart;
     m_chart->addSeries(series);
-    m_chart->legend()->hide();
-    auto* xAxis = new QBarCategoryAxis;
-    xAxis->append(categories);
-    auto* yAxis = new QValueAxis;
-    yAxis->setRange(0, top > 0 ? top * 1.1 : 1);
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    const AxisLabelStyle money = moneyAxisStyle(QStringLiteral("USD"));
+    QBarCategoryAxis* xAxis = makeCategoryAxis(categories, m_chart);
+    QCategoryAxis* yAxis = makeValueAxis(0, top, money, m_chart);
     m_chart->addAxis(xAxis, Qt::AlignBottom);
     m_chart->addAxis(yAxis, Qt::AlignLeft);
     series->attachAxis(xAxis);
     series->attachAxis(yAxis);
-    auto* view = new QChartView(m_chart, card);
+    nameSeries(m_chart, QString());
+    showValueToolTips(m_chart, money, {});
+    QChartView* view = makeChartView(m_chart, 220, card);
     view->setObjectName(QStringLiteral("budgetChart"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(190);
     layout->addWidget(view);
     return card;
 }

@@ -1,15 +1,113 @@
 #include "Views/Common/ChartBuilders.h"
 
+#include "Models/Values/LocaleFormat.h"
+#include "ViewModels/Common/DateAxisTicks.h"
+#include "ViewModels/Common/SemanticColor.h"
+
+#include <QApplication>
 #include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
+#include <QHorizontalBarSeries>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
+#include <QPalette>
+#include <QTimeZone>
+#include <QToolTip>
 #include <QValueAxis>
+#include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillfen {
+
+namespace {
+
+constexpr double kDayMSecs = 86'400'000.0;
+constexpr const char* kLeftOutOfLegend = "leftOutOfLegend";
+constexpr int kEdgeLabelRoom = 28;
+
+bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+
+// Removes every label of a category axis (its list holds one per tick).
+void clearLabels(QCategoryAxis* axis) {
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+}
+
+// Category labels must be unique; a label that repeats (two ticks reading "$1M" once rounded)
+// gets an invisible distinction.
+QString uniqueLabel(QCategoryAxis* axis, QString label) {
+    while (axis->categoriesLabels().contains(label))
+        label += QChar(0x200B);
+    return label;
+}
+
+} // namespace
+
+QColor seriesColour(ChartSeriesRole role, const QWidget& widget) {
+    const bool dark = isDark(QApplication::palette(&widget));
+    switch (role) {
+    case ChartSeriesRole::balance:
+        return colorOf(SemanticColor::accent, widget);
+    case ChartSeriesRole::income:
+        return dark ? QColor(0x3d, 0xc4, 0x76) : colorOf(SemanticColor::green, widget);
+    case ChartSeriesRole::spending:
+        return dark ? QColor(0xff, 0x9f, 0x2e) : colorOf(SemanticColor::orange, widget);
+    case ChartSeriesRole::planned:
+        return dark ? QColor(0x9a, 0xa3, 0xad) : QColor(0x8a, 0x93, 0x9d);
+    case ChartSeriesRole::actual:
+        return dark ? QColor(0x5a, 0x9b, 0xf0) : colorOf(SemanticColor::blue, widget);
+    case ChartSeriesRole::warning:
+        return dark ? QColor(0xff, 0x5c, 0x50) : colorOf(SemanticColor::red, widget);
+    case ChartSeriesRole::interest:
+        return dark ? QColor(0xff, 0xa8, 0x4a) : QColor(0xe8, 0x82, 0x1e);
+    case ChartSeriesRole::tax:
+        return dark ? QColor(0xff, 0x9f, 0x2e) : colorOf(SemanticColor::orange, widget);
+    }
+    return colorOf(SemanticColor::accent, widget);
+}
+
+AxisLabelStyle moneyAxisStyle(const QString& currencyCode) {
+    AxisLabelStyle style;
+    style.unit = AxisUnit::money;
+    style.currencyCode = currencyCode.isEmpty() ? QStringLiteral("USD") : currencyCode;
+    style.localeName = ledra::LocaleFormat::userLocaleName();
+    return style;
+}
+
+AxisLabelStyle percentAxisStyle() {
+    AxisLabelStyle style = moneyAxisStyle(QString());
+    style.unit = AxisUnit::percent;
+    return style;
+}
+
+AxisLabelStyle numberAxisStyle() {
+    AxisLabelStyle style = moneyAxisStyle(QString());
+    style.unit = AxisUnit::number;
+    return style;
+}
+
+qreal plottedInstant(const ledra::LocalDate& date) {
+    try {
+        return static_cast<qreal>(date.toDate(QTimeZone::systemTimeZone()).toMSecsSinceEpoch());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+ledra::LocalDate plottedDay(qreal instant) {
+    return ledra::LocalDate::fromDate(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(instant))),
+                                      QTimeZone::systemTimeZone());
+}
 
 QLineSeries* makeLineSeries(const QString& name, const QColor& colour, qreal width,
                             std::optional<std::pair<qreal, qreal>> dash, QObject* parent) {
@@ -40,17 +138,154 @@ QAreaSeries* makeGradientArea(QLineSeries* upper, const QColor& colour, double t
     return area;
 }
 
-QValueAxis* makeValueAxis(double lower, double upper, QObject* parent) {
-    auto* axis = new QValueAxis(parent);
-    axis->setRange(lower, std::max(upper, lower + 1.0));
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->applyNiceNumbers();
+namespace {
+
+// What an axis was asked to show, kept on it so its ticks can be chosen again for the room the
+// plot gets.
+constexpr const char* kTickLow = "tickLow";
+constexpr const char* kTickHigh = "tickHigh";
+constexpr const char* kTickUnit = "tickUnit";
+constexpr const char* kTickCurrency = "tickCurrency";
+constexpr const char* kTickLocale = "tickLocale";
+constexpr const char* kTickLabelLength = "tickLabelLength";
+constexpr const char* kTickFirstDay = "tickFirstDay";
+constexpr const char* kTickLastDay = "tickLastDay";
+constexpr const char* kTickCount = "tickCount";
+// The room one tick takes: a line of text on a value axis, a month's label on a date axis.
+constexpr qreal kValueTickPixels = 30;
+constexpr qreal kDateTickPixels = 84;
+constexpr int kMostValueTicks = 8;
+constexpr int kMostDateTicks = 12;
+
+void tickValues(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style, int maxTicks) {
+    const ValueAxisTicks ticks = chooseValueTicks(low, high, style, maxTicks);
+    axis->setProperty(kTickLow, low);
+    axis->setProperty(kTickHigh, high);
+    axis->setProperty(kTickUnit, static_cast<int>(style.unit));
+    axis->setProperty(kTickCurrency, style.currencyCode);
+    axis->setProperty(kTickLocale, style.localeName);
+    axis->setProperty(kTickLabelLength, style.maxLabelLength);
+    axis->setProperty(kTickCount, maxTicks);
+    clearLabels(axis);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    axis->setStartValue(ticks.lower);
+    axis->setRange(ticks.lower, ticks.upper);
+    for (const AxisTick& tick : ticks.ticks)
+        axis->append(uniqueLabel(axis, tick.label), tick.position);
+}
+
+void tickDays(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::LocalDate& last, int maxTicks) {
+    axis->setProperty(kTickFirstDay, first.isoString());
+    axis->setProperty(kTickLastDay, last.isoString());
+    axis->setProperty(kTickCount, maxTicks);
+    clearLabels(axis);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    const qreal from = plottedInstant(first);
+    // A single day still gets a day's width.
+    const qreal to = std::max(plottedInstant(last), from + kDayMSecs);
+    axis->setStartValue(from);
+    axis->setRange(from, to);
+    for (const DateTick& tick : chooseDateTicks(first, last, ledra::LocaleFormat::userLocaleName(), maxTicks))
+        axis->append(uniqueLabel(axis, tick.label), plottedInstant(tick.date));
+}
+
+// Chooses the ticks of the chart's value and date axes again for the plot's room, so that a
+// short chart gets fewer value ticks and a narrow one fewer months, never overlapping.
+void fitTicks(QChart* chart) {
+    const QRectF plot = chart->plotArea();
+    if (plot.height() < 1 || plot.width() < 1)
+        return;
+    for (QAbstractAxis* abstract : chart->axes()) {
+        auto* axis = qobject_cast<QCategoryAxis*>(abstract);
+        if (!axis)
+            continue;
+        const qreal room = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
+        if (axis->property(kTickLow).isValid()) {
+            const qreal perTick = axis->orientation() == Qt::Vertical ? kValueTickPixels : kDateTickPixels;
+            const int fits = std::clamp(static_cast<int>(room / perTick) + 1, 3, kMostValueTicks);
+            if (fits == axis->property(kTickCount).toInt())
+                continue;
+            AxisLabelStyle style;
+            style.unit = static_cast<AxisUnit>(axis->property(kTickUnit).toInt());
+            style.currencyCode = axis->property(kTickCurrency).toString();
+            style.localeName = axis->property(kTickLocale).toString();
+            style.maxLabelLength = axis->property(kTickLabelLength).toInt();
+            tickValues(axis, axis->property(kTickLow).toDouble(), axis->property(kTickHigh).toDouble(), style, fits);
+        } else if (axis->property(kTickFirstDay).isValid()) {
+            const int fits = std::clamp(static_cast<int>(room / kDateTickPixels) + 1, 2, kMostDateTicks);
+            if (fits == axis->property(kTickCount).toInt())
+                continue;
+            const auto first = ledra::LocalDate::fromIsoString(axis->property(kTickFirstDay).toString());
+            const auto last = ledra::LocalDate::fromIsoString(axis->property(kTickLastDay).toString());
+            if (first && last)
+                tickDays(axis, *first, *last, fits);
+        }
+    }
+}
+
+} // namespace
+
+void setValueAxisRange(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style) {
+    tickValues(axis, low, high, style, kMostValueTicks);
+}
+
+QCategoryAxis* makeValueAxis(double low, double high, const AxisLabelStyle& style, QObject* parent) {
+    auto* axis = new QCategoryAxis(parent);
+    setValueAxisRange(axis, low, high, style);
     return axis;
 }
 
-QValueAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* xAxis,
-                            double maxY) {
-    QValueAxis* yAxis = makeValueAxis(0, maxY, chart);
+void setDateAxisRange(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::LocalDate& last) {
+    tickDays(axis, first, last, kMostDateTicks);
+}
+
+QCategoryAxis* makeDateAxis(const ledra::LocalDate& first, const ledra::LocalDate& last, QObject* parent) {
+    auto* axis = new QCategoryAxis(parent);
+    setDateAxisRange(axis, first, last);
+    return axis;
+}
+
+QCategoryAxis* makeCountAxis(std::int64_t first, std::int64_t last, const std::function<QString(std::int64_t)>& label,
+                             QObject* parent) {
+    auto* axis = new QCategoryAxis(parent);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    if (last <= first)
+        last = first + 1;
+    std::int64_t step = 1;
+    for (std::int64_t candidate : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}) {
+        step = candidate;
+        if ((last - first) / candidate <= 10)
+            break;
+    }
+    axis->setStartValue(static_cast<double>(first));
+    axis->setRange(static_cast<double>(first), static_cast<double>(last));
+    // Ticks at multiples of the step, and the first value itself.
+    axis->append(uniqueLabel(axis, label(first)), static_cast<double>(first));
+    for (std::int64_t value = (first / step + 1) * step; value <= last; value += step) {
+        // A round tick closer to the first than half a step would crowd its label.
+        if (2 * (value - first) < step)
+            continue;
+        axis->append(uniqueLabel(axis, label(value)), static_cast<double>(value));
+    }
+    return axis;
+}
+
+QBarCategoryAxis* makeCategoryAxis(const QStringList& categories, QObject* parent) {
+    auto* axis = new QBarCategoryAxis(parent);
+    // Qt Charts draws axis labels as rich text: names from the vault are escaped to show as typed.
+    QStringList escaped;
+    for (const QString& category : categories)
+        escaped << category.toHtmlEscaped();
+    axis->append(escaped);
+    return axis;
+}
+
+QCategoryAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* xAxis,
+                               double low, double high, const AxisLabelStyle& style) {
+    QCategoryAxis* yAxis = makeValueAxis(low, high, style, chart);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries* s : series) {
@@ -61,12 +296,102 @@ QValueAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& 
     return yAxis;
 }
 
-QChartView* makeChartView(QChart* chart, int height, QWidget* parent) {
-    chart->setMargins(QMargins(0, 0, 0, 0));
+void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut) {
+    series->setProperty(kLeftOutOfLegend, leftOut);
+    for (QLegendMarker* marker : chart->legend()->markers(series))
+        marker->setVisible(!leftOut);
+}
+
+void nameSeries(QChart* chart, const QString& whatItShows) {
+    int entries = 0;
+    for (QLegendMarker* marker : chart->legend()->markers())
+        if (!marker->series()->property(kLeftOutOfLegend).toBool() && !marker->label().isEmpty())
+            ++entries;
+    if (entries > 1) {
+        chart->legend()->setVisible(true);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->setTitle(QString());
+    } else {
+        chart->legend()->setVisible(false);
+        chart->setTitle(whatItShows.toHtmlEscaped());
+    }
+}
+
+std::function<QString(qreal)> dayPlaceText() {
+    return [](qreal instant) { return plottedDay(instant).formattedMedium(ledra::LocaleFormat::userLocaleName()); };
+}
+
+void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function<QString(qreal)> placeText) {
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* xy = qobject_cast<QXYSeries*>(series)) {
+            QObject::connect(xy, &QXYSeries::hovered, chart, [xy, style, placeText](const QPointF& point, bool state) {
+                if (!state) {
+                    QToolTip::hideText();
+                    return;
+                }
+                QString text = placeText ? placeText(point.x()) + QStringLiteral(": ") : QString();
+                if (!xy->name().isEmpty())
+                    text += xy->name() + QStringLiteral(" ");
+                QToolTip::showText(QCursor::pos(), text + axisValueText(point.y(), style));
+            });
+        } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+            QBarCategoryAxis* categories = nullptr;
+            for (QAbstractAxis* axis : bars->attachedAxes())
+                if (auto* found = qobject_cast<QBarCategoryAxis*>(axis))
+                    categories = found;
+            QObject::connect(bars, &QAbstractBarSeries::hovered, chart,
+                             [categories, style, placeText](bool status, int index, QBarSet* set) {
+                                 if (!status) {
+                                     QToolTip::hideText();
+                                     return;
+                                 }
+                                 QString place;
+                                 if (categories && index >= 0 && index < categories->count())
+                                     place = categories->at(index);
+                                 else if (placeText)
+                                     place = placeText(index);
+                                 QString text = place.isEmpty() ? QString() : place + QStringLiteral(": ");
+                                 if (!set->label().isEmpty())
+                                     text += set->label() + QStringLiteral(" ");
+                                 QToolTip::showText(QCursor::pos(), text + axisValueText(set->at(index), style));
+                             });
+        }
+    }
+}
+
+void followPlotArea(QChart* chart) {
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { fitTicks(chart); }, Qt::QueuedConnection);
+}
+
+void fitTicksToPlot(QChart* chart) { fitTicks(chart); }
+
+void applyPalette(QChart* chart, const QWidget& widget) {
+    const QPalette palette = QApplication::palette(&widget);
+    const QColor text = palette.color(QPalette::WindowText);
+    QColor grid = text;
+    grid.setAlphaF(isDark(palette) ? 0.18f : 0.12f);
+    QColor line = text;
+    line.setAlphaF(0.35f);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsColor(text);
+        axis->setGridLineColor(grid);
+        axis->setLinePenColor(line);
+        axis->setTitleBrush(text);
+    }
+    chart->legend()->setLabelColor(text);
+    chart->setTitleBrush(text);
+}
+
+QChartView* makeChartView(QChart* chart, int minimumHeight, QWidget* parent) {
+    // Room at the right for the last tick's label, which is centred on the plot's edge.
+    chart->setMargins(QMargins(0, 0, kEdgeLabelRoom, 0));
     chart->setBackgroundVisible(false);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(height);
+    view->setMinimumHeight(minimumHeight);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    applyPalette(chart, *view);
+    followPlotArea(chart);
     return view;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Models/Values/LocalDate.h"
+#include "ViewModels/Common/ValueAxisTicks.h"
+
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -10,6 +15,8 @@
 class QAbstractAxis;
 class QAbstractSeries;
 class QAreaSeries;
+class QBarCategoryAxis;
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLineSeries;
@@ -19,7 +26,36 @@ class QWidget;
 
 namespace quillfen {
 
-// What the planning screens' charts are built from, so that their lines, fills and views agree.
+// The one place every chart takes its axes, ticks, legend, colours, hover text and size from, so
+// that all of them read alike: value axes at round steps labelled in the chart's currency and
+// locale, date axes ticked by whole days or whole months, a legend whenever a chart shows more
+// than one series.
+
+// What a series shows, for a colour that stays the same on every screen.
+enum class ChartSeriesRole {
+    balance,   // a balance or value over time
+    income,
+    spending,
+    planned,   // a budget, a baseline, a schedule
+    actual,    // what happened against the plan
+    warning,   // a threshold or shortfall
+    interest,
+    tax,
+};
+
+// The series colour for the role, readable on the widget's palette (light or dark).
+[[nodiscard]] QColor seriesColour(ChartSeriesRole role, const QWidget& widget);
+
+// The label style of an axis of money in the user's locale.
+[[nodiscard]] AxisLabelStyle moneyAxisStyle(const QString& currencyCode);
+// The label style of an axis of percentage points or plain numbers in the user's locale.
+[[nodiscard]] AxisLabelStyle percentAxisStyle();
+[[nodiscard]] AxisLabelStyle numberAxisStyle();
+
+// The instant a day is plotted at on a date axis: noon of the day in the machine's zone.
+[[nodiscard]] qreal plottedInstant(const ledra::LocalDate& date);
+// The day an instant on a date axis falls on.
+[[nodiscard]] ledra::LocalDate plottedDay(qreal instant);
 
 // A named line; `dash` is the pattern in points on and off (Qt's pattern counts in pen widths).
 [[nodiscard]] QLineSeries* makeLineSeries(const QString& name, const QColor& colour, qreal width,
@@ -30,14 +66,56 @@ namespace quillfen {
                                             double bottomOpacity, QObject* parent);
 // The colour at an opacity.
 [[nodiscard]] QColor withOpacity(QColor colour, double opacity);
-// A value axis from `lower` to at least `upper` (at least 1 above `lower`) with rounded marks and
-// whole-number labels.
-[[nodiscard]] QValueAxis* makeValueAxis(double lower, double upper, QObject* parent);
-// Adds `series` to the chart, each on `xAxis` at the foot and on a value axis from 0 to at least
-// `maxY` on the left (see makeValueAxis), which is returned.
-QValueAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* xAxis,
-                            double maxY);
-// A view of the chart without margins or background, antialiased, of a fixed height.
-[[nodiscard]] QChartView* makeChartView(QChart* chart, int height, QWidget* parent);
+
+// A value axis covering `low` to `high` with the ticks of chooseValueTicks, each labelled at its
+// value in the style's form.
+[[nodiscard]] QCategoryAxis* makeValueAxis(double low, double high, const AxisLabelStyle& style, QObject* parent);
+// Sets a value axis made by makeValueAxis to the ticks of a new range.
+void setValueAxisRange(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style);
+// A date axis from `first` to `last` with the ticks of chooseDateTicks at noon of their days.
+[[nodiscard]] QCategoryAxis* makeDateAxis(const ledra::LocalDate& first, const ledra::LocalDate& last,
+                                          QObject* parent);
+// Sets a date axis made by makeDateAxis to a new span.
+void setDateAxisRange(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::LocalDate& last);
+// An axis of whole numbers (years, ages, months of a plan) from `first` to `last`, ticked at a
+// round step and labelled by `label`.
+[[nodiscard]] QCategoryAxis* makeCountAxis(std::int64_t first, std::int64_t last,
+                                           const std::function<QString(std::int64_t)>& label, QObject* parent);
+// A category axis whose labels show as written (names from the vault are not read as markup).
+[[nodiscard]] QBarCategoryAxis* makeCategoryAxis(const QStringList& categories, QObject* parent);
+
+// Adds `series` to the chart, each on `xAxis` at the foot and on a value axis covering `low` to
+// `high` on the left (see makeValueAxis), which is returned.
+QCategoryAxis* addSeriesOnAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, QAbstractAxis* xAxis,
+                               double low, double high, const AxisLabelStyle& style);
+
+// Keeps the series out of the legend (a fill under a line, a rule with its own label), or lets
+// it back in.
+void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut = true);
+
+// The chart names what it shows: a legend at the foot when more than one named series (or bar
+// set) is in the legend, otherwise no legend and `whatItShows` as its title.
+void nameSeries(QChart* chart, const QString& whatItShows);
+
+// The figure under the pointer as a tool tip: every line's and bar's value in the style's full
+// form, with the place on the x axis given by `placeText` (a day, a year, a category).
+void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function<QString(qreal)> placeText);
+// The place text of a date axis: the day in the locale's medium form.
+[[nodiscard]] std::function<QString(qreal)> dayPlaceText();
+
+// Chooses the ticks of the chart's value and date axes again whenever the plot's room changes, so
+// a short or narrow chart gets fewer ticks instead of overlapping labels (makeChartView does this).
+void followPlotArea(QChart* chart);
+// Chooses them again now for the plot's present room: after new data on a chart already laid out,
+// whose room will not change.
+void fitTicksToPlot(QChart* chart);
+
+// Colours the chart's axes, grid and legend from the widget's palette, so a dark palette keeps
+// its contrast.
+void applyPalette(QChart* chart, const QWidget& widget);
+
+// A view of the chart without margins or background, antialiased, at least `minimumHeight` high
+// and growing with the room its screen gives it.
+[[nodiscard]] QChartView* makeChartView(QChart* chart, int minimumHeight, QWidget* parent);
 
 } // namespace quillfen

@@ -1,5 +1,8 @@
 #include "Views/Common/DonutChart.h"
 
+#include "Views/Common/ChartBuilders.h"
+
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QPieSeries>
@@ -18,14 +21,16 @@ QChartView* makeDonutChart(const std::vector<DonutSlice>& slices, double holeSiz
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setBackgroundVisible(false);
     if (gap > 0) {
-        // A border in the window's colour stands for the space between the slices.
+        // A border in the window's colour stands for the space between the slices, light or dark.
+        const QColor window = QApplication::palette().color(QPalette::Window);
         for (QPieSlice* slice : series->slices()) {
-            slice->setBorderColor(Qt::white);
+            slice->setBorderColor(window);
             slice->setBorderWidth(gap);
         }
     }
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
+    applyPalette(chart, *view);
     return view;
 }
 

@@ -1,13 +1,17 @@
 #include "Views/Common/TimeSeriesChartView.h"
 
+#include "Models/Values/LocaleFormat.h"
+#include "Views/Common/ChartBuilders.h"
+
 #include <QAreaSeries>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QToolTip>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QScatterSeries>
-#include <QTimeZone>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,11 +19,13 @@
 
 namespace quillfen {
 
-TimeSeriesChartView::TimeSeriesChartView(QWidget* parent) : QChartView(parent) {
+TimeSeriesChartView::TimeSeriesChartView(QWidget* parent)
+    : QChartView(parent), m_style(moneyAxisStyle(QStringLiteral("USD"))) {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    // Room at the right for the last tick's label, which is centred on the plot's edge.
+    chart->setMargins(QMargins(0, 0, 28, 0));
     m_upper = new QLineSeries(this);
     m_lower = new QLineSeries(this);
     m_area = new QAreaSeries(m_upper, m_lower);
@@ -31,20 +37,32 @@ TimeSeriesChartView::TimeSeriesChartView(QWidget* parent) : QChartView(parent) {
     chart->addSeries(m_basis);
     chart->addSeries(m_rule);
     chart->addSeries(m_dot);
-    m_xAxis = new QDateTimeAxis;
-    m_xAxis->setFormat(QStringLiteral("MMM d"));
-    m_xAxis->setTickCount(5);
-    m_yAxis = new QValueAxis;
-    m_yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    const ledra::LocalDate today = ledra::LocalDate::today();
+    m_xAxis = makeDateAxis(today, today, chart);
+    m_yAxis = makeValueAxis(0, 1, m_style, chart);
     chart->addAxis(m_xAxis, Qt::AlignBottom);
     chart->addAxis(m_yAxis, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(m_xAxis);
         series->attachAxis(m_yAxis);
     }
+    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(m_rule), static_cast<QAbstractSeries*>(m_dot)})
+        leaveOutOfLegend(chart, series);
+    // Ticks chosen again for the plot's room can move the axis's foot: the fill follows it.
+    connect(m_yAxis, &QValueAxis::minChanged, this, [this](qreal floor) {
+        QList<QPointF> lower;
+        for (const QPointF& point : m_upper->points())
+            lower.append(QPointF(point.x(), floor));
+        m_lower->replace(lower);
+        updateMarker();
+    });
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
+    setMinimumHeight(200);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    applyPalette(chart, *this);
+    followPlotArea(chart);
 }
 
 void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tint) {
@@ -56,14 +74,8 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
     QList<QPointF> basis;
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const Point& point : m_points) {
-        qint64 noon = 0;
-        try {
-            noon = point.date.toDate(zone).toMSecsSinceEpoch();
-        } catch (const std::exception&) {
-            noon = 0;
-        }
+        const auto noon = static_cast<qint64>(plottedInstant(point.date));
         m_noons.push_back(noon);
         upper.append(QPointF(static_cast<double>(noon), point.value));
         low = std::min(low, point.value);
@@ -78,13 +90,12 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
         low = 0;
         high = 1;
     }
-    const double pad = std::max((high - low) * 0.08, 1.0);
-    double floor = low >= 0 ? std::max(0.0, low - pad) : low - pad;
-    double ceiling = high + pad;
     if (m_valueRange) {
-        floor = m_valueRange->first;
-        ceiling = m_valueRange->second;
+        low = m_valueRange->first;
+        high = m_valueRange->second;
     }
+    setValueAxisRange(m_yAxis, low, high, m_style);
+    const double floor = m_yAxis->min();
     for (const QPointF& point : upper)
         lower.append(QPointF(point.x(), floor));
     m_upper->replace(upper);
@@ -106,16 +117,25 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
     m_rule->setPen(QPen(QColor(128, 128, 128, 140), 1));
     m_dot->setColor(tint);
     m_dot->setBorderColor(Qt::white);
-    if (!m_noons.empty()) {
-        const qint64 first = m_noons.front();
-        const qint64 last = std::max(m_noons.back(), first + 1);
-        m_xAxis->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
-    }
-    m_yAxis->setRange(floor, ceiling);
+    if (!m_points.empty())
+        setDateAxisRange(m_xAxis, m_points.front().date, m_points.back().date);
+    m_area->setName(m_valueName);
+    m_basis->setName(basis.isEmpty() ? QString() : m_basisName);
+    leaveOutOfLegend(chart(), m_basis, basis.isEmpty());
+    nameSeries(chart(), m_valueName);
+    applyPalette(chart(), *this);
+    fitTicksToPlot(chart());
     updateMarker();
 }
 
 void TimeSeriesChartView::setValueRange(double lower, double upper) { m_valueRange = std::make_pair(lower, upper); }
+
+void TimeSeriesChartView::setAxisStyle(const AxisLabelStyle& style) { m_style = style; }
+
+void TimeSeriesChartView::setSeriesNames(const QString& valueName, const QString& basisName) {
+    m_valueName = valueName;
+    m_basisName = basisName;
+}
 
 void TimeSeriesChartView::setAreaStyle(double topOpacity, double lineWidth) {
     m_topOpacity = topOpacity;
@@ -128,7 +148,6 @@ void TimeSeriesChartView::setMarkers(const std::vector<Marker>& markers) {
         delete series;
     }
     m_markerSeries.clear();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const Marker& marker : markers) {
         auto found = std::find_if(m_markerSeries.begin(), m_markerSeries.end(),
                                   [&](QScatterSeries* series) { return series->color() == marker.colour; });
@@ -139,16 +158,14 @@ void TimeSeriesChartView::setMarkers(const std::vector<Marker>& markers) {
             series->setBorderColor(Qt::white);
             series->setMarkerSize(9);
             chart()->addSeries(series);
+            leaveOutOfLegend(chart(), series);
             series->attachAxis(m_xAxis);
             series->attachAxis(m_yAxis);
             m_markerSeries.push_back(series);
         } else {
             series = *found;
         }
-        try {
-            series->append(static_cast<double>(marker.date.toDate(zone).toMSecsSinceEpoch()), marker.value);
-        } catch (const std::exception&) {
-        }
+        series->append(plottedInstant(marker.date), marker.value);
     }
 }
 
@@ -188,11 +205,19 @@ void TimeSeriesChartView::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPointF value = chart()->mapToValue(inChart, m_area);
     hoverInstant(static_cast<qint64>(value.x()));
+    if (m_hovered && *m_hovered < m_points.size()) {
+        const Point& point = m_points[*m_hovered];
+        QToolTip::showText(event->globalPosition().toPoint(),
+                           point.date.formattedMedium(ledra::LocaleFormat::userLocaleName()) + QStringLiteral(": ") +
+                               axisValueText(point.value, m_style),
+                           this);
+    }
 }
 
 void TimeSeriesChartView::leaveEvent(QEvent* event) {
     QChartView::leaveEvent(event);
     hoverInstant(std::nullopt);
+    QToolTip::hideText();
 }
 
 void TimeSeriesChartView::updateMarker() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Values/LocalDate.h"
+#include "ViewModels/Common/ValueAxisTicks.h"
 
 #include <QChartView>
 #include <QColor>
@@ -10,16 +11,17 @@
 #include <vector>
 
 class QAreaSeries;
-class QDateTimeAxis;
+class QCategoryAxis;
 class QLineSeries;
 class QScatterSeries;
-class QValueAxis;
 
 namespace quillfen {
 
 // A date-valued line over a gradient area, with an optional dashed basis line. Each day is plotted
 // at noon of that day; the pointer selects the nearest point (the earlier one on a tie), marked by
-// a vertical rule and a dot, and the view reports it so the caller's read-out can follow.
+// a vertical rule and a dot, and the view reports it so the caller's read-out can follow; the
+// pointer's point also shows as a tool tip of its day and amount. The axes are those of the chart
+// layer: round value ticks in the axis style, day or month ticks.
 class TimeSeriesChartView : public QChartView {
     Q_OBJECT
 
@@ -41,8 +43,14 @@ public:
     void setPoints(std::vector<Point> points, const QColor& tint);
     // Points drawn over the line (a price chart's trades).
     void setMarkers(const std::vector<Marker>& markers);
-    // Fixes the value axis instead of fitting it to the points.
+    // The value axis covers this range (widened to round ticks) instead of fitting the points.
     void setValueRange(double lower, double upper);
+    // How the value axis and the tool tip show figures (US dollars unless set); applies from the
+    // next setPoints.
+    void setAxisStyle(const AxisLabelStyle& style);
+    // The names of the line and of the basis line: with a basis, both appear in a legend; without,
+    // the line's name is the chart's title. Applies from the next setPoints.
+    void setSeriesNames(const QString& valueName, const QString& basisName);
     // The area's fill at its top edge (fading to 0.02 at the bottom) and the line's width; applies
     // from the next setPoints.
     void setAreaStyle(double topOpacity, double lineWidth);
@@ -79,8 +87,11 @@ private:
     std::optional<std::pair<double, double>> m_valueRange;
     double m_topOpacity = 0.35;
     double m_lineWidth = 2;
-    QDateTimeAxis* m_xAxis = nullptr;
-    QValueAxis* m_yAxis = nullptr;
+    AxisLabelStyle m_style;
+    QString m_valueName;
+    QString m_basisName;
+    QCategoryAxis* m_xAxis = nullptr;
+    QCategoryAxis* m_yAxis = nullptr;
 };
 
 } // namespace quillfen

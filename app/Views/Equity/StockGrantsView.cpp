@@ -6,6 +6,7 @@
 #include "Services/Equity/StockGrantService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Equity/StockGrantPresentation.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Investments/InvestmentWidgets.h"
 #include "Views/Equity/ImportStockGrantSheet.h"
@@ -507,7 +508,7 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
         lines->addLayout(row);
         m_chartHolder = new QWidget;
         m_chartHolder->setObjectName(QStringLiteral("timelineChartHolder"));
-        m_chartHolder->setFixedHeight(190);
+        m_chartHolder->setMinimumHeight(190);
         auto* chartLayout = new QVBoxLayout(m_chartHolder);
         chartLayout->setContentsMargins(0, 0, 0, 0);
         lines->addWidget(m_chartHolder);
@@ -671,14 +672,10 @@ void StockGrantsView::refreshTimeline() {
     if (bars.empty())
         return;
     auto* chart = new QChart;
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
     auto* vested = new QBarSet(QStringLiteral("Vested"));
-    vested->setColor(colorOf(SemanticColor::green, *this));
+    vested->setColor(seriesColour(ChartSeriesRole::income, *this));
     auto* unvested = new QBarSet(QStringLiteral("Unvested"));
-    unvested->setColor(colorOf(SemanticColor::accent, *this));
+    unvested->setColor(seriesColour(ChartSeriesRole::planned, *this));
     QStringList periods;
     double tallest = 0;
     for (const auto& bar : bars) {
@@ -691,22 +688,19 @@ void StockGrantsView::refreshTimeline() {
     series->append(vested);
     series->append(unvested);
     chart->addSeries(series);
-    auto* periodAxis = new QBarCategoryAxis;
-    periodAxis->append(periods);
+    QBarCategoryAxis* periodAxis = makeCategoryAxis(periods, chart);
     chart->addAxis(periodAxis, Qt::AlignBottom);
     series->attachAxis(periodAxis);
-    // The value axis labels its own round ticks in the compact dollar form.
-    auto* valueAxis = new QCategoryAxis;
-    valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const auto ticks = Presentation::valueAxisTicks(tallest);
-    for (double tick : ticks)
-        valueAxis->append(Presentation::compactDollar(tick), tick);
-    valueAxis->setRange(0, ticks.back());
+    // Grants are valued in US dollars; the narrow card takes the compact form ("$15K").
+    AxisLabelStyle dollars = moneyAxisStyle(QStringLiteral("USD"));
+    dollars.maxLabelLength = 5;
+    QCategoryAxis* valueAxis = makeValueAxis(0, tallest, dollars, chart);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     series->attachAxis(valueAxis);
-    auto* view = new QChartView(chart);
+    nameSeries(chart, QString());
+    showValueToolTips(chart, moneyAxisStyle(QStringLiteral("USD")), {});
+    QChartView* view = makeChartView(chart, 190, nullptr);
     view->setObjectName(QStringLiteral("vestingTimelineChart"));
-    view->setRenderHint(QPainter::Antialiasing);
     m_chartHolder->layout()->addWidget(view);
 }
 

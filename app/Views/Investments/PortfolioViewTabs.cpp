@@ -11,6 +11,7 @@
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Investments/PortfolioActivitySelection.h"
 #include "ViewModels/Investments/TaxLotTexts.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/DonutChart.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
@@ -165,14 +166,14 @@ QWidget* PortfolioView::buildHoldingsTab() {
         tooFew->setMinimumHeight(80);
         m_chart = new TimeSeriesChartView;
         m_chart->setObjectName(QStringLiteral("portfolioValueChart"));
-        m_chart->setFixedHeight(175);
+        m_chart->setMinimumHeight(180);
+        m_chart->setAxisStyle(moneyAxisStyle(kUSD));
+        m_chart->setSeriesNames(QStringLiteral("Market Value"), QStringLiteral("Cost Basis"));
         m_chartStack->addWidget(tooFew);
         m_chartStack->addWidget(m_chart);
         card->addWidget(m_chartStack);
-        // The card keeps its own height; the holdings table takes the rest.
-        m_chartCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        m_chartStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-        column->addWidget(m_chartCard);
+        // The chart and the holdings table share the tab's height, two parts to three.
+        column->addWidget(m_chartCard, 2);
         connect(m_rangeBar, &QTabBar::currentChanged, this, [this](int index) {
             if (index >= 0 && index < static_cast<int>(allChartTimeRanges().size()))
                 setChartRange(allChartTimeRanges()[index]);
@@ -205,7 +206,8 @@ QWidget* PortfolioView::buildHoldingsTab() {
             const auto& holding = m_snapshot->holdings[static_cast<size_t>(row)];
             presentPriceChart(holding.security, holding);
         });
-        column->addWidget(m_holdingsTable, 1);
+        m_holdingsTable->setMinimumHeight(160);
+        column->addWidget(m_holdingsTable, 3);
     }
     m_holdingsStack->addWidget(emptyPage);
     m_holdingsStack->addWidget(listPage);

@@ -10,6 +10,7 @@
 #include "Views/Common/DateField.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/TimeSeriesChartView.h"
 
 #include <QHBoxLayout>
@@ -90,6 +91,8 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
                                      "for private/manual holdings."));
     m_chart = new TimeSeriesChartView;
     m_chart->setMinimumHeight(250);
+    m_chart->setAxisStyle(moneyAxisStyle(m_security.currencyCode));
+    m_chart->setSeriesNames(m_security.symbol + QStringLiteral(" Price"), QStringLiteral("Avg Cost"));
     m_plotStack->addWidget(empty);
     m_plotStack->addWidget(m_chart);
     column->addWidget(m_plotStack, 1);

@@ -6,7 +6,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -17,23 +17,20 @@ namespace quillfen {
 
 namespace {
 
-qreal noonOf(const ledra::LocalDate& date) {
-    return static_cast<qreal>(QDateTime(QDate(date.year, date.month, date.day), QTime(12, 0)).toMSecsSinceEpoch());
-}
+qreal noonOf(const ledra::LocalDate& date) { return plottedInstant(date); }
 
 QLineSeries* makeLine(const QString& name, const QColor& colour, qreal width, bool dashed, QObject* parent) {
     return makeLineSeries(name, colour, width,
                           dashed ? std::optional<std::pair<qreal, qreal>>({5.0, 4.0}) : std::nullopt, parent);
 }
 
-QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, qreal firstX, qreal lastX, double maxY,
-                   int height, QWidget* parent) {
-    auto* xAxis = new QDateTimeAxis(chart);
-    xAxis->setFormat(QStringLiteral("MMM yyyy"));
-    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(firstX)),
-                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(lastX)));
-    addSeriesOnAxes(chart, series, xAxis, maxY);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+// Month ticks over the schedule's dates, amounts in US dollars, and the tool tips.
+QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, const ledra::LocalDate& first,
+                   const ledra::LocalDate& last, double maxY, int height,
+                   QWidget* parent) {
+    const AxisLabelStyle dollars = moneyAxisStyle(QStringLiteral("USD"));
+    addSeriesOnAxes(chart, series, makeDateAxis(first, last, chart), 0, maxY, dollars);
+    showValueToolTips(chart, dollars, dayPlaceText());
     return makeChartView(chart, height, parent);
 }
 
@@ -41,10 +38,11 @@ QChartView* finish(QChart* chart, const std::vector<QAbstractSeries*>& series, q
 
 QWidget* makeAmortizationChart(const std::vector<ledra::AmortizationRow>& rows, QWidget* parent) {
     auto* chart = new QChart;
-    const QColor accent = parent->palette().color(QPalette::Highlight);
+    const QColor accent = seriesColour(ChartSeriesRole::balance, *parent);
     auto* areaEdge = new QLineSeries(chart);
     auto* balance = makeLine(QStringLiteral("Remaining Principal"), accent, 2, false, chart);
-    auto* interest = makeLine(QStringLiteral("Cumulative Interest"), QColor(0xe8, 0x82, 0x1e), 1.5, true, chart);
+    auto* interest =
+        makeLine(QStringLiteral("Cumulative Interest"), seriesColour(ChartSeriesRole::interest, *parent), 1.5, true, chart);
     double maxY = 0;
     for (const ledra::AmortizationRow& row : rows) {
         const qreal x = noonOf(row.date);
@@ -54,10 +52,10 @@ QWidget* makeAmortizationChart(const std::vector<ledra::AmortizationRow>& rows, 
         maxY = std::max({maxY, chartUnits(row.remainingBalance), chartUnits(row.cumulativeInterest)});
     }
     QAreaSeries* area = makeGradientArea(areaEdge, accent, 0.25, 0.02, chart);
-    QChartView* view = finish(chart, {area, balance, interest}, noonOf(rows.front().date), noonOf(rows.back().date),
-                              maxY, 210, parent);
+    QChartView* view = finish(chart, {area, balance, interest}, rows.front().date, rows.back().date, maxY, 210, parent);
     view->setObjectName(QStringLiteral("amortizationChart"));
-    chart->legend()->markers(area).front()->setVisible(false);
+    leaveOutOfLegend(chart, area);
+    nameSeries(chart, QStringLiteral("Remaining Principal"));
     return view;
 }
 
@@ -78,10 +76,10 @@ QWidget* makeTrajectoryChart(const std::vector<ledra::DebtTrajectoryPoint>& poin
         maxY = std::max({maxY, chartUnits(point.baselineRemainingDebt), chartUnits(point.strategyRemainingDebt)});
     }
     QAreaSeries* area = makeGradientArea(areaEdge, green, 0.24, 0.02, chart);
-    QChartView* view = finish(chart, {baseline, area, plan}, noonOf(points.front().date), noonOf(points.back().date),
-                              maxY, 230, parent);
+    QChartView* view = finish(chart, {baseline, area, plan}, points.front().date, points.back().date, maxY, 230, parent);
     view->setObjectName(QStringLiteral("trajectoryChart"));
-    chart->legend()->markers(area).front()->setVisible(false);
+    leaveOutOfLegend(chart, area);
+    nameSeries(chart, QStringLiteral("Remaining Debt"));
     return view;
 }
 

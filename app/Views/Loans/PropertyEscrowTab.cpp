@@ -10,6 +10,7 @@
 #include "Services/Loans/LoanService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Loans/PropertyEscrowPresentation.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/LoanCards.h"
@@ -19,16 +20,17 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
@@ -37,7 +39,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <exception>
@@ -76,9 +77,7 @@ QBrush gradientOf(const QColor& colour) {
     return gradient;
 }
 
-qreal noonOf(const ledra::LocalDate& date) {
-    return static_cast<qreal>(QDateTime(QDate(date.year, date.month, date.day), QTime(12, 0)).toMSecsSinceEpoch());
-}
+qreal noonOf(const ledra::LocalDate& date) { return plottedInstant(date); }
 
 } // namespace
 
@@ -283,24 +282,20 @@ QWidget* PropertyEscrowTab::makeInflationChart(QWidget* parent) {
         bars->append(set);
     }
     chart->addSeries(bars);
-    auto* xAxis = new QBarCategoryAxis(chart);
+    QStringList taxYears;
     for (const ledra::CombinedEscrowYearPoint* point : charted)
-        xAxis->append(QString::number(point->taxYear));
-    auto* yAxis = new QValueAxis(chart);
-    yAxis->setRange(0, std::max(maxY, 1.0));
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
-    yAxis->applyNiceNumbers();
+        taxYears << QString::number(point->taxYear);
+    QBarCategoryAxis* xAxis = makeCategoryAxis(taxYears, chart);
+    const AxisLabelStyle dollars = moneyAxisStyle(QStringLiteral("USD"));
+    QCategoryAxis* yAxis = makeValueAxis(0, maxY, dollars, chart);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     bars->attachAxis(xAxis);
     bars->attachAxis(yAxis);
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    auto* view = new QChartView(chart, card);
+    nameSeries(chart, QStringLiteral("Escrow Costs by Year"));
+    showValueToolTips(chart, dollars, {});
+    QChartView* view = makeChartView(chart, 220, card);
     view->setObjectName(QStringLiteral("escrowBarChart"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(220);
     card->body()->addWidget(view);
 
     if (years.size() >= 2) {
@@ -532,27 +527,22 @@ QWidget* PropertyEscrowTab::makeValuationCard(const ledra::Account& asset, const
         points->setMarkerSize(7);
         chart->addSeries(area);
         chart->addSeries(points);
-        auto* xAxis = new QDateTimeAxis(chart);
-        xAxis->setFormat(QStringLiteral("MMM yyyy"));
-        xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(noonOf(valuations.front().valuationDate))),
-                        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(noonOf(valuations.back().valuationDate))));
-        auto* yAxis = new QValueAxis(chart);
-        yAxis->setRange(0, std::max(maxY, 1.0));
-        yAxis->setLabelFormat(QStringLiteral("%.0f"));
-        yAxis->applyNiceNumbers();
+        QCategoryAxis* xAxis =
+            makeDateAxis(valuations.front().valuationDate, valuations.back().valuationDate, chart);
+        const AxisLabelStyle dollars = moneyAxisStyle(QStringLiteral("USD"));
+        QCategoryAxis* yAxis = makeValueAxis(0, maxY, dollars, chart);
         chart->addAxis(xAxis, Qt::AlignBottom);
         chart->addAxis(yAxis, Qt::AlignLeft);
         for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{area, points}) {
             series->attachAxis(xAxis);
             series->attachAxis(yAxis);
         }
-        chart->legend()->hide();
-        chart->setBackgroundVisible(false);
-        chart->setMargins(QMargins(0, 0, 0, 0));
-        auto* view = new QChartView(chart, card);
+        leaveOutOfLegend(chart, points);
+        area->setName(QStringLiteral("Market Value"));
+        nameSeries(chart, QStringLiteral("Market Value"));
+        showValueToolTips(chart, dollars, dayPlaceText());
+        QChartView* view = makeChartView(chart, 170, card);
         view->setObjectName(QStringLiteral("valuationChart"));
-        view->setRenderHint(QPainter::Antialiasing);
-        view->setFixedHeight(170);
         card->body()->addWidget(view);
     }
     for (auto it = valuations.rbegin(); it != valuations.rend(); ++it) {

@@ -9,9 +9,11 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QCategoryAxis>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillfen {
 
@@ -31,23 +33,26 @@ double highest(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
-// Both axes, the first and last x of the data, every series attached to both.
+// The plans are worked in US dollars.
+AxisLabelStyle dollars() { return moneyAxisStyle(QStringLiteral("USD")); }
+
+QString ageText(qreal age) { return QStringLiteral("Age ") + QString::number(std::llround(age)); }
+
+// Both axes, the first and last age of the data, every series attached to both; tool tips name
+// the age and the amount.
 QValueAxis* attachAxes(QChart* chart, const std::vector<QAbstractSeries*>& series, const std::vector<double>& xs,
                        double maxY) {
-    auto* xAxis = new QValueAxis(chart);
-    const double firstX = xs.empty() ? 0.0 : xs.front();
-    const double lastX = xs.empty() ? 1.0 : xs.back();
-    xAxis->setRange(firstX, std::max(lastX, firstX + 1.0));
-    xAxis->setLabelFormat(QStringLiteral("%.0f"));
-    xAxis->setTickType(QValueAxis::TicksDynamic);
-    xAxis->setTickAnchor(0);
-    xAxis->setTickInterval(5);
-    return addSeriesOnAxes(chart, series, xAxis, maxY);
+    const auto firstX = static_cast<std::int64_t>(std::llround(xs.empty() ? 0.0 : xs.front()));
+    const auto lastX = static_cast<std::int64_t>(std::llround(xs.empty() ? 1.0 : xs.back()));
+    QCategoryAxis* xAxis =
+        makeCountAxis(firstX, lastX, [](std::int64_t age) { return QString::number(age); }, chart);
+    QValueAxis* yAxis = addSeriesOnAxes(chart, series, xAxis, 0, maxY, dollars());
+    showValueToolTips(chart, dollars(), ageText);
+    return yAxis;
 }
 
 void hideFromLegend(QChart* chart, QAbstractSeries* series) {
-    for (QLegendMarker* marker : chart->legend()->markers(series))
-        marker->setVisible(false);
+    leaveOutOfLegend(chart, series);
 }
 
 } // namespace
@@ -93,7 +98,7 @@ QWidget* makeTaxBucketsChart(const TaxBucketChartData& data, QWidget* parent) {
         rules[index]->append(x, yAxis->max());
         hideFromLegend(chart, rules[index]);
     }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    nameSeries(chart, QStringLiteral("Savings by Tax Treatment"));
     // The rules' labels sit over the plot's top edge (or under its foot) and follow it on resize.
     std::vector<QGraphicsSimpleTextItem*> labels;
     for (const ChartRule& rule : data.rules) {
@@ -121,7 +126,7 @@ QWidget* makeTaxBucketsChart(const TaxBucketChartData& data, QWidget* parent) {
     QChartView* view = makeChartView(chart, 255, parent);
     view->setObjectName(QStringLiteral("taxBucketsChart"));
     // Room above the plot for the labels.
-    chart->setMargins(QMargins(0, 14, 0, 0));
+    chart->setMargins(QMargins(0, 14, 28, 0));
     return view;
 }
 
@@ -150,8 +155,7 @@ QWidget* makeMonteCarloChart(const MonteCarloChartData& data, QWidget* parent) {
     median->replace(medianPoints);
     stress->replace(stressPoints);
     attachAxes(chart, {outer, inner, median, stress}, data.ages, highest(data.p90));
-    // The subtitle and the pills explain the marks.
-    chart->legend()->setVisible(false);
+    nameSeries(chart, QStringLiteral("Projected Savings"));
     QChartView* view = makeChartView(chart, 245, parent);
     view->setObjectName(QStringLiteral("monteCarloChart"));
     return view;
@@ -174,7 +178,7 @@ QWidget* makeSocialSecurityChart(const SocialSecurityChartData& data, QWidget* p
         series.push_back(line);
     }
     attachAxes(chart, series, ages, maxY);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    nameSeries(chart, QStringLiteral("Cumulative Benefits"));
     QChartView* view = makeChartView(chart, 210, parent);
     view->setObjectName(QStringLiteral("socialSecurityChart"));
     return view;

@@ -7,15 +7,13 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QFrame>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QTimeZone>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +36,8 @@ QFrame* chartCard(const QString& title, const QString& objectName, QWidget* pare
 // The invested value as a line over its gradient and the spent money dashed, on shared axes.
 QChartView* curveChart(const std::vector<std::pair<qreal, const ThisOrThatCurvePoint*>>& points,
                        const QString& investedName, const QString& spentName, const QColor& tint, double topOpacity,
-                       qreal lineWidth, qreal spentWidth, QAbstractAxis* xAxis, int height, QWidget* parent) {
+                       qreal lineWidth, qreal spentWidth, QAbstractAxis* xAxis,
+                       const std::function<QString(qreal)>& placeText, int height, QWidget* parent) {
     auto* chart = new QChart;
     auto* edge = new QLineSeries(chart);
     QLineSeries* invested = makeLineSeries(investedName, tint, lineWidth, std::nullopt, chart);
@@ -55,10 +54,12 @@ QChartView* curveChart(const std::vector<std::pair<qreal, const ThisOrThatCurveP
     }
     QAreaSeries* area = makeGradientArea(edge, tint, topOpacity, 0.0, chart);
     xAxis->setParent(chart);
-    addSeriesOnAxes(chart, {area, invested, spent}, xAxis, maxY);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    for (QLegendMarker* marker : chart->legend()->markers(area))
-        marker->setVisible(false);
+    // The calculators work in US dollars.
+    const AxisLabelStyle dollars = moneyAxisStyle(QStringLiteral("USD"));
+    addSeriesOnAxes(chart, {area, invested, spent}, xAxis, 0, maxY, dollars);
+    leaveOutOfLegend(chart, area);
+    nameSeries(chart, investedName);
+    showValueToolTips(chart, dollars, placeText);
     return makeChartView(chart, height, parent);
 }
 
@@ -70,19 +71,13 @@ QWidget* makeGrowthCurveCard(const QString& title, const std::vector<ThisOrThatC
     std::vector<std::pair<qreal, const ThisOrThatCurvePoint*>> plotted;
     for (const auto& point : points)
         plotted.emplace_back(static_cast<qreal>(point.yearIndex), &point);
-    auto* xAxis = new QValueAxis;
-    xAxis->setLabelFormat(QStringLiteral("%.0f"));
-    if (!plotted.empty()) {
-        const qreal first = plotted.front().first;
-        const qreal last = std::max(plotted.back().first, first + 1);
-        xAxis->setRange(first, last);
-        // Whole years only, at most about ten marks.
-        xAxis->setTickType(QValueAxis::TicksDynamic);
-        xAxis->setTickAnchor(first);
-        xAxis->setTickInterval(std::max<qreal>(1, std::ceil((last - first) / 10)));
-    }
+    const auto first = plotted.empty() ? 0 : static_cast<std::int64_t>(std::llround(plotted.front().first));
+    const auto last = plotted.empty() ? 1 : static_cast<std::int64_t>(std::llround(plotted.back().first));
+    // Whole years only.
+    QCategoryAxis* xAxis = makeCountAxis(first, last, [](std::int64_t year) { return QString::number(year); }, nullptr);
+    const auto yearText = [](qreal year) { return QStringLiteral("Year ") + QString::number(std::llround(year)); };
     QChartView* view = curveChart(plotted, QStringLiteral("Invested"), QStringLiteral("Cash Spent"),
-                                  colorOf(SemanticColor::green, *parent), 0.24, 2.2, 1.5, xAxis, 215, card);
+                                  colorOf(SemanticColor::green, *parent), 0.24, 2.2, 1.5, xAxis, yearText, 215, card);
     view->setObjectName(QStringLiteral("growthChart"));
     column->addWidget(view);
     return card;
@@ -96,16 +91,13 @@ QWidget* makePriceCurveCard(const QString& title,
     std::vector<std::pair<qreal, const ThisOrThatCurvePoint*>> plotted;
     for (const auto& point : result.curvePoints)
         if (point.date)
-            plotted.emplace_back(
-                static_cast<qreal>(point.date->toDate(QTimeZone::systemTimeZone()).toMSecsSinceEpoch()), &point);
-    auto* xAxis = new QDateTimeAxis;
-    xAxis->setFormat(QStringLiteral("MMM yyyy"));
-    if (!plotted.empty())
-        xAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plotted.front().first)),
-                        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(plotted.back().first)));
+            plotted.emplace_back(plottedInstant(*point.date), &point);
+    const ledra::LocalDate today = ledra::LocalDate::today();
+    QCategoryAxis* xAxis = makeDateAxis(plotted.empty() ? today : plottedDay(plotted.front().first),
+                                        plotted.empty() ? today : plottedDay(plotted.back().first), nullptr);
     const SemanticColor outcome = result.opportunityGain.isNegative() ? SemanticColor::red : SemanticColor::green;
     QChartView* view = curveChart(plotted, result.symbol, QStringLiteral("Original Purchase"),
-                                  colorOf(outcome, *parent), 0.22, 2.1, 1.4, xAxis, 220, card);
+                                  colorOf(outcome, *parent), 0.22, 2.1, 1.4, xAxis, dayPlaceText(), 220, card);
     view->setObjectName(QStringLiteral("priceChart"));
     view->setProperty("tint", caseName(outcome));
     column->addWidget(view);

@@ -2,6 +2,7 @@
 
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Planners/SegmentedPicker.h"
 #include "Views/Planners/WhatIfWidgets.h"
@@ -9,6 +10,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <memory>
@@ -89,6 +90,7 @@ QWidget* lumpSumChart(const WhatIfScenarioLabModel::LumpSumWorkspace& workspace,
     set->setSelectedColor(colorOf(SemanticColor::green, *card));
     QStringList categories;
     double top = 0;
+    double bottom = 0;
     for (std::size_t i = 0; i < workspace.bars.size(); ++i) {
         const auto& bar = workspace.bars[i];
         set->append(bar.gain);
@@ -96,27 +98,25 @@ QWidget* lumpSumChart(const WhatIfScenarioLabModel::LumpSumWorkspace& workspace,
             set->selectBar(static_cast<int>(i));
         categories << bar.category;
         top = std::max(top, bar.gain);
+        bottom = std::min(bottom, bar.gain);
     }
     auto* series = new QBarSeries;
     series->setObjectName(QStringLiteral("lumpSumBars"));
     series->append(set);
     auto* chart = new QChart;
     chart->addSeries(series);
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(4, 18, 4, 4));
-    auto* axisX = new QBarCategoryAxis;
+    QBarCategoryAxis* axisX = makeCategoryAxis(categories, chart);
     axisX->setTitleText(QStringLiteral("Strategy"));
     axisX->setTitleVisible(false);
-    axisX->append(categories);
     QFont labels = axisX->labelsFont();
     labels.setPointSizeF(labels.pointSizeF() * 0.85);
     axisX->setLabelsFont(labels);
-    auto* axisY = new QValueAxis;
+    // The lab works in US dollars.
+    const AxisLabelStyle dollars = moneyAxisStyle(QStringLiteral("USD"));
+    // Room above the tallest bar for its annotation.
+    QCategoryAxis* axisY = makeValueAxis(bottom, top * 1.12, dollars, chart);
     axisY->setTitleText(QStringLiteral("Net Gain"));
     axisY->setTitleVisible(false);
-    axisY->setRange(0, top > 0 ? top * 1.2 : 1);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisX);
@@ -144,10 +144,12 @@ QWidget* lumpSumChart(const WhatIfScenarioLabModel::LumpSumWorkspace& workspace,
     QObject::connect(chart, &QChart::plotAreaChanged, chart, place);
     place();
 
-    auto* view = new QChartView(chart, card);
+    // The card's heading says what the one series shows.
+    nameSeries(chart, QString());
+    showValueToolTips(chart, dollars, {});
+    QChartView* view = makeChartView(chart, 185, card);
+    chart->setMargins(QMargins(4, 18, 4, 4));
     view->setObjectName(QStringLiteral("lumpSumChart"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(185);
     layout->addWidget(view);
     return card;
 }

@@ -2,6 +2,7 @@
 
 #include "Models/Values/DoubleMoney.h"
 #include "ViewModels/Reports/MultiYearReportTexts.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
@@ -49,8 +50,8 @@ QWidget* makeIncomeToTaxTrendView(const ledra::IncomeToTaxReportSummary& summary
     stack->addWidget(tileRow(texts::incomeToTaxTiles(summary), view));
 
     QStringList years;
-    ChartSeries income{QStringLiteral("Gross Income"), withAlpha(colorOf(SemanticColor::accent, *view), 0.85), {}};
-    ChartSeries taxes{QStringLiteral("Combined Taxes"), withAlpha(colorOf(SemanticColor::red, *view), 0.85), {}};
+    ChartSeries income{QStringLiteral("Gross Income"), seriesColour(ChartSeriesRole::income, *view), {}};
+    ChartSeries taxes{QStringLiteral("Combined Taxes"), seriesColour(ChartSeriesRole::tax, *view), {}};
     ChartSeries ratio{QStringLiteral("Total Tax Ratio"), colorOf(SemanticColor::orange, *view), {}, 2.2};
     ChartSeries federal{QStringLiteral("Federal Effective"), colorOf(SemanticColor::blue, *view), {}, 2, true, true};
     std::vector<Row> table;

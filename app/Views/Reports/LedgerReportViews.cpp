@@ -3,8 +3,11 @@
 #include "ViewModels/Common/DecimalNumberText.h"
 
 #include "Models/Values/DoubleMoney.h"
+#include "Models/Values/LocaleFormat.h"
+#include "ViewModels/Common/DateAxisTicks.h"
 #include "ViewModels/Reports/ReportTexts.h"
 #include "ViewModels/Reports/ReportsCenterViewModel.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Common/DonutChart.h"
 #include "Views/Common/TimeSeriesChartView.h"
 #include "Views/Reports/ReportCharts.h"
@@ -155,11 +158,15 @@ QWidget* makeIncomeVsSpendingView(const std::vector<ledra::MonthlyCashFlowRow>& 
     QVBoxLayout* stack = vstack(view, 16);
     stack->addWidget(tileGrid(tiles, 3, view));
     QStringList months;
-    ChartSeries income{QStringLiteral("Income"), colorOf(SemanticColor::green, *view), {}};
-    ChartSeries spending{QStringLiteral("Spending"), colorOf(SemanticColor::orange, *view), {}};
+    ChartSeries income{QStringLiteral("Income"), seriesColour(ChartSeriesRole::income, *view), {}};
+    ChartSeries spending{QStringLiteral("Spending"), seriesColour(ChartSeriesRole::spending, *view), {}};
     std::vector<Row> table;
+    std::vector<ledra::LocalDate> monthStarts;
+    for (const auto& row : rows)
+        monthStarts.push_back(ledra::LocalDate(row.year, row.month, 1));
+    // Month categories read "Dec 2026" and "Jan 2027", never a two-digit year that reads as a day.
+    months = monthLabels(monthStarts, ledra::LocaleFormat::userLocaleName());
     for (const auto& row : rows) {
-        months << row.shortLabel();
         income.values.push_back(ledra::DoubleMoney::units(row.income));
         spending.values.push_back(ledra::DoubleMoney::units(row.expenses));
         table.push_back(reporttexts::cashFlowRow(row));
@@ -186,11 +193,12 @@ QWidget* makeNetWorthOverTimeView(const std::vector<ledra::NetWorthHistoryRow>& 
         auto* chart = new TimeSeriesChartView;
         chart->setObjectName(QStringLiteral("netWorthChart"));
         chart->setAreaStyle(0.28, 2.2);
+        chart->setSeriesNames(QStringLiteral("Net Worth"), QString());
         std::vector<TimeSeriesChartView::Point> points;
         for (const auto& row : rows)
             points.push_back({row.date, ledra::DoubleMoney::units(row.netWorth), std::nullopt});
-        chart->setPoints(std::move(points), colorOf(SemanticColor::accent, *view));
-        chart->setFixedHeight(240);
+        chart->setPoints(std::move(points), seriesColour(ChartSeriesRole::balance, *view));
+        chart->setMinimumHeight(240);
         stack->addWidget(chartCard(chart, view));
     }
     std::vector<Row> table;

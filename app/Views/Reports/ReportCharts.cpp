@@ -1,15 +1,17 @@
 #include "Views/Reports/ReportCharts.h"
 
+#include "Views/Common/ChartBuilders.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -18,43 +20,14 @@ namespace quillfen::reportviews {
 
 namespace {
 
-// Qt Charts draws axis labels and legend entries as rich text: names from the vault (payees,
-// categories) are escaped so they always show as typed.
-QStringList escaped(const QStringList& texts) {
-    QStringList out;
-    for (const QString& text : texts)
-        out << text.toHtmlEscaped();
-    return out;
-}
+// The reports are worked in US dollars.
+AxisLabelStyle dollars() { return moneyAxisStyle(QStringLiteral("USD")); }
 
-QChart* makeChart(bool legend) {
+QChart* makeChart() {
     auto* chart = new QChart;
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
-    if (legend)
-        chart->legend()->setAlignment(Qt::AlignBottom);
-    else
-        chart->legend()->hide();
     return chart;
-}
-
-// A value axis from zero (or the lowest value below it) to a little above the highest.
-QValueAxis* valueAxis(double low, double high, const QString& format) {
-    auto* axis = new QValueAxis;
-    axis->setLabelFormat(format);
-    low = std::min(low, 0.0);
-    if (!(high > low))
-        high = low + 1;
-    axis->setRange(low < 0 ? low * 1.1 : 0, high * 1.1);
-    axis->applyNiceNumbers();
-    return axis;
-}
-
-QChartView* viewOf(QChart* chart, int height, QWidget* parent) {
-    auto* view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setFixedHeight(height);
-    return view;
 }
 
 void extremes(const std::vector<double>& values, double& low, double& high) {
@@ -69,8 +42,8 @@ void extremes(const std::vector<double>& values, double& low, double& high) {
 } // namespace
 
 QChartView* groupedBarChart(const QStringList& categories, const std::vector<ChartSeries>& series, int height,
-                            QWidget* parent, bool legend) {
-    QChart* chart = makeChart(legend);
+                            QWidget* parent, const QString& whatItShows) {
+    QChart* chart = makeChart();
     auto* bars = new QBarSeries;
     double low = 0;
     double high = 0;
@@ -84,33 +57,33 @@ QChartView* groupedBarChart(const QStringList& categories, const std::vector<Cha
         bars->append(set);
     }
     chart->addSeries(bars);
-    auto* x = new QBarCategoryAxis;
-    x->append(escaped(categories));
+    QBarCategoryAxis* x = makeCategoryAxis(categories, chart);
     chart->addAxis(x, Qt::AlignBottom);
     bars->attachAxis(x);
-    QValueAxis* y = valueAxis(low, high, QStringLiteral("%.0f"));
+    QCategoryAxis* y = makeValueAxis(low, high, dollars(), chart);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
-    return viewOf(chart, height, parent);
+    nameSeries(chart, whatItShows);
+    showValueToolTips(chart, dollars(), {});
+    return makeChartView(chart, height, parent);
 }
 
 QChartView* horizontalBarChart(const QStringList& categories, const std::vector<double>& values, const QColor& colour,
                                int height, QWidget* parent) {
-    QChart* chart = makeChart(false);
+    QChart* chart = makeChart();
     auto* bars = new QHorizontalBarSeries;
-    auto* set = new QBarSet(QStringLiteral("Amount"));
+    auto* set = new QBarSet(QString());
     set->setColor(colour);
     set->setBorderColor(colour);
     // The axis counts up from the bottom: reversed, the first payee is at the top.
     QStringList labels;
     for (qsizetype index = categories.size() - 1; index >= 0; --index) {
-        labels << categories[index].toHtmlEscaped();
+        labels << categories[index];
         set->append(static_cast<std::size_t>(index) < values.size() ? values[static_cast<std::size_t>(index)] : 0);
     }
     bars->append(set);
     chart->addSeries(bars);
-    auto* y = new QBarCategoryAxis;
-    y->append(labels);
+    QBarCategoryAxis* y = makeCategoryAxis(labels, chart);
     // Left to itself the axis cuts every name to an ellipsis long before the bars need the room.
     y->setTruncateLabels(false);
     chart->addAxis(y, Qt::AlignLeft);
@@ -118,23 +91,25 @@ QChartView* horizontalBarChart(const QStringList& categories, const std::vector<
     double low = 0;
     double high = 0;
     extremes(values, low, high);
-    QValueAxis* x = valueAxis(low, high, QStringLiteral("%.0f"));
+    QCategoryAxis* x = makeValueAxis(low, high, dollars(), chart);
     chart->addAxis(x, Qt::AlignBottom);
     bars->attachAxis(x);
-    return viewOf(chart, height, parent);
+    // The payee names on the axis say what each bar is; the card's heading says what they measure.
+    chart->legend()->setVisible(false);
+    showValueToolTips(chart, dollars(), {});
+    return makeChartView(chart, height, parent);
 }
 
 QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeries>& series, int height,
-                      QWidget* parent, bool legend) {
-    QChart* chart = makeChart(legend);
-    auto* x = new QBarCategoryAxis;
-    x->append(escaped(categories));
+                      QWidget* parent, const QString& whatItShows) {
+    QChart* chart = makeChart();
+    QBarCategoryAxis* x = makeCategoryAxis(categories, chart);
     chart->addAxis(x, Qt::AlignBottom);
     double low = 0;
     double high = 0;
     for (const ChartSeries& entry : series)
         extremes(entry.values, low, high);
-    QValueAxis* y = valueAxis(low, high, QStringLiteral("%.0f%%"));
+    QCategoryAxis* y = makeValueAxis(low, high, percentAxisStyle(), chart);
     chart->addAxis(y, Qt::AlignLeft);
     for (const ChartSeries& entry : series) {
         auto* line = new QLineSeries;
@@ -162,10 +137,14 @@ QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeri
             shown->attachAxis(y);
         }
         // One legend entry per series: the line's.
-        for (QLegendMarker* marker : chart->legend()->markers(markers))
-            marker->setVisible(false);
+        leaveOutOfLegend(chart, markers);
     }
-    return viewOf(chart, height, parent);
+    nameSeries(chart, whatItShows);
+    showValueToolTips(chart, percentAxisStyle(), [categories](qreal index) {
+        const auto at = static_cast<qsizetype>(std::llround(index));
+        return at >= 0 && at < categories.size() ? categories[at] : QString();
+    });
+    return makeChartView(chart, height, parent);
 }
 
 } // namespace quillfen::reportviews

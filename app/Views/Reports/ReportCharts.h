@@ -23,15 +23,16 @@ struct ChartSeries {
     bool squareMarkers = false;
 };
 
-// Bars side by side within each category, one per series, with the legend when `legend` is set.
+// Bars side by side within each category, one per series, on an axis of US dollars; a legend
+// names the series when there are several, `whatItShows` titles a chart of one.
 [[nodiscard]] QChartView* groupedBarChart(const QStringList& categories, const std::vector<ChartSeries>& series,
-                                          int height, QWidget* parent, bool legend = true);
-// One horizontal bar per category, the first at the top, in one colour.
+                                          int height, QWidget* parent, const QString& whatItShows = QString());
+// One horizontal bar per category, the first at the top, in one colour, on an axis of US dollars.
 [[nodiscard]] QChartView* horizontalBarChart(const QStringList& categories, const std::vector<double>& values,
                                              const QColor& colour, int height, QWidget* parent);
 // Lines through one value per category, each point marked by a circle (or a square), on an axis
-// of percents.
+// of percents; legend and title as for the bars.
 [[nodiscard]] QChartView* lineChart(const QStringList& categories, const std::vector<ChartSeries>& series, int height,
-                                    QWidget* parent, bool legend = true);
+                                    QWidget* parent, const QString& whatItShows = QString());
 
 } // namespace quillfen::reportviews

@@ -1,6 +1,7 @@
 #include "Views/Tax/TaxTrendsCard.h"
 
 #include "ViewModels/Tax/TaxHubTexts.h"
+#include "Views/Common/ChartBuilders.h"
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Tax/TaxHubCards.h"
 
@@ -60,10 +61,8 @@ TaxTrendsCard::TaxTrendsCard(const std::vector<ledra::MultiYearTaxTrendPoint>& p
 
     // Gross income and total tax side by side in each year's slot; the two rates as lines over the
     // same year slots, with circle and square markers.
-    QColor incomeColour = taxcards::blue();
-    incomeColour.setAlphaF(0.75f);
-    reportviews::ChartSeries income{QStringLiteral("Gross Income"), incomeColour, {}};
-    reportviews::ChartSeries tax{QStringLiteral("Total Tax"), taxcards::orange(), {}};
+    reportviews::ChartSeries income{QStringLiteral("Gross Income"), seriesColour(ChartSeriesRole::income, *this), {}};
+    reportviews::ChartSeries tax{QStringLiteral("Total Tax"), seriesColour(ChartSeriesRole::tax, *this), {}};
     reportviews::ChartSeries ratio{QStringLiteral("Total Tax / Income %"), taxcards::orange(), {}, 2.2};
     reportviews::ChartSeries federal{QStringLiteral("Federal Effective %"), taxcards::blue(), {}, 2.2, false, true};
     for (const auto& point : points) {
@@ -72,8 +71,8 @@ TaxTrendsCard::TaxTrendsCard(const std::vector<ledra::MultiYearTaxTrendPoint>& p
         ratio.values.push_back(point.incomeToTaxRatioPct);
         federal.values.push_back(point.federalEffectiveRatePct);
     }
-    QChartView* bars = reportviews::groupedBarChart(years, {income, tax}, 190, nullptr, false);
-    QChartView* rates = reportviews::lineChart(years, {ratio, federal}, 190, nullptr, false);
+    QChartView* bars = reportviews::groupedBarChart(years, {income, tax}, 190, nullptr);
+    QChartView* rates = reportviews::lineChart(years, {ratio, federal}, 190, nullptr);
 
     auto* charts = new QWidget(card);
     auto* chartRow = new QHBoxLayout(charts);

@@ -7,7 +7,9 @@
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
 #include <unicode/unum.h>
+#include <unicode/unumberformatter.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -269,6 +271,41 @@ std::optional<QString> LocaleFormat::formatCurrency(const Decimal& value, const 
                                                     int minFractionDigits, int maxFractionDigits,
                                                     const QString& localeName) {
     return formatNumber(UNUM_CURRENCY, value, &currencyCode, minFractionDigits, maxFractionDigits, localeName);
+}
+
+std::optional<QString> LocaleFormat::formatCompactCurrency(const Decimal& value, const QString& currencyCode,
+                                                           int maxFractionDigits, const QString& localeName) {
+    // The currency code goes into the skeleton text, so only a plain three-letter code is taken.
+    if (currencyCode.size() != 3 || !std::all_of(currencyCode.begin(), currencyCode.end(), [](QChar c) {
+            return c >= u'A' && c <= u'Z';
+        }))
+        return std::nullopt;
+    const QString skeleton = QStringLiteral("compact-short currency/") + currencyCode + QStringLiteral(" .") +
+                             QString(std::clamp(maxFractionDigits, 0, 6), u'#');
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UNumberFormatter, void (*)(UNumberFormatter*)> formatter(
+        unumf_openForSkeletonAndLocale(utf16(skeleton), static_cast<std::int32_t>(skeleton.size()),
+                                       icuLocale(localeName).constData(), &status),
+        unumf_close);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    std::unique_ptr<UFormattedNumber, void (*)(UFormattedNumber*)> result(unumf_openResult(&status),
+                                                                          unumf_closeResult);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    const QByteArray digits = value.toString().toLatin1();
+    unumf_formatDecimal(formatter.get(), digits.constData(), static_cast<std::int32_t>(digits.size()), result.get(),
+                        &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
+        return unumf_resultToString(result.get(), out, capacity, error);
+    });
+}
+
+std::optional<QString> LocaleFormat::formatPercent(const Decimal& fraction, int minFractionDigits,
+                                                   int maxFractionDigits, const QString& localeName) {
+    return formatNumber(UNUM_PERCENT, fraction, nullptr, minFractionDigits, maxFractionDigits, localeName);
 }
 
 std::optional<QString> LocaleFormat::formatDecimal(const Decimal& value, int minFractionDigits, int maxFractionDigits,

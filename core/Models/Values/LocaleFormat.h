@@ -36,6 +36,14 @@ public:
     [[nodiscard]] static std::optional<QString> formatCurrency(const Decimal& value, const QString& currencyCode,
                                                                int minFractionDigits, int maxFractionDigits,
                                                                const QString& localeName);
+    // Short compact currency form for an axis or a tight label ("$1.2M" in US English, "1,2 Mio. $"
+    // in German) with at most `maxFractionDigits` digits after the shortened figure. None when ICU
+    // cannot format it.
+    [[nodiscard]] static std::optional<QString> formatCompactCurrency(const Decimal& value, const QString& currencyCode,
+                                                                      int maxFractionDigits, const QString& localeName);
+    // The locale's percent form of a fraction (0.035 is "3.5%" in US English, "3,5 %" in German).
+    [[nodiscard]] static std::optional<QString> formatPercent(const Decimal& fraction, int minFractionDigits,
+                                                              int maxFractionDigits, const QString& localeName);
     // Decimal style with the locale's own grouping. Extra digits round half to even.
     [[nodiscard]] static std::optional<QString> formatDecimal(const Decimal& value, int minFractionDigits,
                                                               int maxFractionDigits, const QString& localeName);

@@ -1,11 +1,14 @@
 #include "Views/Bills/CashFlowForecastView.h"
 
 #include "BillsTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "Views/Common/SummaryTile.h"
 
 #include <QAbstractButton>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QCheckBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -100,8 +103,25 @@ TEST_F(CashFlowForecastViewTest, TilesChartAndEventsFollowTheForecast) {
     EXPECT_DOUBLE_EQ(lowest->at(0).y(), 100.0);
     EXPECT_EQ(lowest->property("tint").toString(), QStringLiteral("red"));
     EXPECT_EQ(view.warningAnnotation(), QStringLiteral("Warning: $500.00"));
+    // Balances of $100 to $800 (and the $500 warning) from zero, never below: with 2% room the top
+    // is $816; steps of $100 would take nine, so $200 steps up to $1,000.
+    auto* values = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).front());
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->categoriesLabels(), (QStringList{"$0", "$200", "$400", "$600", "$800", "$1,000"}));
+    EXPECT_EQ(values->min(), 0);
+    // Today is a labelled rule at the forecast's first day.
+    auto* todayRule = series<QLineSeries>(*chart, "todayRule");
+    ASSERT_NE(todayRule, nullptr);
+    EXPECT_EQ(todayRule->at(0).x(), line->at(0).x());
+    QStringList marks;
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            marks << text->text();
+    EXPECT_TRUE(marks.contains(QStringLiteral("Today")));
+    EXPECT_TRUE(marks.contains(QStringLiteral("Warning: $500.00")));
     EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("eventRow")).size(), 2);
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast.png")));
+    quillfen::testing::shootChartScreen(view, QStringLiteral("charts-forecast.png"));
 
     // A threshold that does not read is zero: no warning, the lowest point green.
     view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QStringLiteral("abc"));

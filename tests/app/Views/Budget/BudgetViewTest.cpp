@@ -1,6 +1,7 @@
 #include "Views/Budget/BudgetView.h"
 
 #include "BillsTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "Models/Ledger/TransactionDraft.h"
 #include "Services/Budget/BudgetService.h"
 #include "Services/Ledger/CategoryService.h"
@@ -138,6 +139,7 @@ TEST_F(BudgetViewTest, ShowsTilesChartAndLinesOfTheMonth) {
     EXPECT_DOUBLE_EQ(bars->barSets()[1]->at(0), 150.0);
     EXPECT_TRUE(bars->barSets()[1]->isBarSelected(0)); // drawn red: over its target
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("budget.png")));
+    quillfen::testing::shootChartScreen(view, QStringLiteral("charts-budget.png"));
 }
 
 TEST_F(BudgetViewTest, TheChartShowsEightLinesAndSharesALabelBetweenNamesakes) {

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "DocumentFixtures.h"
 #include "TaxScreensTestSupport.h"
 
@@ -141,6 +142,7 @@ TEST_F(StockGrantsViewTest, DashboardShowsTilesChartAndCards) {
     view->setTimelineGranularity(1);
     EXPECT_TRUE(labelText(*view, QStringLiteral("timelineCaption")).contains("by quarter"));
     saveArtifact(*view, QStringLiteral("grants-dashboard.png"));
+    quillfen::testing::shootChartScreen(*view, QStringLiteral("charts-vesting.png"));
 
     // The what-if price revalues the grant and stays out of the vault.
     view->setWhatIfPrice(acme.id, 80.004);

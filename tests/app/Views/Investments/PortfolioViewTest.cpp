@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "ChartScreenTestSupport.h"
 
 #include "Models/Investments/InvestmentTransaction.h"
 #include "Models/Investments/Security.h"
@@ -103,6 +104,24 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     EXPECT_TRUE(holdings->item(0, 0)->text().startsWith("VTI"));
     EXPECT_EQ(holdings->item(0, 5)->text(), "$1,000.00");
     saveArtifact(*view, QStringLiteral("portfolio-holdings.png"));
+    quillfen::testing::shootChartScreen(*view, QStringLiteral("charts-portfolio-holdings.png"));
+    // The value chart and the holdings table share the tab, two parts to three, in either window.
+    for (const QSize size : {QSize(1260, 820), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        view->resize(size);
+        view->show();
+        QCoreApplication::processEvents();
+        const auto* card = view->findChild<QWidget*>(QStringLiteral("portfolioChartCard"));
+        const auto* chart = view->findChild<QWidget*>(QStringLiteral("portfolioValueChart"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_GE(chart->height(), 180);
+        EXPECT_GE(holdings->height(), 160);
+        const double share = static_cast<double>(card->height()) / (card->height() + holdings->height());
+        EXPECT_GT(share, 0.3);
+        EXPECT_LT(share, 0.5);
+        EXPECT_LE(card->mapTo(view.get(), QPoint(0, card->height())).y(), holdings->mapTo(view.get(), QPoint()).y());
+    }
 
     const QStringList names{"portfolio-transactions.png", "portfolio-taxlots.png", "portfolio-watchlist.png",
                             "portfolio-grants.png", "portfolio-allocation.png"};
@@ -521,6 +540,14 @@ TEST_F(PortfolioViewTest, PriceChartRecordsPointsAndReportsDownloads) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Loaded 3 historical price points for VTI");
     saveArtifact(sheet, QStringLiteral("price-chart.png"));
+    // Two more months of prices draw the line for the picture at full size.
+    const LocalDate today = LocalDate::today();
+    (void)fixture.vault().investments().recordPrice(vti.id, today.addingDays(-60), MoneyAmount::cents(11240),
+                                                    QStringLiteral("csv"));
+    (void)fixture.vault().investments().recordPrice(vti.id, today.addingDays(-30), MoneyAmount::cents(11875),
+                                                    QStringLiteral("csv"));
+    sheet.reload();
+    quillfen::testing::shootChartScreen(sheet, QStringLiteral("charts-price.png"));
 }
 
 TEST_F(PortfolioViewTest, HomeModuleShowsTheValueAndAWatchlist) {

@@ -1,6 +1,7 @@
 #include "Views/Loans/LoansAndDebtView.h"
 
 #include "LoanScreensTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "Models/Loans/PropertyCostRecord.h"
 #include "Services/Import/ExtractedPDFDocument.h"
 #include "Services/Ledger/AttachmentService.h"
@@ -99,11 +100,13 @@ TEST_F(LoansAndDebtViewTest, TheLoansTabShowsTheLoansFiguresScheduleAndEquity) {
     EXPECT_TRUE(headers.contains(QStringLiteral("PMI"))) << headers.join(u',').toStdString();
     EXPECT_NE(m_view->findChild<QWidget*>(QStringLiteral("equityCard")), nullptr);
     quillfen::loantest::saveArtifact(*m_view, QStringLiteral("loans-tab.png"));
+    quillfen::testing::shootChartScreen(*m_view, QStringLiteral("charts-loan-schedule.png"));
 
     m_view->findChild<QTabBar*>(QStringLiteral("tabBar"))->setCurrentIndex(2);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_view->model().selectedTab(), LoansAndDebtViewModel::Tab::debtPlanner);
     quillfen::loantest::saveArtifact(*m_view, QStringLiteral("debt-planner.png"));
+    quillfen::testing::shootChartScreen(*m_view, QStringLiteral("charts-debt-planner.png"));
     (void)ids;
 }
 

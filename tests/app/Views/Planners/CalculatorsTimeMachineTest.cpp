@@ -1,6 +1,7 @@
 #include "Views/Planners/FinancialCalculatorsHubView.h"
 
 #include "AppTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "Models/Investments/Security.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Investments/InvestmentService.h"
@@ -142,6 +143,7 @@ TEST_F(CalculatorsTimeMachineTest, ThePriceChartNamesTheWindowOfItsRun) {
     const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
     ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(hub->grab().toImage().save(artifacts.filePath(QStringLiteral("calculator-time-machine-chart.png"))));
+    quillfen::testing::shootChartScreen(*hub, QStringLiteral("charts-calculator-time-machine.png"));
     // Choosing another window changes neither the result nor its chart.
     for (auto* button : hub->findChildren<QPushButton*>(QStringLiteral("lookbackButton")))
         if (button->text() == QStringLiteral("1Y"))

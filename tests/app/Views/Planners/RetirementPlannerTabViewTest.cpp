@@ -1,6 +1,7 @@
 #include "Views/Planners/RetirementPlannerTabView.h"
 
 #include "AppTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "Persistence/DbWriter.h"
 #include "RetirementTestSupport.h"
 #include "Services/Planners/PlanningService.h"
@@ -103,17 +104,20 @@ TEST_F(RetirementPlannerTabViewTest, ShowsTheCardsChartsAndLedger) {
               QStringLiteral("Nest Egg at Age 65"));
     EXPECT_NE(tab->findChild<QChartView*>(QStringLiteral("taxBucketsChart")), nullptr);
     saveGrab(*tab, QStringLiteral("retirement-tax-buckets.png"));
+    quillfen::testing::shootChartScreen(*tab, QStringLiteral("charts-retirement-tax-buckets.png"));
     tab->selectChart(RetirementChartTab::monteCarlo);
     QCoreApplication::processEvents();
     EXPECT_NE(tab->findChild<QChartView*>(QStringLiteral("monteCarloChart")), nullptr);
     EXPECT_EQ(tab->findChildren<QFrame*>(QStringLiteral("percentilePill")).size(), 3);
     saveGrab(*tab, QStringLiteral("retirement-monte-carlo.png"));
+    quillfen::testing::shootChartScreen(*tab, QStringLiteral("charts-retirement-monte-carlo.png"));
     tab->selectChart(RetirementChartTab::socialSecurity);
     QCoreApplication::processEvents();
     const auto headings = tab->findChildren<QLabel*>(QStringLiteral("claimingHeading"));
     ASSERT_EQ(headings.size(), 7);
     EXPECT_EQ(headings.back()->text(), QStringLiteral("By Age 92"));
     saveGrab(*tab, QStringLiteral("retirement-social-security.png"));
+    quillfen::testing::shootChartScreen(*tab, QStringLiteral("charts-retirement-social-security.png"));
 
     auto* toggle = tab->findChild<QToolButton*>(QStringLiteral("yearLedgerToggle"));
     toggle->click();
@@ -297,6 +301,7 @@ TEST_F(CalculatorsHubSeedingTest, TheForwardModeDrawsItsGrowthCurve) {
         titles << label->text();
     EXPECT_EQ(titles, QStringList{QStringLiteral("MacBook: Spend Cash vs. Invest Growth Curve")});
     saveGrab(hub, QStringLiteral("calculator-this-or-that-growth.png"));
+    quillfen::testing::shootChartScreen(hub, QStringLiteral("charts-calculator-this-or-that.png"));
 }
 
 } // namespace

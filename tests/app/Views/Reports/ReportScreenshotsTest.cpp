@@ -8,6 +8,7 @@
 #include "Views/Common/TimeSeriesChartView.h"
 
 #include "AppTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "Models/Ledger/TransactionDraft.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Ledger/CategoryService.h"
@@ -58,6 +59,8 @@ protected:
         for (const QLabel* label : host.findChildren<QLabel*>())
             m_texts << label->text();
         m_charts = static_cast<int>(host.findChildren<QChartView*>().size());
+        if (m_charts > 0)
+            quillfen::testing::shootChartScreen(host, QStringLiteral("charts-") + name);
     }
 
     QStringList m_texts;

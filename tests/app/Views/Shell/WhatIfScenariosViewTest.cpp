@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "ChartScreenTestSupport.h"
 
 #include "Models/Budget/BudgetItem.h"
 #include "Models/Ledger/TransactionDraft.h"
@@ -245,6 +246,7 @@ TEST_F(WhatIfScenariosView, TheLabShowsEachWorkspaceAndKeepsWhatWasTyped) {
     list->setCurrentRow(1);
     auto* chart = lab.findChild<QChartView*>(QStringLiteral("lumpSumChart"));
     ASSERT_NE(chart, nullptr);
+    quillfen::testing::shootChartScreen(lab, QStringLiteral("charts-scenario-lab.png"));
     const auto series = chart->chart()->series();
     ASSERT_EQ(series.size(), 1);
     const QBarSet* bars = static_cast<QBarSeries*>(series.front())->barSets().front();

@@ -4,6 +4,7 @@
 #include "Persistence/DbWriter.h"
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "TaxScreensTestSupport.h"
+#include "ChartScreenTestSupport.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Shell/SheetRegistry.h"
 
@@ -289,6 +290,7 @@ TEST_F(TaxHubViewTest, ScreenshotsOfTheThreeTabs) {
     TaxHubView& view = show();
     settle();
     EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-hub-all-years.png")));
+    quillfen::testing::shootChartScreen(view, QStringLiteral("charts-tax-trends.png"));
     view.model().setSelectedYear(2024);
     settle();
     EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-hub-2024.png")));

@@ -133,3 +133,23 @@ TEST(LocaleFormat, EditTextUsesTheLocalesDecimalSign) {
     EXPECT_EQ(LocaleFormat::groupingSign(QStringLiteral("de_DE")), u'.');
     EXPECT_EQ(LocaleFormat::decimalSign(QStringLiteral("C")), u'.');
 }
+
+TEST(LocaleFormat, CompactCurrencyAndPercentFollowTheLocale) {
+    const QString nbsp(QChar(0x00A0));
+    const Decimal million = *Decimal::parse(u"1250000");
+    EXPECT_EQ(LocaleFormat::formatCompactCurrency(million, QStringLiteral("USD"), 2, QStringLiteral("en_US")),
+              QStringLiteral("$1.25M"));
+    // 1.25 million to one place: half to even.
+    EXPECT_EQ(LocaleFormat::formatCompactCurrency(million, QStringLiteral("EUR"), 1, QStringLiteral("de_DE")),
+              QStringLiteral("1,2") + nbsp + QStringLiteral("Mio.") + nbsp + QStringLiteral("€"));
+    EXPECT_EQ(LocaleFormat::formatCompactCurrency(*Decimal::parse(u"15000"), QStringLiteral("USD"), 0,
+                                                  QStringLiteral("en_US")),
+              QStringLiteral("$15K"));
+    // The code goes into a formatter's pattern, so only a plain code is taken.
+    EXPECT_EQ(LocaleFormat::formatCompactCurrency(million, QStringLiteral("US D"), 2, QStringLiteral("en_US")),
+              std::nullopt);
+    EXPECT_EQ(LocaleFormat::formatPercent(*Decimal::parse(u"0.035"), 1, 1, QStringLiteral("en_US")),
+              QStringLiteral("3.5%"));
+    EXPECT_EQ(LocaleFormat::formatPercent(*Decimal::parse(u"-0.035"), 1, 1, QStringLiteral("de_DE")),
+              QStringLiteral("-3,5") + nbsp + QStringLiteral("%"));
+}

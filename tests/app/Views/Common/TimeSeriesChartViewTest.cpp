@@ -1,0 +1,79 @@
+#include "Views/Common/TimeSeriesChartView.h"
+
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QCoreApplication>
+#include <QLegend>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ledra::LocalDate;
+using quillfen::TimeSeriesChartView;
+
+QStringList labelsOf(QAbstractAxis* axis) { return qobject_cast<QCategoryAxis*>(axis)->categoriesLabels(); }
+
+TEST(TimeSeriesChartViewTest, AxesAreRoundAndTheLegendNamesBothLines) {
+    TimeSeriesChartView view;
+    view.setSeriesNames(QStringLiteral("Market Value"), QStringLiteral("Cost Basis"));
+    view.setPoints({{LocalDate(2026, 11, 1), 23830, 20000.0},
+                    {LocalDate(2026, 12, 1), 31000, 20000.0},
+                    {LocalDate(2027, 1, 15), 43959, 20000.0}},
+                   Qt::darkGreen);
+    view.resize(900, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QChart* chart = view.chart();
+    // $20,000 to $43,959 with a little room: steps of $5,000 from $15,000 to $45,000.
+    EXPECT_EQ(labelsOf(chart->axes(Qt::Vertical).front()),
+              (QStringList{"$15,000", "$20,000", "$25,000", "$30,000", "$35,000", "$40,000", "$45,000"}));
+    EXPECT_EQ(labelsOf(chart->axes(Qt::Horizontal).front()), (QStringList{"Nov 2026", "Dec", "Jan 2027"}));
+    EXPECT_TRUE(chart->legend()->isVisible());
+    EXPECT_TRUE(chart->title().isEmpty());
+
+    // Without a basis the one line's name is the title.
+    view.setSeriesNames(QStringLiteral("Net Worth"), QString());
+    view.setPoints({{LocalDate(2026, 11, 1), 100, std::nullopt}, {LocalDate(2026, 12, 1), 200, std::nullopt}},
+                   Qt::darkGreen);
+    EXPECT_FALSE(chart->legend()->isVisible());
+    EXPECT_EQ(chart->title(), QStringLiteral("Net Worth"));
+}
+
+TEST(TimeSeriesChartViewTest, ThePointerShowsTheDayAndAmountInTheCurrency) {
+    TimeSeriesChartView view;
+    view.setPoints({{LocalDate(2027, 1, 1), 1000, std::nullopt}, {LocalDate(2027, 1, 31), 1234.5, std::nullopt}},
+                   Qt::darkGreen);
+    view.resize(900, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QRectF plot = view.chart()->plotArea();
+    // Near the right edge: the second point.
+    const QPoint at = view.mapFromScene(view.chart()->mapToScene(QPointF(plot.right() - 5, plot.center().y())));
+    QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    ASSERT_EQ(view.hoveredIndex(), std::optional<size_t>(1));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Jan 31, 2027: $1,234.50"));
+}
+
+TEST(TimeSeriesChartViewTest, AxisTextFollowsADarkPalette) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    TimeSeriesChartView view;
+    view.setPoints({{LocalDate(2027, 1, 1), 1, std::nullopt}, {LocalDate(2027, 2, 1), 2, std::nullopt}}, Qt::green);
+    for (QAbstractAxis* axis : view.chart()->axes())
+        EXPECT_EQ(axis->labelsColor(), QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(before);
+}
+
+} // namespace
