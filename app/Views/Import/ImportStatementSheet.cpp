@@ -139,7 +139,9 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
     m_content = content;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 12, 20, 12);
-    column->setSpacing(12);
+    // Close enough that a file's source, its mapping with its notes and the whole preview share one
+    // common window.
+    column->setSpacing(8);
     column->addWidget(buildSourceBox());
     column->addWidget(buildMappingBox());
 
@@ -222,7 +224,7 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
     box->setObjectName(QStringLiteral("sourceBox"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(12);
+    column->setSpacing(8);
 
     auto* fileRow = new QHBoxLayout;
     auto* names = new QVBoxLayout;
@@ -355,7 +357,7 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     m_mappingBox->setObjectName(QStringLiteral("csvMappingBox"));
     auto* column = new QVBoxLayout(m_mappingBox);
     column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(12);
+    column->setSpacing(8);
 
     auto* optionsRow = new QHBoxLayout;
     optionsRow->setSpacing(12);

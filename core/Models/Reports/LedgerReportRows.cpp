@@ -20,7 +20,7 @@ QString MonthlyCashFlowRow::id() const {
 }
 
 QString MonthlyCashFlowRow::shortLabel(const QLocale& locale) const {
-    return locale.toString(QDate(static_cast<int>(year), static_cast<int>(month), 1), QStringLiteral("MMM yy"));
+    return locale.toString(QDate(static_cast<int>(year), static_cast<int>(month), 1), QStringLiteral("MMM yyyy"));
 }
 
 QString TaxLineSummaryRow::id() const { return caseName(kind) + u'_' + taxLineItem; }

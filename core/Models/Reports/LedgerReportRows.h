@@ -51,7 +51,7 @@ struct MonthlyCashFlowRow {
     [[nodiscard]] QString id() const;
     // income - expenses; throws std::overflow_error when it leaves the range of money.
     [[nodiscard]] MoneyAmount net() const { return income - expenses; }
-    // "Mar 24": the month in the pattern "MMM yy" of the user's locale.
+    // "Mar 2024": the month in the pattern "MMM yyyy" of the user's locale, never readable as a day.
     [[nodiscard]] QString shortLabel(const QLocale& locale = QLocale()) const;
     bool operator==(const MonthlyCashFlowRow&) const = default;
 };

@@ -68,7 +68,7 @@ TEST(SavedReportTest, AccountIdsAreKeptSortedAndReadBack) {
 TEST(LedgerReportRowsTest, IdentitiesAndDerivedValues) {
     EXPECT_EQ(CategorySpendingRow{}.id(), "uncategorized");
     EXPECT_EQ((MonthlyCashFlowRow{.year = 2024, .month = 3}).id(), "2024-03");
-    EXPECT_EQ((MonthlyCashFlowRow{.year = 2024, .month = 3}).shortLabel(QLocale(QStringLiteral("en_US"))), "Mar 24");
+    EXPECT_EQ((MonthlyCashFlowRow{.year = 2024, .month = 3}).shortLabel(QLocale(QStringLiteral("en_US"))), "Mar 2024");
     const MonthlyCashFlowRow month{
         .year = 2024, .month = 1, .income = MoneyAmount::dollars(100), .expenses = MoneyAmount::dollars(250)};
     EXPECT_EQ(month.net(), MoneyAmount::dollars(-150));

@@ -296,7 +296,7 @@ TEST_F(ReportServiceTest, IncomeVsSpendingByMonth) {
     EXPECT_EQ(rows[1].income, usd(2020));
     EXPECT_EQ(rows[1].expenses, usd(100 + 30 + 50 + 80 + 100));
     EXPECT_EQ(rows[1].net(), usd(2020 - 360));
-    EXPECT_EQ(rows[1].shortLabel(QLocale(QStringLiteral("en_US"))), "Mar 24");
+    EXPECT_EQ(rows[1].shortLabel(QLocale(QStringLiteral("en_US"))), "Mar 2024");
 
     filter.excludeReimbursable = true;
     rows = m_reports.incomeVsSpending(filter, m_asOf);
