@@ -2,6 +2,7 @@
 
 #include "ImportExport/CSVExporter.h"
 #include "ImportExport/CSVParser.h"
+#include "ImportExport/CSVTextCell.h"
 #include "ImportExport/StatementText.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraError.h"
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     // Any text in a register line comes back from the written table as it was, line breaks and
-    // quotes included (less the trimming and line-end normalising every reader does).
+    // quotes included (less the trimming and line-end normalising every reader does), behind the
+    // apostrophe that keeps a spreadsheet from running a text that looks like a formula.
     {
         const RegisterEntry entry =
             fuzz::entryFromBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
@@ -37,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(one.transactions.size() == 1 && one.warnings.empty());
         const ImportedTransaction& read = one.transactions[0];
         fuzz::require(read.amount == entry.transaction.amount && read.date == entry.transaction.date);
-        const auto expected = [](const QString& text) { return nilIfBlank(StatementText::normalized(text)); };
+        const auto expected = [](const QString& text) {
+            return nilIfBlank(StatementText::normalized(CSVTextCell::guarded(text)));
+        };
         fuzz::require(read.memo == expected(*entry.transaction.memo));
         fuzz::require(read.number == expected(*entry.transaction.number));
         fuzz::require(read.categoryName == expected(entry.categoryLabel));
