@@ -66,7 +66,7 @@ ESPPPlanCardTexts planCard(const ledra::ESPPPlanSummary& s, const ledra::LocalDa
         card.paycheckButtonText = QStringLiteral("+") + money(p.contributionPerPaycheck) + QStringLiteral(" Paycheck");
 
     card.progressText = shownDecimal(s.offeringProgressPct, 0) + QStringLiteral("% \u2022 Next purchase ") +
-                        p.nextPurchaseDate.formattedMedium();
+                        p.nextPurchaseDate.formattedShort();
     card.progressFraction = clampedFraction(s.offeringProgressPct);
 
     QString accumulatedNote = QStringLiteral("Log paychecks to project");

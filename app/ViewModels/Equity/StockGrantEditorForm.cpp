@@ -158,8 +158,8 @@ std::optional<QString> StockGrantEditorForm::previewLine() const {
     const auto& first = tranches.front();
     const auto& last = tranches.back();
     return QStringLiteral("Preview: ") + countedNoun(static_cast<qint64>(tranches.size()), QStringLiteral("tranche")) +
-           QStringLiteral(" \u2014 first vest ") + first.vestDate.formattedMedium() + QStringLiteral(" (") +
-           first.shares.formattedWithUnit() + QStringLiteral("), final vest ") + last.vestDate.formattedMedium() +
+           QStringLiteral(" \u2014 first vest ") + first.vestDate.formattedShort() + QStringLiteral(" (") +
+           first.shares.formattedWithUnit() + QStringLiteral("), final vest ") + last.vestDate.formattedShort() +
            QStringLiteral(" (") + last.shares.formattedWithUnit() + QStringLiteral(").");
 }
 

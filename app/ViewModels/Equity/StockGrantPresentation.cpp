@@ -125,7 +125,7 @@ QStringList identityDetails(const ledra::StockGrantSummary& summary) {
     QStringList parts;
     if (!grant.employerName.isEmpty())
         parts << grant.employerName;
-    parts << QStringLiteral("Granted ") + grant.grantDate.formattedMedium();
+    parts << QStringLiteral("Granted ") + grant.grantDate.formattedShort();
     parts << QStringLiteral("\u2022 ") + QString::number(grant.vestingMonths) + QStringLiteral(" mo (") +
                  ledra::displayName(grant.schedulePreset) + QStringLiteral(")");
     if (summary.destinationAccountName)
@@ -173,7 +173,7 @@ std::optional<NextVest> nextVest(const ledra::StockGrantSummary& summary, const 
     if (!summary.nextVestingTranche)
         return std::nullopt;
     const ledra::VestingTranche& next = *summary.nextVestingTranche;
-    return NextVest{QStringLiteral("Next vest: ") + next.vestDate.formattedMedium() + QStringLiteral(" (") +
+    return NextVest{QStringLiteral("Next vest: ") + next.vestDate.formattedShort() + QStringLiteral(" (") +
                         next.shares.formattedWithUnit() + QStringLiteral(")"),
                     !(today < next.vestDate)};
 }
@@ -192,7 +192,7 @@ TrancheRow trancheRow(const ledra::VestingTranche& tranche, const ledra::StockGr
         vested && tranche.vestFMVPrice ? *tranche.vestFMVPrice : summary.effectiveValuePerShare;
     const bool due = tranche.status == ledra::VestingTrancheStatus::unvested && !(today < tranche.vestDate);
     row.number = QString::number(tranche.trancheNumber);
-    row.vestDate = tranche.vestDate.formattedMedium();
+    row.vestDate = tranche.vestDate.formattedShort();
     row.dateIsDue = due;
     row.shares = tranche.shares.formattedWithUnit();
     row.value = dollars(tranche.shares.marketValue(price).roundedToCents());

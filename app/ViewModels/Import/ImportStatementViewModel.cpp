@@ -908,7 +908,7 @@ std::optional<QString> ImportStatementViewModel::statementBalanceText() const {
 std::optional<QString> ImportStatementViewModel::statementAsOfText() const {
     if (!m_parsedStatement || !m_parsedStatement->statementBalance || !m_parsedStatement->statementAsOfDate)
         return std::nullopt;
-    return QStringLiteral("as of ") + m_parsedStatement->statementAsOfDate->formattedMedium();
+    return QStringLiteral("as of ") + m_parsedStatement->statementAsOfDate->formattedShort();
 }
 
 std::vector<ImportStatementViewModel::PreviewRow> ImportStatementViewModel::previewRows() const {

@@ -57,7 +57,7 @@ std::vector<LoanKPI> loanTiles(const ledra::LoanScheduleSummary& loan) {
                              : QStringLiteral("P&I ") + money(loan.monthlyPrincipalAndInterest) +
                                    QStringLiteral(" • Escrow ") + money(loan.monthlyEscrow),
                      LoanTint::primary});
-    tiles.push_back({QStringLiteral("Projected Payoff"), loan.payoffDate.formattedMedium(),
+    tiles.push_back({QStringLiteral("Projected Payoff"), loan.payoffDate.formattedShort(),
                      countedNoun(loan.remainingMonths, QStringLiteral("payment")) + QStringLiteral(" left"), LoanTint::green});
     tiles.push_back({QStringLiteral("Total Remaining Interest"), money(loan.totalRemainingInterest),
                      loantext::percent(loan.terms.annualInterestRate, 3, QStringLiteral("% APR")), LoanTint::orange});
@@ -71,7 +71,7 @@ std::vector<LoanKPI> plannerTiles(const ledra::DebtReductionPlan& plan, const QS
                      countedNoun(static_cast<qint64>(plan.itemResults.size()), QStringLiteral("active debt")), LoanTint::primary});
     const std::int64_t saved = plan.baselineTotalMonths - plan.totalMonths;
     tiles.push_back(
-        {QStringLiteral("Debt-Free Date"), plan.debtFreeDate.formattedMedium(),
+        {QStringLiteral("Debt-Free Date"), plan.debtFreeDate.formattedShort(),
          saved < 1 ? QStringLiteral("Baseline timeline") : countedNoun(saved, QStringLiteral("month")) + QStringLiteral(" sooner!"),
          LoanTint::green});
     const MoneyAmount interestSaved = plan.interestSaved();

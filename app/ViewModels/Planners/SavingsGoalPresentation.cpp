@@ -45,7 +45,7 @@ GoalCardText goalCardText(const ledra::GoalProjectionSummary& summary,
             text.accountBadge = badge;
         }
     text.caption = ledra::displayName(goal.goalType) + QStringLiteral(" \u2022 Target ") +
-                   goal.targetDate.formattedMedium() + QStringLiteral(" \u2022 ") +
+                   goal.targetDate.formattedShort() + QStringLiteral(" \u2022 ") +
                    shownDecimal(goal.expectedAnnualReturn, 2) + QStringLiteral("% return / ") +
                    shownDecimal(goal.inflationRate, 1) + QStringLiteral("% inflation");
     const bool shortfall = summary.surplusOrShortfallReal.isNegative();

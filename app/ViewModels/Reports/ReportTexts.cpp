@@ -87,7 +87,7 @@ std::vector<Tile> netWorthTiles(const std::vector<ledra::NetWorthHistoryRow>& ro
 }
 
 Row netWorthRow(const ledra::NetWorthHistoryRow& row) {
-    return {{row.date.formattedMedium()},
+    return {{row.date.formattedShort()},
             {QStringLiteral("Assets ") + money(row.assets), SemanticColor::secondary},
             {QStringLiteral("Liabilities ") + money(row.liabilities), SemanticColor::orange},
             {money(row.netWorth)}};

@@ -329,7 +329,7 @@ QWidget* BillsAndDepositsView::occurrenceRow(const ledra::ScheduledOccurrence& o
     auto* dateColumn = new QVBoxLayout;
     dateColumn->setSpacing(2);
     QLabel* date =
-        plainText(occurrence.dueDate.formattedMedium(), QStringLiteral("dueDateLabel"), row, 1.0, QFont::DemiBold);
+        plainText(occurrence.dueDate.formattedShort(), QStringLiteral("dueDateLabel"), row, 1.0, QFont::DemiBold);
     paintText(*date, isOverdue ? SemanticColor::orange : SemanticColor::primary);
     QLabel* frequency =
         plainText(ledra::displayName(occurrence.series.frequency), QStringLiteral("frequencyLabel"), row, 0.78);
@@ -462,7 +462,7 @@ QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, Q
     nameRow->addStretch(1);
     column->addLayout(nameRow);
     QLabel* schedule = plainText(ledra::displayName(series.frequency) + QStringLiteral(" \u2022 Next due ") +
-                                     series.nextDueDate.formattedMedium() + QStringLiteral(" \u2022 ") +
+                                     series.nextDueDate.formattedShort() + QStringLiteral(" \u2022 ") +
                                      ledra::displayName(series.weekendAdjustment),
                                  QStringLiteral("scheduleLabel"), row, 0.85);
     paintText(*schedule, SemanticColor::secondary);

@@ -231,7 +231,7 @@ void BillsMonthCalendar::rebuildGrid(const ledra::LocalDate& displayedMonth,
 
 void BillsMonthCalendar::rebuildDayList(const std::optional<ledra::LocalDate>& selectedDay,
                                         const std::vector<ledra::ScheduledOccurrence>& occurrences) {
-    m_dayTitle->setText(selectedDay ? selectedDay->formattedMedium() : QStringLiteral("Select a Day"));
+    m_dayTitle->setText(selectedDay ? selectedDay->formattedShort() : QStringLiteral("Select a Day"));
     if (m_dayListHost) {
         m_rightLayout->removeWidget(m_dayListHost);
         delete m_dayListHost;

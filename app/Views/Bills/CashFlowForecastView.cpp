@@ -303,14 +303,14 @@ void CashFlowForecastView::rebuildResults() {
         SemanticColor tint;
     } kpis[] = {
         {"startingBalanceTile", QStringLiteral("Starting Balance"),
-         forecast.startingBalance.formatted(code, false, false), forecast.startDate.formattedMedium(),
+         forecast.startingBalance.formatted(code, false, false), forecast.startDate.formattedShort(),
          SemanticColor::primary},
         {"projectedEndingTile", QStringLiteral("Projected Ending"),
-         forecast.endingBalance.formatted(code, false, false), forecast.endDate.formattedMedium(),
+         forecast.endingBalance.formatted(code, false, false), forecast.endDate.formattedShort(),
          forecast.endingBalance.rawValue() < 0 ? SemanticColor::red : SemanticColor::primary},
         {"lowestProjectedTile", QStringLiteral("Lowest Projected"),
          forecast.lowestBalance.formatted(code, false, false),
-         QStringLiteral("on ") + forecast.lowestBalanceDate.formattedMedium(),
+         QStringLiteral("on ") + forecast.lowestBalanceDate.formattedShort(),
          forecast.hasLowBalanceWarning() ? SemanticColor::red : SemanticColor::green},
         {"netCashFlowTile", QStringLiteral("Net Cash Flow"), net.formatted(code, true, false),
          netCashFlowSubtitle(forecast, code), net.rawValue() < 0 ? SemanticColor::orange : SemanticColor::green},

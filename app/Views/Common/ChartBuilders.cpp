@@ -318,7 +318,7 @@ void nameSeries(QChart* chart, const QString& whatItShows) {
 }
 
 std::function<QString(qreal)> dayPlaceText() {
-    return [](qreal instant) { return plottedDay(instant).formattedMedium(ledra::LocaleFormat::userLocaleName()); };
+    return [](qreal instant) { return plottedDay(instant).formattedShort(ledra::LocaleFormat::userLocaleName()); };
 }
 
 void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function<QString(qreal)> placeText) {

@@ -100,7 +100,7 @@ void nameSeries(QChart* chart, const QString& whatItShows);
 // The figure under the pointer as a tool tip: every line's and bar's value in the style's full
 // form, with the place on the x axis given by `placeText` (a day, a year, a category).
 void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function<QString(qreal)> placeText);
-// The place text of a date axis: the day in the locale's medium form.
+// The place text of a date axis: the day in the locale's short form with the whole year.
 [[nodiscard]] std::function<QString(qreal)> dayPlaceText();
 
 // Chooses the ticks of the chart's value and date axes again whenever the plot's room changes, so

@@ -208,7 +208,7 @@ void TimeSeriesChartView::mouseMoveEvent(QMouseEvent* event) {
     if (m_hovered && *m_hovered < m_points.size()) {
         const Point& point = m_points[*m_hovered];
         QToolTip::showText(event->globalPosition().toPoint(),
-                           point.date.formattedMedium(ledra::LocaleFormat::userLocaleName()) + QStringLiteral(": ") +
+                           point.date.formattedShort(ledra::LocaleFormat::userLocaleName()) + QStringLiteral(": ") +
                                axisValueText(point.value, m_style),
                            this);
     }

@@ -159,7 +159,7 @@ void RecordESPPPurchaseSheet::refreshPreview() {
     m_cashPaid->setText(cash.formatted(QStringLiteral("USD"), false, false));
     m_saved->setText(QStringLiteral("+") +
                      m_form.previewInstantSavings().formatted(QStringLiteral("USD"), false, false));
-    m_qualifying->setText(m_form.previewQualifyingDate().formattedMedium());
+    m_qualifying->setText(m_form.previewQualifyingDate().formattedShort());
 }
 
 void RecordESPPPurchaseSheet::showError(const QString& text) {

@@ -331,7 +331,7 @@ void PortfolioView::refreshHistoryChart() {
     if (!shown)
         return;
     const ledra::MoneyAmount gain = shown->marketValue - shown->costBasis;
-    m_chartReadout->setText(shown->date.formattedMedium() + QStringLiteral("   Holdings ") +
+    m_chartReadout->setText(shown->date.formattedShort() + QStringLiteral("   Holdings ") +
                             shown->marketValue.formatted(kUSD) + QStringLiteral("   Basis ") +
                             shown->costBasis.formatted(kUSD) + QStringLiteral("   ") + gain.formatted(kUSD, true));
 }

@@ -174,7 +174,7 @@ void SecurityChartSheet::refresh() {
     }
     m_date->setVisible(shown.has_value());
     if (shown)
-        m_date->setText(QStringLiteral("\u2022 ") + shown->date.formattedMedium());
+        m_date->setText(QStringLiteral("\u2022 ") + shown->date.formattedShort());
     m_downloadButton->setEnabled(!m_isDownloading);
     m_downloadButton->setText(m_isDownloading
                                   ? QStringLiteral("\u2026")

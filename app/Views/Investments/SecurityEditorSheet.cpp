@@ -113,7 +113,7 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
         for (size_t index = 0; index < m_recentPrices.size(); ++index) {
             const auto& price = m_recentPrices[index];
             auto* row = new QHBoxLayout;
-            row->addWidget(plainLabel(price.date.formattedMedium()));
+            row->addWidget(plainLabel(price.date.formattedShort()));
             row->addStretch();
             row->addWidget(plainLabel(price.source));
             row->addWidget(plainLabel(price.price.formatted(QStringLiteral("USD"))));

@@ -417,14 +417,14 @@ QWidget* LoansAndDebtView::makeEquityCard(const LoanScheduleSummary& loan, QWidg
         milestones->setSpacing(12);
         if (equity.pmi80RequestableDate) {
             QLabel* label =
-                makeCaptionText(QStringLiteral("80% Request: ") + equity.pmi80RequestableDate->formattedMedium(),
+                makeCaptionText(QStringLiteral("80% Request: ") + equity.pmi80RequestableDate->formattedShort(),
                                 QStringLiteral("pmi80Label"), card, 0.85, false);
             applyTint(label, LoanTint::blue);
             milestones->addWidget(label);
         }
         if (equity.pmi78AutoDropDate) {
             QLabel* label =
-                makeCaptionText(QStringLiteral("78% Auto-Drop: ") + equity.pmi78AutoDropDate->formattedMedium(),
+                makeCaptionText(QStringLiteral("78% Auto-Drop: ") + equity.pmi78AutoDropDate->formattedShort(),
                                 QStringLiteral("pmi78Label"), card, 0.85, false);
             applyTint(label, LoanTint::green);
             milestones->addWidget(label);
@@ -571,7 +571,7 @@ void LoansAndDebtView::updateSimulation() {
         row->addWidget(label);
     };
     add(countedNoun(impact->monthsSaved, QStringLiteral("month")) + QStringLiteral(" faster (") +
-            impact->acceleratedPayoffDate.formattedMedium() + QStringLiteral(")"),
+            impact->acceleratedPayoffDate.formattedShort() + QStringLiteral(")"),
         QStringLiteral("monthsSavedLabel"), LoanTint::green);
     add(QStringLiteral("Saves ") + loantext::money(impact->interestSaved, currency) + QStringLiteral(" interest"),
         QStringLiteral("interestSavedLabel"), LoanTint::green);
@@ -778,7 +778,7 @@ void LoansAndDebtView::rebuildPlannerResults() {
         balance->setAlignment(Qt::AlignRight);
         right->addWidget(balance);
         QLabel* paid =
-            makeCaptionText(QStringLiteral("Paid off ") + item.payoffDate.formattedMedium() + QStringLiteral(" (") +
+            makeCaptionText(QStringLiteral("Paid off ") + item.payoffDate.formattedShort() + QStringLiteral(" (") +
                                 QString::number(item.monthsToPayoff) + QStringLiteral(" mo)"),
                             QStringLiteral("payoffDate"), row, 0.85, false);
         applyTint(paid, LoanTint::green);

@@ -551,7 +551,7 @@ QWidget* PropertyEscrowTab::makeValuationCard(const ledra::Account& asset, const
         row->setObjectName(QStringLiteral("valuationRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 6, 0, 6);
-        QLabel* date = makePlainLabel(valuation.valuationDate.formattedMedium(), QStringLiteral("valuationDate"), row);
+        QLabel* date = makePlainLabel(valuation.valuationDate.formattedShort(), QStringLiteral("valuationDate"), row);
         date->setFixedWidth(120);
         line->addWidget(date);
         QLabel* source = makePlainLabel(valuation.source.value_or(QStringLiteral("Valuation")),

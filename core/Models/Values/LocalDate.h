@@ -54,9 +54,12 @@ struct LocalDate {
     // Whether the fields name a day of the Gregorian calendar (2024-02-30 does not).
     [[nodiscard]] bool isValidDay() const;
 
-    // "3/7/24" and "Mar 7, 2024" in US English; the user's locale, or the one named.
+    // The one form a day is shown in on screens and in sentences: the locale's short date with the
+    // whole year, "3/7/2024" in US English and "07.03.2024" in German; the user's locale, or the
+    // one named.
     [[nodiscard]] QString formattedShort() const;
     [[nodiscard]] QString formattedShort(const QString& localeName) const;
+    // "Mar 7, 2024" in US English: kept for documents whose layout is fixed (the PDF exports).
     [[nodiscard]] QString formattedMedium() const;
     [[nodiscard]] QString formattedMedium(const QString& localeName) const;
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <limits>
 
 using namespace quillfen;
@@ -187,10 +189,7 @@ TEST(StockGrantEditorFormTest, NewGrantPreviewAndSave) {
     EXPECT_EQ(form.title(), "Add Employer Stock Grant");
     ASSERT_TRUE(form.previewLine());
     EXPECT_EQ(form.previewLine()->toStdString(),
-              (QStringLiteral("Preview: 12 tranches \u2014 first vest ") + LocalDate(2026, 4, 15).formattedMedium() +
-               QStringLiteral(" (8 shares), final vest ") + LocalDate(2029, 1, 15).formattedMedium() +
-               QStringLiteral(" (9 shares)."))
-                  .toStdString());
+              "Preview: 12 tranches \u2014 first vest 4/15/2026 (8 shares), final vest 1/15/2029 (9 shares).");
     EXPECT_FALSE(form.canSave()); // no name yet
     form.name = QStringLiteral("Foo");
     form.symbol = QStringLiteral("acme");
@@ -218,6 +217,29 @@ TEST(StockGrantEditorFormTest, NewGrantPreviewAndSave) {
     EXPECT_EQ(form.cliffRange(), std::make_pair(3, 6));
     form.vestingMonths = 2;
     EXPECT_EQ(form.cliffRange(), std::make_pair(3, 3));
+}
+
+TEST(StockGrantEditorFormTest, PreviewDatesTakeTheLocalesShortFormWithTheWholeYear) {
+    struct Case {
+        QLocale locale;
+        const char* preview;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         "Preview: 12 tranches \u2014 first vest 4/15/2026 (8 shares), final vest 1/15/2029 (9 shares)."},
+        {QLocale(QLocale::German, QLocale::Germany),
+         "Preview: 12 tranches \u2014 first vest 15.04.2026 (8 shares), final vest 15.01.2029 (9 shares)."},
+    };
+    const QLocale previous;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        const auto form = StockGrantEditorForm::forNewGrant({}, LocalDate(2026, 1, 15));
+        const std::optional<QString> preview = form.previewLine();
+        QLocale::setDefault(previous);
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->toStdString(), c.preview);
+    }
 }
 
 TEST(StockGrantEditorFormTest, EditingKeepsWhatWasStored) {

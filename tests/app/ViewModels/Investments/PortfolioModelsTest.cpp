@@ -225,7 +225,7 @@ TEST(TaxLotTextsTest, BadgesAndBasisLines) {
     lot.isESPP = true;
     EXPECT_EQ(lotESPPBadge(lot)->text, "ESPP");
     lot.esppQualifyingDate = LocalDate(2026, 5, 1);
-    EXPECT_EQ(lotESPPBadge(lot)->text, "ESPP \u2022 Qual " + LocalDate(2026, 5, 1).formattedShort());
+    EXPECT_EQ(lotESPPBadge(lot)->text, QStringLiteral("ESPP \u2022 Qual 5/1/2026"));
     lot.esppIsQualifying = true;
     EXPECT_EQ(lotESPPBadge(lot)->text, "ESPP \u2713 Qual");
     EXPECT_FALSE(lotSavingsLine(lot).has_value());
@@ -261,9 +261,9 @@ TEST(WatchlistTextsTest, ChangeLinesAndEmptyTitles) {
     entry.latestPrice = MoneyAmount::fromRaw(1'234'560);
     entry.latestPriceDate = LocalDate(2025, 3, 4);
     EXPECT_EQ(WatchlistTexts::priceText(entry), "$123.456");
-    EXPECT_EQ(WatchlistTexts::changeLine(entry), "as of " + LocalDate(2025, 3, 4).formattedShort());
+    EXPECT_EQ(WatchlistTexts::changeLine(entry), QStringLiteral("as of 3/4/2025"));
     entry.previousPrice = MoneyAmount::zero();
-    EXPECT_EQ(WatchlistTexts::changeLine(entry), "as of " + LocalDate(2025, 3, 4).formattedShort());
+    EXPECT_EQ(WatchlistTexts::changeLine(entry), QStringLiteral("as of 3/4/2025"));
     entry.latestPrice = MoneyAmount::dollars(95);
     entry.previousPrice = MoneyAmount::dollars(100);
     EXPECT_EQ(WatchlistTexts::changeLine(entry), std::optional<QString>("-$5.00 (-5.00%)"));

@@ -19,6 +19,11 @@ using ledra::MoneyAmount;
 
 namespace {
 
+// The en_US short form the screens show, worked out by hand: month/day/four-digit year.
+QString usShortDate(const ledra::LocalDate& d) {
+    return QStringLiteral("%1/%2/%3").arg(d.month).arg(d.day).arg(d.year);
+}
+
 MoneyAmount cents(std::int64_t value) { return MoneyAmount::fromRaw(value * (MoneyAmount::kScale / 100)); }
 
 struct LoanCase {
@@ -124,7 +129,7 @@ TEST_F(LoanTermCardsTest, CardsScheduleAndDebtPlanHoldExactlyTheTermsPayments) {
 
         const std::vector<quillfen::LoanKPI> tiles = quillfen::loanTiles(loan);
         ASSERT_EQ(tiles.size(), 4u);
-        EXPECT_EQ(tiles[2].value, c.lastPayment.formattedMedium());
+        EXPECT_EQ(tiles[2].value, usShortDate(c.lastPayment));
         EXPECT_EQ(tiles[2].subtitle, QString::fromUtf8(c.payoffSubtitle));
         EXPECT_EQ(tiles[3].value, quillfen::loantext::money(cents(c.remainingInterestCents), QStringLiteral("USD")));
 

@@ -65,7 +65,7 @@ TEST(GoalCardTextTest, StatusColourAndProgressFollowTheShortfall) {
     }
     const GoalCardText text = goalCardText(projection({}, 0), {});
     EXPECT_EQ(text.caption,
-              QStringLiteral("Home Down Payment \u2022 Target Mar 7, 2031 \u2022 6.00% return / 2.5% inflation"));
+              QStringLiteral("Home Down Payment \u2022 Target 3/7/2031 \u2022 6.00% return / 2.5% inflation"));
     EXPECT_EQ(text.target, QStringLiteral("$50,000.00"));
 }
 

@@ -86,7 +86,7 @@ TEST(ReportTextsTest, NetWorthTilesFollowTheLatestPoint) {
     EXPECT_EQ(tiles[2], (Tile{QStringLiteral("Current Net Worth"), QStringLiteral("-$5.00"), SemanticColor::red}));
     EXPECT_EQ(netWorthTiles({{ledra::LocalDate(2025, 1, 31), {}, {}, {}}})[2].tint, SemanticColor::primary);
     const Row row = netWorthRow(falling[0]);
-    EXPECT_EQ(row[0].text, QStringLiteral("Jan 31, 2025"));
+    EXPECT_EQ(row[0].text, QStringLiteral("1/31/2025"));
     EXPECT_EQ(row[1], (Cell{QStringLiteral("Assets $10.00"), SemanticColor::secondary}));
     EXPECT_EQ(row[2], (Cell{QStringLiteral("Liabilities $5.00"), SemanticColor::orange}));
 }

@@ -27,6 +27,11 @@ using quillfen::testing::labelTexts;
 
 namespace {
 
+// The en_US short form the screens show, worked out by hand: month/day/four-digit year.
+QString usShortDate(const ledra::LocalDate& d) {
+    return QStringLiteral("%1/%2/%3").arg(d.month).arg(d.day).arg(d.year);
+}
+
 class BillsAndDepositsViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,7 +178,7 @@ TEST_F(BillsAndDepositsViewTest, SkipAndAutoEnterReportWhatTheyDid) {
     const auto occurrences = m_fixture.vault().bills().fetchUpcomingOccurrences(today().addingDays(30));
     ASSERT_EQ(occurrences.size(), 1u);
     view.skip(occurrences.front());
-    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Skipped Water for ") + due.formattedShort());
+    EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Skipped Water for ") + usShortDate(due));
     EXPECT_TRUE(AppStateFixture::waitFor([&] { return rows(view).empty(); }));
 
     // Two automatic bills due now: the toast counts them in the plural.
@@ -235,7 +240,7 @@ TEST_F(BillsAndDepositsViewTest, CalendarStartsOnSundayAndShowsTwoChipsAndACount
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return view.selectedCalendarDay() == day; }));
     auto* list = view.findChild<QWidget*>(QStringLiteral("selectedDayList"));
     EXPECT_EQ(list->findChildren<QWidget*>(QStringLiteral("dayOccurrenceRow")).size(), 5);
-    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("selectedDayTitle"))->text(), day.formattedMedium());
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("selectedDayTitle"))->text(), usShortDate(day));
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("bills-calendar.png")));
 }
 

@@ -23,6 +23,11 @@ using quillfen::testing::AppStateFixture;
 
 namespace {
 
+// The en_US short form the screens show, worked out by hand: month/day/four-digit year.
+QString usShortDate(const ledra::LocalDate& d) {
+    return QStringLiteral("%1/%2/%3").arg(d.month).arg(d.day).arg(d.year);
+}
+
 class CashFlowForecastViewTest : public ::testing::Test {
 protected:
     SummaryTile* tile(const QWidget& view, const char* name) {
@@ -76,18 +81,18 @@ TEST_F(CashFlowForecastViewTest, TilesChartAndEventsFollowTheForecast) {
     view.show();
     ASSERT_TRUE(view.forecast().has_value());
     EXPECT_EQ(tile(view, "startingBalanceTile")->value(), QStringLiteral("$800.00"));
-    EXPECT_EQ(tile(view, "startingBalanceTile")->subtitle(), today.formattedMedium());
+    EXPECT_EQ(tile(view, "startingBalanceTile")->subtitle(), usShortDate(today));
     EXPECT_EQ(tile(view, "projectedEndingTile")->value(), QStringLiteral("$350.00"));
     EXPECT_EQ(tile(view, "lowestProjectedTile")->value(), QStringLiteral("$100.00"));
     EXPECT_EQ(tile(view, "lowestProjectedTile")->subtitle(),
-              QStringLiteral("on ") + today.addingDays(5).formattedMedium());
+              QStringLiteral("on ") + usShortDate(today.addingDays(5)));
     EXPECT_EQ(tile(view, "lowestProjectedTile")->tint(), SemanticColor::red);
     EXPECT_EQ(tile(view, "netCashFlowTile")->value(), QStringLiteral("-$450.00"));
     EXPECT_EQ(tile(view, "netCashFlowTile")->tint(), SemanticColor::orange);
     EXPECT_EQ(tile(view, "netCashFlowTile")->subtitle(), QStringLiteral("2 scheduled events"));
     ASSERT_NE(view.findChild<QLabel*>(QStringLiteral("dropsBelowLabel")), nullptr);
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("dropsBelowLabel"))->text(),
-              QStringLiteral("\u26A0 Drops below $500.00 on ") + today.addingDays(5).formattedShort());
+              QStringLiteral("\u26A0 Drops below $500.00 on ") + usShortDate(today.addingDays(5)));
 
     QChart* chart = view.chart();
     ASSERT_NE(chart, nullptr);

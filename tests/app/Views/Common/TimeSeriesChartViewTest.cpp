@@ -60,7 +60,7 @@ TEST(TimeSeriesChartViewTest, ThePointerShowsTheDayAndAmountInTheCurrency) {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(view.viewport(), &move);
     ASSERT_EQ(view.hoveredIndex(), std::optional<size_t>(1));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Jan 31, 2027: $1,234.50"));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("1/31/2027: $1,234.50"));
 }
 
 TEST(TimeSeriesChartViewTest, AxisTextFollowsADarkPalette) {

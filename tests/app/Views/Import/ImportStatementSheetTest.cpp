@@ -167,7 +167,7 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(child<QWidget>(*sheet, "balanceRow")->isVisible(), c.balance.has_value());
         if (c.balance) {
             EXPECT_EQ(text(*sheet, "statementBalanceValue"), *c.balance);
-            EXPECT_EQ(text(*sheet, "statementAsOfLabel"), QStringLiteral("as of Mar 31, 2024"));
+            EXPECT_EQ(text(*sheet, "statementAsOfLabel"), QStringLiteral("as of 3/31/2024"));
         }
         EXPECT_FALSE(child<QLabel>(*sheet, "errorLabel")->isVisible());
 

@@ -17,6 +17,11 @@ using quillfen::loantest::AppStateFixture;
 
 namespace {
 
+// The en_US short form the screens show, worked out by hand: month/day/four-digit year.
+QString usShortDate(const ledra::LocalDate& d) {
+    return QStringLiteral("%1/%2/%3").arg(d.month).arg(d.day).arg(d.year);
+}
+
 TEST(LoanTermScreenTest, ANewLoanShowsItsTermsPaymentsAtBothSizes) {
     AppStateFixture fixture;
     const QString loan = fixture.addAccount(QStringLiteral("House Loan"), ledra::AccountType::loan, MoneyAmount::zero());
@@ -46,7 +51,7 @@ TEST(LoanTermScreenTest, ANewLoanShowsItsTermsPaymentsAtBothSizes) {
     // The first payment a month after today's start, the last 359 months after that.
     const ledra::LocalDate first = ledra::LoanAndDebtEngine::addingMonths(today, 1);
     EXPECT_EQ(tiles[QStringLiteral("Projected Payoff")].value,
-              ledra::LoanAndDebtEngine::addingMonths(first, 359).formattedMedium());
+              usShortDate(ledra::LoanAndDebtEngine::addingMonths(first, 359)));
     EXPECT_EQ(tiles[QStringLiteral("Total Remaining Interest")].value, QStringLiteral("$382,636.71"));
 
     const auto& summary = view.model().loanSummaries().front();

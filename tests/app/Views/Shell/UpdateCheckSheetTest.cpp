@@ -160,7 +160,7 @@ TEST_F(UpdateCheckSheetTest, EachStateShowsItsHeaderBodyAndFooter) {
          false,
          QStringLiteral("A New Version of Quillfen is Available"),
          {{"versionTitle", QStringLiteral("Version 1.3.0 (Build 12)")},
-          {"releasedLabel", QStringLiteral("Released ") + ledra::LocalDate(2026, 3, 1).formattedShort()},
+          {"releasedLabel", QStringLiteral("Released 3/1/2026")},
           {"checksumValue", QStringLiteral("9f86d081884c7d65")}},
          {"checkAgainButton"},
          {"skipVersionButton", "laterButton", "openDownloadButton"}},
