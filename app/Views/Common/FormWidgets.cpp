@@ -284,22 +284,26 @@ void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::functi
     fitter->fit();
 }
 
-void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms) {
-    std::vector<QWidget*> labels;
-    int widest = 0;
+FormLabelColumn formLabelColumn(const QWidget* sheet, const QList<QFormLayout*>& forms) {
+    FormLabelColumn column;
     for (QFormLayout* form : forms) {
         for (int row = 0; row < form->rowCount(); ++row) {
             QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
             QWidget* label = item ? item->widget() : nullptr;
             if (!label)
                 continue;
-            labels.push_back(label);
+            column.labels.push_back(label);
             if (label->isVisibleTo(sheet))
-                widest = std::max(widest, label->sizeHint().width());
+                column.widest = std::max(column.widest, label->sizeHint().width());
         }
     }
-    for (QWidget* label : labels)
-        label->setMinimumWidth(widest);
+    return column;
+}
+
+void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms) {
+    const FormLabelColumn column = formLabelColumn(sheet, QList<QFormLayout*>(forms));
+    for (QWidget* label : column.labels)
+        label->setMinimumWidth(column.widest);
 }
 
 bool fitsHeightToForm(const QWidget* sheet) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QComboBox;
 class QDialog;
@@ -52,6 +54,12 @@ void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::functi
 // `sheet` shows now, so that the fields of every section start on the same line. Call again when
 // rows come and go.
 void alignFormLabels(const QWidget* sheet, std::initializer_list<QFormLayout*> forms);
+// The label widgets of `forms`' rows, and the width of the widest of them `sheet` shows now.
+struct FormLabelColumn {
+    std::vector<QWidget*> labels;
+    int widest = 0;
+};
+[[nodiscard]] FormLabelColumn formLabelColumn(const QWidget* sheet, const QList<QFormLayout*>& forms);
 // Whether fitHeightToForm was called for `sheet`.
 [[nodiscard]] bool fitsHeightToForm(const QWidget* sheet);
 // Whether `widget` is a field the caret can go to and typing changes: an editable line, picker,

@@ -223,26 +223,17 @@ void SheetFrame::tidy() {
             styleErrorLine(label);
     // One label column across the sheet: every form's labels as wide as the widest shown one, so
     // the fields of each section start on the same line.
-    const QList<QFormLayout*> forms = findChildren<QFormLayout*>();
-    int widest = 0;
-    std::vector<QWidget*> labels;
-    for (QFormLayout* form : forms) {
+    // A form that puts its labels above its fields has no label column to share.
+    QList<QFormLayout*> forms;
+    for (QFormLayout* form : findChildren<QFormLayout*>()) {
         form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        if (form->rowWrapPolicy() == QFormLayout::WrapAllRows)
-            continue;
-        for (int row = 0; row < form->rowCount(); ++row) {
-            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
-            QWidget* label = item ? item->widget() : nullptr;
-            if (!label)
-                continue;
-            labels.push_back(label);
-            if (label->isVisibleTo(this))
-                widest = std::max(widest, label->sizeHint().width());
-        }
+        if (form->rowWrapPolicy() != QFormLayout::WrapAllRows)
+            forms.append(form);
     }
-    for (QWidget* label : labels)
-        if (label->minimumWidth() < widest)
-            label->setMinimumWidth(widest);
+    const FormLabelColumn column = formLabelColumn(this, forms);
+    for (QWidget* label : column.labels)
+        if (label->minimumWidth() < column.widest)
+            label->setMinimumWidth(column.widest);
     m_tidying = false;
 }
 
