@@ -172,10 +172,7 @@ ImportBillSheet::ImportBillSheet(AppState& state, ledra::LedraVault& vault, QWid
     zoneLayout->addLayout(zoneButtons);
     zoneLayout->addStretch(1);
     intake->addWidget(zone, 1);
-    m_intakeError = plainText({}, QStringLiteral("intakeErrorLabel"), m_intake);
-    paintText(*m_intakeError, SemanticColor::red);
-    m_intakeError->setWordWrap(true);
-    m_intakeError->hide();
+    m_intakeError = makeErrorLine(QStringLiteral("intakeErrorLabel"), m_intake);
     intake->addWidget(m_intakeError);
     m_stages->addWidget(m_intake);
 
@@ -204,20 +201,17 @@ ImportBillSheet::ImportBillSheet(AppState& state, ledra::LedraVault& vault, QWid
     footer->setContentsMargins(16, 16, 16, 16);
     m_chooseDifferent = new QPushButton(QStringLiteral("Choose Different File\u2026"), this);
     m_chooseDifferent->setObjectName(QStringLiteral("chooseDifferentButton"));
-    m_chooseDifferent->setAutoDefault(false);
     connect(m_chooseDifferent, &QPushButton::clicked, this, &ImportBillSheet::chooseFile);
-    footer->addWidget(m_chooseDifferent);
-    footer->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
     m_save = new QPushButton(this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &ImportBillSheet::saveBill);
-    footer->addWidget(m_save);
+    footer->addWidget(makeSheetButtonBox(this, {{m_chooseDifferent, QDialogButtonBox::ActionRole},
+                                                {cancel, QDialogButtonBox::RejectRole},
+                                                {m_save, QDialogButtonBox::AcceptRole}}));
     layout->addLayout(footer);
 
     // The pay-from account: the first open checking account, else the first open account.
@@ -636,9 +630,7 @@ void ImportBillSheet::buildReview() {
     m_saveCopy->setChecked(m_saveCopyChoice);
     archiveLayout->addWidget(m_saveCopy);
     sections->addWidget(archive);
-    m_reviewError = plainText({}, QStringLiteral("errorLabel"), formHost);
-    paintText(*m_reviewError, SemanticColor::red);
-    m_reviewError->setWordWrap(true);
+    m_reviewError = makeErrorLine(QStringLiteral("errorLabel"), formHost);
     sections->addWidget(m_reviewError);
     sections->addStretch(1);
     formScroll->setWidget(formHost);

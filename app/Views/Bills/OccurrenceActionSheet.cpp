@@ -68,28 +68,23 @@ OccurrenceActionSheet::OccurrenceActionSheet(AppState& state, ledra::LedraVault&
     m_memo->setObjectName(QStringLiteral("memoField"));
     m_memo->setPlaceholderText(QStringLiteral("Optional"));
     form->addRow(QStringLiteral("Memo"), m_memo);
-    m_error = plainText({}, QStringLiteral("errorLabel"), formHost);
-    paintText(*m_error, SemanticColor::red);
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), formHost);
     form->addRow(m_error);
     layout->addWidget(formHost, 1);
     layout->addWidget(makeDivider(this));
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
-    buttons->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* action = new QPushButton(
         entering ? QStringLiteral("Enter into Register") : QStringLiteral("Save Occurrence Change"), this);
     action->setObjectName(QStringLiteral("actionButton"));
     action->setDefault(true);
     connect(action, &QPushButton::clicked, this, &OccurrenceActionSheet::submit);
-    buttons->addWidget(cancel);
-    buttons->addWidget(action);
+    buttons->addWidget(
+        makeSheetButtonBox(this, {{cancel, QDialogButtonBox::RejectRole}, {action, QDialogButtonBox::AcceptRole}}));
     layout->addLayout(buttons);
 
     // Filled from the occurrence: its current (possibly moved) date, its amount without the sign.

@@ -198,10 +198,7 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
             new AttachmentsSectionView(m_state, m_vault, std::nullopt, m_existing->id, documents));
         sections->addWidget(documents);
     }
-    m_error = plainText({}, QStringLiteral("errorLabel"), body);
-    paintText(*m_error, SemanticColor::red);
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), body);
     sections->addWidget(m_error);
     sections->addStretch(1);
     scroll->setWidget(body);

@@ -122,10 +122,7 @@ BudgetItemEditorSheet::BudgetItemEditorSheet(AppState& state, ledra::LedraVault&
     m_rollover->setObjectName(QStringLiteral("rolloverToggle"));
     rolloverLayout->addWidget(m_rollover);
     sections->addWidget(rollover);
-    m_error = plainText({}, QStringLiteral("errorLabel"), body);
-    paintText(*m_error, SemanticColor::red);
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), body);
     sections->addWidget(m_error);
     sections->addStretch(1);
     layout->addWidget(body, 1);

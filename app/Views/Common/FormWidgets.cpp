@@ -224,18 +224,25 @@ QFrame* makeDivider(QWidget* parent) {
     return line;
 }
 
+QDialogButtonBox* makeSheetButtonBox(QWidget* parent, std::initializer_list<SheetButton> buttons) {
+    auto* box = new QDialogButtonBox(parent);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    for (const SheetButton& entry : buttons) {
+        if (!entry.button)
+            continue;
+        if (!entry.button->isDefault())
+            entry.button->setAutoDefault(false);
+        box->addButton(entry.button, entry.role);
+    }
+    return box;
+}
+
 QPushButton* addSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,
                              const QString& primaryObjectName, QPushButton* leading) {
     column.addWidget(makeDivider(&sheet));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
-    if (leading) {
-        leading->setAutoDefault(false);
-        buttons->addWidget(leading);
-    }
-    buttons->addStretch(1);
-    auto* box = new QDialogButtonBox(&sheet);
-    box->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox* box = makeSheetButtonBox(&sheet, {{leading, QDialogButtonBox::DestructiveRole}});
     QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);

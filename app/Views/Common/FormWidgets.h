@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QList>
 #include <QString>
 
@@ -26,12 +27,24 @@ class DateField;
 
 // A sunken horizontal line between sections.
 [[nodiscard]] QFrame* makeDivider(QWidget* parent);
-// Ends a sheet's `column` with a divider and its button bar: `leading` (a destructive or other
-// button of the sheet's own, when given) at the left, then the sheet's button box ("buttonBox")
-// with "Cancel", which asks the sheet to close (Return never presses it), and the default button
-// with `primaryText`, which is returned for the sheet to connect.
+// Ends a sheet's `column` with a divider and its button box ("buttonBox"): `leading` (a button
+// of the sheet's own that deletes or removes, when given), "Cancel", which asks the sheet to close
+// (Return never presses it), and the default button with `primaryText`, which is returned for the
+// sheet to connect.
 QPushButton* addSheetButtons(QDialog& sheet, QVBoxLayout& column, const QString& primaryText,
                              const QString& primaryObjectName, QPushButton* leading = nullptr);
+// One button of a sheet's button row, with the role that says what it does: AcceptRole for the
+// default (primary) one, RejectRole for the one that closes without keeping ("Cancel"),
+// DestructiveRole for deleting, ResetRole for clearing the form, HelpRole, ActionRole for the rest.
+struct SheetButton {
+    QPushButton* button = nullptr;
+    QDialogButtonBox::ButtonRole role = QDialogButtonBox::ActionRole;
+};
+// The button row of a sheet that builds its own buttons: a button box ("buttonBox") that places
+// each button where the platform puts buttons of its role, so that every sheet orders them alike.
+// A button keeps its text, name, state and connections; none but the default one is pressed by
+// Return. Null buttons are left out (a sheet's button it shows only sometimes).
+[[nodiscard]] QDialogButtonBox* makeSheetButtonBox(QWidget* parent, std::initializer_list<SheetButton> buttons);
 // Smaller, dimmed plain text under or beside a field or heading.
 [[nodiscard]] QLabel* makeCaption(const QString& text, const QString& objectName, QWidget* parent);
 // A typed date with a calendar pop-up, shown in the locale's short date order with all four

@@ -167,6 +167,7 @@ bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
 QLabel* SheetFrame::makeErrorLine(const QString& objectName, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
+    label->setProperty(errorLineProperty, true);
     styleErrorLine(label);
     label->hide();
     return label;

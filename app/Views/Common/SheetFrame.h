@@ -25,7 +25,8 @@ namespace quillfen {
 //   shorter than it was built, and scrolls only when the window (or the screen) leaves too little
 //   room;
 // - group titles and tab texts show an "&" as written (none becomes a shortcut key), and error
-//   lines (labels named "...Error", "...ErrorLabel", "errorLabel", "errorBanner") read alike.
+//   lines (made by makeErrorLine; others named "...Error", "...ErrorLabel", "errorLabel",
+//   "errorBanner" are restyled alike) read alike.
 // A sheet closing on its own once its work is done (deleted, saved, replaced vault) calls
 // done(QDialog::Rejected) or accept(), which never ask.
 class SheetFrame : public QDialog {
@@ -56,8 +57,11 @@ public:
     // Escape, Cancel and the close button: asks first when there are unsaved changes.
     void reject() override;
 
-    // The sheet's red error line under its form: plain text, wrapping, hidden until it has a text.
+    // The sheet's red error line under its form: plain text, wrapping, hidden until the sheet gives
+    // it a text and shows it. Every error line is made here; each carries the property
+    // errorLineProperty, set true.
     [[nodiscard]] static QLabel* makeErrorLine(const QString& objectName, QWidget* parent);
+    static constexpr const char* errorLineProperty = "sheetErrorLine";
 
 protected:
     bool event(QEvent* event) override;

@@ -357,8 +357,9 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         row->setContentsMargins(16, 8, 16, 8);
         row->setSpacing(8);
         row->addWidget(tintedLabel(QStringLiteral("\u26A0"), SemanticColor::red));
-        m_error = tintedLabel({}, SemanticColor::red, 0.9, false, QStringLiteral("importError"));
-        m_error->setWordWrap(true);
+        m_error = makeErrorLine(QStringLiteral("importError"), m_errorRow);
+        // The row shows and hides with the message.
+        m_error->show();
         row->addWidget(m_error, 1);
     }
     column->addWidget(m_errorRow);
@@ -367,14 +368,13 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
     footer->setContentsMargins(16, 16, 16, 16);
     footer->setSpacing(12);
     m_cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
-    m_cancel->setAutoDefault(false);
-    footer->addWidget(m_cancel);
     footer->addStretch();
     m_missingNotice = tintedLabel({}, SemanticColor::orange, 0.9, false, QStringLiteral("missingTickerNotice"));
     footer->addWidget(m_missingNotice);
     m_importButton = button({}, QStringLiteral("importGrantsButton"), {}, true);
     m_importButton->setDefault(true);
-    footer->addWidget(m_importButton);
+    footer->addWidget(makeSheetButtonBox(
+        this, {{m_cancel, QDialogButtonBox::RejectRole}, {m_importButton, QDialogButtonBox::AcceptRole}}));
     column->addLayout(footer);
 
     connect(m_chooseButton, &QPushButton::clicked, this, &ImportStockGrantSheet::openPDFPicker);

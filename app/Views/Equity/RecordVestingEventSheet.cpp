@@ -99,13 +99,11 @@ RecordVestingEventSheet::RecordVestingEventSheet(ledra::LedraVault& vault, const
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
-    footer->addStretch();
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     m_record = button(QStringLiteral("Record Vesting Event"), QStringLiteral("recordVestButton"), {}, true);
     m_record->setDefault(true);
-    footer->addWidget(cancel);
-    footer->addWidget(m_record);
+    footer->addWidget(
+        makeSheetButtonBox(this, {{cancel, QDialogButtonBox::RejectRole}, {m_record, QDialogButtonBox::AcceptRole}}));
     column->addLayout(footer);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

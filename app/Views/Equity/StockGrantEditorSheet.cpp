@@ -195,13 +195,11 @@ StockGrantEditorSheet::StockGrantEditorSheet(ledra::LedraVault& vault, std::vect
     column->addWidget(makeDivider(this));
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 12, 16, 12);
-    footer->addStretch();
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     m_primary = button(m_form.primaryLabel(), QStringLiteral("saveGrantButton"), {}, true);
     m_primary->setDefault(true);
-    footer->addWidget(cancel);
-    footer->addWidget(m_primary);
+    footer->addWidget(
+        makeSheetButtonBox(this, {{cancel, QDialogButtonBox::RejectRole}, {m_primary, QDialogButtonBox::AcceptRole}}));
     column->addLayout(footer);
 
     connect(headerCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -55,13 +55,11 @@ VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche
     m_error = errorLine(QStringLiteral("trancheSheetError"));
     column->addWidget(m_error);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     m_save = button(QStringLiteral("Save Tranche"), QStringLiteral("saveTrancheButton"), {}, true);
-    cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
+    // No default button here (an accepting one would become it): Save acts.
+    buttons->addWidget(
+        makeSheetButtonBox(this, {{cancel, QDialogButtonBox::RejectRole}, {m_save, QDialogButtonBox::ActionRole}}));
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &VestingTrancheEditorSheet::save);

@@ -5,6 +5,7 @@
 #include "Services/Ledger/AccountService.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/SheetFrame.h"
 #include "Views/Common/WidgetSync.h"
 
 #include <QDialog>
@@ -129,23 +130,18 @@ SheetFrame SheetFrame::make(QDialog& sheet, const QString& title, const QString&
     frame.buttons->addStretch();
     frame.cancel = new QPushButton(QStringLiteral("Cancel"));
     frame.cancel->setObjectName(QStringLiteral("cancelButton"));
-    frame.cancel->setAutoDefault(false);
     QObject::connect(frame.cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
     frame.primary = new QPushButton(primaryLabel);
     frame.primary->setObjectName(QStringLiteral("primaryButton"));
     frame.primary->setDefault(true);
-    frame.buttons->addWidget(frame.cancel);
-    frame.buttons->addWidget(frame.primary);
+    frame.buttons->addWidget(makeSheetButtonBox(
+        &sheet, {{frame.cancel, QDialogButtonBox::RejectRole}, {frame.primary, QDialogButtonBox::AcceptRole}}));
     layout->addLayout(frame.buttons);
     return frame;
 }
 
 QLabel* makeSheetError(QWidget* parent) {
-    QLabel* label = makePlainLabel(QString(), QStringLiteral("errorLabel"), parent);
-    label->setWordWrap(true);
-    setTextColor(*label, red());
-    label->hide();
-    return label;
+    return quillfen::SheetFrame::makeErrorLine(QStringLiteral("errorLabel"), parent);
 }
 
 void showSheetError(QLabel& label, const std::optional<QString>& message) {

@@ -150,11 +150,8 @@ AutoCategorizeSheet::AutoCategorizeSheet(AppState& state, std::optional<QString>
         m_content->addWidget(page);
     layout->addWidget(m_content, 1);
 
-    m_errorBanner = plainLabel();
-    m_errorBanner->setObjectName(QStringLiteral("errorBanner"));
-    m_errorBanner->setStyleSheet(
-        QStringLiteral("color: #c0392b; background: rgba(192,57,43,0.08); padding: 6px 18px;"));
-    m_errorBanner->setWordWrap(true);
+    m_errorBanner = makeErrorLine(QStringLiteral("errorBanner"), nullptr);
+    m_errorBanner->setContentsMargins(18, 6, 18, 6);
     layout->addWidget(m_errorBanner);
     layout->addWidget(divider());
     buildFooter(*layout);

@@ -42,7 +42,6 @@ constexpr int kSourceLabelWidth = 110;
 const QColor kPositiveColor(0x2e, 0x9d, 0x4f);
 const QColor kSplitsColor(0x8e, 0x44, 0xad);
 const QColor kWarningColor(0xd3, 0x54, 0x00);
-const QColor kErrorColor(0xc0, 0x39, 0x2b);
 
 void setTextColor(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
@@ -163,9 +162,7 @@ ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& v
     column->addWidget(m_busyRow);
     column->addWidget(buildPreviewBox());
 
-    m_errorLabel = makePlainLabel(QString(), QStringLiteral("errorLabel"));
-    m_errorLabel->setWordWrap(true);
-    setTextColor(m_errorLabel, kErrorColor);
+    m_errorLabel = makeErrorLine(QStringLiteral("errorLabel"), nullptr);
     column->addWidget(m_errorLabel);
     column->addStretch();
     scroll->setWidget(content);

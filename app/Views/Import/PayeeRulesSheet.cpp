@@ -167,12 +167,8 @@ QWidget* PayeeRulesSheet::makeFooter() {
     row->setContentsMargins(14, 14, 14, 14);
     auto* reapply = new QPushButton(QStringLiteral("Re-Apply Rules to Pending Queue"));
     reapply->setObjectName(QStringLiteral("reapplyButton"));
-    reapply->setAutoDefault(false);
     connect(reapply, &QPushButton::clicked, m_viewModel, &PayeeRulesViewModel::reapplyToPending);
-    row->addWidget(reapply);
-    row->addStretch();
-    auto* box = new QDialogButtonBox;
-    box->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox* box = makeSheetButtonBox(footer, {{reapply, QDialogButtonBox::ActionRole}});
     QPushButton* done = box->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);

@@ -32,7 +32,7 @@ RawExtractedTextSheet::RawExtractedTextSheet(PDFStatementWorkbenchModel& workben
     auto* doneButton = new QPushButton(QStringLiteral("Done"));
     doneButton->setObjectName(QStringLiteral("rawTextDoneButton"));
     doneButton->setDefault(true);
-    header->addWidget(doneButton);
+    header->addWidget(makeSheetButtonBox(this, {{doneButton, QDialogButtonBox::AcceptRole}}));
     layout->addLayout(header);
     layout->addWidget(makeDivider(this));
     m_text = new QPlainTextEdit;

@@ -150,13 +150,8 @@ ImportHoldingsWorkbenchSheet::ImportHoldingsWorkbenchSheet(AppState& state, ledr
     m_main->addWidget(m_split);
     column->addWidget(m_main, 1);
 
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("workbenchError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
+    m_error = makeErrorLine(QStringLiteral("workbenchError"), nullptr);
     m_error->setContentsMargins(18, 6, 18, 6);
-    paintText(*m_error, SemanticColor::red);
-    m_error->hide();
     column->addWidget(m_error);
     column->addWidget(makeDivider(this));
     buildFooter();
@@ -355,14 +350,13 @@ void ImportHoldingsWorkbenchSheet::buildFooter() {
     row->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
     m_importButton = new QPushButton;
     m_importButton->setObjectName(QStringLiteral("importButton"));
     m_importButton->setDefault(true);
     connect(m_importButton, &QPushButton::clicked, this, &ImportHoldingsWorkbenchSheet::commitImport);
-    row->addWidget(m_importButton);
+    row->addWidget(makeSheetButtonBox(
+        this, {{cancel, QDialogButtonBox::RejectRole}, {m_importButton, QDialogButtonBox::AcceptRole}}));
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 

@@ -229,33 +229,26 @@ void InvestmentTransactionSheet::buildForm() {
     m_memo->setObjectName(QStringLiteral("tradeMemo"));
     notesForm->addRow(QStringLiteral("Memo"), m_memo);
     sections->addWidget(notesBox);
-    m_error = new QLabel;
-    m_error->setObjectName(QStringLiteral("tradeError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: #d93a32;"));
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("tradeError"), nullptr);
     sections->addWidget(m_error);
     sections->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
+    QPushButton* remove = nullptr;
     if (m_form.existing) {
-        auto* remove = new QPushButton(QStringLiteral("Delete"));
+        remove = new QPushButton(QStringLiteral("Delete"));
         remove->setObjectName(QStringLiteral("deleteTradeButton"));
-        remove->setAutoDefault(false);
-        buttons->addWidget(remove);
         connect(remove, &QPushButton::clicked, this, &InvestmentTransactionSheet::deleteTransaction);
     }
-    buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(cancel);
     auto* primary =
         new QPushButton(m_form.existing ? QStringLiteral("Save Changes") : QStringLiteral("Record Transaction"));
     primary->setObjectName(QStringLiteral("submitTradeButton"));
     primary->setDefault(true);
-    buttons->addWidget(primary);
+    buttons->addWidget(makeSheetButtonBox(this, {{remove, QDialogButtonBox::DestructiveRole},
+                                                 {cancel, QDialogButtonBox::RejectRole},
+                                                 {primary, QDialogButtonBox::AcceptRole}}));
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(primary, &QPushButton::clicked, this, &InvestmentTransactionSheet::submit);

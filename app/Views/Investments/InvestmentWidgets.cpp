@@ -1,6 +1,7 @@
 #include "Views/Investments/InvestmentWidgets.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/SheetFrame.h"
 #include "Views/Common/SymbolIcon.h"
 
 #include <QDialog>
@@ -29,13 +30,7 @@ QLabel* tintedLabel(const QString& text, SemanticColor color, double scale, bool
     return label;
 }
 
-QLabel* errorLine(const QString& objectName) {
-    QLabel* line = plainLabel({}, objectName);
-    line->setWordWrap(true);
-    paintText(*line, SemanticColor::red);
-    line->hide();
-    return line;
-}
+QLabel* errorLine(const QString& objectName) { return SheetFrame::makeErrorLine(objectName, nullptr); }
 
 void showError(QLabel* line, const QString& text) {
     line->setText(text);

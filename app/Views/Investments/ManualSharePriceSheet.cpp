@@ -49,13 +49,11 @@ ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& sum
     m_error = errorLine(QStringLiteral("priceSheetError"));
     column->addWidget(m_error);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));
     m_save = button(QStringLiteral("Save Price"), QStringLiteral("savePriceButton"), {}, true);
-    m_save->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
+    // No default button here (an accepting one would become it): Save acts.
+    buttons->addWidget(
+        makeSheetButtonBox(this, {{cancel, QDialogButtonBox::RejectRole}, {m_save, QDialogButtonBox::ActionRole}}));
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, &ManualSharePriceSheet::save);

@@ -115,10 +115,10 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
     m_addPoint->setAutoDefault(false);
     recordRow->addWidget(m_addPoint);
     recordRow->addStretch();
+    column->addLayout(recordRow);
     auto* done = new QPushButton(QStringLiteral("Done"));
     done->setDefault(true);
-    recordRow->addWidget(done);
-    column->addLayout(recordRow);
+    column->addWidget(makeSheetButtonBox(this, {{done, QDialogButtonBox::AcceptRole}}));
 
     connect(m_rangeBar, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(allChartTimeRanges().size()))

@@ -121,22 +121,16 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
         }
         column->addWidget(historyBox);
     }
-    m_error = plainLabel();
-    m_error->setObjectName(QStringLiteral("securityError"));
-    m_error->setStyleSheet(QStringLiteral("color: #d93a32;"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("securityError"), nullptr);
     column->addWidget(m_error);
     column->addStretch();
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setAutoDefault(false);
     m_save = new QPushButton(QStringLiteral("Save"));
     m_save->setObjectName(QStringLiteral("saveSecurityButton"));
     m_save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_save);
+    buttons->addWidget(
+        makeSheetButtonBox(this, {{cancel, QDialogButtonBox::RejectRole}, {m_save, QDialogButtonBox::AcceptRole}}));
     column->addLayout(buttons);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -87,11 +87,7 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
     formLayout->addWidget(makeBalancesSection());
     formLayout->addWidget(makeLoanSection());
     formLayout->addWidget(makeOptionsSection());
-    m_error = makePlainLabel(QString(), QStringLiteral("errorLabel"), form);
-    m_error->setWordWrap(true);
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, Qt::red);
-    m_error->setPalette(errorPalette);
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), form);
     formLayout->addWidget(m_error);
     formLayout->addStretch();
     auto* scroll = new QScrollArea(this);
@@ -103,8 +99,7 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
     m_deleteButton = new QPushButton(QStringLiteral("Delete Account"), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
     m_deleteButton->setAutoDefault(false);
-    auto* buttonBox = new QDialogButtonBox(this);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox* buttonBox = makeSheetButtonBox(this, {{m_deleteButton, QDialogButtonBox::DestructiveRole}});
     QPushButton* cancelButton = buttonBox->addButton(QDialogButtonBox::Cancel);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setAutoDefault(false);
@@ -118,9 +113,7 @@ AccountEditorSheet::AccountEditorSheet(ledra::LedraVault& vault, std::optional<l
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
-    // Deleting stays apart from the buttons that close the sheet.
-    footer->addWidget(m_deleteButton);
-    footer->addStretch();
+    // Deleting stands where the platform puts a destructive button.
     footer->addWidget(buttonBox);
 
     auto* layout = new QVBoxLayout(this);

@@ -32,15 +32,6 @@ using ledra::MoneyAmount;
 const QColor kGreen(0x2E, 0x8B, 0x3E);
 const QColor kOrange(0xE0, 0x7B, 0x00);
 
-QLabel* makeErrorLabel(const QString& objectName, QWidget* parent) {
-    QLabel* label = makePlainLabel(QString(), objectName, parent);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
-    return label;
-}
-
 void setTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -165,7 +156,7 @@ QWidget* ReconciliationWizardSheet::makeStatementStep() {
     adjustmentsForm->addRow(QStringLiteral("Service Charge / Fees"), m_serviceCharge);
     adjustmentsForm->addRow(m_hintRow);
 
-    m_statementError = makeErrorLabel(QStringLiteral("statementErrorLabel"), page);
+    m_statementError = makeErrorLine(QStringLiteral("statementErrorLabel"), page);
 
     // The statement's fields start on one line in every section.
     alignFormLabels(page, {currentForm, detailsForm, adjustmentsForm});
@@ -275,14 +266,15 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(static_cast<int>(Column::payee), QHeaderView::Stretch);
 
-    m_matchError = makeErrorLabel(QStringLiteral("matchErrorLabel"), page);
+    m_matchError = makeErrorLine(QStringLiteral("matchErrorLabel"), page);
     m_matchError->setContentsMargins(16, 6, 16, 0);
 
     auto* postpone = new QPushButton(QStringLiteral("Postpone"), page);
     postpone->setObjectName(QStringLiteral("postponeButton"));
     postpone->setToolTip(QStringLiteral("Save your checkmarks as Cleared and finish reconciling later"));
     postpone->setAutoDefault(false);
-    auto* box = new QDialogButtonBox(page);
+    // Postponing keeps the work for later; it acts beside the buttons that end it.
+    QDialogButtonBox* box = makeSheetButtonBox(page, {{postpone, QDialogButtonBox::ActionRole}});
     box->setObjectName(QStringLiteral("matchButtonBox"));
     QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("matchCancelButton"));
@@ -293,11 +285,8 @@ QWidget* ReconciliationWizardSheet::makeMatchStep() {
     m_finishWithAdjustment->setAutoDefault(false);
     m_finish = box->addButton(QStringLiteral("Finish Reconciliation"), QDialogButtonBox::AcceptRole);
     m_finish->setObjectName(QStringLiteral("finishButton"));
-    // Postponing keeps the work for later; it stays apart from the buttons that end it.
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
-    buttons->addWidget(postpone);
-    buttons->addStretch();
     buttons->addWidget(box);
 
     auto* layout = new QVBoxLayout(page);

@@ -204,10 +204,7 @@ QWidget* TransactionEditorSheet::makeForm() {
         boxLayout->addWidget(m_attachments);
         column->addWidget(box);
     }
-    m_error = makePlainLabel(QString(), QStringLiteral("validationError"));
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: red;"));
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("validationError"), nullptr);
     column->addWidget(m_error);
     column->addStretch();
     return form;

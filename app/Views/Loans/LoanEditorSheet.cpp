@@ -199,7 +199,7 @@ void LoanEditorSheet::buildForm() {
         auto* remove = new QPushButton(QStringLiteral("Remove Loan Terms"), this);
         remove->setObjectName(QStringLiteral("removeTermsButton"));
         remove->setAutoDefault(false);
-        buttonBar()->insertWidget(0, remove);
+        addRemoveButton(remove);
         connect(remove, &QPushButton::clicked, this, &LoanEditorSheet::removeTerms);
     }
 

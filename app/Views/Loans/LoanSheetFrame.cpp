@@ -52,10 +52,7 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
     m_form = new QVBoxLayout(form);
     m_form->setContentsMargins(20, 8, 20, 8);
     m_form->setSpacing(12);
-    m_error = makePlainLabel(QString(), QStringLiteral("errorLabel"), form);
-    m_error->setWordWrap(true);
-    applyTint(m_error, LoanTint::red);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), form);
     m_form->addWidget(m_error);
     m_form->addStretch();
     scroll->setWidget(form);
@@ -63,17 +60,16 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
     layout->addWidget(makeDivider(this));
 
     auto* bar = new QWidget(this);
-    m_buttons = new QHBoxLayout(bar);
-    m_buttons->setContentsMargins(16, 10, 16, 10);
-    m_buttons->addStretch();
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(16, 10, 16, 10);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), bar);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    m_buttons->addWidget(cancel);
     m_save = new QPushButton(saveLabel, bar);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setDefault(true);
-    m_buttons->addWidget(m_save);
+    m_buttonBox =
+        makeSheetButtonBox(bar, {{cancel, QDialogButtonBox::RejectRole}, {m_save, QDialogButtonBox::AcceptRole}});
+    buttons->addWidget(m_buttonBox);
     layout->addWidget(bar);
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -86,6 +82,11 @@ QFormLayout* LoanSheetFrame::addSection(const QString& title) {
     // Before the error line and the closing stretch.
     m_form->insertWidget(m_form->count() - 2, group);
     return rows;
+}
+
+void LoanSheetFrame::addRemoveButton(QPushButton* remove) {
+    remove->setAutoDefault(false);
+    m_buttonBox->addButton(remove, QDialogButtonBox::DestructiveRole);
 }
 
 void LoanSheetFrame::setTitle(const QString& title) { m_title->setText(title); }

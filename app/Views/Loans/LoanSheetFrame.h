@@ -4,8 +4,8 @@
 
 #include <optional>
 
+class QDialogButtonBox;
 class QFormLayout;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -14,7 +14,7 @@ namespace quillfen {
 
 // The frame the loan sheets share: a fixed size, a title over a one-line subtitle, a divider, the
 // form (scrolling when taller than the sheet) ending in the red error line, a divider and the
-// button bar with "Cancel" (Escape) and the default button (Return) that saves.
+// button box with "Cancel" (Escape) and the default button (Return) that saves.
 class LoanSheetFrame : public SheetFrame {
     Q_OBJECT
 
@@ -26,7 +26,9 @@ public:
     // A titled group of rows added to the form.
     QFormLayout* addSection(const QString& title);
     [[nodiscard]] QPushButton* saveButton() const { return m_save; }
-    [[nodiscard]] QHBoxLayout* buttonBar() const { return m_buttons; }
+    // A button that deletes what the sheet shows, placed in the button box where the platform puts
+    // such a button.
+    void addRemoveButton(QPushButton* remove);
     [[nodiscard]] QLabel* headerBox() const { return m_headerBox; }
     void setTitle(const QString& title);
     void showError(const std::optional<QString>& message);
@@ -39,7 +41,7 @@ private:
     QLabel* m_headerBox;
     QVBoxLayout* m_form;
     QLabel* m_error;
-    QHBoxLayout* m_buttons;
+    QDialogButtonBox* m_buttonBox;
     QPushButton* m_save;
 };
 

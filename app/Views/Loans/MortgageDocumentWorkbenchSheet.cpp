@@ -160,9 +160,7 @@ MortgageDocumentWorkbenchSheet::MortgageDocumentWorkbenchSheet(AppState& state, 
     statusRow->setContentsMargins(18, 0, 18, 6);
     m_progress = makeCaptionText(QString(), QStringLiteral("loadingProgress"), status);
     statusRow->addWidget(m_progress);
-    m_error = makeCaptionText(QString(), QStringLiteral("workbenchError"), status, 0.85, false);
-    applyTint(m_error, LoanTint::red);
-    m_error->setWordWrap(true);
+    m_error = makeErrorLine(QStringLiteral("workbenchError"), status);
     statusRow->addWidget(m_error, 1);
     layout->addWidget(status);
     layout->addWidget(makeDivider(this));
@@ -259,13 +257,12 @@ MortgageDocumentWorkbenchSheet::MortgageDocumentWorkbenchSheet(AppState& state, 
     footerRow->addStretch();
     m_cancel = new QPushButton(QStringLiteral("Cancel"), footer);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setAutoDefault(false);
-    footerRow->addWidget(m_cancel);
-    // Not the default button: Return in a figure ends its edit and never starts the import.
+    // Not the default button (so no accepting one, which would become it): Return in a figure
+    // ends its edit and never starts the import.
     m_import = new QPushButton(footer);
     m_import->setObjectName(QStringLiteral("importButton"));
-    m_import->setAutoDefault(false);
-    footerRow->addWidget(m_import);
+    footerRow->addWidget(makeSheetButtonBox(
+        footer, {{m_cancel, QDialogButtonBox::RejectRole}, {m_import, QDialogButtonBox::ActionRole}}));
     layout->addWidget(footer);
 
     connect(m_modePicker, &QComboBox::activated, this, [this](int index) {

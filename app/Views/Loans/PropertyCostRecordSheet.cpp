@@ -165,7 +165,7 @@ PropertyCostRecordSheet::PropertyCostRecordSheet(AppState& state, ledra::LedraVa
         auto* remove = new QPushButton(QStringLiteral("Delete Record"), this);
         remove->setObjectName(QStringLiteral("deleteRecordButton"));
         remove->setAutoDefault(false);
-        buttonBar()->insertWidget(0, remove);
+        addRemoveButton(remove);
         connect(remove, &QPushButton::clicked, this, &PropertyCostRecordSheet::deleteRecord);
     }
 

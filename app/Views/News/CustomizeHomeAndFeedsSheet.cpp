@@ -3,6 +3,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/News/RSSFeedService.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/FormWidgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -145,7 +146,7 @@ CustomizeHomeAndFeedsSheet::CustomizeHomeAndFeedsSheet(ledra::LedraVault& vault,
     doneButton->setObjectName(QStringLiteral("customizeDone"));
     doneButton->setDefault(true);
     connect(doneButton, &QPushButton::clicked, this, &CustomizeHomeAndFeedsSheet::done);
-    footer->addWidget(doneButton);
+    footer->addWidget(makeSheetButtonBox(this, {{doneButton, QDialogButtonBox::AcceptRole}}));
     layout->addLayout(footer);
 
     setTab(initialTab);

@@ -1,6 +1,7 @@
 #include "Views/News/RSSArticleReaderSheet.h"
 
 #include "ViewModels/Common/TypedDate.h"
+#include "Views/Common/FormWidgets.h"
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
@@ -145,9 +146,12 @@ void RSSArticleReaderSheet::buildToolbar(QVBoxLayout& layout) {
     m_larger->setObjectName(QStringLiteral("readerLarger"));
     m_larger->setToolTip(QStringLiteral("Increase text size"));
     connect(m_larger, &QPushButton::clicked, this, &RSSArticleReaderSheet::makeLarger);
-    row->addWidget(m_typeface);
-    row->addWidget(m_smaller);
-    row->addWidget(m_larger);
+    // The reading controls are a group of their own, apart from the sheet's buttons.
+    auto* reading = new QHBoxLayout;
+    reading->addWidget(m_typeface);
+    reading->addWidget(m_smaller);
+    reading->addWidget(m_larger);
+    row->addLayout(reading);
 
     m_copy = new QPushButton(bar);
     m_copy->setObjectName(QStringLiteral("readerCopy"));
@@ -180,10 +184,11 @@ void RSSArticleReaderSheet::buildToolbar(QVBoxLayout& layout) {
     done->setObjectName(QStringLiteral("readerDone"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    row->addWidget(m_copy);
-    row->addWidget(m_share);
-    row->addWidget(m_openInBrowser);
-    row->addWidget(done);
+    // What the sheet does with the article is its button row.
+    row->addWidget(makeSheetButtonBox(bar, {{m_copy, QDialogButtonBox::ActionRole},
+                                            {m_share, QDialogButtonBox::ActionRole},
+                                            {m_openInBrowser, QDialogButtonBox::ActionRole},
+                                            {done, QDialogButtonBox::AcceptRole}}));
     layout.addWidget(bar);
 }
 

@@ -111,34 +111,29 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
     m_inflation = new QLineEdit(body);
     m_inflation->setObjectName(QStringLiteral("inflationField"));
     form->addRow(QStringLiteral("Inflation Rate (%)"), m_inflation);
-    m_error = plainText({}, QStringLiteral("errorLabel"), body);
-    paintText(*m_error, SemanticColor::red);
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), body);
     form->addRow(m_error);
     layout->addWidget(body, 1);
     layout->addWidget(makeDivider(this));
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 16, 16, 16);
+    QPushButton* deleteButton = nullptr;
     if (m_model.isEditing()) {
-        auto* deleteButton = new QPushButton(QStringLiteral("Delete"), this);
+        deleteButton = new QPushButton(QStringLiteral("Delete"), this);
         deleteButton->setObjectName(QStringLiteral("deleteButton"));
-        deleteButton->setAutoDefault(false);
         connect(deleteButton, &QPushButton::clicked, this, &SavingsGoalEditorSheet::remove);
-        buttons->addWidget(deleteButton);
     }
-    buttons->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_saveButton = new QPushButton(QStringLiteral("Save Goal"), this);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setDefault(true);
     connect(m_saveButton, &QPushButton::clicked, this, &SavingsGoalEditorSheet::save);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_saveButton);
+    buttons->addWidget(makeSheetButtonBox(this, {{deleteButton, QDialogButtonBox::DestructiveRole},
+                                                 {cancel, QDialogButtonBox::RejectRole},
+                                                 {m_saveButton, QDialogButtonBox::AcceptRole}}));
     layout->addLayout(buttons);
 
     auto& f = m_model.fields();

@@ -89,10 +89,10 @@ WhatIfScenarioLabSheet::WhatIfScenarioLabSheet(AppState& state, ledra::LedraVaul
     headerRow->addLayout(titles, 1);
     auto* done = new QPushButton(QStringLiteral("Done"), header);
     done->setObjectName(QStringLiteral("doneButton"));
-    // Return belongs to the workspace's fields; Escape closes the lab as Done does.
-    done->setAutoDefault(false);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    headerRow->addWidget(done, 0, Qt::AlignVCenter);
+    // Return belongs to the workspace's fields, so Done is no accepting (default) button; Escape
+    // closes the lab as Done does.
+    headerRow->addWidget(makeSheetButtonBox(header, {{done, QDialogButtonBox::ActionRole}}), 0, Qt::AlignVCenter);
     outer->addWidget(header);
     outer->addWidget(makeDivider(this));
 

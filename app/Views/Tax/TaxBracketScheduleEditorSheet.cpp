@@ -82,10 +82,7 @@ TaxBracketScheduleEditorSheet::TaxBracketScheduleEditorSheet(ledra::LedraVault& 
         tierColumn->addLayout(line);
     }
     sections->addWidget(tiers);
-    m_error = styledLabel(QString(), red(), QFont::Normal, -1, page);
-    m_error->setObjectName(QStringLiteral("editorError"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("editorError"), page);
     sections->addWidget(m_error);
     sections->addStretch(1);
     auto* scroller = new QScrollArea(this);
@@ -98,23 +95,21 @@ TaxBracketScheduleEditorSheet::TaxBracketScheduleEditorSheet(ledra::LedraVault& 
     auto* footer = new QWidget(this);
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 14, 14, 14);
+    QPushButton* restore = nullptr;
     if (schedule.isCustom) {
-        auto* restore = new QPushButton(QStringLiteral("Restore IRS Default"), footer);
+        restore = new QPushButton(QStringLiteral("Restore IRS Default"), footer);
         restore->setObjectName(QStringLiteral("restoreDefaultButton"));
-        restore->setAutoDefault(false);
         connect(restore, &QPushButton::clicked, this, &TaxBracketScheduleEditorSheet::restoreDefault);
-        footerRow->addWidget(restore);
     }
-    footerRow->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* saveButton = new QPushButton(QStringLiteral("Save Schedule"), footer);
     saveButton->setObjectName(QStringLiteral("saveScheduleButton"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &TaxBracketScheduleEditorSheet::save);
-    footerRow->addWidget(cancel);
-    footerRow->addWidget(saveButton);
+    footerRow->addWidget(makeSheetButtonBox(footer, {{restore, QDialogButtonBox::ResetRole},
+                                                     {cancel, QDialogButtonBox::RejectRole},
+                                                     {saveButton, QDialogButtonBox::AcceptRole}}));
     column->addWidget(footer);
 }
 

@@ -88,10 +88,7 @@ TaxFormManualEditorSheet::TaxFormManualEditorSheet(ledra::LedraVault& vault, std
     notesLayout->addWidget(m_notes);
     sections->addWidget(notesBox);
 
-    m_error = taxcards::styledLabel(QString(), taxcards::red(), QFont::Normal, -1, page);
-    m_error->setObjectName(QStringLiteral("validationError"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("validationError"), page);
     sections->addWidget(m_error);
     sections->addStretch(1);
 
@@ -105,17 +102,15 @@ TaxFormManualEditorSheet::TaxFormManualEditorSheet(ledra::LedraVault& vault, std
     auto* footer = new QWidget(this);
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 14, 14, 14);
-    footerRow->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* saveButton = new QPushButton(m_model.saveLabel(), footer);
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &TaxFormManualEditorSheet::save);
-    footerRow->addWidget(cancel);
-    footerRow->addWidget(saveButton);
+    footerRow->addWidget(makeSheetButtonBox(
+        footer, {{cancel, QDialogButtonBox::RejectRole}, {saveButton, QDialogButtonBox::AcceptRole}}));
     column->addWidget(footer);
 
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] {

@@ -200,9 +200,7 @@ TaxFormWorkbenchSheet::TaxFormWorkbenchSheet(AppState& state, ledra::LedraVault&
     m_content->addWidget(m_emptyPage);
     column->addWidget(m_content, 1);
 
-    m_error = styledLabel(QString(), red(), QFont::Normal, -1, this);
-    m_error->setObjectName(QStringLiteral("workbenchError"));
-    m_error->setWordWrap(true);
+    m_error = makeErrorLine(QStringLiteral("workbenchError"), this);
     m_error->setContentsMargins(18, 4, 18, 4);
     column->addWidget(m_error);
     column->addWidget(makeDivider(this));
@@ -218,14 +216,13 @@ TaxFormWorkbenchSheet::TaxFormWorkbenchSheet(AppState& state, ledra::LedraVault&
     footerRow->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &TaxFormWorkbenchSheet::reject);
     m_importButton = new QPushButton(footer);
     m_importButton->setObjectName(QStringLiteral("importButton"));
     m_importButton->setDefault(true);
     connect(m_importButton, &QPushButton::clicked, this, &TaxFormWorkbenchSheet::commitImport);
-    footerRow->addWidget(cancel);
-    footerRow->addWidget(m_importButton);
+    footerRow->addWidget(makeSheetButtonBox(
+        footer, {{cancel, QDialogButtonBox::RejectRole}, {m_importButton, QDialogButtonBox::AcceptRole}}));
     column->addWidget(footer);
 
     connect(m_model, &TaxFormWorkbenchModel::itemsChanged, this, &TaxFormWorkbenchSheet::redrawItems);

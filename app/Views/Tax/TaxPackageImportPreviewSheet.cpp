@@ -117,10 +117,7 @@ TaxPackageImportPreviewSheet::TaxPackageImportPreviewSheet(ledra::LedraVault& va
             rows->addWidget(makeDivider(list));
     }
     body->addWidget(list);
-    m_error = styledLabel(QString(), red(), QFont::Normal, -1, page);
-    m_error->setObjectName(QStringLiteral("installError"));
-    m_error->setWordWrap(true);
-    m_error->hide();
+    m_error = makeErrorLine(QStringLiteral("installError"), page);
     body->addWidget(m_error);
     body->addStretch(1);
     auto* scroller = new QScrollArea(this);
@@ -133,9 +130,7 @@ TaxPackageImportPreviewSheet::TaxPackageImportPreviewSheet(ledra::LedraVault& va
     auto* footer = new QWidget(this);
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 14, 14, 14);
-    footerRow->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), footer);
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* installButton = new QPushButton(QStringLiteral("Install ") + QString::number(count) +
                                               (count == 1 ? QStringLiteral(" Schedule") : QStringLiteral(" Schedules")),
@@ -143,8 +138,8 @@ TaxPackageImportPreviewSheet::TaxPackageImportPreviewSheet(ledra::LedraVault& va
     installButton->setObjectName(QStringLiteral("installButton"));
     installButton->setDefault(true);
     connect(installButton, &QPushButton::clicked, this, &TaxPackageImportPreviewSheet::install);
-    footerRow->addWidget(cancel);
-    footerRow->addWidget(installButton);
+    footerRow->addWidget(makeSheetButtonBox(
+        footer, {{cancel, QDialogButtonBox::RejectRole}, {installButton, QDialogButtonBox::AcceptRole}}));
     column->addWidget(footer);
 }
 

@@ -105,10 +105,8 @@ GlobalSearchSheet::GlobalSearchSheet(AppState& state, ledra::LedraVault& vault, 
     m_modeStack->addWidget(buildSearchBody());
     m_modeStack->addWidget(buildBulkBody());
 
-    auto* closeBox = new QDialogButtonBox;
-    closeBox->setObjectName(QStringLiteral("buttonBox"));
     auto* close = plainButton(QStringLiteral("Close"), QStringLiteral("closeButton"));
-    closeBox->addButton(close, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* closeBox = makeSheetButtonBox(this, {{close, QDialogButtonBox::RejectRole}});
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 14, 14, 14);

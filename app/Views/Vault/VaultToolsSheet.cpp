@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "ViewModels/Vault/VaultToolsViewModel.h"
 #include "Views/Common/ConfirmationPrompt.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 
 #include <QDialogButtonBox>
@@ -61,9 +62,7 @@ VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWid
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(20, 20, 20, 20);
     contentLayout->setSpacing(16);
-    m_errorLabel = plainLabel({}, QStringLiteral("loadErrorLabel"));
-    m_errorLabel->setWordWrap(true);
-    setTextColor(*m_errorLabel, kRed);
+    m_errorLabel = makeErrorLine(QStringLiteral("loadErrorLabel"), content);
     contentLayout->addWidget(m_errorLabel);
     contentLayout->addWidget(buildStorageBox());
     contentLayout->addWidget(buildIntegrityBox());
@@ -75,11 +74,10 @@ VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWid
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    auto* doneBox = new QDialogButtonBox;
-    doneBox->setObjectName(QStringLiteral("buttonBox"));
-    QPushButton* done = doneBox->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
+    auto* done = new QPushButton(QStringLiteral("Done"));
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
+    QDialogButtonBox* doneBox = makeSheetButtonBox(this, {{done, QDialogButtonBox::AcceptRole}});
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 14, 14, 14);

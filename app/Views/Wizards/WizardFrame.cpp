@@ -1,6 +1,7 @@
 #include "Views/Wizards/WizardFrame.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/SheetFrame.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -71,15 +72,8 @@ WizardFrame::WizardFrame(const QString& title, const QString& subtitle, const QS
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
 
-    m_error = new QLabel(this);
-    m_error->setObjectName(QStringLiteral("wizardErrorLine"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(Qt::red));
-    m_error->setPalette(errorPalette);
+    m_error = SheetFrame::makeErrorLine(QStringLiteral("wizardErrorLine"), this);
     m_error->setContentsMargins(22, 0, 22, 6);
-    m_error->hide();
 
     QWidget* footerBar = makeBar(this);
     m_footer = new QHBoxLayout(footerBar);
@@ -140,30 +134,41 @@ void WizardFrame::setFooter(const std::vector<WizardFooterButton>& firstStepButt
         if (QWidget* widget = item->widget()) {
             // Out of the layout it would stand where it was until the deletion comes round.
             widget->hide();
+            for (QPushButton* replaced : widget->findChildren<QPushButton*>())
+                replaced->hide();
             widget->deleteLater();
         }
         delete item;
     }
-    const auto button = [&](const QString& text, const QString& name, std::function<void()> clicked) {
+    QDialogButtonBox* box = makeSheetButtonBox(this, {});
+    const auto button = [&](const QString& text, const QString& name, QDialogButtonBox::ButtonRole role,
+                            std::function<void()> clicked) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
+        box->addButton(b, role);
         b->setAutoDefault(enterPressesFocusedButton);
         connect(b, &QPushButton::clicked, this, [clicked = std::move(clicked)] { clicked(); });
-        m_footer->addWidget(b);
         return b;
+    };
+    // Cancel closes without keeping; the other buttons of the first step and "Back" act on the
+    // wizard; the forward one is the default.
+    const auto roleOf = [](const WizardFooterButton& b) {
+        return b.objectName == QLatin1String("cancelButton") ? QDialogButtonBox::RejectRole
+                                                             : QDialogButtonBox::ActionRole;
     };
     if (m_step == 0) {
         for (const WizardFooterButton& leading : firstStepButtons)
-            button(leading.text, leading.objectName, leading.clicked);
+            button(leading.text, leading.objectName, roleOf(leading), leading.clicked);
     } else {
-        button(QStringLiteral("Back"), QStringLiteral("backButton"), [this] { Q_EMIT stepRequested(m_step - 1); });
+        button(QStringLiteral("Back"), QStringLiteral("backButton"), QDialogButtonBox::ActionRole,
+               [this] { Q_EMIT stepRequested(m_step - 1); });
     }
-    m_footer->addStretch();
     QPushButton* forward = m_step + 1 < m_stepTitles.size()
                                ? button(QStringLiteral("Continue"), QStringLiteral("continueButton"),
-                                        [this] { Q_EMIT stepRequested(m_step + 1); })
-                               : button(finish.text, finish.objectName, finish.clicked);
+                                        QDialogButtonBox::AcceptRole, [this] { Q_EMIT stepRequested(m_step + 1); })
+                               : button(finish.text, finish.objectName, QDialogButtonBox::AcceptRole, finish.clicked);
     forward->setDefault(true);
+    m_footer->addWidget(box);
 }
 
 QWidget* WizardFrame::stepContent() const { return m_scroll->widget(); }

@@ -42,9 +42,10 @@ public:
     void setErrorMessage(const std::optional<QString>& message);
     [[nodiscard]] std::optional<QString> errorMessage() const;
     [[nodiscard]] QHBoxLayout* footer() const { return m_footer; }
-    // Fills the footer for the current step: on the left `firstStepButtons` on the first step and
-    // "Back" after it, on the right "Continue" or, on the last step, `finish`; the right one is
-    // the default button. The buttons of the step before are hidden at once and deleted later.
+    // Fills the footer's button box for the current step: `firstStepButtons` on the first step
+    // (the one named "cancelButton" rejects, the others act) and "Back" after it, then "Continue"
+    // or, on the last step, `finish`, the default button; the box places them in the platform's
+    // order. The buttons of the step before are hidden at once and deleted later.
     // Unless `enterPressesFocusedButton`, Enter on any footer button presses the default one.
     void setFooter(const std::vector<WizardFooterButton>& firstStepButtons, const WizardFooterButton& finish,
                    bool enterPressesFocusedButton = false);

@@ -27,10 +27,14 @@
 #include "Views/Tax/TaxFormWorkbenchSheet.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -155,6 +159,34 @@ protected:
             EXPECT_TRUE(quillfen::takesTyping(first)) << "focus on " << shownName(first);
         else
             EXPECT_FALSE(qobject_cast<QScrollArea*>(first)) << "focus on " << shownName(first);
+
+        // One button row and one error line for every sheet: the default button is in a button
+        // box, no button stands beside a box outside it, and every error line is the frame's.
+        const QList<QDialogButtonBox*> boxes = sheet->findChildren<QDialogButtonBox*>();
+        EXPECT_FALSE(boxes.isEmpty()) << "no button box";
+        for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+            if (button->isDefault()) {
+                EXPECT_TRUE(qobject_cast<QDialogButtonBox*>(button->parentWidget())) << shownName(button);
+            }
+        }
+        for (QDialogButtonBox* box : boxes) {
+            QList<QLayout*> layouts = box->parentWidget()->findChildren<QLayout*>(Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < layouts.size(); ++i)
+                for (int j = 0; j < layouts[i]->count(); ++j)
+                    if (QLayout* inner = layouts[i]->itemAt(j)->layout())
+                        layouts.append(inner);
+            for (QLayout* row : layouts)
+                if (row->indexOf(box) >= 0)
+                    for (int j = 0; j < row->count(); ++j)
+                        if (auto* beside = qobject_cast<QPushButton*>(row->itemAt(j)->widget()))
+                            ADD_FAILURE() << "beside the button box: " << shownName(beside);
+        }
+        static const QRegularExpression errorName(QStringLiteral("^(errorLabel|errorBanner|.*Error(Label|Line)?)$"));
+        for (QLabel* label : sheet->findChildren<QLabel*>()) {
+            if (errorName.match(label->objectName()).hasMatch()) {
+                EXPECT_TRUE(label->property(SheetFrame::errorLineProperty).toBool()) << shownName(label);
+            }
+        }
 
         // No Cancel can take the focus, so neither Space nor Return can press it.
         for (QPushButton* button : sheet->findChildren<QPushButton*>()) {

@@ -86,20 +86,20 @@ TEST_F(BudgetBuilderWizardSheetTest, TheFooterStepsBackAndForthAndHidesTheButton
     QCoreApplication::processEvents();
     const QPointer<QPushButton> cancel = child<QPushButton>(*sheet, "cancelButton");
     const QPointer<QPushButton> next = child<QPushButton>(*sheet, "continueButton");
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Cancel", "Continue"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Cancel"}));
     EXPECT_TRUE(next->isDefault());
     next->click();
     EXPECT_EQ(sheet->step(), Step::categories);
     // Still waiting for their deletion, the first step's buttons no longer show.
     for (const QPointer<QPushButton>& replaced : {cancel, next})
         EXPECT_TRUE(replaced.isNull() || replaced->isHidden());
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Back"}));
 
     // Return presses the default button.
     QCoreApplication::processEvents();
     QTest::keyClick(sheet.get(), Qt::Key_Return);
     EXPECT_EQ(sheet->step(), Step::review);
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Apply Budget Targets"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Apply Budget Targets", "Back"}));
     EXPECT_TRUE(child<QPushButton>(*sheet, "applyBudgetButton")->isDefault());
     child<QPushButton>(*sheet, "backButton")->click();
     EXPECT_EQ(sheet->step(), Step::categories);

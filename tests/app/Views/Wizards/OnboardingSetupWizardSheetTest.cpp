@@ -42,7 +42,7 @@ protected:
 TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
     auto sheet = makeSheet();
     EXPECT_EQ(child<QLabel>(*sheet, "wizardStepCounter")->text(), QStringLiteral("Step 1 of 5"));
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Skip for Now", "Load Sample Demo Data", "Continue"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Skip for Now", "Load Sample Demo Data"}));
     EXPECT_EQ(pills(*sheet),
               (QStringList{"1  Welcome", "2  Banking & Cards", "3  Home & Mortgage", "4  Investments", "5  Summary"}));
     EXPECT_EQ(child<QSpinBox>(*sheet, "currentAgeStepper")->text(), QStringLiteral("Current Age: 38"));
@@ -54,7 +54,7 @@ TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
     EXPECT_EQ(child<QLabel>(*sheet, "wizardStepCounter")->text(), QStringLiteral("Step 3 of 5"));
     EXPECT_EQ(pills(*sheet), (QStringList{"\u2714  Welcome", "\u2714  Banking & Cards", "3  Home & Mortgage",
                                           "4  Investments", "5  Summary"}));
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Back"}));
     EXPECT_EQ(child<quillfen::EmptyStateView>(*sheet, "skippingHomeView")->title(),
               QStringLiteral("Skipping Real Estate & Mortgage"));
     child<QCheckBox>(*sheet, "includeHomeToggle")->setChecked(true);
@@ -65,7 +65,7 @@ TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
     screenshot(*sheet, QStringLiteral("onboarding-home.png"));
 
     child<QPushButton>(*sheet, "wizardStepPill4")->click();
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Create My Vault Baseline"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Create My Vault Baseline", "Back"}));
     QStringList lines;
     for (QLabel* line : sheet->findChildren<QLabel*>(QStringLiteral("checklistLine")))
         lines << line->text();
@@ -80,7 +80,7 @@ TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
 
 TEST_F(OnboardingSetupWizardSheetTest, BankingAndInvestmentTotalsFollowTheFields) {
     auto sheet = makeSheet(false);
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Skip for Now", "Continue"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Skip for Now"}));
     sheet->setStep(Step::banking);
     QLabel* totals = child<QLabel>(*sheet, "bankingTotals");
     EXPECT_EQ(totals->text(), QStringLiteral("Cash: $0.00 \u00b7 Card Debt: $0.00"));

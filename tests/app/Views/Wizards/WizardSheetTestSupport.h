@@ -7,6 +7,7 @@
 #include "Views/Wizards/WizardFrame.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -41,15 +42,21 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_TRUE(sheet.grab().save(artifacts.filePath(name)));
     }
-    // The texts of the footer's buttons in their order ("&&" read as "&"), once the buttons they
-    // replaced are deleted.
+    // The texts of the footer's buttons in the order its button box shows them ("&&" read as "&"),
+    // once the buttons they replaced are deleted. Offscreen the box orders them as on Windows: the
+    // accepting (default) button, then those that act, then the rejecting one.
     template <typename Sheet> static QStringList footerButtons(Sheet& sheet) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList texts;
         QHBoxLayout* footer = sheet.frame()->footer();
-        for (int i = 0; i < footer->count(); ++i)
-            if (auto* button = qobject_cast<QPushButton*>(footer->itemAt(i)->widget()))
-                texts << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        for (int i = 0; i < footer->count(); ++i) {
+            auto* box = qobject_cast<QDialogButtonBox*>(footer->itemAt(i)->widget());
+            if (!box)
+                continue;
+            for (int j = 0; j < box->layout()->count(); ++j)
+                if (auto* button = qobject_cast<QPushButton*>(box->layout()->itemAt(j)->widget()))
+                    texts << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        }
         return texts;
     }
     std::int64_t count(const char* sql) {
