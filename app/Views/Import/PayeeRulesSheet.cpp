@@ -154,9 +154,7 @@ QWidget* PayeeRulesSheet::makeForm() {
     layout->addLayout(second);
 
     // Why the rule cannot be added, when it is more than a blank field.
-    m_validationMessage = makePlainLabel(QString(), QStringLiteral("ruleValidationMessage"));
-    m_validationMessage->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    m_validationMessage->setWordWrap(true);
+    m_validationMessage = makeErrorLine(QStringLiteral("ruleValidationMessage"), nullptr);
     layout->addWidget(m_validationMessage);
     return form;
 }
