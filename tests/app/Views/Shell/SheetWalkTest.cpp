@@ -184,7 +184,8 @@ protected:
         static const QRegularExpression errorName(QStringLiteral("^(errorLabel|errorBanner|.*Error(Label|Line)?)$"));
         for (QLabel* label : sheet->findChildren<QLabel*>()) {
             if (errorName.match(label->objectName()).hasMatch()) {
-                EXPECT_TRUE(label->property(SheetFrame::errorLineProperty).toBool()) << shownName(label);
+                EXPECT_TRUE(label->property(SheetFrame::errorLineProperty).toBool())
+                    << "an error line not made by the frame: " << shownName(label);
             }
         }
 
