@@ -1,5 +1,7 @@
 #include "Views/Budget/BudgetView.h"
 
+#include "SheetScreenshotSupport.h"
+
 #include "BillsTestSupport.h"
 #include "ChartScreenTestSupport.h"
 #include "Models/Ledger/TransactionDraft.h"
@@ -324,6 +326,9 @@ TEST_F(BudgetViewTest, TheEditorsCategoryPickerFindsAnyPartOfAName) {
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     EXPECT_EQ(category->currentIndex(), groceries);
+    // The editor has no scroll area: at 1600x1000 and over the least window it is as large as its
+    // layout needs.
+    quillfen::sheetshots::expectWholeAt1600AndUncutAtLeast(*sheet, QStringLiteral("budget-editor"));
     delete sheet;
 }
 
