@@ -1,13 +1,12 @@
 #include "Views/Budget/BudgetView.h"
 
-#include "SheetScreenshotSupport.h"
-
 #include "BillsTestSupport.h"
 #include "ChartScreenTestSupport.h"
 #include "Models/Ledger/TransactionDraft.h"
 #include "Services/Budget/BudgetService.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
+#include "SheetScreenshotSupport.h"
 #include "Views/Budget/BudgetItemEditorSheet.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Shell/SheetRegistry.h"

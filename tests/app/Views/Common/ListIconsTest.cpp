@@ -227,7 +227,10 @@ TEST(ListIconsTest, EveryEntryHasALineIconFromTheSharedMappingOrNoneHasAnIconAnd
                 EXPECT_TRUE(entry.icon.isNull());
                 continue;
             }
-            ASSERT_FALSE(entry.icon.isNull());
+            if (entry.icon.isNull()) {
+                ADD_FAILURE() << "no icon";
+                continue;
+            }
             // The symbol is one the mapping knows, and the theme draws it (a style's stand-in has
             // no theme name).
             const QIcon mapped = symbolIcon(entry.symbol, *QApplication::style());

@@ -1,7 +1,6 @@
 #include "AppTestSupport.h"
-
-#include "SheetScreenshotSupport.h"
 #include "ChartScreenTestSupport.h"
+#include "SheetScreenshotSupport.h"
 
 #include "Models/Investments/InvestmentTransaction.h"
 #include "Models/Investments/Security.h"

@@ -1,9 +1,8 @@
 #include "Views/Vault/VaultToolsSheet.h"
 
-#include "SheetScreenshotSupport.h"
-
 #include "AppTestSupport.h"
 #include "Services/Ledger/AttachmentService.h"
+#include "SheetScreenshotSupport.h"
 #include "ToolsTestSupport.h"
 #include "ViewModels/Vault/VaultToolsViewModel.h"
 
