@@ -47,7 +47,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 48> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 57> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -96,6 +96,15 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"flame.fill", "view-statistics", QStyle::SP_ArrowDown},
         {"dollarsign.arrow.circlepath", "view-currency-list", QStyle::SP_BrowserReload},
         {"clock.arrow.circlepath", "view-history", QStyle::SP_BrowserReload},
+        {"leaf.fill", "view-financial-account-savings", QStyle::SP_DriveHDIcon},
+        {"graduationcap.fill", "folder-book", QStyle::SP_DirIcon},
+        {"cross.case.fill", "lock", QStyle::SP_MessageBoxWarning},
+        {"airplane", "globe", QStyle::SP_DriveNetIcon},
+        {"target", "crosshairs", QStyle::SP_DialogApplyButton},
+        {"chart.bar.xaxis", "office-chart-bar", QStyle::SP_FileDialogListView},
+        {"person.text.rectangle", "user-identity", QStyle::SP_FileDialogContentsView},
+        {"doc.text.fill", "document-properties", QStyle::SP_FileIcon},
+        {"doc.append", "document-new", QStyle::SP_FileIcon},
     }};
     for (const auto& [symbol, themeName, fallback] : kIcons)
         if (name == QLatin1String(symbol))

@@ -4,6 +4,7 @@
 #include "Models/Reports/ReportDatePreset.h"
 #include "Models/Reports/ReportType.h"
 #include "Models/Reports/SavedReport.h"
+#include "Models/Planners/SavingsGoalType.h"
 #include "Models/Shell/HomeModuleKey.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Reports/ReportService.h"
@@ -11,10 +12,12 @@
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 #include "Views/Planners/FinancialCalculatorsHubView.h"
+#include "Views/Planners/SavingsGoalEditorSheet.h"
 #include "Views/Planners/WhatIfScenarioLabSheet.h"
 #include "Views/Reports/ReportsCenterView.h"
 #include "Views/Shell/SidebarView.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,6 +157,19 @@ std::vector<Entry> reportCatalogRows(AppStateFixture& fixture, QWidget& host) {
     return entries;
 }
 
+std::vector<Entry> goalTypeChoices(AppStateFixture& fixture, QWidget& host) {
+    auto* sheet = new SavingsGoalEditorSheet(fixture.state(), fixture.vault(), std::nullopt, {}, &host);
+    sheet->show();
+    auto* picker = sheet->findChild<QComboBox*>(QStringLiteral("goalTypePicker"));
+    const auto types = ledra::allSavingsGoalTypes();
+    EXPECT_EQ(static_cast<std::size_t>(picker->count()), types.size());
+    std::vector<Entry> entries;
+    for (int i = 0; i < picker->count() && i < static_cast<int>(types.size()); ++i)
+        entries.push_back({{picker->itemText(i)}, picker->itemIcon(i).pixmap(picker->iconSize()), picker->itemIcon(i),
+                           ledra::systemImage(types[static_cast<std::size_t>(i)])});
+    return entries;
+}
+
 std::vector<Entry> homeModuleRows(AppStateFixture& fixture, QWidget& host) {
     auto* sheet = new CustomizeHomeAndFeedsSheet(fixture.vault(), CustomizeHomeAndFeedsSheet::Tab::modules, {}, &host);
     sheet->show();
@@ -195,7 +211,7 @@ std::vector<Entry> sidebarRows(AppStateFixture& fixture, QWidget& host) {
 
 } // namespace
 
-// Every list of calculators, reports and modules shows an icon on every entry, each a line icon
+// Every list of calculators, reports, goal types and modules shows an icon on every entry, each a line icon
 // from the shared mapping in the theme's style, or shows icons on none; no entry's text holds a
 // character drawn as a colour emoji.
 TEST(ListIconsTest, EveryEntryHasALineIconFromTheSharedMappingOrNoneHasAnIconAndNoTextIsAnEmoji) {
@@ -208,6 +224,7 @@ TEST(ListIconsTest, EveryEntryHasALineIconFromTheSharedMappingOrNoneHasAnIconAnd
         {"calculators", true, &calculatorRows},
         {"what-if scenarios", true, &labScenarioRows},
         {"reports and favourites", true, &reportCatalogRows},
+        {"savings goal types", true, &goalTypeChoices},
         {"home modules", false, &homeModuleRows},
         {"sidebar", false, &sidebarRows},
     };
