@@ -305,7 +305,7 @@ void ReportsCenterView::rebuildCatalog() {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         // A favourite carries its report's icon, as every other row of the list does.
         auto* row = new QHBoxLayout(label);
-        row->setContentsMargins(6, 3, 6, 3);
+        row->setContentsMargins(3, 3, 6, 3);
         row->setSpacing(6);
         auto* icon = new QLabel(label);
         icon->setObjectName(QStringLiteral("favoriteIcon"));
