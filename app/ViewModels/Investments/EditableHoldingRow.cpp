@@ -6,6 +6,7 @@
 #include "Models/Records/RecordSupport.h"
 #include "Services/Common/CountedNoun.h"
 #include "ViewModels/Common/TextTrimming.h"
+#include "ViewModels/Common/TypedDate.h"
 
 #include <stdexcept>
 
@@ -14,7 +15,7 @@ namespace quillfen {
 EditableHoldingRow EditableHoldingRow::blank(const ledra::LocalDate& date) {
     EditableHoldingRow row;
     row.id = ledra::newRecordId();
-    row.dateText = date.isoString();
+    row.dateText = TypedDate::format(date);
     return row;
 }
 
@@ -29,7 +30,7 @@ EditableHoldingRow EditableHoldingRow::fromParsed(const ledra::ParsedHoldingRow&
     row.sharesText = fieldText(parsed.shares);
     row.priceText = parsed.marketPrice ? fieldText(*parsed.marketPrice) : QString();
     row.costBasisText = parsed.costBasisTotal ? fieldText(*parsed.costBasisTotal) : QString();
-    row.dateText = parsed.acquiredDate.value_or(defaultDate).isoString();
+    row.dateText = TypedDate::format(parsed.acquiredDate.value_or(defaultDate));
     return row;
 }
 
@@ -82,7 +83,10 @@ std::variant<QString, HoldingsImportRequest> holdingsImportRequest(const std::ve
             return QStringLiteral("No cost or price for ") + symbol + QStringLiteral("; enter a Total Cost.");
         const QString dateText = row.dateText.trimmed();
         if (!dateText.isEmpty()) {
-            holding.acquiredDate = ledra::CSVParser::parseDate(dateText, QStringLiteral("auto"));
+            // As shown (the display locale's order), else any form a statement writes dates in.
+            holding.acquiredDate = TypedDate::parse(dateText);
+            if (!holding.acquiredDate)
+                holding.acquiredDate = ledra::CSVParser::parseDate(dateText, QStringLiteral("auto"));
             if (!holding.acquiredDate)
                 return QStringLiteral("Invalid acquired date for ") + symbol + QStringLiteral(".");
         }

@@ -10,6 +10,7 @@
 #include "Services/Import/ExtractedPDFDocument.h"
 #include "Services/Investments/InvestmentService.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "ViewModels/Common/TypedDate.h"
 #include "ViewModels/Investments/QuotesCSVFile.h"
 
 #include <QFileInfo>
@@ -236,7 +237,7 @@ void HoldingsImportWorkbenchModel::removeRow(const QString& id) { m_rows.removeR
 
 void HoldingsImportWorkbenchModel::applyDateToAll() {
     if (!rows().empty())
-        m_rows.setDateOfEveryRow(m_asOfDate.isoString());
+        m_rows.setDateOfEveryRow(TypedDate::format(m_asOfDate));
 }
 
 std::optional<QString> HoldingsImportWorkbenchModel::commitImport() {

@@ -6,6 +6,7 @@
 #include "Models/Values/MoneyAmount.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraVault.h"
+#include "Services/Common/CountedNoun.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "ViewModels/Common/TextTrimming.h"
@@ -149,9 +150,9 @@ bool AccountEditorViewModel::showsLoanSection() const {
 }
 
 QString AccountEditorViewModel::loanTermLabel() const {
-    return QStringLiteral("Term: %1 months (%2 yrs)")
-        .arg(m_loanTermMonths)
-        .arg(shownDecimal(static_cast<double>(m_loanTermMonths) / 12.0, 1));
+    return QStringLiteral("Term: %1 (%2 yrs)")
+        .arg(countedNoun(m_loanTermMonths, QStringLiteral("month")),
+             shownDecimal(static_cast<double>(m_loanTermMonths) / 12.0, 1));
 }
 
 bool AccountEditorViewModel::canStepLoanTermUp() const {

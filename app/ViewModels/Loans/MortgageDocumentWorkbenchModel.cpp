@@ -341,7 +341,7 @@ QString MortgageDocumentWorkbenchModel::statementToast(const ledra::MortgageBatc
     QStringList pieces{QStringLiteral("Imported ") +
                        counted(result.importedCount, QStringLiteral("mortgage statement"))};
     if (result.matchedCheckingCount > 0)
-        pieces << QString::number(result.matchedCheckingCount) + QStringLiteral(" matched Checking splits");
+        pieces << counted(result.matchedCheckingCount, QStringLiteral("matched Checking split"));
     if (result.skippedDuplicateCount > 0)
         pieces << counted(result.skippedDuplicateCount, QStringLiteral("duplicate")) + QStringLiteral(" skipped");
     const std::int64_t unbooked = submitted - result.importedCount - result.skippedDuplicateCount;

@@ -4,6 +4,7 @@
 
 #include "Models/Values/Decimal.h"
 #include "Models/Values/FixedDecimalText.h"
+#include "Services/Common/CountedNoun.h"
 #include "Services/Planners/FinancialCalculatorsEngine.h"
 #include "Services/Planners/PlanningService.h"
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
@@ -113,16 +114,16 @@ std::optional<std::vector<CalcMetricText>> inflationMetrics(const CalculatorInpu
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    const QString years = QString::number(inputs.inflYears);
+    const QString years = countedNoun(inputs.inflYears, QStringLiteral("Yr"));
     return std::vector<CalcMetricText>{
-        {QStringLiteral("Will Cost in ") + years + QStringLiteral(" Yrs"), usd(result.futureEquivalentCost),
+        {QStringLiteral("Will Cost in ") + years, usd(result.futureEquivalentCost),
          SemanticColor::orange,
          QStringLiteral("+") + shownDecimal(result.cumulativeInflationPct, 1) +
              QStringLiteral("% cumulative inflation")},
         {QStringLiteral("Cash Purchasing Power"), usd(result.futurePurchasingPower), SemanticColor::red,
          QStringLiteral("-") + shownDecimal(result.purchasingPowerLostPct, 1) +
              QStringLiteral("% value eroded")},
-        {QStringLiteral("Equivalent ") + years + QStringLiteral(" Yrs Ago"), usd(result.pastEquivalentCost),
+        {QStringLiteral("Equivalent ") + years + QStringLiteral(" Ago"), usd(result.pastEquivalentCost),
          SemanticColor::secondary, QStringLiteral("Historical cost equivalent")},
     };
 }

@@ -1,6 +1,7 @@
 #include "Views/Common/SymbolIcon.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <array>
 #include <tuple>
@@ -10,12 +11,20 @@ namespace quillfen {
 namespace {
 
 // Without a desktop that names its theme (a bare X session, the offscreen platform) Qt looks
-// only in "hicolor", which holds almost nothing: take the first well-kept theme installed.
+// only in "hicolor", which holds almost nothing: take the first well-kept theme installed. The
+// offscreen platform does not even search the system's icon folders, so those are added first.
 void chooseIconThemeOnce() {
     static const bool chosen = [] {
         const QString current = QIcon::themeName();
         if (!current.isEmpty() && current != QLatin1String("hicolor"))
             return true;
+        QStringList searchPaths = QIcon::themeSearchPaths();
+        for (const QString& folder :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory))
+            if (!searchPaths.contains(folder))
+                searchPaths.append(folder);
+        QIcon::setThemeSearchPaths(searchPaths);
         for (const char* theme : {"breeze", "Adwaita"}) {
             for (const QString& folder : QIcon::themeSearchPaths()) {
                 if (QDir(folder).exists(QString::fromLatin1(theme) + QStringLiteral("/index.theme"))) {
@@ -38,7 +47,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 41> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 57> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -62,7 +71,7 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"chart.bar.fill", "office-chart-bar", QStyle::SP_FileDialogListView},
         {"building.2", "go-home", QStyle::SP_DirHomeIcon},
         {"building.2.fill", "go-home", QStyle::SP_DirHomeIcon},
-        {"percent", "accessories-calculator", QStyle::SP_FileDialogInfoView},
+        {"percent", "format-number-percent", QStyle::SP_FileDialogInfoView},
         {"briefcase.fill", "folder-documents", QStyle::SP_DirClosedIcon},
         {"arrow.up.right.square.fill", "go-up", QStyle::SP_ArrowUp},
         {"arrow.up.right.circle.fill", "go-up", QStyle::SP_ArrowUp},
@@ -73,13 +82,29 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"arrow.triangle.2.circlepath", "view-refresh", QStyle::SP_BrowserReload},
         {"arrow.up.left.and.arrow.down.right", "view-fullscreen", QStyle::SP_TitleBarMaxButton},
         {"banknote", "wallet-open", QStyle::SP_DriveHDIcon},
-        {"gift", "package-x-generic", QStyle::SP_DialogYesButton},
+        {"gift", "view-financial-account-savings", QStyle::SP_DialogYesButton},
         {"shield.checkered", "security-medium", QStyle::SP_MessageBoxInformation},
         {"flame", "view-statistics", QStyle::SP_ArrowDown},
         {"calendar.badge.plus", "appointment-new", QStyle::SP_FileDialogNewFolder},
         {"info.circle.fill", "dialog-information", QStyle::SP_MessageBoxInformation},
         {"lightbulb.fill", "help-hint", QStyle::SP_MessageBoxInformation},
         {"checkmark.circle.fill", "dialog-ok", QStyle::SP_DialogApplyButton},
+        {"arrow.left.arrow.right.circle.fill", "document-swap", QStyle::SP_ArrowRight},
+        {"creditcard.and.123", "view-financial-account-loan", QStyle::SP_FileDialogInfoView},
+        {"house.fill", "go-home", QStyle::SP_DirHomeIcon},
+        {"car.fill", "view-financial-account-asset", QStyle::SP_DriveHDIcon},
+        {"flame.fill", "view-statistics", QStyle::SP_ArrowDown},
+        {"dollarsign.arrow.circlepath", "view-currency-list", QStyle::SP_BrowserReload},
+        {"clock.arrow.circlepath", "view-history", QStyle::SP_BrowserReload},
+        {"leaf.fill", "view-financial-account-savings", QStyle::SP_DriveHDIcon},
+        {"graduationcap.fill", "folder-book", QStyle::SP_DirIcon},
+        {"cross.case.fill", "lock", QStyle::SP_MessageBoxWarning},
+        {"airplane", "globe", QStyle::SP_DriveNetIcon},
+        {"target", "crosshairs", QStyle::SP_DialogApplyButton},
+        {"chart.bar.xaxis", "office-chart-bar", QStyle::SP_FileDialogListView},
+        {"person.text.rectangle", "user-identity", QStyle::SP_FileDialogContentsView},
+        {"doc.text.fill", "document-properties", QStyle::SP_FileIcon},
+        {"doc.append", "document-new", QStyle::SP_FileIcon},
     }};
     for (const auto& [symbol, themeName, fallback] : kIcons)
         if (name == QLatin1String(symbol))

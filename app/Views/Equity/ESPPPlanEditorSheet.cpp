@@ -4,6 +4,7 @@
 #include "App/StateOwnedTasks.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraVault.h"
+#include "Services/Common/CountedNoun.h"
 #include "Services/Equity/ESPPService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/DateField.h"
@@ -123,7 +124,7 @@ void ESPPPlanEditorSheet::buildForm() {
         m_offeringPeriod->addItem(QString::fromUtf8(text), months);
     // A stored period the picker does not list is still shown, so opening the plan keeps it.
     if (m_offeringPeriod->findData(m_form.offeringMonths) < 0)
-        m_offeringPeriod->addItem(QString::number(m_form.offeringMonths) + QStringLiteral(" Months"),
+        m_offeringPeriod->addItem(countedNoun(m_form.offeringMonths, QStringLiteral("Month")),
                                   m_form.offeringMonths);
     m_offeringPeriod->setCurrentIndex(indexOfData(*m_offeringPeriod, m_form.offeringMonths));
     discountForm->addRow(QStringLiteral("Offering Period Length"), m_offeringPeriod);

@@ -753,7 +753,7 @@ bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {
         QStringLiteral("Delete Transactions?"),
         QStringLiteral("Permanently delete ") + countedNoun(count, QStringLiteral("selected transaction")) +
             QStringLiteral(" from ") + m_summary.account.name + QStringLiteral("? This cannot be undone."),
-        QStringLiteral("Delete ") + QString::number(count) + QStringLiteral(" Transactions")};
+        QStringLiteral("Delete ") + countedNoun(count, QStringLiteral("Transaction"))};
     if (!m_confirm(this, request))
         return false;
     const bool touches = m_viewModel->touchesReconciled(ids);

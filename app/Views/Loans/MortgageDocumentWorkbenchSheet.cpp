@@ -6,6 +6,7 @@
 #include "App/AppState.h"
 #include "Models/Loans/MortgageStatementImportMode.h"
 #include "Models/Loans/PropertyCostType.h"
+#include "Services/Common/CountedNoun.h"
 #include "ViewModels/Loans/LoanPresentation.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
@@ -400,7 +401,8 @@ void MortgageDocumentWorkbenchSheet::refreshList() {
                              QString::number(m_model->includedStatementCount()) + QStringLiteral(" of ") +
                              QString::number(items.size()) + QStringLiteral(" selected)"));
         const auto matched = m_model->checkingMatches().size();
-        m_matchBadge->setText(QString::number(matched) + QStringLiteral(" match Checking drafts"));
+        m_matchBadge->setText(countedNoun(static_cast<qint64>(matched), QStringLiteral("Checking match"),
+                                          QStringLiteral("Checking matches")));
         m_matchBadge->setVisible(matched > 0);
     } else {
         const auto& items = m_model->forms();

@@ -1,6 +1,7 @@
 #include "Views/Planners/FinancialCalculatorsHubView.h"
 
 #include "Persistence/LedraVault.h"
+#include "Services/Common/CountedNoun.h"
 #include "Services/Investments/InvestmentService.h"
 #include "Services/Planners/PlanningService.h"
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
@@ -360,7 +361,7 @@ QWidget* FinancialCalculatorsHubView::forwardView() {
          {{QStringLiteral("Price ($)"), &m_inputs.totPrice},
           {QStringLiteral("Expected Return %"), &m_inputs.totExpectedReturn}},
          {{QStringLiteral("horizonStepper"),
-           [](int years) { return QStringLiteral("Horizon: ") + QString::number(years) + QStringLiteral(" yrs"); },
+           [](int years) { return QStringLiteral("Horizon: ") + countedNoun(years, QStringLiteral("yr")); },
            &m_inputs.totYears, 1, 35}},
          [today](const CalculatorInputs& inputs) { return thisOrThatForwardMetrics(inputs, today); }});
     auto* inputs = view->findChild<QGroupBox*>();

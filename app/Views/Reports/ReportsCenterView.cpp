@@ -303,9 +303,17 @@ void ReportsCenterView::rebuildCatalog() {
         auto* label = new QWidget(m_catalog);
         label->setObjectName(QStringLiteral("favoriteRow"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* lines = new QVBoxLayout(label);
-        lines->setContentsMargins(6, 3, 6, 3);
+        // A favourite carries its report's icon, as every other row of the list does.
+        auto* row = new QHBoxLayout(label);
+        row->setContentsMargins(3, 3, 6, 3);
+        row->setSpacing(6);
+        auto* icon = new QLabel(label);
+        icon->setObjectName(QStringLiteral("favoriteIcon"));
+        icon->setPixmap(symbolIcon(ledra::systemImage(favorite.reportType), *style()).pixmap(m_catalog->iconSize()));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
+        row->addLayout(lines, 1);
         lines->addWidget(reportviews::text(favorite.name, QStringLiteral("favoriteName"), label, SemanticColor::primary,
                                            reportviews::kCallout, QFont::Medium));
         lines->addWidget(reportviews::text(ledra::displayName(favorite.reportType) + QStringLiteral(" \u2022 ") +

@@ -358,7 +358,7 @@ QWidget* OnboardingSetupWizardSheet::buildWelcomeStep() {
 
     auto* note = new QHBoxLayout;
     note->setSpacing(10);
-    note->addWidget(new QLabel(QStringLiteral("\u2139\ufe0f"), page));
+    note->addWidget(new QLabel(QStringLiteral("\u2139"), page));
     note->addWidget(wrappedCaption(QStringLiteral("Your age and tax profile automatically seed both your Tax Hub "
                                                   "brackets and your Retirement Planner \u2014 and you can change any "
                                                   "of these anytime later."),

@@ -2,6 +2,7 @@
 #include "ViewModels/Investments/HoldingRowsTableModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,41 @@ TEST(HoldingsImportRequest, ConvertsTheTickedRowsAsTyped) {
     EXPECT_EQ(holdingsImportedMessage(1, 1), "Imported 1 holding (1 new ticker)");
 }
 
+// A row's date shows as the display locale writes it and is read back in the same order: under
+// German "3.4.2025" is the third of April, under US English "3/4/2025" the fourth of March. The
+// stored form a statement may carry still reads.
+TEST(HoldingsImportRequest, DatesAreShownAndReadInTheDisplayLocale) {
+    const QLocale previous;
+    struct Case {
+        QLocale locale;
+        const char* shown;
+        const char* typed;
+        LocalDate read;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "31.03.2025", "3.4.2025", LocalDate(2025, 4, 3)},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/31/2025", "3/4/2025", LocalDate(2025, 3, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        const EditableHoldingRow blank = EditableHoldingRow::blank(LocalDate(2025, 3, 31));
+        EXPECT_EQ(blank.dateText, QString::fromLatin1(c.shown));
+        EditableHoldingRow shown = row("VTI", "10", "250");
+        shown.dateText = blank.dateText;
+        const auto request = holdingsImportRequest({shown, row("BND", "5", "70", "", c.typed),
+                                                    row("VXUS", "2", "60", "", "2024-12-31")},
+                                                   HoldingsImportMode::addShares, false, QString());
+        ASSERT_EQ(request.index(), 1U);
+        const auto& holdings = std::get<HoldingsImportRequest>(request).holdings;
+        ASSERT_EQ(holdings.size(), 3U);
+        EXPECT_EQ(holdings[0].acquiredDate, LocalDate(2025, 3, 31));
+        EXPECT_EQ(holdings[1].acquiredDate, c.read);
+        EXPECT_EQ(holdings[2].acquiredDate, LocalDate(2024, 12, 31));
+    }
+    QLocale::setDefault(previous);
+}
+
 TEST(HoldingRowsTableModel, EditsRowsInPlaceAndRemovesByTheirButton) {
     HoldingRowsTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -137,7 +173,8 @@ TEST(HoldingRowsTableModel, EditsRowsInPlaceAndRemovesByTheirButton) {
     model.append(EditableHoldingRow::blank(LocalDate(2025, 3, 31)));
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.data(model.index(2, static_cast<int>(Column::type))).toString(), "ETF");
-    EXPECT_EQ(model.data(model.index(2, static_cast<int>(Column::date))).toString(), "2025-03-31");
+    // The date shows as the display locale writes it.
+    EXPECT_EQ(model.data(model.index(2, static_cast<int>(Column::date))).toString(), "3/31/2025");
 
     EXPECT_TRUE(model.setData(model.index(0, static_cast<int>(Column::type)), 0));
     EXPECT_EQ(model.rows()[0].securityType, ledra::SecurityType::stock);

@@ -253,7 +253,10 @@ TEST_F(AccountEditorViewModelTest, AClosedLoanIsSavedWithItsStoredTerms) {
 
 TEST_F(AccountEditorViewModelTest, ALoanTermOutsideTheStepperRangeIsShownAndKeptAsStored) {
     QString lastLoanId;
-    for (std::int64_t storedMonths : {600, 3}) {
+    // A one-month term reads "1 month", not "1 months".
+    const std::pair<std::int64_t, const char*> storedTerms[] = {
+        {600, "Term: 600 months (50.0 yrs)"}, {1, "Term: 1 month (0.1 yrs)"}, {3, "Term: 3 months (0.2 yrs)"}};
+    for (const auto& [storedMonths, label] : storedTerms) {
         SCOPED_TRACE(storedMonths);
         const ledra::Account loan = loanAccount();
         lastLoanId = loan.id;
@@ -263,6 +266,7 @@ TEST_F(AccountEditorViewModelTest, ALoanTermOutsideTheStepperRangeIsShownAndKept
 
         auto edit = editor(m_vault->accounts().fetchAccount(loan.id));
         EXPECT_EQ(edit->loanTermMonths(), storedMonths);
+        EXPECT_EQ(edit->loanTermLabel(), QString::fromLatin1(label));
         (void)saved(*edit);
         EXPECT_EQ(m_loans.fetchLoanTerms(loan.id)->termMonths, storedMonths);
     }

@@ -247,6 +247,11 @@ TEST(FinancialCalculatorsModelTest, InflationCards) {
     cards = inflationMetrics(inputs);
     EXPECT_EQ((*cards)[0].value, QStringLiteral("$10,000.00"));
     EXPECT_EQ((*cards)[1].subtitle, QStringLiteral("-0.0% value eroded"));
+    // One year reads in the singular.
+    inputs.inflYears = 1;
+    cards = inflationMetrics(inputs);
+    EXPECT_EQ((*cards)[0].title, QStringLiteral("Will Cost in 1 Yr"));
+    EXPECT_EQ((*cards)[2].title, QStringLiteral("Equivalent 1 Yr Ago"));
 }
 
 TEST(FinancialCalculatorsModelTest, LoanAndYieldCards) {

@@ -6,6 +6,7 @@
 #include "Services/Budget/BudgetService.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
+#include "SheetScreenshotSupport.h"
 #include "Views/Budget/BudgetItemEditorSheet.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Shell/SheetRegistry.h"
@@ -324,6 +325,9 @@ TEST_F(BudgetViewTest, TheEditorsCategoryPickerFindsAnyPartOfAName) {
     QTest::keyClick(completer->popup(), Qt::Key_Down);
     QTest::keyClick(completer->popup(), Qt::Key_Return);
     EXPECT_EQ(category->currentIndex(), groceries);
+    // The editor has no scroll area: at 1600x1000 and over the least window it is as large as its
+    // layout needs.
+    quillfen::sheetshots::expectWholeAt1600AndUncutAtLeast(*sheet, QStringLiteral("budget-editor"));
     delete sheet;
 }
 

@@ -118,7 +118,7 @@ TEST_F(ImportHoldingsWorkbenchTest, PositionsCSVBecomesRowsAndImportsInOneCall) 
 
     model.setDetectedCashText(QStringLiteral("1200.00"));
     model.applyDateToAll();
-    EXPECT_EQ(model.rows()[1].dateText, "2025-01-31");
+    EXPECT_EQ(model.rows()[1].dateText, "1/31/2025");
     workbench->commitImport();
     ASSERT_EQ(imported.size(), 1U);
     EXPECT_EQ(imported[0], "Imported 2 holdings (2 new tickers)");
@@ -180,7 +180,7 @@ TEST_F(ImportHoldingsWorkbenchTest, StatementPDFIsReadThroughTheExtraction) {
     EXPECT_FALSE(model.previewImage());
     ASSERT_EQ(model.rows().size(), 2U);
     EXPECT_EQ(model.rows()[0].symbol, "ACME");
-    EXPECT_EQ(model.rows()[0].dateText, "2024-12-31");
+    EXPECT_EQ(model.rows()[0].dateText, "12/31/2024");
 
     // A file the extraction cannot open says so after the reader's prefix; the name still shows.
     model.chooseFile(file(QStringLiteral("notes.rtf"), "not a picture"));

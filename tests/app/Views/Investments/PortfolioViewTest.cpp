@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "ChartScreenTestSupport.h"
+#include "SheetScreenshotSupport.h"
 
 #include "Models/Investments/InvestmentTransaction.h"
 #include "Models/Investments/Security.h"
@@ -174,6 +175,8 @@ TEST_F(PortfolioViewTest, TradeSheetRecordsABuyAndASale) {
     Q_EMIT price->textEdited(price->text());
     EXPECT_EQ(sheet->findChild<QLineEdit*>(QStringLiteral("tradeTotal"))->text(), "250.00");
     saveArtifact(*sheet, QStringLiteral("trade-sheet.png"));
+    // With the new-ticker fields shown (the tallest the sheet gets) the form shows unscrolled.
+    quillfen::sheetshots::expectWholeAt1600AndUncutAtLeast(*sheet, QStringLiteral("trade-sheet"));
     sheet->submit();
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Recorded Buy");
     const auto securities = fixture.vault().investments().fetchAllSecurities();

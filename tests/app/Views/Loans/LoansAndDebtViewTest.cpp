@@ -2,6 +2,7 @@
 
 #include "LoanScreensTestSupport.h"
 #include "ChartScreenTestSupport.h"
+#include "SheetScreenshotSupport.h"
 #include "Models/Loans/PropertyCostRecord.h"
 #include "Services/Import/ExtractedPDFDocument.h"
 #include "Services/Ledger/AttachmentService.h"
@@ -143,6 +144,8 @@ TEST_F(LoansAndDebtViewTest, TheEditorStoresAccountsAndTermsInOneWriteAndSelects
     QPointer<QDialog> dialog = m_view->openLoanEditor(std::nullopt);
     auto* editor = qobject_cast<quillfen::LoanEditorSheet*>(dialog.data());
     ASSERT_NE(editor, nullptr);
+    // A new loan shows every section of the editor: over a 1600x1000 window none of it scrolls.
+    quillfen::sheetshots::expectWholeAt1600AndUncutAtLeast(*editor, QStringLiteral("loan-editor"));
     quillfen::LoanEditorViewModel::Fields& fields = editor->model().fields();
     fields.newAccountName = QStringLiteral("Home Loan");
     fields.createLinkedAsset = true;

@@ -128,7 +128,7 @@ TEST_F(MortgageDocumentWorkbenchTest, StatementsAreOrderedCheckedAndUndatedOnesW
     ASSERT_EQ(list->count(), 4);
     EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("Matches Checking")));
     EXPECT_EQ(quillfen::loantest::labelText(*sheet, QStringLiteral("matchBadge")),
-              QStringLiteral("1 match Checking drafts"));
+              QStringLiteral("1 Checking match"));
     EXPECT_TRUE(quillfen::loantest::labelText(*sheet, QStringLiteral("editorNotes"))
                     .contains(QStringLiteral("Matched existing Checking withdrawal on ")));
     // A negative figure is stored as its magnitude.
@@ -251,7 +251,7 @@ TEST(MortgageDocumentWorkbenchToast, PiecesSayWhatWasAndWasNotStored) {
                   .archivedPDFCount = 12,
                   .failedArchiveCount = 1};
     EXPECT_EQ(MortgageDocumentWorkbenchModel::statementToast(statements, 14),
-              QStringLiteral("Imported 12 mortgage statements • 1 matched Checking splits • 1 duplicate skipped • 1 "
+              QStringLiteral("Imported 12 mortgage statements • 1 matched Checking split • 1 duplicate skipped • 1 "
                              "statement had nothing to book • 12 PDFs archived • 1 PDF could not be archived"));
 
     EXPECT_EQ(MortgageDocumentWorkbenchModel::formToast({}),

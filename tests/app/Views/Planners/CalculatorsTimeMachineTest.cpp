@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -182,3 +183,21 @@ TEST(TimeMachineModelTest, WindowsAndFallbackRules) {
 }
 
 } // namespace
+
+// The forward comparison's horizon counts its years: one year reads "1 yr".
+TEST_F(CalculatorsTimeMachineTest, TheForwardHorizonReadsInTheSingularForOneYear) {
+    FinancialCalculatorsHubView hub(m_fixture.state(), m_fixture.vault(), nullptr, kToday, m_source);
+    hub.selectThisOrThatMode(ThisOrThatMode::forward);
+    auto* horizon = hub.findChild<QSpinBox*>(QStringLiteral("horizonStepper"));
+    ASSERT_NE(horizon, nullptr);
+    const auto caption = [&] {
+        for (QLabel* label : hub.findChildren<QLabel*>(QStringLiteral("stepperLabel")))
+            if (label->text().startsWith(QStringLiteral("Horizon: ")))
+                return label->text();
+        return QString();
+    };
+    horizon->setValue(1);
+    EXPECT_EQ(caption(), QStringLiteral("Horizon: 1 yr"));
+    horizon->setValue(2);
+    EXPECT_EQ(caption(), QStringLiteral("Horizon: 2 yrs"));
+}

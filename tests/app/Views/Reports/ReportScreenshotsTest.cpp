@@ -10,9 +10,11 @@
 #include "AppTestSupport.h"
 #include "ChartScreenTestSupport.h"
 #include "Models/Ledger/TransactionDraft.h"
+#include "Models/Reports/SavedReport.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
+#include "Services/Reports/ReportService.h"
 
 #include <QBarCategoryAxis>
 #include <QChart>
@@ -310,6 +312,10 @@ TEST_F(ReportScreenshotsTest, TheReportsCenter) {
         draft.categoryId = day % 2 ? groceries : dining;
         (void)m_fixture.vault().ledger().saveTransaction(draft);
     }
+    // A saved favourite, so the picture shows that section of the list with its report's icon.
+    (void)m_fixture.vault().reports().saveReport(ledra::SavedReport::make(
+        QStringLiteral("FAV-1"), QStringLiteral("Dining this year"), ledra::ReportType::spendingByCategory,
+        ledra::ReportDatePreset::ytd, std::nullopt, false, QDateTime::currentDateTimeUtc()));
     ReportsCenterView::Environment env;
     std::vector<std::function<void()>> jobs;
     env.executor = [&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); };

@@ -2,6 +2,7 @@
 
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
+#include "SheetScreenshotSupport.h"
 #include "TaxScreensTestSupport.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Tax/TaxHubView.h"
@@ -107,9 +108,11 @@ TEST_F(TaxFormManualEditorTest, EditingKeepsWhatTheSheetDoesNotShow) {
 
 TEST_F(TaxFormManualEditorTest, SheetShowsTheBoxesOfItsTypeAndSavesHiddenOnesToo) {
     std::optional<ledra::TaxFormRecord> reported;
+    QWidget window;
     TaxFormManualEditorSheet sheet(app.vault(), 2022, std::nullopt,
-                                   [&](const ledra::TaxFormRecord& r) { reported = r; });
-    sheet.show();
+                                   [&](const ledra::TaxFormRecord& r) { reported = r; }, &window);
+    // A W-2 shows the most boxes of any form: over a 1600x1000 window all of them show unscrolled.
+    sheetshots::expectWholeAt1600AndUncutAtLeast(sheet, QStringLiteral("tax-form-editor"));
     EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("taxYearField"))->text(), QStringLiteral("2022"));
     EXPECT_EQ(sheet.findChild<QPushButton*>(QStringLiteral("saveButton"))->text(), QStringLiteral("Save Form"));
     const auto visibleLabels = [&] {

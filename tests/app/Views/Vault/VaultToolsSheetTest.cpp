@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Services/Ledger/AttachmentService.h"
+#include "SheetScreenshotSupport.h"
 #include "ToolsTestSupport.h"
 #include "ViewModels/Vault/VaultToolsViewModel.h"
 
@@ -127,7 +128,10 @@ TEST_F(VaultToolsSheetTest, Screenshot) {
                                           .payee = QStringLiteral("Groceries"),
                                           .amount = -(80_dollars),
                                           .date = ledra::LocalDate(2024, 3, 9)});
-    VaultToolsSheet sheet(m_fixture.state(), m_fixture.vault());
+    QWidget window;
+    window.resize(1600, 1000);
+    window.show();
+    VaultToolsSheet sheet(m_fixture.state(), m_fixture.vault(), &window);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(sheet); }));
     QCoreApplication::processEvents();
@@ -138,6 +142,8 @@ TEST_F(VaultToolsSheetTest, Screenshot) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("/vault-tools-sheet.png")));
+    // With the issues listed, the whole sheet still shows unscrolled over a 1600x1000 window.
+    quillfen::sheetshots::expectWholeAt1600AndUncutAtLeast(sheet, QStringLiteral("vault-tools-sheet"));
 }
 
 } // namespace
