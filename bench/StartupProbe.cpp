@@ -3,7 +3,9 @@
 // default settings of a returning user (agreement accepted; the update check off, as this machine
 // has no network; the launch backup and the launch quote refresh on). A run measures
 //   - the time from starting the process to the first paint of a home dashboard whose modules are
-//     all filled: the balances and the recent lines shown, and no module still reading its figures;
+//     all filled: the balances and the recent lines shown, and no module still reading its figures
+//     (the news module is filled once its read of the feeds' HTTP cache has answered, with cached
+//     headlines or with none; the fetch over the network that follows is not waited for);
 //   - the peak resident memory of the process up to one second after that;
 //   - the work still running one second after that: jobs of the thread pool other than the launch
 //     backup (the launch quote refresh fails at once without a network);

@@ -11,46 +11,70 @@
 
 namespace quillfen {
 
-HomeNewsViewModel::HomeNewsViewModel(AppState& state, QObject* parent, Fetcher fetcher)
-    : QObject(parent), m_state(state), m_fetcher(std::move(fetcher)) {
+HomeNewsViewModel::HomeNewsViewModel(AppState& state, QObject* parent, Fetcher fetcher, Fetcher cacheReader)
+    : QObject(parent), m_state(state), m_fetcher(std::move(fetcher)), m_cacheReader(std::move(cacheReader)) {
     if (!m_fetcher)
         m_fetcher = [](std::vector<ledra::RSSFeedSource> feeds) {
             return ledra::RSSFeedService::fetchHeadlines(std::move(feeds), kMaxPerFeed, kMaxTotal);
+        };
+    if (!m_cacheReader)
+        m_cacheReader = [](std::vector<ledra::RSSFeedSource> feeds) {
+            return ledra::RSSFeedService::cachedHeadlines(std::move(feeds), kMaxPerFeed, kMaxTotal);
         };
     // Headlines of the vault that goes are not shown over the next one.
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] {
         ++m_generation;
         m_loading = false;
+        m_readingCache = false;
         m_headlines.clear();
         Q_EMIT headlinesChanged();
     });
 }
 
-void HomeNewsViewModel::fetch() {
-    const quint64 generation = ++m_generation;
-    std::vector<ledra::RSSFeedSource> feeds;
+void HomeNewsViewModel::fillFromCacheThenFetch() { start(Source::cache, false); }
+
+void HomeNewsViewModel::fetch() { start(Source::network, false); }
+
+std::vector<ledra::RSSFeedSource> HomeNewsViewModel::enabledFeeds() const {
     if (ledra::LedraVault* vault = m_state.vault()) {
         try {
-            feeds = vault->news().fetchFeeds(true);
+            return vault->news().fetchFeeds(true);
         } catch (const std::exception&) {
             // An unreadable feed list counts as none.
         }
     }
+    return {};
+}
+
+void HomeNewsViewModel::start(Source source, bool keepCached) {
+    const quint64 generation = ++m_generation;
+    std::vector<ledra::RSSFeedSource> feeds = enabledFeeds();
     m_loading = true;
+    m_readingCache = source == Source::cache;
     m_feedsAsked = feeds.size();
     m_askedAt = QDateTime::currentDateTime();
     Q_EMIT headlinesChanged();
     auto* watcher = new QFutureWatcher<std::vector<ledra::RSSArticle>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, source, keepCached] {
         watcher->deleteLater();
         if (generation != m_generation)
             return;
-        m_headlines = watcher->result();
+        std::vector<ledra::RSSArticle> result = watcher->result();
+        if (source == Source::cache) {
+            // Shown at once; the fetch that follows tells the module again.
+            m_readingCache = false;
+            m_headlines = std::move(result);
+            start(Source::network, !m_headlines.empty());
+            return;
+        }
+        // A fetch that brought nothing, the network down say, leaves the cached headlines up.
+        if (!keepCached || !result.empty())
+            m_headlines = std::move(result);
         m_loading = false;
         Q_EMIT headlinesChanged();
     });
-    watcher->setFuture(QtConcurrent::run(
-        [fetcher = m_fetcher, feeds = std::move(feeds)]() mutable { return fetcher(std::move(feeds)); }));
+    const Fetcher& run = source == Source::cache ? m_cacheReader : m_fetcher;
+    watcher->setFuture(QtConcurrent::run([run, feeds = std::move(feeds)]() mutable { return run(std::move(feeds)); }));
 }
 
 QString HomeNewsViewModel::emptyText() const {

@@ -15,8 +15,10 @@ namespace quillfen {
 class AppState;
 
 // The headlines of the home dashboard's news module: 4 per feed, 12 in all, fetched when the module
-// is first shown and again after the feeds change. The enabled feeds are read on the GUI thread;
-// only the network and parsing run on a worker, so no vault is held while a slow feed answers. A
+// is first shown and again after the feeds change. The first fill shows what the feeds' HTTP cache
+// holds, read without the network, and then fetches; the fetched headlines replace the cached ones
+// unless the fetch brought none at all. The enabled feeds are read on the GUI thread; only the
+// cache, the network and parsing run on a worker, so no vault is held while a slow feed answers. A
 // result for an older fetch or an earlier vault is dropped.
 class HomeNewsViewModel : public QObject {
     Q_OBJECT
@@ -27,11 +29,18 @@ public:
     // Runs on a worker thread over the enabled feeds; the real one fetches them.
     using Fetcher = std::function<std::vector<ledra::RSSArticle>(std::vector<ledra::RSSFeedSource> feeds)>;
 
-    explicit HomeNewsViewModel(AppState& state, QObject* parent = nullptr, Fetcher fetcher = {});
+    // cacheReader reads the same feeds from the HTTP cache alone; the real one by default.
+    explicit HomeNewsViewModel(AppState& state, QObject* parent = nullptr, Fetcher fetcher = {},
+                               Fetcher cacheReader = {});
 
+    // The first fill: the cached headlines, then fetch().
+    void fillFromCacheThenFetch();
     void fetch();
     [[nodiscard]] const std::vector<ledra::RSSArticle>& headlines() const { return m_headlines; }
+    // A fetch or the cache read before it is running.
     [[nodiscard]] bool isLoading() const { return m_loading; }
+    // The first fill's cache read has not answered yet.
+    [[nodiscard]] bool isReadingCache() const { return m_readingCache; }
     // What the module says while it has no headlines: that they are loading, that no feed is on,
     // or that the feeds could not be reached (the network may be down) and when that was tried.
     [[nodiscard]] QString emptyText() const;
@@ -43,11 +52,18 @@ Q_SIGNALS:
     void headlinesChanged();
 
 private:
+    enum class Source { cache, network };
+    // An empty network answer keeps headlines shown from the cache when keepCached is set.
+    void start(Source source, bool keepCached);
+    [[nodiscard]] std::vector<ledra::RSSFeedSource> enabledFeeds() const;
+
     AppState& m_state;
     Fetcher m_fetcher;
+    Fetcher m_cacheReader;
     std::vector<ledra::RSSArticle> m_headlines;
     quint64 m_generation = 0;
     bool m_loading = false;
+    bool m_readingCache = false;
     std::size_t m_feedsAsked = 0;
     QDateTime m_askedAt;
 };

@@ -27,7 +27,7 @@ HomeNewsViewModel& newsModel(const HomeModuleContext& context) {
     if (auto* existing = context.dashboard.findChild<HomeNewsViewModel*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
     auto* model = new HomeNewsViewModel(context.state, &context.dashboard);
-    model->fetch();
+    model->fillFromCacheThenFetch();
     return *model;
 }
 
@@ -39,6 +39,8 @@ void fillHeadlines(QVBoxLayout& list, QWidget& card, AppState& state, HomeNewsVi
         }
         delete item;
     }
+    // Filled once the cache has answered, with its headlines or none; the network is not waited for.
+    HomeModuleCard::setPending(card, model.isReadingCache());
     const std::vector<ledra::RSSArticle>& headlines = model.headlines();
     if (headlines.empty()) {
         QLabel* empty = HomeModuleCard::plainLabel(model.emptyText(), &card);

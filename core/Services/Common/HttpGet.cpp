@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -28,7 +29,8 @@ bool HttpGet::isWebAddress(const QUrl& url) {
     return url.isValid() && isHttpScheme(url.scheme().toLower()) && !url.host().isEmpty();
 }
 
-HttpGet::HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits limits, QObject* parent)
+HttpGet::HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits limits, QObject* parent,
+                 bool onlyFromCache)
     : QObject(parent), m_limits(limits) {
     if (!isWebAddress(url)) {
         // Reported later, like every other outcome, so a caller may connect after construction.
@@ -45,6 +47,8 @@ HttpGet::HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits 
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     request.setTransferTimeout(m_limits.transferTimeoutMs);
+    if (onlyFromCache)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
 
     QNetworkReply* reply = network.get(request);
     m_reply = reply;
@@ -140,18 +144,25 @@ void HttpGet::finish(HttpGetResult result) {
 }
 
 void HttpGet::fetchAll(const std::vector<Request>& requests,
-                       const std::function<void(std::size_t index, HttpGetResult result)>& onEach,
-                       std::stop_token stop) {
+                       const std::function<void(std::size_t index, HttpGetResult result)>& onEach, std::stop_token stop,
+                       const HttpCacheUse& cache) {
     if (requests.empty())
         return;
     QNetworkAccessManager network;
+    if (!cache.directory.isEmpty()) {
+        auto* diskCache = new QNetworkDiskCache(&network);
+        diskCache->setCacheDirectory(cache.directory);
+        diskCache->setMaximumCacheSize(cache.maxBytes);
+        network.setCache(diskCache);
+    }
     QEventLoop loop;
     std::size_t pending = requests.size();
     std::vector<bool> reported(requests.size(), false);
     std::vector<std::unique_ptr<HttpGet>> gets;
     gets.reserve(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        auto get = std::make_unique<HttpGet>(network, requests[i].url, requests[i].limits);
+        auto get =
+            std::make_unique<HttpGet>(network, requests[i].url, requests[i].limits, nullptr, cache.onlyFromCache);
         QObject::connect(get.get(), &HttpGet::finished, &loop, [&, i](const HttpGetResult& result) {
             reported[i] = true;
             onEach(i, result);

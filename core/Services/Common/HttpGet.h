@@ -27,6 +27,17 @@ struct HttpGetLimits {
     int deadlineMs = 60 * 1000;
 };
 
+// A standard HTTP disk cache for a series of GETs (QNetworkDiskCache): fresh answers are served
+// from it, stale ones revalidated with their ETag or Last-Modified, as Cache-Control says.
+struct HttpCacheUse {
+    // The cache's folder; no cache when empty.
+    QString directory{};
+    qint64 maxBytes = 10 * 1024 * 1024;
+    // Answers only from the cache, stale or not, and sends nothing: a GET it cannot answer fails
+    // as transportFailed.
+    bool onlyFromCache = false;
+};
+
 // What one GET came back with. Only `ok` carries a body.
 struct HttpGetResult {
     enum class Outcome {
@@ -65,20 +76,23 @@ public:
     // An absolute http or https address with a host.
     [[nodiscard]] static bool isWebAddress(const QUrl& url);
 
-    HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits limits, QObject* parent = nullptr);
+    // With onlyFromCache the request is answered from the manager's cache alone.
+    HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits limits, QObject* parent = nullptr,
+            bool onlyFromCache = false);
     ~HttpGet() override;
 
     // Runs the GETs side by side on the calling thread with a manager of their own and returns when
     // all have finished; onEach sees each result in the order they finish. For worker threads: the
     // calling thread's other events are processed meanwhile. Once `stop` is requested the GETs still
-    // running are abandoned within a few milliseconds, each reported as transportFailed.
+    // running are abandoned within a few milliseconds, each reported as transportFailed. With a
+    // cache folder the manager keeps and consults its answers there.
     struct Request {
         QUrl url;
         HttpGetLimits limits;
     };
     static void fetchAll(const std::vector<Request>& requests,
                          const std::function<void(std::size_t index, HttpGetResult result)>& onEach,
-                         std::stop_token stop = {});
+                         std::stop_token stop = {}, const HttpCacheUse& cache = {});
     // One GET, waited for on the calling thread.
     [[nodiscard]] static HttpGetResult fetch(const QUrl& url, HttpGetLimits limits, std::stop_token stop = {});
 

@@ -6,7 +6,9 @@
 #include "Persistence/ReadableRows.h"
 #include "Services/Common/HttpGet.h"
 
+#include <QDir>
 #include <QSet>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -113,7 +115,22 @@ std::vector<RSSArticle> RSSFeedService::fetchHeadlines(int maxPerFeed, int maxTo
     return fetchHeadlines(std::move(feeds), maxPerFeed, maxTotal);
 }
 
-std::vector<RSSArticle> RSSFeedService::fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal) {
+QString RSSFeedService::headlineCacheDirectory() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("news"));
+}
+
+std::vector<RSSArticle> RSSFeedService::fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
+                                                       const QString& cacheDirectory) {
+    return headlinesOf(std::move(feeds), maxPerFeed, maxTotal, cacheDirectory, false);
+}
+
+std::vector<RSSArticle> RSSFeedService::cachedHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
+                                                        const QString& cacheDirectory) {
+    return headlinesOf(std::move(feeds), maxPerFeed, maxTotal, cacheDirectory, true);
+}
+
+std::vector<RSSArticle> RSSFeedService::headlinesOf(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
+                                                    const QString& cacheDirectory, bool onlyFromCache) {
     // A stored address of another scheme is never fetched.
     std::erase_if(feeds, [](const RSSFeedSource& feed) { return !isFeedAddress(feed.url); });
     if (feeds.empty())
@@ -124,14 +141,17 @@ std::vector<RSSArticle> RSSFeedService::fetchHeadlines(std::vector<RSSFeedSource
         requests.push_back(
             {QUrl(feed.url.trimmed(), QUrl::StrictMode), HttpGetLimits{kFeedTimeoutMs, kMaxFeedBytes, 60 * 1000}});
     std::vector<std::vector<RSSArticle>> arrived;
-    HttpGet::fetchAll(requests, [&](std::size_t index, const HttpGetResult& result) {
-        if (!result.ok())
-            return;
-        std::vector<RSSArticle> articles = parseXML(result.body, feeds[index].title, feeds[index].categoryTag);
-        if (articles.size() > static_cast<std::size_t>(std::max(maxPerFeed, 0)))
-            articles.resize(static_cast<std::size_t>(std::max(maxPerFeed, 0)));
-        arrived.push_back(std::move(articles));
-    });
+    HttpGet::fetchAll(
+        requests,
+        [&](std::size_t index, const HttpGetResult& result) {
+            if (!result.ok())
+                return;
+            std::vector<RSSArticle> articles = parseXML(result.body, feeds[index].title, feeds[index].categoryTag);
+            if (articles.size() > static_cast<std::size_t>(std::max(maxPerFeed, 0)))
+                articles.resize(static_cast<std::size_t>(std::max(maxPerFeed, 0)));
+            arrived.push_back(std::move(articles));
+        },
+        {}, HttpCacheUse{cacheDirectory, kMaxCacheBytes, onlyFromCache});
     return mergeHeadlines(arrived, maxTotal);
 }
 

@@ -44,15 +44,30 @@ public:
     // An address the headline fetch reads: absolute http or https with a host.
     [[nodiscard]] static bool isFeedAddress(const QString& url);
 
+    // The feeds' answers are kept in a standard HTTP disk cache, bounded to kMaxCacheBytes, in the
+    // application's cache location: QStandardPaths' CacheLocation, folder "news". It holds the
+    // servers' answers as their caching headers allow; the articles themselves are kept nowhere.
+    static constexpr qint64 kMaxCacheBytes = 10 * 1024 * 1024;
+    [[nodiscard]] static QString headlineCacheDirectory();
+
     // Fetches every enabled feed at once and keeps each one's first maxPerFeed articles, merged in
     // the order the feeds answer; a repeated title (case and canonical spelling aside) keeps its
     // first. Newest first, undated last, stable; at most maxTotal. Never fails: a feed that cannot
     // be read, fetched or parsed gives nothing. Blocks while the requests run: for a worker thread.
+    // The requests go through the HTTP cache like any other: a fresh answer comes from it, a stale
+    // one is asked for again with its validators.
     [[nodiscard]] std::vector<RSSArticle> fetchHeadlines(int maxPerFeed, int maxTotal);
     // The same over feeds already read, touching no vault (a screen reads the feeds first and
     // leaves only the network to its worker).
-    [[nodiscard]] static std::vector<RSSArticle> fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed,
-                                                                int maxTotal);
+    [[nodiscard]] static std::vector<RSSArticle>
+    fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
+                   const QString& cacheDirectory = headlineCacheDirectory());
+    // The same over the HTTP cache alone, without the network: each feed as its last cached answer
+    // has it, stale or not; a feed the cache does not hold, or holds marked no-cache or
+    // must-revalidate, gives nothing. Quick enough for a screen's first fill while the fetch runs.
+    [[nodiscard]] static std::vector<RSSArticle>
+    cachedHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
+                    const QString& cacheDirectory = headlineCacheDirectory());
     // The merge and ordering of fetchHeadlines over lists in the order they arrived.
     [[nodiscard]] static std::vector<RSSArticle> mergeHeadlines(const std::vector<std::vector<RSSArticle>>& arrived,
                                                                 int maxTotal);
@@ -77,6 +92,10 @@ public:
     [[nodiscard]] static QString inlineCleanup(const QString& html);
 
 private:
+    [[nodiscard]] static std::vector<RSSArticle> headlinesOf(std::vector<RSSFeedSource> feeds, int maxPerFeed,
+                                                             int maxTotal, const QString& cacheDirectory,
+                                                             bool onlyFromCache);
+
     DbWriter& m_writer;
 };
 

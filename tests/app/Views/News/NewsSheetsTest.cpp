@@ -7,6 +7,7 @@
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 #include "Views/News/RSSArticleReaderSheet.h"
+#include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeOverviewView.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@
 #include <QThread>
 #include <QTimeZone>
 #include <QToolButton>
+#include <QUuid>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -292,3 +296,121 @@ TEST_F(NewsSheetsTest, NoHeadlinesSaysWhetherTheFeedsCouldNotBeReached) {
 
 } // namespace
 
+namespace {
+
+// What the dashboard showed each time the news module was told of a change.
+struct NewsShown {
+    std::vector<QString> titles;
+    bool pending = false;
+    bool loading = false;
+    QString emptyText;
+
+    bool operator==(const NewsShown&) const = default;
+};
+
+void PrintTo(const NewsShown& shown, std::ostream* out) {
+    *out << "{";
+    for (const QString& title : shown.titles)
+        *out << '"' << title.toStdString() << "\" ";
+    *out << (shown.pending ? "pending " : "") << (shown.loading ? "loading " : "") << '"'
+         << shown.emptyText.left(30).toStdString() << "\"}";
+}
+
+NewsShown newsShown(const quillfen::HomeOverviewView& home, const HomeNewsViewModel& model) {
+    NewsShown shown;
+    shown.loading = model.isLoading();
+    auto* card = home.findChild<QFrame*>(QStringLiteral("marketNewsModule"));
+    if (!card)
+        return shown;
+    shown.pending = quillfen::HomeModuleCard::isPending(*card);
+    for (int i = 0;; ++i) {
+        QPushButton* row = nullptr;
+        for (QPushButton* candidate : card->findChildren<QPushButton*>(QStringLiteral("headline%1").arg(i)))
+            if (!candidate->isHidden())
+                row = candidate;
+        if (!row)
+            break;
+        shown.titles.push_back(row->findChild<QLabel*>()->text());
+    }
+    for (QLabel* empty : card->findChildren<QLabel*>(QStringLiteral("newsEmpty")))
+        if (!empty->isHidden())
+            shown.emptyText = empty->text();
+    return shown;
+}
+
+QByteArray oneItemFeed(const QByteArray& title) {
+    return "<rss><channel><item><title>" + title + "</title></item></channel></rss>";
+}
+
+// The dashboard's first fill shows the feeds' cached headlines as soon as the cache has answered,
+// the module no longer pending while the fetch runs; the fetch's headlines then replace them, and a
+// fetch that reaches nothing leaves them up. With nothing cached and no network the module says
+// the feeds could not be reached.
+TEST_F(NewsSheetsTest, FirstFillShowsCachedHeadlinesUntilTheFetchAnswers) {
+    struct Case {
+        const char* name;
+        bool cached;
+        bool serverUpForTheFetch;
+        std::vector<QString> fromCache;
+        std::vector<QString> fetched;
+    };
+    const std::vector<Case> cases = {
+        {"cached, then fetched", true, true, {"Yesterday's story"}, {"Today's story"}},
+        {"cached, network gone", true, false, {"Yesterday's story"}, {"Yesterday's story"}},
+        {"nothing cached, network gone", false, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_fixture.vault().dbWriter().write([](ledra::Connection& db) { db.exec("DELETE FROM rss_feeds"); });
+        // A path of its own, so that no earlier answer in the process's cache stands in for it.
+        const QString path = QStringLiteral("/news-%1.xml").arg(QUuid::createUuid().toString(QUuid::Id128));
+        auto server = std::make_unique<ledra::testing::LoopbackHttpServer>();
+        const ledra::RSSFeedSource feed{QStringLiteral("F1"),
+                                        QStringLiteral("Wire"),
+                                        server->url(path).toString(),
+                                        QStringLiteral("Markets"),
+                                        true,
+                                        0};
+        if (c.cached) {
+            // An earlier session's fetch, expired since.
+            server->answer(path.toUtf8(), ledra::testing::httpResponse(200, oneItemFeed("Yesterday's story"),
+                                                                       "Expires: Thu, 01 Jan 2015 00:00:00 GMT\r\n"));
+            ASSERT_EQ(ledra::RSSFeedService::fetchHeadlines({feed}, 4, 12).size(), 1u);
+        }
+        server->answer(path.toUtf8(), ledra::testing::httpResponse(200, oneItemFeed("Today's story")));
+        if (!c.serverUpForTheFetch)
+            server.reset();
+        news().saveFeed(feed);
+
+        quillfen::HomeOverviewView home(m_fixture.state());
+        home.resize(1100, 800);
+        auto* model = home.viewModel()->findChild<HomeNewsViewModel*>();
+        ASSERT_NE(model, nullptr);
+        // Until the cache answers the module is still being filled.
+        EXPECT_TRUE(model->isReadingCache());
+        EXPECT_TRUE(newsShown(home, *model).pending);
+        std::vector<NewsShown> told;
+        QObject::connect(model, &HomeNewsViewModel::headlinesChanged, &home,
+                         [&] { told.push_back(newsShown(home, *model)); });
+        ASSERT_TRUE(AppStateFixture::waitFor([&] { return !model->isLoading(); }));
+
+        const QString loading = QStringLiteral("Loading headlines\u2026");
+        const QString lastText = c.fetched.empty() ? model->emptyText() : QString();
+        ASSERT_EQ(told.size(), 2u);
+        // The cache has answered: filled, and the fetch running.
+        EXPECT_EQ(told[0], (NewsShown{c.fromCache, false, true, c.fromCache.empty() ? loading : QString()}));
+        EXPECT_EQ(told[1], (NewsShown{c.fetched, false, false, lastText}));
+        if (c.fetched.empty()) {
+            EXPECT_TRUE(
+                lastText.startsWith(QStringLiteral("No headlines to show: the news feeds could not be reached at ")))
+                << lastText.toStdString();
+        }
+        if (c.cached && !c.serverUpForTheFetch) {
+            home.show();
+            saveScreenshot(*home.findChild<QFrame*>(QStringLiteral("marketNewsModule")),
+                           QStringLiteral("home-news-module-from-cache.png"));
+        }
+    }
+}
+
+} // namespace

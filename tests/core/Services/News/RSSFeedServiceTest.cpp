@@ -7,8 +7,12 @@
 
 #include "LoopbackHttpServer.h"
 
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUuid>
+
+#include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,62 @@ TEST_F(RSSFeedServiceTest, FetchesEnabledWebFeedsAndSkipsFailures) {
     EXPECT_EQ(headlines[0].sourceTitle, QStringLiteral("B"));
     EXPECT_TRUE(news().fetchHeadlines(0, 12).empty());
     EXPECT_TRUE(news().fetchHeadlines(4, 0).empty());
+}
+
+// The feeds' answers go through a standard HTTP cache: a fresh one is served from it, an expired
+// one is asked for again with its ETag, a no-store one is never kept. The cache-only read sends nothing
+// and gives every kept answer, stale or not, also with the server gone.
+TEST_F(RSSFeedServiceTest, FeedAnswersFollowHttpCachingAndTheCacheReadsAlone) {
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    auto server = std::make_unique<LoopbackHttpServer>();
+    const QByteArray at14 = "<pubDate>Tue, 10 Jun 2025 14:00:00 GMT</pubDate>";
+    const QByteArray at15 = "<pubDate>Tue, 10 Jun 2025 15:00:00 GMT</pubDate>";
+    const QByteArray at13 = "<pubDate>Tue, 10 Jun 2025 13:00:00 GMT</pubDate>";
+    server->answer("/fresh.xml", httpResponse(200, rssItems("Fresh", 6, at14), "Cache-Control: max-age=600\r\n"));
+    server->answer("/tagged.xml", httpResponse(200, rssItems("Tagged", 2, at15),
+                                               "Expires: Thu, 01 Jan 2015 00:00:00 GMT\r\nETag: \"v1\"\r\n"));
+    server->answer("/unkept.xml", httpResponse(200, rssItems("Unkept", 1, at13), "Cache-Control: no-store\r\n"));
+    const std::vector<RSSFeedSource> feeds = {
+        feed(QStringLiteral("Fresh"), server->url(QStringLiteral("/fresh.xml")).toString()),
+        feed(QStringLiteral("Tagged"), server->url(QStringLiteral("/tagged.xml")).toString()),
+        feed(QStringLiteral("Unkept"), server->url(QStringLiteral("/unkept.xml")).toString()),
+    };
+    const std::vector<QString> everything = {"Tagged 0", "Tagged 1", "Fresh 0", "Fresh 1",
+                                             "Fresh 2",  "Fresh 3",  "Unkept 0"};
+    const std::vector<QString> kept = {"Tagged 0", "Tagged 1", "Fresh 0", "Fresh 1", "Fresh 2", "Fresh 3"};
+
+    // Nothing cached yet: the cache read gives nothing and asks no server.
+    EXPECT_TRUE(RSSFeedService::cachedHeadlines(feeds, 4, 12, cache.path()).empty());
+    EXPECT_TRUE(server->requests().isEmpty());
+
+    EXPECT_EQ(titlesOf(RSSFeedService::fetchHeadlines(feeds, 4, 12, cache.path())), everything);
+    ASSERT_EQ(server->requests().size(), 3);
+
+    // The cache alone, with the fetch's own per-feed and total caps.
+    EXPECT_EQ(titlesOf(RSSFeedService::cachedHeadlines(feeds, 4, 12, cache.path())), kept);
+    EXPECT_EQ(titlesOf(RSSFeedService::cachedHeadlines(feeds, 1, 2, cache.path())),
+              (std::vector<QString>{"Tagged 0", "Fresh 0"}));
+    EXPECT_EQ(server->requests().size(), 3);
+
+    // Again over the network: the fresh feed is not asked, the expired one answers 304 to its ETag.
+    server->answer("/tagged.xml", httpResponse(304, "", "ETag: \"v1\"\r\nExpires: Thu, 01 Jan 2015 00:00:00 GMT\r\n"));
+    EXPECT_EQ(titlesOf(RSSFeedService::fetchHeadlines(feeds, 4, 12, cache.path())), everything);
+    ASSERT_EQ(server->requests().size(), 5) << server->requests().join("\n---\n").toStdString();
+    QList<QByteArray> paths = server->requestPaths().mid(3);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (QList<QByteArray>{"/tagged.xml", "/unkept.xml"}));
+    for (const QByteArray& request : server->requests().mid(3)) {
+        if (request.startsWith("GET /tagged.xml")) {
+            EXPECT_TRUE(request.toLower().contains("\r\nif-none-match: \"v1\"")) << request.toStdString();
+        }
+    }
+
+    // The server gone: the cache read still gives all it kept, the fetch only the fresh answer.
+    server.reset();
+    EXPECT_EQ(titlesOf(RSSFeedService::cachedHeadlines(feeds, 4, 12, cache.path())), kept);
+    EXPECT_EQ(titlesOf(RSSFeedService::fetchHeadlines(feeds, 4, 12, cache.path())),
+              (std::vector<QString>{"Fresh 0", "Fresh 1", "Fresh 2", "Fresh 3"}));
 }
 
 TEST_F(RSSFeedServiceTest, NoFeedsSendsNothingAndAddressRule) {
