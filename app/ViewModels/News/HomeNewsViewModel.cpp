@@ -26,6 +26,7 @@ HomeNewsViewModel::HomeNewsViewModel(AppState& state, QObject* parent, Fetcher f
         ++m_generation;
         m_loading = false;
         m_readingCache = false;
+        m_keptFromCache = false;
         m_headlines.clear();
         Q_EMIT headlinesChanged();
     });
@@ -68,7 +69,8 @@ void HomeNewsViewModel::start(Source source, bool keepCached) {
             return;
         }
         // A fetch that brought nothing, the network down say, leaves the cached headlines up.
-        if (!keepCached || !result.empty())
+        m_keptFromCache = keepCached && result.empty();
+        if (!m_keptFromCache)
             m_headlines = std::move(result);
         m_loading = false;
         Q_EMIT headlinesChanged();
@@ -82,10 +84,18 @@ QString HomeNewsViewModel::emptyText() const {
         return QStringLiteral("Loading headlines\u2026");
     if (m_feedsAsked == 0)
         return QStringLiteral("No headlines to show: no news feed is turned on.");
-    return QStringLiteral("No headlines to show: the news feeds could not be reached at ") +
-           QLocale().toString(m_askedAt.time(), QLocale::ShortFormat) +
+    return QStringLiteral("No headlines to show: the news feeds could not be reached at ") + askedAtText() +
            QStringLiteral(" (the network may be down).");
 }
+
+QString HomeNewsViewModel::keptNotice() const {
+    if (!m_keptFromCache || m_loading)
+        return {};
+    return QStringLiteral("Headlines kept from an earlier fetch: the news feeds could not be reached at ") +
+           askedAtText() + QStringLiteral(" (the network may be down).");
+}
+
+QString HomeNewsViewModel::askedAtText() const { return QLocale().toString(m_askedAt.time(), QLocale::ShortFormat); }
 
 std::optional<QUrl> HomeNewsViewModel::openableLink(const ledra::RSSArticle& article) {
     if (!article.linkURL || !ledra::HttpGet::isWebAddress(*article.linkURL))

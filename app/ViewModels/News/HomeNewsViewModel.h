@@ -44,6 +44,9 @@ public:
     // What the module says while it has no headlines: that they are loading, that no feed is on,
     // or that the feeds could not be reached (the network may be down) and when that was tried.
     [[nodiscard]] QString emptyText() const;
+    // Said above cached headlines left up because the fetch after them brought nothing: that the
+    // feeds could not be reached, and when; empty otherwise.
+    [[nodiscard]] QString keptNotice() const;
 
     // An article's link when it may be opened or shared: http or https with a host; none otherwise.
     [[nodiscard]] static std::optional<QUrl> openableLink(const ledra::RSSArticle& article);
@@ -56,6 +59,7 @@ private:
     // An empty network answer keeps headlines shown from the cache when keepCached is set.
     void start(Source source, bool keepCached);
     [[nodiscard]] std::vector<ledra::RSSFeedSource> enabledFeeds() const;
+    [[nodiscard]] QString askedAtText() const;
 
     AppState& m_state;
     Fetcher m_fetcher;
@@ -64,6 +68,7 @@ private:
     quint64 m_generation = 0;
     bool m_loading = false;
     bool m_readingCache = false;
+    bool m_keptFromCache = false;
     std::size_t m_feedsAsked = 0;
     QDateTime m_askedAt;
 };

@@ -50,6 +50,13 @@ void fillHeadlines(QVBoxLayout& list, QWidget& card, AppState& state, HomeNewsVi
         list.addWidget(empty);
         return;
     }
+    if (const QString kept = model.keptNotice(); !kept.isEmpty()) {
+        QLabel* notice = HomeModuleCard::plainLabel(kept, &card);
+        notice->setWordWrap(true);
+        notice->setObjectName(QStringLiteral("newsKeptNotice"));
+        notice->setForegroundRole(QPalette::PlaceholderText);
+        list.addWidget(notice);
+    }
     for (std::size_t i = 0; i < headlines.size(); ++i) {
         const ledra::RSSArticle& article = headlines[i];
         auto* row = new QPushButton(&card);

@@ -344,7 +344,7 @@ QByteArray oneItemFeed(const QByteArray& title) {
 
 // The dashboard's first fill shows the feeds' cached headlines as soon as the cache has answered,
 // the module no longer pending while the fetch runs; the fetch's headlines then replace them, and a
-// fetch that reaches nothing leaves them up. With nothing cached and no network the module says
+// fetch that reaches nothing leaves them up, saying so. With nothing cached and no network the module says
 // the feeds could not be reached.
 TEST_F(NewsSheetsTest, FirstFillShowsCachedHeadlinesUntilTheFetchAnswers) {
     struct Case {
@@ -405,6 +405,17 @@ TEST_F(NewsSheetsTest, FirstFillShowsCachedHeadlinesUntilTheFetchAnswers) {
                 lastText.startsWith(QStringLiteral("No headlines to show: the news feeds could not be reached at ")))
                 << lastText.toStdString();
         }
+        // Headlines left up from the cache say that the feeds could not be reached.
+        QString kept;
+        for (QLabel* notice : home.findChildren<QLabel*>(QStringLiteral("newsKeptNotice")))
+            if (!notice->isHidden())
+                kept = notice->text();
+        if (c.cached && !c.serverUpForTheFetch)
+            EXPECT_TRUE(kept.startsWith(
+                QStringLiteral("Headlines kept from an earlier fetch: the news feeds could not be reached at ")))
+                << kept.toStdString();
+        else
+            EXPECT_EQ(kept, QString());
         if (c.cached && !c.serverUpForTheFetch) {
             home.show();
             saveScreenshot(*home.findChild<QFrame*>(QStringLiteral("marketNewsModule")),
