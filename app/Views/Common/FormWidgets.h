@@ -78,6 +78,9 @@ enum class NumberField { amount, number };
 // the error colour, the sentence saying why as its tool tip (in place of its own) and the
 // "unreadable" property set, until the text reads again or is cleared.
 void markUnreadableNumbers(QLineEdit* field, NumberField kind = NumberField::amount);
+// The same for a field that reads its number its own way: `problemOf` gives the sentence for text
+// it cannot read, empty for text it reads.
+void markUnreadableNumbers(QLineEdit* field, std::function<QString(const QString& text)> problemOf);
 // Stored text (a title, a payee, a file name) as a tool tip, shown as it is even when it looks like
 // markup.
 [[nodiscard]] QString plainToolTip(const QString& text);
