@@ -360,7 +360,18 @@ void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
 
 void markUnreadableNumbers(QLineEdit* field, NumberField kind) {
     markUnreadableNumbers(field, [kind](const QString& text) {
-        return kind == NumberField::amount ? typedAmountProblem(text) : typedNumberProblem(text);
+        switch (kind) {
+        case NumberField::amount:
+            return typedAmountProblem(text);
+        case NumberField::number:
+            return typedNumberProblem(text);
+        case NumberField::rate:
+            break;
+        }
+        // "4.5%" reads as 4.5; the sentence names the text as typed.
+        QString number = text;
+        number.remove(QLatin1Char('%'));
+        return typedNumberProblem(number).isEmpty() ? QString() : typedNumberProblem(text);
     });
 }
 
