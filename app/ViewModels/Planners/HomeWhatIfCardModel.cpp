@@ -22,6 +22,8 @@ namespace PlanningMoney = ledra::PlanningMoney;
 
 namespace {
 
+constexpr double kDefaultFallbackAPY = 4.25;
+
 const QString kUsd = QStringLiteral("USD");
 
 // The card's slider: 50 to 1,000 in steps of 25.
@@ -185,6 +187,23 @@ void HomeWhatIfCardModel::setWithdrawalAmountText(const QString& text) {
     Q_EMIT changed();
 }
 
+std::optional<double> HomeWhatIfCardModel::fallbackAPY(const QString& text) {
+    QString number = text.trimmed();
+    if (number.endsWith(QLatin1Char('%')))
+        number = number.chopped(1).trimmed();
+    if (number.isEmpty())
+        return kDefaultFallbackAPY;
+    return whatif::typedRate(number);
+}
+
+QString HomeWhatIfCardModel::fallbackAPYProblem(const QString& text) {
+    if (fallbackAPY(text))
+        return {};
+    if (QString problem = typedNumberProblem(text); !problem.isEmpty())
+        return problem;
+    return QStringLiteral("\u201C%1\u201D is not a rate.").arg(text.trimmed());
+}
+
 void HomeWhatIfCardModel::setFallbackAPYText(const QString& text) {
     if (text == m_fallbackAPYText)
         return;
@@ -268,9 +287,8 @@ HomeWhatIfCardModel::WithdrawalBody HomeWhatIfCardModel::withdrawalBody() const 
     const std::optional<ledra::AccountSummary> chosen = chosenAccount();
 
     const MoneyAmount withdrawal = whatif::typedAmount(m_withdrawalAmountText);
-    QString fallbackText = m_fallbackAPYText;
-    fallbackText.remove(QLatin1Char('%'));
-    const double fallback = whatif::typedRate(fallbackText).value_or(4.25);
+    const std::optional<double> typedFallback = fallbackAPY(m_fallbackAPYText);
+    const double fallback = typedFallback.value_or(kDefaultFallbackAPY);
     const std::optional<double> ownRate = chosen ? chosen->account.interestRate : std::nullopt;
     const double apy = std::max(ownRate && std::isfinite(*ownRate) && *ownRate > 0 ? *ownRate : fallback, 0.0);
     if (ownRate)
@@ -301,8 +319,12 @@ HomeWhatIfCardModel::WithdrawalBody HomeWhatIfCardModel::withdrawalBody() const 
                         label(m_replenishHorizon) + QStringLiteral(" takes ~") +
                         whatif::usd(*result.monthlyReplenishAmount) +
                         QStringLiteral("/mo and cuts your 5-year lost interest dramatically.");
-    // Text that is no amount is refused: no figure is worked out from it.
-    if (const QString problem = whatif::amountProblem(m_withdrawalAmountText); !problem.isEmpty()) {
+    // Text that is no amount, or no rate while the fallback rate is the one in use, is refused: no
+    // figure is worked out from it.
+    QString problem = whatif::amountProblem(m_withdrawalAmountText);
+    if (problem.isEmpty() && !ownRate)
+        problem = fallbackAPYProblem(m_fallbackAPYText);
+    if (!problem.isEmpty()) {
         body.oneYear = whatif::refusedFigure(body.oneYear);
         body.fiveYear = whatif::refusedFigure(body.fiveYear);
         if (body.balanceAfter)

@@ -116,6 +116,12 @@ public:
     void setWithdrawalAmountText(const QString& text);
     [[nodiscard]] const QString& fallbackAPYText() const { return m_fallbackAPYText; }
     void setFallbackAPYText(const QString& text);
+    // The rate the fallback field's text gives: a number in the display locale, blanks around it
+    // and a percent sign after it allowed; the default of 4.25 when the text is blank, none when it
+    // reads as no number.
+    [[nodiscard]] static std::optional<double> fallbackAPY(const QString& text);
+    // Why the fallback field's text gives no rate; empty when it gives one.
+    [[nodiscard]] static QString fallbackAPYProblem(const QString& text);
     [[nodiscard]] ReplenishHorizon replenishHorizon() const { return m_replenishHorizon; }
     void setReplenishHorizon(ReplenishHorizon horizon);
     [[nodiscard]] double extraDebtDollars() const { return m_extraDebtDollars; }

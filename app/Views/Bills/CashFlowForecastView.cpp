@@ -144,6 +144,7 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
         auto* field = new QLineEdit(text, controls);
         field->setObjectName(QString::fromLatin1(name));
         field->setPlaceholderText(placeholder);
+        markUnreadableNumbers(field);
         field->setFixedWidth(90);
         pair->addWidget(caption);
         pair->addWidget(field);

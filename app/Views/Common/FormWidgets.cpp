@@ -366,12 +366,28 @@ void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
 }
 
 void markUnreadableNumbers(QLineEdit* field, NumberField kind) {
+    markUnreadableNumbers(field, [kind](const QString& text) {
+        switch (kind) {
+        case NumberField::amount:
+            return typedAmountProblem(text);
+        case NumberField::number:
+            return typedNumberProblem(text);
+        case NumberField::rate:
+            break;
+        }
+        // "4.5%" reads as 4.5; the sentence names the text as typed.
+        QString number = text;
+        number.remove(QLatin1Char('%'));
+        return typedNumberProblem(number).isEmpty() ? QString() : typedNumberProblem(text);
+    });
+}
+
+void markUnreadableNumbers(QLineEdit* field, std::function<QString(const QString& text)> problemOf) {
     if (!field || field->property("marksUnreadable").toBool())
         return;
     field->setProperty("marksUnreadable", true);
-    const auto check = [field, kind] {
-        const QString problem =
-            kind == NumberField::amount ? typedAmountProblem(field->text()) : typedNumberProblem(field->text());
+    const auto check = [field, problemOf = std::move(problemOf)] {
+        const QString problem = problemOf(field->text());
         const bool unreadable = !problem.isEmpty();
         if (unreadable == field->property("unreadable").toBool() && (!unreadable || field->toolTip() == problem))
             return;

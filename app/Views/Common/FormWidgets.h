@@ -85,12 +85,16 @@ void refitHeightToForm(QWidget* sheet);
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
 // when the field is left; nothing typed is ever added as a choice.
 void makeSearchable(QComboBox* picker);
-// What a field that takes a number reads its text as.
-enum class NumberField { amount, number };
+// What a field that takes a number reads its text as: an amount of money, a plain number (a count
+// of shares, a rate without a sign), or a rate or percentage that may carry a percent sign.
+enum class NumberField { amount, number, rate };
 // A field that takes a number shows when its text is none in the display locale's form: the text in
 // the error colour, the sentence saying why as its tool tip (in place of its own) and the
 // "unreadable" property set, until the text reads again or is cleared.
 void markUnreadableNumbers(QLineEdit* field, NumberField kind = NumberField::amount);
+// The same for a field that reads its number its own way: `problemOf` gives the sentence for text
+// it cannot read, empty for text it reads.
+void markUnreadableNumbers(QLineEdit* field, std::function<QString(const QString& text)> problemOf);
 // Stored text (a title, a payee, a file name) as a tool tip, shown as it is even when it looks like
 // markup.
 [[nodiscard]] QString plainToolTip(const QString& text);

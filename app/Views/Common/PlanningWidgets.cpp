@@ -1,6 +1,7 @@
 #include "Views/Common/PlanningWidgets.h"
 
 #include "Models/Ledger/AccountSummary.h"
+#include "Views/Common/FormWidgets.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -105,6 +106,7 @@ QLineEdit* addNumberField(const QString& label, const std::function<QString()>& 
     paintText(*caption, SemanticColor::secondary);
     auto* field = new QLineEdit(shown(), parent);
     field->setObjectName(QStringLiteral("calcNumberField"));
+    markUnreadableNumbers(field, NumberField::rate);
     field->setAccessibleName(label);
     field->setPlaceholderText(QStringLiteral("0"));
     field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -108,6 +108,7 @@ void ESPPPlanEditorSheet::buildForm() {
     auto* discountForm = new QFormLayout(discountBox);
     auto* discountRow = new QHBoxLayout;
     m_discount = field(QStringLiteral("discountField"));
+    markUnreadableNumbers(m_discount, NumberField::number);
     m_discount->setFixedWidth(90);
     m_discount->setText(m_form.discountPctText);
     discountRow->addWidget(m_discount);
@@ -135,6 +136,7 @@ void ESPPPlanEditorSheet::buildForm() {
     m_nextPurchase->setDate(m_form.nextPurchaseDate);
     discountForm->addRow(QStringLiteral("Next Purchase Date"), m_nextPurchase);
     m_offeringFMV = field(QStringLiteral("offeringFMVField"), QStringLiteral("e.g. 115.00"));
+    markUnreadableNumbers(m_offeringFMV);
     m_offeringFMV->setText(m_form.offeringFMVText);
     discountForm->addRow(QStringLiteral("Offering Start FMV ($/share, optional)"), m_offeringFMV);
     sections->addWidget(discountBox);
@@ -142,6 +144,7 @@ void ESPPPlanEditorSheet::buildForm() {
     auto* payrollBox = new QGroupBox(plainMenuText(QStringLiteral("Payroll Contributions & IRS \u00a7423 Cap")));
     auto* payrollForm = new QFormLayout(payrollBox);
     m_contribution = field(QStringLiteral("contributionField"), QStringLiteral("e.g. 500.00"));
+    markUnreadableNumbers(m_contribution);
     m_contribution->setText(m_form.paycheckContribText);
     payrollForm->addRow(QStringLiteral("Contribution per Paycheck ($)"), m_contribution);
     m_payFrequency = new QComboBox;
@@ -154,9 +157,11 @@ void ESPPPlanEditorSheet::buildForm() {
     m_payFrequency->setCurrentIndex(indexOfData(*m_payFrequency, m_form.paychecksPerYear));
     payrollForm->addRow(QStringLiteral("Pay Frequency"), m_payFrequency);
     m_accumulated = field(QStringLiteral("accumulatedCashField"), QStringLiteral("0.00"));
+    markUnreadableNumbers(m_accumulated);
     m_accumulated->setText(m_form.accumulatedCashText);
     payrollForm->addRow(QStringLiteral("Cash Currently Accumulated ($)"), m_accumulated);
     m_limit = field(QStringLiteral("annualLimitField"));
+    markUnreadableNumbers(m_limit);
     m_limit->setText(m_form.annualLimitText);
     payrollForm->addRow(QStringLiteral("IRS Annual FMV Limit ($)"), m_limit);
     m_hint = makeCaption(QString(), QStringLiteral("safeCashHint"), this);

@@ -279,11 +279,13 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         line5->addWidget(labelled(QStringLiteral("Grant Date"), m_grantDate));
         m_totalShares = new QLineEdit;
         m_totalShares->setObjectName(QStringLiteral("draftTotalShares"));
+        markUnreadableNumbers(m_totalShares, NumberField::number);
         m_totalShares->setPlaceholderText(QStringLiteral("0"));
         m_totalShares->setFixedWidth(90);
         line5->addWidget(labelled(QStringLiteral("Total Shares"), m_totalShares));
         m_withholding = new QLineEdit;
         m_withholding->setObjectName(QStringLiteral("draftWithholding"));
+        markUnreadableNumbers(m_withholding, NumberField::number);
         m_withholding->setPlaceholderText(QStringLiteral("22"));
         m_withholding->setFixedWidth(70);
         line5->addWidget(labelled(QStringLiteral("Withholding %"), m_withholding));
@@ -884,6 +886,7 @@ void ImportStockGrantSheet::refreshBlocks() {
         row->addWidget(date);
         auto* shares = new QLineEdit(block.sharesText);
         shares->setObjectName(QStringLiteral("blockShares_%1").arg(position));
+        markUnreadableNumbers(shares, NumberField::number);
         shares->setPlaceholderText(QStringLiteral("Shares"));
         shares->setFixedWidth(90);
         row->addWidget(shares);

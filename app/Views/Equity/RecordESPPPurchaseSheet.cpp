@@ -88,10 +88,13 @@ void RecordESPPPurchaseSheet::buildForm() {
     m_purchaseDate->setDate(m_form.purchaseDate);
     detailsForm->addRow(QStringLiteral("Purchase Date"), m_purchaseDate);
     m_shares = field(QStringLiteral("sharesField"), QStringLiteral("e.g. 25.4321"), m_form.sharesText);
+    markUnreadableNumbers(m_shares, NumberField::number);
     detailsForm->addRow(QStringLiteral("Shares Purchased"), m_shares);
     m_price = field(QStringLiteral("pricePaidField"), QStringLiteral("e.g. 85.00"), m_form.pricePaidText);
+    markUnreadableNumbers(m_price);
     detailsForm->addRow(QStringLiteral("Discounted Price Paid ($/sh)"), m_price);
     m_purchaseFMV = field(QStringLiteral("purchaseFMVField"), QStringLiteral("e.g. 100.00"), m_form.purchaseFMVText);
+    markUnreadableNumbers(m_purchaseFMV);
     detailsForm->addRow(QStringLiteral("Purchase-Date Market FMV ($/sh)"), m_purchaseFMV);
     body->addWidget(details);
 
@@ -102,6 +105,7 @@ void RecordESPPPurchaseSheet::buildForm() {
     m_offeringDate->setDate(m_form.offeringDate);
     offeringForm->addRow(QStringLiteral("Offering Start Date"), m_offeringDate);
     m_offeringFMV = field(QStringLiteral("offeringFMVField"), QStringLiteral("e.g. 100.00"), m_form.offeringFMVText);
+    markUnreadableNumbers(m_offeringFMV);
     offeringForm->addRow(QStringLiteral("Offering Start FMV ($/sh)"), m_offeringFMV);
     m_advance = new QCheckBox(m_form.advanceToggleText());
     m_advance->setObjectName(QStringLiteral("advancePeriodToggle"));

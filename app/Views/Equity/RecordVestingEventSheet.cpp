@@ -56,9 +56,11 @@ RecordVestingEventSheet::RecordVestingEventSheet(ledra::LedraVault& vault, const
     fields->addRow(QStringLiteral("Actual Vest Date"), m_date);
     m_fmv = new QLineEdit(m_form.fmvPriceText);
     m_fmv->setObjectName(QStringLiteral("fmvPrice"));
+    markUnreadableNumbers(m_fmv);
     fields->addRow(QStringLiteral("Vest-Date FMV Price per Share ($)"), m_fmv);
     m_withheld = new QLineEdit(m_form.sharesWithheldText);
     m_withheld->setObjectName(QStringLiteral("sharesWithheld"));
+    markUnreadableNumbers(m_withheld, NumberField::number);
     fields->addRow(QStringLiteral("Shares Withheld for Taxes (Sell-to-Cover)"), m_withheld);
     body->addLayout(fields);
 

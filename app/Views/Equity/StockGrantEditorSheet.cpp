@@ -112,11 +112,14 @@ StockGrantEditorSheet::StockGrantEditorSheet(ledra::LedraVault& vault, std::vect
     auto* valuationRows = new QFormLayout(valuation);
     m_manualPriceLabel = plainLabel();
     m_manualPrice = lineEdit(QStringLiteral("manualPrice"), m_form.manualPriceText);
+    markUnreadableNumbers(m_manualPrice);
     valuationRows->addRow(m_manualPriceLabel, m_manualPrice);
     m_strikeLabel = plainLabel(QStringLiteral("Strike / Exercise Price ($)"));
     m_strike = lineEdit(QStringLiteral("strikePrice"), m_form.strikePriceText);
+    markUnreadableNumbers(m_strike);
     valuationRows->addRow(m_strikeLabel, m_strike);
     m_withholding = lineEdit(QStringLiteral("withholdingPct"), m_form.withholdingPctText);
+    markUnreadableNumbers(m_withholding, NumberField::number);
     valuationRows->addRow(QStringLiteral("Default Tax Withholding (%)"), m_withholding);
     m_destination = new QComboBox;
     m_destination->setObjectName(QStringLiteral("grantDestination"));
@@ -141,6 +144,7 @@ StockGrantEditorSheet::StockGrantEditorSheet(ledra::LedraVault& vault, std::vect
     m_grantDate->setDate(m_form.grantDate);
     scheduleRows->addRow(QStringLiteral("Grant / Vest Start Date"), m_grantDate);
     m_totalShares = lineEdit(QStringLiteral("totalShares"), m_form.totalSharesText);
+    markUnreadableNumbers(m_totalShares, NumberField::number);
     scheduleRows->addRow(QStringLiteral("Total Shares"), m_totalShares);
     m_preset = new QComboBox;
     m_preset->setObjectName(QStringLiteral("schedulePreset"));

@@ -39,6 +39,7 @@ VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche
     form->addRow(QStringLiteral("Vest Date"), m_date);
     m_shares = new QLineEdit(fieldText(tranche.shares));
     m_shares->setObjectName(QStringLiteral("trancheShares"));
+    markUnreadableNumbers(m_shares, NumberField::number);
     form->addRow(QStringLiteral("Shares in Tranche"), m_shares);
     m_status = new QComboBox;
     m_status->setObjectName(QStringLiteral("trancheStatus"));

@@ -49,6 +49,8 @@ public:
 
     [[nodiscard]] const std::vector<ledra::ExpenseCandidateTransaction>& candidates() const { return m_candidates; }
     [[nodiscard]] const QSet<QString>& selectedIds() const { return m_selectedIds; }
+    // The selection is what closing would lose; the search is not.
+    [[nodiscard]] bool hasUnsavedChanges() const override { return !m_selectedIds.isEmpty(); }
 
 private:
     void reloadCandidates();

@@ -39,6 +39,7 @@ ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& sum
     auto* form = new QFormLayout;
     m_price = new QLineEdit;
     m_price->setObjectName(QStringLiteral("priceField"));
+    markUnreadableNumbers(m_price);
     if (storedPrice && storedPrice->isPositive())
         m_price->setText(fieldText(*storedPrice));
     form->addRow(QStringLiteral("Price per Share ($)"), m_price);

@@ -108,6 +108,7 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
     recordRow->addWidget(m_quickDate);
     m_quickPrice = new QLineEdit;
     m_quickPrice->setObjectName(QStringLiteral("quickPrice"));
+    markUnreadableNumbers(m_quickPrice);
     m_quickPrice->setPlaceholderText(QStringLiteral("Price (e.g. 120.50)"));
     m_quickPrice->setFixedWidth(130);
     recordRow->addWidget(m_quickPrice);

@@ -89,6 +89,7 @@ SecurityEditorSheet::SecurityEditorSheet(AppState&, ledra::LedraVault& vault, st
     m_price = new QLineEdit;
     m_price->setObjectName(QStringLiteral("manualPrice"));
     m_price->setPlaceholderText(QStringLiteral("Optional e.g. 299.50"));
+    markUnreadableNumbers(m_price);
     priceForm->addRow(QStringLiteral("Price per Share"), m_price);
     m_priceDate = makeDateField(QStringLiteral("manualPriceDate"));
     priceForm->addRow(QStringLiteral("Price Date"), m_priceDate);

@@ -38,8 +38,10 @@ QLineEdit* makeField(const QString& objectName, const QString& placeholder, QWid
     return field;
 }
 
-QLineEdit* makeAmountField(const QString& objectName, const QString& placeholder, QWidget* parent) {
+QLineEdit* makeAmountField(const QString& objectName, const QString& placeholder, QWidget* parent,
+                           NumberField kind = NumberField::amount) {
     QLineEdit* field = makeField(objectName, placeholder, parent);
+    markUnreadableNumbers(field, kind);
     QFont font = field->font();
     font.setStyleHint(QFont::Monospace);
     font.setFamily(QStringLiteral("monospace"));
@@ -231,7 +233,7 @@ QGroupBox* AccountEditorSheet::makeBalancesSection() {
 
     m_openingDate = makeDateField(QStringLiteral("openingDateEdit"), section);
     m_interestRateLabel = makePlainLabel(QString(), QStringLiteral("interestRateLabel"), section);
-    m_interestRate = makeAmountField(QStringLiteral("interestRateField"), QString(), section);
+    m_interestRate = makeAmountField(QStringLiteral("interestRateField"), QString(), section, NumberField::rate);
     m_investmentCashNote =
         makeNote(QStringLiteral("Applies only to uninvested cash held in this account (e.g. brokerage cash sweep or "
                                 "money market balance). Interest is never auto-posted."),

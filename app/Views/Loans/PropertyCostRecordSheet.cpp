@@ -122,6 +122,7 @@ PropertyCostRecordSheet::PropertyCostRecordSheet(AppState& state, ledra::LedraVa
     m_billSection->addRow(QStringLiteral("Annual Total Amount"), amountRow);
     m_assessed = new QLineEdit(this);
     m_assessed->setObjectName(QStringLiteral("assessedValueField"));
+    markUnreadableNumbers(m_assessed);
     m_assessed->setPlaceholderText(QStringLiteral("Optional"));
     m_billSection->addRow(QStringLiteral("Assessed Value (Optional)"), m_assessed);
     m_escrow = new QCheckBox(QStringLiteral("Paid via Mortgage Escrow"), this);

@@ -328,6 +328,7 @@ QWidget* FinancialCalculatorsHubView::paycheckView() {
     paintText(*caption, SemanticColor::secondary);
     auto* hourly = new QLineEdit(inputs);
     hourly->setObjectName(QStringLiteral("hourlyRateField"));
+    markUnreadableNumbers(hourly, NumberField::rate);
     hourly->setPlaceholderText(QStringLiteral("0"));
     hourly->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cell->addWidget(caption);

@@ -7,6 +7,7 @@
 #include "ViewModels/Planners/HomeWhatIfCardModel.h"
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Planners/SegmentedPicker.h"
@@ -169,6 +170,7 @@ QWidget* HomeWhatIfCard::makeWithdrawalPage() {
         whatifview::numberField(QStringLiteral("withdrawalAmountField"), QStringLiteral("10000"), 92, body);
     m_withdrawalField->setText(m_model.withdrawalAmountText());
     connect(m_withdrawalField, &QLineEdit::textEdited, &m_model, &HomeWhatIfCardModel::setWithdrawalAmountText);
+    markUnreadableNumbers(m_withdrawalField);
     m_rateLabel = plainText(QString(), QStringLiteral("accountRateLabel"), body, 0.85, QFont::DemiBold);
     paintText(*m_rateLabel, SemanticColor::green);
     m_fallbackRow = new QWidget(body);
@@ -179,6 +181,7 @@ QWidget* HomeWhatIfCard::makeWithdrawalPage() {
         whatifview::numberField(QStringLiteral("fallbackAPYField"), QStringLiteral("4.25"), 48, m_fallbackRow);
     m_fallbackField->setText(m_model.fallbackAPYText());
     connect(m_fallbackField, &QLineEdit::textEdited, &m_model, &HomeWhatIfCardModel::setFallbackAPYText);
+    markUnreadableNumbers(m_fallbackField, &HomeWhatIfCardModel::fallbackAPYProblem);
     fallback->addWidget(m_fallbackField);
     fallback->addWidget(smallSecondary(QStringLiteral("% APY"), QStringLiteral("apySuffix"), m_fallbackRow));
     inputs->addWidget(m_accountPicker);
@@ -241,6 +244,7 @@ QWidget* HomeWhatIfCard::makeAffordabilityPage() {
     m_newCostField = whatifview::numberField(QStringLiteral("newMonthlyCostField"), QStringLiteral("350"), 96, body);
     m_newCostField->setText(m_model.newMonthlyCostText());
     connect(m_newCostField, &QLineEdit::textEdited, &m_model, &HomeWhatIfCardModel::setNewMonthlyCostText);
+    markUnreadableNumbers(m_newCostField);
     row->addWidget(m_newCostField);
     row->addWidget(smallSecondary(QStringLiteral("/ month"), QStringLiteral("perMonthLabel"), body, 0.85));
     row->addStretch(1);

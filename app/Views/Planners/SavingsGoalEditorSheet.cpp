@@ -32,6 +32,7 @@ QLineEdit* moneyField(const QString& text, const QString& objectName, QWidget* p
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(objectName);
     field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    markUnreadableNumbers(field);
     return field;
 }
 
@@ -102,6 +103,7 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
     auto* returnRow = new QHBoxLayout;
     m_return = new QLineEdit(body);
     m_return->setObjectName(QStringLiteral("returnField"));
+    markUnreadableNumbers(m_return, NumberField::rate);
     m_rateButton = new QPushButton(body);
     m_rateButton->setObjectName(QStringLiteral("rateButton"));
     m_rateButton->setAutoDefault(false);
@@ -110,6 +112,7 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
     form->addRow(QStringLiteral("Expected Annual Return (%)"), returnRow);
     m_inflation = new QLineEdit(body);
     m_inflation->setObjectName(QStringLiteral("inflationField"));
+    markUnreadableNumbers(m_inflation, NumberField::rate);
     form->addRow(QStringLiteral("Inflation Rate (%)"), m_inflation);
     m_error = makeErrorLine(QStringLiteral("errorLabel"), body);
     form->addRow(m_error);

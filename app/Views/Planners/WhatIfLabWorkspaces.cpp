@@ -3,6 +3,7 @@
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Planners/SegmentedPicker.h"
 #include "Views/Planners/WhatIfWidgets.h"
@@ -251,6 +252,7 @@ WhatIfScenarioLabSheet::Page WhatIfScenarioLabSheet::lumpSumPage() {
     // the value it had, as the calculators' fields do.
     QLineEdit* invest =
         whatifview::numberField(QStringLiteral("lumpInvestReturnField"), QStringLiteral("7.0"), 70, workspace);
+    markUnreadableNumbers(invest, NumberField::rate);
     invest->setText(calculatorNumberText(m_model->lumpInvestReturn(), QLocale()));
     connect(invest, &QLineEdit::editingFinished, this, [this, invest] {
         if (const auto read = readLocalePercent(invest->text(), QLocale()))

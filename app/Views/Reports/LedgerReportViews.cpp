@@ -9,6 +9,7 @@
 #include "ViewModels/Reports/ReportsCenterViewModel.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/DonutChart.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Common/TimeSeriesChartView.h"
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Reports/ReportWidgets.h"
@@ -245,6 +246,7 @@ TaxSummaryReportView::TaxSummaryReportView(const ledra::TaxReportSummary& summar
         field = new QLineEdit(rateText(rate), line);
         field->setObjectName(name);
         field->setPlaceholderText(placeholder);
+        markUnreadableNumbers(field, NumberField::number);
         field->setFixedWidth(55);
         connect(field, &QLineEdit::editingFinished, this, [this, field, shortTerm] { commitRate(field, shortTerm); });
         box->addWidget(field);

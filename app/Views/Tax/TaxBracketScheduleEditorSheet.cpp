@@ -45,10 +45,12 @@ TaxBracketScheduleEditorSheet::TaxBracketScheduleEditorSheet(ledra::LedraVault& 
     auto* capsForm = new QFormLayout(caps);
     auto* deduction = new QLineEdit(m_model.standardDeductionText, caps);
     deduction->setObjectName(QStringLiteral("standardDeductionField"));
+    markUnreadableNumbers(deduction);
     connect(deduction, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.standardDeductionText = text; });
     auto* salt = new QLineEdit(m_model.saltCapText, caps);
     salt->setObjectName(QStringLiteral("saltCapField"));
+    markUnreadableNumbers(salt);
     connect(salt, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.saltCapText = text; });
     capsForm->addRow(QStringLiteral("Standard Deduction ($)"), deduction);
     capsForm->addRow(QStringLiteral("SALT Deduction Cap ($)"), salt);
@@ -61,6 +63,7 @@ TaxBracketScheduleEditorSheet::TaxBracketScheduleEditorSheet(ledra::LedraVault& 
         line->setSpacing(10);
         auto* rate = new QLineEdit(m_model.rows[i].rateText, tiers);
         rate->setObjectName(QStringLiteral("rateField%1").arg(i));
+        markUnreadableNumbers(rate, NumberField::number);
         rate->setAccessibleName(QStringLiteral("Rate"));
         rate->setFixedWidth(60);
         connect(rate, &QLineEdit::textEdited, this,
@@ -73,6 +76,7 @@ TaxBracketScheduleEditorSheet::TaxBracketScheduleEditorSheet(ledra::LedraVault& 
         } else {
             auto* bound = new QLineEdit(m_model.rows[i].upperBoundText, tiers);
             bound->setObjectName(QStringLiteral("boundField%1").arg(i));
+            markUnreadableNumbers(bound);
             bound->setAccessibleName(QStringLiteral("Upper Taxable Income"));
             connect(bound, &QLineEdit::textEdited, this,
                     [this, i](const QString& text) { m_model.rows[i].upperBoundText = text; });

@@ -70,6 +70,7 @@ TaxFormManualEditorSheet::TaxFormManualEditorSheet(ledra::LedraVault& vault, std
         const auto field = static_cast<Field>(i);
         m_fields[i] = new QLineEdit(m_model.text(field), boxes);
         m_fields[i]->setObjectName(QStringLiteral("boxField%1").arg(i));
+        markUnreadableNumbers(m_fields[i]);
         m_labels[i] = makePlainLabel(QString(), QStringLiteral("boxLabel%1").arg(i), boxes);
         m_boxes->addRow(m_labels[i], m_fields[i]);
         connect(m_fields[i], &QLineEdit::textEdited, this,

@@ -280,6 +280,7 @@ void TaxHubOptimizerView::buildCards() {
         head->addWidget(styledLabel(QStringLiteral("Already:"), secondary(*this), QFont::Normal, -2, simulator));
         m_already[i] = new QLineEdit(simulator);
         m_already[i]->setObjectName(QStringLiteral("alreadyField%1").arg(i));
+        markUnreadableNumbers(m_already[i]);
         m_already[i]->setPlaceholderText(QStringLiteral("0"));
         m_already[i]->setAlignment(Qt::AlignRight);
         m_already[i]->setFixedWidth(78);

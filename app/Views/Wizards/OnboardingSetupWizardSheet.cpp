@@ -236,6 +236,7 @@ QLineEdit* OnboardingSetupWizardSheet::moneyField(MoneyAmount& amount, QWidget* 
 QLineEdit* OnboardingSetupWizardSheet::optionalRateField(std::optional<double>& rate, QWidget* parent) {
     auto* field = new QLineEdit(wizardNumberText(rate.value_or(0.0)), parent);
     field->setPlaceholderText(QStringLiteral("\u2014"));
+    markUnreadableNumbers(field, NumberField::number);
     field->setAlignment(Qt::AlignRight);
     connect(field, &QLineEdit::textEdited, this, [&rate](const QString& text) {
         if (const std::optional<double> parsed = parseWizardNumber(text))

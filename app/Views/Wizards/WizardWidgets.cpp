@@ -77,6 +77,7 @@ QLineEdit* makeWizardMoneyField(ledra::MoneyAmount& amount, const QString& place
                                 std::function<void()> changed) {
     auto* field = new QLineEdit(wizardMoneyText(amount), parent);
     field->setPlaceholderText(placeholder);
+    markUnreadableNumbers(field);
     field->setAlignment(Qt::AlignRight);
     QObject::connect(field, &QLineEdit::textEdited, field, [&amount, changed](const QString& text) {
         if (const std::optional<ledra::MoneyAmount> parsed = parseWizardMoney(text)) {

@@ -176,12 +176,36 @@ TEST_F(WhatIfModels, CardRateInUse) {
     const struct {
         const char* fallback;
         const char* rate;
-    } fallbacks[] = {{"4.5%", "4.50%"}, {" 4.5", "4.25%"}, {"4,5", "4.25%"}, {"-2", "0.00%"}, {"nan", "4.25%"}};
+    } fallbacks[] = {{"4.5%", "4.50%"}, {" 4.5 ", "4.50%"}, {"", "4.25%"}, {"-2", "0.00%"}};
     for (const auto& c : fallbacks) {
         SCOPED_TRACE(c.fallback);
         model->setFallbackAPYText(QString::fromLatin1(c.fallback));
         EXPECT_TRUE(model->withdrawalBody().sentence.contains(QStringLiteral("out of a ") + c.rate));
+        EXPECT_EQ(HomeWhatIfCardModel::fallbackAPYProblem(QString::fromLatin1(c.fallback)), QString());
     }
+    // A rate it cannot read is refused, as an amount is, rather than replaced by the default.
+    const struct {
+        const char* fallback;
+        const char* problem;
+    } refused[] = {
+        {"4,5", "\u201C4,5\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D before the decimals."},
+        {"nan", "\u201Cnan\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D before the decimals."},
+        {"4.5%%", "\u201C4.5%%\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D before the decimals."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.fallback);
+        model->setFallbackAPYText(QString::fromLatin1(c.fallback));
+        const auto body = model->withdrawalBody();
+        EXPECT_EQ(body.oneYear, (WhatIfFigure{"1-Yr Forgone Interest", "\u2014", {}, SemanticColor::orange}));
+        EXPECT_EQ(body.fiveYear.value, QStringLiteral("\u2014"));
+        EXPECT_EQ(body.sentence, QString::fromUtf8(c.problem));
+        EXPECT_EQ(HomeWhatIfCardModel::fallbackAPYProblem(QString::fromLatin1(c.fallback)), body.sentence);
+    }
+    // An account's own rate leaves the fallback field out of it.
+    model->setActiveAccountId(high);
+    EXPECT_TRUE(model->withdrawalBody().sentence.contains(QStringLiteral("out of a 5.10%")));
+    model->setActiveAccountId(plain);
+    model->setFallbackAPYText(QStringLiteral("4.25"));
     EXPECT_EQ(model->withdrawalBody().oneYear.value, QStringLiteral("$433.38"));
     model->setFallbackAPYText(QStringLiteral("-2"));
     EXPECT_EQ(model->withdrawalBody().oneYear.value, QStringLiteral("$0.00"));

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,37 @@ TEST_F(ExpenseSheetsTest, AddExpensesKeepsTheSelectionAcrossSearchesAndAddsItInO
     EXPECT_EQ(m_fixture.toast(), QStringLiteral("Added 3 expense items to \u201CTrip\u201D"));
     EXPECT_EQ(summaryOf(trip.id).items.size(), 3u);
     EXPECT_EQ(view.presentedSheet() == nullptr || !view.presentedSheet()->isVisible(), true);
+}
+
+// A search alone is nothing to keep; a selection is, whatever the list shows at the time.
+TEST_F(ExpenseSheetsTest, ClosingAsksOnlyWhileWithdrawalsAreSelected) {
+    const auto trip = m_fixture.report(QStringLiteral("Trip"));
+    const QString hotel = m_fixture.withdrawal(QStringLiteral("Hotel"), "10", LocalDate(2024, 3, 1), false);
+    m_fixture.withdrawal(QStringLiteral("Taxi"), "10", LocalDate(2024, 3, 2), false);
+    AddExpenseCandidatesSheet sheet(m_fixture.vault(), trip, [](int) {});
+    int asked = 0;
+    sheet.setConfirmHandler([&](QWidget*, const ConfirmationRequest&) {
+        ++asked;
+        return false;
+    });
+    sheet.show();
+    auto* search = sheet.findChild<QLineEdit*>(QStringLiteral("searchField"));
+    QTest::keyClicks(search, QStringLiteral("tax"));
+    EXPECT_FALSE(sheet.hasUnsavedChanges());
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(sheet.isVisible());
+
+    sheet.show();
+    search->clear();
+    sheet.toggle(hotel);
+    // Searching for another and back rebuilds the list the chosen line is in.
+    QTest::keyClicks(search, QStringLiteral("tax"));
+    search->clear();
+    EXPECT_TRUE(sheet.hasUnsavedChanges());
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(sheet.isVisible());
 }
 
 TEST_F(ExpenseSheetsTest, AFailedAddAssignsNoneOfTheSelectionAndKeepsTheSheetOpen) {

@@ -153,7 +153,8 @@ TEST(ExpenseScreenshots, InboxReportDetailAndSheets) {
                        QStringLiteral("Cafe Lumen"), QStringLiteral("Reimbursable"), QStringLiteral("1 selected"),
                        QStringLiteral("Add Selected (1)")});
     save(*add, QStringLiteral("expense-add-expenses-sheet.png"));
-    add->reject();
+    // Its selection would be asked about; the picture is all this wants of it.
+    add->done(QDialog::Rejected);
 
     (void)fixture.deposit(QStringLiteral("ACME PAYROLL EXPENSES"), "500", LocalDate(2024, 10, 18));
     view.presentMatchReimbursement(summary);

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using quillfen::ImportStatementSheet;
 using quillfen::ImportStatementViewModel;
 using quillfen::SidebarDestination;
@@ -536,17 +538,26 @@ TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutSc
             csv += "03/0" + QByteArray::number(day) + "/2024,Shop " + QByteArray::number(day) + ",-" +
                    QByteArray::number(day) + ".00\n";
         choose(*sheet, {m_files.write(QStringLiteral("march.csv"), csv + "bad,Broken,1\n")});
-        QTest::qWait(100);
-        sheet->show();
+        // The rows the file brought appear a turn of the event loop after they were laid out (a
+        // widget added to a shown layout is shown by a queued call), and the sheet fits itself to
+        // them when the form's layout request that follows has run.
+        const auto previewRows = [&] { return sheet->findChildren<QWidget*>(QStringLiteral("previewRow")); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<QWidget*> rows = previewRows();
+                return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); }) &&
+                       sheet->height() > ImportStatementSheet::kSize.height();
+            },
+            5000));
         ASSERT_TRUE(child<QGroupBox>(*sheet, "csvMappingBox")->isVisible());
-        EXPECT_EQ(sheet->findChildren<QWidget*>(QStringLiteral("previewRow")).size(), 6);
+        EXPECT_EQ(previewRows().size(), 6);
         // At the usual size the whole form shows; larger, the sheet scrolls only once it takes all
         // the room the window leaves.
-        const bool scrolls = child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible();
+        const auto scrolls = [&] { return child<QScrollArea>(*sheet, "contentScroll")->verticalScrollBar()->isVisible(); };
         if (font.pointSizeF() == original.pointSizeF())
-            EXPECT_FALSE(scrolls);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !scrolls(); }, 2000));
         else
-            EXPECT_TRUE(!scrolls || sheet->height() == 820 - 20);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !scrolls() || sheet->height() == 820 - 20; }, 2000));
         EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->horizontalScrollBar()->isVisible());
         EXPECT_GT(sheet->height(), ImportStatementSheet::kSize.height());
         EXPECT_LE(sheet->height(), 820 - 20);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -125,9 +126,23 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    // The PDF view draws its pages on a worker thread; the picture waits for them.
+    // The PDF view draws its pages on a worker thread and says nothing when they are done; until a
+    // page is drawn the view shows it blank. The picture is taken once every view on show with a
+    // document shows a page's print.
+    static bool showsPrint(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 64)
+                    return true;
+        return false;
+    }
     void saveScreenshot(QWidget& widget, const QString& name) {
-        QTest::qWait(300);
+        for (QPdfView* view : widget.findChildren<QPdfView*>()) {
+            if (!view->isVisibleTo(&widget) || !view->document() || view->document()->pageCount() == 0)
+                continue;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return showsPrint(view->viewport()->grab().toImage()); }, 10000))
+                << name.toStdString();
+        }
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name));

@@ -3,6 +3,36 @@
 
 #include "App/AppSheet.h"
 #include "AppTestSupport.h"
+#include "BillsTestSupport.h"
+#include "LoanScreensTestSupport.h"
+#include "Models/Equity/ESPPPlan.h"
+#include "Models/Equity/StockGrant.h"
+#include "Models/Investments/Security.h"
+#include "Models/News/RSSArticle.h"
+#include "Models/Records/RecordSupport.h"
+#include "Models/Tax/TaxTableUpdatePackage.h"
+#include "Services/Budget/BudgetService.h"
+#include "Services/Equity/ESPPService.h"
+#include "Services/Equity/StockGrantService.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "Services/Investments/InvestmentService.h"
+#include "Services/Ledger/LedgerService.h"
+#include "Services/Tax/TaxIntelligenceService.h"
+#include "StatementPdfFixtures.h"
+#include "ViewModels/Investments/InvestmentAccounts.h"
+#include "Views/Bills/OccurrenceActionSheet.h"
+#include "Views/Budget/BudgetItemEditorSheet.h"
+#include "Views/Equity/RecordESPPPurchaseSheet.h"
+#include "Views/Equity/RecordVestingEventSheet.h"
+#include "Views/Expenses/AddExpenseCandidatesSheet.h"
+#include "Views/Expenses/MatchReimbursementDepositSheet.h"
+#include "Views/Import/PDFStatementWorkbenchSheet.h"
+#include "Views/Import/RawExtractedTextSheet.h"
+#include "Views/Investments/SecurityChartSheet.h"
+#include "Views/Loans/RecordLoanPaymentSheet.h"
+#include "Views/News/RSSArticleReaderSheet.h"
+#include "Views/Tax/TaxBracketScheduleEditorSheet.h"
+#include "Views/Tax/TaxPackageImportPreviewSheet.h"
 #include "Services/Ledger/AccountService.h"
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
 #include "Views/Common/FormWidgets.h"
@@ -37,6 +67,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +84,11 @@ using namespace ledra::literals;
 namespace {
 
 using Make = std::function<SheetFrame*(QWidget* parent)>;
+
+// Which of the keyboard rules a sheet keeps: all of them; all of them on a sheet whose caret starts
+// in a search (what is typed there is nothing to keep, what is chosen from the results is); or
+// those of a sheet that only shows.
+enum class Rules { form, searchFirst, readOnly };
 
 class SheetWalkTest : public testing::Test {
 protected:
@@ -127,8 +163,10 @@ protected:
         };
     }
 
-    // Opens the sheet and checks the keyboard rules on it.
-    void walk(SheetFrame* sheet) {
+    // Opens the sheet and checks the keyboard rules on it. A sheet that only shows (an article, a
+    // document's text, a chart) keeps those that apply to it: its focus starts inside it on a
+    // control, Cancel never takes the focus, and Escape closes it without asking.
+    void walk(SheetFrame* sheet, Rules rules = Rules::form) {
         ASSERT_NE(sheet, nullptr) << "a sheet built outside the sheet frame";
         m_current = sheet;
         int asked = 0;
@@ -197,6 +235,17 @@ protected:
                 EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
         }
 
+        if (rules == Rules::readOnly) {
+            EXPECT_FALSE(sheet->hasUnsavedChanges());
+            QTest::keyClick(sheet->focusWidget(), Qt::Key_Escape);
+            ASSERT_FALSE(guard.isNull());
+            EXPECT_EQ(asked, 0);
+            EXPECT_FALSE(sheet->isVisible());
+            sheet->done(QDialog::Rejected);
+            m_current = nullptr;
+            return;
+        }
+
         // Escape with a change asks, and the sheet stays when the answer is no; a sheet that holds
         // nothing to keep (a search) closes.
         if (quillfen::takesTyping(first)) {
@@ -204,11 +253,12 @@ protected:
             QTest::keyClicks(first, QStringLiteral("7"));
             if (!sheet->hasUnsavedChanges())
                 QTest::keyClicks(first, QStringLiteral("a"));
-            if (sheet->asksBeforeDiscarding())
-                EXPECT_TRUE(sheet->hasUnsavedChanges());
+            const bool keepsTyping = sheet->asksBeforeDiscarding() && rules != Rules::searchFirst;
+            if (keepsTyping || rules == Rules::searchFirst)
+                EXPECT_EQ(sheet->hasUnsavedChanges(), keepsTyping);
             QTest::keyClick(sheet->focusWidget(), Qt::Key_Escape);
             ASSERT_FALSE(guard.isNull());
-            if (sheet->asksBeforeDiscarding()) {
+            if (keepsTyping) {
                 EXPECT_EQ(asked, 1);
                 EXPECT_TRUE(sheet->isVisible());
             } else {
@@ -294,6 +344,161 @@ TEST_F(SheetWalkTest, EverySheetAScreenOpensKeepsTheSameRules) {
         sheet->setWindowModality(Qt::WindowModal);
         walk(sheet.get());
     }
+}
+
+// The sheets that open on a stored record (an occurrence, a plan, a loan, a statement), each with
+// the few records it needs.
+TEST_F(SheetWalkTest, EverySheetOnAStoredRecordKeepsTheSameRules) {
+    using ledra::LocalDate;
+    using ledra::MoneyAmount;
+    ledra::LedraVault& vault = m_fixture.vault();
+    quillfen::AppState& state = m_fixture.state();
+    const LocalDate today = LocalDate::today();
+
+    const QString brokerage = m_fixture.addAccount(QStringLiteral("Brokerage"), ledra::AccountType::investment, 100_dollars);
+    const quillfen::loantest::LoanIds loan = quillfen::loantest::addMortgage(m_fixture);
+    ASSERT_TRUE(m_fixture.waitForAccounts(6));
+
+    const LocalDate due = today.addingDays(4);
+    (void)quillfen::testing::addSeries(vault, m_account, QStringLiteral("Internet"), -120_dollars, due);
+    const ledra::ScheduledOccurrence occurrence = vault.bills().fetchUpcomingOccurrences(due).front();
+
+    const ledra::ESPPPlan plan = vault.espp().savePlan(
+        ledra::ESPPPlan::make(ledra::newRecordId(), QStringLiteral("ACME ESPP"), QStringLiteral("Acme Corp"),
+                              QStringLiteral("ACME"), std::nullopt, brokerage, 15, true, 6, LocalDate(2025, 12, 1),
+                              MoneyAmount::dollars(100), LocalDate(2026, 6, 1), MoneyAmount::dollars(500), 26,
+                              MoneyAmount::dollars(1000), MoneyAmount::dollars(25000), true, std::nullopt,
+                              QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()),
+        true);
+    const ledra::ESPPPlanSummary planSummary = vault.espp().fetchSummary(today).plans.front();
+    const auto grant = vault.stockGrants().saveGrant(
+        ledra::StockGrant::make(ledra::newRecordId(), QStringLiteral("ACME RSU"), QStringLiteral("Acme Corp"),
+                                ledra::StockAwardType::rsu, QStringLiteral("ACME"), std::nullopt, false,
+                                MoneyAmount::dollars(50), today, MoneyAmount::zero(), today.addingMonthsClamped(-12),
+                                ledra::ShareQuantity::wholeShares(1200), 36, 0,
+                                ledra::VestingSchedulePreset::quarterly, 22, false, brokerage, std::nullopt,
+                                QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()),
+        std::nullopt, true);
+    const ledra::StockGrantSummary grantSummary = vault.stockGrants().fetchSummary({}, false, today).grants.front();
+    ASSERT_EQ(grantSummary.grant.id, grant.id);
+    const std::vector<ledra::AccountSummary> investmentAccounts =
+        quillfen::openInvestmentAccounts(state.accountSummaries());
+
+    const std::vector<ledra::LoanScheduleSummary> loans = vault.loans().fetchLoanSummaries();
+    ASSERT_EQ(loans.size(), 1u);
+    ASSERT_EQ(loans.front().account.id, loan.mortgage);
+
+    ledra::TaxTableUpdatePackage package{
+        .title = QStringLiteral("2027 tables"),
+        .publishedDate = QStringLiteral("2026-11-01"),
+        .schedules = {{.taxYear = 2027,
+                       .filingStatus = ledra::TaxFilingStatus::single,
+                       .standardDeduction = 16500,
+                       .saltCap = 40400,
+                       .ordinaryBrackets = {{.ratePct = 10, .upperBound = 12400}, {.ratePct = 37}},
+                       .capitalGainsBrackets = {{.ratePct = 0, .upperBound = 49450}, {.ratePct = 20}}}}};
+
+    // A report with a reimbursable hotel bill on it, another withdrawal to add and a deposit to match.
+    ledra::ExpenseReport trip;
+    trip.id = ledra::newRecordId();
+    trip.title = QStringLiteral("Trip");
+    trip = vault.expenses().saveReport(trip);
+    const auto book = [&](const QString& payee, MoneyAmount amount, ledra::TransactionKind kind,
+                          std::optional<QString> reportId) {
+        ledra::TransactionDraft draft;
+        draft.accountId = m_account;
+        draft.date = LocalDate(2024, 3, 1);
+        draft.payeeName = payee;
+        draft.amount = amount;
+        draft.kind = kind;
+        draft.isReimbursable = kind == ledra::TransactionKind::withdrawal;
+        draft.expenseReportId = std::move(reportId);
+        (void)vault.ledger().saveTransaction(draft);
+    };
+    book(QStringLiteral("Hotel"), -320_dollars, ledra::TransactionKind::withdrawal, trip.id);
+    book(QStringLiteral("Taxi"), -40_dollars, ledra::TransactionKind::withdrawal, std::nullopt);
+    book(QStringLiteral("ACME REIMBURSEMENT"), 320_dollars, ledra::TransactionKind::deposit, std::nullopt);
+    ledra::ExpenseReportSummary tripSummary;
+    for (const auto& summary : vault.expenses().fetchDashboardSnapshot().reports)
+        if (summary.report.id == trip.id)
+            tripSummary = summary;
+    ASSERT_EQ(tripSummary.report.id, trip.id);
+
+    const ledra::Security vti = vault.investments().saveSecurity(
+        ledra::Security::make(ledra::newRecordId(), QStringLiteral("VTI"), QStringLiteral("VTI Fund"),
+                              ledra::SecurityType::etf, ledra::AssetClass::usEquity, QStringLiteral("USD"), false,
+                              std::nullopt, QDateTime::currentDateTimeUtc()));
+
+    ledra::RSSArticle article;
+    article.id = QStringLiteral("a");
+    article.title = QStringLiteral("Rates rise");
+    article.sourceTitle = QStringLiteral("Markets Daily");
+    article.plainTextContent = QStringLiteral("Why\n\nBecause.");
+    const ledra::Budget budget = vault.budgets().ensureActiveBudget(today.year);
+
+    // A statement read into the workbench, whose text the raw text sheet shows.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString statement = fixtures::writeFile(dir.filePath(QStringLiteral("January.pdf")),
+                                                  fixtures::statementPdf(fixtures::checkingStatement()));
+    const auto readStatement = [&](QWidget* parent) {
+        auto* workbench = new quillfen::PDFStatementWorkbenchSheet(state, vault, {statement}, m_account, parent);
+        workbench->show();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !workbench->model().isExtracting() && workbench->model().entries().size() == 1; }, 120000));
+        return workbench;
+    };
+    std::unique_ptr<quillfen::PDFStatementWorkbenchSheet> readWorkbench(readStatement(&m_window));
+    readWorkbench->done(QDialog::Rejected);
+
+    using Mode = quillfen::OccurrenceActionSheet::Mode;
+    const std::vector<std::tuple<const char*, Rules, Make>> sheets = {
+        {"bill occurrence", Rules::form,
+         [&](QWidget* p) { return new quillfen::OccurrenceActionSheet(state, vault, occurrence, Mode::enter, {}, p); }},
+        {"single occurrence", Rules::form,
+         [&](QWidget* p) {
+             return new quillfen::OccurrenceActionSheet(state, vault, occurrence, Mode::modifySingle, {}, p);
+         }},
+        {"vest", Rules::form,
+         [&](QWidget* p) {
+             return new quillfen::RecordVestingEventSheet(vault, grantSummary, grantSummary.tranches.front(),
+                                                          investmentAccounts, {}, p);
+         }},
+        {"ESPP purchase", Rules::form,
+         [&](QWidget* p) {
+             return new quillfen::RecordESPPPurchaseSheet(vault, planSummary, investmentAccounts, {}, today, p);
+         }},
+        {"loan payment", Rules::form,
+         [&](QWidget* p) { return new quillfen::RecordLoanPaymentSheet(vault, loans.front(), {}, p); }},
+        {"tax brackets", Rules::form,
+         [&](QWidget* p) {
+             return new quillfen::TaxBracketScheduleEditorSheet(
+                 vault, ledra::TaxIntelligenceService::builtInDefaultSchedule(2025, ledra::TaxFilingStatus::single), {},
+                 p);
+         }},
+        {"tax package preview", Rules::form,
+         [&](QWidget* p) { return new quillfen::TaxPackageImportPreviewSheet(vault, package, {}, p); }},
+        {"expense candidates", Rules::searchFirst,
+         [&](QWidget* p) { return new quillfen::AddExpenseCandidatesSheet(vault, trip, {}, p); }},
+        {"reimbursement match", Rules::form,
+         [&](QWidget* p) { return new quillfen::MatchReimbursementDepositSheet(vault, tripSummary, {}, p); }},
+        {"security chart", Rules::readOnly,
+         [&](QWidget* p) { return new quillfen::SecurityChartSheet(state, vault, vti, std::nullopt, p); }},
+        {"article reader", Rules::readOnly,
+         [&](QWidget* p) { return new quillfen::RSSArticleReaderSheet(state, {article}, article, p); }},
+        {"raw extracted text", Rules::readOnly,
+         [&](QWidget* p) { return new quillfen::RawExtractedTextSheet(readWorkbench->model(), p); }},
+        {"PDF statement workbench", Rules::form, readStatement},
+        {"budget item", Rules::form,
+         [&](QWidget* p) { return new quillfen::BudgetItemEditorSheet(state, vault, budget, std::nullopt, {}, p); }},
+    };
+    for (const auto& [name, rules, make] : sheets) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<SheetFrame> sheet(make(&m_window));
+        sheet->setWindowModality(Qt::WindowModal);
+        walk(sheet.get(), rules);
+    }
+    (void)plan;
 }
 
 // The sheets that scrolled on a common window show their whole form there.

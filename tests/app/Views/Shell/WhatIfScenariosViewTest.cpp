@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,44 @@ protected:
     testing::AppStateFixture fixture;
     QString checking;
 };
+
+// The card's fields refuse what they cannot read where it is typed: the text in red with the reason
+// as its tool tip, and no figure worked out from it.
+TEST_F(WhatIfScenariosView, TheHomeCardRefusesARateOrAmountItCannotRead) {
+    HomeWhatIfCardModel model(fixture.state(), fixture.vault(), std::nullopt, [] { return LocalDate(2024, 6, 1); });
+    HomeWhatIfCard card(model);
+    card.resize(520, 420);
+    card.show();
+    model.appear();
+    model.setActiveAccountId(checking);
+    QCoreApplication::processEvents();
+    const QString problem = QStringLiteral(
+        "\u201C4,5\u201D is not a number here: type numbers as in 1,234.56, with \u201C.\u201D before the decimals.");
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {{"fallbackAPYField", "4,5"}, {"withdrawalAmountField", "4,5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* field = card.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisible());
+        const QString kept = field->text();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.text));
+        EXPECT_TRUE(field->property("unreadable").toBool());
+        EXPECT_EQ(field->toolTip(), problem);
+        EXPECT_EQ(figureValue(card, QStringLiteral("oneYearFigure")), QStringLiteral("\u2014"));
+        EXPECT_EQ(figureValue(card, QStringLiteral("fiveYearFigure")), QStringLiteral("\u2014"));
+        EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("withdrawalSentence"))->text(), problem);
+        if (QString(QString::fromLatin1(c.field)) == QStringLiteral("fallbackAPYField"))
+            saveArtifact(card, QStringLiteral("whatif-card-refused-rate.png"));
+        field->selectAll();
+        QTest::keyClicks(field, kept);
+        EXPECT_FALSE(field->property("unreadable").toBool());
+        EXPECT_NE(figureValue(card, QStringLiteral("oneYearFigure")), QStringLiteral("\u2014"));
+    }
+}
 
 TEST_F(WhatIfScenariosView, TheHomeCardSwitchesScenariosAndKeepsItsInputs) {
     HomeOverviewView home(fixture.state());
