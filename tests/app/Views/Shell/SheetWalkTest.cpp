@@ -203,7 +203,8 @@ protected:
         const QList<QDialogButtonBox*> boxes = sheet->findChildren<QDialogButtonBox*>();
         EXPECT_FALSE(boxes.isEmpty()) << "no button box";
         for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
-            if (button->isDefault()) {
+            // A popover over the sheet is a window of its own, with its own default.
+            if (button->isDefault() && button->window() == sheet) {
                 EXPECT_TRUE(qobject_cast<QDialogButtonBox*>(button->parentWidget())) << shownName(button);
             }
         }
