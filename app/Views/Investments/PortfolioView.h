@@ -210,6 +210,9 @@ private:
     bool m_showPortfolioChart = true;
     QSet<QString> m_selectedActivityIds;
     int m_appliedAuxiliaryLoads = 0;
+    // The tabs filled only while shown: a snapshot arrived since they were last filled.
+    bool m_taxLotsStale = false;
+    bool m_allocationStale = false;
 
     ledra::ObservationToken m_snapshotObservation;
     // The load of each kind that may still apply; a newer request or a stop moves it on.

@@ -652,6 +652,11 @@ QWidget* PortfolioView::buildTaxLotsTab() {
 void PortfolioView::refreshTaxLots() {
     if (!m_lotsTable || !m_snapshot)
         return;
+    // A row for each lot and sale of a large portfolio takes a while to build and to size, so the
+    // tables are built when their tab is shown, not with every snapshot.
+    m_taxLotsStale = m_selectedTab != Tab::taxLots;
+    if (m_taxLotsStale)
+        return;
     QWidget* page = m_lotsTable->parentWidget();
     const auto& lots = m_snapshot->openLots;
     const auto& gains = m_snapshot->realizedGains;
@@ -753,6 +758,10 @@ QWidget* PortfolioView::buildAllocationTab() {
 
 void PortfolioView::refreshAllocation() {
     if (!m_allocationTable || !m_snapshot)
+        return;
+    // Its chart is built when the tab is shown, as the tax lots are.
+    m_allocationStale = m_selectedTab != Tab::allocation;
+    if (m_allocationStale)
         return;
     auto* stack = findChild<QStackedWidget*>(QStringLiteral("allocationStack"));
     const auto& slices = m_snapshot->allocation;
