@@ -44,6 +44,7 @@ namespace quillfen {
 
 class AppState;
 class EmptyStateView;
+class TaxLotTableModel;
 class TimeSeriesChartView;
 
 // The investments screen: every open investment, retirement and education account together, or the
@@ -268,8 +269,10 @@ private:
     bool m_syncingSelection = false;
 
     // Tax lots, watchlist, allocation.
-    QTableWidget* m_lotsTable = nullptr;
-    QTableWidget* m_gainsTable = nullptr;
+    QTableView* m_lotsTable = nullptr;
+    QTableView* m_gainsTable = nullptr;
+    TaxLotTableModel* m_lotsModel = nullptr;
+    TaxLotTableModel* m_gainsModel = nullptr;
     QLabel* m_lotsSummary = nullptr;
     QComboBox* m_watchlistPicker = nullptr;
     QPushButton* m_manageWatchlistButton = nullptr;
