@@ -143,6 +143,20 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     auto* allocation = view->findChild<QTableWidget*>(QStringLiteral("allocationTable"));
     ASSERT_NE(allocation, nullptr);
     EXPECT_EQ(allocation->rowCount(), 2); // US equities and cash
+
+    // The tax lots are filled when their tab is shown, from the snapshot that arrived before.
+    view->setSelectedTab(PortfolioView::Tab::taxLots);
+    QCoreApplication::processEvents();
+    auto* lots = view->findChild<QTableView*>(QStringLiteral("openLotsTable"));
+    ASSERT_NE(lots, nullptr);
+    ASSERT_EQ(lots->model()->rowCount(), 1);
+    const auto lotText = [&](int column) { return lots->model()->index(0, column).data().toString(); };
+    EXPECT_EQ(lotText(0), "VTI");
+    EXPECT_EQ(lotText(1), "1/10/2025");
+    EXPECT_EQ(lotText(5), "Basis $1,000.00");
+    EXPECT_EQ(lotText(6), "$1,000.00");
+    EXPECT_EQ(lots->model()->index(0, 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
 }
 
 TEST_F(PortfolioViewTest, EmptyPortfolioOffersTheFirstStep) {
