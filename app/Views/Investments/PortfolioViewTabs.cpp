@@ -23,12 +23,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -36,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace quillfen {
 
@@ -807,19 +811,28 @@ void PortfolioView::refreshTaxLots() {
     page->findChild<QLabel*>(QStringLiteral("noLotsLabel"))->setVisible(lots.empty());
     m_lotsTable->setVisible(!lots.empty());
     m_lotsModel->show(&*m_snapshot);
-    // A lot's row is one line high, or two when its basis has the ESPP savings line under it: the
-    // rows of one line are as high as the first of them, the others are sized one by one.
-    std::optional<int> oneLine;
+    // Each row is as high as its cells' texts need, as resizeRowsToContents would make it, but
+    // measured once for each kind of row rather than for every row: the texts that can wrap (the
+    // shares, the basis and its ESPP savings line) fit on one line of their column or not.
+    const QFontMetrics metrics(m_lotsTable->font());
+    const int margins =
+        2 * (m_lotsTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lotsTable) + 1);
+    const auto fits = [&](const QString& text, int column) {
+        return metrics.horizontalAdvance(text) <= m_lotsTable->columnWidth(column) - margins;
+    };
+    std::map<std::tuple<bool, bool, int>, int> heights;
     for (int row = 0; row < static_cast<int>(lots.size()); ++row) {
-        if (TaxLotTexts::lotSavingsLine(lots[static_cast<size_t>(row)])) {
-            m_lotsTable->resizeRowToContents(row);
+        const auto& lot = lots[static_cast<size_t>(row)];
+        const auto saved = TaxLotTexts::lotSavingsLine(lot);
+        const std::tuple kind{fits(lot.remainingShares.formattedWithUnit(), 4),
+                              fits(QStringLiteral("Basis ") + lot.costBasis.formatted(kUSD), 5),
+                              saved ? (fits(*saved, 5) ? 1 : 2) : 0};
+        if (const auto known = heights.find(kind); known != heights.end()) {
+            m_lotsTable->setRowHeight(row, known->second);
             continue;
         }
-        if (!oneLine) {
-            m_lotsTable->resizeRowToContents(row);
-            oneLine = m_lotsTable->rowHeight(row);
-        }
-        m_lotsTable->setRowHeight(row, *oneLine);
+        m_lotsTable->resizeRowToContents(row);
+        heights.emplace(kind, m_lotsTable->rowHeight(row));
     }
     m_lotsTable->setMinimumHeight(std::min(400, 30 + 34 * static_cast<int>(lots.size())));
 

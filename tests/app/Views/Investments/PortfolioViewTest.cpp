@@ -157,6 +157,13 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     EXPECT_EQ(lotText(6), "$1,000.00");
     EXPECT_EQ(lots->model()->index(0, 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
+    for (const auto& [size, name] : {std::pair{QSize(1600, 1000), QStringLiteral("portfolio-taxlots-1600.png")},
+                                     std::pair{view->minimumSizeHint(), QStringLiteral("portfolio-taxlots-min.png")}}) {
+        view->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(lots->isVisible());
+        saveArtifact(*view, name);
+    }
 }
 
 TEST_F(PortfolioViewTest, EmptyPortfolioOffersTheFirstStep) {
