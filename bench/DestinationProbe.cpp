@@ -43,6 +43,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTabBar>
@@ -122,7 +123,7 @@ template <typename T> T* findChildScreen(QWidget& window) {
     return nullptr;
 }
 
-// Clicks the tab labelled `text` in the tab bar named `objectName` inside `screen`.
+// Clicks the tab at `index` of the tab bar named `objectName` inside `screen`.
 bool clickTab(QWidget& screen, const QString& objectName, int index) {
     auto* bar = screen.findChild<QTabBar*>(objectName);
     if (!bar)

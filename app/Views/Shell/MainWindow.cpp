@@ -263,8 +263,8 @@ void MainWindow::updateDetail() {
     if (m_detailScreen) {
         // Later: the old screen may be the one whose click brought us here.
         m_detailScreen->hide();
-        connect(m_detailScreen, &QObject::destroyed, this,
-                [this] { QTimer::singleShot(0, this, &returnFreedPages); });
+        // Once it and all its children are gone.
+        connect(m_detailScreen, &QObject::destroyed, [] { QTimer::singleShot(0, &returnFreedPages); });
         m_detailScreen->deleteLater();
     }
     m_detailScreen = nullptr;
