@@ -25,11 +25,11 @@
 #include "Views/Shell/HomeOverviewView.h"
 #include "Views/Shell/MainWindow.h"
 #include "support/FloorReport.h"
+#include "support/ProcessFigures.h"
 #include "support/LargeVaultGenerator.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -50,17 +50,7 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A field of /proc/self/status in kB ("VmHWM", "RssAnon", "RssFile").
-double statusKilobytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble();
-    return 0;
-}
+using ledra::bench::ProcessFigures::statusKilobytes;
 
 bool dashboardFilled(const quillfen::HomeOverviewView& home) {
     const quillfen::HomeDashboardViewModel* model = home.viewModel();
@@ -153,12 +143,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
     return 0;
 }
 
-double field(const QByteArray& line, const char* name) {
-    for (const QByteArray& part : line.trimmed().split(' '))
-        if (part.startsWith(QByteArray(name) + '='))
-            return part.mid(static_cast<qsizetype>(qstrlen(name)) + 1).toDouble();
-    return -1;
-}
+using ledra::bench::ProcessFigures::field;
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -70,17 +71,35 @@ QLabel* label(const QString& text, const QString& objectName = {}, double scale 
     return shown;
 }
 
+// A card: the base colour inside a grey rounded border of one pixel, painted by the card itself.
+// (A style sheet on the card would restyle each of its many rows, which made a page of a hundred
+// lots take a tenth of a second longer to show.)
+class CardFrame : public QFrame {
+public:
+    explicit CardFrame(int radius) : m_radius(radius) {
+        // The border's pixel, as a style sheet's border would keep it.
+        setContentsMargins(1, 1, 1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(128, 128, 128, qRound(0.45 * 255)), 1));
+        painter.setBrush(palette().brush(QPalette::Base));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    }
+
+private:
+    int m_radius;
+};
+
 QFrame* card(const QString& objectName, int radius) {
-    auto* frame = new QFrame;
+    auto* frame = new CardFrame(radius);
     frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: palette(base); border: 1px solid rgba(128, 128, 128, "
-                                        "0.45); border-radius: %2px; }")
-                             .arg(objectName)
-                             .arg(radius));
     return frame;
 }
 
-// A capsule badge in its colour on the same colour, faint.
 QLabel* badge(const QString& text, SemanticColor tint, const QWidget& context) {
     auto* shown = label(text, QStringLiteral("badge"), 0.8, true, tint);
     const QColor shade = quillfen::colorOf(tint, context);

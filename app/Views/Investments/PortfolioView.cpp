@@ -677,6 +677,11 @@ void PortfolioView::refreshContent() {
     m_content->setCurrentWidget(m_snapshotPage);
     const auto& tabs = allTabs();
     m_tabStack->setCurrentIndex(static_cast<int>(std::find(tabs.begin(), tabs.end(), m_selectedTab) - tabs.begin()));
+    // A tab filled only when shown is filled now from the snapshot it missed.
+    if (m_selectedTab == Tab::taxLots && m_taxLotsStale)
+        refreshTaxLots();
+    if (m_selectedTab == Tab::allocation && m_allocationStale)
+        refreshAllocation();
 }
 
 void PortfolioView::refreshKPIs() {

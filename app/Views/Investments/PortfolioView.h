@@ -44,6 +44,7 @@ namespace quillfen {
 
 class AppState;
 class EmptyStateView;
+class TaxLotTableModel;
 class TimeSeriesChartView;
 
 // The investments screen: every open investment, retirement and education account together, or the
@@ -210,6 +211,9 @@ private:
     bool m_showPortfolioChart = true;
     QSet<QString> m_selectedActivityIds;
     int m_appliedAuxiliaryLoads = 0;
+    // The tabs filled only while shown: a snapshot arrived since they were last filled.
+    bool m_taxLotsStale = false;
+    bool m_allocationStale = false;
 
     ledra::ObservationToken m_snapshotObservation;
     // The load of each kind that may still apply; a newer request or a stop moves it on.
@@ -265,8 +269,10 @@ private:
     bool m_syncingSelection = false;
 
     // Tax lots, watchlist, allocation.
-    QTableWidget* m_lotsTable = nullptr;
-    QTableWidget* m_gainsTable = nullptr;
+    QTableView* m_lotsTable = nullptr;
+    QTableView* m_gainsTable = nullptr;
+    TaxLotTableModel* m_lotsModel = nullptr;
+    TaxLotTableModel* m_gainsModel = nullptr;
     QLabel* m_lotsSummary = nullptr;
     QComboBox* m_watchlistPicker = nullptr;
     QPushButton* m_manageWatchlistButton = nullptr;

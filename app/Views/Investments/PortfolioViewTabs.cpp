@@ -23,12 +23,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -36,6 +38,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace quillfen {
 
@@ -80,6 +84,18 @@ QTableWidget* makeTable(const QStringList& headers) {
     return table;
 }
 
+// makeTable's look for a table whose rows come from a model.
+QTableView* makeTableView(QAbstractItemModel* model) {
+    auto* table = new QTableView;
+    table->setModel(model);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setAlternatingRowColors(true);
+    table->horizontalHeader()->setStretchLastSection(false);
+    return table;
+}
+
 QColor tintColour(GainTint tint) {
     switch (tint) {
     case GainTint::green:
@@ -111,7 +127,127 @@ void setTint(QTableWidgetItem* item, GainTint tint) {
         item->setForeground(tintColour(tint));
 }
 
+// One cell of the tax lots tab's tables: its text, its alignment and its colour, if any.
+struct LotCell {
+    QString text;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor foreground;
+};
+
+LotCell amountLotCell(QString text, GainTint tint = GainTint::primary) {
+    return {std::move(text), Qt::AlignRight | Qt::AlignVCenter,
+            tint == GainTint::primary ? QColor() : tintColour(tint)};
+}
+
+LotCell openLotCell(const ledra::OpenTaxLot& lot, int column) {
+    switch (column) {
+    case 0:
+        return {lot.security.symbol};
+    case 1:
+        return {lot.acquiredDate.formattedShort()};
+    case 2: {
+        const auto term = TaxLotTexts::termBadge(lot.holdingTerm);
+        return {term.text, Qt::AlignLeft | Qt::AlignVCenter, badgeColour(term.colour)};
+    }
+    case 3: {
+        const auto espp = TaxLotTexts::lotESPPBadge(lot);
+        return espp ? LotCell{espp->text, Qt::AlignLeft | Qt::AlignVCenter, badgeColour(espp->colour)} : LotCell{};
+    }
+    case 4:
+        return amountLotCell(lot.remainingShares.formattedWithUnit());
+    case 5: {
+        QString basis = QStringLiteral("Basis ") + lot.costBasis.formatted(kUSD);
+        if (const auto saved = TaxLotTexts::lotSavingsLine(lot))
+            basis += u'\n' + *saved;
+        return amountLotCell(std::move(basis));
+    }
+    case 6:
+        return amountLotCell(lot.marketValue.formatted(kUSD));
+    default:
+        return amountLotCell(lot.unrealizedGain.formatted(kUSD, true), gainTint(lot.unrealizedGain));
+    }
+}
+
+LotCell realizedGainCell(const ledra::RealizedGainEvent& sale, int column) {
+    switch (column) {
+    case 0:
+        return {sale.security.symbol};
+    case 1:
+        return {sale.acquiredDate.formattedShort() + QStringLiteral(" \u2192 ") + sale.soldDate.formattedShort()};
+    case 2: {
+        const auto term = TaxLotTexts::termBadge(sale.term);
+        return {term.text, Qt::AlignLeft | Qt::AlignVCenter, badgeColour(term.colour)};
+    }
+    case 3: {
+        const auto espp = TaxLotTexts::saleESPPBadge(sale);
+        return espp ? LotCell{espp->text, Qt::AlignLeft | Qt::AlignVCenter, badgeColour(espp->colour)} : LotCell{};
+    }
+    case 4:
+        return amountLotCell(QStringLiteral("Proceeds ") + sale.proceeds.formatted(kUSD));
+    case 5:
+        return amountLotCell(TaxLotTexts::saleBasisLine(sale));
+    default: {
+        const auto shownGain = TaxLotTexts::displayedGain(sale);
+        return amountLotCell(shownGain.formatted(kUSD, true), gainTint(shownGain));
+    }
+    }
+}
+
 } // namespace
+
+// The rows of one of the tax lots tab's tables, read from the snapshot the screen holds: the open
+// lots or the realised sales. A large portfolio has thousands of each, so a cell's text is made
+// when it is drawn rather than all of them whenever a snapshot arrives. The screen hands each new
+// snapshot over (or none), so the model never reads one that has gone.
+class TaxLotTableModel : public QAbstractTableModel {
+public:
+    enum class Rows { openLots, realizedGains };
+
+    TaxLotTableModel(Rows rows, QStringList headers, QObject* parent)
+        : QAbstractTableModel(parent), m_rows(rows), m_headers(std::move(headers)) {}
+
+    void show(const ledra::PortfolioSnapshot* snapshot) {
+        beginResetModel();
+        m_snapshot = snapshot;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        if (parent.isValid() || !m_snapshot)
+            return 0;
+        return static_cast<int>(m_rows == Rows::openLots ? m_snapshot->openLots.size()
+                                                         : m_snapshot->realizedGains.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+            return m_headers[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount() ||
+            (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::ForegroundRole))
+            return {};
+        const auto row = static_cast<size_t>(index.row());
+        const LotCell cell = m_rows == Rows::openLots ? openLotCell(m_snapshot->openLots[row], index.column())
+                                                      : realizedGainCell(m_snapshot->realizedGains[row], index.column());
+        if (role == Qt::DisplayRole)
+            return cell.text;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(cell.alignment);
+        return cell.foreground.isValid() ? QVariant(QBrush(cell.foreground)) : QVariant();
+    }
+
+private:
+    Rows m_rows;
+    QStringList m_headers;
+    const ledra::PortfolioSnapshot* m_snapshot = nullptr;
+};
 
 QWidget* PortfolioView::buildHoldingsTab() {
     m_holdingsStack = new QStackedWidget;
@@ -622,9 +758,12 @@ QWidget* PortfolioView::buildTaxLotsTab() {
     auto* lotsHeading = heading(QString());
     lotsHeading->setObjectName(QStringLiteral("openLotsHeading"));
     column->addWidget(lotsHeading);
-    m_lotsTable = makeTable({QStringLiteral("Symbol"), QStringLiteral("Acquired"), QStringLiteral("Term"),
-                             QStringLiteral("ESPP"), QStringLiteral("Shares"), QStringLiteral("Basis"),
-                             QStringLiteral("Value"), QStringLiteral("Unrealized Gain")});
+    m_lotsModel = new TaxLotTableModel(TaxLotTableModel::Rows::openLots,
+                                       {QStringLiteral("Symbol"), QStringLiteral("Acquired"), QStringLiteral("Term"),
+                                        QStringLiteral("ESPP"), QStringLiteral("Shares"), QStringLiteral("Basis"),
+                                        QStringLiteral("Value"), QStringLiteral("Unrealized Gain")},
+                                       this);
+    m_lotsTable = makeTableView(m_lotsModel);
     m_lotsTable->setObjectName(QStringLiteral("openLotsTable"));
     column->addWidget(m_lotsTable);
     auto* noLots = plainLabel(QStringLiteral("No open tax lots."));
@@ -637,9 +776,12 @@ QWidget* PortfolioView::buildTaxLotsTab() {
     m_lotsSummary->setObjectName(QStringLiteral("esppNotice"));
     m_lotsSummary->setWordWrap(true);
     column->addWidget(m_lotsSummary);
-    m_gainsTable =
-        makeTable({QStringLiteral("Symbol"), QStringLiteral("Held"), QStringLiteral("Term"), QStringLiteral("ESPP"),
-                   QStringLiteral("Proceeds"), QStringLiteral("Basis"), QStringLiteral("Gain")});
+    m_gainsModel = new TaxLotTableModel(TaxLotTableModel::Rows::realizedGains,
+                                        {QStringLiteral("Symbol"), QStringLiteral("Held"), QStringLiteral("Term"),
+                                         QStringLiteral("ESPP"), QStringLiteral("Proceeds"), QStringLiteral("Basis"),
+                                         QStringLiteral("Gain")},
+                                        this);
+    m_gainsTable = makeTableView(m_gainsModel);
     m_gainsTable->setObjectName(QStringLiteral("realizedTable"));
     column->addWidget(m_gainsTable);
     auto* noGains = plainLabel(QStringLiteral("No realized gains or losses recorded yet."));
@@ -652,6 +794,15 @@ QWidget* PortfolioView::buildTaxLotsTab() {
 void PortfolioView::refreshTaxLots() {
     if (!m_lotsTable || !m_snapshot)
         return;
+    // A row for each lot and sale of a large portfolio takes a while to build and to size, so the
+    // tables are built when their tab is shown, not with every snapshot.
+    m_taxLotsStale = m_selectedTab != Tab::taxLots;
+    if (m_taxLotsStale) {
+        // The tables hold no rows of a snapshot that is gone.
+        m_lotsModel->show(nullptr);
+        m_gainsModel->show(nullptr);
+        return;
+    }
     QWidget* page = m_lotsTable->parentWidget();
     const auto& lots = m_snapshot->openLots;
     const auto& gains = m_snapshot->realizedGains;
@@ -659,31 +810,30 @@ void PortfolioView::refreshTaxLots() {
         ->setText(TaxLotTexts::openLotsHeading(static_cast<int>(lots.size())));
     page->findChild<QLabel*>(QStringLiteral("noLotsLabel"))->setVisible(lots.empty());
     m_lotsTable->setVisible(!lots.empty());
-    m_lotsTable->setRowCount(static_cast<int>(lots.size()));
+    m_lotsModel->show(&*m_snapshot);
+    // Each row is as high as its cells' texts need, as resizeRowsToContents would make it, but
+    // measured once for each kind of row rather than for every row: the texts that can wrap (the
+    // shares, the basis and its ESPP savings line) fit on one line of their column or not.
+    const QFontMetrics metrics(m_lotsTable->font());
+    const int margins =
+        2 * (m_lotsTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lotsTable) + 1);
+    const auto fits = [&](const QString& text, int column) {
+        return metrics.horizontalAdvance(text) <= m_lotsTable->columnWidth(column) - margins;
+    };
+    std::map<std::tuple<bool, bool, int>, int> heights;
     for (int row = 0; row < static_cast<int>(lots.size()); ++row) {
         const auto& lot = lots[static_cast<size_t>(row)];
-        m_lotsTable->setItem(row, 0, cell(lot.security.symbol));
-        m_lotsTable->setItem(row, 1, cell(lot.acquiredDate.formattedShort()));
-        const auto term = TaxLotTexts::termBadge(lot.holdingTerm);
-        auto* termCell = cell(term.text);
-        termCell->setForeground(badgeColour(term.colour));
-        m_lotsTable->setItem(row, 2, termCell);
-        const auto espp = TaxLotTexts::lotESPPBadge(lot);
-        auto* esppCell = cell(espp ? espp->text : QString());
-        if (espp)
-            esppCell->setForeground(badgeColour(espp->colour));
-        m_lotsTable->setItem(row, 3, esppCell);
-        m_lotsTable->setItem(row, 4, amountCell(lot.remainingShares.formattedWithUnit()));
-        QString basis = QStringLiteral("Basis ") + lot.costBasis.formatted(kUSD);
-        if (const auto saved = TaxLotTexts::lotSavingsLine(lot))
-            basis += u'\n' + *saved;
-        m_lotsTable->setItem(row, 5, amountCell(basis));
-        m_lotsTable->setItem(row, 6, amountCell(lot.marketValue.formatted(kUSD)));
-        auto* gain = amountCell(lot.unrealizedGain.formatted(kUSD, true));
-        setTint(gain, gainTint(lot.unrealizedGain));
-        m_lotsTable->setItem(row, 7, gain);
+        const auto saved = TaxLotTexts::lotSavingsLine(lot);
+        const std::tuple kind{fits(lot.remainingShares.formattedWithUnit(), 4),
+                              fits(QStringLiteral("Basis ") + lot.costBasis.formatted(kUSD), 5),
+                              saved ? (fits(*saved, 5) ? 1 : 2) : 0};
+        if (const auto known = heights.find(kind); known != heights.end()) {
+            m_lotsTable->setRowHeight(row, known->second);
+            continue;
+        }
+        m_lotsTable->resizeRowToContents(row);
+        heights.emplace(kind, m_lotsTable->rowHeight(row));
     }
-    m_lotsTable->resizeRowsToContents();
     m_lotsTable->setMinimumHeight(std::min(400, 30 + 34 * static_cast<int>(lots.size())));
 
     page->findChild<QLabel*>(QStringLiteral("realizedHeading"))
@@ -698,29 +848,7 @@ void PortfolioView::refreshTaxLots() {
                                QStringLiteral(" to your unadjusted 1099-B basis."));
     page->findChild<QLabel*>(QStringLiteral("noGainsLabel"))->setVisible(gains.empty());
     m_gainsTable->setVisible(!gains.empty());
-    m_gainsTable->setRowCount(static_cast<int>(gains.size()));
-    for (int row = 0; row < static_cast<int>(gains.size()); ++row) {
-        const auto& sale = gains[static_cast<size_t>(row)];
-        m_gainsTable->setItem(row, 0, cell(sale.security.symbol));
-        m_gainsTable->setItem(
-            row, 1,
-            cell(sale.acquiredDate.formattedShort() + QStringLiteral(" \u2192 ") + sale.soldDate.formattedShort()));
-        const auto term = TaxLotTexts::termBadge(sale.term);
-        auto* termCell = cell(term.text);
-        termCell->setForeground(badgeColour(term.colour));
-        m_gainsTable->setItem(row, 2, termCell);
-        const auto espp = TaxLotTexts::saleESPPBadge(sale);
-        auto* esppCell = cell(espp ? espp->text : QString());
-        if (espp)
-            esppCell->setForeground(badgeColour(espp->colour));
-        m_gainsTable->setItem(row, 3, esppCell);
-        m_gainsTable->setItem(row, 4, amountCell(QStringLiteral("Proceeds ") + sale.proceeds.formatted(kUSD)));
-        m_gainsTable->setItem(row, 5, amountCell(TaxLotTexts::saleBasisLine(sale)));
-        const auto shownGain = TaxLotTexts::displayedGain(sale);
-        auto* gain = amountCell(shownGain.formatted(kUSD, true));
-        setTint(gain, gainTint(shownGain));
-        m_gainsTable->setItem(row, 6, gain);
-    }
+    m_gainsModel->show(&*m_snapshot);
     m_gainsTable->setMinimumHeight(std::min(400, 30 + 34 * static_cast<int>(gains.size())));
 }
 
@@ -753,6 +881,10 @@ QWidget* PortfolioView::buildAllocationTab() {
 
 void PortfolioView::refreshAllocation() {
     if (!m_allocationTable || !m_snapshot)
+        return;
+    // Its chart is built when the tab is shown, as the tax lots are.
+    m_allocationStale = m_selectedTab != Tab::allocation;
+    if (m_allocationStale)
         return;
     auto* stack = findChild<QStackedWidget*>(QStringLiteral("allocationStack"));
     const auto& slices = m_snapshot->allocation;

@@ -105,7 +105,7 @@ FinancialCalculatorsHubView::FinancialCalculatorsHubView(AppState& state, ledra:
 void FinancialCalculatorsHubView::seedRatesFromTaxHub() {
     ledra::RetirementVaultSeed seed;
     try {
-        seed = m_vault.planning().buildRetirementVaultSeed(m_vault.investments(), m_vault.taxHub());
+        seed = ledra::PlanningService::buildRetirementTaxSeed(m_vault.taxHub());
     } catch (const std::exception&) {
         // The rates are only a starting point: without the vault's they keep their defaults.
         return;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,9 +89,39 @@ std::optional<QString> formatWith(UNumberFormat* format, const Decimal& value, i
     });
 }
 
+// Opening an ICU formatter costs far more than formatting with it (a screen full of amounts and
+// dates opens thousands), so each thread keeps those it opened, by what they were opened for. Each
+// use sets every attribute that a use may change, so a kept one formats as a fresh one would. The
+// few locales and currencies in use keep the table small; past its bound it starts again.
+template <typename Format> class ThreadFormats {
+public:
+    template <typename Open> auto* find(const QString& key, Open open) {
+        const auto found = m_formats.find(key);
+        if (found != m_formats.end())
+            return found->second.get();
+        Format format = open();
+        if (!format)
+            return decltype(format.get())(nullptr);
+        if (m_formats.size() >= kBound)
+            m_formats.clear();
+        return m_formats.emplace(key, std::move(format)).first->second.get();
+    }
+
+private:
+    static constexpr std::size_t kBound = 64;
+    std::map<QString, Format> m_formats;
+};
+
+UNumberFormat* threadNumberFormat(UNumberFormatStyle style, const QString* currencyCode, const QString& localeName) {
+    thread_local ThreadFormats<NumberFormat> formats;
+    const QString key = QString::number(static_cast<int>(style)) + u'|' +
+                        (currencyCode ? *currencyCode : QStringLiteral("-")) + u'|' + localeName;
+    return formats.find(key, [&] { return openNumberFormat(style, currencyCode, localeName); });
+}
+
 std::optional<QString> formatNumber(UNumberFormatStyle style, const Decimal& value, const QString* currencyCode,
                                     int minFractionDigits, int maxFractionDigits, const QString& localeName) {
-    return formatWith(openNumberFormat(style, currencyCode, localeName).get(), value, minFractionDigits,
+    return formatWith(threadNumberFormat(style, currencyCode, localeName), value, minFractionDigits,
                       maxFractionDigits);
 }
 
@@ -122,6 +153,31 @@ bool wholeYear(UDateFormat* format) {
     return true;
 }
 
+// A formatter of days in the style for the locale, on the proleptic Gregorian calendar, in UTC;
+// none when ICU cannot build one.
+DateFormat openDateFormat(DateStyle style, const QString& localeName) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UDateFormatStyle dateStyle = style == DateStyle::shortDate ? UDAT_SHORT : UDAT_MEDIUM;
+    // Noon of the day, shown in UTC: the day never depends on the machine's time zone.
+    DateFormat format(
+        udat_open(UDAT_NONE, dateStyle, icuLocale(localeName).constData(), u"UTC", -1, nullptr, 0, &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    if (style == DateStyle::shortDate && !wholeYear(format.get()))
+        return nullptr;
+    // Stored dates and day arithmetic are proleptic Gregorian; ICU's Gregorian calendar switches
+    // to Julian dates before October 1582 unless told otherwise. Calendars that are not Gregorian
+    // (Buddhist, Japanese) reject the setting and keep their own rules.
+    UCalendar* calendar = ucal_clone(udat_getCalendar(format.get()), &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    UErrorCode changeStatus = U_ZERO_ERROR;
+    ucal_setGregorianChange(calendar, -std::numeric_limits<double>::max(), &changeStatus);
+    udat_setCalendar(format.get(), calendar);
+    ucal_close(calendar);
+    return format;
+}
+
 struct NumberSigns {
     QChar decimal = u'.';
     QChar grouping = u',';
@@ -138,15 +194,15 @@ QChar symbolOf(UNumberFormat* format, UNumberFormatSymbol symbol, QChar fallback
 
 NumberSigns numberSigns(const QString& localeName) {
     NumberSigns signs;
-    const NumberFormat format = openNumberFormat(UNUM_DECIMAL, nullptr, localeName);
+    UNumberFormat* format = threadNumberFormat(UNUM_DECIMAL, nullptr, localeName);
     if (!format)
         return signs;
-    signs.decimal = symbolOf(format.get(), UNUM_DECIMAL_SEPARATOR_SYMBOL, signs.decimal);
-    signs.grouping = symbolOf(format.get(), UNUM_GROUPING_SEPARATOR_SYMBOL, signs.grouping);
+    signs.decimal = symbolOf(format, UNUM_DECIMAL_SEPARATOR_SYMBOL, signs.decimal);
+    signs.grouping = symbolOf(format, UNUM_GROUPING_SEPARATOR_SYMBOL, signs.grouping);
     if (signs.grouping == signs.decimal)
         signs.grouping = signs.decimal == u'.' ? u',' : u'.';
-    const int primary = unum_getAttribute(format.get(), UNUM_GROUPING_SIZE);
-    const int secondary = unum_getAttribute(format.get(), UNUM_SECONDARY_GROUPING_SIZE);
+    const int primary = unum_getAttribute(format, UNUM_GROUPING_SIZE);
+    const int secondary = unum_getAttribute(format, UNUM_SECONDARY_GROUPING_SIZE);
     if (primary > 0)
         signs.primaryGroup = primary;
     signs.secondaryGroup = secondary > 0 ? secondary : signs.primaryGroup;
@@ -317,28 +373,14 @@ std::optional<QString> LocaleFormat::formatDay(std::int64_t daysSinceEpoch, Date
                                                const QString& localeName) {
     if (daysSinceEpoch > kMaxFormattableDays || daysSinceEpoch < -kMaxFormattableDays)
         return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const UDateFormatStyle dateStyle = style == DateStyle::shortDate ? UDAT_SHORT : UDAT_MEDIUM;
-    // Noon of the day, shown in UTC: the day never depends on the machine's time zone.
-    DateFormat format(
-        udat_open(UDAT_NONE, dateStyle, icuLocale(localeName).constData(), u"UTC", -1, nullptr, 0, &status));
-    if (U_FAILURE(status))
+    thread_local ThreadFormats<DateFormat> formats;
+    const QString key = QString::number(static_cast<int>(style)) + u'|' + localeName;
+    UDateFormat* format = formats.find(key, [&] { return openDateFormat(style, localeName); });
+    if (!format)
         return std::nullopt;
-    if (style == DateStyle::shortDate && !wholeYear(format.get()))
-        return std::nullopt;
-    // Stored dates and day arithmetic are proleptic Gregorian; ICU's Gregorian calendar switches
-    // to Julian dates before October 1582 unless told otherwise. Calendars that are not Gregorian
-    // (Buddhist, Japanese) reject the setting and keep their own rules.
-    UCalendar* calendar = ucal_clone(udat_getCalendar(format.get()), &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    UErrorCode changeStatus = U_ZERO_ERROR;
-    ucal_setGregorianChange(calendar, -std::numeric_limits<double>::max(), &changeStatus);
-    udat_setCalendar(format.get(), calendar);
-    ucal_close(calendar);
     const UDate noon = (static_cast<double>(daysSinceEpoch) * 86400.0 + 43200.0) * 1000.0;
     return icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
-        return udat_format(format.get(), noon, out, capacity, nullptr, error);
+        return udat_format(format, noon, out, capacity, nullptr, error);
     });
 }
 
@@ -350,6 +392,20 @@ CurrencyFormatter::CurrencyFormatter(const QString& currencyCode, const QString&
 CurrencyFormatter::CurrencyFormatter(CurrencyFormatter&&) noexcept = default;
 CurrencyFormatter& CurrencyFormatter::operator=(CurrencyFormatter&&) noexcept = default;
 CurrencyFormatter::~CurrencyFormatter() = default;
+
+const CurrencyFormatter& CurrencyFormatter::ofThisThread(const QString& currencyCode, const QString& localeName) {
+    // As for the other formatters: few codes and locales are in use, and past the bound the table
+    // starts again (the formatter returned is the one just built, so it is kept).
+    constexpr std::size_t kBound = 64;
+    thread_local std::map<QString, CurrencyFormatter> formatters;
+    const QString key = currencyCode + u'|' + localeName;
+    const auto found = formatters.find(key);
+    if (found != formatters.end())
+        return found->second;
+    if (formatters.size() >= kBound)
+        formatters.clear();
+    return formatters.emplace(key, CurrencyFormatter(currencyCode, localeName)).first->second;
+}
 
 std::optional<QString> CurrencyFormatter::format(const Decimal& value, int minFractionDigits,
                                                  int maxFractionDigits) const {

@@ -84,6 +84,10 @@ public:
     [[nodiscard]] std::optional<QString> format(const Decimal& value, int minFractionDigits,
                                                 int maxFractionDigits) const;
 
+    // The formatter that the calling thread keeps for the code and locale, built on its first use;
+    // valid until the thread's next call.
+    [[nodiscard]] static const CurrencyFormatter& ofThisThread(const QString& currencyCode, const QString& localeName);
+
 private:
     struct Closer {
         void operator()(void** format) const;

@@ -154,7 +154,7 @@ QString MoneyAmount::formatted(const QString& currencyCode, bool showPlusSign, b
 
 QString MoneyAmount::formatted(const QString& currencyCode, bool showPlusSign, bool allowSubCents,
                                const QString& localeName) const {
-    return formatted(CurrencyFormatter(currencyCode, localeName), showPlusSign, allowSubCents);
+    return formatted(CurrencyFormatter::ofThisThread(currencyCode, localeName), showPlusSign, allowSubCents);
 }
 
 QString MoneyAmount::formatted(const CurrencyFormatter& formatter, bool showPlusSign, bool allowSubCents) const {

@@ -104,6 +104,10 @@ public:
     // as none), and the first mortgage with a balance. `investments` is not consulted.
     [[nodiscard]] RetirementVaultSeed buildRetirementVaultSeed(InvestmentService& investments,
                                                                TaxIntelligenceService& taxHub);
+    // The tax part of that seed alone (filing status, state and marginal rates, pre-tax
+    // contribution; balances and mortgage left empty), for a screen that shows only the rates: it
+    // reads the tax hub and nothing of the accounts.
+    [[nodiscard]] static RetirementVaultSeed buildRetirementTaxSeed(TaxIntelligenceService& taxHub);
 
     // Trims the name and the notes (blank notes are none), then inserts or updates by id. Returns
     // what was stored. std::invalid_argument for a rate that is not a finite number.

@@ -56,6 +56,27 @@ const TaxYearComputedSummary* chosenTaxYear(const TaxHubSnapshot& snapshot) {
 
 } // namespace
 
+RetirementVaultSeed PlanningService::buildRetirementTaxSeed(TaxIntelligenceService& taxHub) {
+    TaxHubSnapshot snapshot;
+    try {
+        snapshot = taxHub.fetchSnapshot();
+    } catch (const std::exception&) {
+        // The planner prefills with the defaults instead.
+        snapshot = TaxHubSnapshot::empty();
+    }
+    RetirementVaultSeed seed;
+    seed.detectedFilingStatus = TaxFilingStatus::marriedFilingJointly;
+    seed.detectedStateTaxRatePct = 4.95;
+    seed.detectedMarginalRatePct = 24.0;
+    if (const TaxYearComputedSummary* year = chosenTaxYear(snapshot)) {
+        seed.detectedPreTaxContribution = year->preTaxDeductions.roundedToCents();
+        seed.detectedFilingStatus = year->profile.filingStatus;
+        seed.detectedStateTaxRatePct = year->profile.effectiveStateRatePct;
+        seed.detectedMarginalRatePct = year->marginalBracketRatePct;
+    }
+    return seed;
+}
+
 RetirementVaultSeed PlanningService::buildRetirementVaultSeed(InvestmentService& /*investments*/,
                                                               TaxIntelligenceService& taxHub) {
     using LoanArithmetic::saturatingSum;
@@ -82,22 +103,11 @@ RetirementVaultSeed PlanningService::buildRetirementVaultSeed(InvestmentService&
         }
     }
 
-    TaxHubSnapshot snapshot;
-    try {
-        snapshot = taxHub.fetchSnapshot();
-    } catch (const std::exception&) {
-        // The planner prefills with the defaults instead.
-        snapshot = TaxHubSnapshot::empty();
-    }
-    seed.detectedFilingStatus = TaxFilingStatus::marriedFilingJointly;
-    seed.detectedStateTaxRatePct = 4.95;
-    seed.detectedMarginalRatePct = 24.0;
-    if (const TaxYearComputedSummary* year = chosenTaxYear(snapshot)) {
-        seed.detectedPreTaxContribution = year->preTaxDeductions.roundedToCents();
-        seed.detectedFilingStatus = year->profile.filingStatus;
-        seed.detectedStateTaxRatePct = year->profile.effectiveStateRatePct;
-        seed.detectedMarginalRatePct = year->marginalBracketRatePct;
-    }
+    const RetirementVaultSeed tax = buildRetirementTaxSeed(taxHub);
+    seed.detectedPreTaxContribution = tax.detectedPreTaxContribution;
+    seed.detectedFilingStatus = tax.detectedFilingStatus;
+    seed.detectedStateTaxRatePct = tax.detectedStateTaxRatePct;
+    seed.detectedMarginalRatePct = tax.detectedMarginalRatePct;
 
     const std::vector<LoanTerms> loans = m_writer.read([](Connection& connection) {
         std::vector<LoanTerms> terms;

@@ -144,6 +144,27 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     auto* allocation = view->findChild<QTableWidget*>(QStringLiteral("allocationTable"));
     ASSERT_NE(allocation, nullptr);
     EXPECT_EQ(allocation->rowCount(), 2); // US equities and cash
+
+    // The tax lots are filled when their tab is shown, from the snapshot that arrived before.
+    view->setSelectedTab(PortfolioView::Tab::taxLots);
+    QCoreApplication::processEvents();
+    auto* lots = view->findChild<QTableView*>(QStringLiteral("openLotsTable"));
+    ASSERT_NE(lots, nullptr);
+    ASSERT_EQ(lots->model()->rowCount(), 1);
+    const auto lotText = [&](int column) { return lots->model()->index(0, column).data().toString(); };
+    EXPECT_EQ(lotText(0), "VTI");
+    EXPECT_EQ(lotText(1), "1/10/2025");
+    EXPECT_EQ(lotText(5), "Basis $1,000.00");
+    EXPECT_EQ(lotText(6), "$1,000.00");
+    EXPECT_EQ(lots->model()->index(0, 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    for (const auto& [size, name] : {std::pair{QSize(1600, 1000), QStringLiteral("portfolio-taxlots-1600.png")},
+                                     std::pair{view->minimumSizeHint(), QStringLiteral("portfolio-taxlots-min.png")}}) {
+        view->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(lots->isVisible());
+        saveArtifact(*view, name);
+    }
 }
 
 TEST_F(PortfolioViewTest, EmptyPortfolioOffersTheFirstStep) {

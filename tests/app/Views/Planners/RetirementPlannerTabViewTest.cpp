@@ -280,8 +280,15 @@ TEST_F(CalculatorsHubSeedingTest, RatesComeFromTheNewestTaxYearOnceWhenBuilt) {
     EXPECT_EQ(hub.inputs().payStatePct, 0.0);
     EXPECT_EQ(hub.inputs().payFedEffectivePct, 16.0);
 
-    // A seed that cannot be read leaves the defaults, and says nothing.
+    // The hub reads the tax year alone: loans it cannot read change none of its rates.
     quillfen::testing::breakRetirementSeed(m_fixture.vault());
+    FinancialCalculatorsHubView withoutLoans(m_fixture.state(), m_fixture.vault(), nullptr, kToday);
+    EXPECT_EQ(withoutLoans.inputs().teyFederalMarginal, 22.0);
+    EXPECT_EQ(withoutLoans.inputs().teyStateRate, 0.0);
+
+    // Tax years that cannot be read leave the defaults, and say nothing.
+    quillfen::testing::executeSql(m_fixture.vault(),
+                                  {"ALTER TABLE tax_year_profiles RENAME TO tax_year_profiles_kept"});
     FinancialCalculatorsHubView failing(m_fixture.state(), m_fixture.vault(), nullptr, kToday);
     EXPECT_EQ(failing.inputs().teyFederalMarginal, 24.0);
     EXPECT_EQ(failing.inputs().teyStateRate, 4.95);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,45 @@ TEST(LocaleFormat, AFormatterBuiltOnceFormatsLikeAFreshOne) {
     }
     EXPECT_EQ(CurrencyFormatter(QStringLiteral("USD"), QStringLiteral("en_US")).format(*Decimal::parse(u"-1.5"), 2, 2),
               u"-$1.50");
+}
+
+// Each thread keeps the formatters it opened: calls that alternate styles, currencies, locales and
+// fraction digits each get the text of their own arguments, never a setting left by the call
+// before, on the thread that keeps the formatters and on another alike.
+TEST(LocaleFormat, KeptFormattersFormatEachCallByItsOwnArguments) {
+    const QString us = QStringLiteral("en_US");
+    const QString german = QStringLiteral("de_DE");
+    const QString usd = QStringLiteral("USD");
+    const Decimal amount = *Decimal::parse(u"1234.5678");
+    const Decimal half = *Decimal::parse(u"1234.5");
+    constexpr std::int64_t march7th2024 = 19789; // days from 1970-01-01
+    const auto formatAll = [&] {
+        std::vector<std::optional<QString>> texts;
+        texts.push_back(LocaleFormat::formatCurrency(amount, usd, 2, 4, us));
+        texts.push_back(LocaleFormat::formatCurrency(amount, usd, 2, 2, us));
+        texts.push_back(LocaleFormat::formatCurrency(half, QStringLiteral("EUR"), 2, 2, german));
+        texts.push_back(LocaleFormat::formatDecimal(half, 0, 1, us));
+        texts.push_back(LocaleFormat::formatPercent(*Decimal::parse(u"0.125"), 1, 1, us));
+        texts.push_back(LocaleFormat::formatCurrency(half, usd, 2, 2, us));
+        texts.push_back(LocaleFormat::formatDay(march7th2024, ledra::DateStyle::shortDate, us));
+        texts.push_back(LocaleFormat::formatDay(march7th2024, ledra::DateStyle::mediumDate, us));
+        texts.push_back(LocaleFormat::formatDay(march7th2024, ledra::DateStyle::shortDate, us));
+        texts.push_back(ledra::MoneyAmount::fromRaw(123456789).formatted(usd, true, false, us));
+        texts.push_back(ledra::MoneyAmount::fromRaw(123456789).formatted(usd, false, true, us));
+        texts.push_back(QString(LocaleFormat::decimalSign(german)) + LocaleFormat::decimalSign(us));
+        return texts;
+    };
+    const std::vector<std::optional<QString>> expected = {
+        QStringLiteral("$1,234.5678"), QStringLiteral("$1,234.57"),    QStringLiteral("1.234,50\u00a0\u20ac"),
+        QStringLiteral("1,234.5"),     QStringLiteral("12.5%"),        QStringLiteral("$1,234.50"),
+        QStringLiteral("3/7/2024"),    QStringLiteral("Mar 7, 2024"),  QStringLiteral("3/7/2024"),
+        QStringLiteral("+$12,345.68"), QStringLiteral("$12,345.6789"), QStringLiteral(",.")};
+    EXPECT_EQ(formatAll(), expected);
+    EXPECT_EQ(formatAll(), expected);
+    std::vector<std::optional<QString>> elsewhere;
+    std::thread other([&] { elsewhere = formatAll(); });
+    other.join();
+    EXPECT_EQ(elsewhere, expected);
 }
 
 // Typed text reads with the locale's own decimal and grouping signs; text written for the other

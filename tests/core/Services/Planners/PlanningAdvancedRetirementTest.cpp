@@ -7,6 +7,7 @@
 #include "Services/Tax/TaxIntelligenceService.h"
 
 #include <limits>
+#include <tuple>
 
 using namespace ledra;
 using namespace ledra::testing;
@@ -149,4 +150,49 @@ TEST_F(PlanningAdvancedRetirementTest, SeedSortsBalancesIntoBucketsAndFindsTheFi
                                .size()));
     const MoneyAmount monthly = LoanAndDebtEngine::monthlyPrincipalAndInterest(MoneyAmount::dollars(250000), 6.0, 360);
     EXPECT_EQ(seed.annualMortgagePIExpense, MoneyAmount::fromRaw(monthly.rawValue() * 12));
+}
+
+// The calculators read the rates alone: the same rates as the whole seed's, from the newest tax
+// year on file, without the balances or the mortgage.
+TEST_F(PlanningAdvancedRetirementTest, TaxSeedGivesTheWholeSeedsRatesAndNothingElse) {
+    (void)account("Rollover IRA", AccountType::investment, 2000000);
+    const Account home = account("Home Mortgage", AccountType::loan, -20000000);
+    addLoan(home, LoanType::mortgage, 250000);
+    // Without a tax year: the defaults.
+    RetirementVaultSeed defaults;
+    defaults.detectedFilingStatus = TaxFilingStatus::marriedFilingJointly;
+    defaults.detectedStateTaxRatePct = 4.95;
+    defaults.detectedMarginalRatePct = 24.0;
+    EXPECT_EQ(PlanningService::buildRetirementTaxSeed(m_taxHub), defaults);
+
+    TaxYearProfile profile;
+    profile.taxYear = 2024;
+    profile.filingStatus = TaxFilingStatus::single;
+    profile.effectiveStateRatePct = 5.75;
+    (void)m_taxHub.saveProfile(profile);
+    const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    (void)m_taxHub.saveFormRecord(TaxFormRecord{.id = QStringLiteral("W-2024"),
+                                                .taxYear = 2024,
+                                                .formType = TaxFormType::w2,
+                                                .issuerName = QStringLiteral("Employer"),
+                                                .grossIncome = MoneyAmount::dollars(100000),
+                                                .createdAt = moment,
+                                                .updatedAt = moment});
+    const RetirementVaultSeed rates = PlanningService::buildRetirementTaxSeed(m_taxHub);
+    EXPECT_EQ(rates.detectedFilingStatus, TaxFilingStatus::single);
+    EXPECT_EQ(rates.detectedStateTaxRatePct, 5.75);
+    // $100,000 of wages, less at most the standard deduction, is in the single filer's 22 % bracket
+    // ($47,151 to $100,525 of taxable income in 2024).
+    EXPECT_EQ(rates.detectedMarginalRatePct, 22.0);
+    EXPECT_EQ(rates.detectedPreTaxContribution, MoneyAmount::zero());
+    EXPECT_EQ(rates.taxDeferredBalance, MoneyAmount::zero());
+    EXPECT_EQ(rates.mortgageAccountName, std::nullopt);
+
+    const RetirementVaultSeed whole = m_planning.buildRetirementVaultSeed(m_investments, m_taxHub);
+    EXPECT_EQ(whole.taxDeferredBalance, cents(2000000));
+    EXPECT_EQ(whole.mortgageAccountName, QStringLiteral("Home Mortgage"));
+    EXPECT_EQ((std::tuple{whole.detectedFilingStatus, whole.detectedStateTaxRatePct, whole.detectedMarginalRatePct,
+                          whole.detectedPreTaxContribution}),
+              (std::tuple{rates.detectedFilingStatus, rates.detectedStateTaxRatePct, rates.detectedMarginalRatePct,
+                          rates.detectedPreTaxContribution}));
 }
