@@ -11,6 +11,7 @@
 #include "Services/Loans/LoanService.h"
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "Services/Ledger/AttachmentFolder.h"
+#include "Services/Ledger/LedgerRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,50 @@ TEST_F(DamagedRowsTest, EveryListGoesOnWithoutTheRowsItCannotReadAndTheyAreDelet
     EXPECT_FALSE(issue("unreadable_transactions").has_value());
     EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE id = 'ODD'"), 1); // an account is never removed
+}
+
+// The count of unreadable lines looks closely only at the values outside the stored forms; it must
+// still find exactly the lines the register leaves out, and none that the register reads.
+TEST_F(DamagedRowsTest, TheUnreadableLinesAreExactlyThoseTheRegisterLeavesOut) {
+    struct Case {
+        const char* column;
+        SqlValue value;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        // Not the stored form, but read all the same.
+        {"date", QStringLiteral("2024-3-1"), true},
+        {"date", QByteArray("2024-01-01"), true},
+        {"date", QStringLiteral("2024-02-30"), true}, // days run to 31 in every month
+        {"created_at", QStringLiteral("2024-01-01T09:00:00"), true},
+        {"kind", QByteArray("deposit"), true},
+        {"memo", std::int64_t{42}, true}, // stored as the text "42"
+        {"payee_name", QByteArray("Blob Payee"), true},
+        // Not readable at all.
+        {"date", QStringLiteral("2024-13-01"), false},
+        {"date", QString(), false},
+        {"created_at", QStringLiteral("2024-02-30 09:00:00.000"), false},
+        {"updated_at", std::int64_t{20240101}, false},
+        {"amount", QStringLiteral("twelve"), false},
+        {"amount", 2.5, false},
+        {"kind", QStringLiteral("gift"), false},
+        {"status", QStringLiteral("Cleared"), false},
+        {"is_split", QStringLiteral("yes"), false},
+    };
+    save("Sound", -100);
+    std::vector<QString> unreadable;
+    for (const Case& c : cases) {
+        const QString id = damagedLine(QString::fromLatin1(c.column), c.value);
+        if (!c.readable)
+            unreadable.push_back(id);
+    }
+
+    EXPECT_EQ(m_vault->dbWriter().read([](Connection& c) { return LedgerRows::unreadableTransactionIds(c); }),
+              unreadable);
+    EXPECT_EQ(m_vault->maintenance().countUnreadableRows().transactions,
+              static_cast<std::int64_t>(unreadable.size()));
+    EXPECT_EQ(m_vault->ledger().fetchRegister(m_checking.id, RegisterFilter()).size(),
+              1 + cases.size() - unreadable.size());
 }
 
 // One damaged row in a table: every list, summary and snapshot that reads the table goes on
