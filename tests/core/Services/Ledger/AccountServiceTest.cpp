@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 // Lets failing expectations print texts readably.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -210,6 +211,43 @@ TEST_F(AccountServiceTest, TheListValuesEachInvestmentAccountAsItWouldAlone) {
         EXPECT_TRUE(holdings.isPositive()) << account->name.toStdString();
     }
     EXPECT_EQ(m_accounts.fetchAccountSummaries(false).size(), 4U);
+}
+
+// Holdings are worth their shares at the newest price on or before today, however many older prices
+// a security has, and a price dated after today counts for nothing yet.
+TEST_F(AccountServiceTest, HoldingsAreValuedAtTheNewestOfManyPricesUpToToday) {
+    const QString acme = insertSecurity(*m_writer, QStringLiteral("ACME"));
+    const QString bolt = insertSecurity(*m_writer, QStringLiteral("BOLT"));
+    const LocalDate today = LocalDate::today();
+    m_writer->write([&](Connection& c) {
+        // Three years of daily prices each, all of them above the newest one.
+        for (int day = 1; day <= 1095; ++day)
+            for (const QString& security : {acme, bolt})
+                c.execute("INSERT INTO security_prices (id, security_id, date, price) VALUES (?1, ?2, ?3, ?4)",
+                          {newRecordId(), security, today.addingDays(-day).isoString(), (50 + day % 40) * kUnit});
+        for (const auto& [security, price, date] :
+             {std::tuple{acme, 12 * kUnit + 3400, today}, std::tuple{acme, 99 * kUnit, today.addingDays(1)},
+              std::tuple{bolt, 7 * kUnit, today.addingDays(-1) /* replaces that day's price */}})
+            c.execute("INSERT OR REPLACE INTO security_prices (id, security_id, date, price) VALUES (?1, ?2, ?3, ?4)",
+                      {newRecordId(), security, date.isoString(), price});
+    });
+    const Account brokerage = create(QStringLiteral("Brokerage"), AccountType::investment, dollars(1000));
+    insertTransaction(*m_writer, brokerage.id, dollars(200));
+    insertInvestment(*m_writer, brokerage.id, investmentRow(QStringLiteral("buy"), acme, 10 * kShare, 100 * kUnit));
+    insertInvestment(*m_writer, brokerage.id, investmentRow(QStringLiteral("buy"), bolt, 5 * kShare, 50 * kUnit));
+    InvestmentRow sale = investmentRow(QStringLiteral("sell"), acme, 4 * kShare, 60 * kUnit);
+    sale.createdAt = QStringLiteral("2024-01-02 10:00:00.000");
+    insertInvestment(*m_writer, brokerage.id, sale);
+
+    // Cash 200 - 100 - 50 + 60 = 110; holdings 6 x 12.34 + 5 x 7.00 = 109.04.
+    const AccountSummary summary = summaryOf(brokerage);
+    EXPECT_EQ(summary.currentBalance, MoneyAmount::fromRaw(1219 * kUnit + 400));
+    EXPECT_EQ(summary.clearedBalance, MoneyAmount::fromRaw(1019 * kUnit + 400));
+    EXPECT_EQ(summary.reconciledBalance, MoneyAmount::fromRaw(1019 * kUnit + 400));
+    EXPECT_EQ(summary.transactionCount, 4);
+    const std::vector<AccountSummary> all = m_accounts.fetchAccountSummaries(true);
+    ASSERT_EQ(all.size(), 1U);
+    EXPECT_EQ(all.front(), summary);
 }
 
 TEST_F(AccountServiceTest, AbsurdAmountsGiveAnErrorNeverAWrappedBalance) {
