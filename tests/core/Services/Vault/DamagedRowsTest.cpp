@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -166,6 +168,37 @@ TEST_F(DamagedRowsTest, TheUnreadableLinesAreExactlyThoseTheRegisterLeavesOut) {
               static_cast<std::int64_t>(unreadable.size()));
     EXPECT_EQ(m_vault->ledger().fetchRegister(m_checking.id, RegisterFilter()).size(),
               1 + cases.size() - unreadable.size());
+}
+
+// A table declared otherwise than the vault's own (no NOT NULL, a column without text affinity, as
+// a file made elsewhere might hold): the values those declarations let in are found as well.
+TEST_F(DamagedRowsTest, TheCountFollowsTheTablesOwnDeclarations) {
+    const QString sound = save("Sound", -100).id;
+    const QString nullPayee = save("Null payee", -200).id;
+    const QString numberInteger = save("Integer number", -300).id;
+    const QString numberText = save("Text number", -400).id;
+    craft("CREATE TABLE rebuilt AS SELECT id, account_id, date, CAST(number AS BLOB) AS number, payee_id, payee_name, "
+          "category_id, classification_id, memo, amount, kind, status, transfer_account_id, transfer_transaction_id, "
+          "reconciliation_id, fitid, is_split, is_reimbursable, expense_report_id, created_at, updated_at "
+          "FROM transactions ORDER BY rowid");
+    craft("DROP TABLE transactions");
+    craft("ALTER TABLE rebuilt RENAME TO transactions");
+    // The register reads through its index, which went with the table.
+    craft("CREATE INDEX idx_transactions_register ON transactions (account_id, date, created_at, id, status, amount,"
+          " kind, is_split, category_id, transfer_account_id, payee_name, number, memo)");
+    craft("UPDATE transactions SET payee_name = NULL WHERE id = ?1", {nullPayee});
+    craft("UPDATE transactions SET number = 42 WHERE id = ?1", {numberInteger});
+    craft("UPDATE transactions SET number = '42' WHERE id = ?1", {numberText});
+
+    EXPECT_EQ(m_vault->dbWriter().read([](Connection& c) { return LedgerRows::unreadableTransactionIds(c); }),
+              (std::vector<QString>{nullPayee, numberInteger}));
+    std::vector<QString> listed;
+    for (const RegisterEntry& entry : m_vault->ledger().fetchRegister(m_checking.id, RegisterFilter()))
+        listed.push_back(entry.transaction.id);
+    std::sort(listed.begin(), listed.end());
+    std::vector<QString> readable{sound, numberText};
+    std::sort(readable.begin(), readable.end());
+    EXPECT_EQ(listed, readable);
 }
 
 // One damaged row in a table: every list, summary and snapshot that reads the table goes on
