@@ -598,10 +598,10 @@ valueOnlyBalances(const std::vector<Account>& accounts, Connection& connection) 
     QHash<QString, InvestmentService::InvestmentBalance> balances;
     for (std::size_t i = 0; i < accounts.size(); ++i)
         if (counts[i] > 0)
-            balances.insert(accounts[i].id,
-                            InvestmentService::InvestmentBalance{.cash = MoneyAmount::fromRaw(static_cast<std::int64_t>(cash[i])),
-                                                                 .holdings = values.value(accounts[i].id),
-                                                                 .entryCount = counts[i]});
+            balances.insert(accounts[i].id, InvestmentService::InvestmentBalance{
+                                                .cash = MoneyAmount::fromRaw(static_cast<std::int64_t>(cash[i])),
+                                                .holdings = values.value(accounts[i].id),
+                                                .entryCount = counts[i]});
     return balances;
 }
 

@@ -70,9 +70,10 @@ constexpr const char* kStatusTotalsByAccount =
 // A status whose sum is no integer holds an amount that is not money: its integer amounts alone count.
 constexpr const char* kIntegerSumOfStatus =
     "SELECT SUM(amount) FROM transactions WHERE account_id = ?1 AND status IS ?2 AND typeof(amount) = 'integer'";
-// The balances summed line by line in the index's order, as they were before the sums by status: a
-// vault whose sums overflow somewhere is given exactly the answer it always had (mostly the
-// overflow error).
+// The balances summed line by line in the index's order, as they were before the sums by status:
+// when a status's sum or a balance is out of range, the vault gets exactly the answer it always had
+// (mostly the overflow error). When all of them fit, the balances are exact, even where a running
+// sum of the lines in that order would have passed out of range on the way.
 constexpr const char* kBalanceTotals =
     "SELECT\n"
     "    COUNT(*) AS tx_count,\n"
@@ -203,11 +204,11 @@ public:
             const Sums& sums = it.value();
             if (!fits(sums.total) || !fits(sums.cleared) || !fits(sums.reconciled))
                 return std::nullopt;
+            const auto money = [](__int128 sum) { return MoneyAmount::fromRaw(static_cast<std::int64_t>(sum)); };
             totals.insert(it.key(), RegisterTotals{.count = sums.count,
-                                                   .total = MoneyAmount::fromRaw(static_cast<std::int64_t>(sums.total)),
-                                                   .cleared = MoneyAmount::fromRaw(static_cast<std::int64_t>(sums.cleared)),
-                                                   .reconciled = MoneyAmount::fromRaw(
-                                                       static_cast<std::int64_t>(sums.reconciled))});
+                                                   .total = money(sums.total),
+                                                   .cleared = money(sums.cleared),
+                                                   .reconciled = money(sums.reconciled)});
         }
         return totals;
     }

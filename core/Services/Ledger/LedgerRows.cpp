@@ -111,7 +111,8 @@ constexpr const char* kSelectSplitsStored =
 constexpr const char* kSelectRecent = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE status != 'void'"
                                       " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?1";
 constexpr const char* kSelectAllTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions ORDER BY rowid";
-constexpr const char* kSelectTransactionByRowId = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE rowid = ?1";
+constexpr const char* kSelectTransactionByRowId =
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE rowid = ?1";
 constexpr const char* kSelectClassificationNames = "SELECT id, name FROM classifications";
 
 constexpr const char* kInsertTransaction =
