@@ -14,11 +14,10 @@ using ledra::bench::LargeVaultGenerator;
 
 namespace {
 
-// The least a summary needs: one pass over the register adding each account's amounts by status.
+// The least a summary needs: one pass over the register counting and adding each account's amounts
+// by status, with no check of what the amounts are and no balance put together from the sums.
 constexpr const char* kBareTotals =
-    "SELECT account_id, COUNT(*), SUM(CASE WHEN status != 'void' THEN amount ELSE 0 END),"
-    " SUM(CASE WHEN status IN ('cleared', 'reconciled') THEN amount ELSE 0 END),"
-    " SUM(CASE WHEN status = 'reconciled' THEN amount ELSE 0 END) FROM transactions GROUP BY account_id";
+    "SELECT account_id, status, COUNT(*), SUM(amount) FROM transactions GROUP BY account_id, status";
 
 std::size_t bareTotals(LargeVaultGenerator& generated) {
     return generated.vault().dbWriter().read([](Connection& c) { return c.fetchAll(kBareTotals).size(); });

@@ -102,11 +102,13 @@ void BM_CashFlowForecastYearTenAccounts(benchmark::State& state) {
             ids.insert(account.id);
             chosen.push_back(account);
         }
-    // The floor is the part the forecast cannot avoid: the ten accounts' current balances.
+    // The floor is the part the forecast cannot avoid: every amount of the ten accounts, for their
+    // current balances, here summed bare on the index (no status, no check of the amounts).
     FloorReport report(FloorReport::medianMilliseconds([&] {
         generated.vault().dbWriter().read([&](Connection& c) {
             for (const Account& account : chosen)
-                benchmark::DoNotOptimize(AccountService::computeSummary(account, c).currentBalance);
+                benchmark::DoNotOptimize(
+                    c.fetchInt("SELECT SUM(amount) FROM transactions WHERE account_id = ?1", {account.id}));
         });
     }));
     std::size_t events = 0;

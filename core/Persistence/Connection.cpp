@@ -295,6 +295,19 @@ Statement::Utf8Column Statement::columnUtf8OrNull(int index) const {
     }
 }
 
+std::optional<QByteArrayView> Statement::columnStoredBytes(int index) const {
+    sqlite3_value* value = sqlite3_column_value(m_stmt, index);
+    const int type = sqlite3_value_type(value);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+        return std::nullopt;
+    // sqlite3_value_blob hands over a text's bytes as they are; an empty value has no pointer.
+    const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+    const int size = sqlite3_value_bytes(value);
+    return size > 0 ? QByteArrayView(data, size) : QByteArrayView("", 0);
+}
+
+int Statement::columnType(int index) const { return sqlite3_column_type(m_stmt, index); }
+
 Statement::IntegerColumn Statement::columnInteger(int index) const {
     // As in columnUtf8OrNull, one call into the statement for the column.
     sqlite3_value* value = sqlite3_column_value(m_stmt, index);

@@ -52,6 +52,12 @@ public:
         bool isNull = false;
     };
     [[nodiscard]] Utf8Column columnUtf8OrNull(int index) const;
+    // The stored bytes of a text or blob column without the copy SQLite makes to end a text with a
+    // NUL, for checks that only look at them (in a UTF-8 database a text's bytes are its UTF-8);
+    // nothing for any other type. Valid until the statement steps or resets.
+    [[nodiscard]] std::optional<QByteArrayView> columnStoredBytes(int index) const;
+    // The column's storage class (SQLITE_INTEGER, SQLITE_TEXT, ...), without converting it.
+    [[nodiscard]] int columnType(int index) const;
     // The column's storage class and, when it is INTEGER, its value, in one look at the column.
     struct IntegerColumn {
         int type = 0;

@@ -152,7 +152,9 @@ public:
     };
     // The balance additions of the given accounts (any type) that have investment transactions,
     // by account id: the same figures as the per-account functions, from one read of the
-    // securities, the accounts' transactions and one price seek per held security.
+    // securities, the accounts' transactions and one price seek per held security. A transaction
+    // that cannot change a holding's value (income, fees, cash movements) is read for its action
+    // and amounts alone.
     [[nodiscard]] static QHash<QString, InvestmentBalance> investmentBalances(const std::vector<Account>& accounts,
                                                                               Connection& connection);
     // The newest `limitPerSecurity` (at least 1) prices of each security on or before the day,

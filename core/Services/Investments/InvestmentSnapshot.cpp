@@ -161,13 +161,40 @@ void appendReplayed(Connection& connection, const QString& accountId, const std:
         readReplayed(statement, 0, accountId, securityIds, transactions.emplace_back());
 }
 
+// Whether a transaction of the action can change what a holding is worth: its shares or, for a
+// holding valued without a price, its cost basis. Income, fees and cash movements change only cash.
+bool changesHoldingValue(InvestmentAction action) {
+    switch (action) {
+    case InvestmentAction::buy:
+    case InvestmentAction::sell:
+    case InvestmentAction::reinvestDividend:
+    case InvestmentAction::returnOfCapital:
+    case InvestmentAction::stockSplit:
+    case InvestmentAction::addShares:
+    case InvestmentAction::removeShares:
+        return true;
+    case InvestmentAction::dividend:
+    case InvestmentAction::interest:
+    case InvestmentAction::capGainShort:
+    case InvestmentAction::capGainLong:
+    case InvestmentAction::fee:
+    case InvestmentAction::cashIn:
+    case InvestmentAction::cashOut:
+        return false;
+    }
+    return true;
+}
+
 // The same for every account given, in one pass over the table: the rows of other accounts are
 // stepped over unread, just as the account index never reaches them. Rows come in stored order;
 // each account's cash is summed as they are read, wide, with the sum of the sizes beside it. The
-// ids must differ.
+// ids must differ. With `counts`, for the market value alone: every row is counted there and its
+// cash added up from its action and amounts, but only the rows that can change a holding's value
+// are read in full and listed.
 void appendAllReplayed(Connection& connection, const std::vector<Account>& accounts,
                        const std::optional<LocalDate>& through, std::vector<InvestmentTransaction>& transactions,
-                       TextTable& securityIds, std::vector<__int128>& cash, std::vector<__int128>& cashSizes) {
+                       TextTable& securityIds, std::vector<__int128>& cash, std::vector<__int128>& cashSizes,
+                       std::vector<std::int64_t>* counts = nullptr) {
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -195,8 +222,20 @@ void appendAllReplayed(Connection& connection, const std::vector<Account>& accou
             last = found->second;
             lastId = &found->first;
         }
-        InvestmentTransaction& t = transactions.emplace_back();
-        readReplayed(statement, 1, accounts[last].id, securityIds, t);
+        InvestmentTransaction cashOnly;
+        if (counts) {
+            ++(*counts)[last];
+            const ColumnReader in(statement, kTransactionUnreadable);
+            cashOnly.action = in.enumeration(4, &parseInvestmentAction);
+            cashOnly.shares = ShareQuantity::fromRaw(in.integer(5));
+            cashOnly.pricePerShare = MoneyAmount::fromRaw(in.integer(6));
+            cashOnly.commission = MoneyAmount::fromRaw(in.integer(7));
+            cashOnly.totalAmount = MoneyAmount::fromRaw(in.integer(8));
+        }
+        const bool listed = !counts || changesHoldingValue(cashOnly.action);
+        InvestmentTransaction& t = listed ? transactions.emplace_back() : cashOnly;
+        if (listed)
+            readReplayed(statement, 1, accounts[last].id, securityIds, t);
         try {
             const std::int64_t effect = t.cashEffect().rawValue();
             cash[last] += effect;
@@ -519,11 +558,62 @@ MoneyAmount InvestmentService::holdingsMarketValue(const QString& accountId, con
     return PortfolioEngine::totalMarketValue(evaluationInput(accountId, asOf, connection, true));
 }
 
+namespace {
+
+// investmentBalances when the accounts hold most of the investment rows, from one pass over the
+// table that reads in full only the rows that can change a holding's value: the others add only
+// their cash and count. Nothing when another way of reading is needed (the accounts hold few of
+// the rows, an id repeats, or the cash is large enough that the order of adding it matters).
+std::optional<QHash<QString, InvestmentService::InvestmentBalance>>
+valueOnlyBalances(const std::vector<Account>& accounts, Connection& connection) {
+    std::size_t expected = 0;
+    for (const Account& account : accounts)
+        expected += static_cast<std::size_t>(connection.fetchInt(kAccountTransactionCount, {account.id}).value_or(0));
+    if (expected * 2 < static_cast<std::size_t>(connection.fetchInt(kTransactionCount).value_or(0)) ||
+        !distinctIds(accounts))
+        return std::nullopt;
+    PortfolioEngine::EvaluationInput input;
+    input.asOfDate = LocalDate::today();
+    input.accounts = accounts;
+    for (Security& record : readableRecords<Security>(connection.fetchAll(kAllSecurities)))
+        input.securities.push_back(std::move(record));
+    input.transactions.reserve(expected);
+    TextTable securityIds;
+    std::vector<__int128> cash(accounts.size());
+    std::vector<__int128> cashSizes(accounts.size());
+    std::vector<std::int64_t> counts(accounts.size());
+    appendAllReplayed(connection, accounts, std::nullopt, input.transactions, securityIds, cash, cashSizes, &counts);
+    if (std::any_of(cashSizes.begin(), cashSizes.end(),
+                    [](__int128 size) { return size > std::numeric_limits<std::int64_t>::max(); }))
+        return std::nullopt;
+    // A value needs the newest price of the holdings alone, and holdings come only from the rows read.
+    std::vector<QString> pricedIds;
+    const std::vector<QString> named = securityIds.texts();
+    const QSet<QString> namedSet(named.begin(), named.end());
+    for (const Security& security : input.securities)
+        if (namedSet.contains(security.id))
+            pricedIds.push_back(security.id);
+    input.pricesBySecurityId = recentPrices(pricedIds, 1, input.asOfDate, connection);
+    const QHash<QString, MoneyAmount> values = PortfolioEngine::marketValuesByAccount(input);
+    QHash<QString, InvestmentService::InvestmentBalance> balances;
+    for (std::size_t i = 0; i < accounts.size(); ++i)
+        if (counts[i] > 0)
+            balances.insert(accounts[i].id, InvestmentService::InvestmentBalance{
+                                                .cash = MoneyAmount::fromRaw(static_cast<std::int64_t>(cash[i])),
+                                                .holdings = values.value(accounts[i].id),
+                                                .entryCount = counts[i]});
+    return balances;
+}
+
+} // namespace
+
 QHash<QString, InvestmentService::InvestmentBalance>
 InvestmentService::investmentBalances(const std::vector<Account>& accounts, Connection& connection) {
     QHash<QString, InvestmentBalance> balances;
     if (accounts.empty())
         return balances;
+    if (std::optional<QHash<QString, InvestmentBalance>> quick = valueOnlyBalances(accounts, connection))
+        return *std::move(quick);
     const PortfolioEngine::EvaluationInput input = evaluationInput(accounts, LocalDate::today(), connection, true);
     for (const InvestmentTransaction& t : input.transactions) {
         InvestmentBalance& balance = balances[t.accountId];

@@ -1,6 +1,7 @@
 #include "Services/Ledger/AccountService.h"
 
 #include "Models/Records/RecordSupport.h"
+#include "Persistence/ColumnReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
@@ -49,6 +50,30 @@ constexpr const char* kDeleteAccount = "DELETE FROM accounts WHERE id = ?";
 // A line whose amount is not an integer (text or a REAL crafted into the column) is not money: it is
 // left out of the balances, as the register leaves out every line it cannot read, rather than
 // failing every balance of the account; the vault check reports the line.
+//
+// The balances come from each status's count and sum: idx_transactions_account_status_amount holds
+// an account's lines in (status, amount) order, so one pass over it adds up every status with a
+// count and a sum per line, which costs a quarter of testing every line against each balance's
+// condition. The flags, worked out once per status with the very conditions kBalanceTotals tests,
+// say which balances a status's lines count in.
+#define LEDRA_STATUS_FLAGS                                                                                             \
+    "status, (status != 'void') IS 1, (status IN ('cleared', 'reconciled')) IS 1, (status = 'reconciled') IS 1, "     \
+    "COUNT(*), SUM(amount) "
+constexpr const char* kStatusTotals =
+    "SELECT " LEDRA_STATUS_FLAGS "FROM transactions WHERE account_id = ?1 GROUP BY status";
+// The same of every account at once, for the list of all summaries. A text id alone names an account
+// (the balances of one account read the lines whose id equals that text).
+constexpr const char* kStatusTotalsByAccount =
+    "SELECT account_id, typeof(account_id) = 'text', " LEDRA_STATUS_FLAGS
+    "FROM transactions GROUP BY account_id, status";
+#undef LEDRA_STATUS_FLAGS
+// A status whose sum is no integer holds an amount that is not money: its integer amounts alone count.
+constexpr const char* kIntegerSumOfStatus =
+    "SELECT SUM(amount) FROM transactions WHERE account_id = ?1 AND status IS ?2 AND typeof(amount) = 'integer'";
+// The balances summed line by line in the index's order, as they were before the sums by status:
+// when a status's sum or a balance is out of range, the vault gets exactly the answer it always had
+// (mostly the overflow error). When all of them fit, the balances are exact, even where a running
+// sum of the lines in that order would have passed out of range on the way.
 constexpr const char* kBalanceTotals =
     "SELECT\n"
     "    COUNT(*) AS tx_count,\n"
@@ -60,7 +85,6 @@ constexpr const char* kBalanceTotals =
     "        AS reconciled_delta\n"
     "FROM transactions\n"
     "WHERE account_id = ?";
-// The same totals of every account at once, for the list of all summaries.
 constexpr const char* kBalanceTotalsByAccount =
     "SELECT\n"
     "    account_id,\n"
@@ -108,29 +132,26 @@ void updateRow(const Account& account, Connection& connection) {
         throw DatabaseError(SQLITE_NOTFOUND, QStringLiteral("The account to update is not in the vault."));
 }
 
+// An account's register totals: its number of lines and the sums of the three balances.
+struct RegisterTotals {
+    std::int64_t count = 0;
+    MoneyAmount total{};
+    MoneyAmount cleared{};
+    MoneyAmount reconciled{};
+};
+
+bool isSumOverflow(const DatabaseError& error) { return error.description() == QLatin1String("integer overflow"); }
+
 // SQLite's SUM() refuses to wrap: it fails the statement with this message when the 64-bit total
 // overflows. That is a range fault of the data, not a broken database.
 template <typename F> auto summed(F&& query) {
     try {
         return query();
     } catch (const DatabaseError& error) {
-        if (error.description() == QLatin1String("integer overflow"))
+        if (isSumOverflow(error))
             throw std::overflow_error(kBalanceOverflow);
         throw;
     }
-}
-
-std::optional<SqlRow> fetchBalanceTotals(const QString& accountId, Connection& connection) {
-    return summed([&] { return connection.fetchOne(kBalanceTotals, {accountId}); });
-}
-
-// Every account's totals, by account id; an account without lines has no entry.
-QHash<QString, SqlRow> fetchAllBalanceTotals(Connection& connection) {
-    QHash<QString, SqlRow> totals;
-    for (SqlRow& row : summed([&] { return connection.fetchAll(kBalanceTotalsByAccount); }))
-        if (const std::optional<QString> id = row.text(u"account_id"))
-            totals.insert(*id, std::move(row));
-    return totals;
 }
 
 // A NULL or a missing row counts as zero. Anything but an integer means a stored amount is not
@@ -141,6 +162,114 @@ MoneyAmount delta(const std::optional<SqlRow>& row, QStringView column) {
     if (const auto raw = row->integer(column))
         return MoneyAmount::fromRaw(*raw);
     throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored transaction could not be read."));
+}
+
+RegisterTotals totalsOf(const SqlRow& row) {
+    const std::optional<SqlRow> totals(row);
+    return RegisterTotals{.count = row.integer(u"tx_count").value_or(0),
+                          .total = delta(totals, u"total_delta"),
+                          .cleared = delta(totals, u"cleared_delta"),
+                          .reconciled = delta(totals, u"reconciled_delta")};
+}
+
+// Adds up the rows of kStatusTotals (or of kStatusTotalsByAccount from column `first` on) into
+// each account's totals. The sums are added exactly and must fit a balance.
+class StatusSums {
+public:
+    // Adds the current row, of the account with that id.
+    void add(Connection& connection, const Statement& row, int first, const QString& accountId) {
+        const std::int64_t count = row.columnInt64(first + 4);
+        __int128 sum = 0;
+        if (const Statement::IntegerColumn column = row.columnInteger(first + 5); column.type == SQLITE_INTEGER) {
+            sum = column.value;
+        } else if (column.type != SQLITE_NULL) {
+            const std::optional<std::int64_t> integers =
+                connection.fetchInt(kIntegerSumOfStatus, {accountId, row.column(first)});
+            sum = integers.value_or(0);
+        }
+        Sums& sums = m_sums[accountId];
+        sums.count += count;
+        if (row.columnInt64(first + 1) != 0)
+            sums.total += sum;
+        if (row.columnInt64(first + 2) != 0)
+            sums.cleared += sum;
+        if (row.columnInt64(first + 3) != 0)
+            sums.reconciled += sum;
+    }
+
+    // Every account's totals by id, or none when one does not fit.
+    [[nodiscard]] std::optional<QHash<QString, RegisterTotals>> totals() const {
+        QHash<QString, RegisterTotals> totals;
+        for (auto it = m_sums.cbegin(); it != m_sums.cend(); ++it) {
+            const Sums& sums = it.value();
+            if (!fits(sums.total) || !fits(sums.cleared) || !fits(sums.reconciled))
+                return std::nullopt;
+            const auto money = [](__int128 sum) { return MoneyAmount::fromRaw(static_cast<std::int64_t>(sum)); };
+            totals.insert(it.key(), RegisterTotals{.count = sums.count,
+                                                   .total = money(sums.total),
+                                                   .cleared = money(sums.cleared),
+                                                   .reconciled = money(sums.reconciled)});
+        }
+        return totals;
+    }
+
+private:
+    // A handful of statuses at 64 bits each cannot overflow 128.
+    struct Sums {
+        std::int64_t count = 0;
+        __int128 total = 0;
+        __int128 cleared = 0;
+        __int128 reconciled = 0;
+    };
+    static bool fits(__int128 sum) {
+        return sum >= std::numeric_limits<std::int64_t>::min() && sum <= std::numeric_limits<std::int64_t>::max();
+    }
+    QHash<QString, Sums> m_sums;
+};
+
+// The totals by status, or none when a sum overflowed on the way: those vaults are summed line by
+// line as before, so that they keep the answer they always had.
+template <typename F> std::optional<QHash<QString, RegisterTotals>> byStatus(F&& addRows) {
+    try {
+        StatusSums sums;
+        addRows(sums);
+        return sums.totals();
+    } catch (const DatabaseError& error) {
+        if (isSumOverflow(error))
+            return std::nullopt;
+        throw;
+    }
+}
+
+// The account's totals; an account without lines has all zero.
+RegisterTotals fetchBalanceTotals(const QString& accountId, Connection& connection) {
+    const std::optional<QHash<QString, RegisterTotals>> totals = byStatus([&](StatusSums& sums) {
+        Statement statement = connection.prepare(kStatusTotals);
+        statement.bindAll({accountId});
+        while (statement.step())
+            sums.add(connection, statement, 0, accountId);
+    });
+    if (totals)
+        return totals->value(accountId);
+    return totalsOf(summed([&] { return connection.fetchOne(kBalanceTotals, {accountId}); }).value_or(SqlRow{}));
+}
+
+// Every account's totals, by account id; an account without lines has no entry.
+QHash<QString, RegisterTotals> fetchAllBalanceTotals(Connection& connection) {
+    std::optional<QHash<QString, RegisterTotals>> totals = byStatus([&](StatusSums& sums) {
+        Statement statement = connection.prepare(kStatusTotalsByAccount);
+        TextTable ids;
+        while (statement.step())
+            if (statement.columnInt64(1) != 0)
+                sums.add(connection, statement, 2, ids.text(*statement.columnUtf8(0)));
+    });
+    if (totals)
+        return *std::move(totals);
+    QHash<QString, RegisterTotals> lineByLine;
+    for (const SqlRow& row : summed([&] { return connection.fetchAll(kBalanceTotalsByAccount); }))
+        if (const std::optional<QString> id = row.text(u"account_id"))
+            lineByLine.insert(*id, totalsOf(row));
+    return lineByLine;
 }
 
 } // namespace
@@ -294,15 +423,14 @@ std::vector<Account> AccountService::fetchAccounts(Connection& connection, bool 
 
 namespace {
 
-// The register's balances of the account from its totals (none without lines), before any
-// investment history.
-AccountSummary registerSummary(const Account& account, const std::optional<SqlRow>& totals) {
+// The register's balances of the account from its totals, before any investment history.
+AccountSummary registerSummary(const Account& account, const RegisterTotals& totals) {
     return AccountSummary{
         .account = account,
-        .currentBalance = account.openingBalance + delta(totals, u"total_delta"),
-        .clearedBalance = account.openingBalance + delta(totals, u"cleared_delta"),
-        .reconciledBalance = account.openingBalance + delta(totals, u"reconciled_delta"),
-        .transactionCount = totals ? totals->integer(u"tx_count").value_or(0) : 0,
+        .currentBalance = account.openingBalance + totals.total,
+        .clearedBalance = account.openingBalance + totals.cleared,
+        .reconciledBalance = account.openingBalance + totals.reconciled,
+        .transactionCount = totals.count,
     };
 }
 
@@ -327,13 +455,11 @@ AccountSummary AccountService::computeSummary(const Account& account, Connection
 }
 
 std::vector<AccountSummary> AccountService::fetchSummaries(Connection& connection, bool includeClosed) {
-    const QHash<QString, SqlRow> totals = fetchAllBalanceTotals(connection);
+    const QHash<QString, RegisterTotals> totals = fetchAllBalanceTotals(connection);
     std::vector<AccountSummary> summaries;
     std::vector<Account> invested;
     for (const Account& account : fetchAccounts(connection, includeClosed)) {
-        const auto found = totals.constFind(account.id);
-        summaries.push_back(
-            registerSummary(account, found == totals.constEnd() ? std::nullopt : std::optional<SqlRow>(*found)));
+        summaries.push_back(registerSummary(account, totals.value(account.id)));
         if (group(account.type) == AccountGroup::investments)
             invested.push_back(account);
     }

@@ -1,13 +1,16 @@
 #include "Services/Ledger/LedgerRows.h"
 
 #include "Models/Ledger/TransactionKind.h"
+#include "Models/Ledger/TransactionStatus.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/ColumnReader.h"
 #include "Persistence/DatabaseError.h"
 #include "Services/Bills/RecurrenceEngine.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -108,6 +111,8 @@ constexpr const char* kSelectSplitsStored =
 constexpr const char* kSelectRecent = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE status != 'void'"
                                       " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?1";
 constexpr const char* kSelectAllTransactions = "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions ORDER BY rowid";
+constexpr const char* kSelectTransactionByRowId =
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE rowid = ?1";
 constexpr const char* kSelectClassificationNames = "SELECT id, name FROM classifications";
 
 constexpr const char* kInsertTransaction =
@@ -165,29 +170,41 @@ int digits(QByteArrayView text, qsizetype from, qsizetype count) {
 // costs more than everything else in reading a register line. Any other text, or values out of
 // range, take the general reader, which stays the one judge of what is readable. Every one of the 23
 // bytes is checked, so text that is not ASCII always takes the general reader.
-std::optional<QDateTime> readTimestamp(QByteArrayView text) {
+// The instant of the stored form, in milliseconds since 1970 UTC; nothing for any other text.
+std::optional<std::int64_t> storedFormMilliseconds(QByteArrayView text) {
     if (text.size() == 23 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
         text[16] == ':' && text[19] == '.') {
         const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
         const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
         const int millisecond = digits(text, 20, 3);
         if (year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month) &&
-            hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0) {
-            const std::int64_t ms = daysFromCivil(year, month, day) * 86'400'000 + hour * 3'600'000LL +
-                                    minute * 60'000LL + second * 1'000LL + millisecond;
-            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-        }
+            hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0)
+            return daysFromCivil(year, month, day) * 86'400'000 + hour * 3'600'000LL + minute * 60'000LL +
+                   second * 1'000LL + millisecond;
     }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> readTimestamp(QByteArrayView text) {
+    if (const std::optional<std::int64_t> ms = storedFormMilliseconds(text))
+        return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC);
     return parseColumnText(text, [](QStringView t) { return parseTimestamp(t); });
 }
 
-// The stored form "YYYY-MM-DD" read directly, with LocalDate's reader for anything else.
-std::optional<LocalDate> readDate(QByteArrayView text) {
+// The stored form "YYYY-MM-DD"; nothing for any other text.
+std::optional<LocalDate> storedFormDate(QByteArrayView text) {
     if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
         const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
         if (year >= 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31)
             return LocalDate(year, month, day);
     }
+    return std::nullopt;
+}
+
+// The stored form read directly, with LocalDate's reader for anything else.
+std::optional<LocalDate> readDate(QByteArrayView text) {
+    if (const std::optional<LocalDate> date = storedFormDate(text))
+        return date;
     return parseColumnText(text, [](QStringView t) { return LocalDate::fromIsoString(t); });
 }
 
@@ -671,11 +688,124 @@ std::vector<Transaction> LedgerRows::recentTransactions(Connection& connection, 
     return readTransactions(statement, static_cast<std::size_t>(limit));
 }
 
+namespace {
+
+// What readTransaction asks of each column, in the order of the transaction columns.
+enum class ColumnRule { requiredText, optionalText, integer, date, kind, status, instant };
+struct ReadColumn {
+    const char* name;
+    ColumnRule rule;
+};
+constexpr std::array<ReadColumn, 21> kReadColumns = {{
+    {"id", ColumnRule::requiredText},
+    {"account_id", ColumnRule::requiredText},
+    {"date", ColumnRule::date},
+    {"number", ColumnRule::optionalText},
+    {"payee_id", ColumnRule::optionalText},
+    {"payee_name", ColumnRule::requiredText},
+    {"category_id", ColumnRule::optionalText},
+    {"classification_id", ColumnRule::optionalText},
+    {"memo", ColumnRule::optionalText},
+    {"amount", ColumnRule::integer},
+    {"kind", ColumnRule::kind},
+    {"status", ColumnRule::status},
+    {"transfer_account_id", ColumnRule::optionalText},
+    {"transfer_transaction_id", ColumnRule::optionalText},
+    {"reconciliation_id", ColumnRule::optionalText},
+    {"fitid", ColumnRule::optionalText},
+    {"is_split", ColumnRule::integer},
+    {"is_reimbursable", ColumnRule::integer},
+    {"expense_report_id", ColumnRule::optionalText},
+    {"created_at", ColumnRule::instant},
+    {"updated_at", ColumnRule::instant},
+}};
+
+// SQLite's rule for a declared type's affinity, TEXT part: a column of TEXT affinity stores numbers
+// as text, so it only ever holds NULL, text or a blob.
+bool hasTextAffinity(const QString& declaredType) {
+    const QString type = declaredType.toUpper();
+    return !type.contains(QLatin1String("INT")) &&
+           (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+            type.contains(QLatin1String("TEXT")));
+}
+
+// The columns whose stored values can fail readTransaction, by what the table's declaration lets
+// them hold: a text column of TEXT affinity holds text, a blob or NULL, all of which its reader
+// takes, unless it must not be NULL and the table allows NULL there. Every other column may hold
+// anything. Nothing when the table cannot tell (then every row is read).
+std::optional<std::vector<std::size_t>> columnsThatCanFail(Connection& connection) {
+    const std::optional<SqlRow> encoding = connection.fetchOne("PRAGMA encoding");
+    if (!encoding || encoding->text(u"encoding") != QLatin1String("UTF-8"))
+        return std::nullopt;
+    QHash<QString, std::pair<QString, bool>> declared; // the type and NOT NULL, by column name
+    for (const SqlRow& column : connection.fetchAll("PRAGMA table_info(transactions)"))
+        declared.insert(column.text(u"name").value_or(QString()),
+                        {column.text(u"type").value_or(QString()), column.integer(u"notnull").value_or(0) != 0});
+    std::vector<std::size_t> columns;
+    for (std::size_t i = 0; i < kReadColumns.size(); ++i) {
+        const auto found = declared.constFind(QLatin1String(kReadColumns[i].name));
+        if (found == declared.constEnd())
+            return std::nullopt;
+        const ColumnRule rule = kReadColumns[i].rule;
+        const bool text = hasTextAffinity(found->first);
+        const bool alwaysRead = (rule == ColumnRule::optionalText && text) ||
+                                (rule == ColumnRule::requiredText && text && found->second);
+        if (!alwaysRead)
+            columns.push_back(i);
+    }
+    return columns;
+}
+
+// True when the value is one that readTransaction surely reads by the rule: the stored forms of
+// dates, instants and case names, the storage classes of texts and integers. Anything else may
+// still be read (the row is then read in full to tell).
+bool surelyReadable(const Statement& statement, int column, ColumnRule rule) {
+    const int type = statement.columnType(column);
+    switch (rule) {
+    case ColumnRule::requiredText:
+        return type == SQLITE_TEXT || type == SQLITE_BLOB;
+    case ColumnRule::optionalText:
+        return type == SQLITE_TEXT || type == SQLITE_BLOB || type == SQLITE_NULL;
+    case ColumnRule::integer:
+        return type == SQLITE_INTEGER;
+    default:
+        break;
+    }
+    const std::optional<QByteArrayView> bytes = statement.columnStoredBytes(column);
+    if (!bytes)
+        return false;
+    switch (rule) {
+    case ColumnRule::date:
+        return storedFormDate(*bytes).has_value();
+    case ColumnRule::instant:
+        return storedFormMilliseconds(*bytes).has_value();
+    case ColumnRule::kind:
+    case ColumnRule::status: {
+        static const std::array<QByteArray, 3> kKinds = {caseName(TransactionKind::withdrawal).toUtf8(),
+                                                         caseName(TransactionKind::deposit).toUtf8(),
+                                                         caseName(TransactionKind::transfer).toUtf8()};
+        static const std::array<QByteArray, 4> kStatuses = {
+            caseName(TransactionStatus::unreconciled).toUtf8(), caseName(TransactionStatus::cleared).toUtf8(),
+            caseName(TransactionStatus::reconciled).toUtf8(), caseName(TransactionStatus::voided).toUtf8()};
+        const auto known = [&](const auto& names) {
+            return std::any_of(names.begin(), names.end(),
+                               [&](const QByteArray& name) { return *bytes == QByteArrayView(name); });
+        };
+        return rule == ColumnRule::kind ? known(kKinds) : known(kStatuses);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 std::vector<QString> LedgerRows::unreadableTransactionIds(Connection& connection) {
-    Statement statement = connection.prepare(kSelectAllTransactions);
+    // Prepared first, so that a table the reader cannot read at all fails as the reader does.
+    Statement row = connection.prepare(kSelectTransactionByRowId);
     std::vector<QString> ids;
     RowCache cache;
-    while (statement.step()) {
+    const auto readOrNote = [&](const Statement& statement) {
         try {
             (void)readTransaction(statement, cache);
         } catch (const DatabaseError& error) {
@@ -683,6 +813,31 @@ std::vector<QString> LedgerRows::unreadableTransactionIds(Connection& connection
                 throw;
             ids.push_back(statement.columnText(0));
         }
+    };
+    const std::optional<std::vector<std::size_t>> checked = columnsThatCanFail(connection);
+    if (!checked) {
+        Statement statement = connection.prepare(kSelectAllTransactions);
+        while (statement.step())
+            readOrNote(statement);
+        return ids;
+    }
+    // Every row's checked columns, one pass in storage order; a row that is not surely readable
+    // is read in full, as the lists read it.
+    QStringList names{QStringLiteral("rowid")};
+    for (const std::size_t i : *checked)
+        names << QLatin1String(kReadColumns[i].name);
+    Statement statement = connection.prepareUncached(
+        QStringLiteral("SELECT %1 FROM transactions ORDER BY rowid").arg(names.join(QStringLiteral(", "))));
+    while (statement.step()) {
+        bool sure = true;
+        for (std::size_t k = 0; k < checked->size() && sure; ++k)
+            sure = surelyReadable(statement, static_cast<int>(k) + 1, kReadColumns[(*checked)[k]].rule);
+        if (sure)
+            continue;
+        row.bindAll({statement.columnInt64(0)});
+        if (row.step())
+            readOrNote(row);
+        row.reset();
     }
     return ids;
 }

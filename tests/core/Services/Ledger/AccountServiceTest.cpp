@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 // Lets failing expectations print texts readably.
 static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -212,6 +213,43 @@ TEST_F(AccountServiceTest, TheListValuesEachInvestmentAccountAsItWouldAlone) {
     EXPECT_EQ(m_accounts.fetchAccountSummaries(false).size(), 4U);
 }
 
+// Holdings are worth their shares at the newest price on or before today, however many older prices
+// a security has, and a price dated after today counts for nothing yet.
+TEST_F(AccountServiceTest, HoldingsAreValuedAtTheNewestOfManyPricesUpToToday) {
+    const QString acme = insertSecurity(*m_writer, QStringLiteral("ACME"));
+    const QString bolt = insertSecurity(*m_writer, QStringLiteral("BOLT"));
+    const LocalDate today = LocalDate::today();
+    m_writer->write([&](Connection& c) {
+        // Three years of daily prices each, all of them above the newest one.
+        for (int day = 1; day <= 1095; ++day)
+            for (const QString& security : {acme, bolt})
+                c.execute("INSERT INTO security_prices (id, security_id, date, price) VALUES (?1, ?2, ?3, ?4)",
+                          {newRecordId(), security, today.addingDays(-day).isoString(), (50 + day % 40) * kUnit});
+        for (const auto& [security, price, date] :
+             {std::tuple{acme, 12 * kUnit + 3400, today}, std::tuple{acme, 99 * kUnit, today.addingDays(1)},
+              std::tuple{bolt, 7 * kUnit, today.addingDays(-1) /* replaces that day's price */}})
+            c.execute("INSERT OR REPLACE INTO security_prices (id, security_id, date, price) VALUES (?1, ?2, ?3, ?4)",
+                      {newRecordId(), security, date.isoString(), price});
+    });
+    const Account brokerage = create(QStringLiteral("Brokerage"), AccountType::investment, dollars(1000));
+    insertTransaction(*m_writer, brokerage.id, dollars(200));
+    insertInvestment(*m_writer, brokerage.id, investmentRow(QStringLiteral("buy"), acme, 10 * kShare, 100 * kUnit));
+    insertInvestment(*m_writer, brokerage.id, investmentRow(QStringLiteral("buy"), bolt, 5 * kShare, 50 * kUnit));
+    InvestmentRow sale = investmentRow(QStringLiteral("sell"), acme, 4 * kShare, 60 * kUnit);
+    sale.createdAt = QStringLiteral("2024-01-02 10:00:00.000");
+    insertInvestment(*m_writer, brokerage.id, sale);
+
+    // Cash 200 - 100 - 50 + 60 = 110; holdings 6 x 12.34 + 5 x 7.00 = 109.04.
+    const AccountSummary summary = summaryOf(brokerage);
+    EXPECT_EQ(summary.currentBalance, MoneyAmount::fromRaw(1219 * kUnit + 400));
+    EXPECT_EQ(summary.clearedBalance, MoneyAmount::fromRaw(1019 * kUnit + 400));
+    EXPECT_EQ(summary.reconciledBalance, MoneyAmount::fromRaw(1019 * kUnit + 400));
+    EXPECT_EQ(summary.transactionCount, 4);
+    const std::vector<AccountSummary> all = m_accounts.fetchAccountSummaries(true);
+    ASSERT_EQ(all.size(), 1U);
+    EXPECT_EQ(all.front(), summary);
+}
+
 TEST_F(AccountServiceTest, AbsurdAmountsGiveAnErrorNeverAWrappedBalance) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     auto expectOverflow = [&](const Account& account, const char* sentence) {
@@ -239,6 +277,76 @@ TEST_F(AccountServiceTest, AbsurdAmountsGiveAnErrorNeverAWrappedBalance) {
     insertInvestment(*m_writer, invested.id, investmentRow(QStringLiteral("cashIn"), std::nullopt, 0, 1));
     expectOverflow(invested, "The amount is too large to calculate with.");
     EXPECT_THROW((void)m_accounts.fetchAccountSummaries(true), std::overflow_error);
+}
+
+// Sums that overflow where they count nothing leave the balances standing; balances that do not
+// fit fail, however the lines are spread over the statuses. The list of every account says the same
+// as each account alone.
+TEST_F(AccountServiceTest, OnlyTheSumsABalanceCountsCanOverflowIt) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const auto both = [&](const Account& account) {
+        const AccountSummary alone = summaryOf(account);
+        for (const AccountSummary& listed : m_accounts.fetchAccountSummaries(true))
+            if (listed.account.id == account.id)
+                EXPECT_EQ(listed, alone);
+        return alone;
+    };
+
+    // Two void lines whose sum is out of range, beside a cleared one.
+    const Account voided = create(QStringLiteral("Voided"), AccountType::checking, dollars(100));
+    insertTransaction(*m_writer, voided.id, MoneyAmount::fromRaw(kMax), TransactionStatus::voided);
+    insertTransaction(*m_writer, voided.id, MoneyAmount::fromRaw(kMax), TransactionStatus::voided);
+    insertTransaction(*m_writer, voided.id, dollars(5), TransactionStatus::cleared);
+    const AccountSummary standing = both(voided);
+    EXPECT_EQ(standing.currentBalance, dollars(105));
+    EXPECT_EQ(standing.clearedBalance, dollars(105));
+    EXPECT_EQ(standing.reconciledBalance, dollars(100));
+    EXPECT_EQ(standing.transactionCount, 3);
+
+    // Each status's sum fits; the current balance, which adds them, does not.
+    const Account spread = create(QStringLiteral("Spread"));
+    insertTransaction(*m_writer, spread.id, MoneyAmount::fromRaw(kMax), TransactionStatus::cleared);
+    insertTransaction(*m_writer, spread.id, MoneyAmount::fromRaw(1), TransactionStatus::unreconciled);
+    try {
+        (void)summaryOf(spread);
+        FAIL() << "a balance was computed";
+    } catch (const std::overflow_error& error) {
+        EXPECT_STREQ(error.what(), "The account's balance is too large to calculate with.");
+    }
+    EXPECT_THROW((void)m_accounts.fetchAccountSummaries(true), std::overflow_error);
+}
+
+// Lines in every status, known or not, with amounts that are not money among them: each balance
+// counts the integer amounts of its statuses, and every line counts in the number of lines.
+TEST_F(AccountServiceTest, EachBalanceAddsTheMoneyOfItsStatuses) {
+    const Account account = create(QStringLiteral("Checking"), AccountType::checking, dollars(100));
+    insertTransaction(*m_writer, account.id, dollars(7), TransactionStatus::cleared);
+    const QString text = insertTransaction(*m_writer, account.id, dollars(1), TransactionStatus::cleared);
+    insertTransaction(*m_writer, account.id, dollars(3), TransactionStatus::reconciled);
+    const QString real = insertTransaction(*m_writer, account.id, dollars(1), TransactionStatus::reconciled);
+    insertTransaction(*m_writer, account.id, dollars(2), TransactionStatus::voided);
+    const QString pending = insertTransaction(*m_writer, account.id, dollars(11));
+    insertTransaction(*m_writer, account.id, dollars(-4));
+    execute("UPDATE transactions SET amount = 'five' WHERE id = ?1", {text});
+    execute("UPDATE transactions SET amount = 2.5 WHERE id = ?1", {real});
+    execute("UPDATE transactions SET status = 'pending' WHERE id = ?1", {pending});
+    // Lines of another account, with an amount that is not money too, change nothing here.
+    const Account other = create(QStringLiteral("Other"));
+    const QString otherText = insertTransaction(*m_writer, other.id, dollars(50), TransactionStatus::cleared);
+    insertTransaction(*m_writer, other.id, dollars(60), TransactionStatus::cleared);
+    execute("UPDATE transactions SET amount = 'fifty' WHERE id = ?1", {otherText});
+
+    const AccountSummary summary = summaryOf(account);
+    // 100 + 7 + 3 + 11 - 4; 100 + 7 + 3; 100 + 3.
+    EXPECT_EQ(summary.currentBalance, dollars(117));
+    EXPECT_EQ(summary.clearedBalance, dollars(110));
+    EXPECT_EQ(summary.reconciledBalance, dollars(103));
+    EXPECT_EQ(summary.transactionCount, 7);
+    EXPECT_EQ(summaryOf(other).clearedBalance, dollars(60));
+    const std::vector<AccountSummary> all = m_accounts.fetchAccountSummaries(true);
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(all[0], summary);
+    EXPECT_EQ(all[1], summaryOf(other));
 }
 
 // Such a line cannot be read by the register either; the vault check reports it.

@@ -11,10 +11,13 @@
 #include "Services/Loans/LoanService.h"
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "Services/Ledger/AttachmentFolder.h"
+#include "Services/Ledger/LedgerRows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -121,6 +124,81 @@ TEST_F(DamagedRowsTest, EveryListGoesOnWithoutTheRowsItCannotReadAndTheyAreDelet
     EXPECT_FALSE(issue("unreadable_transactions").has_value());
     EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE id = 'ODD'"), 1); // an account is never removed
+}
+
+// The count of unreadable lines looks closely only at the values outside the stored forms; it must
+// still find exactly the lines the register leaves out, and none that the register reads.
+TEST_F(DamagedRowsTest, TheUnreadableLinesAreExactlyThoseTheRegisterLeavesOut) {
+    struct Case {
+        const char* column;
+        SqlValue value;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        // Not the stored form, but read all the same.
+        {"date", QStringLiteral("2024-3-1"), true},
+        {"date", QByteArray("2024-01-01"), true},
+        {"date", QStringLiteral("2024-02-30"), true}, // days run to 31 in every month
+        {"created_at", QStringLiteral("2024-01-01T09:00:00"), true},
+        {"kind", QByteArray("deposit"), true},
+        {"memo", std::int64_t{42}, true}, // stored as the text "42"
+        {"payee_name", QByteArray("Blob Payee"), true},
+        // Not readable at all.
+        {"date", QStringLiteral("2024-13-01"), false},
+        {"date", QString(), false},
+        {"created_at", QStringLiteral("2024-02-30 09:00:00.000"), false},
+        {"updated_at", std::int64_t{20240101}, false},
+        {"amount", QStringLiteral("twelve"), false},
+        {"amount", 2.5, false},
+        {"kind", QStringLiteral("gift"), false},
+        {"status", QStringLiteral("Cleared"), false},
+        {"is_split", QStringLiteral("yes"), false},
+    };
+    save("Sound", -100);
+    std::vector<QString> unreadable;
+    for (const Case& c : cases) {
+        const QString id = damagedLine(QString::fromLatin1(c.column), c.value);
+        if (!c.readable)
+            unreadable.push_back(id);
+    }
+
+    EXPECT_EQ(m_vault->dbWriter().read([](Connection& c) { return LedgerRows::unreadableTransactionIds(c); }),
+              unreadable);
+    EXPECT_EQ(m_vault->maintenance().countUnreadableRows().transactions,
+              static_cast<std::int64_t>(unreadable.size()));
+    EXPECT_EQ(m_vault->ledger().fetchRegister(m_checking.id, RegisterFilter()).size(),
+              1 + cases.size() - unreadable.size());
+}
+
+// A table declared otherwise than the vault's own (no NOT NULL, a column without text affinity, as
+// a file made elsewhere might hold): the values those declarations let in are found as well.
+TEST_F(DamagedRowsTest, TheCountFollowsTheTablesOwnDeclarations) {
+    const QString sound = save("Sound", -100).id;
+    const QString nullPayee = save("Null payee", -200).id;
+    const QString numberInteger = save("Integer number", -300).id;
+    const QString numberText = save("Text number", -400).id;
+    craft("CREATE TABLE rebuilt AS SELECT id, account_id, date, CAST(number AS BLOB) AS number, payee_id, payee_name, "
+          "category_id, classification_id, memo, amount, kind, status, transfer_account_id, transfer_transaction_id, "
+          "reconciliation_id, fitid, is_split, is_reimbursable, expense_report_id, created_at, updated_at "
+          "FROM transactions ORDER BY rowid");
+    craft("DROP TABLE transactions");
+    craft("ALTER TABLE rebuilt RENAME TO transactions");
+    // The register reads through its index, which went with the table.
+    craft("CREATE INDEX idx_transactions_register ON transactions (account_id, date, created_at, id, status, amount,"
+          " kind, is_split, category_id, transfer_account_id, payee_name, number, memo)");
+    craft("UPDATE transactions SET payee_name = NULL WHERE id = ?1", {nullPayee});
+    craft("UPDATE transactions SET number = 42 WHERE id = ?1", {numberInteger});
+    craft("UPDATE transactions SET number = '42' WHERE id = ?1", {numberText});
+
+    EXPECT_EQ(m_vault->dbWriter().read([](Connection& c) { return LedgerRows::unreadableTransactionIds(c); }),
+              (std::vector<QString>{nullPayee, numberInteger}));
+    std::vector<QString> listed;
+    for (const RegisterEntry& entry : m_vault->ledger().fetchRegister(m_checking.id, RegisterFilter()))
+        listed.push_back(entry.transaction.id);
+    std::sort(listed.begin(), listed.end());
+    std::vector<QString> readable{sound, numberText};
+    std::sort(readable.begin(), readable.end());
+    EXPECT_EQ(listed, readable);
 }
 
 // One damaged row in a table: every list, summary and snapshot that reads the table goes on
