@@ -1,7 +1,7 @@
 // The count of unreadable rows that runs beside the start-up's reads: every register line checked
 // for values its reader would refuse, on the benchmark vault (100,000 lines), beside a bare read of
-// the values that can be refused. It has no target of its own; it shares the machine with the
-// start-up (target_ms 0).
+// the values that can be refused. It runs beside the start-up's reads, so it is held to a small
+// multiple of that bare read: 1.5 times it.
 
 #include "Persistence/Connection.h"
 #include "Services/Vault/MaintenanceService.h"
@@ -36,11 +36,12 @@ std::int64_t bareRead(LargeVaultGenerator& generated) {
 
 void BM_CountUnreadableRows(benchmark::State& state) {
     LargeVaultGenerator& generated = LargeVaultGenerator::shared();
-    FloorReport report(FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareRead(generated)); }));
+    const double floorMs = FloorReport::medianMilliseconds([&] { benchmark::DoNotOptimize(bareRead(generated)); });
+    FloorReport report(floorMs);
     std::int64_t unreadable = 0;
     for (auto _ : state)
         report.time([&] { unreadable = generated.vault().maintenance().countUnreadableRows().transactions; });
-    report.publish(state, 0);
+    report.publish(state, 1.5 * floorMs);
     state.counters["unreadable"] = static_cast<double>(unreadable);
 }
 BENCHMARK(BM_CountUnreadableRows)->Unit(benchmark::kMillisecond);
