@@ -97,18 +97,24 @@ struct DatedAmount {
 // one day reads one row.
 class PriceGrid {
 public:
-    PriceGrid(std::size_t days, std::size_t securities) : m_securities(securities), m_prices(days * securities) {}
+    PriceGrid(std::size_t days, std::size_t securities)
+        : m_securities(securities), m_raw(days * securities), m_known(days * securities) {}
 
-    [[nodiscard]] const std::optional<MoneyAmount>& at(std::size_t day, std::size_t security) const {
-        return m_prices[day * m_securities + security];
+    [[nodiscard]] std::optional<MoneyAmount> at(std::size_t day, std::size_t security) const {
+        const std::size_t cell = day * m_securities + security;
+        return m_known[cell] ? std::optional(MoneyAmount::fromRaw(m_raw[cell])) : std::nullopt;
     }
-    std::optional<MoneyAmount>& at(std::size_t day, std::size_t security) {
-        return m_prices[day * m_securities + security];
+    void set(std::size_t day, std::size_t security, const std::optional<MoneyAmount>& price) {
+        const std::size_t cell = day * m_securities + security;
+        m_known[cell] = price.has_value();
+        m_raw[cell] = price ? price->rawValue() : 0;
     }
 
 private:
     std::size_t m_securities;
-    std::vector<std::optional<MoneyAmount>> m_prices;
+    // Raw amounts and, apart, whether each is known: half the memory of optional amounts.
+    std::vector<std::int64_t> m_raw;
+    std::vector<bool> m_known;
 };
 
 struct Pair {
@@ -206,7 +212,7 @@ public:
             if (!shares.isPositive())
                 continue;
             point.costBasis += basis;
-            const std::optional<MoneyAmount>& price = m_prices.at(day, pair.security);
+            const std::optional<MoneyAmount> price = m_prices.at(day, pair.security);
             if (!price) {
                 point.marketValue += basis;
                 continue;
@@ -298,7 +304,7 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
             const auto keep = [&](std::int64_t day, MoneyAmount price) {
                 // The newest price so far serves every evaluated day before this one.
                 for (; nextDay < dayKeys.size() && dayKeys[nextDay] < day; ++nextDay)
-                    prices.at(nextDay, column) = newest;
+                    prices.set(nextDay, column, newest);
                 newest = price;
             };
             const auto read = [&](const char* sql, std::initializer_list<SqlValue> arguments) {
@@ -319,7 +325,7 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
             read(kLastPriceBefore, {named[column], first});
             read(kPricesFrom, {named[column], first});
             for (; nextDay < dayKeys.size(); ++nextDay)
-                prices.at(nextDay, column) = newest;
+                prices.set(nextDay, column, newest);
         }
 
         HistoryReplay replay(prices, columns);
