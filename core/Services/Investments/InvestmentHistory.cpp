@@ -9,10 +9,7 @@
 #include "Services/Investments/PortfolioEngine.h"
 #include "Services/Ledger/AccountService.h"
 
-#include <QSet>
-
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <utility>
 
@@ -117,11 +114,9 @@ private:
     std::vector<bool> m_known;
 };
 
+// What every day's valuation reads comes first, together.
 struct Pair {
-    QString accountId{};
-    QString securityId{};
     std::size_t security = 0; // its column of the price grid
-    std::vector<PortfolioEngine::MutableLot> lots{};
     // The lots' totals, summed again only after a transaction changed the lots.
     ShareQuantity shares{};
     MoneyAmount basis{};
@@ -129,6 +124,9 @@ struct Pair {
     // The last market value taken, kept while neither the shares nor the price move.
     std::optional<std::pair<ShareQuantity, MoneyAmount>> valuedAt{};
     MoneyAmount value{};
+    std::vector<PortfolioEngine::MutableLot> lots{};
+    QString accountId{};
+    QString securityId{};
 };
 
 std::vector<LocalDate> evaluationDates(const LocalDate& start, const LocalDate& end, int maxPoints,
@@ -236,14 +234,14 @@ private:
             return m_pairs[*found];
         m_index.insert(key, m_pairs.size());
         m_pairs.push_back(
-            Pair{.accountId = accountId, .securityId = securityId, .security = m_securities.value(securityId)});
+            Pair{.security = m_securities.value(securityId), .accountId = accountId, .securityId = securityId});
         return m_pairs.back();
     }
 
     const PriceGrid& m_prices;
     const QHash<QString, std::size_t>& m_securities;
     MoneyAmount m_cash;
-    std::deque<Pair> m_pairs; // stable addresses; in the order the pairs first traded
+    std::vector<Pair> m_pairs; // in the order the pairs first traded
     QHash<QString, std::size_t> m_index;
 };
 
@@ -274,14 +272,30 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
                 if (const auto date = LocalDate::fromIsoString(lines.columnText(0)))
                     register_.push_back(DatedAmount{*date, account.id, MoneyAmount::fromRaw(lines.columnInt64(1))});
         }
-        std::sort(transactions.begin(), transactions.end(),
-                  [](const InvestmentTransaction& a, const InvestmentTransaction& b) {
-                      if (a.date != b.date)
-                          return a.date < b.date;
-                      if (a.createdAt != b.createdAt)
-                          return a.createdAt < b.createdAt;
-                      return a.id < b.id;
-                  });
+        // By date, creation time and id, through small keys (the instant as milliseconds, read
+        // once), and then moved into that order once.
+        struct OrderKey {
+            LocalDate date;
+            qint64 created = 0;
+            const QString* id = nullptr;
+            std::size_t index = 0;
+        };
+        std::vector<OrderKey> order;
+        order.reserve(transactions.size());
+        for (std::size_t i = 0; i < transactions.size(); ++i)
+            order.push_back({transactions[i].date, transactions[i].createdAt.toMSecsSinceEpoch(), &transactions[i].id, i});
+        std::sort(order.begin(), order.end(), [](const OrderKey& a, const OrderKey& b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            if (a.created != b.created)
+                return a.created < b.created;
+            return *a.id < *b.id;
+        });
+        std::vector<InvestmentTransaction> ordered;
+        ordered.reserve(transactions.size());
+        for (const OrderKey& key : order)
+            ordered.push_back(std::move(transactions[key.index]));
+        transactions = std::move(ordered);
         std::stable_sort(register_.begin(), register_.end(),
                          [](const DatedAmount& a, const DatedAmount& b) { return a.date < b.date; });
 

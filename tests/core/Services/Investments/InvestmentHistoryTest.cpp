@@ -293,3 +293,26 @@ TEST_F(InvestmentHistory, SeveralLongHistoriesAreEachValuedAtTheirOwnNewestPrice
     EXPECT_FALSE(priced.contains(QStringLiteral("NOPX")));
     EXPECT_EQ(snapshot.totalMarketValue, points.back().marketValue);
 }
+
+// Trades of one day replay in the order they were created, whatever order they were stored in and
+// whichever account holds them: the lot created first is the first one a FIFO sale relieves.
+TEST_F(InvestmentHistory, TradesOfOneDayReplayInTheOrderTheyWereCreated) {
+    const QString brokerage = newAccount();
+    const QString ira = newAccount(AccountType::retirement, MoneyAmount(), LocalDate(2020, 1, 1), QStringLiteral("IRA"));
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    const InvestmentTransaction createdFirst =
+        transaction(brokerage, acme.id, InvestmentAction::buy, LocalDate(2024, 3, 1), shares(10), units(300));
+    const InvestmentTransaction createdSecond =
+        transaction(brokerage, acme.id, InvestmentAction::buy, LocalDate(2024, 3, 1), shares(10), units(100));
+    (void)save(transaction(ira, acme.id, InvestmentAction::buy, LocalDate(2024, 3, 1), shares(1), units(7)));
+    (void)save(createdSecond);
+    (void)save(createdFirst);
+    (void)save(transaction(brokerage, acme.id, InvestmentAction::sell, LocalDate(2024, 3, 5), shares(10), units(250)));
+
+    const auto points = history(std::nullopt, LocalDate(2024, 3, 1), LocalDate(2024, 3, 10), 120);
+    ASSERT_EQ(points.size(), 10U);
+    // Unpriced, so valued at cost: 300 + 100 + 7 on the first day; the sale relieves the 300 lot.
+    EXPECT_EQ(points.front().costBasis, units(407));
+    EXPECT_EQ(points.back().costBasis, units(107));
+    EXPECT_EQ(points.back().marketValue, units(107));
+}
