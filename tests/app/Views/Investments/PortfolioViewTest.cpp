@@ -527,6 +527,13 @@ TEST_F(PortfolioViewTest, PriceChartMarksItsSecuritysTradesFromEveryAccount) {
     // Both trade days have a price (the trades'), so both are marked on the chart's full range.
     sheet.setRange(ChartTimeRange::all);
     EXPECT_EQ(sheet.model().filteredTrades().size(), 2u);
+    sheet.resize(1600, 1000);
+    sheet.show();
+    QCoreApplication::processEvents();
+    saveArtifact(sheet, QStringLiteral("price-chart-trades-of-two-accounts.png"));
+    sheet.resize(sheet.minimumSizeHint());
+    QCoreApplication::processEvents();
+    saveArtifact(sheet, QStringLiteral("price-chart-trades-of-two-accounts-minimum.png"));
 }
 
 TEST_F(PortfolioViewTest, PriceChartRecordsPointsAndReportsDownloads) {
