@@ -1,6 +1,7 @@
 // The investments screen on a large vault: the portfolio snapshot of every investment account
 // should stay within twice a bare read of its rows and under 100 ms; the value history over 15
-// years at 120 points within three times the bare read of its rows and under 300 ms; a downloaded
+// years at 120 points within three times the bare read of its rows (raw, as SQLite holds them) and
+// under 300 ms; a downloaded
 // history of 60,000 points stored in one write under a second.
 
 #include "Models/Investments/FetchedQuotePoint.h"
@@ -40,6 +41,22 @@ std::size_t stepRows(Connection& c, const char* sql, std::initializer_list<SqlVa
     return rows;
 }
 
+// The same, taking each column as SQLite holds it (an integer, or a text's bytes) without decoding
+// it into a value of our own: the least a reader of the raw columns does.
+std::size_t stepRawRows(Connection& c, const char* sql, std::initializer_list<SqlValue> args = {}) {
+    Statement statement = c.prepare(sql);
+    statement.bindAll(args);
+    std::size_t rows = 0;
+    while (statement.step()) {
+        for (int i = 0; i < statement.columnCount(); ++i) {
+            benchmark::DoNotOptimize(statement.columnInteger(i));
+            benchmark::DoNotOptimize(statement.columnUtf8(i));
+        }
+        ++rows;
+    }
+    return rows;
+}
+
 std::vector<QString> securityIds(Connection& c) {
     std::vector<QString> ids;
     for (const SqlRow& row : c.fetchAll("SELECT id FROM securities"))
@@ -70,25 +87,40 @@ std::size_t bareSnapshotRead(LargeVaultGenerator& generated) {
     });
 }
 
-// Every row the history reads, read and nothing else: the transactions, the register by day and
-// each held security's prices in date order.
+// Every row the history must read, each column taken raw and nothing else: the accounts, the
+// investment transactions' replayed columns, the register by day, and for each security a
+// transaction names its newest price before the first day and its prices from then to the end, in
+// date order.
 std::size_t bareHistoryRead(LargeVaultGenerator& generated) {
+    const QString first = kHistoryStart.isoString();
     const QString end = kHistoryEnd.isoString();
     return generated.vault().dbWriter().read([&](Connection& c) {
         std::size_t rows = stepRows(c, "SELECT * FROM accounts");
         for (const QString& account : generated.investmentAccountIds()) {
-            rows += stepRows(c, "SELECT * FROM investment_transactions WHERE account_id = ?1 AND date <= ?2",
-                             {account, end});
-            rows += stepRows(c,
-                             "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND "
-                             "status != 'void' AND date <= ?2 GROUP BY date",
-                             {account, end});
+            rows += stepRawRows(c,
+                                "SELECT id, security_id, date, action, shares, price_per_share, commission, "
+                                "total_amount, cost_basis_method, specific_lot_id, is_espp, created_at FROM "
+                                "investment_transactions WHERE account_id = ?1 AND date <= ?2",
+                                {account, end});
+            rows += stepRawRows(c,
+                                "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND "
+                                "status != 'void' AND date <= ?2 GROUP BY date",
+                                {account, end});
         }
-        for (const QString& security : securityIds(c))
-            rows += stepRows(c,
-                             "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date <= ?2 "
-                             "ORDER BY date ASC",
-                             {security, end});
+        std::vector<QString> named;
+        for (const SqlRow& row : c.fetchAll("SELECT DISTINCT security_id FROM investment_transactions "
+                                            "WHERE security_id IS NOT NULL"))
+            named.push_back(*row.text(u"security_id"));
+        for (const QString& security : named) {
+            rows += stepRawRows(c,
+                                "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date < ?2 "
+                                "ORDER BY date DESC LIMIT 1",
+                                {security, first});
+            rows += stepRawRows(c,
+                                "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date >= ?2 "
+                                "AND date <= ?3 ORDER BY date ASC",
+                                {security, first, end});
+        }
         return rows;
     });
 }

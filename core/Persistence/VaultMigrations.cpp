@@ -179,6 +179,14 @@ void v25RegisterSearchIndex(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '25')");
 }
 
+// The value history reads every held security's prices in date order, hundreds of thousands of them
+// over a long history. With the price in the index they come from the index alone, without a look
+// into the table for each row; the unique index stays, as it is what keeps one price a day.
+void v26PriceHistoryIndex(Connection& c) {
+    c.exec("CREATE INDEX idx_security_prices_history ON security_prices (security_id, date, price)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '26')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -208,6 +216,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v23_expense_item_indexes"), &v23ExpenseItemIndexes},
         {QStringLiteral("v24_queue_match_index"), &v24QueueMatchIndex},
         {QStringLiteral("v25_register_search_index"), &v25RegisterSearchIndex},
+        {QStringLiteral("v26_price_history_index"), &v26PriceHistoryIndex},
     };
 }
 

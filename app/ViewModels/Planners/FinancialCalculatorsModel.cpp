@@ -413,10 +413,14 @@ bool applyFetchFailure(TimeMachineState& state, const QString& symbol, MoneyAmou
     return false;
 }
 
+ledra::LocalDate lookbackStart(const ledra::LocalDate& today, LookbackWindow window) {
+    return today.addingMonthsClamped(-12 * lookbackYears(window));
+}
+
 std::optional<std::vector<ledra::FetchedQuotePoint>>
 archivedPricesInWindow(const std::vector<ledra::FetchedQuotePoint>& stored, const ledra::LocalDate& today,
                        LookbackWindow window) {
-    const ledra::LocalDate start = today.addingMonthsClamped(-12 * lookbackYears(window));
+    const ledra::LocalDate start = lookbackStart(today, window);
     std::vector<ledra::FetchedQuotePoint> inside;
     for (const auto& point : stored)
         if (start.daysUntil(point.date) >= 0 && point.date.daysUntil(today) >= 0)

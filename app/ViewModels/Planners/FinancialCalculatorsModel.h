@@ -78,6 +78,9 @@ bool applyFetchedHistory(TimeMachineState& state, const QString& symbol, ledra::
 // for …: " and the fetch's sentence. Returns whether a result was taken.
 bool applyFetchFailure(TimeMachineState& state, const QString& symbol, ledra::MoneyAmount amount,
                        const QString& fetchError, const std::optional<std::vector<ledra::FetchedQuotePoint>>& archived);
+// The first day of the lookback window ending today: as many years back, the day clamped to the
+// month's end.
+[[nodiscard]] ledra::LocalDate lookbackStart(const ledra::LocalDate& today, LookbackWindow window);
 // The stored prices of the security with that symbol dated inside the lookback window ending
 // today; none when there are fewer than two.
 [[nodiscard]] std::optional<std::vector<ledra::FetchedQuotePoint>>

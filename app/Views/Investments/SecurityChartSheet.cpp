@@ -149,7 +149,7 @@ void SecurityChartSheet::reload() {
     } catch (const std::exception&) {
     }
     try {
-        trades = m_vault.investments().fetchTransactions(std::nullopt);
+        trades = m_vault.investments().fetchTransactionsOfSecurity(m_security.id);
     } catch (const std::exception&) {
     }
     m_model.setData(std::move(prices), trades, m_security.id);

@@ -600,8 +600,10 @@ void FinancialCalculatorsHubView::finishRun(std::uint64_t generation, const QStr
             for (const auto& security : m_vault.investments().fetchAllSecurities()) {
                 if (security.symbol.toUpper() != symbol)
                     continue;
+                // Only the window's prices are read, however long the stored history.
                 std::vector<ledra::FetchedQuotePoint> stored;
-                for (const auto& price : m_vault.investments().fetchPrices(security.id))
+                for (const auto& price :
+                     m_vault.investments().fetchPrices(security.id, lookbackStart(m_today, window), m_today))
                     stored.push_back({price.date, price.price});
                 archived = archivedPricesInWindow(stored, m_today, window);
                 break;

@@ -78,6 +78,20 @@ ShareQuantity operator-(ShareQuantity a, ShareQuantity b) {
 }
 
 MoneyAmount ShareQuantity::marketValue(MoneyAmount pricePerShare) const {
+    // Most products (shares x price of a holding) fit in 64 bits. Divided here by the constant
+    // scale, the division is a multiplication; rounded half to even as multiplyDivideRounded does.
+    // The value history takes millions of these.
+    std::int64_t product = 0;
+    if (!__builtin_mul_overflow(m_raw, pricePerShare.rawValue(), &product) &&
+        product != std::numeric_limits<std::int64_t>::min()) {
+        const std::uint64_t n = static_cast<std::uint64_t>(product < 0 ? -product : product);
+        constexpr std::uint64_t d = kScale;
+        std::uint64_t q = n / d;
+        const std::uint64_t r = n % d;
+        if (r > d - r || (r == d - r && (q & 1U) != 0))
+            ++q;
+        return MoneyAmount::fromRaw(product < 0 ? -static_cast<std::int64_t>(q) : static_cast<std::int64_t>(q));
+    }
     // The product of the two raw counts needs up to 126 bits; it is held exactly and rounded once.
     try {
         return MoneyAmount::fromRaw(multiplyDivideRounded(m_raw, pricePerShare.rawValue(), kScale));

@@ -3,15 +3,13 @@
 #include "Services/Investments/InvestmentService.h"
 
 #include "Models/Ledger/Account.h"
+#include "Persistence/ColumnReader.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/Investments/PortfolioEngine.h"
 #include "Services/Ledger/AccountService.h"
 
-#include <QSet>
-
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <utility>
 
@@ -19,37 +17,70 @@ namespace ledra {
 
 namespace {
 
+// What the replay reads of each investment transaction: the account is the one asked for, and the
+// memo, ESPP plan and figures and the last-edit instant stay unread.
+constexpr const char* kReplayedThrough =
+    "SELECT id, security_id, date, action, shares, price_per_share, commission, total_amount, cost_basis_method, "
+    "specific_lot_id, is_espp, created_at FROM investment_transactions WHERE account_id = ?1 AND date <= ?2";
+constexpr const char* kTransactionUnreadable = "A stored investment transaction could not be read.";
 // The register only matters as a running sum per account and day.
 constexpr const char* kRegisterThrough =
     "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND status != 'void' AND date <= ?2 "
     "GROUP BY date";
 // Every value is taken on or after the first evaluated day, so a security needs only its newest
 // price before that day (a readable one: dayKeyOfText's shape) and its prices from that day to the
-// last, each by a seek on the (security_id, date) index.
+// last, each by a seek on the (security_id, date, price) index, which holds all they read.
 constexpr const char* kLastPriceBefore =
     "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date < ?2 "
     "AND date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' ORDER BY date DESC LIMIT 1";
-constexpr const char* kPricesBetween =
-    "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date >= ?2 AND date <= ?3 "
-    "ORDER BY date ASC";
+// The reader stops at the first price after the last day itself, by the day's key: SQLite would
+// compare every row's text with the last day's.
+constexpr const char* kPricesFrom =
+    "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date >= ?2 ORDER BY date ASC";
 
 std::int64_t dayKey(const LocalDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
 
-// "YYYY-MM-DD" as yyyymmdd, read digit by digit: the history reads hundreds of thousands of prices,
-// and their text compares like the key. Anything else gives none, and the price is left out.
-std::optional<std::int64_t> dayKeyOfText(const QString& text) {
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+// "YYYY-MM-DD" as yyyymmdd, read byte by byte from the column as SQLite holds it, without a text
+// of its own: the history reads hundreds of thousands of prices, and their text compares like the
+// key. Anything else gives none, and the price is left out.
+std::optional<std::int64_t> dayKeyOfText(std::optional<QByteArrayView> text) {
+    if (!text || text->size() != 10 || (*text)[4] != '-' || (*text)[7] != '-')
         return std::nullopt;
     std::int64_t key = 0;
     for (qsizetype i = 0; i < 10; ++i) {
         if (i == 4 || i == 7)
             continue;
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = (*text)[i];
+        if (c < '0' || c > '9')
             return std::nullopt;
-        key = key * 10 + (c - u'0');
+        key = key * 10 + (c - '0');
     }
     return key;
+}
+
+// The account's transactions dated by `end`, with the fields the replay uses (by the rules of
+// InvestmentTransaction::fromRow); the security ids repeat down the rows and share one text each.
+void readReplayed(Connection& c, const QString& accountId, const QString& end, TextTable& securityIds,
+                  std::vector<InvestmentTransaction>& into) {
+    Statement statement = c.prepare(kReplayedThrough);
+    statement.bindAll({accountId, end});
+    while (statement.step()) {
+        const ColumnReader in(statement, kTransactionUnreadable);
+        InvestmentTransaction& t = into.emplace_back();
+        t.id = in.text(0);
+        t.accountId = accountId;
+        t.securityId = in.optionalText(1, securityIds);
+        t.date = in.date(2);
+        t.action = in.enumeration(3, &parseInvestmentAction);
+        t.shares = ShareQuantity::fromRaw(in.integer(4));
+        t.pricePerShare = MoneyAmount::fromRaw(in.integer(5));
+        t.commission = MoneyAmount::fromRaw(in.integer(6));
+        t.totalAmount = MoneyAmount::fromRaw(in.integer(7));
+        t.costBasisMethod = in.enumeration(8, &parseCostBasisMethod);
+        t.specificLotId = in.optionalText(9);
+        t.isESPP = in.integer(10) != 0;
+        t.createdAt = in.timestamp(11);
+    }
 }
 
 struct DatedAmount {
@@ -58,22 +89,34 @@ struct DatedAmount {
     MoneyAmount amount;
 };
 
-struct PriceSeries {
-    std::vector<std::pair<std::int64_t, MoneyAmount>> points; // day key ascending
-    std::size_t next = 0;
-    std::optional<MoneyAmount> known;
+// The newest price of each security on or before each evaluated day, a row of every security's
+// prices per day: one price a point and security, never the stored history, and the valuation of
+// one day reads one row.
+class PriceGrid {
+public:
+    PriceGrid(std::size_t days, std::size_t securities)
+        : m_securities(securities), m_raw(days * securities), m_known(days * securities) {}
 
-    void advanceTo(std::int64_t day) {
-        while (next < points.size() && points[next].first <= day)
-            known = points[next++].second;
+    [[nodiscard]] std::optional<MoneyAmount> at(std::size_t day, std::size_t security) const {
+        const std::size_t cell = day * m_securities + security;
+        return m_known[cell] ? std::optional(MoneyAmount::fromRaw(m_raw[cell])) : std::nullopt;
     }
+    void set(std::size_t day, std::size_t security, const std::optional<MoneyAmount>& price) {
+        const std::size_t cell = day * m_securities + security;
+        m_known[cell] = price.has_value();
+        m_raw[cell] = price ? price->rawValue() : 0;
+    }
+
+private:
+    std::size_t m_securities;
+    // Raw amounts and, apart, whether each is known: half the memory of optional amounts.
+    std::vector<std::int64_t> m_raw;
+    std::vector<bool> m_known;
 };
 
+// What every day's valuation reads comes first, together.
 struct Pair {
-    QString accountId{};
-    QString securityId{};
-    PriceSeries* prices = nullptr; // none without stored prices
-    std::vector<PortfolioEngine::MutableLot> lots{};
+    std::size_t security = 0; // its column of the price grid
     // The lots' totals, summed again only after a transaction changed the lots.
     ShareQuantity shares{};
     MoneyAmount basis{};
@@ -81,6 +124,9 @@ struct Pair {
     // The last market value taken, kept while neither the shares nor the price move.
     std::optional<std::pair<ShareQuantity, MoneyAmount>> valuedAt{};
     MoneyAmount value{};
+    std::vector<PortfolioEngine::MutableLot> lots{};
+    QString accountId{};
+    QString securityId{};
 };
 
 std::vector<LocalDate> evaluationDates(const LocalDate& start, const LocalDate& end, int maxPoints,
@@ -103,7 +149,8 @@ std::vector<LocalDate> evaluationDates(const LocalDate& start, const LocalDate& 
 
 class HistoryReplay {
 public:
-    explicit HistoryReplay(QHash<QString, PriceSeries>& prices) : m_prices(prices) {}
+    HistoryReplay(const PriceGrid& prices, const QHash<QString, std::size_t>& securities)
+        : m_prices(prices), m_securities(securities) {}
 
     void apply(const InvestmentTransaction& t) {
         m_cash += t.cashEffect();
@@ -146,9 +193,9 @@ public:
     // Only the accounts' total shows, so cash is one running sum.
     void addCash(MoneyAmount amount) { m_cash += amount; }
 
-    PortfolioHistoryPoint value(const LocalDate& date) {
+    // The value on the evaluated day of that index.
+    PortfolioHistoryPoint value(const LocalDate& date, std::size_t day) {
         PortfolioHistoryPoint point{.date = date};
-        const std::int64_t day = dayKey(date);
         for (Pair& pair : m_pairs) {
             if (std::exchange(pair.changed, false)) {
                 pair.shares = ShareQuantity();
@@ -163,11 +210,7 @@ public:
             if (!shares.isPositive())
                 continue;
             point.costBasis += basis;
-            std::optional<MoneyAmount> price;
-            if (pair.prices) {
-                pair.prices->advanceTo(day);
-                price = pair.prices->known;
-            }
+            const std::optional<MoneyAmount> price = m_prices.at(day, pair.security);
             if (!price) {
                 point.marketValue += basis;
                 continue;
@@ -190,15 +233,15 @@ private:
         if (found != m_index.constEnd())
             return m_pairs[*found];
         m_index.insert(key, m_pairs.size());
-        const auto series = m_prices.find(securityId);
-        m_pairs.push_back(Pair{
-            .accountId = accountId, .securityId = securityId, .prices = series == m_prices.end() ? nullptr : &*series});
+        m_pairs.push_back(
+            Pair{.security = m_securities.value(securityId), .accountId = accountId, .securityId = securityId});
         return m_pairs.back();
     }
 
-    QHash<QString, PriceSeries>& m_prices;
+    const PriceGrid& m_prices;
+    const QHash<QString, std::size_t>& m_securities;
     MoneyAmount m_cash;
-    std::deque<Pair> m_pairs; // stable addresses; in the order the pairs first traded
+    std::vector<Pair> m_pairs; // in the order the pairs first traded
     QHash<QString, std::size_t> m_index;
 };
 
@@ -220,73 +263,92 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
         const QString end = endDate.isoString();
         std::vector<InvestmentTransaction> transactions;
         std::vector<DatedAmount> register_;
-        QSet<QString> named;
+        TextTable securityIds;
         for (const Account& account : accounts) {
-            for (InvestmentTransaction& t : transactionsOf(c, account.id, endDate)) {
-                if (t.securityId)
-                    named.insert(*t.securityId);
-                transactions.push_back(std::move(t));
-            }
+            readReplayed(c, account.id, end, securityIds, transactions);
             Statement lines = c.prepare(kRegisterThrough);
             lines.bindAll({account.id, end});
             while (lines.step())
                 if (const auto date = LocalDate::fromIsoString(lines.columnText(0)))
                     register_.push_back(DatedAmount{*date, account.id, MoneyAmount::fromRaw(lines.columnInt64(1))});
         }
-        std::sort(transactions.begin(), transactions.end(),
-                  [](const InvestmentTransaction& a, const InvestmentTransaction& b) {
-                      if (a.date != b.date)
-                          return a.date < b.date;
-                      if (a.createdAt != b.createdAt)
-                          return a.createdAt < b.createdAt;
-                      return a.id < b.id;
-                  });
+        // By date, creation time and id, through small keys (the instant as milliseconds, read
+        // once), and then moved into that order once.
+        struct OrderKey {
+            LocalDate date;
+            qint64 created = 0;
+            const QString* id = nullptr;
+            std::size_t index = 0;
+        };
+        std::vector<OrderKey> order;
+        order.reserve(transactions.size());
+        for (std::size_t i = 0; i < transactions.size(); ++i)
+            order.push_back({transactions[i].date, transactions[i].createdAt.toMSecsSinceEpoch(), &transactions[i].id, i});
+        std::sort(order.begin(), order.end(), [](const OrderKey& a, const OrderKey& b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            if (a.created != b.created)
+                return a.created < b.created;
+            return *a.id < *b.id;
+        });
+        std::vector<InvestmentTransaction> ordered;
+        ordered.reserve(transactions.size());
+        for (const OrderKey& key : order)
+            ordered.push_back(std::move(transactions[key.index]));
+        transactions = std::move(ordered);
         std::stable_sort(register_.begin(), register_.end(),
                          [](const DatedAmount& a, const DatedAmount& b) { return a.date < b.date; });
 
-        // A value is taken only on the evaluated days, so of each security's prices only the newest
-        // on or before each such day is kept as the rows stream by: at most one price a point,
-        // never the whole history.
+        // A value is taken only on the evaluated days, so of each security's prices, read raw in date
+        // order, only the newest on or before each such day is kept as the rows stream by.
         const std::vector<LocalDate> dates = evaluationDates(startDate, endDate, maxPoints, transactions);
         std::vector<std::int64_t> dayKeys;
         dayKeys.reserve(dates.size());
         for (const LocalDate& date : dates)
             dayKeys.push_back(dayKey(date));
         const QString first = std::min(startDate, endDate).isoString();
-        QHash<QString, PriceSeries> prices;
-        for (const QString& securityId : named) {
-            PriceSeries series;
+        const std::int64_t lastKey = dayKey(endDate);
+        const std::vector<QString> named = securityIds.texts();
+        QHash<QString, std::size_t> columns;
+        PriceGrid prices(dates.size(), named.size());
+        for (std::size_t column = 0; column < named.size(); ++column) {
+            columns.insert(named[column], column);
             std::size_t nextDay = 0; // the first evaluated day not yet given its price
-            std::optional<std::pair<std::int64_t, MoneyAmount>> newest;
+            std::optional<MoneyAmount> newest;
             const auto keep = [&](std::int64_t day, MoneyAmount price) {
                 // The newest price so far serves every evaluated day before this one.
-                if (newest && nextDay < dayKeys.size() && dayKeys[nextDay] < day) {
-                    series.points.push_back(*newest);
-                    while (nextDay < dayKeys.size() && dayKeys[nextDay] < day)
-                        ++nextDay;
-                }
-                newest = std::pair(day, price);
+                for (; nextDay < dayKeys.size() && dayKeys[nextDay] < day; ++nextDay)
+                    prices.set(nextDay, column, newest);
+                newest = price;
             };
             const auto read = [&](const char* sql, std::initializer_list<SqlValue> arguments) {
                 Statement statement = c.prepare(sql);
                 statement.bindAll(arguments);
-                while (statement.step())
-                    if (const auto day = dayKeyOfText(statement.columnText(0)))
-                        keep(*day, MoneyAmount::fromRaw(statement.columnInt64(1)));
+                while (statement.step()) {
+                    const auto day = dayKeyOfText(statement.columnUtf8(0));
+                    if (!day)
+                        continue;
+                    if (*day > lastKey)
+                        break;
+                    // An integer as it is; anything else converted by SQLite, as columnInt64 does.
+                    const Statement::IntegerColumn price = statement.columnInteger(1);
+                    keep(*day, MoneyAmount::fromRaw(price.type == SQLITE_INTEGER ? price.value
+                                                                                 : statement.columnInt64(1)));
+                }
             };
-            read(kLastPriceBefore, {securityId, first});
-            read(kPricesBetween, {securityId, first, end});
-            if (newest && nextDay < dayKeys.size())
-                series.points.push_back(*newest);
-            prices.insert(securityId, std::move(series));
+            read(kLastPriceBefore, {named[column], first});
+            read(kPricesFrom, {named[column], first});
+            for (; nextDay < dayKeys.size(); ++nextDay)
+                prices.set(nextDay, column, newest);
         }
 
-        HistoryReplay replay(prices);
+        HistoryReplay replay(prices, columns);
         std::vector<bool> openingCounted(accounts.size(), false);
         std::size_t nextLine = 0;
         std::size_t nextTransaction = 0;
         std::vector<PortfolioHistoryPoint> points;
-        for (const LocalDate& date : dates) {
+        for (std::size_t day = 0; day < dates.size(); ++day) {
+            const LocalDate& date = dates[day];
             for (std::size_t i = 0; i < accounts.size(); ++i) {
                 if (!openingCounted[i] && accounts[i].openingDate <= date) {
                     replay.addCash(accounts[i].openingBalance);
@@ -298,7 +360,7 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
             for (; nextTransaction < transactions.size() && transactions[nextTransaction].date <= date;
                  ++nextTransaction)
                 replay.apply(transactions[nextTransaction]);
-            points.push_back(replay.value(date));
+            points.push_back(replay.value(date, day));
         }
         return points;
     });

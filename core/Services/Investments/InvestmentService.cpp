@@ -34,6 +34,8 @@ constexpr const char* kUpdatePrice = "UPDATE security_prices SET price = ?2, sou
 constexpr const char* kPricesOfSecurity = "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC";
 constexpr const char* kNewestPricesOfSecurity =
     "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC LIMIT ?2";
+constexpr const char* kPricesOfSecurityBetween =
+    "SELECT * FROM security_prices WHERE security_id = ?1 AND date >= ?2 AND date <= ?3 ORDER BY date ASC";
 constexpr const char* kLastTwoPrices =
     "SELECT * FROM security_prices WHERE security_id = ?1 ORDER BY date DESC LIMIT 2";
 
@@ -55,6 +57,8 @@ constexpr const char* kAllTransactions =
     "SELECT * FROM investment_transactions ORDER BY date DESC, created_at DESC, id DESC";
 constexpr const char* kAccountTransactions =
     "SELECT * FROM investment_transactions WHERE account_id = ?1 ORDER BY date DESC, created_at DESC, id DESC";
+constexpr const char* kSecurityTransactions =
+    "SELECT * FROM investment_transactions WHERE security_id = ?1 ORDER BY date DESC, created_at DESC, id DESC";
 
 constexpr const char* kAllWatchlists = "SELECT * FROM watchlists ORDER BY sort_order ASC, created_at ASC, id ASC";
 constexpr const char* kWatchlistById = "SELECT * FROM watchlists WHERE id = ?1";
@@ -236,6 +240,13 @@ std::vector<SecurityPrice> InvestmentService::fetchPrices(const QString& securit
     });
 }
 
+std::vector<SecurityPrice> InvestmentService::fetchPrices(const QString& securityId, const LocalDate& first,
+                                                          const LocalDate& last) {
+    return m_writer.read([&](Connection& c) {
+        return readAll<SecurityPrice>(c, kPricesOfSecurityBetween, {securityId, first.isoString(), last.isoString()});
+    });
+}
+
 InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransaction& transaction) {
     checkAmounts(transaction);
     return m_writer.write([&](Connection& c) { return saveTransaction(transaction, c); });
@@ -291,6 +302,11 @@ std::vector<InvestmentTransaction> InvestmentService::fetchTransactions(const st
         return accountId ? readAll<InvestmentTransaction>(c, kAccountTransactions, {*accountId})
                          : readAll<InvestmentTransaction>(c, kAllTransactions);
     });
+}
+
+std::vector<InvestmentTransaction> InvestmentService::fetchTransactionsOfSecurity(const QString& securityId) {
+    return m_writer.read(
+        [&](Connection& c) { return readAll<InvestmentTransaction>(c, kSecurityTransactions, {securityId}); });
 }
 
 std::vector<Watchlist> InvestmentService::fetchWatchlists() {

@@ -68,6 +68,10 @@ public:
     // Newest first; only the `newest` newest when given, for a screen that shows a few.
     [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId,
                                                          std::optional<int> newest = std::nullopt);
+    // The prices dated from `first` to `last`, both included, oldest first: one seek and the span's
+    // rows, for a screen that looks at a window of a long history.
+    [[nodiscard]] std::vector<SecurityPrice> fetchPrices(const QString& securityId, const LocalDate& first,
+                                                         const LocalDate& last);
 
     // Asks the provider for every stored security's history, four securities at a time, and stores
     // each security's points as the prices of their days (source: the provider's name) in one write
@@ -100,6 +104,8 @@ public:
     void deleteTransaction(const QString& id);
     // Date, then creation time, then id, all descending.
     [[nodiscard]] std::vector<InvestmentTransaction> fetchTransactions(const std::optional<QString>& accountId);
+    // The transactions of every account that name the security, in the same order.
+    [[nodiscard]] std::vector<InvestmentTransaction> fetchTransactionsOfSecurity(const QString& securityId);
 
     // Sort order, then creation time.
     [[nodiscard]] std::vector<Watchlist> fetchWatchlists();

@@ -85,13 +85,14 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     for (const QString& name : VaultMigrations::knownNames())
         known.push_back(name.toStdString());
     // The nineteen migrations of the vault format, then our own indexes for account balances,
-    // recent activity, the register's screenfuls, the expense dashboard, queue matches and the
-    // register's search.
-    ASSERT_EQ(known.size(), 25u);
+    // recent activity, the register's screenfuls, the expense dashboard, queue matches, the
+    // register's search and the value history's prices.
+    ASSERT_EQ(known.size(), 26u);
     EXPECT_EQ(known.front(), "v1_initial_schema");
     EXPECT_EQ(known[18], "v19_espp_suite");
     EXPECT_EQ(known[19], "v20_account_balance_index");
-    EXPECT_EQ(known.back(), "v25_register_search_index");
+    EXPECT_EQ(known[24], "v25_register_search_index");
+    EXPECT_EQ(known.back(), "v26_price_history_index");
     EXPECT_EQ(column(c, "SELECT identifier FROM schema_migrations ORDER BY rowid"), known);
 
     // Counted as the schema lists them: the bookkeeping table and SQLite's own tables and
@@ -103,8 +104,9 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
               0);
     // The format's 29 indexes plus idx_transactions_account_status_amount, idx_transactions_recent,
     // idx_transactions_register (in place of the format's idx_transactions_account_date), the two
-    // partial indexes of the expense dashboard and idx_import_queue_matched.
-    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 34);
+    // partial indexes of the expense dashboard, idx_import_queue_matched and
+    // idx_security_prices_history.
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 35);
     // The register's search decides every line of an account from the register index alone.
     const std::vector<ledra::SqlRow> plan =
         c.fetchAll("EXPLAIN QUERY PLAN SELECT id, date, status, amount, kind, payee_name, memo, number, category_id,"
@@ -113,6 +115,13 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_TRUE(std::get<QString>(plan.front().value(QStringLiteral("detail")))
                     .contains(QStringLiteral("USING COVERING INDEX idx_transactions_register")));
+    // The value history reads a security's prices in date order from the price index alone.
+    const std::vector<ledra::SqlRow> pricePlan =
+        c.fetchAll("EXPLAIN QUERY PLAN SELECT date, price FROM security_prices WHERE security_id = ?1 AND date >= ?2"
+                   " ORDER BY date ASC");
+    ASSERT_EQ(pricePlan.size(), 1u);
+    EXPECT_TRUE(std::get<QString>(pricePlan.front().value(QStringLiteral("detail")))
+                    .contains(QStringLiteral("USING COVERING INDEX idx_security_prices_history")));
     EXPECT_EQ(
         count(c,
               "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql LIKE 'CREATE UNIQUE INDEX%'"),
@@ -120,7 +129,7 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' OR type = 'trigger'"), 0);
     EXPECT_EQ(column(c, "PRAGMA foreign_key_check"), std::vector<std::string>{});
 
-    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "25");
+    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "26");
     EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'base_currency'"), "USD");
     const QString createdAt =
         QString::fromStdString(text(c, "SELECT value FROM vault_metadata WHERE key = 'created_at'"));
@@ -221,7 +230,7 @@ TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
         migrateThrough(c, name.toUtf8().constData());
         VaultMigrations::migrate(c);
         EXPECT_EQ(schemaOf(c), expected);
-        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "25");
+        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "26");
         // The catch-up data steps find the complete seed and add nothing to it.
         EXPECT_EQ(text(c, kSeedCounts), "7/118/5/4/9/1/0");
     }

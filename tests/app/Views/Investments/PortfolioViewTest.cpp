@@ -61,9 +61,10 @@ protected:
             ledra::AssetClass::usEquity, QStringLiteral("USD"), false, std::nullopt, QDateTime::currentDateTimeUtc()));
     }
 
-    void buy(const ledra::Security& security, int shares, int price, LocalDate date = LocalDate(2025, 1, 10)) {
+    void buy(const ledra::Security& security, int shares, int price, LocalDate date = LocalDate(2025, 1, 10),
+             const std::optional<QString>& account = std::nullopt) {
         (void)fixture.vault().investments().saveTransaction(ledra::InvestmentTransaction::make(
-            ledra::newRecordId(), brokerage, security.id, date, InvestmentAction::buy,
+            ledra::newRecordId(), account.value_or(brokerage), security.id, date, InvestmentAction::buy,
             ledra::ShareQuantity::wholeShares(shares), MoneyAmount::dollars(price), MoneyAmount::zero(),
             MoneyAmount::zero(), ledra::CostBasisMethod::fifo, std::nullopt, std::nullopt, false, std::nullopt,
             std::nullopt, std::nullopt, std::nullopt, QDateTime::currentDateTimeUtc(),
@@ -526,6 +527,37 @@ TEST_F(PortfolioViewTest, WatchlistsCreateAddRemoveDeleteAndImportQuotes) {
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Deleted watchlist \"Core ETFs\"");
     EXPECT_EQ(fixture.vault().investments().fetchWatchlists().size(), 1u);
     EXPECT_NE(view->selectedWatchlistId(), core.id);
+}
+
+// The chart reads its own security's trades, from every account, and nothing of the others'.
+TEST_F(PortfolioViewTest, PriceChartMarksItsSecuritysTradesFromEveryAccount) {
+    const QString ira = fixture.addAccount(QStringLiteral("IRA"), ledra::AccountType::retirement, MoneyAmount::zero());
+    ASSERT_TRUE(fixture.waitForAccounts(3));
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    const auto bnd = storeSecurity(QStringLiteral("BND"));
+    buy(vti, 2, 100, LocalDate(2025, 1, 10));
+    buy(bnd, 5, 70, LocalDate(2025, 1, 11));
+    buy(vti, 1, 110, LocalDate(2025, 2, 3), ira);
+    buy(bnd, 3, 72, LocalDate(2025, 2, 4), ira);
+    SecurityChartSheet sheet(fixture.state(), fixture.vault(), vti, std::nullopt);
+    const auto& trades = sheet.model().securityTrades;
+    ASSERT_EQ(trades.size(), 2u);
+    EXPECT_EQ(trades[0].date, LocalDate(2025, 2, 3)); // newest first
+    EXPECT_EQ(trades[0].accountId, ira);
+    EXPECT_EQ(trades[1].date, LocalDate(2025, 1, 10));
+    EXPECT_EQ(trades[1].accountId, brokerage);
+    for (const auto& trade : trades)
+        EXPECT_EQ(trade.securityId, std::optional<QString>(vti.id));
+    // Both trade days have a price (the trades'), so both are marked on the chart's full range.
+    sheet.setRange(ChartTimeRange::all);
+    EXPECT_EQ(sheet.model().filteredTrades().size(), 2u);
+    sheet.resize(1600, 1000);
+    sheet.show();
+    QCoreApplication::processEvents();
+    saveArtifact(sheet, QStringLiteral("price-chart-trades-of-two-accounts.png"));
+    sheet.resize(sheet.minimumSizeHint());
+    QCoreApplication::processEvents();
+    saveArtifact(sheet, QStringLiteral("price-chart-trades-of-two-accounts-minimum.png"));
 }
 
 TEST_F(PortfolioViewTest, PriceChartRecordsPointsAndReportsDownloads) {

@@ -183,3 +183,136 @@ TEST_F(InvestmentHistory, ALongDailyHistoryIsValuedAtTheNewestPriceOfEachPoint) 
     EXPECT_EQ(newest[1].date, LocalDate(2024, 12, 30));
     EXPECT_EQ(newest[1].price, units(154) + MoneyAmount::fromRaw(7'400));
 }
+
+// Several securities priced on their own days and held across two accounts: each security's prices
+// stream beside the others', so every point must still take, security by security, the newest
+// price on or before its day, and the snapshot of today the newest of all.
+TEST_F(InvestmentHistory, SeveralLongHistoriesAreEachValuedAtTheirOwnNewestPrice) {
+    const QString brokerage = newAccount();
+    const QString college = newAccount(AccountType::education, MoneyAmount(), LocalDate(2020, 1, 1),
+                                       QStringLiteral("College"));
+    const Security daily = newSecurity(QStringLiteral("DAILY"));
+    const Security weekly = newSecurity(QStringLiteral("WEEKLY"));
+    const Security stale = newSecurity(QStringLiteral("STALE"));
+    const Security unpriced = newSecurity(QStringLiteral("NOPX"));
+    // DAILY: every weekday from Monday 2019-12-02 to Friday 2022-12-30 at 100.00 plus a cent a day
+    // since the first. WEEKLY: Mondays from 2020-03-02 to 2022-12-26 at 50.00 plus 1.00 a week.
+    // STALE: one price, 20.00 on 2019-06-03, long before the span.
+    const LocalDate dailyFirst(2019, 12, 2);
+    const LocalDate weeklyFirst(2020, 3, 2);
+    const auto dailyPrice = [&](LocalDate day) {
+        return MoneyAmount::fromRaw((10'000 + dailyFirst.daysUntil(day)) * 100);
+    };
+    const auto weeklyPrice = [&](LocalDate monday) { return units(50 + weeklyFirst.daysUntil(monday) / 7); };
+    std::vector<FetchedQuotePoint> dailyPoints;
+    std::vector<FetchedQuotePoint> weeklyPoints;
+    for (LocalDate day = dailyFirst; !(LocalDate(2022, 12, 30) < day); day = day.addingDays(1)) {
+        if (day.dayOfWeek() <= 5)
+            dailyPoints.push_back({day, dailyPrice(day)});
+        if (day.dayOfWeek() == 1 && !(day < weeklyFirst))
+            weeklyPoints.push_back({day, weeklyPrice(day)});
+    }
+    ASSERT_EQ(dailyPoints.size(), 805U);
+    ASSERT_EQ(weeklyPoints.size(), 148U);
+    (void)investments().storePriceHistory(daily.id, dailyPoints, QStringLiteral("yahoo"));
+    (void)investments().storePriceHistory(weekly.id, weeklyPoints, QStringLiteral("yahoo"));
+    (void)investments().recordPrice(stale.id, LocalDate(2019, 6, 3), units(20), QStringLiteral("manual"));
+
+    (void)save(transaction(brokerage, daily.id, InvestmentAction::buy, dailyFirst, shares(10), units(1000)));
+    (void)save(transaction(brokerage, stale.id, InvestmentAction::addShares, dailyFirst, shares(3), units(45)));
+    (void)save(transaction(college, weekly.id, InvestmentAction::buy, weeklyFirst, shares(20), units(1000)));
+    (void)save(transaction(college, daily.id, InvestmentAction::buy, LocalDate(2020, 6, 1), shares(5), units(600)));
+    (void)save(transaction(college, unpriced.id, InvestmentAction::addShares, LocalDate(2021, 1, 4), shares(2),
+                           units(30)));
+    (void)save(transaction(brokerage, daily.id, InvestmentAction::sell, LocalDate(2021, 7, 1), shares(4), units(500)));
+
+    // The newest stored price on or before the day: a weekend takes Friday's, any day the Monday's.
+    const auto dailyOn = [&](LocalDate day) {
+        const int weekday = day.dayOfWeek();
+        const LocalDate priced = weekday <= 5 ? day : day.addingDays(5 - weekday);
+        return dailyPrice(std::min(priced, LocalDate(2022, 12, 30)));
+    };
+    const auto weeklyOn = [&](LocalDate day) {
+        return weeklyPrice(std::min(day.addingDays(1 - day.dayOfWeek()), LocalDate(2022, 12, 26)));
+    };
+    const auto expectedValue = [&](LocalDate day) {
+        const std::int64_t brokerageDaily = day < LocalDate(2021, 7, 1) ? 10 : 6;
+        const std::int64_t collegeDaily = day < LocalDate(2020, 6, 1) ? 0 : 5;
+        MoneyAmount value = shares(brokerageDaily + collegeDaily).marketValue(dailyOn(day)) + units(3 * 20);
+        if (!(day < weeklyFirst))
+            value += shares(20).marketValue(weeklyOn(day));
+        if (!(day < LocalDate(2021, 1, 4)))
+            value += units(30); // at cost: never priced
+        return value;
+    };
+    const auto expectedBasis = [&](LocalDate day) {
+        std::int64_t basis = 45 + (day < LocalDate(2021, 7, 1) ? 1000 : 600);
+        if (!(day < weeklyFirst))
+            basis += 1000;
+        if (!(day < LocalDate(2020, 6, 1)))
+            basis += 600;
+        if (!(day < LocalDate(2021, 1, 4)))
+            basis += 30;
+        return units(basis);
+    };
+
+    // 2020-01-01 to 2023-01-31: 1,126 days, a grid step of 1,126 / 119 = 9 days (126 dates before
+    // the end, then the end), and the four trade days inside, 2021-01-04 (day 369) on the grid.
+    const LocalDate start(2020, 1, 1);
+    const LocalDate end(2023, 1, 31);
+    const auto points = history(std::nullopt, start, end, 120);
+    ASSERT_EQ(points.size(), 127U + 4U - 1U);
+    for (const PortfolioHistoryPoint& point : points) {
+        SCOPED_TRACE(point.date.isoString().toStdString());
+        EXPECT_EQ(point.marketValue, expectedValue(point.date));
+        EXPECT_EQ(point.costBasis, expectedBasis(point.date));
+        EXPECT_EQ(point.totalValue, point.marketValue + point.cashBalance);
+    }
+    // The first day, a Wednesday: 10 of DAILY at its own 100.30 (30 days in), 3 of STALE at 20.00;
+    // the Sunday 2020-01-19 on the grid: 10 of DAILY at Friday 2020-01-17's 100.46.
+    EXPECT_EQ(points.front().marketValue, units(1003) + units(60));
+    EXPECT_EQ(points[2].date, LocalDate(2020, 1, 19));
+    EXPECT_EQ(points[2].marketValue, units(1004) + MoneyAmount::fromRaw(6'000) + units(60));
+    // The last: 11 of DAILY at 2022-12-30's 111.24 (1,124 days in), 20 of WEEKLY at 2022-12-26's
+    // 197.00 (147 weeks in), 3 of STALE at 20.00 and NOPX at its cost of 30.00.
+    EXPECT_EQ(points.back().date, end);
+    EXPECT_EQ(points.back().marketValue,
+              units(1223) + MoneyAmount::fromRaw(6'400) + units(3940) + units(60) + units(30));
+    // Cash: 1,000 + 1,000 + 600 spent, 500 back from the sale.
+    EXPECT_EQ(points.back().cashBalance, units(-2100));
+
+    const PortfolioSnapshot snapshot = investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today());
+    ASSERT_EQ(snapshot.holdings.size(), 5U); // DAILY in both accounts
+    QHash<QString, MoneyAmount> priced;
+    for (const HoldingPosition& holding : snapshot.holdings)
+        if (holding.latestPriceDate)
+            priced.insert(holding.security.symbol, holding.latestPrice);
+    EXPECT_EQ(priced.value(QStringLiteral("DAILY")), units(111) + MoneyAmount::fromRaw(2'400));
+    EXPECT_EQ(priced.value(QStringLiteral("WEEKLY")), units(197));
+    EXPECT_EQ(priced.value(QStringLiteral("STALE")), units(20));
+    EXPECT_FALSE(priced.contains(QStringLiteral("NOPX")));
+    EXPECT_EQ(snapshot.totalMarketValue, points.back().marketValue);
+}
+
+// Trades of one day replay in the order they were created, whatever order they were stored in and
+// whichever account holds them: the lot created first is the first one a FIFO sale relieves.
+TEST_F(InvestmentHistory, TradesOfOneDayReplayInTheOrderTheyWereCreated) {
+    const QString brokerage = newAccount();
+    const QString ira = newAccount(AccountType::retirement, MoneyAmount(), LocalDate(2020, 1, 1), QStringLiteral("IRA"));
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    const InvestmentTransaction createdFirst =
+        transaction(brokerage, acme.id, InvestmentAction::buy, LocalDate(2024, 3, 1), shares(10), units(300));
+    const InvestmentTransaction createdSecond =
+        transaction(brokerage, acme.id, InvestmentAction::buy, LocalDate(2024, 3, 1), shares(10), units(100));
+    (void)save(transaction(ira, acme.id, InvestmentAction::buy, LocalDate(2024, 3, 1), shares(1), units(7)));
+    (void)save(createdSecond);
+    (void)save(createdFirst);
+    (void)save(transaction(brokerage, acme.id, InvestmentAction::sell, LocalDate(2024, 3, 5), shares(10), units(250)));
+
+    const auto points = history(std::nullopt, LocalDate(2024, 3, 1), LocalDate(2024, 3, 10), 120);
+    ASSERT_EQ(points.size(), 10U);
+    // Unpriced, so valued at cost: 300 + 100 + 7 on the first day; the sale relieves the 300 lot.
+    EXPECT_EQ(points.front().costBasis, units(407));
+    EXPECT_EQ(points.back().costBasis, units(107));
+    EXPECT_EQ(points.back().marketValue, units(107));
+}

@@ -483,3 +483,36 @@ TEST_F(InvestmentServiceRecords, CashTooLargeForSomeOrdersIsAddedUpByDate) {
         }
     }
 }
+
+// The reads for one security's screens: its trades in every account, newest first (a day's by
+// creation time, then id, both descending), and its prices of a window, oldest first.
+TEST_F(InvestmentServiceRecords, OneSecuritysTradesAndAWindowOfItsPrices) {
+    const QString brokerage = newAccount();
+    const QString ira = newAccount(AccountType::retirement, MoneyAmount(), LocalDate(2020, 1, 1), QStringLiteral("IRA"));
+    const Security acme = newSecurity(QStringLiteral("ACME"));
+    const Security other = newSecurity(QStringLiteral("OTHR"));
+    const InvestmentTransaction first =
+        save(transaction(brokerage, acme.id, InvestmentAction::buy, LocalDate(2024, 1, 5), shares(1), units(10)));
+    (void)save(transaction(brokerage, other.id, InvestmentAction::buy, LocalDate(2024, 1, 6), shares(1), units(10)));
+    const InvestmentTransaction sameDayEarlier =
+        save(transaction(ira, acme.id, InvestmentAction::buy, LocalDate(2024, 2, 1), shares(2), units(20)));
+    const InvestmentTransaction sameDayLater =
+        save(transaction(brokerage, acme.id, InvestmentAction::sell, LocalDate(2024, 2, 1), shares(1), units(12)));
+    (void)save(transaction(ira, std::nullopt, InvestmentAction::cashIn, LocalDate(2024, 2, 2), {}, units(100)));
+    std::vector<QString> ids;
+    for (const InvestmentTransaction& t : investments().fetchTransactionsOfSecurity(acme.id))
+        ids.push_back(t.id);
+    EXPECT_EQ(ids, (std::vector<QString>{sameDayLater.id, sameDayEarlier.id, first.id}));
+    EXPECT_TRUE(investments().fetchTransactionsOfSecurity(QStringLiteral("nope")).empty());
+
+    for (int day = 1; day <= 10; ++day)
+        (void)investments().recordPrice(acme.id, LocalDate(2024, 3, day), units(day), QStringLiteral("manual"));
+    (void)investments().recordPrice(other.id, LocalDate(2024, 3, 5), units(99), QStringLiteral("manual"));
+    std::vector<std::pair<LocalDate, MoneyAmount>> window;
+    for (const SecurityPrice& price : investments().fetchPrices(acme.id, LocalDate(2024, 3, 4), LocalDate(2024, 3, 6)))
+        window.emplace_back(price.date, price.price);
+    EXPECT_EQ(window, (std::vector<std::pair<LocalDate, MoneyAmount>>{
+                          {LocalDate(2024, 3, 4), units(4)}, {LocalDate(2024, 3, 5), units(5)},
+                          {LocalDate(2024, 3, 6), units(6)}}));
+    EXPECT_TRUE(investments().fetchPrices(acme.id, LocalDate(2024, 3, 11), LocalDate(2024, 4, 1)).empty());
+}
