@@ -173,12 +173,11 @@ std::vector<Visit> visits(quillfen::AppState& state, QWidget& window) {
     return {
         {"portfolio: cards and holdings", select(SidebarDestination::Kind::investments),
          portfolioFilled(Tab::holdings, always)},
-        // Measured again from the same request, below: the chart needs the activity's first date.
+        // Measured again from the same request, below: the chart's points for the range it opens
+        // on (three months), read beside the activity.
         {"portfolio: value chart", nullptr,
          portfolioFilled(Tab::holdings,
-                         [](const quillfen::PortfolioView& view) {
-                             return view.appliedAuxiliaryLoads() > 0 && !view.portfolioHistory().empty();
-                         })},
+                         [](const quillfen::PortfolioView& view) { return !view.portfolioHistory().empty(); })},
         {"activity", openTab(Tab::transactions), portfolioFilled(Tab::transactions, auxiliaryApplied)},
         {"tax lots & gains", openTab(Tab::taxLots), portfolioFilled(Tab::taxLots, always)},
         {"allocation", openTab(Tab::allocation), portfolioFilled(Tab::allocation, always)},

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillfen {
 
@@ -65,7 +66,9 @@ struct PortfolioView::AuxiliaryResult {
     std::vector<PortfolioActivityItem> items;
     std::vector<ledra::Security> securities;
     std::vector<ledra::WatchlistWithEntries> watchlists;
-    HistoryResult history;
+    // Only for "ALL", whose first day is the activity's earliest; the other ranges' points are read
+    // beside this load, not after it.
+    std::optional<HistoryResult> history;
 };
 
 const std::array<PortfolioView::Tab, 6>& PortfolioView::allTabs() {
@@ -387,6 +390,7 @@ void PortfolioView::setChartRange(ChartTimeRange range) {
         QSignalBlocker blocker(m_rangeBar);
         m_rangeBar->setCurrentIndex(static_cast<int>(at - ranges.begin()));
     }
+    m_historyAskedWithObservation = false;
     reloadHistory();
 }
 
@@ -438,6 +442,11 @@ void PortfolioView::startObservation() {
     if (!isVaultUsable())
         return;
     const quint64 generation = ++m_observationGeneration;
+    // A range other than "ALL" needs nothing of the snapshot or the activity: its points are read
+    // at once, beside them.
+    m_historyAskedWithObservation = m_chartRange != ChartTimeRange::all;
+    if (m_historyAskedWithObservation)
+        reloadHistory();
     m_snapshotObservation = m_vault.investments().observePortfolioSnapshot(
         m_filterAccountId, this,
         [this, generation](const ledra::PortfolioSnapshot& snapshot) {
@@ -450,6 +459,7 @@ void PortfolioView::startObservation() {
         [this, generation](const QString& message) {
             if (generation != m_observationGeneration || !isVaultUsable())
                 return;
+            m_historyAskedWithObservation = false;
             m_state.setErrorMessage(message);
         });
 }
@@ -462,6 +472,9 @@ void PortfolioView::reloadAuxiliary() {
     ledra::LedraVault* vault = &m_vault;
     const auto filter = m_filterAccountId;
     const auto range = m_chartRange;
+    const bool historyAfterActivity = range == ChartTimeRange::all;
+    if (!historyAfterActivity && !std::exchange(m_historyAskedWithObservation, false))
+        reloadHistory();
     std::vector<QString> wanted;
     if (filter)
         wanted.push_back(*filter);
@@ -470,7 +483,8 @@ void PortfolioView::reloadAuxiliary() {
             wanted.push_back(summary.id());
     const ledra::LocalDate today = ledra::LocalDate::today();
     m_tasks.run<std::optional<AuxiliaryResult>>(
-        [vault, filter, range, wanted, today, generation, current]() -> std::optional<AuxiliaryResult> {
+        [vault, filter, range, historyAfterActivity, wanted, today, generation,
+         current]() -> std::optional<AuxiliaryResult> {
             const auto cancelled = [&] { return current->load() != generation; };
             std::vector<ledra::InvestmentTransaction> trades;
             try {
@@ -500,12 +514,16 @@ void PortfolioView::reloadAuxiliary() {
                 result.watchlists = vault->investments().fetchWatchlistsWithEntries();
             } catch (const std::exception&) {
             }
-            result.history.accountId = filter;
-            result.history.range = range;
-            try {
-                result.history.points = vault->investments().fetchPortfolioHistory(
-                    filter, chartStartDate(range, PortfolioActivity::earliestDate(result.items), today), today, 120);
-            } catch (const std::exception&) {
+            if (historyAfterActivity) {
+                HistoryResult& history = result.history.emplace();
+                history.accountId = filter;
+                history.range = range;
+                try {
+                    history.points = vault->investments().fetchPortfolioHistory(
+                        filter, chartStartDate(range, PortfolioActivity::earliestDate(result.items), today), today,
+                        120);
+                } catch (const std::exception&) {
+                }
             }
             if (cancelled())
                 return std::nullopt;
@@ -533,7 +551,8 @@ void PortfolioView::applyAuxiliary(AuxiliaryResult result) {
         }))
         m_selectedWatchlistId = m_watchlists.front().watchlist.id;
     ++m_appliedAuxiliaryLoads;
-    applyHistory(std::move(result.history));
+    if (result.history)
+        applyHistory(std::move(*result.history));
     refreshTransactions();
     refreshWatchlist();
 }

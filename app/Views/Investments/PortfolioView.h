@@ -196,6 +196,9 @@ private:
     ConfirmHandler m_confirm;
     bool m_vaultGone = false;
     bool m_visible = false;
+    // The chart's points were asked for when the observation began, beside its first snapshot: that
+    // snapshot's own load need not ask again.
+    bool m_historyAskedWithObservation = false;
 
     Tab m_selectedTab = Tab::holdings;
     int m_equitySubTab = 0;
