@@ -50,10 +50,20 @@ public:
 
     // The name must keep something after the service trims it.
     [[nodiscard]] bool canSave() const;
-    // An edited goal keeps its id and its creation time; a new one gets `freshId` and `now`.
+    // The amounts a blank field stands for, which the fields show as their placeholders.
+    [[nodiscard]] static ledra::MoneyAmount defaultTarget();
+    // The sentence naming the first amount field whose text is no amount in the display locale
+    // ("Target Amount: “abc” is not a number here: …"); none when every one reads or is blank.
+    [[nodiscard]] std::optional<QString> amountProblem() const;
+    // Takes the rates typed in the return and inflation fields: both when both read, neither (and
+    // the sentence naming the field) when one of them is no rate. A blank field keeps its rate.
+    [[nodiscard]] std::optional<QString> takeTypedRates(const QString& returnText, const QString& inflationText);
+    // An edited goal keeps its id and its creation time; a new one gets `freshId` and `now`. A blank
+    // target is the default target, a blank saved or monthly amount zero.
     [[nodiscard]] ledra::SavingsGoal buildGoal(const QDateTime& now, const QString& freshId) const;
 
-    // The failure's sentence, or none once stored (or deleted).
+    // The failure's sentence, or none once stored (or deleted). Amount text that does not read is
+    // refused with amountProblem's sentence, and nothing is stored.
     [[nodiscard]] std::optional<QString> save(ledra::PlanningService& planning, const QDateTime& now) const;
     [[nodiscard]] std::optional<QString> remove(ledra::PlanningService& planning) const;
 
