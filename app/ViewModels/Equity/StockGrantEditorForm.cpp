@@ -170,18 +170,19 @@ bool StockGrantEditorForm::canSave() const {
 }
 
 std::optional<QString> StockGrantEditorForm::fieldProblem() const {
-    const auto named = [](const QString& label, const QString& problem) -> std::optional<QString> {
+    // Worded as the other sheets word a refused field; the field itself shows why in red.
+    const auto named = [](const QString& what, const QString& problem) -> std::optional<QString> {
         if (problem.isEmpty())
             return std::nullopt;
-        return label + QStringLiteral(": ") + problem;
+        return QStringLiteral("Please enter a valid ") + what + QStringLiteral(".");
     };
-    if (auto problem = named(isPrivateCompany ? QStringLiteral("Share Price") : QStringLiteral("Manual Price"),
+    if (auto problem = named(isPrivateCompany ? QStringLiteral("share price") : QStringLiteral("manual price"),
                              typedAmountProblem(manualPriceText)))
         return problem;
     if (showsStrikePrice())
-        if (auto problem = named(QStringLiteral("Strike Price"), typedAmountProblem(strikePriceText)))
+        if (auto problem = named(QStringLiteral("strike price"), typedAmountProblem(strikePriceText)))
             return problem;
-    return named(QStringLiteral("Default Tax Withholding"), typedRateProblem(withholdingPctText));
+    return named(QStringLiteral("tax withholding"), typedRateProblem(withholdingPctText));
 }
 
 std::optional<StockGrantEditorForm::SaveRequest>

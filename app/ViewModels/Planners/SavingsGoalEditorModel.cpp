@@ -78,28 +78,30 @@ MoneyAmount SavingsGoalEditorModel::defaultTarget() { return MoneyAmount::dollar
 
 namespace {
 
-std::optional<QString> fieldProblem(const QString& label, const QString& problem) {
+// The refusal for a field whose text does not read, worded as the other sheets word it; the field
+// itself shows why in red.
+std::optional<QString> fieldProblem(const QString& what, const QString& problem) {
     if (problem.isEmpty())
         return std::nullopt;
-    return label + QStringLiteral(": ") + problem;
+    return QStringLiteral("Please enter a valid ") + what + QStringLiteral(".");
 }
 
 } // namespace
 
 std::optional<QString> SavingsGoalEditorModel::amountProblem() const {
-    if (auto problem = fieldProblem(QStringLiteral("Target Amount"), typedAmountProblem(m_fields.targetText)))
+    if (auto problem = fieldProblem(QStringLiteral("target amount"), typedAmountProblem(m_fields.targetText)))
         return problem;
     // The saved amount is left out while a linked account's balance stands for it.
     if (!m_fields.linkedAccountId)
-        if (auto problem = fieldProblem(QStringLiteral("Current Saved"), typedAmountProblem(m_fields.savedText)))
+        if (auto problem = fieldProblem(QStringLiteral("current saved amount"), typedAmountProblem(m_fields.savedText)))
             return problem;
-    return fieldProblem(QStringLiteral("Monthly Contribution"), typedAmountProblem(m_fields.monthlyText));
+    return fieldProblem(QStringLiteral("monthly contribution"), typedAmountProblem(m_fields.monthlyText));
 }
 
 std::optional<QString> SavingsGoalEditorModel::takeTypedRates(const QString& returnText, const QString& inflationText) {
-    if (auto problem = fieldProblem(QStringLiteral("Expected Annual Return"), typedRateProblem(returnText)))
+    if (auto problem = fieldProblem(QStringLiteral("expected annual return"), typedRateProblem(returnText)))
         return problem;
-    if (auto problem = fieldProblem(QStringLiteral("Inflation Rate"), typedRateProblem(inflationText)))
+    if (auto problem = fieldProblem(QStringLiteral("inflation rate"), typedRateProblem(inflationText)))
         return problem;
     if (const auto rate = readTypedRate(returnText))
         m_fields.returnRate = *rate;

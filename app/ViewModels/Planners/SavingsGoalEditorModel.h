@@ -53,7 +53,7 @@ public:
     // The amounts a blank field stands for, which the fields show as their placeholders.
     [[nodiscard]] static ledra::MoneyAmount defaultTarget();
     // The sentence naming the first amount field whose text is no amount in the display locale
-    // ("Target Amount: “abc” is not a number here: …"); none when every one reads or is blank.
+    // ("Please enter a valid target amount."); none when every one reads or is blank.
     [[nodiscard]] std::optional<QString> amountProblem() const;
     // Takes the rates typed in the return and inflation fields: both when both read, neither (and
     // the sentence naming the field) when one of them is no rate. A blank field keeps its rate.

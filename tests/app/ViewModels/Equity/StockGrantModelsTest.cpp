@@ -194,8 +194,6 @@ TEST(StockGrantEditorFormTest, UnreadableNumbersAreRefusedWithTheirField) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(withholdingPercentText(22.25), "22,25");
     EXPECT_EQ(withholdingPercentText(22), "22,0");
-    const QString form = QStringLiteral(" is not a number here: type numbers as in 1.234,56, with \u201C,\u201D before "
-                                        "the decimals.");
     const struct {
         const char* withholding;
         const char* price;
@@ -207,10 +205,10 @@ TEST(StockGrantEditorFormTest, UnreadableNumbersAreRefusedWithTheirField) {
     } cases[] = {
         {"12,50", "12,50", "1.250,00", nullptr, 12.5, MoneyAmount::fromRaw(125000), MoneyAmount::dollars(1250)},
         {"", "", "", nullptr, 22, std::nullopt, MoneyAmount::zero()},
-        {"12.50", "", "", "Default Tax Withholding: \u201C12.50\u201D", 0, {}, {}},
-        {"abc", "", "", "Default Tax Withholding: \u201Cabc\u201D", 0, {}, {}},
-        {"22", "abc", "", "Manual Price: \u201Cabc\u201D", 0, {}, {}},
-        {"22", "", "12.50", "Strike Price: \u201C12.50\u201D", 0, {}, {}},
+        {"12.50", "", "", "Please enter a valid tax withholding.", 0, {}, {}},
+        {"abc", "", "", "Please enter a valid tax withholding.", 0, {}, {}},
+        {"22", "abc", "", "Please enter a valid manual price.", 0, {}, {}},
+        {"22", "", "12.50", "Please enter a valid strike price.", 0, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.withholding + std::string(" / ") + c.price + " / " + c.strike);
@@ -223,7 +221,7 @@ TEST(StockGrantEditorFormTest, UnreadableNumbersAreRefusedWithTheirField) {
         grant.strikePriceText = QString::fromUtf8(c.strike);
         const auto request = grant.saveRequest(LocalDate(2026, 1, 15), QDateTime::currentDateTimeUtc(), "NEW");
         if (c.problem) {
-            EXPECT_EQ(grant.fieldProblem(), QString::fromUtf8(c.problem) + form);
+            EXPECT_EQ(grant.fieldProblem(), QString::fromUtf8(c.problem));
             EXPECT_FALSE(request);
             continue;
         }

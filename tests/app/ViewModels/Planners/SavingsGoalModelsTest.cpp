@@ -154,8 +154,6 @@ TEST(SavingsGoalEditorModelTest, NewGoalDefaultsAndFallbacks) {
 TEST(SavingsGoalEditorModelTest, UnreadableAmountsAndRatesAreRefused) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString form = QStringLiteral(" is not a number here: type numbers as in 1.234,56, with \u201C,\u201D before "
-                                        "the decimals.");
     const struct {
         const char* target;
         const char* monthly;
@@ -167,11 +165,11 @@ TEST(SavingsGoalEditorModelTest, UnreadableAmountsAndRatesAreRefused) {
     } cases[] = {
         {"12,50", "1.250,00", "7,5 %", nullptr, ledra::MoneyAmount::fromRaw(125000), 1250_dollars, 7.5},
         {"", "", "", nullptr, 10000_dollars, {}, 6.0},
-        {"12.50", "500", "6", "Target Amount: \u201C12.50\u201D", {}, {}, 0},
-        {"abc", "500", "6", "Target Amount: \u201Cabc\u201D", {}, {}, 0},
-        {"500", "abc", "6", "Monthly Contribution: \u201Cabc\u201D", {}, {}, 0},
-        {"500", "500", "6.5", "Expected Annual Return: \u201C6.5\u201D", {}, {}, 0},
-        {"500", "500", "abc", "Expected Annual Return: \u201Cabc\u201D", {}, {}, 0},
+        {"12.50", "500", "6", "Please enter a valid target amount.", {}, {}, 0},
+        {"abc", "500", "6", "Please enter a valid target amount.", {}, {}, 0},
+        {"500", "abc", "6", "Please enter a valid monthly contribution.", {}, {}, 0},
+        {"500", "500", "6.5", "Please enter a valid expected annual return.", {}, {}, 0},
+        {"500", "500", "abc", "Please enter a valid expected annual return.", {}, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target + std::string(" / ") + c.monthly + " / " + c.returnRate);
@@ -185,7 +183,7 @@ TEST(SavingsGoalEditorModelTest, UnreadableAmountsAndRatesAreRefused) {
             failure = model.save(vault->planning(), QDateTime::currentDateTimeUtc());
         const auto stored = vault->planning().fetchGoalProjections(ledra::LocalDate(2026, 12, 31));
         if (c.problem) {
-            EXPECT_EQ(failure, QString::fromUtf8(c.problem) + form);
+            EXPECT_EQ(failure, QString::fromUtf8(c.problem));
             EXPECT_TRUE(stored.empty());
             continue;
         }

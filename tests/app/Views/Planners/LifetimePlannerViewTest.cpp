@@ -83,8 +83,8 @@ TEST_F(LifetimePlannerViewTest, ANewGoalIsStoredListedAndToasted) {
         const char* typed;
         const char* refusal;
     } refused[] = {
-        {inflation, "nan", "Inflation Rate: \u201Cnan\u201D"},
-        {target, "12,50", "Target Amount: \u201C12,50\u201D"},
+        {inflation, "nan", "Please enter a valid inflation rate."},
+        {target, "12,50", "Please enter a valid target amount."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -96,7 +96,8 @@ TEST_F(LifetimePlannerViewTest, ANewGoalIsStoredListedAndToasted) {
         save->click();
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_FALSE(error->isHidden());
-        EXPECT_EQ(error->text(), QString::fromUtf8(c.refusal) + form);
+        EXPECT_EQ(error->text(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(c.field->toolTip(), QStringLiteral("\u201C") + c.typed + QStringLiteral("\u201D") + form);
         EXPECT_TRUE(m_fixture.vault().planning().fetchGoalProjections(kToday).empty());
         if (c.field == target)
             saveGrab(*sheet, QStringLiteral("goal-editor-refused.png"));
