@@ -375,8 +375,28 @@ TEST(VestingEventFormTest, PreviewWithholdingAndMessage) {
     form.sharesWithheldText = QStringLiteral("500");
     EXPECT_EQ(form.withheldShares(), shares(269));
     EXPECT_EQ(form.message(), "Recorded vest of 0 shares net ACME");
-    form.sharesWithheldText = QStringLiteral("abc");
-    EXPECT_EQ(form.netShares(), shares(269));
+    // A count that does not read in the display locale is refused, never taken as none withheld:
+    // the withheld and net figures show a dash.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    form.fmvPriceText = QStringLiteral("100,00");
+    const struct {
+        const char* typed;
+        bool refused;
+        const char* net;
+    } withheld[] = {{"9,0", false, "260 shares @ 100,00\u00A0$ basis"},
+                    {"", false, "269 shares @ 100,00\u00A0$ basis"},
+                    {"12.50", true, "\u2014"},
+                    {"abc", true, "\u2014"}};
+    for (const auto& c : withheld) {
+        SCOPED_TRACE(c.typed);
+        form.sharesWithheldText = QString::fromUtf8(c.typed);
+        EXPECT_EQ(form.withheldProblem(),
+                  c.refused ? std::optional<QString>("Please enter a valid number of withheld shares.") : std::nullopt);
+        EXPECT_EQ(form.netLine().toStdString(), c.net);
+        EXPECT_EQ(form.withheldValueText() == QStringLiteral("\u2014"), c.refused);
+    }
+    QLocale::setDefault(previous);
 
     summary.grant.awardType = StockAwardType::nso;
     summary.grant.strikePrice = MoneyAmount::dollars(120);
