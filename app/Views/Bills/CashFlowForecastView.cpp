@@ -176,9 +176,10 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
         pair->setSpacing(6);
         QLabel* caption = plainText(label, QString::fromLatin1(name) + QStringLiteral("Label"), controls, 0.85);
         paintText(*caption, SemanticColor::secondary);
-        auto* field = new QLineEdit(text, controls);
+        // Numbers written plainly here show in the display locale's form, so that they read as typed ones do.
+        auto* field = new QLineEdit(numberFieldText(text), controls);
         field->setObjectName(QString::fromLatin1(name));
-        field->setPlaceholderText(placeholder);
+        field->setPlaceholderText(numberFieldText(placeholder));
         markUnreadableNumbers(field);
         field->setFixedWidth(90);
         pair->addWidget(caption);

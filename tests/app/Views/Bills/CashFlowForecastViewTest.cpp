@@ -160,6 +160,11 @@ TEST_F(CashFlowForecastViewTest, UnreadableAmountsAreRefusedUntilTheyRead) {
     view.show();
     auto* threshold = view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"));
     auto* allowance = view.findChild<QLineEdit*>(QStringLiteral("allowanceField"));
+    // The starting warning level is in the display locale's form, and reads.
+    EXPECT_EQ(threshold->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(allowance->placeholderText(), QStringLiteral("0,00"));
+    EXPECT_EQ(view.refusal(), QString());
+    ASSERT_TRUE(view.forecast().has_value());
     const QString form = QStringLiteral(" is not a number here: type numbers as in 1.234,56, with \u201C,\u201D before "
                                         "the decimals.");
     const struct {
