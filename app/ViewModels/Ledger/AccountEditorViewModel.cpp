@@ -49,7 +49,8 @@ AccountEditorViewModel::AccountEditorViewModel(ledra::LedraVault& vault, std::op
                                                QObject* parent)
     : QObject(parent), m_vault(vault), m_existingAccount(std::move(existingAccount)),
       m_openingDate(ledra::LocalDate::today()) {
-    // The starting escrow in the display locale's form, so that it reads as typed text does.
+    // The starting amounts in the display locale's form, so that they read as typed text does.
+    m_openingBalanceText = fieldText(MoneyAmount::zero());
     m_loanMonthlyEscrowText = fieldText(MoneyAmount::zero());
     m_populatedFields = formFields();
 }

@@ -24,9 +24,10 @@ public:
     struct Fields {
         QString name{};
         ledra::SavingsGoalType goalType = ledra::SavingsGoalType::home;
-        QString targetText = QStringLiteral("50000.00");
-        QString savedText = QStringLiteral("5000.00");
-        QString monthlyText = QStringLiteral("500.00");
+        // A new goal starts at 50,000, 5,000 and 500 in the display locale's form.
+        QString targetText{};
+        QString savedText{};
+        QString monthlyText{};
         double returnRate = 6.0;
         double inflationRate = 2.5;
         ledra::LocalDate targetDate{};

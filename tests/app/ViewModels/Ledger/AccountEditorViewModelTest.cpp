@@ -155,6 +155,7 @@ TEST_F(AccountEditorViewModelTest, ALoanEscrowThatDoesNotReadIsRefused) {
         SCOPED_TRACE(c.typed);
         auto create = editor();
         EXPECT_EQ(create->loanMonthlyEscrowText(), QStringLiteral("0,00"));
+        EXPECT_EQ(create->openingBalanceText(), QStringLiteral("0,00"));
         create->setName(QStringLiteral("Car Loan"));
         create->setType(AccountType::loan);
         create->setOpeningBalanceText(QStringLiteral("1.000,00"));
