@@ -37,6 +37,26 @@ std::optional<double> readDecimalNumber(const QString& text) {
     return value;
 }
 
+namespace {
+
+// The number of a rate's text: blanks and one percent sign after it taken off. None when nothing
+// is left.
+std::optional<QString> rateNumber(QStringView text) {
+    QStringView number = text.trimmed();
+    if (number.endsWith(u'%'))
+        number = number.chopped(1).trimmed();
+    if (number.isEmpty())
+        return std::nullopt;
+    return number.toString();
+}
+
+} // namespace
+
+std::optional<double> readTypedRate(const QString& text) {
+    const std::optional<QString> number = rateNumber(text);
+    return number ? readDecimalNumber(*number) : std::nullopt;
+}
+
 std::optional<ledra::MoneyAmount> readTypedAmount(QStringView text) {
     const std::optional<QString> plain = plainText(text);
     return plain ? ledra::MoneyAmount::parsing(*plain) : std::nullopt;
@@ -66,6 +86,28 @@ QString typedNumberProblem(QStringView text) {
     return QStringLiteral("\u201C%1\u201D is not a number here: type numbers as in %2, with \u201C%3\u201D before the "
                           "decimals.")
         .arg(text.trimmed().toString(), example, QString(ledra::LocaleFormat::decimalSign(locale)));
+}
+
+QString typedRateProblem(QStringView text) {
+    if (text.trimmed().isEmpty() || readTypedRate(text.toString()))
+        return {};
+    // The sentence names the text as typed, percent sign and all.
+    if (QString problem = typedNumberProblem(text); !problem.isEmpty())
+        return problem;
+    return QStringLiteral("\u201C%1\u201D is not a rate.").arg(text.trimmed().toString());
+}
+
+QString rateFieldText(double value) {
+    QString plain = ledra::fixedDecimalText(value, 10);
+    if (plain.contains(u'.')) {
+        while (plain.endsWith(u'0'))
+            plain.chop(1);
+        if (plain.endsWith(u'.'))
+            plain.chop(1);
+    }
+    if (plain == QStringLiteral("-0"))
+        plain = QStringLiteral("0");
+    return localized(plain);
 }
 
 QString typedAmountProblem(QStringView text) {

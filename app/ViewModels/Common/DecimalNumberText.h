@@ -18,6 +18,9 @@ namespace quillfen {
 // around it, and no percent sign. "nan", "inf", hexadecimal forms and anything past the range
 // of a double give none.
 [[nodiscard]] std::optional<double> readDecimalNumber(const QString& text);
+// A rate or percentage typed in a field: a number as readDecimalNumber reads it, which may carry
+// one percent sign after it ("4,5 %" under de_DE). None when blank or unreadable.
+[[nodiscard]] std::optional<double> readTypedRate(const QString& text);
 // An amount of money typed in a field, which may carry a currency sign, a leading sign or
 // accountant's parentheses. None when empty, unreadable or too large for money.
 [[nodiscard]] std::optional<ledra::MoneyAmount> readTypedAmount(QStringView text);
@@ -34,10 +37,15 @@ namespace quillfen {
 // A rate or percentage with `fractionDigits` digits (C rounding of the exact binary value) and
 // the locale's decimal sign: "4.25" in US English, "4,25" in German.
 [[nodiscard]] QString shownDecimal(double value, int fractionDigits);
+// A rate as a rate field shows it for editing: the locale's decimal sign, no grouping and no more
+// fraction digits than it needs, up to ten ("6,25", "7"). It reads back as readTypedRate reads.
+[[nodiscard]] QString rateFieldText(double value);
 
 // The sentence a field shows for typed text that is not a number of the locale's form, naming the
 // form it takes ("Type numbers as in 1.234,56."); empty when the text reads or is blank.
 [[nodiscard]] QString typedNumberProblem(QStringView text);
+// The same for a rate or percentage field, whose number may carry one percent sign after it.
+[[nodiscard]] QString typedRateProblem(QStringView text);
 // The same for an amount field, which also says when the number is too large for money.
 [[nodiscard]] QString typedAmountProblem(QStringView text);
 

@@ -55,7 +55,9 @@ ESPPPlanEditorForm ESPPPlanEditorForm::forExisting(const ledra::ESPPPlan& plan) 
     form.paychecksPerYear = static_cast<int>(plan.paychecksPerYear);
     form.isActive = plan.isActive;
     form.offeringMonths = static_cast<int>(plan.offeringPeriodMonths);
-    form.discountPctText = shortestPercentText(plan.discountPct);
+    // In the display locale's form, so that it reads back as typed text does.
+    const QString discount = shortestPercentText(plan.discountPct);
+    form.discountPctText = discount.contains(u'e') ? discount : numberFieldText(discount);
     form.offeringStart = plan.currentOfferingStart;
     form.nextPurchaseDate = plan.nextPurchaseDate;
     form.offeringFMVText = plan.currentOfferingFMV ? fieldText(*plan.currentOfferingFMV) : QString();
@@ -75,9 +77,11 @@ void ESPPPlanEditorForm::chooseOfferingMonths(int months) {
     nextPurchaseDate = offeringStart.addingMonthsClamped(months);
 }
 
-std::optional<double> ESPPPlanEditorForm::typedDiscount() const { return readDecimalNumber(discountPctText); }
+std::optional<double> ESPPPlanEditorForm::typedDiscount() const { return readTypedRate(discountPctText); }
 
-ledra::MoneyAmount ESPPPlanEditorForm::safeCashCap() const {
+std::optional<ledra::MoneyAmount> ESPPPlanEditorForm::safeCashCap() const {
+    if (!typedRateProblem(discountPctText).isEmpty() || !typedAmountProblem(annualLimitText).isEmpty())
+        return std::nullopt;
     ledra::ESPPPlan terms;
     terms.annualFMVLimit =
         readTypedAmount(annualLimitText).value_or(ledra::ESPPPlan::kIrsAnnualFMVLimit).magnitude();
@@ -90,9 +94,14 @@ ledra::MoneyAmount ESPPPlanEditorForm::safeCashCap() const {
 }
 
 QString ESPPPlanEditorForm::hint() const {
-    return QStringLiteral("At ") + discountPctText +
+    const std::optional<ledra::MoneyAmount> cap = safeCashCap();
+    // A percent sign typed after the discount is not shown twice.
+    QString discount = discountPctText.trimmed();
+    if (discount.endsWith(u'%'))
+        discount = discount.chopped(1).trimmed();
+    return QStringLiteral("At ") + discount +
            QStringLiteral("% discount, max safe annual cash contribution is ") +
-           safeCashCap().formatted(QStringLiteral("USD"), false, false) +
+           (cap ? cap->formatted(QStringLiteral("USD"), false, false) : QStringLiteral("\u2014")) +
            QStringLiteral("/yr to stay within the statutory FMV cap.");
 }
 
@@ -108,6 +117,20 @@ std::variant<QString, ledra::ESPPPlan> ESPPPlanEditorForm::plan(const QString& n
     const QString ticker = symbol.trimmed().toUpper();
     if (ticker.isEmpty())
         return QStringLiteral("Please enter a ticker symbol (e.g. VLMR).");
+    // A number that does not read is refused, never stored as its default or as zero; a blank field
+    // keeps the default its placeholder shows.
+    const struct {
+        const QString& text;
+        const char* what;
+    } amounts[] = {{offeringFMVText, "offering start FMV"},
+                   {paycheckContribText, "contribution per paycheck"},
+                   {accumulatedCashText, "accumulated cash amount"},
+                   {annualLimitText, "annual FMV limit"}};
+    if (!typedRateProblem(discountPctText).isEmpty())
+        return QStringLiteral("Please enter a valid discount.");
+    for (const auto& amount : amounts)
+        if (!typedAmountProblem(amount.text).isEmpty())
+            return QStringLiteral("Please enter a valid %1.").arg(QLatin1String(amount.what));
     const auto offeringFMV = readTypedAmount(offeringFMVText);
     // Through the record's own rules, so what is stored is what the service would keep: a limit of
     // zero or below becomes the statutory one, amounts their magnitude, the discount 0 to 50.

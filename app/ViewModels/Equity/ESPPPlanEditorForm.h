@@ -52,11 +52,13 @@ struct ESPPPlanEditorForm {
     // by that many months.
     void chooseOfferingMonths(int months);
 
-    // The typed discount; none when it is not a finite decimal number (then 15 is used).
+    // The typed discount, in the display locale and perhaps with a percent sign; none when it is
+    // blank (then 15 is used) or reads as no number.
     [[nodiscard]] std::optional<double> typedDiscount() const;
-    // The most cash a year buys at the typed discount without passing the typed limit (a limit
-    // that does not read counts as the statutory one, a negative one as its magnitude).
-    [[nodiscard]] ledra::MoneyAmount safeCashCap() const;
+    // The most cash a year buys at the typed discount without passing the typed limit (a blank
+    // discount counts as 15, a blank limit as the statutory one, a negative one as its magnitude);
+    // none while either reads as no number.
+    [[nodiscard]] std::optional<ledra::MoneyAmount> safeCashCap() const;
     // "At 15% discount, max safe annual cash contribution is $21,250.00/yr to stay within the
     // statutory FMV cap."
     [[nodiscard]] QString hint() const;

@@ -104,8 +104,15 @@ ledra::ShareQuantity shownShares(const DraftGrantItem& draft) {
     return readShares(draft.totalSharesText);
 }
 
+std::optional<double> readWithholding(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return kDefaultImportWithholdingPct;
+    return readTypedRate(text);
+}
+
 bool isReady(const DraftGrantItem& draft) {
-    return !draft.symbol.trimmed().isEmpty() && shownShares(draft).isPositive();
+    return !draft.symbol.trimmed().isEmpty() && shownShares(draft).isPositive() &&
+           readWithholding(draft.withholdingPctText);
 }
 
 std::vector<size_t> includedReadyIndexes(const std::vector<DraftGrantItem>& drafts) {
@@ -266,7 +273,7 @@ GrantToSave grantToSave(const DraftGrantItem& draft, const ledra::LocalDate& tod
     if (!draft.grantCode.isEmpty())
         notes << QStringLiteral("Confirmation: ") + draft.grantCode;
     notes << QStringLiteral("Imported from ") + draft.fileName;
-    const double withholding = readDecimalNumber(draft.withholdingPctText.trimmed()).value_or(22);
+    const double withholding = readWithholding(draft.withholdingPctText).value_or(kDefaultImportWithholdingPct);
 
     GrantToSave result;
     result.grant = ledra::StockGrant::make(

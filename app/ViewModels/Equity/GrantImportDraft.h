@@ -82,6 +82,12 @@ using IdMaker = std::function<QString()>;
 [[nodiscard]] std::optional<ledra::ShareQuantity> blocksSum(const DraftGrantItem& draft);
 // The blocks' sum when above zero, else the total shares text.
 [[nodiscard]] ledra::ShareQuantity shownShares(const DraftGrantItem& draft);
+// The withholding a blank field stands for, shown as its placeholder.
+inline constexpr double kDefaultImportWithholdingPct = 22;
+// The withholding typed for a draft, in the display locale and perhaps with a percent sign: the
+// default when blank, none when it reads as no number.
+[[nodiscard]] std::optional<double> readWithholding(const QString& text);
+// A draft imports once it has a ticker, shares above zero and a withholding that reads.
 [[nodiscard]] bool isReady(const DraftGrantItem& draft);
 // Positions of the included, ready drafts not yet imported, in list order.
 [[nodiscard]] std::vector<size_t> includedReadyIndexes(const std::vector<DraftGrantItem>& drafts);

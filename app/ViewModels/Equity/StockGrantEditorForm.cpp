@@ -61,14 +61,13 @@ QString withholdingPercentText(double percent) {
     QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
     if (!text.contains(u'.') && !text.contains(u'e'))
         text += QStringLiteral(".0");
-    return text;
+    return text.contains(u'e') ? text : numberFieldText(text);
 }
 
-double readWithholdingPercent(const QString& text) {
-    // The whole text: a number with blanks around it is not one.
-    if (text.trimmed() != text)
-        return 22;
-    return readDecimalNumber(text).value_or(22);
+std::optional<double> readWithholdingPercent(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return kDefaultWithholdingPct;
+    return readTypedRate(text);
 }
 
 StockGrantEditorForm StockGrantEditorForm::forNewGrant(const std::vector<ledra::AccountSummary>& accounts,
@@ -170,8 +169,26 @@ bool StockGrantEditorForm::canSave() const {
     return total && total->isPositive();
 }
 
+std::optional<QString> StockGrantEditorForm::fieldProblem() const {
+    // Worded as the other sheets word a refused field; the field itself shows why in red.
+    const auto named = [](const QString& what, const QString& problem) -> std::optional<QString> {
+        if (problem.isEmpty())
+            return std::nullopt;
+        return QStringLiteral("Please enter a valid ") + what + QStringLiteral(".");
+    };
+    if (auto problem = named(isPrivateCompany ? QStringLiteral("share price") : QStringLiteral("manual price"),
+                             typedAmountProblem(manualPriceText)))
+        return problem;
+    if (showsStrikePrice())
+        if (auto problem = named(QStringLiteral("strike price"), typedAmountProblem(strikePriceText)))
+            return problem;
+    return named(QStringLiteral("tax withholding"), typedRateProblem(withholdingPctText));
+}
+
 std::optional<StockGrantEditorForm::SaveRequest>
 StockGrantEditorForm::saveRequest(const ledra::LocalDate& today, const QDateTime& now, const QString& newId) const {
+    if (fieldProblem())
+        return std::nullopt;
     // Without a regenerate the stored total stands: the tranches it was cut into are kept.
     const auto typedTotal = readTypedShares(totalSharesText);
     if (!typedTotal || !typedTotal->isPositive())
@@ -201,7 +218,7 @@ StockGrantEditorForm::saveRequest(const ledra::LocalDate& today, const QDateTime
     request.grant = ledra::StockGrant::make(
         id, storedName, employerName, awardType, symbol, existing ? existing->securityId : std::nullopt,
         isPrivateCompany, manualPrice, manualPriceDate, strike, grantDate, total, vestingMonths, cliff, schedulePreset,
-        readWithholdingPercent(withholdingPctText), filed83b, destinationAccountId,
+        readWithholdingPercent(withholdingPctText).value_or(kDefaultWithholdingPct), filed83b, destinationAccountId,
         notes.isEmpty() ? std::nullopt : std::optional<QString>(notes), existing ? existing->createdAt : now, now);
     // The record trims the name and upper-cases the symbol; the message keeps them as typed.
     if (!existing) {

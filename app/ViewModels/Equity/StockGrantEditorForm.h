@@ -69,13 +69,17 @@ struct StockGrantEditorForm {
     // "Preview: 12 tranches — first vest …"; none when it is not shown.
     [[nodiscard]] std::optional<QString> previewLine() const;
     [[nodiscard]] bool canSave() const;
+    // The sentence naming the first field whose text is no number in the display locale (the
+    // price, the strike price when shown, the withholding); none when each reads or is blank.
+    [[nodiscard]] std::optional<QString> fieldProblem() const;
 
     struct SaveRequest {
         ledra::StockGrant grant;
         std::optional<std::vector<ledra::VestingTranche>> tranches; // none keeps the stored ones
         QString message;                                            // the confirmation after the write
     };
-    // What the save writes; none when the total shares cannot be saved.
+    // What the save writes; none when the total shares cannot be saved or fieldProblem() has a
+    // sentence.
     [[nodiscard]] std::optional<SaveRequest> saveRequest(const ledra::LocalDate& today, const QDateTime& now,
                                                          const QString& newId) const;
 
@@ -88,10 +92,13 @@ struct StockGrantEditorForm {
                              std::int64_t vestingMonths, std::int64_t cliffMonths, ledra::VestingSchedulePreset preset);
 };
 
-// A stored withholding percent as the field shows it: its shortest text with one decimal at least
-// ("22.0", "22.25").
+// The withholding a blank field stands for, which it shows as its placeholder.
+inline constexpr double kDefaultWithholdingPct = 22;
+// A stored withholding percent as the field shows it: its shortest text with one decimal at least,
+// in the display locale ("22.0", "22,25" under de_DE).
 [[nodiscard]] QString withholdingPercentText(double percent);
-// The withholding typed into the editor: the whole text a finite number, else 22.
-[[nodiscard]] double readWithholdingPercent(const QString& text);
+// The withholding typed into the editor, in the display locale and perhaps with a percent sign:
+// the default when blank, none when the text reads as no number.
+[[nodiscard]] std::optional<double> readWithholdingPercent(const QString& text);
 
 } // namespace quillfen

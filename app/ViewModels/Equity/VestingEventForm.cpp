@@ -86,9 +86,22 @@ ledra::MoneyAmount VestingEventForm::basisPrice() const {
 
 QString VestingEventForm::grossValueText() const { return valueText(tranche.shares, fmvPrice()); }
 
-QString VestingEventForm::withheldValueText() const { return valueText(withheldShares(), fmvPrice()); }
+std::optional<QString> VestingEventForm::withheldProblem() const {
+    if (typedNumberProblem(sharesWithheldText).isEmpty() &&
+        (sharesWithheldText.trimmed().isEmpty() || readTypedShares(sharesWithheldText)))
+        return std::nullopt;
+    return QStringLiteral("Please enter a valid number of withheld shares.");
+}
+
+QString VestingEventForm::withheldValueText() const {
+    if (withheldProblem())
+        return QStringLiteral("\u2014");
+    return valueText(withheldShares(), fmvPrice());
+}
 
 QString VestingEventForm::netLine() const {
+    if (withheldProblem())
+        return QStringLiteral("\u2014");
     return netShares().formattedWithUnit() + QStringLiteral(" @ ") + basisPrice().formatted(kUSD, false, true) +
            QStringLiteral(" basis");
 }

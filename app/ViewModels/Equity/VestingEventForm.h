@@ -48,6 +48,9 @@ struct VestingEventForm {
     [[nodiscard]] QString withheldValueText() const;
     [[nodiscard]] QString netLine() const;
     [[nodiscard]] bool canRecord() const { return fmvPrice().isPositive(); }
+    // The sentence refusing a withheld share count that does not read in the display locale (a
+    // blank one is none withheld); none when it reads. The withheld and net figures show "—" then.
+    [[nodiscard]] std::optional<QString> withheldProblem() const;
     // What recordVestingEvent is called with.
     [[nodiscard]] std::optional<QString> destinationForCall() const;
     [[nodiscard]] bool depositsForCall() const { return depositToBrokerage && !destinationAccountId.isEmpty(); }

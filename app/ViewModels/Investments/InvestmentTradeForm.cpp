@@ -50,6 +50,8 @@ InvestmentTradeForm InvestmentTradeForm::forNew(const std::optional<QString>& de
                                                 const ledra::LocalDate& today) {
     InvestmentTradeForm form;
     form.date = today;
+    // In the display locale's form, so that it reads as typed text does.
+    form.commissionText = fieldText(ledra::MoneyAmount::zero());
     form.esppOfferingDate = sixMonthsBefore(today);
     if (defaultAccountId)
         form.accountId = *defaultAccountId;
@@ -147,6 +149,10 @@ void InvestmentTradeForm::recomputeTotal() {
         return;
     const auto price = readTypedAmount(priceText.trimmed());
     if (priceText.trimmed().isEmpty() || !price)
+        return;
+    // A commission that does not read leaves the total as it is (the save refuses it), never
+    // worked out as if none were charged.
+    if (!typedAmountProblem(commissionText).isEmpty())
         return;
     const auto commission = readTypedAmount(commissionText.trimmed()).value_or(ledra::MoneyAmount::zero());
     try {

@@ -49,6 +49,9 @@ AccountEditorViewModel::AccountEditorViewModel(ledra::LedraVault& vault, std::op
                                                QObject* parent)
     : QObject(parent), m_vault(vault), m_existingAccount(std::move(existingAccount)),
       m_openingDate(ledra::LocalDate::today()) {
+    // The starting amounts in the display locale's form, so that they read as typed text does.
+    m_openingBalanceText = fieldText(MoneyAmount::zero());
+    m_loanMonthlyEscrowText = fieldText(MoneyAmount::zero());
     m_populatedFields = formFields();
 }
 
@@ -249,6 +252,11 @@ bool AccountEditorViewModel::save() {
     const InterestRateReading rate = parseInterestRate(m_interestRateText, m_type);
     if (rate.error) {
         setErrorMessage(rate.error);
+        return false;
+    }
+    // A loan's escrow that does not read is refused, never stored as zero.
+    if (m_type == AccountType::loan && !typedAmountProblem(m_loanMonthlyEscrowText).isEmpty()) {
+        setErrorMessage(QStringLiteral("Please enter a valid monthly escrow amount."));
         return false;
     }
 

@@ -19,7 +19,7 @@ namespace {
 using ledra::AccountType;
 using ledra::MoneyAmount;
 
-// The optional statement amounts: anything that does not read counts as zero.
+// The optional statement amounts: a blank one is zero (start() refuses one that does not read).
 MoneyAmount amountOrZero(const QString& text) {
     return readTypedAmount(text).value_or(MoneyAmount());
 }
@@ -161,6 +161,15 @@ void ReconciliationViewModel::start() {
     const std::optional<MoneyAmount> endingBalance = readTypedAmount(m_endingBalanceText);
     if (!endingBalance) {
         setErrorMessage(QStringLiteral("Please enter a valid statement ending balance."));
+        return;
+    }
+    // An interest or charge amount that does not read is refused, never taken as zero.
+    if (!typedAmountProblem(m_interestEarnedText).isEmpty()) {
+        setErrorMessage(QStringLiteral("Please enter a valid interest earned amount."));
+        return;
+    }
+    if (!typedAmountProblem(m_serviceChargeText).isEmpty()) {
+        setErrorMessage(QStringLiteral("Please enter a valid service charge amount."));
         return;
     }
     try {

@@ -67,6 +67,12 @@ LoanEditorViewModel::LoanEditorViewModel(AppState& state, ledra::LedraVault& vau
                                          ledra::LocalDate today)
     : QObject(parent), m_state(state), m_vault(vault), m_existing(std::move(existing)) {
     m_fields.startDate = today;
+    // The starting numbers in the display locale's form, so that they read as typed ones do.
+    for (QString* text : {&m_fields.principalText, &m_fields.aprText, &m_fields.newAssetCurrentValueText,
+                          &m_fields.propertyTaxEscrowText, &m_fields.insuranceEscrowText, &m_fields.legacyEscrowText,
+                          &m_fields.pmiText, &m_fields.hoaText, &m_fields.escrowBalanceText,
+                          &m_fields.extraPrincipalText})
+        *text = numberFieldText(*text);
 }
 
 QString LoanEditorViewModel::title() const {
@@ -154,13 +160,13 @@ void LoanEditorViewModel::populate() {
         itemized = true;
     }
     if (!itemized) {
-        f.propertyTaxEscrowText = QStringLiteral("0.00");
-        f.insuranceEscrowText = QStringLiteral("0.00");
+        f.propertyTaxEscrowText = fieldText(MoneyAmount::zero());
+        f.insuranceEscrowText = fieldText(MoneyAmount::zero());
         f.legacyEscrowText = fieldText(terms.monthlyEscrow);
     } else {
         f.propertyTaxEscrowText = fieldText(terms.monthlyPropertyTaxEscrow);
         f.insuranceEscrowText = fieldText(terms.monthlyInsuranceEscrow);
-        f.legacyEscrowText = QStringLiteral("0.00");
+        f.legacyEscrowText = fieldText(MoneyAmount::zero());
     }
     f.pmiText = fieldText(terms.monthlyPMI);
     f.hoaText = fieldText(terms.monthlyHOA);
@@ -249,7 +255,23 @@ std::optional<QString> LoanEditorViewModel::save() {
         fail(QStringLiteral("Please enter a valid APR percentage."));
         return std::nullopt;
     }
-    // 3. The other amounts.
+    // 3. The other amounts: text that does not read is refused, never taken as zero.
+    const struct {
+        const QString& text;
+        const char* what;
+    } typedAmounts[] = {{f.propertyTaxEscrowText, "property tax escrow"},
+                        {f.insuranceEscrowText, "homeowners insurance escrow"},
+                        {f.legacyEscrowText, "monthly escrow"},
+                        {f.pmiText, "PMI amount"},
+                        {f.hoaText, "HOA amount"},
+                        {f.extraPrincipalText, "extra monthly principal"},
+                        {f.escrowBalanceText, "escrow account balance"},
+                        {f.purchasePriceText, "purchase price"}};
+    for (const auto& typed : typedAmounts)
+        if (!typedNumberProblem(typed.text).isEmpty()) {
+            fail(QStringLiteral("Please enter a valid %1.").arg(QLatin1String(typed.what)));
+            return std::nullopt;
+        }
     ledra::LoanTerms terms;
     std::optional<MoneyAmount> purchasePrice;
     MoneyAmount escrowBalance;

@@ -4,6 +4,7 @@
 
 #include "Models/Values/Decimal.h"
 #include "Models/Values/FixedDecimalText.h"
+#include "Models/Values/LocaleFormat.h"
 #include "Services/Common/CountedNoun.h"
 #include "Services/Planners/FinancialCalculatorsEngine.h"
 #include "Services/Planners/PlanningService.h"
@@ -449,6 +450,10 @@ std::vector<CalcMetricText> timeMachineMetrics(const ledra::FinancialCalculators
 } // namespace quillfen
 
 namespace quillfen {
+
+QString calculatorNumberText(double value) {
+    return calculatorNumberText(value, QLocale(ledra::LocaleFormat::userLocaleName()));
+}
 
 QString calculatorNumberText(double value, const QLocale& locale) {
     QString text = locale.toString(value, 'f', 2);

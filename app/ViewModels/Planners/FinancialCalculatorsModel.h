@@ -145,6 +145,8 @@ struct CalculatorInputs {
 // A number field's text: the locale's format with grouping and 0 to 2 fraction digits
 // ("10,000", "5.9", "6.25" in US English).
 [[nodiscard]] QString calculatorNumberText(double value, const QLocale& locale);
+// The same in the display locale, the one every typed number is read in (readTypedRate).
+[[nodiscard]] QString calculatorNumberText(double value);
 
 // The compound interest calculator's three cards; none when an input or a result is beyond what
 // money can hold.

@@ -116,7 +116,8 @@ std::optional<MoneyAmount> HomeWhatIfCardModel::monthlySurplus(const ledra::Budg
 HomeWhatIfCardModel::HomeWhatIfCardModel(AppState& state, ledra::LedraVault& vault,
                                          std::optional<MoneyAmount> monthlySurplus, whatif::Today today,
                                          QObject* parent)
-    : QObject(parent), m_state(state), m_vault(vault), m_monthlySurplus(monthlySurplus), m_today(std::move(today)) {
+    : QObject(parent), m_state(state), m_vault(vault), m_monthlySurplus(monthlySurplus), m_today(std::move(today)),
+      m_fallbackAPYText(numberFieldText(QStringLiteral("4.25"))) {
     connect(&m_state, &AppState::accountSummariesChanged, this, &HomeWhatIfCardModel::accountsChanged);
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_vaultGone = true; });
     for (const ledra::AccountSummary& summary : depositAccounts())

@@ -162,7 +162,7 @@ private:
     Scenario m_scenario = Scenario::savingsWithdrawal;
     std::optional<QString> m_selectedSavingsAccountId;
     QString m_withdrawalAmountText = QStringLiteral("10000");
-    QString m_fallbackAPYText = QStringLiteral("4.25");
+    QString m_fallbackAPYText; // 4.25 in the display locale's form
     ReplenishHorizon m_replenishHorizon = ReplenishHorizon::twelveMonths;
     double m_extraDebtDollars = 200;
     // Read again after any change of the accounts or their entries; none until needed.

@@ -3,6 +3,7 @@
 #include "ViewModels/Common/DecimalNumberText.h"
 
 #include "Models/Values/FixedDecimalText.h"
+#include "Models/Values/LocaleFormat.h"
 #include "ViewModels/Loans/LoanPresentation.h"
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
 #include "ViewModels/Planners/RetirementPlanSession.h"
@@ -330,8 +331,9 @@ QString moneyFieldText(MoneyAmount amount, const QLocale& locale) {
     }
 }
 
-std::optional<MoneyAmount> readMoneyField(const QString& text, const QLocale& locale) {
-    const std::optional<double> number = readLocalePercent(text, locale);
+namespace {
+
+std::optional<MoneyAmount> wholeCents(std::optional<double> number) {
     if (!number)
         return std::nullopt;
     const std::optional<MoneyAmount> amount = calculatorMoney(*number);
@@ -342,6 +344,18 @@ std::optional<MoneyAmount> readMoneyField(const QString& text, const QLocale& lo
     } catch (const std::overflow_error&) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<MoneyAmount> readMoneyField(const QString& text, const QLocale& locale) {
+    return wholeCents(readLocalePercent(text, locale));
+}
+
+std::optional<MoneyAmount> readMoneyField(const QString& text) { return wholeCents(readDecimalNumber(text)); }
+
+QString moneyFieldText(MoneyAmount amount) {
+    return moneyFieldText(amount, QLocale(ledra::LocaleFormat::userLocaleName()));
 }
 
 } // namespace quillfen

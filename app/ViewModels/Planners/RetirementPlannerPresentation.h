@@ -156,5 +156,8 @@ void setMortgageDrop(ledra::AdvancedRetirementPlanInput& input, bool on,
 [[nodiscard]] QString moneyFieldText(ledra::MoneyAmount amount, const QLocale& locale);
 // Typed text as whole cents; none for text that is no finite number or beyond the money range.
 [[nodiscard]] std::optional<ledra::MoneyAmount> readMoneyField(const QString& text, const QLocale& locale);
+// The same two in the display locale, the one every typed number is read in (readDecimalNumber).
+[[nodiscard]] QString moneyFieldText(ledra::MoneyAmount amount);
+[[nodiscard]] std::optional<ledra::MoneyAmount> readMoneyField(const QString& text);
 
 } // namespace quillfen

@@ -20,8 +20,13 @@ SavingsGoalEditorModel::SavingsGoalEditorModel(std::optional<ledra::SavingsGoal>
                                                const ledra::LocalDate& today)
     : m_existing(std::move(existing)) {
     m_fields.targetDate = today.addingMonthsClamped(60);
-    if (!m_existing)
+    if (!m_existing) {
+        // The starting amounts in the display locale's form, so that they read as typed ones do.
+        m_fields.targetText = fieldText(MoneyAmount::dollars(50000));
+        m_fields.savedText = fieldText(MoneyAmount::dollars(5000));
+        m_fields.monthlyText = fieldText(MoneyAmount::dollars(500));
         return;
+    }
     const ledra::SavingsGoal& goal = *m_existing;
     m_fields.name = goal.name;
     m_fields.goalType = goal.goalType;
@@ -69,8 +74,44 @@ void SavingsGoalEditorModel::useAccountRate(const std::vector<ledra::AccountSumm
 
 bool SavingsGoalEditorModel::canSave() const { return !m_fields.name.trimmed().isEmpty(); }
 
+MoneyAmount SavingsGoalEditorModel::defaultTarget() { return MoneyAmount::dollars(10000); }
+
+namespace {
+
+// The refusal for a field whose text does not read, worded as the other sheets word it; the field
+// itself shows why in red.
+std::optional<QString> fieldProblem(const QString& what, const QString& problem) {
+    if (problem.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Please enter a valid ") + what + QStringLiteral(".");
+}
+
+} // namespace
+
+std::optional<QString> SavingsGoalEditorModel::amountProblem() const {
+    if (auto problem = fieldProblem(QStringLiteral("target amount"), typedAmountProblem(m_fields.targetText)))
+        return problem;
+    // The saved amount is left out while a linked account's balance stands for it.
+    if (!m_fields.linkedAccountId)
+        if (auto problem = fieldProblem(QStringLiteral("current saved amount"), typedAmountProblem(m_fields.savedText)))
+            return problem;
+    return fieldProblem(QStringLiteral("monthly contribution"), typedAmountProblem(m_fields.monthlyText));
+}
+
+std::optional<QString> SavingsGoalEditorModel::takeTypedRates(const QString& returnText, const QString& inflationText) {
+    if (auto problem = fieldProblem(QStringLiteral("expected annual return"), typedRateProblem(returnText)))
+        return problem;
+    if (auto problem = fieldProblem(QStringLiteral("inflation rate"), typedRateProblem(inflationText)))
+        return problem;
+    if (const auto rate = readTypedRate(returnText))
+        m_fields.returnRate = *rate;
+    if (const auto rate = readTypedRate(inflationText))
+        m_fields.inflationRate = *rate;
+    return std::nullopt;
+}
+
 ledra::SavingsGoal SavingsGoalEditorModel::buildGoal(const QDateTime& now, const QString& freshId) const {
-    const MoneyAmount target = readTypedAmount(m_fields.targetText).value_or(MoneyAmount::dollars(10000));
+    const MoneyAmount target = readTypedAmount(m_fields.targetText).value_or(defaultTarget());
     const MoneyAmount saved = readTypedAmount(m_fields.savedText).value_or(MoneyAmount::zero());
     const MoneyAmount monthly = readTypedAmount(m_fields.monthlyText).value_or(MoneyAmount::zero());
     return ledra::SavingsGoal::make(m_existing ? m_existing->id : freshId, m_fields.name, m_fields.goalType,
@@ -80,6 +121,8 @@ ledra::SavingsGoal SavingsGoalEditorModel::buildGoal(const QDateTime& now, const
 }
 
 std::optional<QString> SavingsGoalEditorModel::save(ledra::PlanningService& planning, const QDateTime& now) const {
+    if (auto problem = amountProblem())
+        return problem;
     try {
         (void)planning.saveGoal(buildGoal(now, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
     } catch (const std::exception& error) {

@@ -24,9 +24,10 @@ public:
     struct Fields {
         QString name{};
         ledra::SavingsGoalType goalType = ledra::SavingsGoalType::home;
-        QString targetText = QStringLiteral("50000.00");
-        QString savedText = QStringLiteral("5000.00");
-        QString monthlyText = QStringLiteral("500.00");
+        // A new goal starts at 50,000, 5,000 and 500 in the display locale's form.
+        QString targetText{};
+        QString savedText{};
+        QString monthlyText{};
         double returnRate = 6.0;
         double inflationRate = 2.5;
         ledra::LocalDate targetDate{};
@@ -50,10 +51,20 @@ public:
 
     // The name must keep something after the service trims it.
     [[nodiscard]] bool canSave() const;
-    // An edited goal keeps its id and its creation time; a new one gets `freshId` and `now`.
+    // The amounts a blank field stands for, which the fields show as their placeholders.
+    [[nodiscard]] static ledra::MoneyAmount defaultTarget();
+    // The sentence naming the first amount field whose text is no amount in the display locale
+    // ("Please enter a valid target amount."); none when every one reads or is blank.
+    [[nodiscard]] std::optional<QString> amountProblem() const;
+    // Takes the rates typed in the return and inflation fields: both when both read, neither (and
+    // the sentence naming the field) when one of them is no rate. A blank field keeps its rate.
+    [[nodiscard]] std::optional<QString> takeTypedRates(const QString& returnText, const QString& inflationText);
+    // An edited goal keeps its id and its creation time; a new one gets `freshId` and `now`. A blank
+    // target is the default target, a blank saved or monthly amount zero.
     [[nodiscard]] ledra::SavingsGoal buildGoal(const QDateTime& now, const QString& freshId) const;
 
-    // The failure's sentence, or none once stored (or deleted).
+    // The failure's sentence, or none once stored (or deleted). Amount text that does not read is
+    // refused with amountProblem's sentence, and nothing is stored.
     [[nodiscard]] std::optional<QString> save(ledra::PlanningService& planning, const QDateTime& now) const;
     [[nodiscard]] std::optional<QString> remove(ledra::PlanningService& planning) const;
 

@@ -81,16 +81,17 @@ WhatIfScenarioLabModel::WhatIfScenarioLabModel(AppState& state, ledra::LedraVaul
                                                whatif::Today today, QObject* parent)
     : QObject(parent), m_state(state), m_vault(vault), m_monthlySurplus(monthlySurplus), m_today(std::move(today)),
       m_selected(selected) {
+    // Rates start in the display locale's form, so that they read as typed ones do.
     m_texts[static_cast<std::size_t>(Text::withdraw)] = QStringLiteral("10000");
-    m_texts[static_cast<std::size_t>(Text::customAPY)] = QStringLiteral("4.25");
+    m_texts[static_cast<std::size_t>(Text::customAPY)] = numberFieldText(QStringLiteral("4.25"));
     m_texts[static_cast<std::size_t>(Text::lumpSum)] = QStringLiteral("5000");
-    m_texts[static_cast<std::size_t>(Text::lumpDebtAPR)] = QStringLiteral("19.99");
-    m_texts[static_cast<std::size_t>(Text::lumpHYSA)] = QStringLiteral("4.25");
+    m_texts[static_cast<std::size_t>(Text::lumpDebtAPR)] = numberFieldText(QStringLiteral("19.99"));
+    m_texts[static_cast<std::size_t>(Text::lumpHYSA)] = numberFieldText(QStringLiteral("4.25"));
     m_texts[static_cast<std::size_t>(Text::monthlyEssential)] = QStringLiteral("3500");
     m_texts[static_cast<std::size_t>(Text::newMonthly)] = QStringLiteral("350");
     m_texts[static_cast<std::size_t>(Text::upgradeBalance)] = QStringLiteral("19000");
-    m_texts[static_cast<std::size_t>(Text::currentAPY)] = QStringLiteral("0.50");
-    m_texts[static_cast<std::size_t>(Text::targetAPY)] = QStringLiteral("4.50");
+    m_texts[static_cast<std::size_t>(Text::currentAPY)] = numberFieldText(QStringLiteral("0.50"));
+    m_texts[static_cast<std::size_t>(Text::targetAPY)] = numberFieldText(QStringLiteral("4.50"));
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_vaultGone = true; });
     // The derived deposit figures follow the live balances.
     connect(&m_state, &AppState::accountSummariesChanged, this, [this] {

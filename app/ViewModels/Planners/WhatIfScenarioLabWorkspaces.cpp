@@ -28,6 +28,20 @@ WhatIfBanner unreadableBanner(const QString& problem) {
     return WhatIfBanner{QStringLiteral("exclamationmark.triangle.fill"), SemanticColor::red, problem};
 }
 
+// A rate field's rate: `blank` (the field's placeholder) when nothing is typed, none when the text
+// reads as no rate.
+std::optional<double> labRate(const QString& text, double blank) {
+    if (text.trimmed().isEmpty())
+        return blank;
+    return readTypedRate(text);
+}
+
+// Why a rate field's text gives no rate, naming the field; empty when it gives one or is blank.
+QString rateProblem(const QString& label, const QString& text) {
+    const QString problem = typedRateProblem(text);
+    return problem.isEmpty() ? problem : label + QStringLiteral(": ") + problem;
+}
+
 } // namespace
 
 WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWorkspace() const {
@@ -48,7 +62,7 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
     const std::optional<double> ownRate = chosen ? chosen->account.interestRate : std::nullopt;
     workspace.showsAssumedAPY = !ownRate.has_value();
     const double apy =
-        ownRate && std::isfinite(*ownRate) ? *ownRate : whatif::typedRate(text(Text::customAPY)).value_or(4.25);
+        ownRate && std::isfinite(*ownRate) ? *ownRate : labRate(text(Text::customAPY), 4.25).value_or(4.25);
 
     const PlanningService::SavingsWithdrawalResult plan =
         PlanningService::savingsWithdrawalImpact(withdrawal, apy, m_replenishMonths);
@@ -84,7 +98,12 @@ WhatIfScenarioLabModel::WithdrawalWorkspace WhatIfScenarioLabModel::withdrawalWo
                                 QStringLiteral(" and preserves ") + whatif::usd(saving) +
                                 QStringLiteral(" in 5-year compounded interest compared to leaving it unreplenished.")};
     }
-    if (const QString problem = whatif::amountProblem(text(Text::withdraw)); !problem.isEmpty()) {
+    // Text that is no amount, or no rate while the assumed rate is the one in use, is refused: no
+    // figure is worked out from it.
+    QString problem = whatif::amountProblem(text(Text::withdraw));
+    if (problem.isEmpty() && !ownRate)
+        problem = rateProblem(QStringLiteral("Assumed APY"), text(Text::customAPY));
+    if (!problem.isEmpty()) {
         for (WhatIfFigure& tile : workspace.tiles)
             tile = whatif::refusedFigure(tile);
         workspace.banner = unreadableBanner(problem);
@@ -98,8 +117,8 @@ WhatIfScenarioLabModel::LumpSumWorkspace WhatIfScenarioLabModel::lumpSumWorkspac
     workspace.chartTitle =
         QStringLiteral("Projected ") + years + QStringLiteral("-Year Net Interest Earned or Avoided");
     const MoneyAmount amount = whatif::typedAmount(text(Text::lumpSum));
-    const double debtAPR = whatif::typedRate(text(Text::lumpDebtAPR)).value_or(m_highestDebtAPR);
-    const double savingsAPY = whatif::typedRate(text(Text::lumpHYSA)).value_or(4.25);
+    const double debtAPR = labRate(text(Text::lumpDebtAPR), m_highestDebtAPR).value_or(m_highestDebtAPR);
+    const double savingsAPY = labRate(text(Text::lumpHYSA), 4.25).value_or(4.25);
     const std::vector<PlanningService::LumpSumOptionResult> options =
         PlanningService::compareLumpSumAllocation(amount, debtAPR, savingsAPY, m_lumpInvestReturn, m_lumpSumYears);
     // The first of equal gains is the best.
@@ -122,7 +141,12 @@ WhatIfScenarioLabModel::LumpSumWorkspace WhatIfScenarioLabModel::lumpSumWorkspac
                 shownDecimal(best->ratePercent, 2) + QStringLiteral("% delivers the largest ") + years +
                 QStringLiteral("-year benefit: ") + gainText(*best) + QStringLiteral(" on ") + whatif::usd(amount) +
                 QStringLiteral(". (Debt payoff is also a guaranteed, tax-free return!)")};
-    if (const QString problem = whatif::amountProblem(text(Text::lumpSum)); !problem.isEmpty()) {
+    QString problem = whatif::amountProblem(text(Text::lumpSum));
+    if (problem.isEmpty())
+        problem = rateProblem(QStringLiteral("Highest Debt APR"), text(Text::lumpDebtAPR));
+    if (problem.isEmpty())
+        problem = rateProblem(QStringLiteral("HYSA APY"), text(Text::lumpHYSA));
+    if (!problem.isEmpty()) {
         for (auto& bar : workspace.bars) {
             bar.gain = 0.0;
             bar.annotation = QStringLiteral("\u2014");
@@ -250,8 +274,8 @@ WhatIfScenarioLabModel::APYWorkspace WhatIfScenarioLabModel::apyWorkspace() cons
     if (liquid.isPositive())
         workspace.cashButton = QStringLiteral("Use All Banking Cash (") + whatif::usd(liquid) + QStringLiteral(")");
     const MoneyAmount balance = whatif::typedAmount(text(Text::upgradeBalance));
-    const double current = whatif::typedRate(text(Text::currentAPY)).value_or(0.5);
-    const double target = whatif::typedRate(text(Text::targetAPY)).value_or(4.5);
+    const double current = labRate(text(Text::currentAPY), 0.5).value_or(0.5);
+    const double target = labRate(text(Text::targetAPY), 4.5).value_or(4.5);
     const PlanningService::APYUpgradeResult result = PlanningService::apyUpgradeImpact(balance, current, target);
     // Either yield's five-year balance beyond the range of money leaves no honest difference.
     const auto beyond = [&](double yield) {
@@ -273,7 +297,12 @@ WhatIfScenarioLabModel::APYWorkspace WhatIfScenarioLabModel::apyWorkspace() cons
         WhatIfFigure{QStringLiteral("Extra Interest (5 Yrs)"), shown(result.fiveYearExtraInterest),
                      QStringLiteral("compounded monthly"), tint(result.fiveYearExtraInterest)},
     };
-    if (const QString problem = whatif::amountProblem(text(Text::upgradeBalance)); !problem.isEmpty())
+    QString problem = whatif::amountProblem(text(Text::upgradeBalance));
+    if (problem.isEmpty())
+        problem = rateProblem(QStringLiteral("Current APY"), text(Text::currentAPY));
+    if (problem.isEmpty())
+        problem = rateProblem(QStringLiteral("Target APY"), text(Text::targetAPY));
+    if (!problem.isEmpty())
         for (WhatIfFigure& tile : workspace.tiles) {
             tile = whatif::refusedFigure(tile);
             tile.note = problem;

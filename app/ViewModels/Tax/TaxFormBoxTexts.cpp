@@ -42,6 +42,15 @@ TaxFormBoxTexts TaxFormBoxTexts::fromRecord(const ledra::TaxFormRecord& record) 
 
 TaxFormBoxTexts TaxFormBoxTexts::fromParsed(const ledra::ParsedTaxDocument& parsed) { return fill(parsed); }
 
+QString TaxFormBoxTexts::refusal(const QString& label, const QString& text) {
+    if (typedAmountProblem(text).isEmpty())
+        return {};
+    QString name = label;
+    if (name.endsWith(QStringLiteral(" ($)")))
+        name.chop(4);
+    return QStringLiteral("Please enter a valid amount for ") + name + QStringLiteral(".");
+}
+
 void TaxFormBoxTexts::applyTo(ledra::TaxFormRecord& r) const {
     const auto signedAmount = [this](Box b) { return readTypedAmount((*this)[b]).value_or(MoneyAmount::zero()); };
     const auto magnitude = [&](Box b) { return signedAmount(b).magnitude(); };

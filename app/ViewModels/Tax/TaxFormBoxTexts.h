@@ -18,8 +18,8 @@ namespace quillfen {
 // A tax form's amount boxes as the text of their edit fields. Filled from a record or a parsed
 // document (a zero plain amount shows empty, a present optional one even when zero), and read back
 // only on saving: withholding, payroll taxes and deductions as magnitudes, income and gains with
-// their sign, the figures of a return as absent when blank or unreadable. Unreadable text never
-// fails a save.
+// their sign, the figures of a return as absent when blank. A shown box whose text does not read
+// is refused before saving (refusal), never stored as zero.
 struct TaxFormBoxTexts {
     enum class Box {
         grossIncome,
@@ -50,6 +50,9 @@ struct TaxFormBoxTexts {
     [[nodiscard]] static TaxFormBoxTexts fromParsed(const ledra::ParsedTaxDocument& parsed);
     // Writes every box into the record's amounts, shown or not.
     void applyTo(ledra::TaxFormRecord& record) const;
+    // The sentence refusing a box labelled `label` ("Federal Tax Withheld ($)") whose text is no
+    // amount in the display locale; empty when it reads or is blank.
+    [[nodiscard]] static QString refusal(const QString& label, const QString& text);
 
     bool operator==(const TaxFormBoxTexts&) const = default;
 };

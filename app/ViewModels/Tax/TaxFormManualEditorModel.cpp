@@ -87,6 +87,9 @@ TaxFormManualEditorModel::Built TaxFormManualEditorModel::build() const {
     const QString issuer = issuerName.trimmed();
     if (issuer.isEmpty())
         return {std::nullopt, QStringLiteral("Please enter an employer, payer, or institution name.")};
+    for (const Box& box : boxes(formType))
+        if (QString refusal = TaxFormBoxTexts::refusal(box.label, m_texts[box.field]); !refusal.isEmpty())
+            return {std::nullopt, refusal};
 
     ledra::TaxFormRecord r;
     r.id = m_existing ? m_existing->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

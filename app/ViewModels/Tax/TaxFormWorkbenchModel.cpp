@@ -231,6 +231,13 @@ bool TaxFormWorkbenchModel::commitImport() {
             setError(m_items[i].fileName + QStringLiteral(": Please enter a valid 4-digit tax year."));
             return false;
         }
+        // A box whose text does not read is refused, never stored as zero.
+        for (const BoxField& field : boxFields(m_items[i].parsed.formType))
+            if (const QString refusal = TaxFormBoxTexts::refusal(field.label, m_items[i].boxes[field.box]);
+                !refusal.isEmpty()) {
+                setError(m_items[i].fileName + QStringLiteral(": ") + refusal);
+                return false;
+            }
         years.push_back(*year);
     }
 

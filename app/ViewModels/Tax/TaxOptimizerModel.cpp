@@ -199,19 +199,40 @@ bool TaxOptimizerModel::applyFilingStatus(ledra::TaxFilingStatus status) {
                                     QStringLiteral(" filing status to ") + ledra::displayName(status));
 }
 
+bool TaxOptimizerModel::refusesUnreadable(std::initializer_list<std::pair<const QString*, const char*>> fields) {
+    for (const auto& [text, what] : fields) {
+        const bool isRate = text == &m_stateRate;
+        if ((isRate ? typedRateProblem(*text) : typedAmountProblem(*text)).isEmpty())
+            continue;
+        m_state.setErrorMessage(QStringLiteral("Please enter a valid %1.").arg(QLatin1String(what)));
+        return true;
+    }
+    return false;
+}
+
 bool TaxOptimizerModel::saveProfileEdits() {
+    // Text that does not read is refused, never stored as zero nor silently left at the stored rate.
+    if (refusesUnreadable({{&m_charitable, "charitable contributions amount"},
+                           {&m_medical, "medical expenses amount"},
+                           {&m_otherItemized, "other itemized deductions amount"},
+                           {&m_stateRate, "state tax rate"}}))
+        return false;
     ledra::TaxYearProfile profile = m_summary.profile;
     profile.charitableContributions = typedMagnitude(m_charitable);
     profile.medicalExpenses = typedMagnitude(m_medical);
     profile.otherItemizedDeductions = typedMagnitude(m_otherItemized);
     // "nan", "inf" and hexadecimal are not rates: the stored rate stays.
-    if (const auto rate = readDecimalNumber(m_stateRate))
+    if (const auto rate = readTypedRate(m_stateRate))
         profile.effectiveStateRatePct = std::clamp(*rate, 0.0, 20.0);
     return saveProfile(profile, QStringLiteral("Saved ") + QString::number(m_summary.taxYear) +
                                     QStringLiteral(" tax profile deductions & state rate"));
 }
 
 bool TaxOptimizerModel::saveContributedBaseline() {
+    if (refusesUnreadable({{&m_already[index(Plan::workplace401k)], "401(k) amount"},
+                           {&m_already[index(Plan::hsa)], "HSA amount"},
+                           {&m_already[index(Plan::ira)], "IRA amount"}}))
+        return false;
     ledra::TaxYearProfile profile = m_summary.profile;
     profile.preTaxRetirement401k = typedMagnitude(m_already[index(Plan::workplace401k)]);
     profile.preTaxHSA = typedMagnitude(m_already[index(Plan::hsa)]);

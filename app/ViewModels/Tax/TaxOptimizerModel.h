@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace ledra {
 class LedraVault;
@@ -101,6 +103,9 @@ private:
     void recomputeAnalysis();
     void clampSlidersToRemainingRoom();
     bool saveProfile(const ledra::TaxYearProfile& profile, const QString& toast);
+    // Sets the error naming the first field whose text does not read (the state rate read as a
+    // rate, the others as amounts), and answers true; false when all of them read or are blank.
+    bool refusesUnreadable(std::initializer_list<std::pair<const QString*, const char*>> fields);
 
     AppState& m_state;
     ledra::LedraVault& m_vault;

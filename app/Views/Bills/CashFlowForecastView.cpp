@@ -10,6 +10,7 @@
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
+#include "Views/Common/SheetFrame.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Common/SymbolIcon.h"
 
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillfen {
 
@@ -58,7 +60,40 @@ ledra::MoneyAmount readAmount(const QLineEdit& field) {
     return readTypedAmount(field.text()).value_or(ledra::MoneyAmount());
 }
 
+// The forecast's four figures: their names, the tiles' object names, and the figures shown.
+struct ForecastTile {
+    const char* name;
+    QString title, value, subtitle;
+    SemanticColor tint;
+};
+
+QWidget* makeTiles(const std::vector<ForecastTile>& kpis, QWidget* parent) {
+    auto* tiles = new QWidget(parent);
+    tiles->setObjectName(QStringLiteral("forecastTiles"));
+    auto* grid = new QGridLayout(tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(14);
+    int column = 0;
+    for (const auto& kpi : kpis) {
+        auto* tile =
+            new SummaryTile(kpi.title, kpi.value, kpi.subtitle, kpi.tint, SummaryTile::kForecastSpacing, tiles);
+        tile->setObjectName(QString::fromLatin1(kpi.name));
+        grid->addWidget(tile, 0, column);
+        grid->setColumnStretch(column, 1);
+        ++column;
+    }
+    return tiles;
+}
+
 } // namespace
+
+QString forecastFieldProblem(const QString& thresholdText, const QString& allowanceText) {
+    if (const QString problem = typedAmountProblem(thresholdText); !problem.isEmpty())
+        return QStringLiteral("Low-Balance Warning: ") + problem;
+    if (const QString problem = typedAmountProblem(allowanceText); !problem.isEmpty())
+        return QStringLiteral("Monthly Budget Allowance: ") + problem;
+    return {};
+}
 
 QString netCashFlowSubtitle(const ledra::CashFlowForecast& forecast, const QString& currency) {
     const auto count = static_cast<qint64>(forecast.events.size());
@@ -141,9 +176,10 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
         pair->setSpacing(6);
         QLabel* caption = plainText(label, QString::fromLatin1(name) + QStringLiteral("Label"), controls, 0.85);
         paintText(*caption, SemanticColor::secondary);
-        auto* field = new QLineEdit(text, controls);
+        // Numbers written plainly here show in the display locale's form, so that they read as typed ones do.
+        auto* field = new QLineEdit(numberFieldText(text), controls);
         field->setObjectName(QString::fromLatin1(name));
-        field->setPlaceholderText(placeholder);
+        field->setPlaceholderText(numberFieldText(placeholder));
         markUnreadableNumbers(field);
         field->setFixedWidth(90);
         pair->addWidget(caption);
@@ -165,6 +201,8 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
     fieldsRow->addWidget(m_interest);
     fieldsRow->addStretch(1);
     controlRows->addLayout(fieldsRow);
+    m_refusal = SheetFrame::makeErrorLine(QStringLiteral("forecastFieldError"), controls);
+    controlRows->addWidget(m_refusal);
     column->addWidget(controls);
 
     m_results = new QWidget(content);
@@ -269,7 +307,18 @@ QString CashFlowForecastView::currency() const {
     return shared.isEmpty() ? QStringLiteral("USD") : shared;
 }
 
+QString CashFlowForecastView::refusal() const { return m_refusal->isHidden() ? QString() : m_refusal->text(); }
+
 void CashFlowForecastView::recomputeForecast() {
+    // Text that is no amount is refused, never taken as zero: the figures show "—" until it reads.
+    if (const QString problem = forecastFieldProblem(m_threshold->text(), m_allowance->text()); !problem.isEmpty()) {
+        m_forecast.reset();
+        m_refusal->setText(problem);
+        m_refusal->show();
+        showRefused();
+        return;
+    }
+    m_refusal->hide();
     try {
         m_forecast = m_vault.bills().buildCashFlowForecast(m_selected, ledra::LocalDate::today(), m_horizonDays,
                                                            readAmount(*m_threshold), readAmount(*m_allowance),
@@ -292,17 +341,8 @@ void CashFlowForecastView::rebuildResults() {
     }
     m_chartView = nullptr;
 
-    auto* tiles = new QWidget(m_results);
-    tiles->setObjectName(QStringLiteral("forecastTiles"));
-    auto* grid = new QGridLayout(tiles);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
     const ledra::MoneyAmount net = forecast.endingBalance - forecast.startingBalance;
-    const struct {
-        const char* name;
-        QString title, value, subtitle;
-        SemanticColor tint;
-    } kpis[] = {
+    const std::vector<ForecastTile> kpis = {
         {"startingBalanceTile", QStringLiteral("Starting Balance"),
          forecast.startingBalance.formatted(code, false, false), forecast.startDate.formattedShort(),
          SemanticColor::primary},
@@ -316,22 +356,32 @@ void CashFlowForecastView::rebuildResults() {
         {"netCashFlowTile", QStringLiteral("Net Cash Flow"), net.formatted(code, true, false),
          netCashFlowSubtitle(forecast, code), net.rawValue() < 0 ? SemanticColor::orange : SemanticColor::green},
     };
-    int column = 0;
-    for (const auto& kpi : kpis) {
-        auto* tile =
-            new SummaryTile(kpi.title, kpi.value, kpi.subtitle, kpi.tint, SummaryTile::kForecastSpacing, tiles);
-        tile->setObjectName(QString::fromLatin1(kpi.name));
-        grid->addWidget(tile, 0, column);
-        grid->setColumnStretch(column, 1);
-        ++column;
-    }
-    m_resultsLayout->addWidget(tiles);
+    m_resultsLayout->addWidget(makeTiles(kpis, m_results));
     rebuildChart(forecast, code);
     rebuildEvents(forecast, code);
     // Built on a pane already on show: shown now rather than at the next turn of the event loop.
     for (int i = 0; i < m_resultsLayout->count(); ++i)
         if (QWidget* widget = m_resultsLayout->itemAt(i)->widget())
             widget->show();
+    m_results->show();
+}
+
+void CashFlowForecastView::showRefused() {
+    while (QLayoutItem* item = m_resultsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_chartView = nullptr;
+    const QString none = QStringLiteral("\u2014");
+    const std::vector<ForecastTile> kpis = {
+        {"startingBalanceTile", QStringLiteral("Starting Balance"), none, QString(), SemanticColor::secondary},
+        {"projectedEndingTile", QStringLiteral("Projected Ending"), none, QString(), SemanticColor::secondary},
+        {"lowestProjectedTile", QStringLiteral("Lowest Projected"), none, QString(), SemanticColor::secondary},
+        {"netCashFlowTile", QStringLiteral("Net Cash Flow"), none, QString(), SemanticColor::secondary},
+    };
+    QWidget* tiles = makeTiles(kpis, m_results);
+    m_resultsLayout->addWidget(tiles);
+    tiles->show();
     m_results->show();
 }
 

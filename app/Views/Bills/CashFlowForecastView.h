@@ -39,7 +39,10 @@ public:
 
     CashFlowForecastView(AppState& state, ledra::LedraVault& vault, QWidget* parent = nullptr);
 
+    // None while a field's text is no amount (refusal() says which).
     [[nodiscard]] const std::optional<ledra::CashFlowForecast>& forecast() const { return m_forecast; }
+    // The sentence naming the field whose text is no amount; empty while both read.
+    [[nodiscard]] QString refusal() const;
     [[nodiscard]] const QSet<QString>& selectedAccountIds() const { return m_selected; }
     [[nodiscard]] int horizonDays() const { return m_horizonDays; }
     void setHorizonDays(int days);
@@ -56,6 +59,7 @@ private:
     void recomputeForecast();
     void rebuildChips();
     void rebuildResults();
+    void showRefused();
     void rebuildChart(const ledra::CashFlowForecast& forecast, const QString& currency);
     void rebuildEvents(const ledra::CashFlowForecast& forecast, const QString& currency);
     [[nodiscard]] QString currency() const;
@@ -73,6 +77,7 @@ private:
     QLineEdit* m_threshold = nullptr;
     QLineEdit* m_allowance = nullptr;
     QCheckBox* m_interest = nullptr;
+    QLabel* m_refusal = nullptr;
     QWidget* m_results = nullptr;
     QVBoxLayout* m_resultsLayout = nullptr;
     QChartView* m_chartView = nullptr;
@@ -80,6 +85,9 @@ private:
 };
 
 // "12 scheduled events", or "12 events • +$3.21 est. APY" when interest is projected.
+// The sentence naming the first of the forecast's amount fields (the warning level, the monthly
+// allowance) whose text is no amount in the display locale; empty when both read or are blank.
+[[nodiscard]] QString forecastFieldProblem(const QString& thresholdText, const QString& allowanceText);
 [[nodiscard]] QString netCashFlowSubtitle(const ledra::CashFlowForecast& forecast, const QString& currency);
 
 } // namespace quillfen

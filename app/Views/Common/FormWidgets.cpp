@@ -376,9 +376,7 @@ void markUnreadableNumbers(QLineEdit* field, NumberField kind) {
             break;
         }
         // "4.5%" reads as 4.5; the sentence names the text as typed.
-        QString number = text;
-        number.remove(QLatin1Char('%'));
-        return typedNumberProblem(number).isEmpty() ? QString() : typedNumberProblem(text);
+        return typedRateProblem(text);
     });
 }
 

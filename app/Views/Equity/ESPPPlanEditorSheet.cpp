@@ -108,7 +108,7 @@ void ESPPPlanEditorSheet::buildForm() {
     auto* discountForm = new QFormLayout(discountBox);
     auto* discountRow = new QHBoxLayout;
     m_discount = field(QStringLiteral("discountField"));
-    markUnreadableNumbers(m_discount, NumberField::number);
+    markUnreadableNumbers(m_discount, NumberField::rate);
     m_discount->setFixedWidth(90);
     m_discount->setText(m_form.discountPctText);
     discountRow->addWidget(m_discount);

@@ -285,7 +285,7 @@ ImportStockGrantSheet::ImportStockGrantSheet(AppState& state, ledra::LedraVault&
         line5->addWidget(labelled(QStringLiteral("Total Shares"), m_totalShares));
         m_withholding = new QLineEdit;
         m_withholding->setObjectName(QStringLiteral("draftWithholding"));
-        markUnreadableNumbers(m_withholding, NumberField::number);
+        markUnreadableNumbers(m_withholding, NumberField::rate);
         m_withholding->setPlaceholderText(QStringLiteral("22"));
         m_withholding->setFixedWidth(70);
         line5->addWidget(labelled(QStringLiteral("Withholding %"), m_withholding));

@@ -154,6 +154,11 @@ void RecordVestingEventSheet::record() {
         showError(m_error, m_date->refusalMessage());
         return;
     }
+    // A withheld count that does not read is refused, never recorded as none withheld.
+    if (const auto problem = m_form.withheldProblem()) {
+        showError(m_error, *problem);
+        return;
+    }
     try {
         (void)m_vault.stockGrants().recordVestingEvent(m_form.tranche.id, m_form.vestDate, m_form.fmvPrice(),
                                                        m_form.withheldShares(), m_form.destinationForCall(),

@@ -119,7 +119,8 @@ StockGrantEditorSheet::StockGrantEditorSheet(ledra::LedraVault& vault, std::vect
     markUnreadableNumbers(m_strike);
     valuationRows->addRow(m_strikeLabel, m_strike);
     m_withholding = lineEdit(QStringLiteral("withholdingPct"), m_form.withholdingPctText);
-    markUnreadableNumbers(m_withholding, NumberField::number);
+    markUnreadableNumbers(m_withholding, NumberField::rate);
+    m_withholding->setPlaceholderText(withholdingPercentText(kDefaultWithholdingPct));
     valuationRows->addRow(QStringLiteral("Default Tax Withholding (%)"), m_withholding);
     m_destination = new QComboBox;
     m_destination->setObjectName(QStringLiteral("grantDestination"));
@@ -296,6 +297,11 @@ void StockGrantEditorSheet::save() {
         return;
     if (!m_grantDate->hasAcceptableDate()) {
         showError(m_error, m_grantDate->refusalMessage());
+        return;
+    }
+    // Text that does not read is refused with the sentence naming its field, never stored as a default.
+    if (const auto problem = m_form.fieldProblem()) {
+        showError(m_error, *problem);
         return;
     }
     const auto request =

@@ -1,5 +1,6 @@
 #include "Views/Planners/FinancialCalculatorsHubView.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Common/CountedNoun.h"
 #include "Services/Investments/InvestmentService.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -205,9 +205,9 @@ QLineEdit* FinancialCalculatorsHubView::numberField(const QString& label, double
                                                     QWidget* parent) {
     // Text that is not a finite number leaves the value as it was; the field shows it again.
     return addNumberField(
-        label, [&value] { return calculatorNumberText(value, QLocale()); },
+        label, [&value] { return calculatorNumberText(value); },
         [this, &value](const QString& text) {
-            if (const auto read = readLocalePercent(text, QLocale()))
+            if (const auto read = readTypedRate(text))
                 value = *read;
             refreshResults();
         },
@@ -335,16 +335,16 @@ QWidget* FinancialCalculatorsHubView::paycheckView() {
     cell->addWidget(hourly);
     grid->addLayout(cell, 2, 0, Qt::AlignLeft | Qt::AlignTop);
     const auto show = [this, hourly] {
-        hourly->setText(calculatorNumberText(paycheckHourlyRate(m_inputs), QLocale()));
+        hourly->setText(calculatorNumberText(paycheckHourlyRate(m_inputs)));
     };
     connect(hourly, &QLineEdit::editingFinished, this, [this, hourly] {
-        if (const auto read = readLocalePercent(hourly->text(), QLocale())) {
+        if (const auto read = readTypedRate(hourly->text())) {
             setPaycheckHourlyRate(m_inputs, *read);
             // The salary field shows the new salary.
             rebuildDetail();
             return;
         }
-        hourly->setText(calculatorNumberText(paycheckHourlyRate(m_inputs), QLocale()));
+        hourly->setText(calculatorNumberText(paycheckHourlyRate(m_inputs)));
     });
     const auto cards = m_refresh;
     m_refresh = [cards, show] {

@@ -1,5 +1,6 @@
 #include "Views/Planners/RetirementAssumptionsForm.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Models/Tax/TaxFilingStatus.h"
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
 #include "ViewModels/Planners/RetirementPlannerPresentation.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -223,15 +223,15 @@ void RetirementAssumptionsForm::addMoneyField(QGridLayout* grid, int row, int co
                                               ledra::MoneyAmount AdvancedRetirementPlanInput::*field) {
     auto* cell = new QVBoxLayout;
     QLineEdit* edit = addNumberField(
-        title, [this, field] { return moneyFieldText(m_input.*field, QLocale()); },
+        title, [this, field] { return moneyFieldText(m_input.*field); },
         [this, field](const QString& text) {
-            if (const auto amount = readMoneyField(text, QLocale()))
+            if (const auto amount = readMoneyField(text))
                 apply([&](AdvancedRetirementPlanInput& plan) { plan.*field = *amount; });
         },
         cell, this);
     grid->addLayout(cell, row, column);
     m_refreshers.push_back([this, edit, field](const AdvancedRetirementAnalysis&) {
-        showText(edit, moneyFieldText(m_input.*field, QLocale()));
+        showText(edit, moneyFieldText(m_input.*field));
     });
 }
 
@@ -239,15 +239,15 @@ void RetirementAssumptionsForm::addPercentField(QGridLayout* grid, int row, int 
                                                 double AdvancedRetirementPlanInput::*field) {
     auto* cell = new QVBoxLayout;
     QLineEdit* edit = addNumberField(
-        title, [this, field] { return calculatorNumberText(m_input.*field, QLocale()); },
+        title, [this, field] { return calculatorNumberText(m_input.*field); },
         [this, field](const QString& text) {
-            if (const auto number = readLocalePercent(text, QLocale()))
+            if (const auto number = readTypedRate(text))
                 apply([&](AdvancedRetirementPlanInput& plan) { plan.*field = *number; });
         },
         cell, this);
     grid->addLayout(cell, row, column);
     m_refreshers.push_back([this, edit, field](const AdvancedRetirementAnalysis&) {
-        showText(edit, calculatorNumberText(m_input.*field, QLocale()));
+        showText(edit, calculatorNumberText(m_input.*field));
     });
 }
 

@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -28,9 +27,11 @@ namespace quillfen {
 
 namespace {
 
-QLineEdit* moneyField(const QString& text, const QString& objectName, QWidget* parent) {
+// A blank field stands for `blank`, which it shows as its placeholder.
+QLineEdit* moneyField(const QString& text, ledra::MoneyAmount blank, const QString& objectName, QWidget* parent) {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(objectName);
+    field->setPlaceholderText(fieldText(blank));
     field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     markUnreadableNumbers(field);
     return field;
@@ -81,7 +82,7 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
                         static_cast<int>(type));
     m_type->setCurrentIndex(m_type->findData(static_cast<int>(fields.goalType)));
     form->addRow(QStringLiteral("Goal Type"), m_type);
-    m_target = moneyField(fields.targetText, QStringLiteral("targetField"), body);
+    m_target = moneyField(fields.targetText, SavingsGoalEditorModel::defaultTarget(), QStringLiteral("targetField"), body);
     form->addRow(QStringLiteral("Target Amount (Today's $)"), m_target);
     m_date = makeDateField(QStringLiteral("targetDateField"), body);
     m_date->setDate(fields.targetDate);
@@ -95,10 +96,10 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
     const int linked = fields.linkedAccountId ? m_account->findData(*fields.linkedAccountId) : 0;
     m_account->setCurrentIndex(linked < 0 ? 0 : linked);
     form->addRow(QStringLiteral("Track Account Balance (Optional)"), m_account);
-    m_saved = moneyField(fields.savedText, QStringLiteral("savedField"), body);
+    m_saved = moneyField(fields.savedText, ledra::MoneyAmount::zero(), QStringLiteral("savedField"), body);
     m_savedLabel = new QLabel(QStringLiteral("Current Saved"), body);
     form->addRow(m_savedLabel, m_saved);
-    m_monthly = moneyField(fields.monthlyText, QStringLiteral("monthlyField"), body);
+    m_monthly = moneyField(fields.monthlyText, ledra::MoneyAmount::zero(), QStringLiteral("monthlyField"), body);
     form->addRow(QStringLiteral("Monthly Contribution"), m_monthly);
     auto* returnRow = new QHBoxLayout;
     m_return = new QLineEdit(body);
@@ -158,6 +159,12 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
     connect(m_return, &QLineEdit::editingFinished, this, [this] { commitRate(m_return, m_model.fields().returnRate); });
     connect(m_inflation, &QLineEdit::editingFinished, this,
             [this] { commitRate(m_inflation, m_model.fields().inflationRate); });
+    // A field's text that reads again clears the sentence it gave.
+    for (QLineEdit* field : {m_target, m_saved, m_monthly, m_return, m_inflation})
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!m_error->isHidden() && !problem())
+                m_error->hide();
+        });
     connect(m_rateButton, &QPushButton::clicked, this, [this] {
         m_model.useAccountRate(m_state.accountSummaries());
         refresh();
@@ -166,10 +173,20 @@ SavingsGoalEditorSheet::SavingsGoalEditorSheet(AppState& state, ledra::LedraVaul
 }
 
 void SavingsGoalEditorSheet::commitRate(QLineEdit* field, double& value) {
-    // Text that is no finite number leaves the percent as it was, and the field shows it again.
-    if (const auto read = readLocalePercent(field->text(), QLocale()))
+    // A blank field shows its percent again; text that is no rate stays as typed, shown in red
+    // with the reason, and saving refuses it.
+    if (!typedRateProblem(field->text()).isEmpty())
+        return;
+    if (const auto read = readTypedRate(field->text()))
         value = *read;
     refresh();
+}
+
+std::optional<QString> SavingsGoalEditorSheet::problem() const {
+    if (auto problem = m_model.amountProblem())
+        return problem;
+    SavingsGoalEditorModel probe = m_model;
+    return probe.takeTypedRates(m_return->text(), m_inflation->text());
 }
 
 void SavingsGoalEditorSheet::refresh() {
@@ -177,8 +194,11 @@ void SavingsGoalEditorSheet::refresh() {
     const bool manual = !fields.linkedAccountId.has_value();
     m_savedLabel->setVisible(manual);
     m_saved->setVisible(manual);
-    m_return->setText(localePercentText(fields.returnRate, QLocale()));
-    m_inflation->setText(localePercentText(fields.inflationRate, QLocale()));
+    // A rate field whose text is no rate keeps it until it reads or saving is refused.
+    if (typedRateProblem(m_return->text()).isEmpty())
+        m_return->setText(rateFieldText(fields.returnRate));
+    if (typedRateProblem(m_inflation->text()).isEmpty())
+        m_inflation->setText(rateFieldText(fields.inflationRate));
     const auto title = m_model.rateButtonTitle(m_state.accountSummaries());
     m_rateButton->setVisible(title.has_value());
     m_rateButton->setText(title.value_or(QString()));
@@ -193,9 +213,17 @@ void SavingsGoalEditorSheet::showError(const QString& message) {
 void SavingsGoalEditorSheet::save() {
     if (!m_model.canSave())
         return;
+    // Text that does not read is refused with the sentence naming its field, and nothing is stored.
+    if (const auto failure = m_model.amountProblem()) {
+        showError(*failure);
+        return;
+    }
     // The rate fields take what is typed in them even when Return is pressed without leaving them.
-    commitRate(m_return, m_model.fields().returnRate);
-    commitRate(m_inflation, m_model.fields().inflationRate);
+    if (const auto failure = m_model.takeTypedRates(m_return->text(), m_inflation->text())) {
+        showError(*failure);
+        return;
+    }
+    refresh();
     if (const auto failure = m_model.save(m_vault.planning(), QDateTime::currentDateTimeUtc())) {
         showError(*failure);
         return;

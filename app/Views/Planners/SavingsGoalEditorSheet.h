@@ -41,6 +41,8 @@ public:
 private:
     void refresh();
     void commitRate(QLineEdit* field, double& value);
+    // The sentence naming the first field whose text does not read; none when all of them read.
+    [[nodiscard]] std::optional<QString> problem() const;
     void showError(const QString& message);
 
     AppState& m_state;

@@ -1,5 +1,6 @@
 #include "Views/Planners/WhatIfScenarioLabSheet.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "ViewModels/Planners/FinancialCalculatorsModel.h"
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
 #include "Views/Common/ChartBuilders.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -253,11 +253,11 @@ WhatIfScenarioLabSheet::Page WhatIfScenarioLabSheet::lumpSumPage() {
     QLineEdit* invest =
         whatifview::numberField(QStringLiteral("lumpInvestReturnField"), QStringLiteral("7.0"), 70, workspace);
     markUnreadableNumbers(invest, NumberField::rate);
-    invest->setText(calculatorNumberText(m_model->lumpInvestReturn(), QLocale()));
+    invest->setText(calculatorNumberText(m_model->lumpInvestReturn()));
     connect(invest, &QLineEdit::editingFinished, this, [this, invest] {
-        if (const auto read = readLocalePercent(invest->text(), QLocale()))
+        if (const auto read = readTypedRate(invest->text()))
             m_model->setLumpInvestReturn(*read);
-        invest->setText(calculatorNumberText(m_model->lumpInvestReturn(), QLocale()));
+        invest->setText(calculatorNumberText(m_model->lumpInvestReturn()));
     });
     rates->addWidget(invest);
     rates->addStretch(1);

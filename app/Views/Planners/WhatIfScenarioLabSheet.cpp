@@ -222,7 +222,7 @@ QLineEdit* WhatIfScenarioLabSheet::boundField(WhatIfScenarioLabModel::Text text,
     using Text = WhatIfScenarioLabModel::Text;
     const bool rate = text == Text::customAPY || text == Text::lumpDebtAPR || text == Text::lumpHYSA ||
                       text == Text::currentAPY || text == Text::targetAPY;
-    markUnreadableNumbers(field, rate ? NumberField::number : NumberField::amount);
+    markUnreadableNumbers(field, rate ? NumberField::rate : NumberField::amount);
     connect(field, &QLineEdit::textEdited, this, [this, text](const QString& typed) { m_model->setText(text, typed); });
     bindings.emplace_back(field, text);
     return field;

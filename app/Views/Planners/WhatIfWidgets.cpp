@@ -1,5 +1,6 @@
 #include "Views/Planners/WhatIfWidgets.h"
 
+#include "ViewModels/Common/DecimalNumberText.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Common/SymbolIcon.h"
@@ -75,7 +76,8 @@ QFrame* banner(const WhatIfBanner& banner, const QString& objectName, QWidget* p
 QLineEdit* numberField(const QString& objectName, const QString& placeholder, int width, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(objectName);
-    field->setPlaceholderText(placeholder);
+    // A placeholder written plainly ("4.25") shows in the display locale's form ("4,25").
+    field->setPlaceholderText(numberFieldText(placeholder));
     field->setFixedWidth(width);
     field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return field;

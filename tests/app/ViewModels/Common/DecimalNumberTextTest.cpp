@@ -119,4 +119,47 @@ TEST(DecimalNumberTextTest, UnreadableTextIsNamedWithTheFormToUse) {
                                                            "in 1,234.56, with \u201C.\u201D before the decimals."));
 }
 
+// A rate field takes the number as a rate field of any screen does: in the display locale, with
+// blanks around it and one percent sign after it; the sentence names the text as typed.
+TEST(DecimalNumberTextTest, TypedRatesMayCarryAPercentSign) {
+    const char* const german = "is not a number here: type numbers as in 1.234,56, with \u201C,\u201D before the "
+                               "decimals.";
+    const char* const us = "is not a number here: type numbers as in 1,234.56, with \u201C.\u201D before the "
+                           "decimals.";
+    const struct {
+        QLocale locale;
+        const char* typed;
+        std::optional<double> rate;
+        const char* problem; // after the typed text in quotes; none when it reads
+    } cases[] = {
+        {kGerman, "12,50", 12.5, nullptr},
+        {kGerman, " 4,5 % ", 4.5, nullptr},
+        {kGerman, "-2%", -2.0, nullptr},
+        {kGerman, "", std::nullopt, nullptr},
+        {kGerman, "12.50", std::nullopt, german},
+        {kGerman, "abc", std::nullopt, german},
+        {kGerman, "4,5%%", std::nullopt, german},
+        {kGerman, "%", std::nullopt, german},
+        {kUs, "12.50", 12.5, nullptr},
+        {kUs, "4.5%", 4.5, nullptr},
+        {kUs, "12,50", std::nullopt, us},
+        {kUs, "nan", std::nullopt, us},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const DisplayLocale display(c.locale);
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(readTypedRate(typed), c.rate);
+        const QString problem = c.problem ? QStringLiteral("\u201C") + typed.trimmed() + QStringLiteral("\u201D ") +
+                                                QString::fromUtf8(c.problem)
+                                          : QString();
+        EXPECT_EQ(typedRateProblem(typed), problem);
+    }
+    const DisplayLocale display(kGerman);
+    EXPECT_EQ(rateFieldText(6.25), QStringLiteral("6,25"));
+    EXPECT_EQ(rateFieldText(7), QStringLiteral("7"));
+    EXPECT_EQ(rateFieldText(-0.0), QStringLiteral("0"));
+    EXPECT_EQ(readTypedRate(rateFieldText(2.375)), 2.375);
+}
+
 } // namespace

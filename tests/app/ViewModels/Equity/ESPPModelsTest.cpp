@@ -50,13 +50,15 @@ TEST(ESPPPlanEditorForm, SafeCashCapReadsTheTypedDiscountAndLimit) {
     struct Case {
         const char* discount;
         const char* limit;
-        MoneyAmount expected;
+        std::optional<MoneyAmount> expected;
     };
+    // A discount or limit that does not read gives no cap rather than the default's.
     const Case cases[] = {
-        {"15", "25000", MoneyAmount::dollars(21250)},  {"10", "25000", MoneyAmount::dollars(22500)},
-        {"100", "25000", MoneyAmount::dollars(250)},   {"abc", "25000", MoneyAmount::dollars(21250)},
-        {"nan", "25000", MoneyAmount::dollars(21250)}, {"inf", "25000", MoneyAmount::dollars(21250)},
-        {"15", "", MoneyAmount::dollars(21250)},       {"15", "-30000", MoneyAmount::dollars(25500)},
+        {"15", "25000", MoneyAmount::dollars(21250)}, {"10", "25000", MoneyAmount::dollars(22500)},
+        {"100", "25000", MoneyAmount::dollars(250)},  {"abc", "25000", std::nullopt},
+        {"nan", "25000", std::nullopt},               {"inf", "25000", std::nullopt},
+        {"15", "", MoneyAmount::dollars(21250)},      {"15", "-30000", MoneyAmount::dollars(25500)},
+        {"", "25000", MoneyAmount::dollars(21250)},   {"10 %", "lots", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.discount) + " / " + c.limit);
@@ -72,14 +74,33 @@ TEST(ESPPPlanEditorForm, BuildsThePlanThroughTheRecordsRules) {
     const QDateTime now(QDate(2025, 3, 1), QTime(12, 0), QTimeZone::utc());
     EXPECT_EQ(std::get<QString>(form.plan(QStringLiteral("NEW"), now)), "Please enter a ticker symbol (e.g. VLMR).");
     form.symbol = QStringLiteral("  aapl \n");
-    form.discountPctText = QStringLiteral("nan");
     form.annualLimitText = QStringLiteral("-30000");
+    // A number that does not read is refused with the sentence naming its field, never stored as
+    // the default or as zero.
+    const struct {
+        QString ESPPPlanEditorForm::*field;
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {&ESPPPlanEditorForm::discountPctText, "nan", "Please enter a valid discount."},
+        {&ESPPPlanEditorForm::paycheckContribText, "abc", "Please enter a valid contribution per paycheck."},
+        {&ESPPPlanEditorForm::accumulatedCashText, "12 apples", "Please enter a valid accumulated cash amount."},
+        {&ESPPPlanEditorForm::annualLimitText, "lots", "Please enter a valid annual FMV limit."},
+        {&ESPPPlanEditorForm::offeringFMVText, "x", "Please enter a valid offering start FMV."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        ESPPPlanEditorForm typed = form;
+        typed.*c.field = QString::fromLatin1(c.typed);
+        EXPECT_EQ(std::get<QString>(typed.plan(QStringLiteral("NEW"), now)), c.refusal);
+    }
+    form.discountPctText = QString();
     form.paycheckContribText = QStringLiteral("-500");
     const ledra::ESPPPlan plan = planOf(form.plan(QStringLiteral("NEW"), now));
     EXPECT_EQ(plan.id, "NEW");
     EXPECT_EQ(plan.symbol, "AAPL");
     EXPECT_EQ(plan.name, "AAPL ESPP");
-    EXPECT_EQ(plan.discountPct, 15.0); // not a finite number: the default
+    EXPECT_EQ(plan.discountPct, 15.0); // blank: the default
     EXPECT_EQ(plan.annualFMVLimit, ledra::ESPPPlan::kIrsAnnualFMVLimit);
     EXPECT_EQ(plan.contributionPerPaycheck, MoneyAmount::dollars(500));
     EXPECT_EQ(plan.destinationAccountId, QStringLiteral("A"));

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <limits>
+#include <string>
 
 using namespace quillfen;
 using ledra::LocalDate;
@@ -176,12 +177,65 @@ TEST(StockGrantEditorFormTest, WithholdingTextsAndReading) {
     EXPECT_EQ(withholdingPercentText(22), "22.0");
     EXPECT_EQ(withholdingPercentText(22.25), "22.25");
     EXPECT_EQ(withholdingPercentText(37), "37.0");
-    const std::vector<std::pair<QString, double>> reads = {{"25", 25},  {" 25", 22}, {"25 ", 22},  {"abc", 22},
-                                                           {"nan", 22}, {"inf", 22}, {"150", 150}, {"", 22}};
+    // A blank field is the default it shows as its placeholder; text that is no number gives none.
+    const std::vector<std::pair<QString, std::optional<double>>> reads = {
+        {"25", 25},           {" 25", 25},          {"25 %", 25},         {"abc", std::nullopt},
+        {"nan", std::nullopt}, {"inf", std::nullopt}, {"150", 150},        {"", 22}, {"  ", 22}};
     for (const auto& [text, value] : reads) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_DOUBLE_EQ(readWithholdingPercent(text), value);
+        EXPECT_EQ(readWithholdingPercent(text), value);
     }
+}
+
+// The withholding, price and strike are read in the display locale; the save refuses text that is
+// none with the sentence naming its field, rather than storing 22% or no price in its place.
+TEST(StockGrantEditorFormTest, UnreadableNumbersAreRefusedWithTheirField) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(withholdingPercentText(22.25), "22,25");
+    EXPECT_EQ(withholdingPercentText(22), "22,0");
+    const struct {
+        const char* withholding;
+        const char* price;
+        const char* strike;
+        const char* problem; // none: saved
+        double storedWithholding;
+        std::optional<MoneyAmount> storedPrice;
+        MoneyAmount storedStrike;
+    } cases[] = {
+        {"12,50", "12,50", "1.250,00", nullptr, 12.5, MoneyAmount::fromRaw(125000), MoneyAmount::dollars(1250)},
+        {"", "", "", nullptr, 22, std::nullopt, MoneyAmount::zero()},
+        {"12.50", "", "", "Please enter a valid tax withholding.", 0, {}, {}},
+        {"abc", "", "", "Please enter a valid tax withholding.", 0, {}, {}},
+        {"22", "abc", "", "Please enter a valid manual price.", 0, {}, {}},
+        {"22", "", "12.50", "Please enter a valid strike price.", 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withholding + std::string(" / ") + c.price + " / " + c.strike);
+        auto grant = StockGrantEditorForm::forNewGrant({}, LocalDate(2026, 1, 15));
+        grant.name = QStringLiteral("Foo");
+        grant.symbol = QStringLiteral("ACME");
+        grant.awardType = StockAwardType::iso;
+        grant.withholdingPctText = QString::fromUtf8(c.withholding);
+        grant.manualPriceText = QString::fromUtf8(c.price);
+        grant.strikePriceText = QString::fromUtf8(c.strike);
+        const auto request = grant.saveRequest(LocalDate(2026, 1, 15), QDateTime::currentDateTimeUtc(), "NEW");
+        if (c.problem) {
+            EXPECT_EQ(grant.fieldProblem(), QString::fromUtf8(c.problem));
+            EXPECT_FALSE(request);
+            continue;
+        }
+        EXPECT_EQ(grant.fieldProblem(), std::nullopt);
+        ASSERT_TRUE(request);
+        EXPECT_DOUBLE_EQ(request->grant.defaultWithholdingPct, c.storedWithholding);
+        EXPECT_EQ(request->grant.manualSharePrice, c.storedPrice);
+        EXPECT_EQ(request->grant.strikePrice, c.storedStrike);
+    }
+    // An imported grant's withholding is read alike, and a draft whose withholding is none waits.
+    EXPECT_EQ(GrantImportDrafts::readWithholding(QStringLiteral("12,5 %")), 12.5);
+    EXPECT_EQ(GrantImportDrafts::readWithholding(QStringLiteral("")), 22);
+    EXPECT_EQ(GrantImportDrafts::readWithholding(QStringLiteral("12.5")), std::nullopt);
+    QLocale::setDefault(previous);
 }
 
 TEST(StockGrantEditorFormTest, NewGrantPreviewAndSave) {
@@ -321,8 +375,28 @@ TEST(VestingEventFormTest, PreviewWithholdingAndMessage) {
     form.sharesWithheldText = QStringLiteral("500");
     EXPECT_EQ(form.withheldShares(), shares(269));
     EXPECT_EQ(form.message(), "Recorded vest of 0 shares net ACME");
-    form.sharesWithheldText = QStringLiteral("abc");
-    EXPECT_EQ(form.netShares(), shares(269));
+    // A count that does not read in the display locale is refused, never taken as none withheld:
+    // the withheld and net figures show a dash.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    form.fmvPriceText = QStringLiteral("100,00");
+    const struct {
+        const char* typed;
+        bool refused;
+        const char* net;
+    } withheld[] = {{"9,0", false, "260 shares @ 100,00\u00A0$ basis"},
+                    {"", false, "269 shares @ 100,00\u00A0$ basis"},
+                    {"12.50", true, "\u2014"},
+                    {"abc", true, "\u2014"}};
+    for (const auto& c : withheld) {
+        SCOPED_TRACE(c.typed);
+        form.sharesWithheldText = QString::fromUtf8(c.typed);
+        EXPECT_EQ(form.withheldProblem(),
+                  c.refused ? std::optional<QString>("Please enter a valid number of withheld shares.") : std::nullopt);
+        EXPECT_EQ(form.netLine().toStdString(), c.net);
+        EXPECT_EQ(form.withheldValueText() == QStringLiteral("\u2014"), c.refused);
+    }
+    QLocale::setDefault(previous);
 
     summary.grant.awardType = StockAwardType::nso;
     summary.grant.strikePrice = MoneyAmount::dollars(120);
@@ -351,6 +425,10 @@ TEST(GrantImportDraftTest, ShareTextsAndReadiness) {
     draft.symbol = QStringLiteral("ACME");
     EXPECT_FALSE(Drafts::isReady(draft));
     draft.totalSharesText = QStringLiteral("1,000");
+    EXPECT_TRUE(Drafts::isReady(draft));
+    draft.withholdingPctText = QStringLiteral("abc");
+    EXPECT_FALSE(Drafts::isReady(draft)) << "a withholding that does not read is never imported as 22%";
+    draft.withholdingPctText = QString();
     EXPECT_TRUE(Drafts::isReady(draft));
     draft.symbol = QStringLiteral("   ");
     EXPECT_FALSE(Drafts::isReady(draft));

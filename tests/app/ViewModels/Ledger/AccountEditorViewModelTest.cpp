@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +140,40 @@ TEST_F(AccountEditorViewModelTest, CreateStoresEveryFieldAndEditingShowsThemAgai
     // Typed while the field showed, kept after the type lost it.
     EXPECT_EQ(updated.creditLimit, dollars(12000));
     EXPECT_EQ(m_vault->accounts().fetchAllAccounts(true).size(), 1u);
+}
+
+// A loan's escrow is read in the display locale; text that is none refuses the save with the
+// sentence naming it, and nothing is stored, never an escrow of zero.
+TEST_F(AccountEditorViewModelTest, ALoanEscrowThatDoesNotReadIsRefused) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* typed;
+        std::optional<MoneyAmount> stored; // none: refused
+    } cases[] = {{"12.50", std::nullopt}, {"abc", std::nullopt}, {"12,50", MoneyAmount::cents(1250)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto create = editor();
+        EXPECT_EQ(create->loanMonthlyEscrowText(), QStringLiteral("0,00"));
+        EXPECT_EQ(create->openingBalanceText(), QStringLiteral("0,00"));
+        create->setName(QStringLiteral("Car Loan"));
+        create->setType(AccountType::loan);
+        create->setOpeningBalanceText(QStringLiteral("1.000,00"));
+        create->setLoanMonthlyEscrowText(QString::fromUtf8(c.typed));
+        const bool stored = create->save();
+        EXPECT_EQ(stored, c.stored.has_value());
+        if (!c.stored) {
+            EXPECT_EQ(create->errorMessage(), QStringLiteral("Please enter a valid monthly escrow amount."));
+            EXPECT_TRUE(m_vault->accounts().fetchAllAccounts(true).empty());
+            continue;
+        }
+        const auto accounts = m_vault->accounts().fetchAllAccounts(true);
+        ASSERT_EQ(accounts.size(), 1u);
+        const auto terms = m_loans.fetchLoanTerms(accounts[0].id);
+        ASSERT_TRUE(terms.has_value());
+        EXPECT_EQ(terms->monthlyEscrow, *c.stored);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(AccountEditorViewModelTest, NewLoanStoresANegativeBalanceAndTermsFromTheForm) {

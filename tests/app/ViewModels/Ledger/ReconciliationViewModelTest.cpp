@@ -5,7 +5,11 @@
 
 #include <QAbstractItemModelTester>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <algorithm>
 
@@ -103,11 +107,48 @@ TEST_F(ReconciliationViewModelTest, TheEndingBalanceMustReadBeforeAnythingIsPost
     }
 }
 
+// The interest and charge are read in the display locale; one that does not read is refused
+// before anything is posted, never taken as zero.
+TEST_F(ReconciliationViewModelTest, AnInterestOrChargeThatDoesNotReadIsRefused) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* interest;
+        const char* charge;
+        const char* refusal; // none: posted
+    } cases[] = {
+        {"12.50", "", "Please enter a valid interest earned amount."},
+        {"abc", "", "Please enter a valid interest earned amount."},
+        {"", "12.50", "Please enter a valid service charge amount."},
+        {"12,50", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interest + std::string(" / ") + c.charge);
+        auto vm = wizard();
+        vm->setEndingBalanceText(QStringLiteral("1.000,00"));
+        vm->setInterestEarnedText(QString::fromUtf8(c.interest));
+        vm->setServiceChargeText(QString::fromUtf8(c.charge));
+        vm->start();
+        if (c.refusal) {
+            EXPECT_EQ(vm->errorMessage(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(vm->step(), Step::statementInfo);
+            EXPECT_TRUE(lines().empty());
+            continue;
+        }
+        ASSERT_EQ(vm->step(), Step::clearTransactions);
+        const auto interest = linePaidTo(QStringLiteral("Interest Earned"));
+        ASSERT_TRUE(interest.has_value());
+        EXPECT_EQ(interest->amount, MoneyAmount::cents(1250));
+        EXPECT_TRUE(vm->cancel());
+    }
+    QLocale::setDefault(previous);
+}
+
 TEST_F(ReconciliationViewModelTest, ContinuePostsTheStatementEntriesAndTicksWhatIsCleared) {
     const QString cleared = line(-100, TransactionStatus::cleared);
     const QString open = line(40);
     line(-5, TransactionStatus::reconciled);
-    for (const auto& [interest, charge] : {std::pair{"abc", "-3.5"}, {"-5", "3.5"}}) {
+    for (const auto& [interest, charge] : {std::pair{"", "-3.5"}, {"-5", "3.5"}}) {
         SCOPED_TRACE(interest);
         auto vm = wizard();
         vm->setInterestEarnedText(QString::fromLatin1(interest));

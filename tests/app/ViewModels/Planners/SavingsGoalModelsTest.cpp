@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace quillfen;
 using namespace ledra::literals;
@@ -133,9 +134,8 @@ TEST(SavingsGoalEditorModelTest, NewGoalDefaultsAndFallbacks) {
         ledra::MoneyAmount storedSaved;
     } cases[] = {
         {"", "", 10000_dollars, {}},
-        {"lots", "-500", 10000_dollars, 500_dollars},
-        {"(500)", "$500", 500_dollars, 500_dollars},
-        {"99999999999999999999", "1", 10000_dollars, 1_dollars},
+        {"(500)", "-500", 500_dollars, 500_dollars},
+        {"$500", "1", 500_dollars, 1_dollars},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -147,6 +147,54 @@ TEST(SavingsGoalEditorModelTest, NewGoalDefaultsAndFallbacks) {
     }
     model.fields().inflationRate = -1;
     EXPECT_EQ(model.buildGoal(now, QStringLiteral("NEW")).inflationRate, 0.0);
+}
+
+// Amounts and rates are read in the display locale; text that is none is refused with the
+// sentence naming its field, and nothing is stored, never a default in its place.
+TEST(SavingsGoalEditorModelTest, UnreadableAmountsAndRatesAreRefused) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* target;
+        const char* monthly;
+        const char* returnRate;
+        const char* problem; // none: stored
+        ledra::MoneyAmount storedTarget;
+        ledra::MoneyAmount storedMonthly;
+        double storedReturn;
+    } cases[] = {
+        {"12,50", "1.250,00", "7,5 %", nullptr, ledra::MoneyAmount::fromRaw(125000), 1250_dollars, 7.5},
+        {"", "", "", nullptr, 10000_dollars, {}, 6.0},
+        {"12.50", "500", "6", "Please enter a valid target amount.", {}, {}, 0},
+        {"abc", "500", "6", "Please enter a valid target amount.", {}, {}, 0},
+        {"500", "abc", "6", "Please enter a valid monthly contribution.", {}, {}, 0},
+        {"500", "500", "6.5", "Please enter a valid expected annual return.", {}, {}, 0},
+        {"500", "500", "abc", "Please enter a valid expected annual return.", {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target + std::string(" / ") + c.monthly + " / " + c.returnRate);
+        auto vault = ledra::LedraVault::makeInMemory();
+        SavingsGoalEditorModel model(std::nullopt, ledra::LocalDate(2026, 12, 31));
+        model.fields().name = QStringLiteral("Home");
+        model.fields().targetText = QString::fromUtf8(c.target);
+        model.fields().monthlyText = QString::fromUtf8(c.monthly);
+        std::optional<QString> failure = model.takeTypedRates(QString::fromUtf8(c.returnRate), QString());
+        if (!failure)
+            failure = model.save(vault->planning(), QDateTime::currentDateTimeUtc());
+        const auto stored = vault->planning().fetchGoalProjections(ledra::LocalDate(2026, 12, 31));
+        if (c.problem) {
+            EXPECT_EQ(failure, QString::fromUtf8(c.problem));
+            EXPECT_TRUE(stored.empty());
+            continue;
+        }
+        EXPECT_EQ(failure, std::nullopt);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].goal.targetAmount, c.storedTarget);
+        EXPECT_EQ(stored[0].goal.monthlyContribution, c.storedMonthly);
+        EXPECT_EQ(stored[0].goal.expectedAnnualReturn, c.storedReturn);
+        EXPECT_EQ(stored[0].goal.inflationRate, 2.5);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST(SavingsGoalEditorModelTest, EditingKeepsIdentityAndTheStoredReturn) {

@@ -5,6 +5,8 @@
 #include "ViewModels/Planners/WhatIfInputs.h"
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace quillfen {
@@ -595,13 +597,73 @@ TEST_F(WhatIfModels, LabAffordabilityAndRateShopper) {
     EXPECT_EQ(model->apyWorkspace().tiles[1].tint, SemanticColor::orange);
     EXPECT_TRUE(model->apyWorkspace().tiles[1].value.startsWith(QLatin1Char('-')));
     model->setText(Text::targetAPY, QStringLiteral("4.5%"));
-    model->setText(Text::currentAPY, QStringLiteral(" 1"));
-    EXPECT_EQ(model->apyWorkspace().tiles[0].note, QStringLiteral("0.50% \u2192 4.50% APY"));
+    model->setText(Text::currentAPY, QStringLiteral(" 1 "));
+    EXPECT_EQ(model->apyWorkspace().tiles[0].note, QStringLiteral("1.00% \u2192 4.50% APY"));
+    model->setText(Text::currentAPY, QString());
+    EXPECT_EQ(model->apyWorkspace().tiles[0].note, QStringLiteral("0.50% \u2192 4.50% APY")) << "the placeholder";
     model->setText(Text::upgradeBalance, QString());
     EXPECT_EQ(model->apyWorkspace().tiles[0].value, QStringLiteral("$0.00"));
 }
 
 // Balances that compound beyond the range of money show "—" rather than a wrong figure.
+// The lab's rate fields read in the display locale, a percent sign allowed; a rate it cannot read
+// is refused, as an amount is, rather than replaced by the field's default: the figures show
+// "\u2014" and the sentence names the field.
+TEST_F(WhatIfModels, LabRefusesRatesItCannotRead) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto model = lab();
+    const QString form = QStringLiteral(" is not a number here: type numbers as in 1.234,56, with \u201C,\u201D before "
+                                        "the decimals.");
+    model->setText(Text::currentAPY, QStringLiteral("1,5 %"));
+    model->setText(Text::targetAPY, QStringLiteral("4,50"));
+    EXPECT_EQ(model->apyWorkspace().tiles[0].note, QStringLiteral("1,50% \u2192 4,50% APY"));
+    EXPECT_NE(model->apyWorkspace().tiles[0].value, QStringLiteral("\u2014"));
+    const struct {
+        Text field;
+        const char* typed;
+        const char* problem;
+    } cases[] = {
+        {Text::currentAPY, "12.50", "Current APY: \u201C12.50\u201D"},
+        {Text::targetAPY, "abc", "Target APY: \u201Cabc\u201D"},
+        {Text::lumpDebtAPR, "12.50", "Highest Debt APR: \u201C12.50\u201D"},
+        {Text::lumpHYSA, "abc", "HYSA APY: \u201Cabc\u201D"},
+        {Text::customAPY, "abc", "Assumed APY: \u201Cabc\u201D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString before = model->text(c.field);
+        model->setText(c.field, QString::fromUtf8(c.typed));
+        const QString problem = QString::fromUtf8(c.problem) + form;
+        switch (c.field) {
+        case Text::currentAPY:
+        case Text::targetAPY:
+            for (const WhatIfFigure& tile : model->apyWorkspace().tiles) {
+                EXPECT_EQ(tile.value, QStringLiteral("\u2014"));
+                EXPECT_EQ(tile.note, problem);
+            }
+            break;
+        case Text::lumpDebtAPR:
+        case Text::lumpHYSA: {
+            const auto workspace = model->lumpSumWorkspace();
+            for (const auto& bar : workspace.bars)
+                EXPECT_EQ(bar.annotation, QStringLiteral("\u2014"));
+            ASSERT_TRUE(workspace.banner);
+            EXPECT_EQ(workspace.banner->text, problem);
+            break;
+        }
+        default: {
+            const auto workspace = model->withdrawalWorkspace();
+            for (const WhatIfFigure& tile : workspace.tiles)
+                EXPECT_EQ(tile.value, QStringLiteral("\u2014"));
+            EXPECT_EQ(workspace.banner.text, problem);
+        }
+        }
+        model->setText(c.field, before);
+    }
+    QLocale::setDefault(previous);
+}
+
 TEST_F(WhatIfModels, FiguresBeyondTheRangeOfMoneyShowADash) {
     const auto model = lab();
     model->setText(Text::lumpHYSA, QStringLiteral("1e6"));

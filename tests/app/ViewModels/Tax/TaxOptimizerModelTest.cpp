@@ -120,28 +120,44 @@ TEST_F(TaxOptimizerModelTest, SavesWriteTheProfileAndToastOnlyWhatWasStored) {
     EXPECT_EQ(app.state().toastMessage(), QStringLiteral("Switched 2025 filing status to Married Filing Separately"));
     EXPECT_EQ(storedProfile(2025).filingStatus, TaxFilingStatus::marriedFilingSeparately);
 
+    // A rate that does not read is refused with the sentence naming it (the stored rate stays); a
+    // blank one keeps the stored rate; one with a percent sign reads.
     struct RateCase {
         QString typed;
+        bool saved;
         double stored;
     };
-    const double before = storedProfile(2025).effectiveStateRatePct;
-    const RateCase rates[] = {{QStringLiteral("7.5"), 7.5}, {QStringLiteral("25"), 20}, {QStringLiteral("-3"), 0},
-                              {QStringLiteral(" 6 "), 6},   {QStringLiteral("nan"), 6}, {QStringLiteral("inf"), 6},
-                              {QStringLiteral("0x1p3"), 6}, {QStringLiteral("5%"), 6},  {QString(), 6}};
-    (void)before;
+    const RateCase rates[] = {{QStringLiteral("7.5"), true, 7.5}, {QStringLiteral("25"), true, 20},
+                              {QStringLiteral("-3"), true, 0},    {QStringLiteral(" 6 "), true, 6},
+                              {QStringLiteral("nan"), false, 6},  {QStringLiteral("inf"), false, 6},
+                              {QStringLiteral("0x1p3"), false, 6}, {QString(), true, 6},
+                              {QStringLiteral("5%"), true, 5}};
     for (const RateCase& c : rates) {
+        SCOPED_TRACE(c.typed.toStdString());
         model.setSummary(summaryOf(2025));
         model.setStateRateText(c.typed);
         model.setCharitableText(QStringLiteral("(300)"));
-        EXPECT_TRUE(model.saveProfileEdits());
-        EXPECT_DOUBLE_EQ(storedProfile(2025).effectiveStateRatePct, c.stored) << c.typed.toStdString();
+        app.state().setErrorMessage(std::nullopt);
+        EXPECT_EQ(model.saveProfileEdits(), c.saved);
+        EXPECT_EQ(app.state().errorMessage(),
+                  c.saved ? std::nullopt : std::optional<QString>(QStringLiteral("Please enter a valid state tax rate.")));
+        EXPECT_DOUBLE_EQ(storedProfile(2025).effectiveStateRatePct, c.stored);
         EXPECT_EQ(storedProfile(2025).charitableContributions, usd(300));
     }
     EXPECT_EQ(app.state().toastMessage(), QStringLiteral("Saved 2025 tax profile deductions & state rate"));
+    model.setStateRateText(QStringLiteral("5"));
+    model.setCharitableText(QStringLiteral("lots"));
+    EXPECT_FALSE(model.saveProfileEdits());
+    EXPECT_EQ(app.state().errorMessage(), QStringLiteral("Please enter a valid charitable contributions amount."));
+    EXPECT_EQ(storedProfile(2025).charitableContributions, usd(300));
 
     model.setSummary(summaryOf(2025));
     model.setAlreadyText(Plan::ira, QStringLiteral("-500"));
     model.setAlreadyText(Plan::hsa, QStringLiteral("abc"));
+    EXPECT_FALSE(model.saveContributedBaseline());
+    EXPECT_EQ(app.state().errorMessage(), QStringLiteral("Please enter a valid HSA amount."));
+    EXPECT_EQ(storedProfile(2025).traditionalIRA, MoneyAmount::zero());
+    model.setAlreadyText(Plan::hsa, QString());
     EXPECT_TRUE(model.saveContributedBaseline());
     EXPECT_EQ(storedProfile(2025).traditionalIRA, usd(500));
     EXPECT_EQ(storedProfile(2025).preTaxHSA, MoneyAmount::zero());

@@ -10,11 +10,14 @@
 #include <QCheckBox>
 #include <QGraphicsSimpleTextItem>
 #include <QLineEdit>
+#include <QLocale>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace quillfen;
 using namespace ledra::literals;
@@ -128,8 +131,8 @@ TEST_F(CashFlowForecastViewTest, TilesChartAndEventsFollowTheForecast) {
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast.png")));
     quillfen::testing::shootChartScreen(view, QStringLiteral("charts-forecast.png"));
 
-    // A threshold that does not read is zero: no warning, the lowest point green.
-    view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QStringLiteral("abc"));
+    // A blank threshold is zero: no warning, the lowest point green.
+    view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QString());
     EXPECT_EQ(tile(view, "lowestProjectedTile")->tint(), SemanticColor::green);
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("dropsBelowLabel")), nullptr);
     // Exactly at the threshold is not below it.
@@ -139,6 +142,60 @@ TEST_F(CashFlowForecastViewTest, TilesChartAndEventsFollowTheForecast) {
     // A year: 366 points, recomputed at once.
     view.setHorizonDays(365);
     EXPECT_EQ(series<QLineSeries>(*view.chart(), "balanceLine")->count(), 366);
+}
+
+// The warning level and the allowance are read in the display locale; text that is none is
+// refused, never taken as zero: the figures show "\u2014" and the line under the fields says which
+// field and why, until it reads again.
+TEST_F(CashFlowForecastViewTest, UnreadableAmountsAreRefusedUntilTheyRead) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString checking =
+        m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 800_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    addSeries(m_fixture.vault(), checking, QStringLiteral("Rent"), -700_dollars, ledra::LocalDate::today().addingDays(5),
+              ledra::RecurrenceFrequency::once);
+    CashFlowForecastView view(m_fixture.state(), m_fixture.vault());
+    view.resize(1100, 900);
+    view.show();
+    auto* threshold = view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"));
+    auto* allowance = view.findChild<QLineEdit*>(QStringLiteral("allowanceField"));
+    // The starting warning level is in the display locale's form, and reads.
+    EXPECT_EQ(threshold->text(), QStringLiteral("500,00"));
+    EXPECT_EQ(allowance->placeholderText(), QStringLiteral("0,00"));
+    EXPECT_EQ(view.refusal(), QString());
+    ASSERT_TRUE(view.forecast().has_value());
+    const QString form = QStringLiteral(" is not a number here: type numbers as in 1.234,56, with \u201C,\u201D before "
+                                        "the decimals.");
+    const struct {
+        const char* threshold;
+        const char* allowance;
+        const char* refusal; // none: worked out
+        const char* lowest;
+        const char* ending;
+    } cases[] = {
+        {"12,50", "", nullptr, "100,00\u00A0$", "100,00\u00A0$"},
+        // 52,00 a month is 12,00 a week (52 \u00D7 12 / 52), taken on days 7 to 84 of the 90: 144,00.
+        {"150,00", "52,00", nullptr, "-44,00\u00A0$", "-44,00\u00A0$"},
+        {"12.50", "", "Low-Balance Warning: \u201C12.50\u201D", "\u2014", "\u2014"},
+        {"abc", "", "Low-Balance Warning: \u201Cabc\u201D", "\u2014", "\u2014"},
+        {"500", "abc", "Monthly Budget Allowance: \u201Cabc\u201D", "\u2014", "\u2014"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold + std::string(" / ") + c.allowance);
+        threshold->setText(QString::fromUtf8(c.threshold));
+        allowance->setText(QString::fromUtf8(c.allowance));
+        const QString refusal = c.refusal ? QString::fromUtf8(c.refusal) + form : QString();
+        EXPECT_EQ(view.refusal(), refusal);
+        EXPECT_EQ(view.forecast().has_value(), c.refusal == nullptr);
+        EXPECT_EQ(forecastFieldProblem(threshold->text(), allowance->text()), refusal);
+        EXPECT_EQ(tile(view, "lowestProjectedTile")->value(), QString::fromUtf8(c.lowest));
+        EXPECT_EQ(tile(view, "projectedEndingTile")->value(), QString::fromUtf8(c.ending));
+        EXPECT_EQ(view.chart() != nullptr, c.refusal == nullptr);
+        if (std::string(c.threshold) == "abc")
+            EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast-refused.png")));
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(CashFlowForecastViewTest, ListsSixtyEventsAndCountsThemAll) {

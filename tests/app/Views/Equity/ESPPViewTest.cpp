@@ -218,11 +218,21 @@ TEST_F(ESPPViewTest, PlanEditorSavesThroughTheServiceAndRefreshesQuotes) {
     EXPECT_EQ(sheet.errorText(), "Please enter a ticker symbol (e.g. VLMR).");
     EXPECT_TRUE(saved.empty());
     child<QLineEdit>(sheet, "symbolField")->setText(QStringLiteral(" aapl "));
+    // A discount that does not read gives no cap and is refused, never stored as 15%.
     child<QLineEdit>(sheet, "discountField")->setText(QStringLiteral("abc"));
     EXPECT_EQ(child<QLabel>(sheet, "safeCashHint")->text(),
-              "At abc% discount, max safe annual cash contribution is $21,250.00/yr to stay within the statutory FMV "
+              "At abc% discount, max safe annual cash contribution is \u2014/yr to stay within the statutory FMV "
               "cap.");
     child<QLineEdit>(sheet, "annualLimitField")->setText(QStringLiteral("-30000"));
+    sheet.save();
+    EXPECT_EQ(sheet.errorText(), "Please enter a valid discount.");
+    EXPECT_TRUE(saved.empty());
+    saveArtifact(sheet, QStringLiteral("espp-plan-editor-refused.png"));
+    child<QLineEdit>(sheet, "discountField")->setText(QStringLiteral("15%"));
+    // 30,000 (the negative limit's magnitude) at 85%.
+    EXPECT_EQ(child<QLabel>(sheet, "safeCashHint")->text(),
+              "At 15% discount, max safe annual cash contribution is $25,500.00/yr to stay within the statutory FMV "
+              "cap.");
     saveArtifact(sheet, QStringLiteral("espp-plan-editor.png"));
     sheet.save();
     ASSERT_EQ(saved.size(), 1U);

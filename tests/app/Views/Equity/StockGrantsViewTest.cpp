@@ -211,6 +211,17 @@ TEST_F(StockGrantsViewTest, EditorPreviewsSavesAndShowsARefusal) {
     EXPECT_FALSE(fixture.state().toastMessage());
 
     sheet->findChild<QLineEdit*>(QStringLiteral("grantSymbol"))->setText(QStringLiteral("acme"));
+    // A withholding that does not read is refused with the sentence naming it, never stored as 22%.
+    auto* withholding = sheet->findChild<QLineEdit*>(QStringLiteral("withholdingPct"));
+    withholding->setText(QStringLiteral("abc"));
+    EXPECT_TRUE(withholding->property("unreadable").toBool());
+    save->click();
+    EXPECT_EQ(view->presentedSheet(), sheet);
+    EXPECT_EQ(labelText(*sheet, QStringLiteral("grantEditorError")), "Please enter a valid tax withholding.");
+    EXPECT_FALSE(fixture.state().toastMessage());
+    saveArtifact(*sheet, QStringLiteral("grant-editor-refused.png"));
+    withholding->setText(QStringLiteral("22 %"));
+    EXPECT_FALSE(withholding->property("unreadable").toBool());
     save->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(fixture.state().toastMessage(), "Added Foo (acme)");

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -229,6 +230,40 @@ TEST_F(PortfolioViewTest, TradeSheetRecordsABuyAndASale) {
     EXPECT_EQ(fixture.state().toastMessage().value_or(QString()), "Recorded Sell");
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return view->snapshot()->realizedGains.size() == 1; }));
     EXPECT_EQ(view->snapshot()->holdings.front().totalShares, ledra::ShareQuantity::wholeShares(6));
+}
+
+// A new trade starts in the display locale's form, and a commission that does not read leaves the
+// total as it is and refuses the save, never counted as none charged.
+TEST_F(PortfolioViewTest, TradeFormReadsItsCommissionInTheDisplayLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    auto form = InvestmentTradeForm::forNew(brokerage, {}, {vti}, LocalDate(2025, 8, 31));
+    EXPECT_EQ(form.commissionText, QStringLiteral("0,00"));
+    form.sharesText = QStringLiteral("10");
+    form.priceText = QStringLiteral("5,00");
+    const struct {
+        const char* commission;
+        const char* total;
+        const char* refusal; // none: saved
+    } cases[] = {
+        {"0,00", "50,00", nullptr},
+        {"12,50", "62,50", nullptr},
+        {"12.50", "62,50", "Enter a valid commission."},
+        {"abc", "62,50", "Enter a valid commission."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commission);
+        form.commissionText = QString::fromUtf8(c.commission);
+        form.recomputeTotal();
+        EXPECT_EQ(form.totalAmountText, QString::fromUtf8(c.total));
+        const auto outcome = form.validate(QDateTime::currentDateTimeUtc());
+        if (c.refusal)
+            EXPECT_EQ(std::get<QString>(outcome), QString::fromUtf8(c.refusal));
+        else
+            EXPECT_NE(std::get_if<InvestmentTradeForm::Submission>(&outcome), nullptr);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(PortfolioViewTest, TradeFormStoresZeroInHiddenFieldsAndStartsInterestOnCash) {

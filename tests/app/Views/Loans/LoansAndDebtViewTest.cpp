@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using ledra::MoneyAmount;
@@ -169,6 +171,45 @@ TEST_F(LoansAndDebtViewTest, TheEditorStoresAccountsAndTermsInOneWriteAndSelects
               1);
     ASSERT_TRUE(m_fixture.vault().loans().fetchLoanTerms(*loanId).has_value());
     EXPECT_TRUE(m_fixture.vault().loans().fetchLoanTerms(*loanId)->linkedAssetAccountId.has_value());
+}
+
+// The editor's amounts are read in the display locale, starting from texts in its form; an amount
+// that does not read is refused with the sentence naming it before anything is written, never
+// stored as zero.
+TEST_F(LoansAndDebtViewTest, TheEditorRefusesAnAmountThatDoesNotRead) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    quillfen::LoanEditorViewModel model(m_fixture.state(), m_fixture.vault(), std::nullopt, nullptr,
+                                        ledra::LocalDate(2026, 1, 15));
+    quillfen::LoanEditorViewModel::Fields& fields = model.fields();
+    EXPECT_EQ(fields.principalText, QStringLiteral("350000,00"));
+    EXPECT_EQ(fields.aprText, QStringLiteral("6,25"));
+    fields.newAccountName = QStringLiteral("Home Loan");
+    const struct {
+        QString quillfen::LoanEditorViewModel::Fields::*field;
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {&quillfen::LoanEditorViewModel::Fields::pmiText, "12.50", "Please enter a valid PMI amount."},
+        {&quillfen::LoanEditorViewModel::Fields::escrowBalanceText, "abc", "Please enter a valid escrow account balance."},
+        {&quillfen::LoanEditorViewModel::Fields::hoaText, "12.50", "Please enter a valid HOA amount."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        const QString before = fields.*c.field;
+        fields.*c.field = QString::fromUtf8(c.typed);
+        EXPECT_FALSE(model.save());
+        EXPECT_EQ(model.errorMessage(), QString::fromUtf8(c.refusal));
+        EXPECT_TRUE(m_fixture.vault().accounts().fetchAllAccounts(true).empty());
+        fields.*c.field = before;
+    }
+    fields.pmiText = QStringLiteral("12,50");
+    const std::optional<QString> loanId = model.save();
+    QLocale::setDefault(previous);
+    ASSERT_TRUE(loanId.has_value()) << model.errorMessage().value_or(QString()).toStdString();
+    ASSERT_TRUE(m_fixture.vault().loans().fetchLoanTerms(*loanId).has_value());
+    EXPECT_EQ(m_fixture.vault().loans().fetchLoanTerms(*loanId)->monthlyPMI, MoneyAmount::fromRaw(125000));
+    EXPECT_EQ(m_fixture.vault().loans().fetchLoanTerms(*loanId)->originalPrincipal, MoneyAmount::dollars(350000));
 }
 
 TEST_F(LoansAndDebtViewTest, RemovingTermsAndReplacingAnotherLoansTermsAskFirst) {

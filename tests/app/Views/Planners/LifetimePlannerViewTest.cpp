@@ -71,10 +71,39 @@ TEST_F(LifetimePlannerViewTest, ANewGoalIsStoredListedAndToasted) {
     EXPECT_FALSE(save->isEnabled());
     name->setText(QStringLiteral("  House  "));
     EXPECT_TRUE(save->isEnabled());
-    // A rate field refuses text that is no finite number and shows its value again.
+    // Text that is no number stays as typed, in red with the reason, and saving it is refused with
+    // the sentence naming the field; nothing is stored until it reads.
+    const QString form = QStringLiteral(" is not a number here: type numbers as in 1,234.56, with \u201C.\u201D before "
+                                        "the decimals.");
     auto* inflation = sheet->findChild<QLineEdit*>(QStringLiteral("inflationField"));
-    inflation->setText(QStringLiteral("nan"));
-    Q_EMIT inflation->editingFinished();
+    auto* target = sheet->findChild<QLineEdit*>(QStringLiteral("targetField"));
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("errorLabel"));
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {inflation, "nan", "Please enter a valid inflation rate."},
+        {target, "12,50", "Please enter a valid target amount."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        const QString before = c.field->text();
+        c.field->setText(QString::fromUtf8(c.typed));
+        Q_EMIT c.field->editingFinished();
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.typed));
+        EXPECT_TRUE(c.field->property("unreadable").toBool());
+        save->click();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_FALSE(error->isHidden());
+        EXPECT_EQ(error->text(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(c.field->toolTip(), QStringLiteral("\u201C") + c.typed + QStringLiteral("\u201D") + form);
+        EXPECT_TRUE(m_fixture.vault().planning().fetchGoalProjections(kToday).empty());
+        if (c.field == target)
+            saveGrab(*sheet, QStringLiteral("goal-editor-refused.png"));
+        c.field->setText(before);
+        EXPECT_TRUE(error->isHidden()) << "the sentence goes once the text reads";
+    }
     EXPECT_EQ(inflation->text(), QStringLiteral("2.5"));
     save->click();
     quillfen::testing::settleClosedSheets();

@@ -282,7 +282,21 @@ TEST_F(WhatIfScenariosView, TheLabShowsEachWorkspaceAndKeepsWhatWasTyped) {
         saveArtifact(lab, QString::fromLatin1(page.artifact));
     }
 
+    // A rate the lab cannot read turns its field red and is refused rather than taken as 4.25%.
     list->setCurrentRow(1);
+    auto* hysa = lab.findChild<QLineEdit*>(QStringLiteral("lumpHYSAField"));
+    ASSERT_NE(hysa, nullptr);
+    const QString typedRate = hysa->text();
+    hysa->selectAll();
+    QTest::keyClicks(hysa, QStringLiteral("abc"));
+    EXPECT_TRUE(hysa->property("unreadable").toBool());
+    ASSERT_TRUE(lab.model().lumpSumWorkspace().banner);
+    EXPECT_TRUE(lab.model().lumpSumWorkspace().banner->text.startsWith(QStringLiteral("HYSA APY: \u201Cabc\u201D")));
+    saveArtifact(lab, QStringLiteral("whatif-lab-refused-rate.png"));
+    hysa->selectAll();
+    QTest::keyClicks(hysa, typedRate);
+    EXPECT_FALSE(hysa->property("unreadable").toBool());
+
     auto* chart = lab.findChild<QChartView*>(QStringLiteral("lumpSumChart"));
     ASSERT_NE(chart, nullptr);
     quillfen::testing::shootChartScreen(lab, QStringLiteral("charts-scenario-lab.png"));

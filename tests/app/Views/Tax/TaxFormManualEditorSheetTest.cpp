@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +85,42 @@ TEST_F(TaxFormManualEditorTest, AmountsAreReadByTheirKind) {
     EXPECT_EQ(record->longTermGains, MoneyAmount::dollars(75));
     EXPECT_EQ(record->accountOrEINLast4, QStringLiteral("123456"));
     EXPECT_EQ(record->id, record->id.toUpper());
+}
+
+// A shown box is read in the display locale; text that is none is refused with the sentence
+// naming the box, and nothing is stored, never zero in its place.
+TEST_F(TaxFormManualEditorTest, AShownBoxThatDoesNotReadIsRefused) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        Field field;
+        const char* typed;
+        std::optional<QString> error;
+        MoneyAmount federal;
+    } cases[] = {
+        {Field::federalWithheld, "12,50", std::nullopt, MoneyAmount::fromRaw(125000)},
+        {Field::federalWithheld, "1.250,00", std::nullopt, MoneyAmount::dollars(1250)},
+        {Field::federalWithheld, "12.50", QStringLiteral("Please enter a valid amount for Federal Tax Withheld."), {}},
+        {Field::grossIncome, "abc", QStringLiteral("Please enter a valid amount for Box 1: Wages, Tips, Other."), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TaxFormManualEditorModel model(2024, std::nullopt);
+        model.issuerName = QStringLiteral("Acme");
+        model.formType = TaxFormType::w2;
+        model.setText(c.field, QString::fromUtf8(c.typed));
+        const auto built = model.build();
+        EXPECT_EQ(built.error, c.error);
+        if (c.error) {
+            EXPECT_FALSE(model.save(app.vault().taxHub()));
+            EXPECT_EQ(model.validationError(), c.error);
+            EXPECT_TRUE(stored().empty());
+        } else {
+            ASSERT_TRUE(built.record);
+            EXPECT_EQ(built.record->federalTaxWithheld, c.federal);
+        }
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(TaxFormManualEditorTest, EditingKeepsWhatTheSheetDoesNotShow) {
