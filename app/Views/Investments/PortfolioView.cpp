@@ -366,6 +366,12 @@ void PortfolioView::setSelectedTab(Tab tab) {
     if (m_selectedTab == tab)
         return;
     m_selectedTab = tab;
+    if (m_tabBar) {
+        // The tab bar shows the tab chosen from code too.
+        const auto& tabs = allTabs();
+        QSignalBlocker blocker(m_tabBar);
+        m_tabBar->setCurrentIndex(static_cast<int>(std::find(tabs.begin(), tabs.end(), tab) - tabs.begin()));
+    }
     refreshContent();
 }
 

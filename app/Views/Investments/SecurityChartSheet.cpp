@@ -138,6 +138,12 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
 
 void SecurityChartSheet::setRange(ChartTimeRange range) {
     m_model.range = range;
+    if (m_rangeBar) {
+        // The range tabs show a range chosen from code too.
+        const auto& ranges = allChartTimeRanges();
+        QSignalBlocker blocker(m_rangeBar);
+        m_rangeBar->setCurrentIndex(static_cast<int>(std::find(ranges.begin(), ranges.end(), range) - ranges.begin()));
+    }
     refresh();
 }
 

@@ -150,6 +150,8 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     // The tax lots are filled when their tab is shown, from the snapshot that arrived before.
     view->setSelectedTab(PortfolioView::Tab::taxLots);
     QCoreApplication::processEvents();
+    // The tab bar shows the tab chosen from code: Holdings, Transactions, Tax Lots & Gains, ...
+    EXPECT_EQ(view->findChild<QTabBar*>(QStringLiteral("portfolioTabs"))->currentIndex(), 2);
     auto* lots = view->findChild<QTableView*>(QStringLiteral("openLotsTable"));
     ASSERT_NE(lots, nullptr);
     ASSERT_EQ(lots->model()->rowCount(), 1);
@@ -586,6 +588,13 @@ TEST_F(PortfolioViewTest, PriceChartMarksItsSecuritysTradesFromEveryAccount) {
     // Both trade days have a price (the trades'), so both are marked on the chart's full range.
     sheet.setRange(ChartTimeRange::all);
     EXPECT_EQ(sheet.model().filteredTrades().size(), 2u);
+    // The range tabs show it: 1M, 3M, 6M, 1Y, ALL.
+    QTabBar* ranges = nullptr;
+    for (QTabBar* bar : sheet.findChildren<QTabBar*>())
+        if (bar->accessibleName() == QStringLiteral("Range"))
+            ranges = bar;
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_EQ(ranges->currentIndex(), 4);
     sheet.resize(1600, 1000);
     sheet.show();
     QCoreApplication::processEvents();
