@@ -376,23 +376,14 @@ double loadAverage() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
-        const QString vault = QString::fromLocal8Bit(argv[2]);
-        const QString settings = QString::fromLocal8Bit(argv[3]);
-        int childArgc = 1;
-        return runChild(childArgc, argv, vault, settings);
-    }
+    if (const std::optional<int> childExit = ledra::bench::ProcessFigures::runAsChild(argc, argv, runChild))
+        return *childExit;
 
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    std::unique_ptr<ledra::bench::LargeVaultGenerator> generated;
-    QString vaultPath = arguments.size() > 1 ? arguments[1] : QString();
-    if (vaultPath.isEmpty()) {
-        generated = std::make_unique<ledra::bench::LargeVaultGenerator>();
-        vaultPath = *generated->vault().fileURL();
-        generated->vault().checkpointForSingleFileSync();
-    }
-    const int runs = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 5;
+    const ledra::bench::ProcessFigures::ProbedVault probed = ledra::bench::ProcessFigures::probedVault(arguments);
+    const QString& vaultPath = probed.path;
+    const int runs = ledra::bench::ProcessFigures::runsAsked(arguments);
 
     QTemporaryDir settings;
     std::vector<std::string> order;

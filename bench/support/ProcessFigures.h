@@ -1,14 +1,21 @@
 #pragma once
 
+#include "support/LargeVaultGenerator.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <optional>
 
 namespace ledra::bench {
 
-// What the probes that start themselves as child processes share: the memory figures the child
-// reads about itself, and the "name=value" fields of the line it prints for the parent.
+// What the probes that start themselves as child processes share: how a child is started and on
+// which vault, the memory figures the child reads about itself, and the "name=value" fields of the
+// line it prints for the parent.
 namespace ProcessFigures {
 
 // A field of /proc/self/status in kB ("VmHWM", "VmRSS", "RssAnon", "RssFile"); 0 when unreadable.
@@ -30,6 +37,40 @@ inline double field(const QByteArray& line, const char* name) {
         if (part.startsWith(prefix))
             return part.mid(prefix.size()).toDouble();
     return -1;
+}
+
+// A probe's child is the probe itself started as "--child VAULT SETTINGS"; the child's exit code
+// when this process is one, none otherwise.
+template <typename RunChild> std::optional<int> runAsChild(int argc, char** argv, RunChild&& runChild) {
+    if (argc != 4 || qstrcmp(argv[1], "--child") != 0)
+        return std::nullopt;
+    const QString vault = QString::fromLocal8Bit(argv[2]);
+    const QString settings = QString::fromLocal8Bit(argv[3]);
+    int childArgc = 1;
+    return runChild(childArgc, argv, vault, settings);
+}
+
+// The vault a probe runs on: the file named first on its command line, else the benchmark vault,
+// generated for it and kept while the probe runs, its log folded into its one file for the children.
+struct ProbedVault {
+    std::unique_ptr<LargeVaultGenerator> generated;
+    QString path;
+};
+
+inline ProbedVault probedVault(const QStringList& arguments) {
+    ProbedVault probed;
+    probed.path = arguments.size() > 1 ? arguments[1] : QString();
+    if (probed.path.isEmpty()) {
+        probed.generated = std::make_unique<LargeVaultGenerator>();
+        probed.path = *probed.generated->vault().fileURL();
+        probed.generated->vault().checkpointForSingleFileSync();
+    }
+    return probed;
+}
+
+// The runs asked for second on the command line; 5 when none is.
+inline int runsAsked(const QStringList& arguments) {
+    return arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 5;
 }
 
 inline double millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
