@@ -14,17 +14,12 @@ namespace quillfen::GrantImportDrafts {
 
 namespace {
 
-// Commas removed and trimmed; none unless the rest is one plain decimal number.
-std::optional<ledra::Decimal> readNumber(const QString& text) {
-    QString plain = text;
-    plain.remove(u',');
-    plain = plain.trimmed();
-    if (plain.isEmpty())
+// The sentence for a typed number `text` that does not read, led by the field's name; none when it
+// reads or is blank.
+std::optional<QString> namedProblem(const QString& field, const QString& problem) {
+    if (problem.isEmpty())
         return std::nullopt;
-    for (QChar c : plain)
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'+')
-            return std::nullopt;
-    return ledra::Decimal::parse(plain);
+    return field + QStringLiteral(": ") + problem;
 }
 
 } // namespace
@@ -50,40 +45,43 @@ DraftGrantItem makeDraft(const ledra::ParsedStockGrantDocument& document,
     draft.grantCode = document.grantCode.value_or(QString());
     draft.awardType = document.awardType;
     draft.symbol = document.detectedSymbol.value_or(QString());
-    draft.manualPriceText = document.grantPrice ? amountText(*document.grantPrice) : QString();
-    draft.strikePriceText = document.strikePrice.isPositive() ? amountText(document.strikePrice) : QString();
+    draft.manualPriceText = document.grantPrice ? fieldText(*document.grantPrice) : QString();
+    draft.strikePriceText = document.strikePrice.isPositive() ? fieldText(document.strikePrice) : QString();
     draft.grantDate = realDay(document.grantDate.value_or(today));
-    draft.totalSharesText = document.totalShares.isPositive() ? document.totalShares.formattedString() : QString();
+    draft.totalSharesText = document.totalShares.isPositive() ? fieldText(document.totalShares) : QString();
     if (!accounts.empty())
         draft.destinationAccountId = accounts.front().account.id;
     for (const auto& block : document.blocks)
         draft.blocks.push_back(
-            DraftBlock{newId(), realDay(block.vestDate), block.shares.formattedString(), block.status});
+            DraftBlock{newId(), realDay(block.vestDate), fieldText(block.shares), block.status});
     draft.warnings = document.warnings;
     draft.extractedText = document.extractedText;
     return draft;
 }
 
 ledra::ShareQuantity readShares(const QString& text) {
-    const auto number = readNumber(text);
-    if (!number || !number->isPositive())
+    const auto shares = readTypedShares(text);
+    if (!shares || !shares->isPositive())
         return ledra::ShareQuantity::zero();
-    try {
-        return ledra::ShareQuantity::decimal(*number);
-    } catch (const std::overflow_error&) {
-        return ledra::ShareQuantity::zero();
-    }
+    return *shares;
 }
 
-std::optional<ledra::MoneyAmount> readAmount(const QString& text) {
-    const auto number = readNumber(text);
-    if (!number)
-        return std::nullopt;
-    try {
-        return ledra::MoneyAmount::decimal(*number);
-    } catch (const std::overflow_error&) {
-        return std::nullopt;
-    }
+std::optional<ledra::MoneyAmount> readAmount(const QString& text) { return readTypedAmount(text); }
+
+std::optional<QString> unreadableNumber(const DraftGrantItem& draft) {
+    if (auto problem = namedProblem(QStringLiteral("Total Shares"), typedNumberProblem(draft.totalSharesText)))
+        return problem;
+    for (size_t index = 0; index < draft.blocks.size(); ++index)
+        if (auto problem = namedProblem(QStringLiteral("Vesting block %1 shares").arg(index + 1),
+                                        typedNumberProblem(draft.blocks[index].sharesText)))
+            return problem;
+    if (auto problem = namedProblem(QStringLiteral("Withholding %"), typedRateProblem(draft.withholdingPctText)))
+        return problem;
+    if (auto problem = namedProblem(QStringLiteral("Strike Price"), typedAmountProblem(draft.strikePriceText)))
+        return problem;
+    if (draft.isPrivateCompany)
+        return namedProblem(QStringLiteral("409A / Est. Price"), typedAmountProblem(draft.manualPriceText));
+    return std::nullopt;
 }
 
 std::optional<ledra::ShareQuantity> blocksSum(const DraftGrantItem& draft) {
@@ -95,6 +93,24 @@ std::optional<ledra::ShareQuantity> blocksSum(const DraftGrantItem& draft) {
         return std::nullopt;
     }
     return sum;
+}
+
+namespace {
+
+bool blocksRead(const DraftGrantItem& draft) {
+    return std::all_of(draft.blocks.begin(), draft.blocks.end(),
+                        [](const DraftBlock& block) { return typedNumberProblem(block.sharesText).isEmpty(); });
+}
+
+} // namespace
+
+QString shownSharesText(const DraftGrantItem& draft) {
+    if (!blocksRead(draft))
+        return QStringLiteral("\u2014");
+    const auto sum = blocksSum(draft);
+    if (!(sum && sum->isPositive()) && !typedNumberProblem(draft.totalSharesText).isEmpty())
+        return QStringLiteral("\u2014");
+    return shownShares(draft).formattedString();
 }
 
 ledra::ShareQuantity shownShares(const DraftGrantItem& draft) {
@@ -112,7 +128,7 @@ std::optional<double> readWithholding(const QString& text) {
 
 bool isReady(const DraftGrantItem& draft) {
     return !draft.symbol.trimmed().isEmpty() && shownShares(draft).isPositive() &&
-           readWithholding(draft.withholdingPctText);
+           readWithholding(draft.withholdingPctText) && !unreadableNumber(draft);
 }
 
 std::vector<size_t> includedReadyIndexes(const std::vector<DraftGrantItem>& drafts) {
@@ -219,6 +235,8 @@ DraftBlock emptyBlockAfter(const DraftGrantItem& draft, const QString& newId) {
 std::optional<SumCheck> sumCheck(const DraftGrantItem& draft) {
     const auto sum = blocksSum(draft);
     const ledra::ShareQuantity total = readShares(draft.totalSharesText);
+    if (!blocksRead(draft) || !typedNumberProblem(draft.totalSharesText).isEmpty())
+        return SumCheck{QStringLiteral("Blocks sum \u2014 until every share count reads"), false};
     if (!sum)
         return SumCheck{QStringLiteral("Blocks sum is too large to add up"), false};
     if (!sum->isPositive() || !total.isPositive())

@@ -73,21 +73,27 @@ using IdMaker = std::function<QString()>;
 // An amount as plain decimal text without trailing zeros: 123.45, 10.
 [[nodiscard]] QString amountText(ledra::MoneyAmount amount);
 
-// A share text: commas removed, trimmed, the rest a number as a whole; zero for anything else or a
-// count not above zero.
+// A share count as typed, read in the display locale ("1.000" is a thousand under de_DE); zero for
+// text that does not read or a count not above zero. The agreement's own figures are read by its
+// parser and reach the draft's texts in the display locale's form.
 [[nodiscard]] ledra::ShareQuantity readShares(const QString& text);
-// A price text by the same reading, whatever its sign; none when it is no number.
+// A price as typed, read in the display locale, whatever its sign; none when it does not read.
 [[nodiscard]] std::optional<ledra::MoneyAmount> readAmount(const QString& text);
+// The sentence for the first typed number of the draft that does not read, led by its field's
+// name ("Total Shares: “1.000,5x” is not a number here: ..."); none when all read or are blank.
+[[nodiscard]] std::optional<QString> unreadableNumber(const DraftGrantItem& draft);
 // The blocks' shares added up; none when the sum leaves the share count's range.
 [[nodiscard]] std::optional<ledra::ShareQuantity> blocksSum(const DraftGrantItem& draft);
 // The blocks' sum when above zero, else the total shares text.
 [[nodiscard]] ledra::ShareQuantity shownShares(const DraftGrantItem& draft);
+// Those shares as the list shows them, "—" while a share count they depend on does not read.
+[[nodiscard]] QString shownSharesText(const DraftGrantItem& draft);
 // The withholding a blank field stands for, shown as its placeholder.
 inline constexpr double kDefaultImportWithholdingPct = 22;
 // The withholding typed for a draft, in the display locale and perhaps with a percent sign: the
 // default when blank, none when it reads as no number.
 [[nodiscard]] std::optional<double> readWithholding(const QString& text);
-// A draft imports once it has a ticker, shares above zero and a withholding that reads.
+// A draft imports once it has a ticker, shares above zero, and every typed number reads.
 [[nodiscard]] bool isReady(const DraftGrantItem& draft);
 // Positions of the included, ready drafts not yet imported, in list order.
 [[nodiscard]] std::vector<size_t> includedReadyIndexes(const std::vector<DraftGrantItem>& drafts);
@@ -123,7 +129,8 @@ struct SumCheck {
 
     bool operator==(const SumCheck&) const = default;
 };
-// None unless both the blocks' sum and the total are above zero.
+// A dash while a block's or the total's share count does not read; else none unless both the
+// blocks' sum and the total are above zero.
 [[nodiscard]] std::optional<SumCheck> sumCheck(const DraftGrantItem& draft);
 
 // What the import stores for one ready draft.

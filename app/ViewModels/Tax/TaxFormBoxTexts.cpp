@@ -52,25 +52,45 @@ QString TaxFormBoxTexts::refusal(const QString& label, const QString& text) {
 }
 
 void TaxFormBoxTexts::applyTo(ledra::TaxFormRecord& r) const {
-    const auto signedAmount = [this](Box b) { return readTypedAmount((*this)[b]).value_or(MoneyAmount::zero()); };
-    const auto magnitude = [&](Box b) { return signedAmount(b).magnitude(); };
-    const auto optionalAmount = [this](Box b) { return readTypedAmount((*this)[b]); };
-    r.grossIncome = signedAmount(Box::grossIncome);
-    r.shortTermGains = signedAmount(Box::shortTermGains);
-    r.longTermGains = signedAmount(Box::longTermGains);
-    r.federalTaxWithheld = magnitude(Box::federalWithheld);
-    r.stateTaxWithheld = magnitude(Box::stateWithheld);
-    r.socialSecurityTax = magnitude(Box::socialSecurity);
-    r.medicareTax = magnitude(Box::medicare);
-    r.qualifiedDividends = magnitude(Box::qualifiedDividends);
-    r.mortgageInterest = magnitude(Box::mortgageInterest);
-    r.propertyTaxes = magnitude(Box::propertyTaxes);
-    r.preTaxContributions = magnitude(Box::preTax);
-    r.agi = optionalAmount(Box::agi);
-    r.taxableIncome = optionalAmount(Box::taxableIncome);
-    r.totalFederalTax = optionalAmount(Box::totalFederalTax);
-    r.totalStateTax = optionalAmount(Box::totalStateTax);
-    r.refundOrOwed = optionalAmount(Box::refundOrOwed);
+    // Text that does not read (a box hidden for the form type, or one refused first) leaves the
+    // record's figure as it is: the stored one when editing, none for a new record.
+    const auto signedAmount = [this](Box b, MoneyAmount& to) {
+        const QString& text = (*this)[b];
+        if (text.trimmed().isEmpty())
+            to = MoneyAmount::zero();
+        else if (const auto amount = readTypedAmount(text))
+            to = *amount;
+    };
+    const auto magnitude = [this](Box b, MoneyAmount& to) {
+        const QString& text = (*this)[b];
+        if (text.trimmed().isEmpty())
+            to = MoneyAmount::zero();
+        else if (const auto amount = readTypedAmount(text))
+            to = amount->magnitude();
+    };
+    const auto optionalAmount = [this](Box b, std::optional<MoneyAmount>& to) {
+        const QString& text = (*this)[b];
+        if (text.trimmed().isEmpty())
+            to.reset();
+        else if (const auto amount = readTypedAmount(text))
+            to = *amount;
+    };
+    signedAmount(Box::grossIncome, r.grossIncome);
+    signedAmount(Box::shortTermGains, r.shortTermGains);
+    signedAmount(Box::longTermGains, r.longTermGains);
+    magnitude(Box::federalWithheld, r.federalTaxWithheld);
+    magnitude(Box::stateWithheld, r.stateTaxWithheld);
+    magnitude(Box::socialSecurity, r.socialSecurityTax);
+    magnitude(Box::medicare, r.medicareTax);
+    magnitude(Box::qualifiedDividends, r.qualifiedDividends);
+    magnitude(Box::mortgageInterest, r.mortgageInterest);
+    magnitude(Box::propertyTaxes, r.propertyTaxes);
+    magnitude(Box::preTax, r.preTaxContributions);
+    optionalAmount(Box::agi, r.agi);
+    optionalAmount(Box::taxableIncome, r.taxableIncome);
+    optionalAmount(Box::totalFederalTax, r.totalFederalTax);
+    optionalAmount(Box::totalStateTax, r.totalStateTax);
+    optionalAmount(Box::refundOrOwed, r.refundOrOwed);
 }
 
 } // namespace quillfen

@@ -19,7 +19,8 @@ namespace quillfen {
 // document (a zero plain amount shows empty, a present optional one even when zero), and read back
 // only on saving: withholding, payroll taxes and deductions as magnitudes, income and gains with
 // their sign, the figures of a return as absent when blank. A shown box whose text does not read
-// is refused before saving (refusal), never stored as zero.
+// is refused before saving (refusal); a hidden one keeps the figure it had. Neither is stored as
+// zero.
 struct TaxFormBoxTexts {
     enum class Box {
         grossIncome,
@@ -48,7 +49,9 @@ struct TaxFormBoxTexts {
 
     [[nodiscard]] static TaxFormBoxTexts fromRecord(const ledra::TaxFormRecord& record);
     [[nodiscard]] static TaxFormBoxTexts fromParsed(const ledra::ParsedTaxDocument& parsed);
-    // Writes every box into the record's amounts, shown or not.
+    // Writes every box into the record's amounts, shown or not; a blank box is zero (none for the
+    // figures of a return), and a box whose text does not read leaves the record's figure as it
+    // was, never zero.
     void applyTo(ledra::TaxFormRecord& record) const;
     // The sentence refusing a box labelled `label` ("Federal Tax Withheld ($)") whose text is no
     // amount in the display locale; empty when it reads or is blank.

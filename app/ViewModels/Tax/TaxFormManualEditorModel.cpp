@@ -91,7 +91,9 @@ TaxFormManualEditorModel::Built TaxFormManualEditorModel::build() const {
         if (QString refusal = TaxFormBoxTexts::refusal(box.label, m_texts[box.field]); !refusal.isEmpty())
             return {std::nullopt, refusal};
 
-    ledra::TaxFormRecord r;
+    // An edit starts from the stored record, so that a hidden box whose text does not read keeps
+    // its stored figure.
+    ledra::TaxFormRecord r = m_existing ? *m_existing : ledra::TaxFormRecord{};
     r.id = m_existing ? m_existing->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     r.taxYear = year;
     r.formType = formType;

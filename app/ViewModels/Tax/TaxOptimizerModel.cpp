@@ -51,7 +51,31 @@ void TaxOptimizerModel::syncFromSummaryAndRecompute() {
     recomputeAnalysis();
 }
 
+bool TaxOptimizerModel::alreadyReads(Plan plan) const { return typedAmountProblem(m_already[index(plan)]).isEmpty(); }
+
+std::optional<QString> TaxOptimizerModel::unreadableInput() const {
+    const std::pair<const QString*, const char*> fields[] = {
+        {&m_charitable, "Charitable Giving"},
+        {&m_medical, "Total Medical Expenses"},
+        {&m_otherItemized, "Other Itemized"},
+        {&m_already[index(Plan::workplace401k)], "401(k) already contributed"},
+        {&m_already[index(Plan::hsa)], "HSA already contributed"},
+        {&m_already[index(Plan::ira)], "IRA already contributed"},
+    };
+    for (const auto& [text, name] : fields)
+        if (const QString problem = typedAmountProblem(*text); !problem.isEmpty())
+            return QLatin1String(name) + QStringLiteral(": ") + problem;
+    return std::nullopt;
+}
+
 void TaxOptimizerModel::recomputeAnalysis() {
+    // A field that does not read is never taken as zero: the figures wait for it.
+    if (unreadableInput()) {
+        m_analysis.reset();
+        m_analysisError.reset();
+        Q_EMIT changed();
+        return;
+    }
     try {
         m_analysis = m_vault.taxHub().computeOptimizationAnalysis(
             m_summary.taxYear, totalExtraPreTax(), typedMagnitude(m_charitable), typedMagnitude(m_medical),

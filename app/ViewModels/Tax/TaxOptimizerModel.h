@@ -75,7 +75,15 @@ public:
     // The pre-tax contributions of the year's forms.
     [[nodiscard]] ledra::MoneyAmount detectedPreTax() const;
 
-    // None until the first computation and after a failed one, whose sentence is then kept.
+    // Whether the plan's already-contributed text reads (or is blank).
+    [[nodiscard]] bool alreadyReads(Plan plan) const;
+    // The sentence naming the first deduction or already-contributed field whose text does not
+    // read ("Charitable Giving: “abc” is not a number here: ..."); none when all read or are blank.
+    // While there is one the analysis is none, its figures waiting for the text to read.
+    [[nodiscard]] std::optional<QString> unreadableInput() const;
+
+    // None until the first computation, after a failed one, whose sentence is then kept, and while
+    // a field it depends on does not read.
     [[nodiscard]] const std::optional<ledra::TaxOptimizationAnalysis>& analysis() const { return m_analysis; }
     [[nodiscard]] const std::optional<QString>& analysisError() const { return m_analysisError; }
 

@@ -766,7 +766,7 @@ void ImportStockGrantSheet::refreshSidebar() {
         line->addWidget(include, 0, Qt::AlignTop);
         const QString ticker = draft.symbol.isEmpty() ? QStringLiteral("No ticker") : draft.symbol.toUpper();
         QPushButton* select = button(draft.fileName + u'\n' + ticker + QStringLiteral("  \u2022 ") +
-                                         Drafts::shownShares(draft).formattedString() + QStringLiteral(" sh\n") +
+                                         Drafts::shownSharesText(draft) + QStringLiteral(" sh\n") +
                                          Drafts::blockCountText(draft.blocks.size()),
                                      QStringLiteral("selectDraft_%1").arg(index));
         select->setFlat(true);

@@ -352,14 +352,21 @@ void TaxHubOptimizerView::syncEditors() {
         m_capPills[i]->setText(QStringLiteral("Cap: ") + usd(m_model->cap(plan)));
         showText(m_already[i], m_model->alreadyText(plan));
         const double room = m_model->remainingRoom(plan);
-        const bool maxed = room <= 0;
+        // While what is already contributed does not read, the room and the slider's figure wait.
+        const bool reads = m_model->alreadyReads(plan);
+        const bool maxed = reads && room <= 0;
         m_sliders[i]->setVisible(!maxed);
+        m_sliders[i]->setEnabled(reads);
         m_room[i]->setVisible(!maxed);
         // The end of the track is the room itself, cents included.
         m_sliders[i]->setRange(0, static_cast<int>(std::ceil(room)));
         m_sliders[i]->setValue(static_cast<int>(std::round(m_model->extra(plan))));
-        m_room[i]->setText(QStringLiteral("$0 … Remaining Room: ") + usd(wholeDollars(room)));
-        if (maxed) {
+        m_room[i]->setText(QStringLiteral("$0 … Remaining Room: ") +
+                           (reads ? usd(wholeDollars(room)) : QStringLiteral("\u2014")));
+        if (!reads) {
+            m_status[i]->setText(QStringLiteral("\u2014"));
+            setTextColour(*m_status[i], secondary(*this));
+        } else if (maxed) {
             m_status[i]->setText(QStringLiteral("Maxed Out"));
             setTextColour(*m_status[i], green());
         } else {
@@ -377,21 +384,24 @@ void TaxHubOptimizerView::syncEditors() {
 
 void TaxHubOptimizerView::redraw() {
     const auto& analysis = m_model->analysis();
-    m_calculating->setVisible(!analysis);
-    m_failure->setVisible(!analysis && m_model->analysisError().has_value());
+    // A field that does not read keeps the cards, and so the fields, in place; their figures wait.
+    const bool waitsForText = !analysis && m_model->unreadableInput();
+    m_calculating->setVisible(!analysis && !waitsForText);
+    m_failure->setVisible(!analysis && !waitsForText && m_model->analysisError().has_value());
     m_failure->setText(m_model->analysisError().value_or(QString()));
-    m_cards->setVisible(analysis.has_value());
-    if (!analysis)
+    m_cards->setVisible(analysis.has_value() || waitsForText);
+    if (!analysis && !waitsForText)
         return;
     syncEditors();
-    refill(m_filingHost, filingStatusContent(*analysis));
-    refill(m_deductionHeaderHost, deductionHeader(analysis->currentSummary));
-    refill(m_breakdownHost, deductionBreakdown(analysis->currentSummary));
-    refill(m_resultHost, simulatorResults(*analysis));
-    refill(m_bracketsHost, bracketsContent(analysis->currentSummary));
+    const ledra::TaxOptimizationAnalysis* figures = analysis ? &*analysis : nullptr;
+    refill(m_filingHost, filingStatusContent(figures));
+    refill(m_deductionHeaderHost, deductionHeader(figures ? &figures->currentSummary : nullptr));
+    refill(m_breakdownHost, deductionBreakdown(figures ? &figures->currentSummary : nullptr));
+    refill(m_resultHost, simulatorResults(figures));
+    refill(m_bracketsHost, bracketsContent(figures ? figures->currentSummary : m_model->summary()));
 }
 
-QWidget* TaxHubOptimizerView::filingStatusContent(const ledra::TaxOptimizationAnalysis& analysis) {
+QWidget* TaxHubOptimizerView::filingStatusContent(const ledra::TaxOptimizationAnalysis* analysis) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -407,8 +417,15 @@ QWidget* TaxHubOptimizerView::filingStatusContent(const ledra::TaxOptimizationAn
                                    "Household or Joint filing."),
                 content));
     header->addLayout(titles, 1);
-    if (analysis.maxFilingStatusSavings.isPositive()) {
-        QLabel* savings = styledLabel(QStringLiteral("Potential Savings: ") + usd(analysis.maxFilingStatusSavings),
+    if (!analysis) {
+        column->addLayout(header);
+        QLabel* pending = styledLabel(QStringLiteral("\u2014"), secondary(*content), QFont::Bold, 3, content);
+        pending->setObjectName(QStringLiteral("filingComparisonPending"));
+        column->addWidget(pending);
+        return content;
+    }
+    if (analysis->maxFilingStatusSavings.isPositive()) {
+        QLabel* savings = styledLabel(QStringLiteral("Potential Savings: ") + usd(analysis->maxFilingStatusSavings),
                                       green(), QFont::Bold, -1, content);
         savings->setObjectName(QStringLiteral("potentialSavings"));
         header->addWidget(savings, 0, Qt::AlignTop);
@@ -426,7 +443,7 @@ QWidget* TaxHubOptimizerView::filingStatusContent(const ledra::TaxOptimizationAn
         table->addWidget(title, 0, c);
     }
     int r = 1;
-    for (const auto& row : analysis.filingStatusComparisons) {
+    for (const auto& row : analysis->filingStatusComparisons) {
         auto* name = new QWidget(content);
         name->setObjectName(QStringLiteral("filingRow_") + caseName(row.filingStatus));
         auto* nameRow = new QHBoxLayout(name);
@@ -485,15 +502,16 @@ QWidget* TaxHubOptimizerView::filingStatusContent(const ledra::TaxOptimizationAn
     return content;
 }
 
-QWidget* TaxHubOptimizerView::deductionHeader(const ledra::TaxYearComputedSummary& summary) {
-    const auto& b = summary.itemizedBreakdown;
+QWidget* TaxHubOptimizerView::deductionHeader(const ledra::TaxYearComputedSummary* summary) {
+    const auto& b = (summary ? *summary : m_model->summary()).itemizedBreakdown;
     auto* content = new QWidget;
     auto* header = new QHBoxLayout(content);
     header->setContentsMargins(0, 0, 0, 0);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(headline(QStringLiteral("Standard vs. Itemized Deduction Analyzer"), content));
-    const QString verdict = b.shouldItemize
+    const QString verdict = !summary ? m_model->unreadableInput().value_or(QString())
+                            : b.shouldItemize
                                 ? QStringLiteral("Itemizing saves you an extra ") + usd(b.advantageAmount) +
                                       QStringLiteral(" in taxable income deductions over the ") +
                                       usd(b.standardDeduction) + QStringLiteral(" standard deduction.")
@@ -502,7 +520,9 @@ QWidget* TaxHubOptimizerView::deductionHeader(const ledra::TaxYearComputedSummar
                                       QStringLiteral(") by ") + usd(b.gapToItemize) + u'.';
     QLabel* sentence = caption(verdict, content);
     sentence->setObjectName(QStringLiteral("deductionVerdict"));
-    if (b.shouldItemize)
+    if (!summary)
+        setTextColour(*sentence, red());
+    else if (b.shouldItemize)
         setTextColour(*sentence, green());
     titles->addWidget(sentence);
     header->addLayout(titles, 1);
@@ -513,8 +533,12 @@ QWidget* TaxHubOptimizerView::deductionHeader(const ledra::TaxYearComputedSummar
     return content;
 }
 
-QWidget* TaxHubOptimizerView::deductionBreakdown(const ledra::TaxYearComputedSummary& summary) {
+QWidget* TaxHubOptimizerView::deductionBreakdown(const ledra::TaxYearComputedSummary* typed) {
+    // The mortgage interest, property and state taxes and the standard deduction are the stored
+    // summary's; the rest follow the typed deductions.
+    const ledra::TaxYearComputedSummary& summary = typed ? *typed : m_model->summary();
     const auto& b = summary.itemizedBreakdown;
+    const auto figure = [typed](MoneyAmount amount) { return typed ? usd(amount) : QStringLiteral("\u2014"); };
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -529,29 +553,42 @@ QWidget* TaxHubOptimizerView::deductionBreakdown(const ledra::TaxYearComputedSum
                       ? std::optional<QString>(QStringLiteral("Capped from ") + usd(b.rawPropertyAndStateTax))
                       : std::nullopt,
                   content));
-    column->addWidget(amountRow(QStringLiteral("Charitable Contributions"), usd(b.charitableContributions),
+    column->addWidget(amountRow(QStringLiteral("Charitable Contributions"), figure(b.charitableContributions),
                                 primary(*content), QFont::Normal, std::nullopt, content));
-    column->addWidget(amountRow(QStringLiteral("Deductible Medical (> 7.5% AGI)"), usd(b.deductibleMedical),
+    column->addWidget(amountRow(QStringLiteral("Deductible Medical (> 7.5% AGI)"), figure(b.deductibleMedical),
                                 primary(*content), QFont::Normal, std::nullopt, content));
-    column->addWidget(amountRow(QStringLiteral("Other Itemized Deductions"), usd(b.otherItemized), primary(*content),
+    column->addWidget(amountRow(QStringLiteral("Other Itemized Deductions"), figure(b.otherItemized), primary(*content),
                                 QFont::Normal, std::nullopt, content));
     column->addWidget(makeDivider(content));
-    column->addWidget(amountRow(QStringLiteral("Total Itemized Deductions"), usd(b.totalItemized),
-                                b.shouldItemize ? green() : primary(*content), QFont::DemiBold, std::nullopt, content));
+    column->addWidget(amountRow(QStringLiteral("Total Itemized Deductions"), figure(b.totalItemized),
+                                typed && b.shouldItemize ? green() : primary(*content), QFont::DemiBold, std::nullopt, content));
     column->addWidget(
         amountRow(QStringLiteral("Standard Deduction (") + ledra::shortName(summary.profile.filingStatus) + u')',
-                  usd(b.standardDeduction), b.shouldItemize ? dim : blue(), QFont::DemiBold, std::nullopt, content));
+                  usd(b.standardDeduction), typed && b.shouldItemize ? dim : blue(), QFont::DemiBold, std::nullopt, content));
     return content;
 }
 
-QWidget* TaxHubOptimizerView::simulatorResults(const ledra::TaxOptimizationAnalysis& analysis) {
-    const auto& sim = analysis.preTaxSimulation;
+QWidget* TaxHubOptimizerView::simulatorResults(const ledra::TaxOptimizationAnalysis* analysis) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(
         styledLabel(QStringLiteral("Projected Tax Impact"), secondary(*content), QFont::DemiBold, -1, content));
+    if (!analysis) {
+        const QString dash = QStringLiteral("\u2014");
+        column->addWidget(styledLabel(QStringLiteral("Additional Pre-Tax: ") + dash, secondary(*content),
+                                      QFont::Normal, -1, content));
+        QLabel* saved =
+            styledLabel(QStringLiteral("Total Tax Saved: ") + dash, primary(*content), QFont::Bold, 3, content);
+        saved->setObjectName(QStringLiteral("totalTaxSaved"));
+        column->addWidget(saved);
+        column->addWidget(caption(QStringLiteral("Federal Savings: ") + dash + QStringLiteral(" • Est. State Savings: ") +
+                                      dash,
+                                  content));
+        return content;
+    }
+    const auto& sim = analysis->preTaxSimulation;
     column->addWidget(styledLabel(QStringLiteral("Additional Pre-Tax: ") + usd(m_model->totalExtraPreTax()),
                                   secondary(*content), QFont::Normal, -1, content));
     QLabel* saved =

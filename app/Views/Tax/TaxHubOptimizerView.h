@@ -53,10 +53,12 @@ public:
 private:
     void buildCards();
     void redraw();
-    [[nodiscard]] QWidget* filingStatusContent(const ledra::TaxOptimizationAnalysis& analysis);
-    [[nodiscard]] QWidget* deductionHeader(const ledra::TaxYearComputedSummary& summary);
-    [[nodiscard]] QWidget* deductionBreakdown(const ledra::TaxYearComputedSummary& summary);
-    [[nodiscard]] QWidget* simulatorResults(const ledra::TaxOptimizationAnalysis& analysis);
+    // The cards' figures; with no analysis (a field they depend on does not read) each figure that
+    // needs it shows "\u2014", and those from the stored summary stay.
+    [[nodiscard]] QWidget* filingStatusContent(const ledra::TaxOptimizationAnalysis* analysis);
+    [[nodiscard]] QWidget* deductionHeader(const ledra::TaxYearComputedSummary* summary);
+    [[nodiscard]] QWidget* deductionBreakdown(const ledra::TaxYearComputedSummary* summary);
+    [[nodiscard]] QWidget* simulatorResults(const ledra::TaxOptimizationAnalysis* analysis);
     [[nodiscard]] QWidget* bracketsContent(const ledra::TaxYearComputedSummary& summary);
     void syncEditors();
 

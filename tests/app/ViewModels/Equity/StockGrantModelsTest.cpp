@@ -446,6 +446,87 @@ TEST(GrantImportDraftTest, ShareTextsAndReadiness) {
     EXPECT_EQ(Drafts::importedMessage(1), "Imported 1 stock grant with exact vesting schedules");
 }
 
+// Shares and prices typed in a draft are read in the display locale: under de_DE "1.000" is a
+// thousand shares and "12.50" is no number, and a draft holding text that does not read waits with
+// the sentence naming its field. The agreement's own figures reach the draft in that form.
+TEST(GrantImportDraftTest, TypedNumbersAreReadInTheDisplayLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* text;
+        std::int64_t shareRaw;
+        std::optional<MoneyAmount> price;
+    } reads[] = {
+        {"12,50", 1'250'000'000, MoneyAmount::cents(1250)},
+        {"1.000", 1000 * ShareQuantity::kScale, MoneyAmount::dollars(1000)},
+        {"12.50", 0, std::nullopt},
+        {"1,000.5", 0, std::nullopt},
+        {"abc", 0, std::nullopt},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Drafts::readShares(QString::fromUtf8(c.text)).rawValue(), c.shareRaw);
+        EXPECT_EQ(Drafts::readAmount(QString::fromUtf8(c.text)), c.price);
+    }
+
+    const struct {
+        const char* total;
+        const char* block;
+        const char* strike;
+        const char* manual;
+        const char* problem; // none: ready
+    } drafts[] = {
+        {"1.000", "", "12,50", "", nullptr},
+        {"", "12,5", "", "", nullptr},
+        {"12.50", "", "", "",
+         "Total Shares: \u201C12.50\u201D is not a number here: type numbers as in 1.234,56, with \u201C,\u201D "
+         "before the decimals."},
+        {"100", "abc", "", "",
+         "Vesting block 1 shares: \u201Cabc\u201D is not a number here: type numbers as in 1.234,56, with "
+         "\u201C,\u201D before the decimals."},
+        {"100", "", "12.50", "",
+         "Strike Price: \u201C12.50\u201D is not a number here: type numbers as in 1.234,56, with \u201C,\u201D "
+         "before the decimals."},
+        {"100", "", "", "abc",
+         "409A / Est. Price: \u201Cabc\u201D is not a number here: type numbers as in 1.234,56, with "
+         "\u201C,\u201D before the decimals."},
+    };
+    for (const auto& c : drafts) {
+        SCOPED_TRACE(std::string(c.total) + "|" + c.block + "|" + c.strike + "|" + c.manual);
+        DraftGrantItem draft;
+        draft.symbol = QStringLiteral("ACME");
+        draft.isPrivateCompany = true;
+        draft.totalSharesText = QString::fromUtf8(c.total);
+        if (*c.block)
+            draft.blocks = {DraftBlock{"b1", LocalDate(2027, 3, 15), QString::fromUtf8(c.block),
+                                       VestingTrancheStatus::unvested}};
+        draft.strikePriceText = QString::fromUtf8(c.strike);
+        draft.manualPriceText = QString::fromUtf8(c.manual);
+        if (c.problem)
+            EXPECT_EQ(Drafts::unreadableNumber(draft), QString::fromUtf8(c.problem));
+        else
+            EXPECT_EQ(Drafts::unreadableNumber(draft), std::nullopt);
+        EXPECT_EQ(Drafts::isReady(draft), c.problem == nullptr);
+    }
+
+    ledra::ParsedStockGrantDocument document;
+    document.fileName = QStringLiteral("award.pdf");
+    document.totalShares = ShareQuantity::fromRaw(1'000'550'000'000);
+    document.grantPrice = MoneyAmount::fromRaw(1'234'500);
+    document.strikePrice = MoneyAmount::cents(1250);
+    ledra::ParsedVestingBlock block;
+    block.vestDate = LocalDate(2027, 3, 15);
+    block.shares = ShareQuantity::fromRaw(1'000'550'000'000);
+    document.blocks = {block};
+    int next = 0;
+    const auto draft = Drafts::makeDraft(document, {}, LocalDate(2026, 6, 1), [&] { return QString::number(++next); });
+    EXPECT_EQ(draft.totalSharesText, "10005,5");
+    EXPECT_EQ(draft.blocks[0].sharesText, "10005,5");
+    EXPECT_EQ(draft.manualPriceText, "123,45");
+    EXPECT_EQ(draft.strikePriceText, "12,50");
+    QLocale::setDefault(previous);
+}
+
 TEST(GrantImportDraftTest, DraftsFromDocumentsAndNames) {
     ledra::ParsedStockGrantDocument document;
     document.fileName = QStringLiteral("award.pdf");

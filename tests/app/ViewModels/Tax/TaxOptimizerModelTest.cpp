@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -94,6 +96,51 @@ TEST_F(TaxOptimizerModelTest, SlidersAreClampedToTheRoomLeftAndCountedInWholeDol
     EXPECT_EQ(model.totalExtraPreTax(), usd(1));
     EXPECT_EQ(TaxOptimizerModel::sliderStep(Plan::hsa), 100);
     EXPECT_EQ(TaxOptimizerModel::sliderStep(Plan::ira), 250);
+}
+
+// The deductions and what is already contributed are read in the display locale; text that does
+// not read is never counted as zero: the analysis is none, with the sentence naming the field,
+// until it reads again.
+TEST_F(TaxOptimizerModelTest, AFieldThatDoesNotReadHoldsTheAnalysisBack) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    app.save(form(2025, ledra::TaxFormType::w2, QStringLiteral("Acme"), 90000));
+    model.setSummary(summaryOf(2025));
+    ASSERT_TRUE(model.analysis().has_value());
+    const QString form = QStringLiteral(" is not a number here: type numbers as in 1.234,56, with \u201C,\u201D before "
+                                        "the decimals.");
+    const struct {
+        const char* typed;
+        std::optional<MoneyAmount> charitable; // none: no analysis
+        const char* problem;
+    } cases[] = {
+        {"12,50", MoneyAmount::cents(1250), nullptr},
+        {"1.250,00", usd(1250), nullptr},
+        {"12.50", std::nullopt, "Charitable Giving: \u201C12.50\u201D"},
+        {"abc", std::nullopt, "Charitable Giving: \u201Cabc\u201D"},
+        {"", MoneyAmount::zero(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model.setCharitableText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(model.unreadableInput(),
+                  c.problem ? std::optional<QString>(QString::fromUtf8(c.problem) + form) : std::nullopt);
+        ASSERT_EQ(model.analysis().has_value(), c.charitable.has_value());
+        EXPECT_FALSE(model.analysisError().has_value());
+        if (c.charitable)
+            EXPECT_EQ(model.analysis()->currentSummary.itemizedBreakdown.charitableContributions, *c.charitable);
+    }
+    // What is already contributed counts toward the room the sliders may fill: it holds the analysis
+    // back alike.
+    model.setAlreadyText(Plan::hsa, QStringLiteral("abc"));
+    EXPECT_FALSE(model.alreadyReads(Plan::hsa));
+    EXPECT_TRUE(model.alreadyReads(Plan::ira));
+    EXPECT_EQ(model.unreadableInput(), QStringLiteral("HSA already contributed: \u201Cabc\u201D") + form);
+    EXPECT_FALSE(model.analysis().has_value());
+    model.setAlreadyText(Plan::hsa, QStringLiteral("1.000,00"));
+    EXPECT_TRUE(model.alreadyReads(Plan::hsa));
+    EXPECT_TRUE(model.analysis().has_value());
+    QLocale::setDefault(previous);
 }
 
 TEST_F(TaxOptimizerModelTest, AFailedAnalysisKeepsItsSentence) {

@@ -434,6 +434,30 @@ TEST_F(StockGrantsViewTest, GrantImportReadsSavesOnceAndReportsFailures) {
     sheet->setShownSymbol(QStringLiteral("ACME"));
     saveArtifact(*sheet, QStringLiteral("grant-import.png"));
 
+    // A block's shares that do not read turn the field red and hold the draft back, rather than
+    // counting as none; typed again, the draft is ready.
+    {
+        const auto sharesField = [&] { return sheet->findChild<QLineEdit*>(QStringLiteral("blockShares_0")); };
+        ASSERT_NE(sharesField(), nullptr);
+        const QString typed = sharesField()->text();
+        sharesField()->selectAll();
+        QTest::keyClicks(sharesField(), QStringLiteral("abc"));
+        ASSERT_NE(sharesField(), nullptr);
+        EXPECT_TRUE(sharesField()->property("unreadable").toBool());
+        EXPECT_EQ(sheet->items()[0].blocks[0].sharesText, "abc");
+        EXPECT_EQ(GrantImportDrafts::unreadableNumber(sheet->items()[0]),
+                  QStringLiteral("Vesting block 1 shares: \u201Cabc\u201D is not a number here: type numbers as in "
+                                 "1,234.56, with \u201C.\u201D before the decimals."));
+        EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("importGrantsButton"))->text(), "Import 2 Grants");
+        EXPECT_EQ(GrantImportDrafts::shownSharesText(sheet->items()[0]), "\u2014");
+        EXPECT_EQ(GrantImportDrafts::sumCheck(sheet->items()[0])->text, "Blocks sum \u2014 until every share count reads");
+        saveArtifact(*sheet, QStringLiteral("grant-import-refused-shares.png"));
+        sharesField()->selectAll();
+        QTest::keyClicks(sharesField(), typed);
+        EXPECT_FALSE(sharesField()->property("unreadable").toBool());
+        EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("importGrantsButton"))->text(), "Import 3 Grants");
+    }
+
     // The second draft fails to save: the first stays saved, the error shows, and a retry saves
     // only the rest.
     sheet->selectDraft(sheet->items()[1].id);

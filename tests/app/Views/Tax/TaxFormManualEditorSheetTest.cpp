@@ -123,6 +123,50 @@ TEST_F(TaxFormManualEditorTest, AShownBoxThatDoesNotReadIsRefused) {
     QLocale::setDefault(previous);
 }
 
+// A box hidden for the chosen form type is saved as read in the display locale when its text
+// reads, as none when blank, and keeps its stored figure when its text does not read: the user
+// cannot see it, so no zero is made up for it.
+TEST_F(TaxFormManualEditorTest, AHiddenBoxThatDoesNotReadKeepsItsStoredFigure) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto original = form(2023, TaxFormType::w2, QStringLiteral("Acme"), 5000);
+    original.socialSecurityTax = MoneyAmount::dollars(300);
+    original.agi = MoneyAmount::dollars(4000);
+    original = app.save(original);
+    const struct {
+        const char* typed;
+        MoneyAmount socialSecurity;
+        std::optional<MoneyAmount> agi;
+    } cases[] = {
+        {"12,50", MoneyAmount::fromRaw(125000), MoneyAmount::fromRaw(125000)},
+        {"1.250,00", MoneyAmount::dollars(1250), MoneyAmount::dollars(1250)},
+        {"12.50", MoneyAmount::dollars(300), MoneyAmount::dollars(4000)},
+        {"abc", MoneyAmount::dollars(300), MoneyAmount::dollars(4000)},
+        {"", MoneyAmount::zero(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TaxFormManualEditorModel model(2023, original);
+        model.formType = TaxFormType::form1098; // shows neither box
+        model.setText(Field::socialSecurity, QString::fromUtf8(c.typed));
+        model.setText(Field::agi, QString::fromUtf8(c.typed));
+        const auto built = model.build();
+        EXPECT_EQ(built.error, std::nullopt);
+        ASSERT_TRUE(built.record);
+        EXPECT_EQ(built.record->socialSecurityTax, c.socialSecurity);
+        EXPECT_EQ(built.record->agi, c.agi);
+        EXPECT_EQ(built.record->grossIncome, MoneyAmount::dollars(5000));
+    }
+    // A new record has no stored figure: the box is left out.
+    TaxFormManualEditorModel fresh(2023, std::nullopt);
+    fresh.issuerName = QStringLiteral("Acme");
+    fresh.formType = TaxFormType::form1098;
+    fresh.setText(Field::agi, QStringLiteral("12.50"));
+    ASSERT_TRUE(fresh.build().record);
+    EXPECT_EQ(fresh.build().record->agi, std::nullopt);
+    QLocale::setDefault(previous);
+}
+
 TEST_F(TaxFormManualEditorTest, EditingKeepsWhatTheSheetDoesNotShow) {
     auto original = form(2023, TaxFormType::w2, QStringLiteral("Acme"), 0);
     original.agi = MoneyAmount::zero();

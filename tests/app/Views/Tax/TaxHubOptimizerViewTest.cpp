@@ -74,6 +74,54 @@ TEST_F(TaxHubOptimizerViewTest, ShowsTheFourCardsAndSavesAStatus) {
     EXPECT_TRUE(app.waitFor([&] { return view->model().summary().profile.filingStatus == TaxFilingStatus::single; }));
 }
 
+// A deduction that does not read turns its field red with the sentence, and the figures that
+// follow it show a dash rather than counting it as zero; the cards and their fields stay.
+TEST_F(TaxHubOptimizerViewTest, AnUnreadableDeductionShowsDashesAndKeepsTheCards) {
+    TaxHubView hub(app.state(), app.vault());
+    hub.resize(1600, 1000);
+    hub.show();
+    hub.model().setSelectedYear(2025);
+    hub.model().setSelectedTab(TaxHubTab::optimizer);
+    settle();
+    TaxHubOptimizerView* view = hub.optimizer();
+    ASSERT_NE(view, nullptr);
+    auto* charitable = view->findChild<QLineEdit*>(QStringLiteral("charitableField"));
+    ASSERT_NE(charitable, nullptr);
+    const auto totalSaved = [&] { return view->findChild<QLabel*>(QStringLiteral("totalTaxSaved"))->text(); };
+    const auto verdict = [&] { return view->findChild<QLabel*>(QStringLiteral("deductionVerdict"))->text(); };
+    QTest::keyClicks(charitable, QStringLiteral("abc"));
+    settle();
+    EXPECT_TRUE(charitable->property("unreadable").toBool());
+    EXPECT_TRUE(charitable->isVisible());
+    EXPECT_TRUE(charitable->isEnabled());
+    EXPECT_FALSE(view->findChild<QLabel*>(QStringLiteral("calculatingText"))->isVisibleTo(view));
+    EXPECT_EQ(totalSaved(), QStringLiteral("Total Tax Saved: \u2014"));
+    EXPECT_EQ(verdict(), QStringLiteral("Charitable Giving: \u201Cabc\u201D is not a number here: type numbers as in "
+                                        "1,234.56, with \u201C.\u201D before the decimals."));
+    EXPECT_NE(view->findChild<QLabel*>(QStringLiteral("filingComparisonPending")), nullptr);
+    EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("useStatus_single")), nullptr);
+    EXPECT_TRUE(saveScreenshot(hub, QStringLiteral("tax-hub-optimizer-refused-deduction.png")));
+
+    charitable->selectAll();
+    QTest::keyClicks(charitable, QStringLiteral("5000"));
+    settle();
+    EXPECT_FALSE(charitable->property("unreadable").toBool());
+    EXPECT_TRUE(totalSaved().startsWith(QStringLiteral("Total Tax Saved: $"))) << totalSaved().toStdString();
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("filingComparisonPending")), nullptr);
+
+    // An already-contributed amount that does not read leaves its room and its figure a dash.
+    auto* hsa = view->findChild<QLineEdit*>(QStringLiteral("alreadyField1"));
+    ASSERT_NE(hsa, nullptr);
+    QTest::keyClicks(hsa, QStringLiteral("x"));
+    settle();
+    EXPECT_TRUE(hsa->property("unreadable").toBool());
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sliderStatus1"))->text(), QStringLiteral("\u2014"));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("remainingRoom1"))->text(),
+              QStringLiteral("$0 \u2026 Remaining Room: \u2014"));
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("slider1"))->isEnabled());
+    EXPECT_EQ(totalSaved(), QStringLiteral("Total Tax Saved: \u2014"));
+}
+
 TEST_F(TaxHubOptimizerViewTest, AFailedAnalysisSaysWhy) {
     TaxHubOptimizerView view(app.state(), app.vault(), {}, {});
     app.vault().dbWriter().write([](ledra::Connection& connection) {
