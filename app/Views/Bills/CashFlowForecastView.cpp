@@ -188,8 +188,7 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
         connect(field, &QLineEdit::textChanged, this, [this] { recomputeForecast(); });
         return field;
     };
-    // The level starts at 500.00; a blank field is a level of zero, which its placeholder says.
-    m_threshold = addField(QStringLiteral("Low-Balance Warning:"), "warningThresholdField", QStringLiteral("0.00"),
+    m_threshold = addField(QStringLiteral("Low-Balance Warning:"), "warningThresholdField", QStringLiteral("500.00"),
                            QStringLiteral("500.00"));
     m_allowance = addField(QStringLiteral("Optional Monthly Budget Allowance:"), "allowanceField",
                            QStringLiteral("0.00"), QString());

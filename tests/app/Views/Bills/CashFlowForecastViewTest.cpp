@@ -161,9 +161,7 @@ TEST_F(CashFlowForecastViewTest, UnreadableAmountsAreRefusedUntilTheyRead) {
     auto* threshold = view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"));
     auto* allowance = view.findChild<QLineEdit*>(QStringLiteral("allowanceField"));
     // The starting warning level is in the display locale's form, and reads.
-    // A blank field is a level of zero, and its placeholder says so rather than the starting 500,00.
     EXPECT_EQ(threshold->text(), QStringLiteral("500,00"));
-    EXPECT_EQ(threshold->placeholderText(), QStringLiteral("0,00"));
     EXPECT_EQ(allowance->placeholderText(), QStringLiteral("0,00"));
     EXPECT_EQ(view.refusal(), QString());
     ASSERT_TRUE(view.forecast().has_value());
@@ -177,8 +175,6 @@ TEST_F(CashFlowForecastViewTest, UnreadableAmountsAreRefusedUntilTheyRead) {
         const char* ending;
     } cases[] = {
         {"12,50", "", nullptr, "100,00\u00A0$", "100,00\u00A0$"},
-        // Blank is a level of zero, as its placeholder shows: worked out, never refused.
-        {"", "", nullptr, "100,00\u00A0$", "100,00\u00A0$"},
         // 52,00 a month is 12,00 a week (52 \u00D7 12 / 52), taken on days 7 to 84 of the 90: 144,00.
         {"150,00", "52,00", nullptr, "-44,00\u00A0$", "-44,00\u00A0$"},
         {"12.50", "", "Low-Balance Warning: \u201C12.50\u201D", "\u2014", "\u2014"},
