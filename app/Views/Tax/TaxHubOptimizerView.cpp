@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillfen {
@@ -186,7 +187,6 @@ void TaxHubOptimizerView::buildCards() {
     rule->setFrameShadow(QFrame::Sunken);
     body->addWidget(rule);
     auto* fields = new QWidget(deductions);
-    fields->setFixedWidth(260);
     auto* fieldColumn = new QVBoxLayout(fields);
     fieldColumn->setContentsMargins(0, 0, 0, 0);
     fieldColumn->setSpacing(10);
@@ -216,6 +216,8 @@ void TaxHubOptimizerView::buildCards() {
                                    &TaxOptimizerModel::setOtherItemizedText);
     m_stateRate = labeledField(QStringLiteral("Est. State Income Tax Rate (%)"), "stateRateField",
                                &TaxOptimizerModel::setStateRateText);
+    // At least 260 wide, and as wide as its longest label beside its field needs.
+    fields->setFixedWidth(std::max(260, fieldColumn->sizeHint().width()));
     body->addWidget(fields, 0, Qt::AlignTop);
     deductionColumn->addLayout(body);
     column->addWidget(deductions);

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,7 +61,20 @@ TEST_F(TaxHubOptimizerViewTest, ShowsTheFourCardsAndSavesAStatus) {
     EXPECT_TRUE(showsText(*view, QStringLiteral("Filing Status Optimization Comparator (2025)")));
     EXPECT_TRUE(showsText(*view, QStringLiteral("Lowest Tax")));
     EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("stateRateField"))->text(), QStringLiteral("4.95"));
-    QTest::qWait(50);
+    settle();
+    // Each field's label shows its whole text, the longest "Est. State Income Tax Rate (%)" too.
+    for (const char* field : {"charitableField", "medicalField", "otherItemizedField", "stateRateField"}) {
+        const QWidget* edit = view->findChild<QLineEdit*>(QString::fromLatin1(field));
+        const QLayout* line = nullptr;
+        for (const QLayout* candidate : edit->parentWidget()->findChildren<QLayout*>())
+            if (candidate->indexOf(const_cast<QWidget*>(edit)) >= 0)
+                line = candidate;
+        ASSERT_NE(line, nullptr) << field;
+        const auto* label = qobject_cast<QLabel*>(line->itemAt(0)->widget());
+        ASSERT_NE(label, nullptr) << field;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString();
+    }
     EXPECT_TRUE(saveScreenshot(hub, QStringLiteral("tax-hub-optimizer-2025.png")));
 
     // Typing a charitable gift changes the breakdown at once; nothing is stored.
