@@ -150,8 +150,9 @@ void WizardFrame::setFooter(const std::vector<WizardFooterButton>& firstStepButt
         connect(b, &QPushButton::clicked, this, [clicked = std::move(clicked)] { clicked(); });
         return b;
     };
-    // Cancel closes without keeping; the other buttons of the first step and "Back" act on the
-    // wizard; the forward one is the default.
+    // Cancel closes without keeping; the other buttons of the first step act on the wizard; the
+    // forward one is the default. "Back" takes the box's leading place, which every platform's
+    // order keeps at the far left, so that it never stands right of the forward button.
     const auto roleOf = [](const WizardFooterButton& b) {
         return b.objectName == QLatin1String("cancelButton") ? QDialogButtonBox::RejectRole
                                                              : QDialogButtonBox::ActionRole;
@@ -160,7 +161,7 @@ void WizardFrame::setFooter(const std::vector<WizardFooterButton>& firstStepButt
         for (const WizardFooterButton& leading : firstStepButtons)
             button(leading.text, leading.objectName, roleOf(leading), leading.clicked);
     } else {
-        button(QStringLiteral("Back"), QStringLiteral("backButton"), QDialogButtonBox::ActionRole,
+        button(QStringLiteral("Back"), QStringLiteral("backButton"), QDialogButtonBox::ResetRole,
                [this] { Q_EMIT stepRequested(m_step - 1); });
     }
     QPushButton* forward = m_step + 1 < m_stepTitles.size()

@@ -93,13 +93,13 @@ TEST_F(BudgetBuilderWizardSheetTest, TheFooterStepsBackAndForthAndHidesTheButton
     // Still waiting for their deletion, the first step's buttons no longer show.
     for (const QPointer<QPushButton>& replaced : {cancel, next})
         EXPECT_TRUE(replaced.isNull() || replaced->isHidden());
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Back"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
 
     // Return presses the default button.
     QCoreApplication::processEvents();
     QTest::keyClick(sheet.get(), Qt::Key_Return);
     EXPECT_EQ(sheet->step(), Step::review);
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Apply Budget Targets", "Back"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Apply Budget Targets"}));
     EXPECT_TRUE(child<QPushButton>(*sheet, "applyBudgetButton")->isDefault());
     child<QPushButton>(*sheet, "backButton")->click();
     EXPECT_EQ(sheet->step(), Step::categories);

@@ -54,7 +54,7 @@ TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
     EXPECT_EQ(child<QLabel>(*sheet, "wizardStepCounter")->text(), QStringLiteral("Step 3 of 5"));
     EXPECT_EQ(pills(*sheet), (QStringList{"\u2714  Welcome", "\u2714  Banking & Cards", "3  Home & Mortgage",
                                           "4  Investments", "5  Summary"}));
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Back"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
     EXPECT_EQ(child<quillfen::EmptyStateView>(*sheet, "skippingHomeView")->title(),
               QStringLiteral("Skipping Real Estate & Mortgage"));
     child<QCheckBox>(*sheet, "includeHomeToggle")->setChecked(true);
@@ -65,7 +65,7 @@ TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
     screenshot(*sheet, QStringLiteral("onboarding-home.png"));
 
     child<QPushButton>(*sheet, "wizardStepPill4")->click();
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Create My Vault Baseline", "Back"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Create My Vault Baseline"}));
     QStringList lines;
     for (QLabel* line : sheet->findChildren<QLabel*>(QStringLiteral("checklistLine")))
         lines << line->text();

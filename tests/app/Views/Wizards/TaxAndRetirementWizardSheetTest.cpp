@@ -79,7 +79,7 @@ TEST_F(TaxAndRetirementWizardSheetTest, EachStepShowsItsTextsPillsAndFigures) {
     child<QPushButton>(*sheet, "continueButton")->click();
     EXPECT_EQ(text(*sheet, "wizardStepCounter"), QStringLiteral("Step 2 of 4"));
     EXPECT_EQ(pillStates(*sheet), (QStringList{"completed", "current", "later", "later"}));
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Continue", "Back"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Continue"}));
     EXPECT_EQ(child<SummaryPill>(*sheet, "taxDeferredTile")->value(), QStringLiteral("$150,000.00"));
     EXPECT_EQ(child<SummaryPill>(*sheet, "taxDeferredTile")->tint(), SummaryPill::Tint::blue);
     EXPECT_EQ(child<SummaryPill>(*sheet, "rothTile")->tint(), SummaryPill::Tint::green);
@@ -111,7 +111,7 @@ TEST_F(TaxAndRetirementWizardSheetTest, EachStepShowsItsTextsPillsAndFigures) {
     child<QPushButton>(*sheet, "continueButton")->click();
     EXPECT_EQ(text(*sheet, "wizardStepCounter"), QStringLiteral("Step 4 of 4"));
     EXPECT_EQ(pillStates(*sheet), (QStringList{"completed", "completed", "completed", "current"}));
-    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Save Tax & Retirement Baseline", "Back"}));
+    EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Save Tax & Retirement Baseline"}));
     EXPECT_EQ(text(*sheet, "profileSummaryLine"),
               "Updates " + year +
                   " Tax Hub profile (Married Filing Jointly, 5.00% state rate, pre-tax 401k/HSA baseline)");
