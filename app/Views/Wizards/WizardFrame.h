@@ -43,9 +43,9 @@ public:
     [[nodiscard]] std::optional<QString> errorMessage() const;
     [[nodiscard]] QHBoxLayout* footer() const { return m_footer; }
     // Fills the footer's button box for the current step: `firstStepButtons` on the first step
-    // (the one named "cancelButton" rejects, the others act) and "Back" after it, then "Continue"
-    // or, on the last step, `finish`, the default button; the box places them in the platform's
-    // order. The buttons of the step before are hidden at once and deleted later.
+    // (the one named "cancelButton" rejects, the others act) and "Back" after it, in the box's
+    // leading place, then "Continue" or, on the last step, `finish`, the default button; the box
+    // places them in the platform's order. The buttons of the step before are hidden at once and deleted later.
     // Unless `enterPressesFocusedButton`, Enter on any footer button presses the default one.
     void setFooter(const std::vector<WizardFooterButton>& firstStepButtons, const WizardFooterButton& finish,
                    bool enterPressesFocusedButton = false);
