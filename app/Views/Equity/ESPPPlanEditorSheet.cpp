@@ -176,7 +176,7 @@ void ESPPPlanEditorSheet::buildForm() {
     notesForm->addRow(QStringLiteral("Notes (optional)"), m_notes);
     sections->addWidget(notesBox);
 
-    m_error = InvestmentWidgets::errorLine(QStringLiteral("planEditorError"));
+    m_error = makeErrorLine(QStringLiteral("planEditorError"), this);
     sections->addWidget(m_error);
     sections->addStretch();
 

@@ -128,7 +128,7 @@ void RecordESPPPurchaseSheet::buildForm() {
     previewForm->addRow(QStringLiteral("Qualifying Disposition Date"), m_qualifying);
     body->addWidget(m_preview);
 
-    m_error = InvestmentWidgets::errorLine(QStringLiteral("purchaseError"));
+    m_error = makeErrorLine(QStringLiteral("purchaseError"), this);
     body->addWidget(m_error);
     body->addStretch();
     column->addLayout(body, 1);

@@ -93,7 +93,7 @@ RecordVestingEventSheet::RecordVestingEventSheet(ledra::LedraVault& vault, const
     m_notes->setObjectName(QStringLiteral("vestNotes"));
     depositRows->addRow(QStringLiteral("Notes (optional)"), m_notes);
     body->addWidget(deposit);
-    m_error = errorLine(QStringLiteral("vestSheetError"));
+    m_error = makeErrorLine(QStringLiteral("vestSheetError"), this);
     body->addWidget(m_error);
     body->addStretch();
     column->addLayout(body, 1);

@@ -194,7 +194,7 @@ StockGrantEditorSheet::StockGrantEditorSheet(ledra::LedraVault& vault, std::vect
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    m_error = errorLine(QStringLiteral("grantEditorError"));
+    m_error = makeErrorLine(QStringLiteral("grantEditorError"), this);
     m_error->setContentsMargins(18, 6, 18, 6);
     column->addWidget(m_error);
     column->addWidget(makeDivider(this));

@@ -53,7 +53,7 @@ VestingTrancheEditorSheet::VestingTrancheEditorSheet(const ledra::VestingTranche
     m_notes->setObjectName(QStringLiteral("trancheNotes"));
     form->addRow(QStringLiteral("Notes (optional)"), m_notes);
     column->addLayout(form);
-    m_error = errorLine(QStringLiteral("trancheSheetError"));
+    m_error = makeErrorLine(QStringLiteral("trancheSheetError"), this);
     column->addWidget(m_error);
     auto* buttons = new QHBoxLayout;
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));

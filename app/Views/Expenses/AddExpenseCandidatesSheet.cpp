@@ -102,7 +102,7 @@ AddExpenseCandidatesSheet::AddExpenseCandidatesSheet(ledra::LedraVault& vault, l
     m_stack->addWidget(m_list);
     frame.content->addWidget(m_stack, 1);
 
-    m_error = expenses::makeSheetError(this);
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), this);
     m_error->setContentsMargins(16, 6, 16, 0);
     frame.content->addWidget(m_error);
 

@@ -53,7 +53,7 @@ ExpenseReportEditorSheet::ExpenseReportEditorSheet(ledra::LedraVault& vault,
     m_notes->setMinimumHeight(3 * line + 12);
     m_notes->setMaximumHeight(5 * line + 12);
     form->addRow(QStringLiteral("Notes"), m_notes);
-    m_error = expenses::makeSheetError(this);
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), this);
     form->addRow(m_error);
     frame.content->addLayout(form);
     frame.content->addStretch();

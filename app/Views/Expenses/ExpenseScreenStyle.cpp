@@ -5,7 +5,6 @@
 #include "Services/Ledger/AccountService.h"
 
 #include "Views/Common/FormWidgets.h"
-#include "Views/Common/SheetFrame.h"
 #include "Views/Common/WidgetSync.h"
 
 #include <QDialog>
@@ -138,10 +137,6 @@ SheetFrame SheetFrame::make(QDialog& sheet, const QString& title, const QString&
         &sheet, {{frame.cancel, QDialogButtonBox::RejectRole}, {frame.primary, QDialogButtonBox::AcceptRole}}));
     layout->addLayout(frame.buttons);
     return frame;
-}
-
-QLabel* makeSheetError(QWidget* parent) {
-    return quillfen::SheetFrame::makeErrorLine(QStringLiteral("errorLabel"), parent);
 }
 
 void showSheetError(QLabel& label, const std::optional<QString>& message) {

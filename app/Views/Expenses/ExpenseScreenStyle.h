@@ -67,8 +67,7 @@ struct SheetFrame {
                                          const QString& primaryLabel);
 };
 
-// A line of red text in a sheet, hidden until it has something to say.
-[[nodiscard]] QLabel* makeSheetError(QWidget* parent);
+// Shows the message in a sheet's error line (the sheet frame's), or hides the line without one.
 void showSheetError(QLabel& label, const std::optional<QString>& message);
 
 // Each account's currency, so that a line shows its amount as its register does. Read from the

@@ -93,7 +93,7 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
     help->setWordWrap(true);
     amountRow->addWidget(help, 1);
     footer->addLayout(amountRow);
-    m_error = expenses::makeSheetError(this);
+    m_error = makeErrorLine(QStringLiteral("errorLabel"), this);
     footer->addWidget(m_error);
     frame.content->addLayout(footer);
 

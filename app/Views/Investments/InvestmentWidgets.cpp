@@ -1,7 +1,6 @@
 #include "Views/Investments/InvestmentWidgets.h"
 
 #include "Views/Common/FormWidgets.h"
-#include "Views/Common/SheetFrame.h"
 #include "Views/Common/SymbolIcon.h"
 
 #include <QDialog>
@@ -29,8 +28,6 @@ QLabel* tintedLabel(const QString& text, SemanticColor color, double scale, bool
     paintText(*label, color);
     return label;
 }
-
-QLabel* errorLine(const QString& objectName) { return SheetFrame::makeErrorLine(objectName, nullptr); }
 
 void showError(QLabel* line, const QString& text) {
     line->setText(text);

@@ -21,8 +21,7 @@ namespace InvestmentWidgets {
 // A label in one of the meaning-carrying colours, with its font scaled and made bold when asked.
 [[nodiscard]] QLabel* tintedLabel(const QString& text, SemanticColor color, double scale = 1.0, bool bold = false,
                                   const QString& objectName = {});
-// The sheet's red message line (the sheet frame's), hidden until showError gives it a text.
-[[nodiscard]] QLabel* errorLine(const QString& objectName);
+// Shows the text in a sheet's error line (the sheet frame's), or hides the line when it is empty.
 void showError(QLabel* line, const QString& text);
 // A rounded card on the control background, radius 12 (10 for tiles and warnings).
 [[nodiscard]] QFrame* card(const QString& objectName, int radius = 12);

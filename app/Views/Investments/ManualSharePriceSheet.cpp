@@ -47,7 +47,7 @@ ManualSharePriceSheet::ManualSharePriceSheet(const ledra::StockGrantSummary& sum
     m_date->setDate(today);
     form->addRow(QStringLiteral("Valuation Date"), m_date);
     column->addLayout(form);
-    m_error = errorLine(QStringLiteral("priceSheetError"));
+    m_error = makeErrorLine(QStringLiteral("priceSheetError"), this);
     column->addWidget(m_error);
     auto* buttons = new QHBoxLayout;
     auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("cancelButton"));

@@ -42,18 +42,23 @@ protected:
         return app.vault().taxHub().fetchSnapshot().summariesByYear.at(year);
     }
 
+    // The hub shown at that size on the optimizer of 2025.
+    static TaxHubOptimizerView* showOptimizerOf2025(TaxHubView& hub, int width, int height) {
+        hub.resize(width, height);
+        hub.show();
+        hub.model().setSelectedYear(2025);
+        hub.model().setSelectedTab(TaxHubTab::optimizer);
+        settle();
+        return hub.optimizer();
+    }
+
     TaxFixture app;
     QTemporaryDir dir;
 };
 
 TEST_F(TaxHubOptimizerViewTest, ShowsTheFourCardsAndSavesAStatus) {
     TaxHubView hub(app.state(), app.vault());
-    hub.resize(1200, 900);
-    hub.show();
-    hub.model().setSelectedYear(2025);
-    hub.model().setSelectedTab(TaxHubTab::optimizer);
-    settle();
-    TaxHubOptimizerView* view = hub.optimizer();
+    TaxHubOptimizerView* view = showOptimizerOf2025(hub, 1200, 900);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->findChild<QLabel*>(QStringLiteral("calculatingText"))->isVisibleTo(view));
     for (const char* card : {"filingStatusCard", "deductionCard", "simulatorCard", "bracketsCard"})
@@ -92,12 +97,7 @@ TEST_F(TaxHubOptimizerViewTest, ShowsTheFourCardsAndSavesAStatus) {
 // follow it show a dash rather than counting it as zero; the cards and their fields stay.
 TEST_F(TaxHubOptimizerViewTest, AnUnreadableDeductionShowsDashesAndKeepsTheCards) {
     TaxHubView hub(app.state(), app.vault());
-    hub.resize(1600, 1000);
-    hub.show();
-    hub.model().setSelectedYear(2025);
-    hub.model().setSelectedTab(TaxHubTab::optimizer);
-    settle();
-    TaxHubOptimizerView* view = hub.optimizer();
+    TaxHubOptimizerView* view = showOptimizerOf2025(hub, 1600, 1000);
     ASSERT_NE(view, nullptr);
     auto* charitable = view->findChild<QLineEdit*>(QStringLiteral("charitableField"));
     ASSERT_NE(charitable, nullptr);
