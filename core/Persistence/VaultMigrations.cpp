@@ -187,6 +187,15 @@ void v26PriceHistoryIndex(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '26')");
 }
 
+// A CSV template keeps how many rows of account facts stand before the file's header, and which
+// column's letters give the amounts their sign. Templates stored before skip no rows and leave the
+// sign column to the reader, as they always did.
+void v27CsvTemplateSkipRowsAndSign(Connection& c) {
+    c.exec("ALTER TABLE csv_import_templates ADD COLUMN skip_rows INTEGER");
+    c.exec("ALTER TABLE csv_import_templates ADD COLUMN sign_column INTEGER");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '27')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -217,6 +226,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v24_queue_match_index"), &v24QueueMatchIndex},
         {QStringLiteral("v25_register_search_index"), &v25RegisterSearchIndex},
         {QStringLiteral("v26_price_history_index"), &v26PriceHistoryIndex},
+        {QStringLiteral("v27_csv_template_skip_rows_and_sign"), &v27CsvTemplateSkipRowsAndSign},
     };
 }
 

@@ -29,6 +29,9 @@ template <typename Writer> void writeFields(const CSVImportTemplate& t, Writer& 
     w.put(C::categoryColumn, t.categoryColumn);
     w.put(C::negateAmounts, t.negateAmounts);
     w.put(C::createdAt, t.createdAt);
+    // Stored as none when no row is skipped, the reading of templates saved before.
+    w.put(C::skipRows, t.skipRows == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(t.skipRows));
+    w.put(C::signColumn, t.signColumn);
 }
 
 template <typename Reader> CSVImportTemplate readFields(Reader& r) {
@@ -46,7 +49,10 @@ template <typename Reader> CSVImportTemplate readFields(Reader& r) {
                              r.optionalInteger(C::numberColumn),
                              r.optionalInteger(C::categoryColumn),
                              r.boolean(C::negateAmounts),
-                             r.timestamp(C::createdAt)};
+                             r.timestamp(C::createdAt),
+                             // Absent from templates saved before rows could be skipped.
+                             r.optionalInteger(C::skipRows).value_or(0),
+                             r.optionalInteger(C::signColumn)};
 }
 
 } // namespace
@@ -91,7 +97,9 @@ void PrintTo(const CSVImportTemplate& t, std::ostream* out) {
         .field("numberColumn", t.numberColumn)
         .field("categoryColumn", t.categoryColumn)
         .field("negateAmounts", t.negateAmounts)
-        .field("createdAt", t.createdAt);
+        .field("createdAt", t.createdAt)
+        .field("skipRows", t.skipRows)
+        .field("signColumn", t.signColumn);
 }
 
 } // namespace ledra

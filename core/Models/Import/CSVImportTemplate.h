@@ -33,10 +33,12 @@ struct CSVImportTemplate {
         static constexpr const char* categoryColumn = "category_column";
         static constexpr const char* negateAmounts = "negate_amounts";
         static constexpr const char* createdAt = "created_at";
-        static constexpr std::array<const char*, 15> all{
-            id,           name,         hasHeaderRow,   delimiter,     dateColumn,
-            dateFormat,   payeeColumn,  memoColumn,     amountColumn,  debitColumn,
-            creditColumn, numberColumn, categoryColumn, negateAmounts, createdAt};
+        static constexpr const char* skipRows = "skip_rows";
+        static constexpr const char* signColumn = "sign_column";
+        static constexpr std::array<const char*, 17> all{
+            id,           name,         hasHeaderRow,   delimiter,     dateColumn,    dateFormat,
+            payeeColumn,  memoColumn,   amountColumn,   debitColumn,   creditColumn,  numberColumn,
+            categoryColumn, negateAmounts, createdAt,   skipRows,      signColumn};
     };
 
     QString id;
@@ -59,6 +61,13 @@ struct CSVImportTemplate {
     std::optional<std::int64_t> categoryColumn;
     bool negateAmounts = false;
     QDateTime createdAt;
+    // Rows of the file before the header row (or the first line, without one): the bank name,
+    // account number and period some exports open with. Stored as none for 0, which templates saved
+    // before it existed read.
+    std::int64_t skipRows = 0;
+    // The column whose letters ("S"/"H", "DR"/"CR", "D"/"C"…) say debit or credit for an unsigned
+    // amount. Absent, the reader looks for such a column itself, as it always has.
+    std::optional<std::int64_t> signColumn;
 
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "A stored CSV import template could not be read." when a required

@@ -87,12 +87,12 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     // The nineteen migrations of the vault format, then our own indexes for account balances,
     // recent activity, the register's screenfuls, the expense dashboard, queue matches, the
     // register's search and the value history's prices.
-    ASSERT_EQ(known.size(), 26u);
+    ASSERT_EQ(known.size(), 27u);
     EXPECT_EQ(known.front(), "v1_initial_schema");
     EXPECT_EQ(known[18], "v19_espp_suite");
     EXPECT_EQ(known[19], "v20_account_balance_index");
     EXPECT_EQ(known[24], "v25_register_search_index");
-    EXPECT_EQ(known.back(), "v26_price_history_index");
+    EXPECT_EQ(known.back(), "v27_csv_template_skip_rows_and_sign");
     EXPECT_EQ(column(c, "SELECT identifier FROM schema_migrations ORDER BY rowid"), known);
 
     // Counted as the schema lists them: the bookkeeping table and SQLite's own tables and
@@ -129,7 +129,7 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' OR type = 'trigger'"), 0);
     EXPECT_EQ(column(c, "PRAGMA foreign_key_check"), std::vector<std::string>{});
 
-    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "26");
+    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "27");
     EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'base_currency'"), "USD");
     const QString createdAt =
         QString::fromStdString(text(c, "SELECT value FROM vault_metadata WHERE key = 'created_at'"));
@@ -203,6 +203,7 @@ TEST(VaultMigrations, AddedColumnsComeLastInTheirTablesInOrder) {
         {"PRAGMA table_info(investment_transactions)",
          {"updated_at", "is_espp", "espp_plan_id", "espp_offering_date", "espp_offering_fmv",
           "espp_purchase_fmv"}},
+        {"PRAGMA table_info(csv_import_templates)", {"created_at", "skip_rows", "sign_column"}},
     };
     std::size_t added = 0;
     for (const Case& k : cases) {
@@ -216,7 +217,19 @@ TEST(VaultMigrations, AddedColumnsComeLastInTheirTablesInOrder) {
                   k.lastColumns);
         added += k.lastColumns.size() - 1;
     }
-    EXPECT_EQ(added, 23u);
+    EXPECT_EQ(added, 25u);
+}
+
+TEST(VaultMigrations, ACSVTemplateStoredBeforeSkipsNoRowsAndLeavesTheSignToTheReader) {
+    Connection c = openMemory();
+    migrateThrough(c, "v26_price_history_index");
+    c.execute("INSERT INTO csv_import_templates (id, name, has_header_row, delimiter, date_column, date_format, "
+              "payee_column, amount_column, negate_amounts, created_at) VALUES ('T1', 'Bank', 1, ';', 0, 'auto', 1, 2, "
+              "0, '2024-01-02 03:04:05.000')");
+    VaultMigrations::migrate(c);
+    EXPECT_EQ(text(c, "SELECT quote(skip_rows) || ' ' || quote(sign_column) || ' ' || delimiter FROM "
+                      "csv_import_templates"),
+              "NULL NULL ;");
 }
 
 TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
@@ -230,7 +243,7 @@ TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
         migrateThrough(c, name.toUtf8().constData());
         VaultMigrations::migrate(c);
         EXPECT_EQ(schemaOf(c), expected);
-        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "26");
+        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "27");
         // The catch-up data steps find the complete seed and add nothing to it.
         EXPECT_EQ(text(c, kSeedCounts), "7/118/5/4/9/1/0");
     }

@@ -26,7 +26,9 @@ CREATE TABLE csv_import_templates (
     number_column INTEGER,
     category_column INTEGER,
     negate_amounts BOOLEAN NOT NULL DEFAULT 0,
-    created_at DATETIME NOT NULL))";
+    created_at DATETIME NOT NULL,
+    skip_rows INTEGER,
+    sign_column INTEGER))";
 
 CSVImportTemplate minimalTemplate() {
     return CSVImportTemplate{QStringLiteral("5A4B3C2D-1E0F-4A9B-8C7D-6E5F4A3B2C1D"),
@@ -56,6 +58,8 @@ CSVImportTemplate fullTemplate() {
     t.creditColumn = 6;
     t.numberColumn = 0;
     t.categoryColumn = 9'000'000'000;
+    t.skipRows = 11;
+    t.signColumn = 7;
     return t;
 }
 
