@@ -44,7 +44,7 @@ constexpr QStringView kPayeeHeaders[] = {u"payee",        u"description",  u"mer
                                          u"auftraggeber", u"empfänger",    u"zahlungsempfänger", u"libellé",
                                          u"libelle",      u"bénéficiaire", u"tiers",      u"naam / omschrijving",
                                          u"naam",         u"tegenpartij",  u"concepto",   u"beneficiario",
-                                         u"descrizione",  u"descripción",  u"descripcion"};
+                                         u"descrizione",  u"descripción",  u"descripcion", u"desc"};
 constexpr QStringView kMemoHeaders[] = {u"memo",          u"notes",      u"details",     u"extended details",
                                         u"verwendungszweck", u"buchungstext", u"détails", u"mededelingen",
                                         u"omschrijving",  u"observaciones", u"causale"};
@@ -62,12 +62,18 @@ constexpr QStringView kCreditHeaders[] = {u"credit",  u"inflow",   u"deposit",  
                                           u"avere"};
 constexpr QStringView kNumberHeaders[] = {u"check", u"check number", u"ref",    u"reference",
                                           u"number", u"cheque",      u"cheque number", u"referenz",
-                                          u"référence", u"referencia"};
+                                          u"référence", u"referencia", u"num"};
 constexpr QStringView kCategoryHeaders[] = {u"category", u"type", u"kategorie", u"catégorie", u"categorie",
                                             u"categoría", u"categoria"};
 // A running balance is never the amount.
 constexpr QStringView kBalanceHeaders[] = {u"balance", u"running balance", u"solde", u"kontostand", u"saldo",
                                            u"balans"};
+// Headers that name no field the reader fills but mark a header row all the same: currency,
+// account numbers, booking state.
+constexpr QStringView kOtherHeaders[] = {u"currency", u"währung",  u"waehrung",  u"devise",   u"divisa",
+                                         u"iban",     u"bic",      u"blz",       u"konto",    u"kontonummer",
+                                         u"account",  u"status",   u"info",      u"vorgang",  u"kundenreferenz",
+                                         u"mandatsreferenz", u"gläubiger id", u"buchungsinformation", u"s h"};
 // A leading count of the rows is neither date nor amount.
 constexpr QStringView kRowNumberHeaders[] = {u"#", u"nr", u"nr.", u"no", u"no.", u"n°", u"nº", u"pos", u"pos.",
                                              u"lfd. nr.", u"lfd nr", u"row"};
@@ -230,16 +236,27 @@ Indicator indicatorOf(QStringView text, bool* isWord = nullptr) {
     text = text.trimmed();
     const auto is = [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; };
     if (isWord)
-        *isWord = !(is(u"D") || is(u"C"));
-    // "Af" and "Bij" are the Dutch banks' out and in.
-    if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT") || is(u"AF"))
+        *isWord = !(is(u"D") || is(u"C") || is(u"S") || is(u"H"));
+    // "Af" and "Bij" are the Dutch banks' out and in, "S" and "H" (Soll, Haben) the German ones.
+    if (is(u"DR") || is(u"D") || is(u"DEBIT") || is(u"DBIT") || is(u"AF") || is(u"S") || is(u"SOLL"))
         return Indicator::debit;
-    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT") || is(u"BIJ"))
+    if (is(u"CR") || is(u"C") || is(u"CREDIT") || is(u"CRDT") || is(u"BIJ") || is(u"H") || is(u"HABEN"))
         return Indicator::credit;
     return Indicator::none;
 }
 
-std::size_t firstDataRow(const CSVImportTemplate& t) { return t.hasHeaderRow ? 1 : 0; }
+// The rows of account facts before the header, as many as the grid holds.
+std::size_t skippedRows(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    return std::min(rows.size(), std::size_t(std::max<std::int64_t>(0, t.skipRows)));
+}
+std::size_t firstDataRow(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    return skippedRows(rows, t) + (t.hasHeaderRow ? 1 : 0);
+}
+// The header row; none without one (or when the skipped rows are all there is).
+const QStringList* headerRow(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    const std::size_t at = skippedRows(rows, t);
+    return t.hasHeaderRow && at < rows.size() ? &rows[at] : nullptr;
+}
 
 // The parts of a numeric date, split at "/", "-" and "." (empty parts ignored); a fourth part
 // only marks the text as no date.
@@ -341,6 +358,77 @@ bool repeatsHeader(const QStringList& row, const QStringList& header) {
     return true;
 }
 
+// An IBAN or another long run of letters and digits (spaces aside): an account, never a cheque number.
+bool looksLikeAccountNumber(QStringView text) {
+    if (text.size() < 15 || text.size() > 42)
+        return false;
+    qsizetype length = 0;
+    bool letter = false;
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c == u' ')
+            continue;
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            letter = true;
+        else
+            return false;
+        ++length;
+    }
+    return length >= 15 && letter && digit;
+}
+
+// A header cell the reader knows: a name of some field, of a running balance or of a column it
+// does not read (currency, IBAN, status). A label ending in a colon ("IBAN:") is an account fact.
+bool isKnownHeader(const Headers& headers, qsizetype c) {
+    if (headers.exact[c].endsWith(u':'))
+        return false;
+    return headerIs(headers, c, kDateHeaders) || headerIs(headers, c, kPayeeHeaders) ||
+           headerIs(headers, c, kMemoHeaders) || headerIs(headers, c, kAmountHeaders) ||
+           headerIs(headers, c, kDebitHeaders) || headerIs(headers, c, kCreditHeaders) ||
+           headerIs(headers, c, kNumberHeaders) || headerIs(headers, c, kCategoryHeaders) ||
+           headerIs(headers, c, kBalanceHeaders) || headerIs(headers, c, kOtherHeaders);
+}
+
+qsizetype filledCells(const QStringList& row) {
+    return std::count_if(row.begin(), row.end(), [](const QString& text) { return !text.isEmpty(); });
+}
+
+// A row of at least two known header words, which are at least half its filled cells, and no date.
+bool looksLikeHeader(const QStringList& row) {
+    const Headers headers = headersOf(row);
+    qsizetype known = 0;
+    for (qsizetype c = 0; c < row.size(); ++c)
+        known += !row[c].isEmpty() && isKnownHeader(headers, c) ? 1 : 0;
+    return known >= 2 && 2 * known >= filledCells(row) && !rowHoldsDate(row);
+}
+
+// The rows of account facts (bank, account number, period, balance) some exports open with before
+// their header: none when the first row is a header or data. The header is the first of the first
+// rows that looks like one; else, after a first row of one or two cells, the first row as wide as
+// the statement's rows.
+std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
+    constexpr std::size_t kLookAhead = 30;
+    if (rows.size() < 2 || looksLikeHeader(rows.front()))
+        return 0;
+    const std::size_t end = std::min(rows.size(), kLookAhead);
+    for (std::size_t r = 1; r < end; ++r)
+        if (looksLikeHeader(rows[r]))
+            return r;
+    if (filledCells(rows.front()) > 2)
+        return 0;
+    qsizetype widest = 0;
+    for (std::size_t r = 0; r < std::min(rows.size(), kLookAhead + kSampleRows); ++r)
+        widest = std::max(widest, filledCells(rows[r]));
+    if (widest < 3)
+        return 0;
+    for (std::size_t r = 1; r < end; ++r)
+        if (const qsizetype filled = filledCells(rows[r]); filled >= 3 && 2 * filled >= widest)
+            return r;
+    return 0;
+}
+
 // What the first rows of one column hold, gathered in the one pass over them.
 struct ColumnProfile {
     std::size_t filled = 0;
@@ -359,6 +447,10 @@ struct ColumnProfile {
     // Whole numbers that step by one from row to row, as a count of the rows does.
     bool counts = true;
     bool onlyIndicators = true;
+    // Characters of all filled cells together, for the average length of a text.
+    std::size_t textLength = 0;
+    // Cells written like an account number: an IBAN, or a long run of letters and digits.
+    std::size_t accountNumbers = 0;
     QSet<QString> distinct;
     // One per sampled row, empty where the cell is.
     std::vector<std::optional<MoneyAmount>> pointValues;
@@ -398,8 +490,11 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
                 continue;
             }
             ++column.filled;
+            column.textLength += std::size_t(text.size());
             if (column.distinct.size() < qsizetype(kSampleRows))
                 column.distinct.insert(text);
+            if (looksLikeAccountNumber(text))
+                ++column.accountNumbers;
             if (indicatorOf(text) == Indicator::none)
                 column.onlyIndicators = false;
             if (!hasDigit(text)) {
@@ -461,6 +556,22 @@ public:
             return false;
         const ColumnProfile& column = m_profile.columns[c];
         return c == 0 && column.filled >= 2 && column.integers == column.filled && column.counts;
+    }
+
+    // Three or more filled cells, all the same text.
+    [[nodiscard]] bool isConstant(std::size_t c) const {
+        if (c >= m_profile.columns.size())
+            return false;
+        const ColumnProfile& column = m_profile.columns[c];
+        return column.filled >= 3 && column.distinct.size() == 1;
+    }
+
+    // Most cells are account numbers.
+    [[nodiscard]] bool isAccountNumber(std::size_t c) const {
+        if (c >= m_profile.columns.size())
+            return false;
+        const ColumnProfile& column = m_profile.columns[c];
+        return column.filled > 0 && 2 * column.accountNumbers > column.filled;
     }
 
     // Every cell with a digit reads in one format, and at least half the rows have one.
@@ -540,7 +651,8 @@ public:
         return found;
     }
 
-    // Text columns other than those taken, most distinct values first, then left to right.
+    // Text columns other than those taken, most distinct values first, then the longer texts, then
+    // left to right; a column of one text throughout comes last.
     [[nodiscard]] std::vector<std::size_t> textColumns(const std::vector<std::optional<std::int64_t>>& taken) const {
         std::vector<std::size_t> columns;
         for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
@@ -551,7 +663,14 @@ public:
             columns.push_back(c);
         }
         std::stable_sort(columns.begin(), columns.end(), [&](std::size_t a, std::size_t b) {
-            return m_profile.columns[a].distinct.size() > m_profile.columns[b].distinct.size();
+            const ColumnProfile& x = m_profile.columns[a];
+            const ColumnProfile& y = m_profile.columns[b];
+            if (isConstant(a) != isConstant(b))
+                return isConstant(b);
+            if (x.distinct.size() != y.distinct.size())
+                return x.distinct.size() > y.distinct.size();
+            // Average lengths compared without division: x.length / x.filled > y.length / y.filled.
+            return x.textLength * y.filled > y.textLength * x.filled;
         });
         return columns;
     }
@@ -739,10 +858,11 @@ QStringList dateFormats() {
 }
 
 DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std::int64_t dateColumn,
-                                       bool hasHeaderRow) {
+                                       bool hasHeaderRow, std::int64_t skipRows) {
     // Cells without a digit ("pending", the header written again) are no dates in any format.
     std::vector<const QString*> cells;
-    for (std::size_t r = hasHeaderRow ? 1 : 0; r < rows.size() && r < kSampleRows; ++r)
+    const std::size_t first = std::size_t(std::max<std::int64_t>(0, skipRows)) + (hasHeaderRow ? 1 : 0);
+    for (std::size_t r = first; r < rows.size() && r < first + kSampleRows; ++r)
         if (const QString* text = cell(rows[r], dateColumn); text && hasDigit(*text))
             cells.push_back(text);
 
@@ -805,8 +925,12 @@ DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std
     return suggestion;
 }
 
-CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name, const QString& delimiter,
+CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const QString& name, const QString& delimiter,
                                   const QString& id, const QDateTime& createdAt) {
+    // The guess reads the rows from the header on, and no more of them than it looks at.
+    const std::size_t skip = rowsBeforeHeader(allRows);
+    const std::vector<QStringList> rows(allRows.begin() + std::ptrdiff_t(skip),
+                                        allRows.begin() + std::ptrdiff_t(std::min(allRows.size(), skip + kSampleRows + 1)));
     CSVImportTemplate t;
     t.id = id;
     t.name = name;
@@ -855,7 +979,12 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QS
         const Headers headers = headersOf(first);
         const std::optional<std::int64_t> date = dateColumnByHeader(headers);
         t.dateColumn = date ? *date : content.date().value_or(content.isRowNumber(0) && width > 1 ? 1 : 0);
-        const std::optional<std::int64_t> payee = findColumn(headers, kPayeeHeaders, {t.dateColumn});
+        // A column of one text throughout (the account's name) is no payee, whatever its header.
+        std::vector<std::optional<std::int64_t>> notPayee = {t.dateColumn};
+        for (std::int64_t c = 0; c < width; ++c)
+            if (content.isConstant(std::size_t(c)))
+                notPayee.push_back(c);
+        const std::optional<std::int64_t> payee = findColumn(headers, kPayeeHeaders, notPayee);
 
         // A running balance is never the amount, whatever else its header says.
         std::vector<std::optional<std::int64_t>> named = {t.dateColumn, payee.value_or(defaultPayee)};
@@ -895,12 +1024,19 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QS
         }
         if (const auto memo = findColumn(headers, kMemoHeaders, {t.dateColumn}); memo && *memo != t.payeeColumn)
             t.memoColumn = memo;
-        t.numberColumn = findColumn(headers, kNumberHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
+        // Account numbers (IBANs) under "Number" are no cheque numbers.
+        std::vector<std::optional<std::int64_t>> notNumber = {t.dateColumn, t.payeeColumn, t.amountColumn};
+        for (std::int64_t c = 0; c < width; ++c)
+            if (content.isAccountNumber(std::size_t(c)))
+                notNumber.push_back(c);
+        t.numberColumn = findColumn(headers, kNumberHeaders, notNumber);
         t.categoryColumn = findColumn(headers, kCategoryHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
     }
-    if (t.categoryColumn && signIndicatorColumn(rows, t) == t.categoryColumn)
+    t.signColumn = signIndicatorColumn(rows, t);
+    if (t.categoryColumn && t.signColumn == t.categoryColumn)
         t.categoryColumn = std::nullopt;
     t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
+    t.skipRows = std::int64_t(skip);
     return t;
 }
 
@@ -980,7 +1116,7 @@ bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTempl
     // A cell votes by its last separator when one or two digits follow it; "1,234" and "1.234"
     // could be either and say nothing.
     bool comma = false;
-    for (std::size_t r = firstDataRow(t); r < rows.size(); ++r)
+    for (std::size_t r = firstDataRow(rows, t); r < rows.size(); ++r)
         for (const auto column : {t.amountColumn, t.debitColumn, t.creditColumn}) {
             const QString* text = cell(rows[r], column);
             if (!text)
@@ -1005,7 +1141,7 @@ namespace {
 
 // Whether an amount, debit or credit cell groups its digits with apostrophes or spaces.
 bool usesGroupingMarks(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
-    for (std::size_t r = firstDataRow(t); r < rows.size(); ++r)
+    for (std::size_t r = firstDataRow(rows, t); r < rows.size(); ++r)
         for (const auto column : {t.amountColumn, t.debitColumn, t.creditColumn})
             if (const QString* text = cell(rows[r], column))
                 for (qsizetype i = 1; i + 1 < text->size(); ++i)
@@ -1023,29 +1159,36 @@ QString rowsText(std::size_t count) {
 std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     if (!t.amountColumn || rows.empty())
         return std::nullopt;
+    // The mapping's own choice stands.
+    if (t.signColumn)
+        return t.signColumn;
     std::int64_t width = 0;
     for (const QStringList& row : rows)
         width = std::max<std::int64_t>(width, row.size());
     // A few words in a text column ("DR" as a memo, "CR" as a cheque number) are no sign: the column
-    // must be free of other fields, and say what it is in its header, or show both signs without one.
+    // must be free of other fields, and say what it is in its header, or show both signs.
     constexpr QStringView kIndicatorHeaders[] = {u"dr", u"cr", u"debit", u"credit", u"indicator", u"sign",
-                                                 u"type", u"d c", u"af bij"};
+                                                 u"type", u"d c", u"af bij", u"s h", u"soll haben"};
+    const QStringList* header = headerRow(rows, t);
     for (std::int64_t column = 0; column < width; ++column) {
         if (column == t.amountColumn || column == t.dateColumn || column == t.payeeColumn || column == t.memoColumn ||
             column == t.numberColumn)
             continue;
-        if (t.hasHeaderRow) {
-            const QString* header = cell(rows.front(), column);
-            const QString words = header ? headerWords(*header) : QString();
-            if (std::none_of(std::begin(kIndicatorHeaders), std::end(kIndicatorHeaders),
-                             [&](QStringView name) { return words.contains(headerWords(name)); }))
-                continue;
+        bool named = !header;
+        if (header) {
+            const QString* title = cell(*header, column);
+            const QString words = title ? headerWords(*title) : QString();
+            named = std::any_of(std::begin(kIndicatorHeaders), std::end(kIndicatorHeaders),
+                                [&](QStringView name) { return words.contains(headerWords(name)); });
         }
         bool allIndicators = true;
         bool anyWord = false;
         bool sawDebit = false;
         bool sawCredit = false;
-        for (std::size_t r = firstDataRow(t); r < rows.size() && allIndicators; ++r) {
+        for (std::size_t r = firstDataRow(rows, t); r < rows.size() && allIndicators; ++r) {
+            // The header written again further down is no row of the statement.
+            if (header && repeatsHeader(rows[r], *header))
+                continue;
             const QString* text = cell(rows[r], column);
             if (!text || text->isEmpty())
                 continue;
@@ -1063,14 +1206,59 @@ std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& 
             }
             anyWord = anyWord || word;
         }
-        // A column of lone "C" letters is more likely a cleared flag than a sign.
-        const bool signs = t.hasHeaderRow ? (sawDebit || sawCredit) && (anyWord || (sawDebit && sawCredit))
-                                          : sawDebit && sawCredit;
+        // A column of lone "C" letters is more likely a cleared flag than a sign; one that shows both
+        // signs is the sign column whatever its header ("S"/"H" often stand under a blank one).
+        const bool signs = named && header ? (sawDebit || sawCredit) && (anyWord || (sawDebit && sawCredit))
+                                           : sawDebit && sawCredit;
         if (allIndicators && signs)
             return column;
     }
     return std::nullopt;
 }
+
+namespace {
+
+// Whether a cell is `word` (any letter case), or starts with it followed by a space or a colon.
+bool cellIsPhrase(QStringView text, QStringView word) {
+    if (!text.startsWith(word, Qt::CaseInsensitive))
+        return false;
+    return text.size() == word.size() || text[word.size()] == u' ' || text[word.size()] == u':';
+}
+
+enum class BalanceLine { none, opening, closing };
+
+// A line the export adds for the balance at the start or the end of the period, in the languages
+// whose headers are known.
+BalanceLine balanceLineOf(QStringView text) {
+    static constexpr QStringView kOpening[] = {u"anfangssaldo", u"alter kontostand", u"opening balance",
+                                               u"solde initial", u"solde de début", u"saldo iniziale",
+                                               u"saldo inicial", u"beginsaldo", u"startsaldo"};
+    static constexpr QStringView kClosing[] = {u"endsaldo",    u"schlusssaldo",  u"neuer kontostand",
+                                               u"closing balance", u"solde final", u"solde de fin",
+                                               u"saldo finale", u"saldo final",  u"eindsaldo"};
+    text = text.trimmed();
+    // Every word above starts with one of these letters: most cells are passed over at once.
+    if (text.isEmpty() || text.size() > 60 || !QStringView(u"aAbBcCeEnNoOsS").contains(text.front()))
+        return BalanceLine::none;
+    for (const QStringView word : kOpening)
+        if (cellIsPhrase(text, word))
+            return BalanceLine::opening;
+    for (const QStringView word : kClosing)
+        if (cellIsPhrase(text, word))
+            return BalanceLine::closing;
+    return BalanceLine::none;
+}
+
+// A status cell that says the line is not booked yet ("Umsatz vorgemerkt", "Pending", "en
+// attente"), written whole.
+bool isPendingStatus(QStringView text) {
+    text = text.trimmed();
+    return text.compare(u"umsatz vorgemerkt", Qt::CaseInsensitive) == 0 ||
+           (isPendingCell(text) && !text.contains(u' ')) || text.compare(u"en attente", Qt::CaseInsensitive) == 0 ||
+           text.compare(u"not yet booked", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
     const QChar delimiter = t.delimiter.isEmpty() ? QChar(u',') : t.delimiter.front();
@@ -1079,36 +1267,15 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
         throw LedraError::importParsingFailed(QStringLiteral("CSV file is empty."));
     const NumberStyle style{usesDecimalComma(grid, t), usesGroupingMarks(grid, t)};
     const std::optional<std::int64_t> indicatorColumn = signIndicatorColumn(grid, t);
-
-    ParsedStatement statement;
-    statement.format = StatementFormat::csv;
-    // Lines not yet booked and headers written again are no faults of the mapping: they are
-    // counted, not listed.
-    std::size_t repeatedHeaders = 0;
-    std::size_t undated = 0;
-    QString undatedWord;
-    for (std::size_t index = firstDataRow(t); index < grid.size(); ++index) {
-        const QStringList& row = grid[index];
-        const std::size_t rowNumber = index + 1;
-        if (t.hasHeaderRow && repeatsHeader(row, grid.front())) {
-            ++repeatedHeaders;
-            continue;
-        }
-
-        const QString* dateText = cell(row, t.dateColumn);
-        const std::optional<LocalDate> date = dateText ? parseDate(*dateText, t.dateFormat) : std::nullopt;
-        if (!date) {
-            if (dateText && isPendingCell(*dateText)) {
-                if (undated++ == 0)
-                    undatedWord = dateText->trimmed();
-                continue;
-            }
-            statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
-            continue;
-        }
-        const QString* payeeText = cell(row, t.payeeColumn);
-        const QString payeeField = payeeText ? payeeText->trimmed() : QString();
-
+    const QStringList* header = headerRow(grid, t);
+    // The cells no field is read from, where a status ("Pending") stands.
+    const auto unmapped = [&](qsizetype column) {
+        const std::int64_t c = column;
+        return c != t.dateColumn && c != t.payeeColumn && c != t.memoColumn && c != t.amountColumn &&
+               c != t.debitColumn && c != t.creditColumn && c != t.numberColumn && c != indicatorColumn;
+    };
+    // The row's amount with the sign its indicator letters and the mapping give it.
+    const auto signedAmount = [&](const QStringList& row) {
         std::optional<MoneyAmount> amount = rowAmount(row, t, style);
         if (amount && indicatorColumn && cell(row, t.amountColumn)) {
             if (const QString* mark = cell(row, indicatorColumn)) {
@@ -1126,6 +1293,66 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
             else
                 amount = amount->negated();
         }
+        return amount;
+    };
+
+    ParsedStatement statement;
+    statement.format = StatementFormat::csv;
+    // Lines not yet booked, balance lines and headers written again are no faults of the mapping:
+    // they are counted, not listed.
+    std::size_t repeatedHeaders = 0;
+    std::size_t undated = 0;
+    std::size_t balances = 0;
+    QString undatedWord;
+    bool undatedInDate = true;
+    for (std::size_t index = firstDataRow(grid, t); index < grid.size(); ++index) {
+        const QStringList& row = grid[index];
+        const std::size_t rowNumber = index + 1;
+        if (header && repeatsHeader(row, *header)) {
+            ++repeatedHeaders;
+            continue;
+        }
+
+        const QString* dateText = cell(row, t.dateColumn);
+        const std::optional<LocalDate> date = dateText ? parseDate(*dateText, t.dateFormat) : std::nullopt;
+        BalanceLine balanceLine = BalanceLine::none;
+        for (qsizetype c = 0; c < row.size() && balanceLine == BalanceLine::none; ++c)
+            if (c != t.dateColumn && c != t.amountColumn && c != t.debitColumn && c != t.creditColumn)
+                balanceLine = balanceLineOf(row[c]);
+        if (balanceLine != BalanceLine::none) {
+            // The balance the statement closes with is the one to check the account against.
+            ++balances;
+            if (balanceLine == BalanceLine::closing) {
+                if (const std::optional<MoneyAmount> balance = signedAmount(row)) {
+                    statement.statementBalance = balance;
+                    statement.statementAsOfDate = date;
+                }
+            }
+            continue;
+        }
+        if (!date) {
+            if (dateText && isPendingCell(*dateText)) {
+                if (undated++ == 0)
+                    undatedWord = dateText->trimmed();
+                continue;
+            }
+            statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
+            continue;
+        }
+        std::optional<QString> status;
+        for (qsizetype c = 0; c < row.size() && !status; ++c)
+            if (unmapped(c) && isPendingStatus(row[c]))
+                status = row[c].trimmed();
+        if (status) {
+            if (undated++ == 0) {
+                undatedWord = *status;
+                undatedInDate = false;
+            }
+            continue;
+        }
+        const QString* payeeText = cell(row, t.payeeColumn);
+        const QString payeeField = payeeText ? payeeText->trimmed() : QString();
+        const std::optional<MoneyAmount> amount = signedAmount(row);
         if (!amount) {
             statement.warnings.push_back(QStringLiteral("Row %1: missing or invalid amount.").arg(rowNumber));
             continue;
@@ -1139,8 +1366,15 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
     }
 
     std::vector<QString> skipped;
-    if (undated > 0)
-        skipped.push_back(QStringLiteral("Skipped %1 not booked yet (\"%2\" in place of a date).").arg(rowsText(undated), undatedWord));
+    if (undated > 0) {
+        // The first such line names the word: in place of its date, or in a status column.
+        skipped.push_back(undatedInDate ? QStringLiteral("Skipped %1 not booked yet (\"%2\" in place of a date).")
+                                              .arg(rowsText(undated), undatedWord)
+                                        : QStringLiteral("Skipped %1 not booked yet (\"%2\").")
+                                              .arg(rowsText(undated), undatedWord));
+    }
+    if (balances > 0)
+        skipped.push_back(QStringLiteral("Skipped %1 giving the opening or closing balance.").arg(rowsText(balances)));
     if (repeatedHeaders > 0)
         skipped.push_back(QStringLiteral("Skipped %1 repeating the header.").arg(rowsText(repeatedHeaders)));
     statement.warnings.insert(statement.warnings.begin(), skipped.begin(), skipped.end());
@@ -1151,10 +1385,7 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
         const std::size_t width = std::max_element(grid.begin(), grid.end(), [](const auto& a, const auto& b) {
                                       return a.size() < b.size();
                                   })->size();
-        bool namesDate = false;
-        if (t.hasHeaderRow) {
-            namesDate = findColumn(headersOf(grid.front()), kDateHeaders).has_value();
-        }
+        const bool namesDate = header && findColumn(headersOf(*header), kDateHeaders).has_value();
         if ((grid.size() == 1 || width == 1) && !namesDate)
             throw LedraError::importParsingFailed(QStringLiteral(
                 "This file does not look like a bank statement: it has no rows with a date and an amount."));

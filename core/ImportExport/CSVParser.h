@@ -29,14 +29,18 @@ namespace ledra::CSVParser {
 // occurs there. One pass over at most the first 20 lines.
 [[nodiscard]] QChar detectDelimiter(QStringView text, QChar fallback = QChar(u','));
 
-// A template guessed from the file's rows. The first row is a header unless one of its cells reads
-// as a date in an offered format. Header words (English, German, French, Dutch, Spanish, Italian)
+// A template guessed from the file's rows. Rows of account facts before the header are skipped
+// (skipRows): the header is the first of the first 30 rows whose cells are mostly known header
+// words, else, after a first row of one or two cells, the first row half as wide as the widest.
+// The first row left is a header unless one of its cells reads as a date in an offered format. Header words (English, German, French, Dutch, Spanish, Italian)
 // are matched as whole words, exact names first, a booking date before a value date; where they
 // name no column, and in a file without a header row, the cells decide, looking at the first few
 // hundred rows once: the date is the first column whose cells all read as dates in one format,
 // the amount the signed number column that is no running balance (nor a column headed as one),
 // else a debit and a credit column of unsigned numbers never both filled on one row, the payee
-// the text column with the most distinct values; without a header row a second description
+// the text column with the most distinct values (on a tie the longer texts; a column of one text
+// throughout, whatever its header, only when there is no other); a column of IBANs or other long
+// runs of letters and digits is no check number; the sign column as signIndicatorColumn finds it; without a header row a second description
 // before the amount is the memo, and a column of recurring names after it the category. A
 // leading count of the rows is neither date nor amount. Nothing found leaves date, payee and
 // amount in the first three columns. The date format is the one that reads every row's date (see
@@ -66,7 +70,7 @@ struct DateFormatSuggestion {
     bool operator==(const DateFormatSuggestion&) const = default;
 };
 [[nodiscard]] DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std::int64_t dateColumn,
-                                                     bool hasHeaderRow);
+                                                     bool hasHeaderRow, std::int64_t skipRows = 0);
 
 // A date cell in one of dateFormats(); any time after a space or "T" is ignored for the numeric
 // formats. Outside the two-digit-year forms, two-digit years below 70 are 20xx, others 19xx. A
@@ -79,9 +83,10 @@ struct DateFormatSuggestion {
 [[nodiscard]] bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
-// "D"/"C", "Debit"/"Credit" in any letter case): amounts take their sign from it. It is a column
-// mapped to no other field but the category, holding only such words, whose header names it
-// ("Type", "DR/CR", "Credit/Debit Indicator") or, without a header row, that shows both signs.
+// "D"/"C", "S"/"H" (Soll, Haben), "Debit"/"Credit" in any letter case): amounts take their sign
+// from it. The template's signColumn when it names one; else a column mapped to no other field but
+// the category, holding only such words (the header written again aside), whose header names it
+// ("Type", "DR/CR", "Credit/Debit Indicator") or, whatever its header, that shows both signs.
 // None otherwise.
 [[nodiscard]] std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows,
                                                               const CSVImportTemplate& csvTemplate);
@@ -89,10 +94,13 @@ struct DateFormatSuggestion {
 // Reads the file's bytes, decoded by StatementText::decode, under the template; the decimal comma,
 // apostrophes or spaces grouping the digits ("11'373.94", "1 234,56") and a debit/credit indicator
 // column are recognised from the file itself.
-// A row without a readable date or amount is left out with a warning naming its row number. Rows
-// marked as not booked yet in place of the date ("Pending", "Vorgemerkt", "En attente") and rows
-// repeating the header are left out too,
-// each kind counted in one warning before the others. A
+// The template's skipRows rows come before the header (or the first line). A row without a readable
+// date or amount is left out with a warning naming its row number. Rows marked as not booked yet
+// in place of the date ("Pending", "Vorgemerkt", "En attente") or in a column read for no field
+// ("Umsatz vorgemerkt" beside "gebucht"), rows giving the opening or closing balance
+// ("Anfangssaldo", "Closing balance", "Solde final"…) and rows repeating the header are left out
+// too, each kind counted in one warning before the others; the closing balance becomes the
+// statement's balance, as of its date. A
 // file without any row, or one that is plainly no statement (a single line or a single column
 // without any readable row, and no header naming a date), throws LedraError::importParsingFailed.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate);

@@ -41,14 +41,61 @@ bool isWindows1252Family(const QString& name) {
            name.compare(u"ISO-8859-1", Qt::CaseInsensitive) == 0;
 }
 
+// Whether every byte above 0x7F stands in a GB18030 sequence (two bytes: a lead 0x81 to 0xFE and a
+// trail 0x40 to 0xFE but 0x7F; four bytes: lead, digit, lead, digit), and some two characters of
+// two high bytes each stand side by side, as Chinese text has them. A Western file in
+// Windows-1252 has its accented letters among plain ones ("Müller" pairs as one such sequence,
+// never as two in a row), so it is not taken for Chinese.
+bool pairsAsGB18030(QByteArrayView bytes) {
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto isLead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+    const auto isDigit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+    int streak = 0;
+    bool twoInARow = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const unsigned char b = byte(i);
+        if (b < 0x80) {
+            streak = 0;
+            ++i;
+            continue;
+        }
+        if (!isLead(b) || i + 1 >= bytes.size())
+            return false;
+        const unsigned char trail = byte(i + 1);
+        if (isDigit(trail)) {
+            if (i + 3 >= bytes.size() || !isLead(byte(i + 2)) || !isDigit(byte(i + 3)))
+                return false;
+            streak = 0;
+            i += 4;
+            continue;
+        }
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
+        streak = trail >= 0x80 ? streak + 1 : 0;
+        twoInARow = twoInARow || streak >= 2;
+        i += 2;
+    }
+    return twoInARow;
+}
+
 // ICU's detector guesses from byte statistics, and on a short Western file it ranks a Central
 // European or Turkish code page as high as Windows-1252. Its answer is taken only when it is
 // confident and beats Windows-1252 outright; UTF-16 without a byte-order mark and the EBCDIC
-// code pages are never taken, as no bank writes those.
-QString detectedByICU(QByteArrayView bytes) {
+// code pages are never taken, as no bank writes those. On a short Chinese file it is seldom
+// confident: where it would answer Windows-1252, text that pairs as GB18030 is read as that.
+QString detectedByICU(QByteArrayView bytes);
+
+QString detectedEncoding(QByteArrayView bytes) {
     constexpr qsizetype kSample = 64 * 1024;
-    constexpr int kConfident = 50;
     const QByteArrayView sample = bytes.first(std::min(bytes.size(), kSample));
+    const QString detected = detectedByICU(sample);
+    if (isWindows1252Family(detected) && pairsAsGB18030(sample))
+        return QStringLiteral("GB18030");
+    return detected;
+}
+
+QString detectedByICU(QByteArrayView sample) {
+    constexpr int kConfident = 50;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status), &ucsdet_close);
     if (U_FAILURE(status))
@@ -110,7 +157,7 @@ QString detectEncoding(QByteArrayView bytes) {
         return QStringLiteral("UTF-16BE");
     if (bytes.isValidUtf8())
         return QStringLiteral("UTF-8");
-    return detectedByICU(bytes);
+    return detectedEncoding(bytes);
 }
 
 std::optional<QString> decode(QByteArrayView bytes, const QString& encoding) {

@@ -95,4 +95,59 @@ inline const QByteArray kTwoAccountQif = "!Account\nNGirokonto\nTBank\n^\n"
                                          "!Account\nNBargeld\nTCash\n^\n"
                                          "!Type:Cash\nD20.01.2024\nT-12.50\nPMarkt\n^\n";
 
+// A German cooperative bank: lines of account facts before the header, purposes over several lines
+// in quotes, unsigned amounts beside an S/H (Soll/Haben) column headed by a blank, and the opening
+// and closing balance as lines of their own.
+inline const QByteArray kCooperativeBankCsv =
+    "\"Umsatzanzeige\";\"Erstellt am 02.04.2024\"\n"
+    "\"Bankleitzahl:\";\"12345678\"\n"
+    "\"Konto:\";\"0012345678\"\n"
+    "\"Zeitraum:\";\"01.03.2024 - 31.03.2024\"\n"
+    "\"Kontostand vom 31.03.2024:\";\"3.410,00 H\"\n"
+    ";\n"
+    "\"Buchungstag\";\"Valuta\";\"Auftraggeber/Zahlungsempf\xC3\xA4nger\";\"Empf\xC3\xA4nger/Zahlungspflichtiger\";"
+    "\"Konto-Nr.\";\"IBAN\";\"BLZ\";\"BIC\";\"Vorgang/Verwendungszweck\";\"Kundenreferenz\";\"W\xC3\xA4hrung\";"
+    "\"Umsatz\";\" \"\n"
+    "\"01.03.2024\";\"01.03.2024\";\"\";\"\";\"\";\"\";\"\";\"\";\"Anfangssaldo\";\"\";\"EUR\";\"1.000,00\";\"H\"\n"
+    "\"04.03.2024\";\"04.03.2024\";\"Max Mustermann\";\"Stadtwerke Musterstadt\";\"\";\"DE02120300000000202051\";"
+    "\"\";\"BYLADEM1001\";\"Lastschrift\nAbschlag M\xC3\xA4rz\";\"\";\"EUR\";\"85,40\";\"S\"\n"
+    "\"15.03.2024\";\"15.03.2024\";\"Max Mustermann\";\"Arbeitgeber GmbH\";\"\";\"DE02500105170137075030\";\"\";"
+    "\"INGDDEFFXXX\";\"Gehalt\nM\xC3\xA4rz 2024\";\"\";\"EUR\";\"2.500,00\";\"H\"\n"
+    "\"20.03.2024\";\"20.03.2024\";\"Max Mustermann\";\"B\xC3\xA4" "ckerei M\xC3\xBCller\";\"\";\"\";\"\";\"\";"
+    "\"Kartenzahlung\";\"\";\"EUR\";\"4,60\";\"S\"\n"
+    "\"31.03.2024\";\"31.03.2024\";\"\";\"\";\"\";\"\";\"\";\"\";\"Endsaldo\";\"\";\"EUR\";\"3.410,00\";\"H\"\n";
+
+// A savings bank's export in Windows-1252, newest line first, two-digit years, and a line not booked
+// yet marked so in its Info column.
+inline const QByteArray kSavingsBankCsv =
+    "\"Auftragskonto\";\"Buchungstag\";\"Valutadatum\";\"Buchungstext\";\"Verwendungszweck\";"
+    "\"Beg\xFCnstigter/Zahlungspflichtiger\";\"Kontonummer/IBAN\";\"BIC (SWIFT-Code)\";\"Betrag\";\"W\xE4hrung\";"
+    "\"Info\"\n"
+    "\"DE12500105170648489890\";\"28.03.24\";\"28.03.24\";\"KARTENZAHLUNG\";\"Edeka sagt danke\";\"EDEKA Markt\";"
+    "\"DE44500105175407324931\";\"INGDDEFFXXX\";\"-23,45\";\"EUR\";\"Umsatz vorgemerkt\"\n"
+    "\"DE12500105170648489890\";\"27.03.24\";\"27.03.24\";\"LASTSCHRIFT\";\"Miete April\";"
+    "\"Hausverwaltung M\xFCller\";\"DE89370400440532013000\";\"COBADEFFXXX\";\"-850,00\";\"EUR\";\"Umsatz gebucht\"\n"
+    "\"DE12500105170648489890\";\"25.03.24\";\"25.03.24\";\"GUTSCHR. UEBERWEISUNG\";\"Gehalt M\xE4rz\";"
+    "\"Arbeitgeber AG\";\"DE02120300000000202051\";\"BYLADEM1001\";\"2.400,00\";\"EUR\";\"Umsatz gebucht\"\n"
+    "\"DE12500105170648489890\";\"13.03.24\";\"13.03.24\";\"KARTENZAHLUNG\";\"Tankstelle\";\"Aral Station\";"
+    "\"DE27100777770209299700\";\"DEUTDEFFXXX\";\"-61,20\";\"EUR\";\"Umsatz gebucht\"\n";
+
+// Two downloads joined: the header written again, and unsigned amounts with a DR/CR type column.
+inline const QByteArray kJoinedIndicatorCsv = "Date,Description,Amount,Type\n"
+                                              "01/05/2024,Coffee Shop,4.50,DR\n"
+                                              "01/06/2024,Refund,10.00,CR\n"
+                                              "Date,Description,Amount,Type\n"
+                                              "01/07/2024,Hardware Store,25.00,DR\n"
+                                              "01/08/2024,Paycheck,1200.00,CR\n";
+
+// A short file in GB18030 under English headers, too short for the charset detector to be sure.
+inline const QByteArray kGb18030Csv = "Date,Description,Amount\n2024-03-01,\xD0\xC7\xB0\xCD\xBF\xCB,-32.00\n"
+                                      "2024-03-02,\xB9\xA4\xD7\xCA,8000.00\n2024-03-05,\xB5\xD8\xCC\xFA,-100.00\n";
+
+// A card's export: every charge written as a positive amount.
+inline const QByteArray kUnsignedCardCsv = "Date,Description,Amount\n"
+                                           "2024-03-02,Grocery Store,54.20\n"
+                                           "2024-03-04,Gas Station,38.00\n"
+                                           "2024-03-09,Bookshop,12.99\n";
+
 } // namespace ledra::fixtures

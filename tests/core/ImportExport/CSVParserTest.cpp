@@ -418,9 +418,19 @@ TEST(CSVParser, BankFilesFromOutsideTheUnitedStates) {
     ASSERT_EQ(won.transactions.size(), 3U);
     EXPECT_EQ(won.transactions[0].payee, QString::fromUtf8("스타벅스 강남점"));
     EXPECT_EQ(won.transactions[2].amount, money("3000000"));
-    // A short Western file stays Windows-1252, the code page such files are written in.
+    // A short Western file stays Windows-1252, the code page such files are written in, also with
+    // accented letters that pair as GB18030 ("M\xfcller", "A\xe7\xe3o").
     EXPECT_EQ(StatementText::detectEncoding("Date,Payee,Amount\n01/02/2024,Caf\xe9 Cr\xe8me,-4.50\n"),
               QStringLiteral("windows-1252"));
+    EXPECT_EQ(StatementText::detectEncoding("Datum;Text;Betrag\n01.02.2024;B\xe4" "ckerei M\xfcller;-4,50\n"
+                                            "02.02.2024;A\xe7\xe3o Lda;-1,00\n"),
+              QStringLiteral("windows-1252"));
+    // A short Chinese one is read as GB18030, where the detector alone is not sure.
+    EXPECT_EQ(StatementText::detectEncoding(fixtures::kGb18030Csv), QStringLiteral("GB18030"));
+    EXPECT_EQ(readAsBankFile(fixtures::kGb18030Csv).transactions,
+              (std::vector{line(LocalDate(2024, 3, 1), "-32", "\u661f\u5df4\u514b"),
+                           line(LocalDate(2024, 3, 2), "8000", "\u5de5\u8d44"),
+                           line(LocalDate(2024, 3, 5), "-100", "\u5730\u94c1")}));
     EXPECT_EQ(StatementText::decode(korean, QStringLiteral("windows-1252")),
               StatementText::decodeWindows1252(korean));
     EXPECT_EQ(StatementText::decode(korean, QStringLiteral("no-such-encoding")), std::nullopt);
@@ -629,4 +639,98 @@ TEST(CSVParser, PendingLinesAndRepeatedHeadersAreCountedNotBlamed) {
     EXPECT_EQ(total.warnings,
               (std::vector{QStringLiteral("Skipped 1 row not booked yet (\"Vorgemerkt\" in place of a date)."),
                            QStringLiteral("Row 4: could not parse date.")}));
+}
+
+TEST(CSVParser, LayoutsOfGermanBanksAndJoinedFilesReadAtTheirSigns) {
+    // Account facts before the header, an S/H column headed by a blank, balance lines.
+    CSVImportTemplate t;
+    const ParsedStatement cooperative = readAsBankFile(fixtures::kCooperativeBankCsv, &t);
+    EXPECT_EQ(t.skipRows, 5);
+    EXPECT_TRUE(t.hasHeaderRow);
+    EXPECT_EQ(t.dateColumn, 0);
+    EXPECT_EQ(t.payeeColumn, 3) << "the account holder's name on every line is no payee";
+    EXPECT_EQ(t.memoColumn, 8);
+    EXPECT_EQ(t.amountColumn, 11);
+    EXPECT_EQ(t.signColumn, 12);
+    EXPECT_EQ(t.dateFormat, QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(cooperative.transactions,
+              (std::vector{line(LocalDate(2024, 3, 4), "-85.40", "Stadtwerke Musterstadt", "Lastschrift\nAbschlag M\u00e4rz"),
+                           line(LocalDate(2024, 3, 15), "2500", "Arbeitgeber GmbH", "Gehalt\nM\u00e4rz 2024"),
+                           line(LocalDate(2024, 3, 20), "-4.60", "B\u00e4ckerei M\u00fcller", "Kartenzahlung")}));
+    EXPECT_EQ(cooperative.warnings, std::vector{QStringLiteral("Skipped 2 rows giving the opening or closing balance.")});
+    EXPECT_EQ(cooperative.statementBalance, money("3410"));
+    EXPECT_EQ(cooperative.statementAsOfDate, LocalDate(2024, 3, 31));
+
+    // A line not booked yet, said so in a status column.
+    const ParsedStatement savings = readAsBankFile(fixtures::kSavingsBankCsv, &t);
+    EXPECT_EQ(t.skipRows, 0);
+    EXPECT_EQ(t.dateColumn, 1);
+    EXPECT_EQ(t.payeeColumn, 5);
+    EXPECT_EQ(t.dateFormat, QStringLiteral("dd/MM/yy"));
+    EXPECT_EQ(savings.transactions,
+              (std::vector{line(LocalDate(2024, 3, 27), "-850", "Hausverwaltung M\u00fcller", "Miete April"),
+                           line(LocalDate(2024, 3, 25), "2400", "Arbeitgeber AG", "Gehalt M\u00e4rz"),
+                           line(LocalDate(2024, 3, 13), "-61.20", "Aral Station", "Tankstelle")}));
+    EXPECT_EQ(savings.warnings, std::vector{QStringLiteral("Skipped 1 row not booked yet (\"Umsatz vorgemerkt\").")});
+
+    // The header written again does not hide the type column.
+    const ParsedStatement joined = readAsBankFile(fixtures::kJoinedIndicatorCsv, &t);
+    EXPECT_EQ(t.signColumn, 3);
+    EXPECT_EQ(t.categoryColumn, std::nullopt);
+    EXPECT_EQ(joined.transactions, (std::vector{line(LocalDate(2024, 1, 5), "-4.50", "Coffee Shop"),
+                                                line(LocalDate(2024, 1, 6), "10", "Refund"),
+                                                line(LocalDate(2024, 1, 7), "-25", "Hardware Store"),
+                                                line(LocalDate(2024, 1, 8), "1200", "Paycheck")}));
+    EXPECT_EQ(joined.warnings, std::vector{QStringLiteral("Skipped 1 row repeating the header.")});
+
+    // The mapping's sign column stands, "S" and "H" read as debit and credit whatever the header.
+    CSVImportTemplate signs = mapping(2);
+    signs.delimiter = QStringLiteral(";");
+    signs.signColumn = 3;
+    EXPECT_EQ(CSVParser::parse("Datum;Text;Betrag;Kennung\n2024-03-01;Miete;850;S\n2024-03-02;Lohn;2000;H\n", signs)
+                  .transactions,
+              (std::vector{line(LocalDate(2024, 3, 1), "-850", "Miete"), line(LocalDate(2024, 3, 2), "2000", "Lohn")}));
+    // Balance lines in the other languages; only the closing one is the statement's balance.
+    const ParsedStatement english = CSVParser::parse(
+        "Date,Description,Amount\n2024-03-01,Opening balance,100.00\n2024-03-02,Shop,-5.00\n"
+        "2024-03-31,Closing Balance,95.00\n",
+        mapping(2));
+    EXPECT_EQ(english.transactions, std::vector{line(LocalDate(2024, 3, 2), "-5", "Shop")});
+    EXPECT_EQ(english.statementBalance, money("95"));
+    const ParsedStatement french =
+        CSVParser::parse("Date,Libell\xC3\xA9,Montant\n2024-03-01,Solde initial,10\n2024-03-02,Caf\xC3\xA9,-2\n", mapping(2));
+    EXPECT_EQ(french.transactions.size(), 1U);
+    EXPECT_EQ(french.statementBalance, std::nullopt);
+}
+
+TEST(CSVParser, PayeeAndNumberColumnsAreChosenByWhatTheyHold) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::int64_t payee;
+        std::optional<std::int64_t> number;
+    };
+    for (const Case& c : {
+             Case{"a tie of distinct values goes to the longer texts",
+                  "Datum,Sub,Tekst,Waarde\n2024-03-01,Food,Albert Heijn Amsterdam,-12.50\n"
+                  "2024-03-02,Fuel,Shell Utrecht Centrum,-40.00\n2024-03-03,Home,IKEA Delft,-99.00\n",
+                  2, {}},
+             Case{"Desc is a description", "Date,Category,Desc,Amount\n2024-03-01,Food,Corner Shop,-3.00\n"
+                  "2024-03-02,Transport,Bus,-2.00\n", 2, {}},
+             Case{"one text on every line is no payee, whatever its header",
+                  "Date,Description,Description 1,Amount\n2024-03-01,Giro Account,Bakery,-3.00\n"
+                  "2024-03-02,Giro Account,Pharmacy,-8.00\n2024-03-03,Giro Account,Cinema,-12.00\n",
+                  2, {}},
+             Case{"Num is the check number", "Date,Num,Payee,Amount\n2024-03-01,1001,Landlord,-900.00\n"
+                  "2024-03-02,,Grocer,-30.00\n", 2, 1},
+             Case{"IBANs under Number are no check numbers",
+                  "Date,Payee,Number,Amount\n2024-03-01,Landlord,DE89370400440532013000,-900.00\n"
+                  "2024-03-02,Grocer,DE02120300000000202051,-30.00\n", 1, {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        CSVImportTemplate t;
+        (void)readAsBankFile(c.file, &t);
+        EXPECT_EQ(t.payeeColumn, c.payee);
+        EXPECT_EQ(t.numberColumn, c.number);
+    }
 }
