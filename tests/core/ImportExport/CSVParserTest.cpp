@@ -500,6 +500,13 @@ TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {
                   "2024-01-05;2024-01-05;L\xC3\xB6n;950,00;1 000,00\n"
                   "2024-01-09;2024-01-10;Hyra;650,00;-300,00\n",
                   true, 0, 2, {}, 4, {}, {}, {}},
+             // Newest line first, each balance follows from the amount of its own row.
+             Case{"unknown words, newest first: the balance is still the column that follows from the amounts",
+                  "Bokf\xC3\xB6ringsdag;Text;Beh\xC3\xA5llning;Belopp\n"
+                  "2024-01-09;Hyra;650,00;-300,00\n"
+                  "2024-01-05;L\xC3\xB6n;950,00;1 000,00\n"
+                  "2024-01-02;ICA Maxi;-50,00;-250,00\n",
+                  true, 0, 1, {}, 3, {}, {}, {}},
              Case{"unknown words: two unsigned columns never filled together are debit and credit",
                   "P\xC3\xA4iv\xC3\xA4m\xC3\xA4\xC3\xA4r\xC3\xA4;Selitys;Veloitus;Hyvitys\n"
                   "02.01.2024;K-Market;12,30;\n03.01.2024;Palkka;;3 100,00\n04.01.2024;Vuokra;950,00;\n",
@@ -602,6 +609,9 @@ TEST(CSVParser, TwoDigitYearsInEachOrder) {
                   QStringLiteral("dd/MM/yy"), {LocalDate(2015, 1, 23), LocalDate(2015, 2, 3), LocalDate(2015, 2, 28)}},
              Case{"day and month both 12 or less", "Date,P,A\n03/02/19,x,1\n04/02/19,y,2\n", "MM/dd/yy",
                   QStringLiteral("dd/MM/yy"), {LocalDate(2019, 3, 2), LocalDate(2019, 4, 2)}},
+             // Full stops between the parts are written day first, as German files write them.
+             Case{"day and month both 12 or less, with full stops", "Datum,P,A\n03.02.19,x,1\n04.02.19,y,2\n",
+                  "dd/MM/yy", QStringLiteral("MM/dd/yy"), {LocalDate(2019, 2, 3), LocalDate(2019, 2, 4)}},
              // Four-digit years keep the formats they always had.
              Case{"four digits", "Date,P,A\n02/20/2019,x,1\n", "auto", std::nullopt, {LocalDate(2019, 2, 20)}},
          }) {
