@@ -226,11 +226,18 @@ std::optional<QString> csvNotesFor(const std::vector<QStringList>& grid, const l
     QStringList notes;
     if (ledra::CSVParser::usesDecimalComma(grid, mapping))
         notes << QStringLiteral("Amounts are read with a decimal comma (1.234,56).");
-    if (const auto column = ledra::CSVParser::signIndicatorColumn(grid, mapping))
+    if (const auto column = ledra::CSVParser::signIndicatorColumn(grid, mapping)) {
+        // German banks' letters say which is which; other words speak for themselves.
+        const bool sollHaben = std::any_of(grid.begin(), grid.end(), [&](const QStringList& row) {
+            const QString text = *column < row.size() ? row[qsizetype(*column)] : QString();
+            return text.compare(u"S", Qt::CaseInsensitive) == 0 || text.compare(u"H", Qt::CaseInsensitive) == 0;
+        });
         notes << QStringLiteral("Amounts take their sign from column ") + QString::number(*column + 1) +
-                     QStringLiteral(" (debit or credit).");
+                     (sollHaben ? QStringLiteral(" (S: debit, money out; H: credit, money in).")
+                                : QStringLiteral(" (debit or credit)."));
+    }
     const ledra::CSVParser::DateFormatSuggestion dates =
-        ledra::CSVParser::suggestDateFormat(grid, mapping.dateColumn, mapping.hasHeaderRow);
+        ledra::CSVParser::suggestDateFormat(grid, mapping.dateColumn, mapping.hasHeaderRow, mapping.skipRows);
     if (dates.alternative && (mapping.dateFormat == dates.format || mapping.dateFormat == *dates.alternative))
         notes << QStringLiteral("Every date of this file reads both as ") + dateFormatLabel(dates.format) +
                      QStringLiteral(" and as ") + dateFormatLabel(*dates.alternative) +
@@ -591,7 +598,8 @@ std::vector<ImportStatementViewModel::ColumnHeader> ImportStatementViewModel::co
     std::vector<ColumnHeader> headers;
     if (m_csvGrid.empty())
         return headers;
-    const QStringList& first = m_csvGrid.front();
+    const auto at = std::size_t(std::clamp<std::int64_t>(m_csvTemplate.skipRows, 0, std::int64_t(m_csvGrid.size()) - 1));
+    const QStringList& first = m_csvGrid[at];
     for (qsizetype i = 0; i < first.size(); ++i)
         headers.push_back(columnHeader(i, first[i], m_csvTemplate.hasHeaderRow));
     return headers;
@@ -637,6 +645,8 @@ std::optional<std::int64_t> ImportStatementViewModel::column(ColumnField field) 
         return t.debitColumn;
     case ColumnField::credit:
         return t.creditColumn;
+    case ColumnField::sign:
+        return t.signColumn;
     }
     return std::nullopt;
 }
@@ -674,6 +684,9 @@ void ImportStatementViewModel::setColumn(ColumnField field, std::optional<std::i
     case ColumnField::credit:
         t.creditColumn = value;
         break;
+    case ColumnField::sign:
+        t.signColumn = value;
+        break;
     }
     mappingEdited();
 }
@@ -683,6 +696,30 @@ void ImportStatementViewModel::setHasHeaderRow(bool hasHeaderRow) {
         return;
     m_csvTemplate.hasHeaderRow = hasHeaderRow;
     mappingEdited();
+}
+
+std::int64_t ImportStatementViewModel::maximumSkipRows() const {
+    return std::max<std::int64_t>(0, std::int64_t(m_csvGrid.size()) - 1);
+}
+
+void ImportStatementViewModel::setSkipRows(std::int64_t rows) {
+    rows = std::clamp<std::int64_t>(rows, 0, maximumSkipRows());
+    if (rows == m_csvTemplate.skipRows)
+        return;
+    m_csvTemplate.skipRows = rows;
+    mappingEdited();
+}
+
+std::optional<QString> ImportStatementViewModel::allAmountsPositiveNotice() const {
+    if (m_detectedFormat != ledra::StatementFormat::csv || !m_parsedStatement || m_csvTemplate.negateAmounts)
+        return std::nullopt;
+    const auto& lines = m_parsedStatement->transactions;
+    if (lines.size() < 2 || std::any_of(lines.begin(), lines.end(), [](const ledra::ImportedTransaction& line) {
+            return line.amount.rawValue() <= 0;
+        }))
+        return std::nullopt;
+    return QStringLiteral("Every amount in this file is money in. Card files often write charges without a "
+                          "sign: if these are charges, choose Invert amounts.");
 }
 
 void ImportStatementViewModel::setNegateAmounts(bool negate) {

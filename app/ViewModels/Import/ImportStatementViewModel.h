@@ -57,7 +57,8 @@ public:
     using Confirmation = std::function<bool(const ConfirmationRequest& request)>;
 
     // The columns of the mapping; date and payee are required, the others may be none.
-    enum class ColumnField { date, payee, memo, category, amount, number, debit, credit };
+    // `sign` is the column whose letters say debit or credit for an unsigned amount.
+    enum class ColumnField { date, payee, memo, category, amount, number, debit, credit, sign };
 
     static constexpr int kPreviewRowLimit = 6;
     static constexpr int kPreviewWarningLimit = 3;
@@ -184,8 +185,16 @@ public:
     [[nodiscard]] bool showsCSVMapping() const;
     [[nodiscard]] const std::vector<QStringList>& csvGrid() const { return m_csvGrid; }
     [[nodiscard]] const ledra::CSVImportTemplate& csvTemplate() const { return m_csvTemplate; }
-    // One per cell of the grid's first row.
+    // One per cell of the header row (the grid's first row after the rows skipped).
     [[nodiscard]] std::vector<ColumnHeader> columnHeaders() const;
+    // The rows of account facts before the header; the grid's row count less one at most.
+    [[nodiscard]] std::int64_t skipRows() const { return m_csvTemplate.skipRows; }
+    [[nodiscard]] std::int64_t maximumSkipRows() const;
+    // Skips that many rows before the header and parses again.
+    void setSkipRows(std::int64_t rows);
+    // Said beside "Invert amounts" when every amount of the CSV file reads as money in: card
+    // exports often write their charges unsigned.
+    [[nodiscard]] std::optional<QString> allAmountsPositiveNotice() const;
     [[nodiscard]] static std::vector<DateFormatChoice> dateFormats();
     [[nodiscard]] static std::vector<DelimiterChoice> delimiters();
     // Splits the file again with this delimiter and guesses the mapping afresh.

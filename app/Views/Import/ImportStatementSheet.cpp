@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -406,6 +407,10 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     optionsRow->addWidget(m_delimiterPicker);
     optionsRow->addStretch();
     column->addLayout(optionsRow);
+    // Beside "Invert amounts": a file of nothing but money in is most likely a card's charges.
+    m_allPositiveLabel = makeCaption(QString(), QStringLiteral("allPositiveLabel"), m_mappingBox);
+    m_allPositiveLabel->setWordWrap(true);
+    column->addWidget(m_allPositiveLabel);
     column->addWidget(makeDivider(m_mappingBox));
 
     auto* grid = new QGridLayout;
@@ -445,6 +450,25 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     addColumnPicker(*grid, 3, 1, "creditColumnPicker", QStringLiteral("Credit (Inflow)"), Field::credit, true);
     addColumnPicker(*grid, 3, 0, "amountColumnPicker", QStringLiteral("Amount"), Field::amount, true);
     addColumnPicker(*grid, 3, 1, "numberColumnPicker", QStringLiteral("Check / Ref #"), Field::number, true);
+    addColumnPicker(*grid, 4, 0, "signColumnPicker", QStringLiteral("Sign (S/H, DR/CR)"), Field::sign, true);
+    {
+        auto* cell = new QWidget;
+        auto* cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->addWidget(makePlainLabel(QStringLiteral("Rows before header"), QString(), cell));
+        m_skipRowsSpin = new QSpinBox(cell);
+        m_skipRowsSpin->setObjectName(QStringLiteral("skipRowsSpin"));
+        m_skipRowsSpin->setAccessibleName(QStringLiteral("Rows before header"));
+        m_skipRowsSpin->setToolTip(
+            QStringLiteral("Lines of account facts (bank, account number, period) above the column titles"));
+        cellLayout->addWidget(m_skipRowsSpin);
+        cellLayout->addStretch(1);
+        grid->addWidget(cell, 4, 1);
+        connect(m_skipRowsSpin, &QSpinBox::valueChanged, this, [this](int value) {
+            if (!m_filling)
+                m_viewModel->setSkipRows(value);
+        });
+    }
     // The labels of a column share one width, so that its pickers line up under each other.
     std::array<std::vector<QLabel*>, 2> labels;
     std::array<int, 2> widest{};
@@ -728,6 +752,14 @@ void ImportStatementSheet::refreshMapping() {
 
     showChecked(m_headerRowCheck, mapping.hasHeaderRow);
     showChecked(m_invertAmountsCheck, mapping.negateAmounts);
+    const std::optional<QString> allPositive = vm.allAmountsPositiveNotice();
+    showText(m_allPositiveLabel, allPositive.value_or(QString()));
+    m_allPositiveLabel->setVisible(allPositive.has_value());
+    {
+        const QSignalBlocker blocker(m_skipRowsSpin);
+        m_skipRowsSpin->setRange(0, int(std::min<std::int64_t>(vm.maximumSkipRows(), 999)));
+        m_skipRowsSpin->setValue(int(vm.skipRows()));
+    }
     showChecked(m_separateDebitCreditCheck, vm.useSeparateDebitCredit());
     m_dateFormatPicker->setCurrentIndex(m_dateFormatPicker->findData(mapping.dateFormat));
     m_delimiterPicker->setCurrentIndex(
@@ -745,7 +777,8 @@ void ImportStatementSheet::refreshMapping() {
             fillOptionalColumns(entry.picker, headers, entry.optional);
         entry.picker->setCurrentIndex(indexOfColumn(entry.picker, vm.column(entry.field)));
         const bool pairedWithDebitCredit = entry.field == Field::debit || entry.field == Field::credit;
-        const bool pairedWithAmount = entry.field == Field::amount || entry.field == Field::number;
+        const bool pairedWithAmount =
+            entry.field == Field::amount || entry.field == Field::number || entry.field == Field::sign;
         if (pairedWithDebitCredit)
             entry.cell->setVisible(vm.useSeparateDebitCredit());
         if (pairedWithAmount)

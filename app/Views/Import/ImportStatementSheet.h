@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QVBoxLayout;
 
 namespace ledra {
@@ -121,6 +122,8 @@ private:
     QComboBox* m_templatePicker = nullptr;
     QCheckBox* m_headerRowCheck = nullptr;
     QCheckBox* m_invertAmountsCheck = nullptr;
+    QLabel* m_allPositiveLabel = nullptr;
+    QSpinBox* m_skipRowsSpin = nullptr;
     QComboBox* m_dateFormatPicker = nullptr;
     QComboBox* m_delimiterPicker = nullptr;
     QLabel* m_csvNotesLabel = nullptr;

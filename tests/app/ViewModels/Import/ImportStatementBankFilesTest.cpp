@@ -66,6 +66,12 @@ protected:
             out.push_back(item.rawPayee);
         return out;
     }
+    static std::vector<ledra::LocalDate> dates(const std::vector<ledra::ImportQueueItem>& items) {
+        std::vector<ledra::LocalDate> out;
+        for (const auto& item : items)
+            out.push_back(item.date);
+        return out;
+    }
     static std::vector<ledra::MoneyAmount> amounts(const std::vector<ledra::ImportQueueItem>& items) {
         std::vector<ledra::MoneyAmount> out;
         for (const auto& item : items)
@@ -231,7 +237,12 @@ TEST_F(ImportStatementBankFilesTest, BankFilesFromOutsideTheUSReachTheQueueWitho
         std::vector<QString> payees;
         std::vector<ledra::MoneyAmount> amounts;
         std::optional<QString> warnings;
+        // Written out for the layouts that went wrong before; none checks nothing.
+        std::vector<ledra::LocalDate> dates{};
+        std::optional<QString> balance{};
     };
+    using ledra::LocalDate;
+    using ledra::MoneyAmount;
     int lastFour = 7000;
     for (const Case& c : std::vector<Case>{
              {"umsaetze.csv",
@@ -262,16 +273,50 @@ TEST_F(ImportStatementBankFilesTest, BankFilesFromOutsideTheUSReachTheQueueWitho
               {ledra::MoneyAmount::cents(-8213), -(12_dollars)},
               QStringLiteral("Skipped 2 rows not booked yet (\"Pending\" in place of a date).\n"
                              "Skipped 1 row repeating the header.")},
+             {"umsaetze-genossenschaftsbank.csv",
+              fixtures::kCooperativeBankCsv,
+              {QStringLiteral("Stadtwerke Musterstadt"), QStringLiteral("Arbeitgeber GmbH"),
+               QStringLiteral("B\u00e4ckerei M\u00fcller")},
+              {MoneyAmount::cents(-8540), 2500_dollars, MoneyAmount::cents(-460)},
+              QStringLiteral("Skipped 2 rows giving the opening or closing balance."),
+              {LocalDate(2024, 3, 4), LocalDate(2024, 3, 15), LocalDate(2024, 3, 20)},
+              QStringLiteral("$3,410.00")},
+             {"sparkasse.csv",
+              fixtures::kSavingsBankCsv,
+              {QStringLiteral("Aral Station"), QStringLiteral("Arbeitgeber AG"), QStringLiteral("Hausverwaltung M\u00fcller")},
+              {MoneyAmount::cents(-6120), 2400_dollars, -(850_dollars)},
+              QStringLiteral("Skipped 1 row not booked yet (\"Umsatz vorgemerkt\")."),
+              {LocalDate(2024, 3, 13), LocalDate(2024, 3, 25), LocalDate(2024, 3, 27)}},
+             {"joined.csv",
+              fixtures::kJoinedIndicatorCsv,
+              {QStringLiteral("Coffee Shop"), QStringLiteral("Refund"), QStringLiteral("Hardware Store"),
+               QStringLiteral("Paycheck")},
+              {MoneyAmount::cents(-450), 10_dollars, -(25_dollars), 1200_dollars},
+              QStringLiteral("Skipped 1 row repeating the header."),
+              {LocalDate(2024, 1, 5), LocalDate(2024, 1, 6), LocalDate(2024, 1, 7), LocalDate(2024, 1, 8)}},
+             {"gb18030.csv",
+              fixtures::kGb18030Csv,
+              {QStringLiteral("\u661f\u5df4\u514b"), QStringLiteral("\u5de5\u8d44"),
+               QStringLiteral("\u5730\u94c1")},
+              {-(32_dollars), 8000_dollars, -(100_dollars)},
+              std::nullopt,
+              {LocalDate(2024, 3, 1), LocalDate(2024, 3, 2), LocalDate(2024, 3, 5)}},
          }) {
         SCOPED_TRACE(c.name);
         const QString account = addAccount(QString::fromLatin1(c.name), ledra::AccountType::checking,
                                            QString::number(++lastFour));
         auto vm = open(QString::fromLatin1(c.name), c.file, account);
         EXPECT_EQ(vm->warningsText(), c.warnings);
+        if (c.balance) {
+            EXPECT_EQ(vm->statementBalanceText(), c.balance);
+        }
         stage(*vm);
         const auto items = queue(account);
         EXPECT_EQ(payees(items), c.payees);
         EXPECT_EQ(amounts(items), c.amounts);
+        if (!c.dates.empty()) {
+            EXPECT_EQ(dates(items), c.dates);
+        }
     }
 }
 
@@ -295,6 +340,59 @@ TEST_F(ImportStatementBankFilesTest, EveryAccountOfATwoAccountQIFIsListedAndStag
     EXPECT_EQ(amounts(checking), (std::vector{-(45_dollars), 2500_dollars}));
     ASSERT_EQ(payees(cash), std::vector{QStringLiteral("Markt")});
     EXPECT_EQ(cash[0].date, ledra::LocalDate(2024, 1, 20));
+}
+
+TEST_F(ImportStatementBankFilesTest, TheMappingSetsTheRowsBeforeTheHeaderAndTheSignColumn) {
+    using Field = ImportStatementViewModel::ColumnField;
+    auto vm = open(QStringLiteral("umsaetze.csv"), fixtures::kCooperativeBankCsv, m_checking);
+    EXPECT_EQ(vm->skipRows(), 5);
+    EXPECT_EQ(vm->columnHeaders().at(0).title, QStringLiteral("Col 1: Buchungstag"));
+    EXPECT_EQ(vm->column(Field::sign), 12);
+    EXPECT_EQ(vm->csvNotes(), QStringLiteral("Amounts are read with a decimal comma (1.234,56).\n"
+                                             "Amounts take their sign from column 13 (S: debit, money out; H: "
+                                             "credit, money in)."));
+    EXPECT_EQ(vm->allAmountsPositiveNotice(), std::nullopt);
+
+    // Without the sign column every amount is money in, and the sheet says so beside Invert amounts.
+    vm->setColumn(Field::sign, 4);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    ASSERT_TRUE(vm->parsedStatement());
+    EXPECT_EQ(vm->parsedStatement()->transactions.at(0).amount, ledra::MoneyAmount::cents(8540));
+    EXPECT_TRUE(vm->allAmountsPositiveNotice().has_value());
+    vm->setColumn(Field::sign, 12);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->parsedStatement()->transactions.at(0).amount, ledra::MoneyAmount::cents(-8540));
+
+    // One row fewer skipped makes the balance line the header, and the real one a row of data.
+    vm->setSkipRows(4);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->columnHeaders().at(0).title, QStringLiteral("Col 1: Kontostand vom 31.03.2024:"));
+    EXPECT_EQ(vm->parsedStatement()->warnings.back(), QStringLiteral("Row 6: could not parse date."));
+    vm->setSkipRows(5);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->parsedStatement()->transactions.size(), 3U);
+
+    // A saved template keeps both.
+    vm->setTemplateNameToSave(QStringLiteral("Volksbank"));
+    vm->saveCurrentTemplate();
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    const auto saved = m_fixture.vault().imports().fetchCSVTemplates();
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved[0].skipRows, 5);
+    EXPECT_EQ(saved[0].signColumn, 12);
+}
+
+TEST_F(ImportStatementBankFilesTest, ACardFileOfPositiveAmountsIsSaidToBeSoBesideInvert) {
+    auto vm = open(QStringLiteral("card.csv"), fixtures::kUnsignedCardCsv, m_card);
+    EXPECT_EQ(vm->allAmountsPositiveNotice(),
+              QStringLiteral("Every amount in this file is money in. Card files often write charges without a sign: "
+                             "if these are charges, choose Invert amounts."));
+    vm->setNegateAmounts(true);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->allAmountsPositiveNotice(), std::nullopt);
+    stage(*vm);
+    EXPECT_EQ(amounts(queue(m_card)),
+              (std::vector{ledra::MoneyAmount::cents(-5420), -(38_dollars), ledra::MoneyAmount::cents(-1299)}));
 }
 
 TEST_F(ImportStatementBankFilesTest, AnInvestmentOnlyOFXIsRefusedWithItsReason) {

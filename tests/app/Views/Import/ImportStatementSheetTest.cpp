@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -622,6 +623,45 @@ TEST_F(ImportStatementSheetTest, EachAccountOfAMultiAccountFileIsMappedOnItsOwnR
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }));
     EXPECT_EQ(queuedPayees(m_checking), (QStringList{QStringLiteral("Grocer"), QStringLiteral("Streaming")}));
     EXPECT_TRUE(queuedPayees(m_card).isEmpty());
+}
+
+TEST_F(ImportStatementSheetTest, AGermanExportShowsItsHeaderRowAndSignColumnAndACardFileItsPositiveAmounts) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(m_checking, &window);
+    choose(*sheet, {m_files.write(QStringLiteral("umsaetze.csv"), ledra::fixtures::kCooperativeBankCsv)});
+    auto* skip = child<QSpinBox>(*sheet, "skipRowsSpin");
+    EXPECT_EQ(skip->value(), 5);
+    EXPECT_EQ(child<QComboBox>(*sheet, "signColumnPicker")->currentText(), QStringLiteral("Column 13"));
+    EXPECT_FALSE(child<QLabel>(*sheet, "allPositiveLabel")->isVisible());
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Stadtwerke Musterstadt"),
+                                                  QStringLiteral("Arbeitgeber GmbH"),
+                                                  QStringLiteral("B\u00e4ckerei M\u00fcller")}));
+    // The rows before the header are set from the keyboard.
+    skip->setFocus();
+    QTest::keyClick(skip, Qt::Key_Down);
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_EQ(sheet->viewModel().skipRows(), 4);
+    QTest::keyClick(skip, Qt::Key_Up);
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_EQ(sheet->viewModel().skipRows(), 5);
+
+    choose(*sheet, {m_files.write(QStringLiteral("card.csv"), ledra::fixtures::kUnsignedCardCsv)});
+    auto* notice = child<QLabel>(*sheet, "allPositiveLabel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(), QStringLiteral("Every amount in this file is money in. Card files often write charges "
+                                             "without a sign: if these are charges, choose Invert amounts."));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-positive-card.png")));
+    sheet->hide();
+    window.resize(quillfen::MainWindow::kMinimumSize);
+    sheet->show();
+    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+    EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-positive-card-minimum.png")));
+    child<QCheckBox>(*sheet, "invertAmountsCheck")->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }));
 }
 
 TEST_F(ImportStatementSheetTest, EachAccountOfATwoAccountQIFIsChosenByKeyboardAndStagedTogether) {
