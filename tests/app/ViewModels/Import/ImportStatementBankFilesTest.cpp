@@ -342,6 +342,28 @@ TEST_F(ImportStatementBankFilesTest, EveryAccountOfATwoAccountQIFIsListedAndStag
     EXPECT_EQ(cash[0].date, ledra::LocalDate(2024, 1, 20));
 }
 
+TEST_F(ImportStatementBankFilesTest, DayFirstReadsEveryAccountOfATwoAccountQIF) {
+    using Order = ledra::QIFParser::DateOrder;
+    // Every date reads either way, so the file alone says month first.
+    auto vm = open(QStringLiteral("export.qif"), "!Account\nNGirokonto\nTBank\n^\n!Type:Bank\nD03.02.2024\nT-45.00\n"
+                                                 "PStadtwerke\n^\n!Account\nNBargeld\nTCash\n^\n!Type:Cash\n"
+                                                 "D04.02.2024\nT-12.50\nPMarkt\n^\n");
+    EXPECT_EQ(vm->qifDateOrder(), Order::monthFirst);
+    ASSERT_EQ(vm->fileAccounts().size(), 2U);
+    vm->setQIFDateOrder(Order::dayFirst);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    ASSERT_TRUE(vm->parsedStatement());
+    ASSERT_EQ(vm->parsedStatement()->transactions.size(), 2U);
+    EXPECT_EQ(vm->parsedStatement()->transactions[0].date, ledra::LocalDate(2024, 2, 3));
+    EXPECT_EQ(vm->parsedStatement()->transactions[1].date, ledra::LocalDate(2024, 2, 4));
+
+    vm->setFileAccountTarget(QStringLiteral("Girokonto"), m_checking);
+    vm->setFileAccountTarget(QStringLiteral("Bargeld"), m_savings);
+    stage(*vm);
+    EXPECT_EQ(dates(queue(m_checking)), std::vector{ledra::LocalDate(2024, 2, 3)});
+    EXPECT_EQ(dates(queue(m_savings)), std::vector{ledra::LocalDate(2024, 2, 4)});
+}
+
 TEST_F(ImportStatementBankFilesTest, TheMappingSetsTheRowsBeforeTheHeaderAndTheSignColumn) {
     using Field = ImportStatementViewModel::ColumnField;
     auto vm = open(QStringLiteral("umsaetze.csv"), fixtures::kCooperativeBankCsv, m_checking);
