@@ -645,14 +645,25 @@ TEST_F(ImportStatementSheetTest, AGermanExportShowsItsHeaderRowAndSignColumnAndA
     QTest::keyClick(skip, Qt::Key_Up);
     ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
     EXPECT_EQ(sheet->viewModel().skipRows(), 5);
+    // The preview's rows, shown a turn of the event loop after they are made, are in the picture.
+    const auto previewShown = [&](int count) {
+        return QTest::qWaitFor([&] {
+            const QList<QWidget*> rows = sheet->findChildren<QWidget*>(QStringLiteral("previewRow"));
+            return rows.size() == count &&
+                   std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
+        });
+    };
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(previewShown(3));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-german-bank.png")));
 
     choose(*sheet, {m_files.write(QStringLiteral("card.csv"), ledra::fixtures::kUnsignedCardCsv)});
     auto* notice = child<QLabel>(*sheet, "allPositiveLabel");
     ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }));
     EXPECT_EQ(notice->text(), QStringLiteral("Every amount in this file is money in. Card files often write charges "
                                              "without a sign: if these are charges, choose Invert amounts."));
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(previewShown(3));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-positive-card.png")));
     sheet->hide();
     window.resize(quillfen::MainWindow::kMinimumSize);
