@@ -111,6 +111,21 @@ int indexOfColumn(QComboBox* picker, std::optional<std::int64_t> column) {
     return -1;
 }
 
+// A grid cell of the mapping: a label and, right of it, the control it names, which takes the
+// label as its accessible name. A control without stretch keeps its own width.
+QWidget* labelledCell(const QString& label, QWidget* control, const QString& objectName, int stretch) {
+    auto* cell = new QWidget;
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makePlainLabel(label, QString(), cell));
+    control->setObjectName(objectName);
+    control->setAccessibleName(label);
+    layout->addWidget(control, stretch);
+    if (stretch == 0)
+        layout->addStretch(1);
+    return cell;
+}
+
 } // namespace
 
 ImportStatementSheet::ImportStatementSheet(AppState& state, ledra::LedraVault& vault,
@@ -329,15 +344,9 @@ QGroupBox* ImportStatementSheet::buildSourceBox() {
 QComboBox* ImportStatementSheet::addColumnPicker(QGridLayout& grid, int row, int column, const char* objectName,
                                                  const QString& label, ImportStatementViewModel::ColumnField field,
                                                  bool optional) {
-    auto* cell = new QWidget;
-    auto* cellLayout = new QHBoxLayout(cell);
-    cellLayout->setContentsMargins(0, 0, 0, 0);
-    cellLayout->addWidget(makePlainLabel(label, QString(), cell));
-    auto* picker = new QComboBox(cell);
-    picker->setObjectName(QString::fromLatin1(objectName));
-    picker->setAccessibleName(label);
+    auto* picker = new QComboBox;
     picker->setMinimumWidth(170);
-    cellLayout->addWidget(picker, 1);
+    QWidget* cell = labelledCell(label, picker, QString::fromLatin1(objectName), 1);
     grid.addWidget(cell, row, column);
     connect(picker, &QComboBox::currentIndexChanged, this, [this, picker, field](int index) {
         if (m_filling || index < 0)
@@ -418,17 +427,12 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     grid->setVerticalSpacing(8);
     addColumnPicker(*grid, 0, 0, "dateColumnPicker", QStringLiteral("Date"), Field::date, false);
     {
-        auto* cell = new QWidget;
-        auto* cellLayout = new QHBoxLayout(cell);
-        cellLayout->setContentsMargins(0, 0, 0, 0);
-        cellLayout->addWidget(makePlainLabel(QStringLiteral("Date Format"), QString(), cell));
-        m_dateFormatPicker = new QComboBox(cell);
-        m_dateFormatPicker->setObjectName(QStringLiteral("dateFormatPicker"));
-        m_dateFormatPicker->setAccessibleName(QStringLiteral("Date Format"));
+        m_dateFormatPicker = new QComboBox;
         for (const auto& format : ImportStatementViewModel::dateFormats())
             m_dateFormatPicker->addItem(format.label, format.keyword);
-        cellLayout->addWidget(m_dateFormatPicker, 1);
-        grid->addWidget(cell, 0, 1);
+        grid->addWidget(labelledCell(QStringLiteral("Date Format"), m_dateFormatPicker,
+                                     QStringLiteral("dateFormatPicker"), 1),
+                        0, 1);
         connect(m_dateFormatPicker, &QComboBox::currentIndexChanged, this, [this](int index) {
             if (m_filling || index < 0)
                 return;
@@ -452,18 +456,12 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     addColumnPicker(*grid, 3, 1, "numberColumnPicker", QStringLiteral("Check / Ref #"), Field::number, true);
     addColumnPicker(*grid, 4, 0, "signColumnPicker", QStringLiteral("Sign (S/H, DR/CR)"), Field::sign, true);
     {
-        auto* cell = new QWidget;
-        auto* cellLayout = new QHBoxLayout(cell);
-        cellLayout->setContentsMargins(0, 0, 0, 0);
-        cellLayout->addWidget(makePlainLabel(QStringLiteral("Rows before header"), QString(), cell));
-        m_skipRowsSpin = new QSpinBox(cell);
-        m_skipRowsSpin->setObjectName(QStringLiteral("skipRowsSpin"));
-        m_skipRowsSpin->setAccessibleName(QStringLiteral("Rows before header"));
+        m_skipRowsSpin = new QSpinBox;
         m_skipRowsSpin->setToolTip(
             QStringLiteral("Lines of account facts (bank, account number, period) above the column titles"));
-        cellLayout->addWidget(m_skipRowsSpin);
-        cellLayout->addStretch(1);
-        grid->addWidget(cell, 4, 1);
+        grid->addWidget(labelledCell(QStringLiteral("Rows before header"), m_skipRowsSpin,
+                                     QStringLiteral("skipRowsSpin"), 0),
+                        4, 1);
         connect(m_skipRowsSpin, &QSpinBox::valueChanged, this, [this](int value) {
             if (!m_filling)
                 m_viewModel->setSkipRows(value);
