@@ -1032,7 +1032,7 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
         t.numberColumn = findColumn(headers, kNumberHeaders, notNumber);
         t.categoryColumn = findColumn(headers, kCategoryHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
     }
-    t.signColumn = signIndicatorColumn(rows, t);
+    t.signColumn = signIndicatorColumn(rows, t).value_or(-1);
     if (t.categoryColumn && t.signColumn == t.categoryColumn)
         t.categoryColumn = std::nullopt;
     t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
@@ -1159,9 +1159,9 @@ QString rowsText(std::size_t count) {
 std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     if (!t.amountColumn || rows.empty())
         return std::nullopt;
-    // The mapping's own choice stands.
+    // The mapping's own choice stands, none included.
     if (t.signColumn)
-        return t.signColumn;
+        return *t.signColumn >= 0 ? t.signColumn : std::nullopt;
     std::int64_t width = 0;
     for (const QStringList& row : rows)
         width = std::max<std::int64_t>(width, row.size());

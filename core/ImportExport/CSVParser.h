@@ -40,7 +40,8 @@ namespace ledra::CSVParser {
 // else a debit and a credit column of unsigned numbers never both filled on one row, the payee
 // the text column with the most distinct values (on a tie the longer texts; a column of one text
 // throughout, whatever its header, only when there is no other); a column of IBANs or other long
-// runs of letters and digits is no check number; the sign column as signIndicatorColumn finds it; without a header row a second description
+// runs of letters and digits is no check number; the sign column as signIndicatorColumn finds it
+// (-1 for none); without a header row a second description
 // before the amount is the memo, and a column of recurring names after it the category. A
 // leading count of the rows is neither date nor amount. Nothing found leaves date, payee and
 // amount in the first three columns. The date format is the one that reads every row's date (see
@@ -84,7 +85,7 @@ struct DateFormatSuggestion {
 
 // With a single amount column, the column that says debit or credit for each row ("DR"/"CR",
 // "D"/"C", "S"/"H" (Soll, Haben), "Debit"/"Credit" in any letter case): amounts take their sign
-// from it. The template's signColumn when it names one; else a column mapped to no other field but
+// from it. The template's signColumn when it has one (-1: none); else a column mapped to no other field but
 // the category, holding only such words (the header written again aside), whose header names it
 // ("Type", "DR/CR", "Credit/Debit Indicator") or, whatever its header, that shows both signs.
 // None otherwise.

@@ -646,7 +646,7 @@ std::optional<std::int64_t> ImportStatementViewModel::column(ColumnField field) 
     case ColumnField::credit:
         return t.creditColumn;
     case ColumnField::sign:
-        return t.signColumn;
+        return t.signColumn && *t.signColumn >= 0 ? t.signColumn : std::nullopt;
     }
     return std::nullopt;
 }
@@ -685,7 +685,8 @@ void ImportStatementViewModel::setColumn(ColumnField field, std::optional<std::i
         t.creditColumn = value;
         break;
     case ColumnField::sign:
-        t.signColumn = value;
+        // None is the mapping's choice: the reader then looks for no sign column of its own.
+        t.signColumn = value.value_or(-1);
         break;
     }
     mappingEdited();

@@ -66,7 +66,8 @@ struct CSVImportTemplate {
     // before it existed read.
     std::int64_t skipRows = 0;
     // The column whose letters ("S"/"H", "DR"/"CR", "D"/"C"…) say debit or credit for an unsigned
-    // amount. Absent, the reader looks for such a column itself, as it always has.
+    // amount; -1 for none, as the mapping chose. Absent (templates stored before it existed), the
+    // reader looks for such a column itself, as it always has.
     std::optional<std::int64_t> signColumn;
 
     [[nodiscard]] SqlRow toRow() const;

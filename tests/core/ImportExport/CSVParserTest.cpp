@@ -676,6 +676,7 @@ TEST(CSVParser, LayoutsOfGermanBanksAndJoinedFilesReadAtTheirSigns) {
     EXPECT_EQ(t.skipRows, 0);
     EXPECT_EQ(t.dateColumn, 1);
     EXPECT_EQ(t.payeeColumn, 5);
+    EXPECT_EQ(t.signColumn, -1);
     EXPECT_EQ(t.dateFormat, QStringLiteral("dd/MM/yy"));
     EXPECT_EQ(savings.transactions,
               (std::vector{line(LocalDate(2024, 3, 27), "-850", "Hausverwaltung M\u00fcller", "Miete April"),
@@ -700,6 +701,12 @@ TEST(CSVParser, LayoutsOfGermanBanksAndJoinedFilesReadAtTheirSigns) {
     EXPECT_EQ(CSVParser::parse("Datum;Text;Betrag;Kennung\n2024-03-01;Miete;850;S\n2024-03-02;Lohn;2000;H\n", signs)
                   .transactions,
               (std::vector{line(LocalDate(2024, 3, 1), "-850", "Miete"), line(LocalDate(2024, 3, 2), "2000", "Lohn")}));
+    // None chosen is none: the reader then looks for no sign column of its own.
+    CSVImportTemplate noSigns = mapping(2);
+    noSigns.signColumn = -1;
+    EXPECT_EQ(CSVParser::parse(fixtures::kDebitCreditIndicatorCsv, noSigns).transactions.at(0).amount, money("4.50"));
+    EXPECT_EQ(CSVParser::parse(fixtures::kDebitCreditIndicatorCsv, mapping(2)).transactions.at(0).amount,
+              money("-4.50"));
     // Balance lines in the other languages; only the closing one is the statement's balance.
     const ParsedStatement english = CSVParser::parse(
         "Date,Description,Amount\n2024-03-01,Opening balance,100.00\n2024-03-02,Shop,-5.00\n"

@@ -381,6 +381,10 @@ TEST_F(ImportStatementBankFilesTest, TheMappingSetsTheRowsBeforeTheHeaderAndTheS
     ASSERT_TRUE(vm->parsedStatement());
     EXPECT_EQ(vm->parsedStatement()->transactions.at(0).amount, ledra::MoneyAmount::cents(8540));
     EXPECT_TRUE(vm->allAmountsPositiveNotice().has_value());
+    vm->setColumn(Field::sign, std::nullopt);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->column(Field::sign), std::nullopt);
+    EXPECT_EQ(vm->parsedStatement()->transactions.at(0).amount, ledra::MoneyAmount::cents(8540)) << "none is none";
     vm->setColumn(Field::sign, 12);
     ASSERT_TRUE(waitUntilIdle(*vm));
     EXPECT_EQ(vm->parsedStatement()->transactions.at(0).amount, ledra::MoneyAmount::cents(-8540));
