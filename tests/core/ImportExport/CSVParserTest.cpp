@@ -720,6 +720,38 @@ TEST(CSVParser, LayoutsOfGermanBanksAndJoinedFilesReadAtTheirSigns) {
     EXPECT_EQ(french.statementBalance, std::nullopt);
 }
 
+TEST(CSVParser, TheHeaderIsFoundBelowTheLinesOfAccountFacts) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::int64_t skipRows;
+        bool hasHeaderRow;
+        std::vector<ImportedTransaction> transactions;
+    };
+    for (const Case& c : {
+             Case{"known header words", "Rekening:;NL91ABNA0417164300\nDatum;Omschrijving;Bedrag\n2024-03-01;Huur;-900,00\n",
+                  1, true, {line(LocalDate(2024, 3, 1), "-900", "Huur")}},
+             Case{"unknown words, the first row as wide as the statement's",
+                  "Tili\nFI2112345600000785\nP\xC3\xA4iv\xC3\xA4;Saaja;Summa\n2024-03-01;Vuokra;-900,00\n"
+                  "2024-03-02;Kauppa;-12,50\n",
+                  2, true,
+                  {line(LocalDate(2024, 3, 1), "-900", "Vuokra"), line(LocalDate(2024, 3, 2), "-12.50", "Kauppa")}},
+             Case{"no header after the facts", "Account 1234\n2024-03-01;Rent;-900.00\n2024-03-02;Shop;-12.50\n", 1,
+                  false,
+                  {line(LocalDate(2024, 3, 1), "-900", "Rent"), line(LocalDate(2024, 3, 2), "-12.50", "Shop")}},
+             Case{"a header first skips nothing", "Date;Payee;Amount\n2024-03-01;Rent;-900.00\n", 0, true,
+                  {line(LocalDate(2024, 3, 1), "-900", "Rent")}},
+         }) {
+        SCOPED_TRACE(c.name);
+        CSVImportTemplate t;
+        const ParsedStatement s = readAsBankFile(c.file, &t);
+        EXPECT_EQ(t.skipRows, c.skipRows);
+        EXPECT_EQ(t.hasHeaderRow, c.hasHeaderRow);
+        EXPECT_EQ(s.transactions, c.transactions);
+        EXPECT_TRUE(s.warnings.empty());
+    }
+}
+
 TEST(CSVParser, PayeeAndNumberColumnsAreChosenByWhatTheyHold) {
     struct Case {
         const char* name;
