@@ -36,7 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         t.memoColumn = 5;
         t.amountColumn = 7;
         const ParsedStatement one = CSVParser::parse(CSVExporter::exportRegister(Account(), {entry}).toUtf8(), t);
-        fuzz::require(one.transactions.size() == 1 && one.warnings.empty());
+        // A line whose texts say it gives a balance ("Opening balance") or is not booked yet ("Pending")
+        // is left out as a bank's file would have it, with the one counted warning.
+        const bool leftOut = one.transactions.empty() && one.warnings.size() == 1 &&
+                             (one.warnings[0].contains(u"opening or closing balance") ||
+                              one.warnings[0].contains(u"not booked yet"));
+        fuzz::require(leftOut || (one.transactions.size() == 1 && one.warnings.empty()));
+        if (leftOut)
+            return 0;
         const ImportedTransaction& read = one.transactions[0];
         fuzz::require(read.amount == entry.transaction.amount && read.date == entry.transaction.date);
         const auto expected = [](const QString& text) {
