@@ -979,12 +979,15 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
         const Headers headers = headersOf(first);
         const std::optional<std::int64_t> date = dateColumnByHeader(headers);
         t.dateColumn = date ? *date : content.date().value_or(content.isRowNumber(0) && width > 1 ? 1 : 0);
-        // A column of one text throughout (the account's name) is no payee, whatever its header.
+        // A column of one text throughout (the account's name) is no payee while another column's
+        // header names one; a loan's file paying one lender on every line keeps it.
         std::vector<std::optional<std::int64_t>> notPayee = {t.dateColumn};
         for (std::int64_t c = 0; c < width; ++c)
             if (content.isConstant(std::size_t(c)))
                 notPayee.push_back(c);
-        const std::optional<std::int64_t> payee = findColumn(headers, kPayeeHeaders, notPayee);
+        std::optional<std::int64_t> payee = findColumn(headers, kPayeeHeaders, notPayee);
+        if (!payee)
+            payee = findColumn(headers, kPayeeHeaders, {t.dateColumn});
 
         // A running balance is never the amount, whatever else its header says.
         std::vector<std::optional<std::int64_t>> named = {t.dateColumn, payee.value_or(defaultPayee)};

@@ -39,7 +39,7 @@ namespace ledra::CSVParser {
 // the amount the signed number column that is no running balance (nor a column headed as one),
 // else a debit and a credit column of unsigned numbers never both filled on one row, the payee
 // the text column with the most distinct values (on a tie the longer texts; a column of one text
-// throughout, whatever its header, only when there is no other); a column of IBANs or other long
+// throughout only when no other is headed as or holds a payee); a column of IBANs or other long
 // runs of letters and digits is no check number; the sign column as signIndicatorColumn finds it
 // (-1 for none); without a header row a second description
 // before the amount is the memo, and a column of recurring names after it the category. A

@@ -770,6 +770,10 @@ TEST(CSVParser, PayeeAndNumberColumnsAreChosenByWhatTheyHold) {
                   "Date,Description,Description 1,Amount\n2024-03-01,Giro Account,Bakery,-3.00\n"
                   "2024-03-02,Giro Account,Pharmacy,-8.00\n2024-03-03,Giro Account,Cinema,-12.00\n",
                   2, {}},
+             Case{"one lender on every line stays the payee where no other header names one",
+                  "Date,Payee,Memo,Amount\n2024-01-01,Hometown Mortgage,Payment 1,-900.00\n"
+                  "2024-02-01,Hometown Mortgage,Payment 2,-900.00\n2024-03-01,Hometown Mortgage,Payment 3,-900.00\n",
+                  1, {}},
              Case{"Num is the check number", "Date,Num,Payee,Amount\n2024-03-01,1001,Landlord,-900.00\n"
                   "2024-03-02,,Grocer,-30.00\n", 2, 1},
              Case{"IBANs under Number are no check numbers",
