@@ -28,11 +28,13 @@ constexpr const char* kRegisterThrough =
     "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND status != 'void' AND date <= ?2 "
     "AND typeof(amount) = 'integer' GROUP BY date";
 // Every value is taken on or after the first evaluated day, so a security needs only its newest
-// price before that day (a readable one: dayKeyOfText's shape) and its prices from that day to the
-// last, each by a seek on the (security_id, date, price) index, which holds all they read.
+// price before that day (a readable one: a date of dayKeyOfText's shape, a whole number) and its
+// prices from that day to the last, each by a seek on the (security_id, date, price) index, which
+// holds all they read.
 constexpr const char* kLastPriceBefore =
     "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date < ?2 "
-    "AND date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' ORDER BY date DESC LIMIT 1";
+    "AND date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND substr(date, 6, 2) BETWEEN '01' AND '12' "
+    "AND substr(date, 9, 2) BETWEEN '01' AND '31' AND typeof(price) = 'integer' ORDER BY date DESC LIMIT 1";
 // The reader stops at the first price after the last day itself, by the day's key: SQLite would
 // compare every row's text with the last day's.
 constexpr const char* kPricesFrom =

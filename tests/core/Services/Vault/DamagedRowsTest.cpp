@@ -450,6 +450,9 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
         {"savings_goals", "inflation_rate", infinite, first, {{"goals", 1}}},
         {"tax_year_profiles", "effective_state_rate_pct", huge, first, {}, false},
         {"tax_year_profiles", "effective_state_rate_pct", infinite, first, {}},
+        // The savings account, a search hit.
+        {"accounts", "interest_rate", infinite, "SELECT rowid FROM accounts WHERE name = 'High-Yield Savings'",
+         {{"account summaries", 3}, {"search", 19}}},
     };
     for (const Case& c : cases) {
         const QString table = QString::fromLatin1(c.table);
