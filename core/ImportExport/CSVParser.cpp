@@ -7,6 +7,7 @@
 #include "Persistence/LedraError.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -283,7 +284,7 @@ DateParts dateParts(QStringView text, bool withDots) {
 }
 
 std::optional<LocalDate> calendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
-    if (!StatementText::isCalendarDate(year, month, day))
+    if (!StatementText::isStatementDate(year, month, day))
         return std::nullopt;
     return LocalDate(year, month, day);
 }
@@ -737,6 +738,9 @@ std::vector<QStringList> parseGrid(QStringView input, QChar delimiter) {
     bool hasQuotes = false;
     bool inQuotes = false;
     qsizetype fieldStart = 0;
+    // Past kMaxFieldsPerRow fields a row is only looked at for whether any field holds text.
+    qsizetype fields = 0;
+    bool filled = false;
     const QChar* const chars = text.constData();
     const qsizetype size = text.size();
 
@@ -748,7 +752,18 @@ std::vector<QStringList> parseGrid(QStringView input, QChar delimiter) {
         return field.toString();
     };
     const auto endField = [&](qsizetype end) {
-        if (hasQuotes) {
+        if (++fields > kMaxFieldsPerRow) {
+            if (fields == kMaxFieldsPerRow + 1) {
+                filled = std::any_of(row.cbegin(), row.cend(), [](const QString& f) { return !f.isEmpty(); });
+                row = QStringList();
+            }
+            const auto blank = [](QStringView field) {
+                return std::all_of(field.begin(), field.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+            };
+            filled = filled || !blank(quoted) || !blank(QStringView(chars + fieldStart, end - fieldStart));
+            quoted.clear();
+            hasQuotes = false;
+        } else if (hasQuotes) {
             quoted.append(QStringView(chars + fieldStart, end - fieldStart));
             row.append(trimmed(quoted));
             quoted.clear();
@@ -759,12 +774,19 @@ std::vector<QStringList> parseGrid(QStringView input, QChar delimiter) {
         fieldStart = end + 1;
     };
     const auto endRow = [&] {
-        for (const QString& f : std::as_const(row))
-            if (!f.isEmpty()) {
-                rows.push_back(std::move(row));
-                break;
-            }
+        if (fields > kMaxFieldsPerRow) {
+            if (filled)
+                rows.emplace_back(); // refused: a row without fields keeps its place
+        } else {
+            for (const QString& f : std::as_const(row))
+                if (!f.isEmpty()) {
+                    rows.push_back(std::move(row));
+                    break;
+                }
+        }
         row = QStringList();
+        fields = 0;
+        filled = false;
     };
 
     for (qsizetype i = 0; i < size; ++i) {
@@ -1264,6 +1286,7 @@ bool isPendingStatus(QStringView text) {
 } // namespace
 
 ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
+    StatementText::refuseOversizedFile(bytes);
     const QChar delimiter = t.delimiter.isEmpty() ? QChar(u',') : t.delimiter.front();
     const std::vector<QStringList> grid = parseGrid(StatementText::decode(bytes), delimiter);
     if (grid.empty())
@@ -1311,6 +1334,12 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
     for (std::size_t index = firstDataRow(grid, t); index < grid.size(); ++index) {
         const QStringList& row = grid[index];
         const std::size_t rowNumber = index + 1;
+        if (row.isEmpty()) {
+            statement.warnings.push_back(
+                QStringLiteral("Row %1: more than %2 fields, so the row is not read.")
+                    .arg(QString::number(rowNumber), QLocale(QLocale::English).toString(kMaxFieldsPerRow)));
+            continue;
+        }
         if (header && repeatsHeader(row, *header)) {
             ++repeatedHeaders;
             continue;

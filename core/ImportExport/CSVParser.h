@@ -18,10 +18,17 @@ namespace ledra::CSVParser {
 // to fields. Pure functions: the grid splitter and the date reader are also the building blocks
 // of the other tabular readers.
 
+// The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
+// longer row is no statement line. It is kept in the grid as a row without fields (rows are
+// never empty otherwise), so the rows after it keep their numbers, and parse() leaves it out with
+// a warning; its fields are never held.
+inline constexpr qsizetype kMaxFieldsPerRow = 1000;
+
 // Splits text into rows of fields. Double quotes quote (a doubled one inside quotes is one
 // quote character) and may open in the middle of a field; each field is trimmed of spaces and
-// tabs; rows whose fields are all empty are dropped; rows keep their own lengths. An unterminated
-// quote runs to the end of the text. Never fails.
+// tabs; rows whose fields are all empty are dropped; rows keep their own lengths, but a row of
+// more than kMaxFieldsPerRow fields is given as a row without any. An unterminated quote runs to
+// the end of the text. Never fails.
 [[nodiscard]] std::vector<QStringList> parseGrid(QStringView text, QChar delimiter);
 
 // The delimiter of a delimited text: comma, semicolon, tab or pipe, whichever splits most of the
@@ -75,7 +82,8 @@ struct DateFormatSuggestion {
 
 // A date cell in one of dateFormats(); any time after a space or "T" is ignored for the numeric
 // formats. Outside the two-digit-year forms, two-digit years below 70 are 20xx, others 19xx. A
-// day past its month's end is no date.
+// day past its month's end, or a year outside 1900 to 2200 (StatementText::isStatementDate), is
+// no date.
 [[nodiscard]] std::optional<LocalDate> parseDate(QStringView text, QStringView format);
 
 // Whether the file writes amounts with a decimal comma ("1.234,56", "100,00"), decided from the
@@ -96,14 +104,15 @@ struct DateFormatSuggestion {
 // apostrophes or spaces grouping the digits ("11'373.94", "1 234,56") and a debit/credit indicator
 // column are recognised from the file itself.
 // The template's skipRows rows come before the header (or the first line). A row without a readable
-// date or amount is left out with a warning naming its row number. Rows marked as not booked yet
-// in place of the date ("Pending", "Vorgemerkt", "En attente") or in a column read for no field
-// ("Umsatz vorgemerkt" beside "gebucht"), rows giving the opening or closing balance
-// ("Anfangssaldo", "Closing balance", "Solde final"…) and rows repeating the header are left out
-// too, each kind counted in one warning before the others; the closing balance becomes the
-// statement's balance, as of its date. A
+// date or amount, or with more than kMaxFieldsPerRow fields, is left out with a warning naming its
+// row number. Rows marked as not booked yet in place of the date ("Pending", "Vorgemerkt", "En
+// attente") or in a column read for no field ("Umsatz vorgemerkt" beside "gebucht"), rows giving
+// the opening or closing balance ("Anfangssaldo", "Closing balance", "Solde final"…) and rows
+// repeating the header are left out too, each kind counted in one warning before the others; the
+// closing balance becomes the statement's balance, as of its date. A
 // file without any row, or one that is plainly no statement (a single line or a single column
-// without any readable row, and no header naming a date), throws LedraError::importParsingFailed.
+// without any readable row, and no header naming a date), throws LedraError::importParsingFailed,
+// as does a file larger than StatementText::kMaxStatementFileBytes.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate);
 
 } // namespace ledra::CSVParser

@@ -698,6 +698,7 @@ std::vector<AccountStatements> groupByAccount(Scan&& scanned) {
 } // namespace
 
 ParsedStatement parse(QByteArrayView bytes, StatementFormat format, const std::optional<QString>& accountIdentifier) {
+    StatementText::refuseOversizedFile(bytes);
     Scan scanned = scan(bytes);
     if (!scanned.sawRoot)
         throw LedraError::importParsingFailed(QStringLiteral("File does not contain a valid <OFX> root element."));
@@ -782,7 +783,7 @@ std::optional<LocalDate> parseOFXDate(QStringView text) {
     const int month = digits[4] * 10 + digits[5];
     const int day = digits[6] * 10 + digits[7];
     // "20120231" is a slip of the bank's software, not 2 March.
-    if (!StatementText::isCalendarDate(year, month, day))
+    if (!StatementText::isStatementDate(year, month, day))
         return std::nullopt;
     return LocalDate(year, month, day);
 }

@@ -27,7 +27,8 @@ namespace ledra::OFXParser {
 // warning. Investment activity (trades, income, reinvestment, transfers of units) and the bank's
 // answers to transfer requests are no bank lines: they are counted and named in a warning, and a
 // file holding nothing else is refused with that reason. A file without an <OFX> root, or without
-// the account asked for, also throws LedraError::importParsingFailed. `format` is stored in the result as given (ofx or qfx).
+// the account asked for, or one larger than StatementText::kMaxStatementFileBytes, also throws
+// LedraError::importParsingFailed. `format` is stored in the result as given (ofx or qfx).
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, StatementFormat format,
                                     const std::optional<QString>& accountIdentifier = std::nullopt);
 
@@ -36,7 +37,8 @@ namespace ledra::OFXParser {
 [[nodiscard]] std::vector<QString> accountIdentifiers(QByteArrayView bytes);
 
 // "20240115", "20240115120000.000[-5:EST]": the calendar date as written, never shifted by the
-// zone. A day that does not exist ("20120231") is no date, and neither is anything else.
+// zone. A day that does not exist ("20120231"), or one outside the years 1900 to 2200
+// (StatementText::isStatementDate), is no date, and neither is anything else.
 [[nodiscard]] std::optional<LocalDate> parseOFXDate(QStringView text);
 
 } // namespace ledra::OFXParser

@@ -320,6 +320,8 @@ std::vector<QString> accountNames(QByteArrayView bytes) {
 }
 
 std::vector<AccountStatement> parseAccounts(QByteArrayView bytes, std::optional<DateOrder> order) {
+    if (bytes.size() > StatementText::kMaxStatementFileBytes)
+        return {}; // parse() refuses it with its reason
     const QString text = StatementText::normalized(StatementText::decode(bytes));
     Scan scanned = scan(text, order ? *order : dateOrderOf(text));
     std::vector<AccountStatement> accounts;
@@ -342,6 +344,7 @@ std::vector<AccountStatement> parseAccounts(QByteArrayView bytes, std::optional<
 }
 
 ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order, const std::optional<QString>& accountName) {
+    StatementText::refuseOversizedFile(bytes);
     const QString text = StatementText::normalized(StatementText::decode(bytes));
     Scan scanned = scan(text, order ? *order : dateOrderOf(text));
 
@@ -404,7 +407,7 @@ std::optional<LocalDate> parseQIFDate(QStringView input, DateOrder order) {
     if (!a || !b || !c)
         return std::nullopt;
     const auto date = [](std::int64_t year, std::int64_t month, std::int64_t day) -> std::optional<LocalDate> {
-        if (!StatementText::isCalendarDate(year, month, day))
+        if (!StatementText::isStatementDate(year, month, day))
             return std::nullopt;
         return LocalDate(year, month, day);
     };

@@ -47,17 +47,20 @@ struct AccountStatement {
 };
 // Every named account of the file with bank, card or cash records, each with its own statement
 // (the one parse gives for its name), read in one pass; without an order the file's own is used.
-// Never throws.
+// None for a file larger than StatementText::kMaxStatementFileBytes, which parse refuses. Never
+// throws.
 [[nodiscard]] std::vector<AccountStatement> parseAccounts(QByteArrayView bytes,
                                                           std::optional<DateOrder> order = std::nullopt);
 
-// Without an order the file's own (detectDateOrder) is used.
+// Without an order the file's own (detectDateOrder) is used. A file larger than
+// StatementText::kMaxStatementFileBytes throws LedraError::importParsingFailed.
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, std::optional<DateOrder> order = std::nullopt,
                                     const std::optional<QString>& accountName = std::nullopt);
 
 // "1/15'24", "12/31' 5", "01/15/1999" (month, day, year, or day, month, year in dayFirst order;
 // short years as 20xx below 70, else 19xx) and "2024-01-15" (a four-digit first part is the year).
-// A day past its month's end is no date.
+// A day past its month's end, or a year outside 1900 to 2200 (StatementText::isStatementDate), is
+// no date.
 [[nodiscard]] std::optional<LocalDate> parseQIFDate(QStringView text, DateOrder order = DateOrder::monthFirst);
 
 } // namespace ledra::QIFParser

@@ -1,5 +1,7 @@
 #include "ImportExport/StatementText.h"
 
+#include "Persistence/LedraError.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -189,6 +191,17 @@ QStringList offeredEncodings() {
             QStringLiteral("ISO-8859-7"),   QStringLiteral("windows-1254"), QStringLiteral("Shift_JIS"),
             QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),       QStringLiteral("GB18030"),
             QStringLiteral("Big5"),         QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
+}
+
+QString fileTooLarge(const QString& fileName) {
+    return QStringLiteral("%1 is larger than %2 MB, more than any statement holds, and is not read.")
+        .arg(fileName.isEmpty() ? QStringLiteral("This file") : u'"' + fileName + u'"',
+             QString::number(kMaxStatementFileBytes / (1024 * 1024)));
+}
+
+void refuseOversizedFile(QByteArrayView bytes) {
+    if (bytes.size() > kMaxStatementFileBytes)
+        throw LedraError::importParsingFailed(fileTooLarge());
 }
 
 QString investmentActivityNotImported(std::int64_t count) {

@@ -40,6 +40,17 @@ namespace ledra::StatementText {
 // The refusal of a file that holds nothing but such activity, so it never shows as an empty statement.
 [[nodiscard]] QString onlyInvestmentActivity(std::int64_t count);
 
+// The largest statement file the readers take, 64 MiB: a bank's export of many years holds a few
+// megabytes, so a larger file is no statement and is refused whole, before it is decoded, with
+// fileTooLarge(), rather than held in memory many times over.
+inline constexpr qint64 kMaxStatementFileBytes = qint64{64} * 1024 * 1024;
+// "This file is larger than 64 MB, more than any statement holds, and is not read.", or with the
+// file's name in place of "This file" ("\"May.csv\" is larger than…").
+[[nodiscard]] QString fileTooLarge(const QString& fileName = QString());
+// Throws LedraError::importParsingFailed with fileTooLarge() when the bytes are more than
+// kMaxStatementFileBytes.
+void refuseOversizedFile(QByteArrayView bytes);
+
 // Every U+FEFF removed (a byte-order mark, also one left in the middle by joined files) and
 // every CR LF and lone CR turned into LF.
 [[nodiscard]] QString normalized(QStringView text);
@@ -61,6 +72,15 @@ namespace ledra::StatementText {
 // month's length, so "31 February" is no date rather than one rolled into March.
 [[nodiscard]] inline bool isCalendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
     return month >= 1 && month <= 12 && day >= 1 && day <= RecurrenceEngine::daysInMonth(year, month);
+}
+// The years a statement line may be dated in: no bank file holds a line before 1900 or after 2200,
+// so a year outside them (0, 99999) is a slip like a 13th month and the line is refused with the
+// reader's warning, never stored.
+inline constexpr std::int64_t kFirstStatementYear = 1900;
+inline constexpr std::int64_t kLastStatementYear = 2200;
+// A calendar date within those years: the test every statement reader applies to a line's date.
+[[nodiscard]] inline bool isStatementDate(std::int64_t year, std::int64_t month, std::int64_t day) {
+    return year >= kFirstStatementYear && year <= kLastStatementYear && isCalendarDate(year, month, day);
 }
 // A year written with two digits or fewer: below 70 is 20xx, 70 to 99 is 19xx; larger years stay.
 [[nodiscard]] constexpr std::int64_t expandedYear(std::int64_t year) {

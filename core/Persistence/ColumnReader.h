@@ -150,6 +150,13 @@ public:
             fail();
         return number;
     }
+    // A share of a whole in percent, 0 to 100, as RecordRowReader::percent reads it.
+    [[nodiscard]] double percent(int i) const {
+        const double share = real(i);
+        if (!isWholePercent(share))
+            fail();
+        return share;
+    }
     [[nodiscard]] std::optional<MoneyAmount> optionalMoney(int i) const {
         const auto n = optionalInteger(i);
         return n ? std::optional(MoneyAmount::fromRaw(*n)) : std::nullopt;

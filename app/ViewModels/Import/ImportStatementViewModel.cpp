@@ -333,6 +333,11 @@ void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
                                 QStringLiteral("\": ") + file.errorString() + QStringLiteral(".");
             return outcome;
         }
+        // Refused before it is read: the readers would refuse it too, after holding it in memory.
+        if (file.size() > ledra::StatementText::kMaxStatementFileBytes) {
+            outcome.readError = ledra::StatementText::fileTooLarge(QFileInfo(path).fileName());
+            return outcome;
+        }
         outcome.bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             outcome.readError = QStringLiteral("Could not read \"") + QFileInfo(path).fileName() +

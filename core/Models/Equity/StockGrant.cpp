@@ -57,7 +57,7 @@ template <typename Reader> StockGrant readFields(Reader& in) {
         .vestingMonths = in.integer(C::vestingMonths),
         .cliffMonths = in.integer(C::cliffMonths),
         .schedulePreset = in.enumeration(C::schedulePreset, &parseVestingSchedulePreset),
-        .defaultWithholdingPct = in.real(C::defaultWithholdingPct),
+        .defaultWithholdingPct = in.percent(C::defaultWithholdingPct),
         .filed83bElection = in.boolean(C::filed83bElection),
         .destinationAccountId = in.optionalText(C::destinationAccountId),
         .notes = in.optionalText(C::notes),

@@ -108,7 +108,8 @@ struct StockGrant {
 
     [[nodiscard]] SqlRow toRow() const;
     // Reads every column as stored, normalising nothing. Throws DatabaseError "A stored stock grant could not be read."
-    // for a row it cannot read.
+    // for a row it cannot read, a withholding outside 0 to 100 percent among them (no tax can be
+    // taken at it).
     [[nodiscard]] static StockGrant fromRow(const SqlRow& row);
     [[nodiscard]] QJsonObject toJson() const;
     [[nodiscard]] static std::optional<StockGrant> fromJson(const QJsonObject& object);

@@ -81,6 +81,13 @@ double RecordJsonReader::real(const char* key) {
     return 0;
 }
 
+double RecordJsonReader::percent(const char* key) {
+    const double share = real(key);
+    if (isWholePercent(share)) return share;
+    m_ok = false;
+    return 0;
+}
+
 std::optional<double> RecordJsonReader::optionalReal(const char* key) {
     const std::optional<QJsonValue> value = present(key);
     if (!value) return std::nullopt;

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] ShareQuantity shares(const char* key);
     // A finite JSON number.
     [[nodiscard]] double real(const char* key);
+    // A JSON number from 0 to 100, a share of a whole in percent.
+    [[nodiscard]] double percent(const char* key);
     [[nodiscard]] std::optional<double> optionalReal(const char* key);
     // {"year": y, "month": m, "day": d}.
     [[nodiscard]] LocalDate date(const char* key);

@@ -62,6 +62,12 @@ double RecordRowReader::real(const char* column) const {
     fail();
 }
 
+double RecordRowReader::percent(const char* column) const {
+    const double share = real(column);
+    if (!isWholePercent(share)) fail();
+    return share;
+}
+
 std::optional<double> RecordRowReader::optionalReal(const char* column) const {
     const SqlValue& v = value(column);
     if (isNull(v)) return std::nullopt;

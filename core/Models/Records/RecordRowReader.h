@@ -37,6 +37,9 @@ public:
     // hand may hold them as integers); a non-finite number is refused like any unreadable value.
     [[nodiscard]] ShareQuantity shares(const char* column) const;
     [[nodiscard]] double real(const char* column) const;
+    // A share of a whole in percent, 0 to 100 (a withholding): anything else is refused like any
+    // unreadable value, since no sum can be taken of it.
+    [[nodiscard]] double percent(const char* column) const;
     [[nodiscard]] std::optional<double> optionalReal(const char* column) const;
     [[nodiscard]] LocalDate date(const char* column) const;
     [[nodiscard]] std::optional<LocalDate> optionalDate(const char* column) const;

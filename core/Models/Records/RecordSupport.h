@@ -36,5 +36,7 @@ namespace ledra {
 // percent held within its bounds (a non-finite one counts as its nearer bound, never stored).
 [[nodiscard]] std::optional<MoneyAmount> magnitudeOf(const std::optional<MoneyAmount>& amount);
 [[nodiscard]] double clampedPercent(double value, double low, double high);
+// A share of a whole in percent as the readers take it: a number from 0 to 100.
+[[nodiscard]] constexpr bool isWholePercent(double value) { return value >= 0 && value <= 100; }
 
 } // namespace ledra

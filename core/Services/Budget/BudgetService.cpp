@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kOutOfRange = "The amount is too large to calculate with.";
 
 constexpr const char* kActiveBudgetOfYear =
-    "SELECT * FROM budgets WHERE year = ?1 AND is_active = 1 ORDER BY created_at ASC, id ASC LIMIT 1";
+    "SELECT * FROM budgets WHERE year = ?1 AND is_active = 1 ORDER BY created_at ASC, id ASC";
 constexpr const char* kInsertBudget =
     "INSERT INTO budgets (id, name, year, is_active, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 constexpr const char* kItemsOfBudget = "SELECT * FROM budget_items WHERE budget_id = ?1 ORDER BY rowid";
@@ -48,12 +48,12 @@ constexpr const char* kAllCategories = "SELECT * FROM categories";
 constexpr const char* kUnsplitActivity =
     "SELECT category_id, SUM(CASE WHEN date >= ?2 THEN ABS(amount) ELSE 0 END), SUM(ABS(amount)) "
     "FROM transactions WHERE date >= ?1 AND date <= ?3 AND status <> 'void' AND kind <> 'transfer' "
-    "AND is_split = 0 AND category_id IS NOT NULL GROUP BY category_id";
+    "AND is_split = 0 AND category_id IS NOT NULL AND typeof(amount) = 'integer' GROUP BY category_id";
 constexpr const char* kSplitActivity =
     "SELECT s.category_id, SUM(CASE WHEN t.date >= ?2 THEN ABS(s.amount) ELSE 0 END), SUM(ABS(s.amount)) "
     "FROM transactions t CROSS JOIN transaction_splits s ON s.transaction_id = t.id "
     "WHERE t.date >= ?1 AND t.date <= ?3 AND t.is_split = 1 AND t.status <> 'void' AND t.kind <> 'transfer' "
-    "AND s.category_id IS NOT NULL GROUP BY s.category_id";
+    "AND s.category_id IS NOT NULL AND typeof(s.amount) = 'integer' GROUP BY s.category_id";
 
 struct Activity {
     MoneyAmount recent; // from the split date on
@@ -85,9 +85,11 @@ QHash<QString, Activity> activity(const LocalDate& from, const LocalDate& splitF
     return totals;
 }
 
+// The year's first active budget that can be read: a damaged row is left out, as every list
+// leaves it out (the vault check counts it).
 std::optional<Budget> activeBudget(std::int64_t year, Connection& connection) {
-    if (const std::optional<SqlRow> row = connection.fetchOne(kActiveBudgetOfYear, {year}))
-        return Budget::fromRow(*row);
+    for (Budget& budget : readableRecords<Budget>(connection.fetchAll(kActiveBudgetOfYear, {year})))
+        return std::move(budget);
     return std::nullopt;
 }
 

@@ -285,7 +285,9 @@ ESPPService::SummaryRows ESPPService::loadSummaryRows(Connection& c, const Local
             rows.latestPrice.insert(it.key(), it->back().price);
     Statement buys = c.prepare(esppBuysSql().c_str());
     while (buys.step())
-        rows.esppBuys.push_back(InvestmentService::readTransactionRow(buys));
+        if (std::optional<InvestmentTransaction> buy =
+                readableOrNone([&] { return InvestmentService::readTransactionRow(buys); }))
+            rows.esppBuys.push_back(*std::move(buy));
     return rows;
 }
 

@@ -196,14 +196,15 @@ MoneyAmount taxAt(MoneyAmount amount, const std::optional<Decimal>& percent) {
         .roundedToCents();
 }
 
-// Every grant by column position, as StockGrant::fromRow reads it.
+// Every grant by column position, as StockGrant::fromRow reads it; a row that cannot be read is
+// left out, as every list leaves it out (the vault check counts it).
 std::vector<StockGrant> allGrants(Connection& c) {
     Statement statement = c.prepare(kAllGrants);
     std::vector<StockGrant> grants;
     TextTable accountIds;
     while (statement.step()) {
         const ColumnReader in(statement, "A stored stock grant could not be read.");
-        grants.push_back(StockGrant{
+        std::optional<StockGrant> grant = readableOrNone([&] { return StockGrant{
             .id = in.text(0),
             .name = in.text(1),
             .employerName = in.text(2),
@@ -219,13 +220,15 @@ std::vector<StockGrant> allGrants(Connection& c) {
             .vestingMonths = in.integer(12),
             .cliffMonths = in.integer(13),
             .schedulePreset = in.enumeration(14, &parseVestingSchedulePreset),
-            .defaultWithholdingPct = in.real(15),
+            .defaultWithholdingPct = in.percent(15),
             .filed83bElection = in.integer(16) != 0,
             .destinationAccountId = in.optionalText(17, accountIds),
             .notes = in.optionalText(18),
             .createdAt = in.timestamp(19),
             .updatedAt = in.timestamp(20),
-        });
+        }; });
+        if (grant)
+            grants.push_back(*std::move(grant));
     }
     return grants;
 }
@@ -269,7 +272,8 @@ std::vector<VestingTranche> tranchesInVestOrder(Connection& c) {
     std::vector<VestingTranche> tranches;
     TextTable grantIds;
     while (statement.step())
-        tranches.push_back(readTranche(statement, grantIds));
+        if (std::optional<VestingTranche> tranche = readableOrNone([&] { return readTranche(statement, grantIds); }))
+            tranches.push_back(*std::move(tranche));
     return tranches;
 }
 
@@ -305,7 +309,10 @@ std::vector<VestingTranche> allTranches(Connection& c) {
         if (!isAsciiText(id) || !isIsoDateText(statement.columnUtf8(3).value_or(QByteArrayView())))
             return tranchesInVestOrder(c);
         const std::uint64_t idPrefix = prefixOf(id);
-        const VestingTranche& tranche = tranches.emplace_back(readTranche(statement, grantIds));
+        std::optional<VestingTranche> read = readableOrNone([&] { return readTranche(statement, grantIds); });
+        if (!read)
+            continue; // left out, as every list leaves it out
+        const VestingTranche& tranche = tranches.emplace_back(*std::move(read));
         const LocalDate& vest = tranche.vestDate;
         keys.push_back({(vest.year * 100 + vest.month) * 100 + vest.day, tranche.trancheNumber, idPrefix, keys.size()});
     }
@@ -461,6 +468,10 @@ StockGrant StockGrantService::saveGrant(const StockGrant& grant,
     if (ticker.isEmpty())
         throw invalid("Stock symbol cannot be empty.");
     checkFinite(grant.defaultWithholdingPct, "Tax withholding must be a finite percentage.");
+    // The readers take a withholding from 0 to 100 only; a grant stored with another would be
+    // left out of every list.
+    if (!isWholePercent(grant.defaultWithholdingPct))
+        throw invalid("Tax withholding must be a percentage from 0 to 100.");
     return m_writer.write([&](Connection& c) {
         StockGrant saved = grant;
         saved.symbol = ticker;

@@ -26,13 +26,15 @@ constexpr const char* kTransactionUnreadable = "A stored investment transaction 
 // The register only matters as a running sum per account and day.
 constexpr const char* kRegisterThrough =
     "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND status != 'void' AND date <= ?2 "
-    "GROUP BY date";
+    "AND typeof(amount) = 'integer' GROUP BY date";
 // Every value is taken on or after the first evaluated day, so a security needs only its newest
-// price before that day (a readable one: dayKeyOfText's shape) and its prices from that day to the
-// last, each by a seek on the (security_id, date, price) index, which holds all they read.
+// price before that day (a readable one: a date of dayKeyOfText's shape, a whole number) and its
+// prices from that day to the last, each by a seek on the (security_id, date, price) index, which
+// holds all they read.
 constexpr const char* kLastPriceBefore =
     "SELECT date, price FROM security_prices WHERE security_id = ?1 AND date < ?2 "
-    "AND date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' ORDER BY date DESC LIMIT 1";
+    "AND date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND substr(date, 6, 2) BETWEEN '01' AND '12' "
+    "AND substr(date, 9, 2) BETWEEN '01' AND '31' AND typeof(price) = 'integer' ORDER BY date DESC LIMIT 1";
 // The reader stops at the first price after the last day itself, by the day's key: SQLite would
 // compare every row's text with the last day's.
 constexpr const char* kPricesFrom =
@@ -42,7 +44,8 @@ std::int64_t dayKey(const LocalDate& date) { return date.year * 10000 + date.mon
 
 // "YYYY-MM-DD" as yyyymmdd, read byte by byte from the column as SQLite holds it, without a text
 // of its own: the history reads hundreds of thousands of prices, and their text compares like the
-// key. Anything else gives none, and the price is left out.
+// key. Anything else gives none, and the price is left out, as is a month or day that no date has
+// (LocalDate::fromIsoString's rule).
 std::optional<std::int64_t> dayKeyOfText(std::optional<QByteArrayView> text) {
     if (!text || text->size() != 10 || (*text)[4] != '-' || (*text)[7] != '-')
         return std::nullopt;
@@ -55,11 +58,34 @@ std::optional<std::int64_t> dayKeyOfText(std::optional<QByteArrayView> text) {
             return std::nullopt;
         key = key * 10 + (c - '0');
     }
+    const std::int64_t month = key / 100 % 100;
+    const std::int64_t day = key % 100;
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
     return key;
 }
 
-// The account's transactions dated by `end`, with the fields the replay uses (by the rules of
-// InvestmentTransaction::fromRow); the security ids repeat down the rows and share one text each.
+// One row of kReplayedThrough, by the rules of InvestmentTransaction::fromRow.
+void readReplayedRow(const ColumnReader& in, const QString& accountId, TextTable& securityIds,
+                     InvestmentTransaction& t) {
+    t.id = in.text(0);
+    t.accountId = accountId;
+    t.securityId = in.optionalText(1, securityIds);
+    t.date = in.date(2);
+    t.action = in.enumeration(3, &parseInvestmentAction);
+    t.shares = ShareQuantity::fromRaw(in.integer(4));
+    t.pricePerShare = MoneyAmount::fromRaw(in.integer(5));
+    t.commission = MoneyAmount::fromRaw(in.integer(6));
+    t.totalAmount = MoneyAmount::fromRaw(in.integer(7));
+    t.costBasisMethod = in.enumeration(8, &parseCostBasisMethod);
+    t.specificLotId = in.optionalText(9);
+    t.isESPP = in.integer(10) != 0;
+    t.createdAt = in.timestamp(11);
+}
+
+// The account's transactions dated by `end`, with the fields the replay uses; the security ids
+// repeat down the rows and share one text each. A row that cannot be read is left out of the
+// history, as every list leaves it out (the vault check counts it).
 void readReplayed(Connection& c, const QString& accountId, const QString& end, TextTable& securityIds,
                   std::vector<InvestmentTransaction>& into) {
     Statement statement = c.prepare(kReplayedThrough);
@@ -67,19 +93,11 @@ void readReplayed(Connection& c, const QString& accountId, const QString& end, T
     while (statement.step()) {
         const ColumnReader in(statement, kTransactionUnreadable);
         InvestmentTransaction& t = into.emplace_back();
-        t.id = in.text(0);
-        t.accountId = accountId;
-        t.securityId = in.optionalText(1, securityIds);
-        t.date = in.date(2);
-        t.action = in.enumeration(3, &parseInvestmentAction);
-        t.shares = ShareQuantity::fromRaw(in.integer(4));
-        t.pricePerShare = MoneyAmount::fromRaw(in.integer(5));
-        t.commission = MoneyAmount::fromRaw(in.integer(6));
-        t.totalAmount = MoneyAmount::fromRaw(in.integer(7));
-        t.costBasisMethod = in.enumeration(8, &parseCostBasisMethod);
-        t.specificLotId = in.optionalText(9);
-        t.isESPP = in.integer(10) != 0;
-        t.createdAt = in.timestamp(11);
+        if (!readableOrNone([&] {
+                readReplayedRow(in, accountId, securityIds, t);
+                return true;
+            }))
+            into.pop_back();
     }
 }
 
@@ -330,10 +348,12 @@ std::vector<PortfolioHistoryPoint> InvestmentService::fetchPortfolioHistory(cons
                         continue;
                     if (*day > lastKey)
                         break;
-                    // An integer as it is; anything else converted by SQLite, as columnInt64 does.
+                    // A price that is not a whole number of its units (text, 1e20, infinity) is
+                    // left out, as SecurityPrice::fromRow refuses it.
                     const Statement::IntegerColumn price = statement.columnInteger(1);
-                    keep(*day, MoneyAmount::fromRaw(price.type == SQLITE_INTEGER ? price.value
-                                                                                 : statement.columnInt64(1)));
+                    if (price.type != SQLITE_INTEGER)
+                        continue;
+                    keep(*day, MoneyAmount::fromRaw(price.value));
                 }
             };
             read(kLastPriceBefore, {named[column], first});

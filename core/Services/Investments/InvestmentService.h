@@ -128,7 +128,9 @@ public:
     // The evaluated portfolio of one account (any type, open or closed) or, without an id, of every
     // open investment-type account. For a day before today only transactions, register lines and
     // opening balances dated on or before it count; for today every date counts, as in the account
-    // balances. Prices are the two newest on or before the day.
+    // balances. Prices are the two newest on or before the day. A stored transaction or price that
+    // cannot be read is left out, here and in the balances and the value history, as every list
+    // leaves it out (the vault check counts it).
     [[nodiscard]] PortfolioSnapshot fetchPortfolioSnapshot(const std::optional<QString>& accountId,
                                                            const LocalDate& asOf);
     // The snapshot as of today, delivered again after every commit to the tables it reads.
@@ -200,7 +202,8 @@ public:
     [[nodiscard]] static QString findOrCreateEmployerSecurity(Connection& connection, const QString& ticker,
                                                               const QString& employerName, bool isWatchlist);
     // A row whose columns are selected in the order of InvestmentTransaction::Columns::all, decoded by
-    // position with the rules of InvestmentTransaction::fromRow, for readers of thousands of rows.
+    // position with the rules of InvestmentTransaction::fromRow, for readers of thousands of rows;
+    // throws its DatabaseError for a row it cannot read (readableOrNone leaves such a row out).
     [[nodiscard]] static InvestmentTransaction readTransactionRow(const Statement& statement);
     // The rows as given, every column bound.
     static void insertSecurity(Connection& connection, const Security& security);
@@ -219,8 +222,8 @@ private:
     evaluationInput(std::vector<Account> accounts, const LocalDate& asOf, Connection& connection, bool valueOnly);
 
     // The account's investment transactions (those dated by `through` when given), decoded by
-    // column position with the rules of InvestmentTransaction::fromRow: the snapshot, the cash and
-    // the value history read tens of thousands of them.
+    // column position with the rules of InvestmentTransaction::fromRow, those it refuses left out:
+    // the snapshot, the cash and the value history read tens of thousands of them.
     [[nodiscard]] static std::vector<InvestmentTransaction>
     transactionsOf(Connection& connection, const QString& accountId, const std::optional<LocalDate>& through);
 

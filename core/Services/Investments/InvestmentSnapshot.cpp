@@ -60,10 +60,6 @@ constexpr const char* kTransactionCount = "SELECT COUNT(*) FROM investment_trans
 constexpr const char* kAccountTransactionCount = "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1";
 constexpr const char* kAccountTransactionCountThrough =
     "SELECT COUNT(*) FROM investment_transactions WHERE account_id = ?1 AND date <= ?2";
-// Only what the cash depends on, for the account balances, which need it for every account.
-constexpr const char* kCashFields =
-    "SELECT action, shares, price_per_share, commission, total_amount FROM investment_transactions "
-    "WHERE account_id = ?1";
 constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY symbol ASC, id ASC";
 constexpr const char* kRecentPrices =
     "SELECT * FROM security_prices WHERE security_id = ?1 AND date <= ?2 ORDER BY date DESC LIMIT ?3";
@@ -140,6 +136,21 @@ void readReplayed(const Statement& statement, int first, const QString& accountI
     t.createdAt = in.timestamp(first + 14);
 }
 
+// readReplayed into a new last element of the list, which is taken off again when the row cannot
+// be read: a damaged row is left out of the replay, as every list leaves it out (the vault check
+// counts it). False when it was left out.
+bool appendReplayedRow(const Statement& statement, int first, const QString& accountId, TextTable& securityIds,
+                       std::vector<InvestmentTransaction>& transactions) {
+    InvestmentTransaction& t = transactions.emplace_back();
+    if (readableOrNone([&] {
+            readReplayed(statement, first, accountId, securityIds, t);
+            return true;
+        }))
+        return true;
+    transactions.pop_back();
+    return false;
+}
+
 MoneyAmount cashDelta(std::vector<InvestmentTransaction>::const_iterator first,
                       std::vector<InvestmentTransaction>::const_iterator last) {
     MoneyAmount delta;
@@ -158,7 +169,7 @@ void appendReplayed(Connection& connection, const QString& accountId, const std:
     else
         statement.bindAll({accountId});
     while (statement.step())
-        readReplayed(statement, 0, accountId, securityIds, transactions.emplace_back());
+        (void)appendReplayedRow(statement, 0, accountId, securityIds, transactions);
 }
 
 // Whether a transaction of the action can change what a holding is worth: its shares or, for a
@@ -222,20 +233,26 @@ void appendAllReplayed(Connection& connection, const std::vector<Account>& accou
             last = found->second;
             lastId = &found->first;
         }
+        // A row that cannot be read is left out whole: neither listed, nor counted, nor its cash added.
         InvestmentTransaction cashOnly;
-        if (counts) {
-            ++(*counts)[last];
-            const ColumnReader in(statement, kTransactionUnreadable);
-            cashOnly.action = in.enumeration(4, &parseInvestmentAction);
-            cashOnly.shares = ShareQuantity::fromRaw(in.integer(5));
-            cashOnly.pricePerShare = MoneyAmount::fromRaw(in.integer(6));
-            cashOnly.commission = MoneyAmount::fromRaw(in.integer(7));
-            cashOnly.totalAmount = MoneyAmount::fromRaw(in.integer(8));
+        bool listed = true;
+        if (counts)
+            if (const std::optional<InvestmentAction> action = readableOrNone([&] {
+                    return ColumnReader(statement, kTransactionUnreadable).enumeration(4, &parseInvestmentAction);
+                }))
+                listed = changesHoldingValue(*action);
+        if (listed) {
+            if (!appendReplayedRow(statement, 1, accounts[last].id, securityIds, transactions))
+                continue;
+        } else if (!readableOrNone([&] {
+                       readReplayed(statement, 1, accounts[last].id, securityIds, cashOnly);
+                       return true;
+                   })) {
+            continue;
         }
-        const bool listed = !counts || changesHoldingValue(cashOnly.action);
-        InvestmentTransaction& t = listed ? transactions.emplace_back() : cashOnly;
-        if (listed)
-            readReplayed(statement, 1, accounts[last].id, securityIds, t);
+        if (counts)
+            ++(*counts)[last];
+        const InvestmentTransaction& t = listed ? transactions.back() : cashOnly;
         try {
             const std::int64_t effect = t.cashEffect().rawValue();
             cash[last] += effect;
@@ -340,7 +357,11 @@ private:
                 done = true;
                 return false;
             }
-            readReplayed(statement, 0, account->id, securityIds, rows.emplace_back());
+            while (!appendReplayedRow(statement, 0, account->id, securityIds, rows))
+                if (!statement.step()) {
+                    done = true;
+                    return false;
+                }
             return true;
         }
     };
@@ -411,25 +432,16 @@ std::vector<InvestmentTransaction> InvestmentService::transactionsOf(Connection&
     RowIds ids;
     std::vector<InvestmentTransaction> transactions;
     while (statement.step())
-        transactions.push_back(readTransaction(statement, ids));
+        if (std::optional<InvestmentTransaction> t = readableOrNone([&] { return readTransaction(statement, ids); }))
+            transactions.push_back(*std::move(t));
     return transactions;
 }
 
 MoneyAmount InvestmentService::investmentCashDelta(const QString& accountId, Connection& connection) {
-    Statement statement = connection.prepare(kCashFields);
-    statement.bindAll({accountId});
-    MoneyAmount delta;
-    while (statement.step()) {
-        const ColumnReader in(statement, kTransactionUnreadable);
-        InvestmentTransaction t;
-        t.action = in.enumeration(0, &parseInvestmentAction);
-        t.shares = ShareQuantity::fromRaw(in.integer(1));
-        t.pricePerShare = MoneyAmount::fromRaw(in.integer(2));
-        t.commission = MoneyAmount::fromRaw(in.integer(3));
-        t.totalAmount = MoneyAmount::fromRaw(in.integer(4));
-        delta += t.cashEffect();
-    }
-    return delta;
+    std::vector<InvestmentTransaction> transactions;
+    TextTable securityIds;
+    appendReplayed(connection, accountId, std::nullopt, transactions, securityIds);
+    return cashDelta(transactions.cbegin(), transactions.cend());
 }
 
 QHash<QString, std::vector<SecurityPrice>>

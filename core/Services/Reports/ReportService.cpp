@@ -42,13 +42,15 @@ constexpr const char* kUpdateSavedReport =
 constexpr const char* kDeleteSavedReport = "DELETE FROM saved_reports WHERE id = ?1";
 
 // The report set: ?1 and ?2 the range, ?3 reconciled only, ?4 the chosen account ids as a JSON
-// array or NULL for every account (one parameter however many accounts are chosen).
+// array or NULL for every account (one parameter however many accounts are chosen). An amount
+// that is not an integer (text, 1e20, infinity) is not money: its line is left out of every
+// report, as the register leaves out every line it cannot read, and the vault check names it.
 #define LEDRA_REPORT_SET_CONDITIONS                                                                                    \
     "t.status <> 'void' AND t.date >= ?1 AND t.date <= ?2 AND (?3 = 0 OR t.status = 'reconciled') AND "                \
-    "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4)))"
+    "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4))) AND typeof(t.amount) = 'integer'"
 #define LEDRA_REPORT_SET_CONDITIONS_UNINDEXED                                                                          \
     "t.status <> 'void' AND +t.date >= ?1 AND +t.date <= ?2 AND (?3 = 0 OR t.status = 'reconciled') AND "              \
-    "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4)))"
+    "(?4 IS NULL OR t.account_id IN (SELECT value FROM json_each(?4))) AND typeof(t.amount) = 'integer'"
 constexpr const char* kReportSet =
     "SELECT t.rowid, t.date, t.payee_name, t.category_id, t.amount, t.kind, t.is_split, t.is_reimbursable, "
     "t.expense_report_id IS NOT NULL FROM transactions t WHERE " LEDRA_REPORT_SET_CONDITIONS
@@ -68,21 +70,21 @@ constexpr const char* kStoredDateSpan =
 constexpr const char* kReportSetLines =
     "SELECT t.rowid, s.category_id, s.amount, s.is_reimbursable, s.expense_report_id IS NOT NULL "
     "FROM transaction_splits s JOIN transactions t ON t.id = s.transaction_id WHERE t.is_split <> 0 "
-    "AND " LEDRA_REPORT_SET_CONDITIONS;
+    "AND typeof(s.amount) = 'integer' AND " LEDRA_REPORT_SET_CONDITIONS;
 #undef LEDRA_REPORT_SET_CONDITIONS
 #undef LEDRA_REPORT_SET_CONDITIONS_UNINDEXED
 // Every split line, for the whole set: one pass over the lines, matched to the set's split
 // transactions by id in memory, costs less than looking up each line's transaction.
 constexpr const char* kEverySplitLine =
     "SELECT transaction_id, category_id, amount, is_reimbursable, expense_report_id IS NOT NULL "
-    "FROM transaction_splits";
+    "FROM transaction_splits WHERE typeof(amount) = 'integer'";
 constexpr const char* kReimbursementDeposits =
     "SELECT DISTINCT t.rowid FROM expense_report_reimbursements r JOIN transactions t ON t.id = r.transaction_id";
 // One account's ledger summed by day, in date order straight from the register index (grouping by
 // month instead would sort every line again). SQLite's SUM fails on an overflow rather than wrapping.
 constexpr const char* kLedgerByDay =
     "SELECT date, SUM(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void' AND date <= ?2 "
-    "GROUP BY date";
+    "AND typeof(amount) = 'integer' GROUP BY date";
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
 

@@ -1,6 +1,6 @@
 #include "Services/Tax/TaxIntelligenceService.h"
 
-#include "Models/Records/RecordRowReader.h"
+#include "Models/Loans/PropertyCostRecord.h"
 #include "Models/Records/RecordSupport.h"
 #include "Models/Tax/TaxArithmetic.h"
 #include "Persistence/Connection.h"
@@ -71,7 +71,7 @@ constexpr const char* kAllSchedules = "SELECT * FROM tax_bracket_schedules";
 constexpr const char* kCostTableExists =
     "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'property_cost_records'";
 constexpr const char* kPropertyTaxRecords =
-    "SELECT tax_year, annual_amount, notes FROM property_cost_records WHERE cost_type = 'propertyTax'";
+    "SELECT * FROM property_cost_records WHERE cost_type = 'propertyTax'";
 
 // The snapshot's stand-in for a year without a stored profile, following the latest profile.
 TaxYearProfile defaultProfile(std::int64_t year, const std::optional<TaxYearProfile>& latest, bool keepDependents) {
@@ -206,12 +206,13 @@ TaxHubSnapshot TaxIntelligenceService::buildSnapshot(Connection& connection, Loc
     std::map<std::int64_t, MoneyAmount> vaultPropertyTaxes;
     std::map<std::int64_t, MoneyAmount> vaultMortgageInterest;
     if (connection.fetchInt(kCostTableExists).value_or(0) > 0) {
-        for (const SqlRow& row : connection.fetchAll(kPropertyTaxRecords)) {
-            const RecordRowReader in(row, "A stored property cost record could not be read.");
-            const std::int64_t year = in.integer("tax_year");
+        // A record that cannot be read is left out, as every list leaves it out.
+        for (const PropertyCostRecord& record :
+             readableRecords<PropertyCostRecord>(connection.fetchAll(kPropertyTaxRecords))) {
+            const std::int64_t year = record.taxYear;
             years.insert(year);
-            vaultPropertyTaxes[year] += in.money("annual_amount").magnitude();
-            const std::optional<QString> notes = in.optionalText("notes");
+            vaultPropertyTaxes[year] += record.annualAmount.magnitude();
+            const std::optional<QString>& notes = record.notes;
             if (!notes)
                 continue;
             const QRegularExpressionMatch match = form1098InterestPattern().match(*notes);

@@ -392,15 +392,17 @@ std::vector<GlobalSearchHit> MaintenanceService::globalSearch(const QString& que
                     hits.push_back(transactionHit(*t, accountNames));
         }
         if (remaining(kSeriesHitLimit) > 0)
-            for (const SqlRow& row : connection.fetchAll(kSeriesMatching, {pattern, remaining(kSeriesHitLimit)}))
-                hits.push_back(seriesHit(RecurringSeries::fromRow(row)));
+            for (const RecurringSeries& series : readableRecords<RecurringSeries>(
+                     connection.fetchAll(kSeriesMatching, {pattern, remaining(kSeriesHitLimit)})))
+                hits.push_back(seriesHit(series));
         if (remaining(kSecurityHitLimit) > 0)
-            for (const SqlRow& row : connection.fetchAll(kSecuritiesMatching, {pattern, remaining(kSecurityHitLimit)}))
-                hits.push_back(securityHit(Security::fromRow(row)));
+            for (const Security& security : readableRecords<Security>(
+                     connection.fetchAll(kSecuritiesMatching, {pattern, remaining(kSecurityHitLimit)})))
+                hits.push_back(securityHit(security));
         if (remaining(kAttachmentHitLimit) > 0)
-            for (const SqlRow& row :
-                 connection.fetchAll(kAttachmentsMatching, {pattern, remaining(kAttachmentHitLimit)}))
-                hits.push_back(attachmentHit(DocumentAttachment::fromRow(row)));
+            for (const DocumentAttachment& attachment : readableRecords<DocumentAttachment>(
+                     connection.fetchAll(kAttachmentsMatching, {pattern, remaining(kAttachmentHitLimit)})))
+                hits.push_back(attachmentHit(attachment));
         return hits;
     });
 }

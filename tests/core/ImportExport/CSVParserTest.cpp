@@ -1,6 +1,8 @@
 #include "ImportExport/CSVParser.h"
 
 #include "BankStatementFixtures.h"
+#include "ImportExport/OFXParser.h"
+#include "ImportExport/QIFParser.h"
 #include "ImportExport/StatementText.h"
 #include "ImportExportTestSupport.h"
 
@@ -178,6 +180,14 @@ TEST(CSVParser, Dates) {
              Case{"03-05-2024", "auto", LocalDate(2024, 3, 5)},
              Case{"13/01/2024", "auto", std::nullopt},
              Case{"2024-13-01", "auto", std::nullopt},
+             // Years no statement holds are no dates either.
+             Case{"0000-01-15", "auto", std::nullopt},
+             Case{"1899-12-31", "auto", std::nullopt},
+             Case{"1900-01-01", "auto", LocalDate(1900, 1, 1)},
+             Case{"12/31/2200", "auto", LocalDate(2200, 12, 31)},
+             Case{"01/01/2201", "auto", std::nullopt},
+             Case{"01/15/99999", "auto", std::nullopt},
+             Case{"15.01.99999", "dd/MM/yyyy", std::nullopt},
              Case{"T2024-01-15", "auto", std::nullopt},
              Case{"Jan 15 2024", "auto", std::nullopt},
              Case{"", "auto", std::nullopt},
@@ -258,14 +268,30 @@ TEST(CSVParser, BadRowsWarnWithTheirRowNumber) {
                             "someday,bad date,1.00\n"
                             "2024-02-03,too large,99999999999999999999\n"
                             "2024-02-04,cannot negate,-922337203685477.5808\n"
-                            "2024-02-05,refund,-3.10\n";
+                            "2024-02-05,refund,-3.10\n"
+                            "0000-02-06,year zero,1.00\n"
+                            "02/07/99999,year 99999,1.00\n" +
+                            // A row of a million fields, and one of a thousand (the most a row may have).
+                            QByteArray("2024-02-08,too wide,1.00") + QByteArray(999997, ',') + "x\n" +
+                            QByteArray("2024-02-09,wide,-4.00") + QByteArray(997, ',') + "\n";
     const ParsedStatement s = CSVParser::parse(file, t);
     EXPECT_EQ(s.transactions,
-              (std::vector{line(LocalDate(2024, 2, 1), "-10", "ok"), line(LocalDate(2024, 2, 5), "3.10", "refund")}));
+              (std::vector{line(LocalDate(2024, 2, 1), "-10", "ok"), line(LocalDate(2024, 2, 5), "3.10", "refund"),
+                           line(LocalDate(2024, 2, 9), "4", "wide")}));
     EXPECT_EQ(s.warnings, (std::vector{QStringLiteral("Row 3: missing or invalid amount."),
                                        QStringLiteral("Row 4: could not parse date."),
                                        QStringLiteral("Row 5: missing or invalid amount."),
-                                       QStringLiteral("Row 6: missing or invalid amount.")}));
+                                       QStringLiteral("Row 6: missing or invalid amount."),
+                                       QStringLiteral("Row 8: could not parse date."),
+                                       QStringLiteral("Row 9: could not parse date."),
+                                       QStringLiteral("Row 10: more than 1,000 fields, so the row is not read.")}));
+    // The grid keeps the refused row's place without its fields, so the rows after it keep their numbers.
+    const std::vector<QStringList> grid = CSVParser::parseGrid(QString::fromUtf8(file), u',');
+    ASSERT_EQ(grid.size(), 11u);
+    EXPECT_TRUE(grid[9].isEmpty());
+    EXPECT_EQ(grid[10].size(), 1000);
+    // A row of nothing but empty fields is dropped like any blank row, however wide.
+    EXPECT_EQ(CSVParser::parseGrid(QString(2000, u',') + "\na,b", u','), (std::vector{QStringList{"a", "b"}}));
 }
 
 TEST(CSVParser, DecodingHeaderOnlyAndEmptyFiles) {
@@ -477,6 +503,20 @@ TEST(CSVParser, AFileThatIsNoStatementIsRefused) {
     }
     // A header naming a date is a statement without lines, as before.
     EXPECT_TRUE(readAsBankFile("Date,Payee,Amount\n").transactions.empty());
+
+    // A file larger than any statement is refused whole by every reader, before it is decoded.
+    const LedraError tooLarge = LedraError::importParsingFailed(
+        QStringLiteral("This file is larger than 64 MB, more than any statement holds, and is not read."));
+    EXPECT_EQ(StatementText::fileTooLarge(QStringLiteral("May.csv")),
+              "\"May.csv\" is larger than 64 MB, more than any statement holds, and is not read.");
+    QByteArray large = "Date,Payee,Amount\n2024-01-02,x,-1\n";
+    large.append(QByteArray(StatementText::kMaxStatementFileBytes - large.size(), '\n'));
+    EXPECT_EQ(CSVParser::parse(large, mapping(2)).transactions.size(), 1u); // 64 MiB exactly is read
+    large.append('\n');
+    EXPECT_EQ(thrownError([&] { (void)CSVParser::parse(large, mapping(2)); }), tooLarge);
+    EXPECT_EQ(thrownError([&] { (void)OFXParser::parse(large, StatementFormat::ofx); }), tooLarge);
+    EXPECT_EQ(thrownError([&] { (void)QIFParser::parse(large); }), tooLarge);
+    EXPECT_TRUE(QIFParser::parseAccounts(large).empty());
 }
 
 TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {

@@ -231,6 +231,13 @@ TEST(OFXParser, PostedDates) {
              Case{"20120431", std::nullopt},
              Case{"2024-01-15", std::nullopt},
              Case{"20241301", std::nullopt},
+             // Years no statement holds.
+             Case{"00000101", std::nullopt},
+             Case{"18991231", std::nullopt},
+             Case{"19000101", LocalDate(1900, 1, 1)},
+             Case{"22001231", LocalDate(2200, 12, 31)},
+             Case{"22010101", std::nullopt},
+             Case{"99991231", std::nullopt},
              Case{"20240100", std::nullopt},
              Case{"2024011", std::nullopt},
              Case{"", std::nullopt},
@@ -352,13 +359,15 @@ TEST(OFXParser, BadBlocksAreSkippedWithTheirNumber) {
     b.transaction({{"NAME", "four has neither"}});
     b.transaction({{"DTPOSTED", "2024-01-05"}, {"TRNAMT", "-5"}, {"NAME", "five has a bad date"}});
     b.transaction({{"DTPOSTED", "20240106"}, {"TRNAMT", "-6"}, {"NAME", "six"}});
+    b.transaction({{"DTPOSTED", "00000107"}, {"TRNAMT", "-7"}, {"NAME", "seven is dated in year 0"}});
     const ParsedStatement s = OFXParser::parse(b.endBankStatement().bytes(), StatementFormat::ofx);
     EXPECT_EQ(s.transactions,
               (std::vector{line(LocalDate(2024, 1, 1), "-1", "one"), line(LocalDate(2024, 1, 2), "-2", "two"),
                            line(LocalDate(2024, 1, 6), "-6", "six")}));
     EXPECT_EQ(s.warnings, (std::vector{QStringLiteral("Skipped OFX transaction #3: missing or invalid TRNAMT."),
                                        QStringLiteral("Skipped OFX transaction #4: missing or invalid DTPOSTED."),
-                                       QStringLiteral("Skipped OFX transaction #5: missing or invalid DTPOSTED.")}));
+                                       QStringLiteral("Skipped OFX transaction #5: missing or invalid DTPOSTED."),
+                                       QStringLiteral("Skipped OFX transaction #7: missing or invalid DTPOSTED.")}));
 }
 
 TEST(OFXParser, OnlyTheFirstLedgerBalanceIsRead) {

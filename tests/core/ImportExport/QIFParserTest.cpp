@@ -75,6 +75,11 @@ TEST(QIFParser, Dates) {
              Case{"6/ 1/98", LocalDate(1998, 6, 1)},
              Case{" 1-2-70 ", LocalDate(1970, 1, 2)},
              Case{"32/01/2024", std::nullopt},
+             // Years no statement holds.
+             Case{"0000-01-15", std::nullopt},
+             Case{"1/15/99999", std::nullopt},
+             Case{"1/15/1899", std::nullopt},
+             Case{"12/31/2200", LocalDate(2200, 12, 31)},
              Case{"1/15", std::nullopt},
              Case{"a/b/c", std::nullopt},
              // Empty parts are passed over, a fourth part is no date, and spaces never separate.
@@ -130,6 +135,10 @@ TEST(QIFParser, HeadersInAnyLetterCaseAndFailures) {
     EXPECT_EQ(parse("!Type:Oth A\nPNo date\n^\n").warnings, incomplete);
     // An amount out of range is no amount, never a wrapped one.
     EXPECT_EQ(parse("!Type:Oth L\nD3/1/24\nT-99999999999999999999\n^\n").warnings, incomplete);
+    // Nor is a year no statement holds a date: the record is skipped, the rest read.
+    const ParsedStatement years = parse("!Type:Bank\nD1/15/99999\nT-1\n^\nD0000-01-15\nT-2\n^\nD3/1/24\nT-3\nPKept\n^\n");
+    EXPECT_EQ(years.transactions, std::vector{qif(LocalDate(2024, 3, 1), "-3", "Kept")});
+    EXPECT_EQ(years.warnings, std::vector(2, incomplete.front()));
     EXPECT_EQ(parse("!TYPE:BANK\n!Account\nPNo date\n^\n"),
               (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {}, {}}));
     EXPECT_EQ(parse("!tYpE:bAnK\r\n"), (ParsedStatement{StatementFormat::qif, {}, {}, {}, {}, {}, {}}));

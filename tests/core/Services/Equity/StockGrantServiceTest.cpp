@@ -4,6 +4,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
+#include "Persistence/ReadableRows.h"
 
 #include <QObject>
 #include <QTest>
@@ -747,19 +748,37 @@ TEST_F(StockGrantServiceTest, LoadedTranchesFollowTheStoredVestOrder) {
         EXPECT_EQ(loaded, expected);
     }
 
-    // A row that cannot be read fails the read with the record's sentence.
-    writer().write([](Connection& connection) {
-        connection.execute("UPDATE vesting_tranches SET status = 'lost' WHERE id = 'tranche-3'");
-    });
-    try {
-        (void)grants().fetchSummary({}, false, LocalDate(2026, 1, 1));
-        ADD_FAILURE() << "an unreadable tranche was read";
-    } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.description(), QStringLiteral("A stored vesting tranche could not be read."));
+    // A row that cannot be read is left out, in the quick reading and in the one the query orders,
+    // and the summary goes on without it.
+    const std::vector<std::vector<const char*>> damages = {
+        {"UPDATE vesting_tranches SET status = 'lost' WHERE id = 'tranche-3'"},
+        {"UPDATE vesting_tranches SET vest_date = '2025-13-01' WHERE id = 'tranche-3'"},
+        {"UPDATE vesting_tranches SET id = CAST('t' AS BLOB) WHERE id = 'tranche-7'",
+         "UPDATE vesting_tranches SET status = 'lost' WHERE id = 'tranche-3'"},
+    };
+    for (const std::vector<const char*>& damage : damages) {
+        SCOPED_TRACE(damage.back());
+        grants().saveGrant(first, firstTranches, true);
+        grants().saveGrant(second, secondTranches, true);
+        writer().write([&](Connection& connection) {
+            for (const char* edit : damage)
+                connection.execute(edit);
+        });
+        const std::vector<VestingTranche> loaded = writer().read([](Connection& connection) {
+            return StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1)).tranches;
+        });
+        EXPECT_EQ(loaded.size(), 13u);
+        EXPECT_TRUE(std::none_of(loaded.begin(), loaded.end(),
+                                 [](const VestingTranche& t) { return t.id == QLatin1String("tranche-3"); }));
+        std::size_t shown = 0;
+        for (const StockGrantSummary& summary : grants().fetchSummary({}, false, LocalDate(2026, 1, 1)).grants)
+            shown += summary.tranches.size();
+        EXPECT_EQ(shown, 13u);
     }
 }
 
-// The summary's grant read gives each grant as the record reads its row, or refuses what the record refuses.
+// The summary's grant read gives each grant as the record reads its row, and leaves out the row the
+// record refuses.
 TEST_F(StockGrantServiceTest, LoadedGrantsReadAsTheirRecordsReadThem) {
     struct Case {
         const char* name;
@@ -776,10 +795,18 @@ TEST_F(StockGrantServiceTest, LoadedGrantsReadAsTheirRecordsReadThem) {
          "UPDATE stock_grants SET manual_share_price = 125000, manual_price_date = '2025-1-5', notes = 'Refresh', "
          "name = CAST('Blob name' AS BLOB), is_private_company = 2, default_withholding_pct = 37",
          true},
-        {"a withholding that is not a number", "UPDATE stock_grants SET default_withholding_pct = 'high'", false},
-        {"a flag that is not a number", "UPDATE stock_grants SET filed_83b_election = 'yes'", false},
-        {"an unknown award type", "UPDATE stock_grants SET award_type = 'warrant'", false},
-        {"an instant that cannot be read", "UPDATE stock_grants SET updated_at = 'soon'", false},
+        {"the whole value withheld", "UPDATE stock_grants SET default_withholding_pct = 100", true},
+        {"a withholding that is not a number",
+         "UPDATE stock_grants SET default_withholding_pct = 'high' WHERE symbol = 'ACME'", false},
+        {"a withholding above the whole",
+         "UPDATE stock_grants SET default_withholding_pct = 1e20 WHERE symbol = 'ACME'", false},
+        {"a withholding below nothing",
+         "UPDATE stock_grants SET default_withholding_pct = -0.5 WHERE symbol = 'ACME'", false},
+        {"a flag that is not a number", "UPDATE stock_grants SET filed_83b_election = 'yes' WHERE symbol = 'ACME'",
+         false},
+        {"an unknown award type", "UPDATE stock_grants SET award_type = 'warrant' WHERE symbol = 'ACME'", false},
+        {"an instant that cannot be read", "UPDATE stock_grants SET updated_at = 'soon' WHERE symbol = 'ACME'",
+         false},
     };
     StockGrant withAccount = grant(QStringLiteral("ACME"), 8);
     withAccount.destinationAccountId = newAccount();
@@ -793,34 +820,14 @@ TEST_F(StockGrantServiceTest, LoadedGrantsReadAsTheirRecordsReadThem) {
             if (*c.edit)
                 connection.execute(c.edit);
         });
-        const auto readBoth = [&](Connection& connection) {
-            std::vector<StockGrant> expected;
-            for (const SqlRow& row :
-                 connection.fetchAll("SELECT * FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC"))
-                expected.push_back(StockGrant::fromRow(row));
+        writer().read([&](Connection& connection) {
+            const std::vector<StockGrant> expected = readableRecords<StockGrant>(
+                connection.fetchAll("SELECT * FROM stock_grants ORDER BY grant_date ASC, name ASC, id ASC"));
+            EXPECT_EQ(expected.size(), c.readable ? 2u : 1u);
             EXPECT_EQ(StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1)).grants, expected);
-        };
-        if (c.readable) {
-            writer().read([&](Connection& connection) {
-                readBoth(connection);
-                return 0;
-            });
-            continue;
-        }
-        for (const bool summary : {false, true}) {
-            try {
-                writer().read([&](Connection& connection) {
-                    if (summary)
-                        (void)StockGrantService::loadSummaryRows(connection, LocalDate(2026, 1, 1));
-                    else
-                        readBoth(connection);
-                    return 0;
-                });
-                ADD_FAILURE() << "an unreadable grant was read";
-            } catch (const DatabaseError& error) {
-                EXPECT_EQ(error.description(), QStringLiteral("A stored stock grant could not be read."));
-            }
-        }
+            return 0;
+        });
+        EXPECT_EQ(grants().fetchSummary({}, true, LocalDate(2026, 1, 1)).grants.size(), c.readable ? 2u : 1u);
         writer().write([](Connection& connection) { connection.execute("DELETE FROM stock_grants"); });
     }
 }

@@ -368,16 +368,22 @@ TEST_F(InvestmentServiceRecords, TheSnapshotIsTheSameWhateverOrderTheRowsAreStor
     });
     EXPECT_EQ(snapshots(), stored);
 
-    // A row that cannot be read fails the snapshot, read in order or not.
+    // A row that cannot be read is left out of the snapshot, read in order or not: it is the
+    // snapshot of the vault without the row.
     writer().write([&](Connection& c) {
         c.execute("UPDATE investment_transactions SET action = 'Buy' WHERE id = ?1", {rows[15].id});
     });
-    EXPECT_THROW((void)investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()), DatabaseError);
+    const std::vector<PortfolioSnapshot> damaged = snapshots();
     writer().write([&](Connection& c) {
         c.execute("UPDATE investment_transactions SET created_at = replace(created_at, 'T', ' ') WHERE id = ?1",
                   {rows[2].id});
     });
-    EXPECT_THROW((void)investments().fetchPortfolioSnapshot(std::nullopt, LocalDate::today()), DatabaseError);
+    const std::vector<PortfolioSnapshot> damagedInOrder = snapshots();
+    writer().write([&](Connection& c) { c.execute("DELETE FROM investment_transactions WHERE id = ?1", {rows[15].id}); });
+    const std::vector<PortfolioSnapshot> without = snapshots();
+    EXPECT_NE(without, stored);
+    EXPECT_EQ(damaged, without);
+    EXPECT_EQ(damagedInOrder, without);
 }
 
 // The accounts' rows are read in one pass over the table while they are most of its rows, and

@@ -232,15 +232,18 @@ TEST_F(InvestmentServiceTest, AbsurdAmountsFailWithASentenceInsteadOfWrapping) {
     }
 }
 
-TEST_F(InvestmentServiceTest, AnUnknownActionCannotBeRead) {
+// A row the records cannot read (an action of another letter case) is left out of the cash, the
+// value and the list, like every damaged row; the others still count.
+TEST_F(InvestmentServiceTest, AnUnknownActionIsLeftOutOfTheCashAndTheValue) {
     const QString account = newAccount();
-    insertInvestment(*m_writer, account, investmentRow(QStringLiteral("Buy"), std::nullopt, 0, 1));
-    try {
-        (void)cashDelta(account);
-        FAIL() << "the row was read";
-    } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.description(), QStringLiteral("A stored investment transaction could not be read."));
-    }
+    const QString security = insertSecurity(*m_writer, QStringLiteral("ACME"));
+    insertPrice(*m_writer, security, QStringLiteral("2024-01-01"), MoneyAmount::fromRaw(10 * kUnit));
+    insertInvestment(*m_writer, account, investmentRow(QStringLiteral("Buy"), security, 5 * kShare, 1));
+    insertInvestment(*m_writer, account, investmentRow(QStringLiteral("buy"), security, 3 * kShare, 1));
+    EXPECT_EQ(marketValue(account), MoneyAmount::fromRaw(30 * kUnit));
+    EXPECT_EQ(marketValue(account, LocalDate::today()), MoneyAmount::fromRaw(30 * kUnit));
+    EXPECT_EQ(InvestmentService(*m_writer).fetchTransactions(account).size(), 1u);
+    EXPECT_EQ(cashDelta(account), MoneyAmount::fromRaw(-1)); // the readable buy's stored total
 }
 
 // The snapshot reads only what its replay uses: a damaged memo or edit instant, which the row's

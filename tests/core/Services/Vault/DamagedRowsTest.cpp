@@ -8,7 +8,16 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraVault.h"
+#include "Models/Equity/StockGrantSummary.h"
+#include "Models/Planners/SavingsGoal.h"
+#include "Models/Reports/ReportFilter.h"
+#include "Services/Bills/BillsService.h"
+#include "Services/Equity/ESPPService.h"
+#include "Services/Equity/StockGrantService.h"
+#include "Services/Investments/InvestmentService.h"
 #include "Services/Loans/LoanService.h"
+#include "Services/Planners/PlanningService.h"
+#include "Services/Reports/ReportService.h"
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "Services/Ledger/AttachmentFolder.h"
 #include "Services/Ledger/LedgerRows.h"
@@ -18,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -275,6 +286,213 @@ TEST_F(DamagedRowsTest, OneDamagedRowOfAnyTableIsLeftOutOfWhatReadsItAndCountedB
     // The loan whose terms cannot be read still owes its 5,000.00, as an account that owes money.
     EXPECT_EQ(debtPlan(), MoneyAmount::cents(1000000).rawValue());
     EXPECT_EQ(m_vault->taxHub().fetchSnapshot().allForms.size(), 1u);
+}
+
+// One value of one row damaged in each of the ways a file damaged outside the application shows
+// (text in a date, text in an amount, 1e20 and infinity, which no amount or rate of ours can be):
+// every screen and summary that reads the table still shows, with the other rows, and the vault
+// check counts the row. Each case is undone before the next.
+TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTheTable) {
+    const LocalDate today(2026, 6, 15);
+    m_vault.reset();
+    m_vault = LedraVault::open(m_dir.filePath("Sample.ledramac"));
+    // Three bank accounts with their lines and bills, a brokerage with four trades in three
+    // securities of the four, two prices of each.
+    ASSERT_TRUE(m_vault->seedSampleDataIfEmpty(today));
+    const QDateTime moment(QDate(2026, 1, 2), QTime(9, 0), Qt::UTC);
+    for (const char* symbol : {"ACME", "ZETA"}) {
+        StockGrant grant{.id = newRecordId(),
+                         .employerName = QString::fromLatin1(symbol) + QStringLiteral(" Corp"),
+                         .symbol = QString::fromLatin1(symbol),
+                         .grantDate = LocalDate(2026, 1, 15),
+                         .totalShares = ShareQuantity::wholeShares(400),
+                         .vestingMonths = 12,
+                         .schedulePreset = VestingSchedulePreset::quarterly,
+                         .defaultWithholdingPct = 22,
+                         .createdAt = moment,
+                         .updatedAt = moment};
+        // Four quarterly tranches each, valued at a price of 50.00.
+        const StockGrant saved = m_vault->stockGrants().saveGrant(grant, std::nullopt, true);
+        (void)m_vault->stockGrants().updateManualSharePrice(saved.id, MoneyAmount::cents(5000), today);
+    }
+    for (const char* name : {"House", "Car"})
+        (void)m_vault->planning().saveGoal(SavingsGoal::make(
+            newRecordId(), QString::fromLatin1(name), SavingsGoalType::custom, MoneyAmount::cents(2000000),
+            MoneyAmount::cents(500000), MoneyAmount::cents(50000), 6.0, 2.5, LocalDate(2028, 1, 1), std::nullopt,
+            std::nullopt, moment));
+    for (const std::int64_t year : {2024, 2025})
+        (void)m_vault->loans().savePropertyCostRecord(PropertyCostRecord{.id = newRecordId(),
+                                                                         .taxYear = year,
+                                                                         .annualAmount = MoneyAmount::cents(360000),
+                                                                         .createdAt = moment,
+                                                                         .updatedAt = moment});
+    (void)m_vault->taxHub().saveProfile(TaxYearProfile{.taxYear = 2025, .updatedAt = moment});
+    (void)m_vault->budgets().ensureActiveBudget(2026);
+    const QString checking = m_vault->accounts().fetchAllAccounts(true).front().id;
+
+    // What each reader shows on the sound vault, worked out from what was stored above.
+    struct Reader {
+        const char* name;
+        std::function<std::int64_t()> read;
+        std::int64_t shown;
+    };
+    const std::vector<Reader> readers = {
+        {"account summaries", [&] { return std::int64_t(m_vault->accounts().fetchAccountSummaries(false).size()); }, 4},
+        {"register export",
+         [&] { return std::int64_t(m_vault->imports().exportRegister(checking, StatementFormat::csv).count(u'\n')); },
+         -1},
+        {"search", [&] { return std::int64_t(m_vault->maintenance().globalSearch("a", 100).size()); }, -1},
+        {"investment transactions",
+         [&] { return std::int64_t(m_vault->investments().fetchTransactions(std::nullopt).size()); }, 4},
+        {"holdings",
+         [&] { return std::int64_t(m_vault->investments().fetchPortfolioSnapshot(std::nullopt, today).holdings.size()); },
+         3},
+        {"value history",
+         [&] {
+             return std::int64_t(
+                 m_vault->investments().fetchPortfolioHistory(std::nullopt, today.addingDays(-30), today, 31).size());
+         },
+         -1},
+        {"forecast",
+         [&] {
+             return std::int64_t(m_vault->bills()
+                                     .buildCashFlowForecast({checking}, today, 30, MoneyAmount(), MoneyAmount(), true)
+                                     .points.size());
+         },
+         -1},
+        {"debt plan",
+         [&] {
+             return std::int64_t(m_vault->loans()
+                                     .buildDebtReductionPlan(DebtPayoffStrategy::avalanche, MoneyAmount(), 20.0, today)
+                                     .itemResults.size());
+         },
+         -1},
+        {"goals", [&] { return std::int64_t(m_vault->planning().fetchGoalProjections(today).size()); }, 2},
+        {"ESPP", [&] { return std::int64_t(m_vault->espp().fetchSummary(today).plans.size()); }, 0},
+        {"net worth", [&] { return std::int64_t(m_vault->reports().netWorthOverTime(6, today).size()); }, 6},
+        {"tax report", [&] { return std::int64_t(m_vault->reports().taxSummary(ReportFilter{}, today).incomeLines.size()); },
+         -1},
+        {"grants", [&] { return std::int64_t(m_vault->stockGrants().fetchSummary({}, true, today).grants.size()); }, 2},
+        {"tranches",
+         [&] {
+             std::int64_t tranches = 0;
+             for (const StockGrantSummary& grant : m_vault->stockGrants().fetchSummary({}, true, today).grants)
+                 tranches += std::int64_t(grant.tranches.size());
+             return tranches;
+         },
+         8},
+        {"tax hub", [&] { return std::int64_t(m_vault->taxHub().fetchSnapshot().availableYears.size()); }, -1},
+        {"budget", [&] { return m_vault->budgets().fetchMonthReport(2026, 6).year; }, 2026},
+    };
+    std::map<std::string, std::int64_t> sound;
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        std::int64_t shown = -1;
+        ASSERT_NO_THROW(shown = reader.read());
+        if (reader.shown >= 0) {
+            EXPECT_EQ(shown, reader.shown);
+        }
+        sound[reader.name] = shown;
+    }
+
+    struct Case {
+        const char* table;
+        const char* column;
+        SqlValue value;
+        // The damaged row, and what the readers that list its table show without it.
+        const char* row;
+        std::map<std::string, std::int64_t> shown;
+        // A rate of 1e20 is a number the records read (and the screens show without stopping).
+        bool counted = true;
+    };
+    const SqlValue text = QStringLiteral("soon");
+    const SqlValue huge = 1e20;
+    const SqlValue infinite = std::numeric_limits<double>::infinity();
+    // The AAPL buy, the only trade of its holding.
+    const char* aaplBuy = "SELECT rowid FROM investment_transactions WHERE price_per_share = 2100000";
+    const char* first = "MIN";
+    const std::vector<Case> cases = {
+        {"investment_transactions", "date", text, aaplBuy, {{"investment transactions", 3}, {"holdings", 2}}},
+        {"investment_transactions", "total_amount", QStringLiteral("twelve"), aaplBuy,
+         {{"investment transactions", 3}, {"holdings", 2}}},
+        {"investment_transactions", "price_per_share", huge, aaplBuy, {{"investment transactions", 3}, {"holdings", 2}}},
+        {"investment_transactions", "shares", infinite, aaplBuy, {{"investment transactions", 3}, {"holdings", 2}}},
+        {"security_prices", "price", huge, first, {}},
+        {"security_prices", "price", infinite, first, {}},
+        {"security_prices", "date", text, first, {}},
+        // VTI, with its holding and its search hit.
+        {"securities", "created_at", text, first, {{"search", 19}, {"holdings", 2}}},
+        // The rent, a bill that matches the search.
+        {"recurring_series", "next_due_date", text, first, {{"search", 19}}},
+        {"recurring_series", "amount", QStringLiteral("twelve"), first, {{"search", 19}}},
+        {"recurring_series", "amount", huge, first, {{"search", 19}}},
+        // The payroll deposit: a line of the checking account's register, a search hit and the tax
+        // report's only income line.
+        {"transactions", "amount", huge, first, {{"register export", 4}, {"search", 19}, {"tax report", 0}}},
+        {"transactions", "amount", infinite, first, {{"register export", 4}, {"search", 19}, {"tax report", 0}}},
+        {"stock_grants", "grant_date", text, first, {{"grants", 1}, {"tranches", 4}}},
+        {"stock_grants", "strike_price", QStringLiteral("twelve"), first, {{"grants", 1}, {"tranches", 4}}},
+        {"stock_grants", "default_withholding_pct", huge, first, {{"grants", 1}, {"tranches", 4}}},
+        {"stock_grants", "default_withholding_pct", infinite, first, {{"grants", 1}, {"tranches", 4}}},
+        {"vesting_tranches", "vest_date", text, first, {{"tranches", 7}}},
+        {"vesting_tranches", "shares", QStringLiteral("twelve"), first, {{"tranches", 7}}},
+        {"vesting_tranches", "vest_fmv_price", huge, first, {{"tranches", 7}}},
+        {"vesting_tranches", "shares", infinite, first, {{"tranches", 7}}},
+        // The only record of 2024, one of the tax hub's years.
+        {"property_cost_records", "annual_amount", QStringLiteral("twelve"), first, {{"tax hub", 3}}},
+        {"property_cost_records", "annual_amount", huge, first, {{"tax hub", 3}}},
+        {"property_cost_records", "due_date", text, first, {{"tax hub", 3}}},
+        {"budgets", "created_at", text, first, {}},
+        {"budgets", "updated_at", text, first, {}},
+        {"savings_goals", "target_date", text, first, {{"goals", 1}}},
+        {"savings_goals", "target_amount", QStringLiteral("twelve"), first, {{"goals", 1}}},
+        {"savings_goals", "expected_annual_return", huge, first, {}, false},
+        {"savings_goals", "inflation_rate", infinite, first, {{"goals", 1}}},
+        {"tax_year_profiles", "effective_state_rate_pct", huge, first, {}, false},
+        {"tax_year_profiles", "effective_state_rate_pct", infinite, first, {}},
+        // The savings account, a search hit.
+        {"accounts", "interest_rate", infinite, "SELECT rowid FROM accounts WHERE name = 'High-Yield Savings'",
+         {{"account summaries", 3}, {"search", 19}}},
+    };
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString column = QString::fromLatin1(c.column);
+        const auto* number = std::get_if<double>(&c.value);
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " +
+                     (number ? std::to_string(*number) : std::get<QString>(c.value).toStdString()));
+        const QString rowQuery = c.row == first ? QStringLiteral("SELECT MIN(rowid) FROM %1").arg(table)
+                                                : QString::fromLatin1(c.row);
+        const std::int64_t rowid = m_vault->dbWriter().read([&](Connection& db) {
+            return db.fetchInt(rowQuery.toStdString().c_str()).value_or(-1);
+        });
+        ASSERT_GE(rowid, 0);
+        const SqlValue stored = m_vault->dbWriter().read([&](Connection& db) {
+            Statement select = db.prepareUncached(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(column, table));
+            select.bindAll({rowid});
+            EXPECT_TRUE(select.step());
+            return select.column(0);
+        });
+        const auto put = [&](const SqlValue& value) {
+            m_vault->dbWriter().write([&](Connection& db) {
+                Statement update = db.prepareUncached(
+                    QStringLiteral("UPDATE %1 SET %2 = ?2 WHERE rowid = ?1").arg(table, column));
+                update.bindAll({rowid, value});
+                update.run();
+            });
+        };
+        put(c.value);
+        for (const Reader& reader : readers) {
+            SCOPED_TRACE(reader.name);
+            std::int64_t shown = -1;
+            EXPECT_NO_THROW(shown = reader.read());
+            const auto changed = c.shown.find(reader.name);
+            EXPECT_EQ(shown, changed == c.shown.end() ? sound[reader.name] : changed->second);
+        }
+        const std::optional<IntegrityIssue> found = issue(QStringLiteral("unreadable_") + table);
+        EXPECT_EQ(found && found->description.startsWith(QStringLiteral("1 ")), c.counted);
+        put(stored);
+        EXPECT_FALSE(issue(QStringLiteral("unreadable_") + table).has_value());
+    }
 }
 
 TEST_F(DamagedRowsTest, ARecordThatWouldNotReadBackIsNeverSavedAndADamagedLineIsDeletedById) {
