@@ -76,6 +76,7 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
         {"importHoldingsAction", "Import IRA / Brokerage Holdings (CSV / PDF)\u2026",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
         {"backUpVaultAction", "Back Up Vault Now", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+        {"restoreBackupAction", "Restore from Backup\u2026", {}},
         {"moveVaultToCloudAction", "Move Vault to Cloud Drive", {}},
         {"moveVaultToLocalAction", "Move Vault to This Device", {}},
         {"settingsAction", "Settings\u2026", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
