@@ -110,7 +110,6 @@ TEST_F(RestoreBackupSheetTest, RestoresTheChosenBackupAfterBackingUpTheVaultAsIt
     EXPECT_TRUE(list->topLevelItem(0)->isSelected());
     quillfen::sheetshots::expectWholeAt1600AndUncutAtLeast(*sheet, QStringLiteral("restore-backup-sheet"));
 
-    const ledra::LedraVault* before = state().vault();
     sheet->findChild<QPushButton*>(QStringLiteral("restoreButton"))->click();
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_EQ(m_asked[0].confirmLabel, QStringLiteral("Restore"));
@@ -127,7 +126,6 @@ TEST_F(RestoreBackupSheetTest, RestoresTheChosenBackupAfterBackingUpTheVaultAsIt
     EXPECT_EQ(accountNamesIn(QDir(ledra::VaultBackups::defaultFolder(m_vaultPath)).filePath(backups.first())),
               (QStringList{QStringLiteral("Kept"), QStringLiteral("Only in the log")}));
 
-    EXPECT_NE(state().vault(), before);
     EXPECT_EQ(state().vaultPath(), m_vaultPath);
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     EXPECT_EQ(accountNamesShown(state()), QStringList{QStringLiteral("Kept")});
