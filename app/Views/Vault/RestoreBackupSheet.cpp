@@ -1,7 +1,6 @@
 #include "Views/Vault/RestoreBackupSheet.h"
 
 #include "App/AppState.h"
-#include "Persistence/LedraVault.h"
 #include "Persistence/VaultBackups.h"
 #include "Persistence/VaultFiles.h"
 #include "Services/Common/BackgroundTasks.h"
@@ -39,6 +38,17 @@ std::optional<QString> chooseInOpenPanel(QWidget* parent, const QString& folder)
 }
 
 QString sizeText(std::int64_t bytes) { return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
+
+QTreeWidgetItem* makeItem(const ledra::VaultBackups::BackupFile& backup) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(takenColumn, QLocale().toString(backup.takenAt, QLocale::ShortFormat));
+    item->setText(sizeColumn, sizeText(backup.sizeBytes));
+    item->setText(fileColumn, backup.fileName);
+    item->setTextAlignment(sizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(takenColumn, kPathRole, backup.path);
+    item->setToolTip(fileColumn, QDir::toNativeSeparators(backup.path));
+    return item;
+}
 
 } // namespace
 
@@ -135,15 +145,8 @@ void RestoreBackupSheet::fillList() {
         m_errorLabel->setText(BackgroundTasks::describeFailure(error));
         m_errorLabel->show();
     }
-    for (const ledra::VaultBackups::BackupFile& backup : backups) {
-        auto* item = new QTreeWidgetItem(m_list);
-        item->setText(takenColumn, QLocale().toString(backup.takenAt, QLocale::ShortFormat));
-        item->setText(sizeColumn, sizeText(backup.sizeBytes));
-        item->setText(fileColumn, backup.fileName);
-        item->setTextAlignment(sizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-        item->setData(takenColumn, kPathRole, backup.path);
-        item->setToolTip(fileColumn, QDir::toNativeSeparators(backup.path));
-    }
+    for (const ledra::VaultBackups::BackupFile& backup : backups)
+        m_list->addTopLevelItem(makeItem(backup));
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     updateState();
@@ -151,14 +154,8 @@ void RestoreBackupSheet::fillList() {
 
 void RestoreBackupSheet::addFile(const QString& path, bool select) {
     const QFileInfo file(path);
-    auto* item = new QTreeWidgetItem;
     // A file picked by hand has no time stamp of ours in its name: its modification time stands in.
-    item->setText(takenColumn, QLocale().toString(file.lastModified(), QLocale::ShortFormat));
-    item->setText(sizeColumn, sizeText(file.size()));
-    item->setText(fileColumn, file.fileName());
-    item->setTextAlignment(sizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    item->setData(takenColumn, kPathRole, file.absoluteFilePath());
-    item->setToolTip(fileColumn, QDir::toNativeSeparators(file.absoluteFilePath()));
+    auto* item = makeItem({file.absoluteFilePath(), file.fileName(), file.lastModified(), file.size()});
     m_list->insertTopLevelItem(0, item);
     if (select)
         m_list->setCurrentItem(item);
