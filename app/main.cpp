@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
     quillfen::AppState state(preferences);
     // Queued, so a dialog that asked for it has finished closing first.
     QObject::connect(&state, &quillfen::AppState::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
-    // The vault file alone must be complete whenever another program may copy or sync it.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::checkpointVault);
+    // Before the event loop returns: the network jobs and the launch backup are stopped (the pool's
+    // wait at exit is then short), and the vault file alone must be complete whenever another
+    // program may copy or sync it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::prepareToQuit);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &state, [&state](Qt::ApplicationState appState) {
         if (appState == Qt::ApplicationInactive)
             state.checkpointVault();

@@ -13,6 +13,7 @@ QString caseName(AppSheet sheet) {
     case AppSheet::importStatement: return QStringLiteral("importStatement");
     case AppSheet::globalSearch: return QStringLiteral("globalSearch");
     case AppSheet::vaultTools: return QStringLiteral("vaultTools");
+    case AppSheet::restoreBackup: return QStringLiteral("restoreBackup");
     case AppSheet::importBill: return QStringLiteral("importBill");
     case AppSheet::budgetWizard: return QStringLiteral("budgetWizard");
     case AppSheet::taxRetirementWizard: return QStringLiteral("taxRetirementWizard");

@@ -24,6 +24,7 @@ enum class AppSheet {
     importStatement, // showingImportStatementSheet, for the register on screen
     globalSearch,    // showingGlobalSearchSheet: globalSearchInitialBulkMode as GlobalSearchSheet::Mode
     vaultTools,      // showingVaultToolsSheet
+    restoreBackup,   // Restore from Backup…
     // Named for the features still to come; each joins the sheet registry with its screens.
     importBill,                // showingImportBillSheet
     budgetWizard,              // showingBudgetWizard
@@ -34,12 +35,13 @@ enum class AppSheet {
                                // mortgageWorkbenchInitialMode (MortgageDocumentKind)
 };
 
-[[nodiscard]] constexpr std::array<AppSheet, 15> allAppSheets() {
+[[nodiscard]] constexpr std::array<AppSheet, 16> allAppSheets() {
     return {AppSheet::agreement,        AppSheet::updateCheck,    AppSheet::newAccount,
             AppSheet::editAccount,      AppSheet::reconciliation, AppSheet::autoCategorize,
             AppSheet::importStatement,  AppSheet::globalSearch,   AppSheet::vaultTools,
-            AppSheet::importBill,       AppSheet::budgetWizard,   AppSheet::taxRetirementWizard,
-            AppSheet::onboardingWizard, AppSheet::importHoldings, AppSheet::mortgageDocumentWorkbench};
+            AppSheet::restoreBackup,    AppSheet::importBill,     AppSheet::budgetWizard,
+            AppSheet::taxRetirementWizard, AppSheet::onboardingWizard, AppSheet::importHoldings,
+            AppSheet::mortgageDocumentWorkbench};
 }
 
 [[nodiscard]] QString caseName(AppSheet sheet);

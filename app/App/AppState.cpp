@@ -12,6 +12,7 @@
 #include "App/UpdateChecker.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
+#include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
@@ -90,6 +91,7 @@ AppState::AppState(AppPreferences& preferences, Environment environment, QObject
 }
 
 AppState::~AppState() {
+    stopWork();
     // Screens that outlive this object must not keep working on the vault it releases.
     if (m_vault)
         Q_EMIT vaultAboutToChange();
@@ -176,26 +178,21 @@ void AppState::startLaunchBackup() {
     // copy, which the window would otherwise spend showing an empty pane. The job belongs to
     // this state, which waits for it before the vault goes. Quiet when it works; a launch
     // backup that fails is said, or the user would count on copies that do not exist.
-    // When the vault goes (another one opened, or the application quits) the copy stops
-    // and leaves no file: the stop is connected before the job's owner, whose wait it
-    // shortens to one block of the copy.
+    // When the vault goes or the application quits the copy stops within one block and leaves
+    // no file: the work stop is requested before the job's owner waits for it.
     ledra::LedraVault* vault = m_vault.get();
     const int keep = m_preferences.maxRollingBackups();
-    auto stop = std::make_shared<std::stop_source>();
-    auto* stopper = new QObject(this);
-    connect(this, &AppState::vaultAboutToChange, stopper, [stop] { stop->request_stop(); });
+    const std::stop_token stop = workStop();
     auto* run = new StateOwnedTasks(*this, {});
-    stopper->setParent(run);
     // A copy the change stopped never delivers; its owner goes with the vault.
     connect(this, &AppState::vaultAboutToChange, run, [run] { run->deleteLater(); });
     m_launchBackup = run;
-    run->tasks().run<QString>(
-        [vault, keep, stop] { return vault->createRollingBackup(keep, std::nullopt, stop->get_token()); },
-        [this, run, stop](BackgroundResult<QString> result) {
-            run->deleteLater();
-            if (!result.succeeded() && !stop->stop_requested())
-                setErrorMessage(result.errorMessage);
-        });
+    run->tasks().run<QString>([vault, keep, stop] { return vault->createRollingBackup(keep, std::nullopt, stop); },
+                              [this, run, stop](BackgroundResult<QString> result) {
+                                  run->deleteLater();
+                                  if (!result.succeeded() && !stop.stop_requested())
+                                      setErrorMessage(result.errorMessage);
+                              });
 }
 
 QUrl AppState::quoteChartEndpoint() const {
@@ -236,21 +233,9 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     Q_ASSERT(vault);
     if (!vault)
         return;
-    // Kept alive, but out of reach, while everything built on it lets go: a list cleared or a sheet
-    // closed below can make a screen rebuild itself, and what it builds then must find no vault to
-    // start work on, rather than one freed while that work still reads it.
-    std::unique_ptr<ledra::LedraVault> previous;
-    if (m_vault) {
-        Q_EMIT vaultAboutToChange();
-        previous = std::move(m_vault);
-        // Every sheet of the vault was built on it and goes with it.
-        dismissVaultSheets();
-    }
-    cancelObservations();
-    // The lists still hold the previous vault's rows; none of them may show against the new vault
-    // while its first values are on their way.
-    clearLiveLists();
-    previous.reset();
+    releaseVault();
+    if (m_workStop.stop_requested())
+        m_workStop = std::stop_source();
     m_vault = std::move(vault);
     if (const auto& path = m_vault->fileURL()) {
         m_vaultName = QFileInfo(*path).completeBaseName();
@@ -283,6 +268,27 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     clearHistory();
     if (!m_selection)
         setSelection(SidebarDestination::home());
+}
+
+bool AppState::releaseVault() {
+    // Kept alive, but out of reach, while everything built on it lets go: a list cleared or a sheet
+    // closed below can make a screen rebuild itself, and what it builds then must find no vault to
+    // start work on, rather than one freed while that work still reads it.
+    std::unique_ptr<ledra::LedraVault> previous;
+    if (m_vault) {
+        stopWork();
+        Q_EMIT vaultAboutToChange();
+        previous = std::move(m_vault);
+        // Every sheet of the vault was built on it and goes with it.
+        dismissVaultSheets();
+    }
+    cancelObservations();
+    // The lists still hold the previous vault's rows; none of them may show against the next vault
+    // while its first values are on their way.
+    clearLiveLists();
+    const bool released = previous != nullptr;
+    previous.reset();
+    return released;
 }
 
 void AppState::openVault(const QString& path) { openAndAttach(path, QStringLiteral("Could not open vault: ")); }
@@ -369,14 +375,125 @@ void AppState::moveVault(bool toCloud) {
 }
 
 void AppState::createBackupNow() {
-    if (!m_vault)
+    if (!m_vault || m_backupProgress)
         return;
+    // A long-kept vault takes seconds to copy: the window stays free meanwhile and shows how far
+    // the copy is. The job belongs to this state, like the launch backup, and the work stop ends it
+    // within one block when the vault goes or the application quits.
+    ledra::LedraVault* vault = m_vault.get();
+    const int keep = m_preferences.maxRollingBackups();
+    const std::stop_token stop = workStop();
+    auto* run = new StateOwnedTasks(*this, {});
+    connect(this, &AppState::vaultAboutToChange, run, [run] { run->deleteLater(); });
+    connect(this, &AppState::vaultAboutToChange, run, [this] {
+        m_backupProgress.reset();
+        Q_EMIT backupProgressChanged();
+    });
+    m_backupProgress = 0;
+    Q_EMIT backupProgressChanged();
+    // Told on the worker; only a new whole percent is posted to this thread.
+    auto told = std::make_shared<int>(0);
+    ledra::DbWriter::BackupProgress progress = [this, told](std::int64_t copied, std::int64_t total) {
+        const int percent = total > 0 ? static_cast<int>(std::min<std::int64_t>(copied * 100 / total, 100)) : 0;
+        if (percent == *told)
+            return;
+        *told = percent;
+        QMetaObject::invokeMethod(
+            this,
+            [this, percent] {
+                if (!m_backupProgress || *m_backupProgress == percent)
+                    return;
+                m_backupProgress = percent;
+                Q_EMIT backupProgressChanged();
+            },
+            Qt::QueuedConnection);
+    };
+    run->tasks().run<QString>(
+        [vault, keep, stop, progress = std::move(progress)] {
+            return vault->createRollingBackup(keep, std::nullopt, stop, progress);
+        },
+        [this, run, stop](BackgroundResult<QString> result) {
+            run->deleteLater();
+            if (run->tasks().isShutDown())
+                return;
+            m_backupProgress.reset();
+            Q_EMIT backupProgressChanged();
+            if (result.succeeded())
+                showToast(QStringLiteral("Backup saved: ") + QFileInfo(*result.value).fileName());
+            else if (!stop.stop_requested())
+                setErrorMessage(result.errorMessage);
+        });
+}
+
+bool AppState::canRestoreBackup() const {
+    return m_vault && m_vault->fileURL() && !m_vault->isReadOnly() && !m_restoring;
+}
+
+void AppState::restoreBackup(const QString& backupPath) {
+    if (!canRestoreBackup())
+        return;
+    ledra::LedraVault* vault = m_vault.get();
+    const QString vaultPath = *vault->fileURL();
+    const int keep = m_preferences.maxRollingBackups();
+    const std::stop_token stop = workStop();
+    struct Prepared {
+        std::shared_ptr<ledra::VaultBackups::PreparedRestore> restore;
+        QString safetyBackup;
+    };
+    auto* run = new StateOwnedTasks(*this, {});
+    connect(this, &AppState::vaultAboutToChange, run, [run] { run->deleteLater(); });
+    m_restoring = true;
+    Q_EMIT restoringChanged();
+    run->tasks().run<Prepared>(
+        [vault, backupPath, vaultPath, keep, stop] {
+            // The backup is checked before anything else is done; a copy that is never put in
+            // place goes with the last owner of the plan.
+            auto restore = std::make_shared<ledra::VaultBackups::PreparedRestore>(
+                ledra::LedraVault::prepareRestore(backupPath, vaultPath));
+            const QString safety = vault->createRollingBackup(keep, std::nullopt, stop);
+            return Prepared{std::move(restore), safety};
+        },
+        [this, run, stop, backupName = QFileInfo(backupPath).fileName()](BackgroundResult<Prepared> result) {
+            run->deleteLater();
+            m_restoring = false;
+            Q_EMIT restoringChanged();
+            if (!result.succeeded()) {
+                if (!stop.stop_requested())
+                    setErrorMessage(result.errorMessage);
+                return;
+            }
+            finishRestore(std::move(*result.value->restore), backupName, result.value->safetyBackup);
+        });
+}
+
+void AppState::finishRestore(ledra::VaultBackups::PreparedRestore prepared, const QString& backupName,
+                             const QString& safetyBackup) {
+    const QString vaultPath = prepared.vaultPath;
+    releaseVault();
+    std::unique_ptr<ledra::LedraVault> restored;
+    std::optional<QString> failure;
     try {
-        const QString backup = m_vault->createRollingBackup(m_preferences.maxRollingBackups());
-        showToast(QStringLiteral("Backup saved: ") + QFileInfo(backup).fileName());
+        restored = ledra::LedraVault::finishRestore(std::move(prepared));
     } catch (const std::exception& error) {
-        setErrorMessage(describe(error));
+        failure = describe(error);
     }
+    if (!restored) {
+        // The file was not replaced, or replaced whole: either way what is there now is a vault,
+        // and it is opened again as it was.
+        try {
+            attachVault(ledra::LedraVault::openExisting(vaultPath));
+        } catch (const std::exception& error) {
+            m_vaultName.reset();
+            Q_EMIT vaultChanged();
+            failure = failure.value_or(QString()) + QLatin1Char(' ') + QStringLiteral("Could not open vault: ") +
+                      describe(error);
+        }
+        setErrorMessage(failure);
+        return;
+    }
+    attachVault(std::move(restored));
+    showToast(QStringLiteral("Vault restored from %1. The vault as it was is in %2.")
+                  .arg(backupName, QFileInfo(safetyBackup).fileName()));
 }
 
 void AppState::checkpointVault() {
@@ -389,6 +506,16 @@ void AppState::checkpointVault() {
         // Nothing is lost: committed data stays in the log, and the next checkpoint folds it in.
     }
     recordVaultModificationDate();
+}
+
+void AppState::stopWork() {
+    m_workStop.request_stop();
+    Q_EMIT workStopRequested();
+}
+
+void AppState::prepareToQuit() {
+    stopWork();
+    checkpointVault();
 }
 
 bool AppState::isVaultReadOnly() const { return m_vault && m_vault->isReadOnly(); }

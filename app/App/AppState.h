@@ -12,6 +12,7 @@
 #include "Models/Ledger/Classification.h"
 #include "Models/Ledger/DocumentAttachment.h"
 #include "Persistence/ObservationToken.h"
+#include "Persistence/VaultBackups.h"
 
 #include <QHash>
 #include "Persistence/VaultStorageMode.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -153,14 +155,38 @@ public:
     // Copies the vault with its attachments into the Cloud Drive folder or the local vault folder,
     // then continues with the copy.
     void moveVault(bool toCloud);
-    // A rolling backup beside the vault, keeping as many as the preference says; the toast names the
-    // file, a failure goes to errorMessage.
+    // A rolling backup beside the vault, keeping as many as the preference says, copied off the GUI
+    // thread; the toast names the file, a failure goes to errorMessage. While one runs another
+    // request does nothing; the vault going or the application quitting stops it, quietly.
     void createBackupNow();
+    // Restore from Backup…: puts the backup at `backupPath` in place of the open file vault. Off the
+    // GUI thread, while the vault stays open, the backup is copied beside the vault and checked and
+    // a backup of the vault as it is now is made; only then is the vault closed, the copy put in
+    // place in one rename and the restored vault opened, with the toast "Vault restored from
+    // <backup>. The vault as it was is in <backup made first>.". A file that cannot be restored,
+    // or any failure on the way, leaves the vault as it was (opened again if it had been closed)
+    // and says why in errorMessage. Nothing for a vault in memory or read-only, or while a restore
+    // runs.
+    void restoreBackup(const QString& backupPath);
+    [[nodiscard]] bool isRestoring() const { return m_restoring; }
+    // A restore can be asked for: a writable file vault is open and no restore runs.
+    [[nodiscard]] bool canRestoreBackup() const;
+    // Back Up Now is copying the vault: how far, 0 to 100; none while it is not.
+    [[nodiscard]] std::optional<int> backupProgress() const { return m_backupProgress; }
+    [[nodiscard]] bool isBackingUp() const { return m_backupProgress.has_value(); }
     // The backup made at launch is still being copied.
     [[nodiscard]] bool isLaunchBackupRunning() const { return m_launchBackup != nullptr; }
     // Folds the write-ahead log into the vault file, so the file alone is complete while the
     // application is in the background or gone.
     void checkpointVault();
+    // The stop every network job and the vault's background copies take. It is requested as the
+    // application quits (prepareToQuit) and before the vault goes, so that no such job holds the
+    // exit or the change for longer than one request's abandon or one block of a copy; the next
+    // vault gets a new one.
+    [[nodiscard]] std::stop_token workStop() const { return m_workStop.get_token(); }
+    // Before the event loop returns: stops the jobs of workStop(), then folds the log into the
+    // vault file (which the launch backup would otherwise hold up for its whole copy).
+    void prepareToQuit();
     // Back in the foreground: a vault in the Cloud Drive folder whose file changed more than two
     // seconds after we last saw it was synced from elsewhere and is opened again.
     void handleApplicationActivated();
@@ -345,8 +371,21 @@ Q_SIGNALS:
     void updateCheckOutcomeChanged();
     // The user declined the agreement: the application must end.
     void quitRequested();
+    // Back Up Now started, moved on or ended (backupProgress()).
+    void backupProgressChanged();
+    void restoringChanged();
+    // The jobs of workStop() are asked to end: the application quits or the vault is about to go.
+    void workStopRequested();
 
 private:
+    // Requests workStop() and says so.
+    void stopWork();
+    // The first half of attachVault(): everything built on the open vault lets go of it, and it is
+    // closed. Returns whether there was one.
+    bool releaseVault();
+    // The restore's second half, on this thread, once its copy is ready.
+    void finishRestore(ledra::VaultBackups::PreparedRestore prepared, const QString& backupName,
+                       const QString& safetyBackup);
     // Refreshes every security's prices over "1mo" in the background; the outcome is not shown.
     void startLaunchQuoteRefresh();
     // The launch backup, started once the first balances have arrived.
@@ -379,6 +418,9 @@ private:
     SavePanel m_savePanel;
 
     bool m_bootstrapped = false;
+    std::stop_source m_workStop;
+    std::optional<int> m_backupProgress;
+    bool m_restoring = false;
     // The launch backup's job while it runs.
     QPointer<QObject> m_launchBackup;
     std::unique_ptr<ledra::LedraVault> m_vault;

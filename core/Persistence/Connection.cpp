@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <unistd.h>
@@ -467,6 +468,30 @@ std::optional<SqlRow> Connection::fetchOne(const char* sql, const std::vector<Sq
     if (st.step())
         return st.row();
     return std::nullopt;
+}
+
+std::vector<SqlRow> Connection::integrityCheck(const char* sql) {
+    const std::int64_t previous = fetchInt("PRAGMA cache_size").value_or(-2000);
+    const std::int64_t pageSize = fetchInt("PRAGMA page_size").value_or(4096);
+    const std::int64_t fileBytes = pageSize * fetchInt("PRAGMA page_count").value_or(0);
+    // Negative sizes are KiB, positive ones pages; a cache already as large is left alone.
+    const std::int64_t wantedKiB = std::min(fileBytes, kIntegrityCacheCapBytes) / 1024 + 1024;
+    const std::int64_t previousKiB = previous < 0 ? -previous : previous * pageSize / 1024;
+    const bool widen = wantedKiB > previousKiB;
+    if (widen)
+        exec(QStringLiteral("PRAGMA cache_size = %1").arg(-wantedKiB));
+    struct Restore {
+        Connection& connection;
+        bool widened;
+        std::int64_t size;
+        ~Restore() {
+            if (widened)
+                (void)sqlite3_exec(connection.handle(),
+                                   QStringLiteral("PRAGMA cache_size = %1").arg(size).toUtf8().constData(), nullptr,
+                                   nullptr, nullptr);
+        }
+    } restore{*this, widen, previous};
+    return fetchAll(sql);
 }
 
 std::optional<std::int64_t> Connection::fetchInt(const char* sql, std::initializer_list<SqlValue> args) {

@@ -119,6 +119,13 @@ public:
     // The first column of the first row, if there is a row and it is an integer.
     [[nodiscard]] std::optional<std::int64_t> fetchInt(const char* sql, std::initializer_list<SqlValue> args = {});
 
+    // SQLite's integrity check reads every page, and with a page cache far smaller than the file
+    // it reads most of them many times over: the cost then grows much faster than the file. Runs the
+    // check ("ok" or its first finding) with a cache as large as the file, up to kIntegrityCacheCapBytes,
+    // and gives the connection its own cache size back afterwards.
+    static constexpr std::int64_t kIntegrityCacheCapBytes = std::int64_t{256} << 20;
+    [[nodiscard]] std::vector<SqlRow> integrityCheck(const char* sql = "PRAGMA integrity_check");
+
     // Rows changed by the last INSERT, UPDATE or DELETE.
     [[nodiscard]] int changes() const;
     [[nodiscard]] bool inTransaction() const;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -484,9 +485,10 @@ void DbWriter::backup(const QString& destinationPath, std::stop_token stop) {
     backup(destinationPath, destinationPath, std::move(stop));
 }
 
-void DbWriter::backup(const QString& destinationPath, const QString& shownPath, std::stop_token stop) {
+void DbWriter::backup(const QString& destinationPath, const QString& shownPath, std::stop_token stop,
+                      const BackupProgress& progress) {
     try {
-        backupTo(destinationPath, shownPath, stop);
+        backupTo(destinationPath, shownPath, stop, progress);
     } catch (const DatabaseError& error) {
         // SQLite's failures name the file it had open, the hidden copy.
         const QString hidden = QDir::toNativeSeparators(destinationPath);
@@ -498,29 +500,69 @@ void DbWriter::backup(const QString& destinationPath, const QString& shownPath, 
     }
 }
 
-void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath, const std::stop_token& stop) {
+namespace {
+
+void throwIfBackupStopped(const std::stop_token& stop) {
+    if (stop.stop_requested())
+        throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
+}
+
+} // namespace
+
+void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath, const std::stop_token& stop,
+                        const BackupProgress& progress) {
     CallGuard guard(*this);
-    std::lock_guard lock(m_writeMutex);
-    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath, shownPath, stop))
+    if (!isInMemory() && !m_readOnly && copyCheckpointedFile(destinationPath, shownPath, stop, progress))
         return;
+    copyOnline(destinationPath, stop, progress);
+}
+
+void DbWriter::copyOnline(const QString& destinationPath, const std::stop_token& stop,
+                          const BackupProgress& progress) {
     // The online backup copies page by page through both connections' caches: slower, but it needs
-    // neither an empty log nor the write lock, so it serves when a reader or another process holds them.
+    // neither an empty log nor the write lock between its steps, so it serves when a reader or another
+    // process holds them. A write through the write connection between two steps is carried into the
+    // copy by SQLite itself.
     Connection destination = Connection::open(destinationPath, Connection::Mode::ReadWriteCreate);
     sqlite3* target = destination.handle();
-    sqlite3_backup* copy = sqlite3_backup_init(target, "main", m_writeConnection.handle(), "main");
+    sqlite3_backup* copy = nullptr;
+    std::int64_t pageBytes = 4096;
+    {
+        std::lock_guard lock(m_writeMutex);
+        pageBytes = std::max<std::int64_t>(m_writeConnection.fetchInt("PRAGMA page_size").value_or(4096), 512);
+        copy = sqlite3_backup_init(target, "main", m_writeConnection.handle(), "main");
+    }
     if (!copy)
         destination.throwLastError(sqlite3_errcode(target));
-    // A few megabytes a step, so that a stop is heard soon.
-    constexpr int kPagesPerStep = 1024;
+    struct Finish {
+        std::mutex& mutex;
+        sqlite3_backup* copy;
+        int result = SQLITE_OK;
+        int finish() {
+            if (!copy)
+                return result;
+            std::lock_guard lock(mutex);
+            result = sqlite3_backup_finish(std::exchange(copy, nullptr));
+            return result;
+        }
+        ~Finish() { (void)finish(); }
+    } finish{m_writeMutex, copy};
+    const int pagesPerStep = static_cast<int>(std::max<std::int64_t>(m_configuration.backupBlockBytes / pageBytes, 1));
     int stepResult = SQLITE_OK;
     do {
-        if (stop.stop_requested()) {
-            (void)sqlite3_backup_finish(copy);
-            throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
+        throwIfBackupStopped(stop);
+        std::int64_t total = 0;
+        std::int64_t remaining = 0;
+        {
+            std::lock_guard lock(m_writeMutex);
+            stepResult = sqlite3_backup_step(copy, pagesPerStep);
+            total = sqlite3_backup_pagecount(copy);
+            remaining = sqlite3_backup_remaining(copy);
         }
-        stepResult = sqlite3_backup_step(copy, kPagesPerStep);
+        if (progress)
+            progress((total - remaining) * pageBytes, total * pageBytes);
     } while (stepResult == SQLITE_OK);
-    const int finishResult = sqlite3_backup_finish(copy);
+    const int finishResult = finish.finish();
     // finish() leaves the failure, of either side, as the destination connection's error.
     if (stepResult != SQLITE_DONE)
         destination.throwLastError(stepResult);
@@ -529,43 +571,69 @@ void DbWriter::backupTo(const QString& destinationPath, const QString& shownPath
 }
 
 bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QString& shownPath,
-                                    const std::stop_token& stop) {
-    sqlite3* db = m_writeConnection.handle();
-    // Readers that still use the log make the checkpoint wait; a short wait, then the online backup,
-    // beats holding up the caller for the whole busy timeout.
-    constexpr int kCheckpointWaitMilliseconds = 500;
-    sqlite3_busy_timeout(db, std::min(m_configuration.busyTimeoutMilliseconds, kCheckpointWaitMilliseconds));
-    int logFrames = 0;
-    int checkpointedFrames = 0;
-    const int checkpoint =
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointedFrames);
-    sqlite3_busy_timeout(db, m_configuration.busyTimeoutMilliseconds);
-    if (checkpoint != SQLITE_OK || (logFrames > 0 && checkpointedFrames < logFrames))
-        return false;
+                                    const std::stop_token& stop, const BackupProgress& progress) {
+    // A reader whose transaction began on an empty log reads the vault file alone, and no
+    // checkpoint may write the file while it lasts: the file is then the committed state of that
+    // moment for the whole copy, while writes go on into the log.
+    std::optional<Connection> snapshot;
+    std::int64_t bytes = 0;
+    {
+        std::lock_guard lock(m_writeMutex);
+        sqlite3* db = m_writeConnection.handle();
+        // Readers that still use the log make the checkpoint wait; a short wait, then the online
+        // backup, beats holding up the caller for the whole busy timeout.
+        constexpr int kCheckpointWaitMilliseconds = 500;
+        sqlite3_busy_timeout(db, std::min(m_configuration.busyTimeoutMilliseconds, kCheckpointWaitMilliseconds));
+        int logFrames = 0;
+        int checkpointedFrames = 0;
+        const int checkpoint =
+            sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointedFrames);
+        sqlite3_busy_timeout(db, m_configuration.busyTimeoutMilliseconds);
+        if (checkpoint != SQLITE_OK || (logFrames > 0 && checkpointedFrames < logFrames))
+            return false;
 
-    // The write lock keeps every writer, of this process or another, from adding to the log while
-    // the file is read; the log is then still empty, so the file alone is the committed state.
-    try {
-        beginTransaction(m_writeConnection, "BEGIN IMMEDIATE");
-    } catch (const DatabaseError&) {
-        return false;
+        // The write lock keeps every writer, of this process or another, from adding to the log
+        // until the snapshot's read has begun on the empty log.
+        try {
+            beginTransaction(m_writeConnection, "BEGIN IMMEDIATE");
+        } catch (const DatabaseError&) {
+            return false;
+        }
+        struct EndTransaction {
+            Connection& connection;
+            ~EndTransaction() { rollbackIfOpen(connection); }
+        } end{m_writeConnection};
+        struct stat logStatus {};
+        const QByteArray logPath = QFile::encodeName(*m_path + QLatin1String(VaultFiles::kLogSuffix));
+        if (::stat(logPath.constData(), &logStatus) == 0 && logStatus.st_size > 0)
+            return false;
+        try {
+            snapshot.emplace(Connection::open(*m_path, Connection::Mode::ReadOnly));
+            sqlite3_busy_timeout(snapshot->handle(), m_configuration.busyTimeoutMilliseconds);
+            beginTransaction(*snapshot, "BEGIN");
+            // Reading the schema starts the read transaction, on the log as it is now: empty.
+            (void)snapshot->fetchInt("SELECT count(*) FROM sqlite_schema");
+            const std::int64_t pageSize = snapshot->fetchInt("PRAGMA page_size").value_or(0);
+            const std::int64_t pageCount = snapshot->fetchInt("PRAGMA page_count").value_or(0);
+            bytes = pageSize * pageCount;
+        } catch (const DatabaseError&) {
+            return false;
+        }
     }
-    struct EndTransaction {
-        Connection& connection;
-        ~EndTransaction() { rollbackIfOpen(connection); }
-    } end{m_writeConnection};
-    struct stat logStatus {};
-    const QByteArray logPath = QFile::encodeName(*m_path + QLatin1String(VaultFiles::kLogSuffix));
-    if (::stat(logPath.constData(), &logStatus) == 0 && logStatus.st_size > 0)
-        return false;
-    const std::int64_t pageSize = m_writeConnection.fetchInt("PRAGMA page_size").value_or(0);
-    const std::int64_t pageCount = m_writeConnection.fetchInt("PRAGMA page_count").value_or(0);
-    const std::int64_t bytes = pageSize * pageCount;
+    struct EndSnapshot {
+        std::optional<Connection>& connection;
+        ~EndSnapshot() {
+            if (connection)
+                rollbackIfOpen(*connection);
+            connection.reset();
+        }
+    } endSnapshot{snapshot};
 
-    // Read through SQLite's own handle of the file: opening and closing a second descriptor of the
+    // Read through SQLite's own handle of the file: opening and closing another descriptor of the
     // vault file would drop the POSIX locks SQLite holds on it.
+    sqlite3* reader = snapshot->handle();
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    if (sqlite3_file_control(reader, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
         return false;
     sqlite3_int64 fileSize = 0;
     if (bytes <= 0 || file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK || fileSize < bytes)
@@ -581,12 +649,11 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QStrin
         ~Closer() { ::close(descriptor); }
     } closer{output};
     // Large blocks: the copy runs at the speed of the disk rather than of page-sized calls.
-    constexpr std::int64_t kBlockBytes = 8 << 20;
-    std::vector<char> buffer(static_cast<std::size_t>(std::min(bytes, kBlockBytes)));
+    const std::int64_t blockBytes = std::max<std::int64_t>(m_configuration.backupBlockBytes, 512);
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(bytes, blockBytes)));
     for (std::int64_t offset = 0; offset < bytes;) {
-        if (stop.stop_requested())
-            throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
-        const int length = static_cast<int>(std::min<std::int64_t>(bytes - offset, kBlockBytes));
+        throwIfBackupStopped(stop);
+        const int length = static_cast<int>(std::min<std::int64_t>(bytes - offset, blockBytes));
         const int read = file->pMethods->xRead(file, buffer.data(), length, offset);
         if (read != SQLITE_OK)
             throw DatabaseError(read, StorageFailure::forSqliteCode(read, *m_path).isEmpty()
@@ -611,10 +678,11 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QStrin
         // left to wait for.
         (void)::sync_file_range(output, offset, length, SYNC_FILE_RANGE_WRITE);
         offset += length;
+        if (progress)
+            progress(offset, bytes);
     }
-    if (stop.stop_requested())
-        throw LedraError::vaultBackupFailed(QStringLiteral("The backup was stopped before it was finished."));
-    if (::fsync(output) != 0)
+    throwIfBackupStopped(stop);
+    if (!VaultFiles::syncToDisk(output, destinationPath))
         VaultFiles::throwSystemError(QStringLiteral("Could not write the backup %1").arg(shownPath), shownPath,
                                      errno);
     return true;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,7 +42,14 @@ public:
         // How long a statement or checkpoint waits for another process's lock (or a checkpoint for
         // readers to move off the log) before it fails with SQLITE_BUSY.
         int busyTimeoutMilliseconds = 5000;
+        // A backup's unit of work: it reads this much of the vault file (or SQLite's online
+        // backup a step of pages) between two looks at its stop and two progress reports.
+        std::int64_t backupBlockBytes = std::int64_t{8} << 20;
     };
+
+    // Told after each block of a backup: the bytes copied so far and the copy's whole size. It runs
+    // on the backup's thread, with no lock of the writer held.
+    using BackupProgress = std::function<void(std::int64_t copiedBytes, std::int64_t totalBytes)>;
 
     // Opens or creates the vault file (its folder must exist). Throws DatabaseError.
     [[nodiscard]] static std::unique_ptr<DbWriter> open(const QString& path);
@@ -164,16 +172,20 @@ public:
     void checkpointTruncate();
 
     // Copies every committed page into a new database file at destinationPath, replacing any file
-    // already there, synced to disk. The log is folded into the vault file and the file copied in
-    // large blocks while the write lock is held; when the fold cannot finish (a reader on the log,
-    // another process writing) SQLite's online backup makes the copy instead. Either way the copy is
-    // a consistent snapshot of committed data. Throws DatabaseError if the copy is not complete.
+    // already there, synced to disk. The log is folded into the vault file, a read transaction is
+    // begun on that state, and the file is then copied in large blocks through it: checkpoints cannot
+    // change the file under a reader that began on an empty log, so writes go on meanwhile, into the
+    // log. When the fold cannot finish (a reader on the log, another process writing) SQLite's online
+    // backup makes the copy instead, a step at a time. Either way the copy is a consistent snapshot
+    // of committed data, and the write lock is never held for longer than one block: a save made
+    // during a backup waits one block at most. Throws DatabaseError if the copy is not complete.
     // Once `stop` is requested the copy ends within one block (LedraError::vaultBackupFailed), and
     // the caller removes the unfinished file.
     void backup(const QString& destinationPath, std::stop_token stop = {});
     // The same, for a copy written under a hidden temporary name: its failures name `shownPath`, the
-    // file the user will know, instead.
-    void backup(const QString& destinationPath, const QString& shownPath, std::stop_token stop = {});
+    // file the user will know, instead. `progress` is told after each block.
+    void backup(const QString& destinationPath, const QString& shownPath, std::stop_token stop = {},
+                const BackupProgress& progress = {});
 
 private:
     friend class ObservationHub;
@@ -249,11 +261,15 @@ private:
     [[nodiscard]] bool fileHasMovedLocked() const;
     void refuseChangesLocked() const;
 
-    // The fast path of backup(), under the write mutex: false when the log could not be emptied or
-    // the file could not be read through SQLite, and the online backup is to be used.
-    void backupTo(const QString& destinationPath, const QString& shownPath, const std::stop_token& stop);
+    void backupTo(const QString& destinationPath, const QString& shownPath, const std::stop_token& stop,
+                  const BackupProgress& progress);
+    // The fast path of backup(): false when the log could not be emptied or the file could not be
+    // read through SQLite, and the online backup is to be used. Takes the write mutex only to fold
+    // the log and begin its read.
     [[nodiscard]] bool copyCheckpointedFile(const QString& destinationPath, const QString& shownPath,
-                                            const std::stop_token& stop);
+                                            const std::stop_token& stop, const BackupProgress& progress);
+    // SQLite's online backup, each step under the write mutex.
+    void copyOnline(const QString& destinationPath, const std::stop_token& stop, const BackupProgress& progress);
     // A read that also reports the tables it read, for the observation hub; the fetch is handed a
     // second reader as readWithSecondReader's work is when `secondReader` is set, and null otherwise.
     [[nodiscard]] TableSet readObserving(const std::function<void(Connection&, Connection*)>& fetch, bool secondReader);

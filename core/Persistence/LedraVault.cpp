@@ -176,27 +176,36 @@ QString LedraVault::defaultVaultURL() {
 }
 
 std::unique_ptr<LedraVault> LedraVault::restoreBackup(const QString& backupPath, const QString& vaultPath) {
+    return finishRestore(prepareRestore(backupPath, vaultPath));
+}
+
+VaultBackups::PreparedRestore LedraVault::prepareRestore(const QString& backupPath, const QString& vaultPath) {
     const QFileInfo target(vaultPath);
     if (target.absoluteFilePath() == QFileInfo(backupPath).absoluteFilePath() ||
         VaultFiles::isSameFile(backupPath, vaultPath))
         throw DatabaseError(0, QStringLiteral("A backup cannot be restored onto itself. Choose another vault file "
                                               "to restore it to."));
     VaultFiles::createFolder(target.absolutePath());
-    VaultBackups::restoreFile(backupPath, target.absoluteFilePath());
-    return open(target.absoluteFilePath());
+    return VaultBackups::prepareRestore(backupPath, target.absoluteFilePath());
+}
+
+std::unique_ptr<LedraVault> LedraVault::finishRestore(VaultBackups::PreparedRestore prepared) {
+    const QString path = prepared.vaultPath;
+    VaultBackups::finishRestore(std::move(prepared));
+    return open(path);
 }
 
 void LedraVault::checkpointForSingleFileSync() { m_dbWriter->checkpointTruncate(); }
 
 QString LedraVault::createRollingBackup(int maxBackups, const std::optional<QString>& destinationDirectory,
-                                       std::stop_token stop) {
+                                       std::stop_token stop, const DbWriter::BackupProgress& progress) {
     if (!m_fileURL)
         throw LedraError::vaultBackupFailed(QStringLiteral("In-memory vaults cannot be backed up to disk."));
     // The default folder lies beside a file that is no longer there: making it would bring back a
     // folder the user removed, with a backup nobody would look for.
     m_dbWriter->refuseIfMoved();
     return VaultBackups::create(*m_dbWriter, *m_fileURL, maxBackups, destinationDirectory,
-                                QDateTime::currentDateTime(), std::move(stop));
+                                QDateTime::currentDateTime(), std::move(stop), progress);
 }
 
 QString LedraVault::attachmentsDirectory() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Persistence/DbWriter.h"
+#include "Persistence/VaultBackups.h"
 #include "Services/Bills/BillsService.h"
 #include "Services/Budget/BudgetService.h"
 #include "Services/Equity/ESPPService.h"
@@ -71,6 +72,13 @@ public:
     // backup or a failure on the way leaves the old vault where it was. Release any vault open on
     // the target first.
     [[nodiscard]] static std::unique_ptr<LedraVault> restoreBackup(const QString& backupPath, const QString& vaultPath);
+    // restoreBackup() in two halves, so that the long one runs while the vault is still open: the
+    // checked copy beside the target (a backup onto itself, or one that cannot be restored, is
+    // refused with nothing changed), then, once no vault is open on the target, the rename and the
+    // open.
+    [[nodiscard]] static VaultBackups::PreparedRestore prepareRestore(const QString& backupPath,
+                                                                      const QString& vaultPath);
+    [[nodiscard]] static std::unique_ptr<LedraVault> finishRestore(VaultBackups::PreparedRestore prepared);
 
     LedraVault(const LedraVault&) = delete;
     LedraVault& operator=(const LedraVault&) = delete;
@@ -85,10 +93,11 @@ public:
     // backups beyond the maxBackups newest; maxBackups below 1 deletes nothing. Returns the backup's
     // path. An in-memory vault fails with LedraError::vaultBackupFailed, a vault whose file has moved
     // with the moved-vault sentence. Once `stop` is requested the copy ends soon, leaving no file
-    // (LedraError::vaultBackupFailed).
+    // (LedraError::vaultBackupFailed). `progress` is told after each block of the copy.
     [[nodiscard]] QString createRollingBackup(int maxBackups,
                                               const std::optional<QString>& destinationDirectory = std::nullopt,
-                                              std::stop_token stop = {});
+                                              std::stop_token stop = {},
+                                              const DbWriter::BackupProgress& progress = {});
 
     [[nodiscard]] DbWriter& dbWriter() const { return *m_dbWriter; }
     // The vault file, or a folder above it, was renamed, moved or deleted while open (every write is

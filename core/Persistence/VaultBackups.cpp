@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 #include <filesystem>
 #include <system_error>
 
@@ -59,7 +60,8 @@ bool isBackupName(const QString& name, const QString& stem) {
 }
 
 QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
-               const std::optional<QString>& destinationFolder, const QDateTime& localTime, std::stop_token stop) {
+               const std::optional<QString>& destinationFolder, const QDateTime& localTime, std::stop_token stop,
+               const DbWriter::BackupProgress& progress) {
     const QString folder = destinationFolder.value_or(defaultFolder(vaultPath));
     VaultFiles::createFolder(folder);
     const QString stem = VaultFiles::stem(vaultPath);
@@ -69,7 +71,7 @@ QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
     // The leftovers of backups that were killed before they finished go first.
     removeLeftovers(folder, stem);
     VaultFiles::TemporaryFile partial = VaultFiles::createTemporary(folder, name);
-    writer.backup(partial.path(), path, std::move(stop));
+    writer.backup(partial.path(), path, std::move(stop), progress);
     // Two backups in the same millisecond share a name; the later one replaces the earlier.
     VaultFiles::replace(partial.path(), path);
     partial.release();
@@ -108,12 +110,43 @@ std::vector<QString> prune(const QString& folder, const QString& stem, int maxBa
     return deleted;
 }
 
+std::vector<BackupFile> list(const QString& folder, const QString& stem) {
+    std::vector<BackupFile> backups;
+    if (!QFileInfo(folder).isDir())
+        return backups;
+    const int stampLength = static_cast<int>(std::char_traits<char>::length(kTimeStampPattern));
+    for (const QString& name : listNames(folder)) {
+        if (name.startsWith(QLatin1Char('.')) || !isBackupName(name, stem))
+            continue;
+        const QFileInfo file(QDir(folder).filePath(name));
+        if (!file.isFile())
+            continue;
+        const QString stamp = name.mid(stem.size() + 1, stampLength);
+        backups.push_back(BackupFile{file.absoluteFilePath(), name,
+                                     QDateTime::fromString(stamp, QLatin1String(kTimeStampPattern)), file.size()});
+    }
+    // The names sort in time order.
+    std::sort(backups.begin(), backups.end(),
+              [](const BackupFile& a, const BackupFile& b) { return a.fileName > b.fileName; });
+    return backups;
+}
+
 void checkRestorable(const QString& databasePath) {
     Connection connection = Connection::open(databasePath, Connection::Mode::ReadOnly);
-    // Fails with SQLite's own "file is not a database" for anything that is not one.
-    const std::vector<QString> applied = Migrator::appliedNames(connection);
+    const auto notABackup = [] {
+        return DatabaseError(SQLITE_NOTADB, QStringLiteral("The chosen file is not a Quillfen vault backup."));
+    };
+    std::vector<QString> applied;
+    try {
+        applied = Migrator::appliedNames(connection);
+    } catch (const DatabaseError& error) {
+        // SQLite's own "file is not a database" names no file and no remedy.
+        if ((error.code() & 0xff) == SQLITE_NOTADB)
+            throw notABackup();
+        throw;
+    }
     if (applied.empty())
-        throw DatabaseError(SQLITE_NOTADB, QStringLiteral("The chosen file is not a Quillfen vault backup."));
+        throw notABackup();
     const std::vector<QString> knownList = VaultMigrations::knownNames();
     const QSet<QString> known(knownList.begin(), knownList.end());
     const bool fromNewerBuild =
@@ -123,7 +156,7 @@ void checkRestorable(const QString& databasePath) {
     if (fromNewerBuild)
         VaultMigrations::migrate(connection);
 
-    const std::vector<SqlRow> findings = connection.fetchAll("PRAGMA integrity_check");
+    const std::vector<SqlRow> findings = connection.integrityCheck();
     const bool intact =
         findings.size() == 1 && findings.front().text(u"integrity_check").value_or(QString()) == QLatin1String("ok");
     if (!intact)
@@ -155,28 +188,40 @@ bool foldLogIntoFile(const QString& vaultPath) {
 
 } // namespace
 
-void restoreFile(const QString& backupPath, const QString& vaultPath, const std::function<void(RestoreStep)>& reached) {
+PreparedRestore prepareRestore(const QString& backupPath, const QString& vaultPath,
+                               const std::function<void(RestoreStep)>& reached) {
+    const QFileInfo target(vaultPath);
+    PreparedRestore prepared{
+        VaultFiles::copyToTemporary(backupPath, target.absolutePath(), target.fileName()), target.absoluteFilePath()};
+    if (reached)
+        reached(RestoreStep::CopySynced);
+    // The copy is checked, not the backup: opening a database can leave log files beside it, and the
+    // checked bytes are then exactly the ones put in place.
+    checkRestorable(prepared.copy.path());
+    VaultFiles::removeLogCompanions(prepared.copy.path());
+    if (reached)
+        reached(RestoreStep::CopyChecked);
+    return prepared;
+}
+
+void finishRestore(PreparedRestore prepared, const std::function<void(RestoreStep)>& reached) {
     const auto step = [&](RestoreStep done) {
         if (reached)
             reached(done);
     };
-    const QFileInfo target(vaultPath);
-    const QString targetPath = target.absoluteFilePath();
-    VaultFiles::TemporaryFile copy = VaultFiles::copyToTemporary(backupPath, target.absolutePath(), target.fileName());
-    step(RestoreStep::CopySynced);
-    // The copy is checked, not the backup: opening a database can leave log files beside it, and the
-    // checked bytes are then exactly the ones put in place.
-    checkRestorable(copy.path());
-    VaultFiles::removeLogCompanions(copy.path());
-    step(RestoreStep::CopyChecked);
+    const QString& targetPath = prepared.vaultPath;
     if (!foldLogIntoFile(targetPath))
         VaultFiles::removeLogCompanions(targetPath);
     step(RestoreStep::OldVaultFolded);
-    VaultFiles::replace(copy.path(), targetPath);
-    copy.release();
+    VaultFiles::replace(prepared.copy.path(), targetPath);
+    prepared.copy.release();
     step(RestoreStep::PutInPlace);
     VaultFiles::removeLogCompanions(targetPath);
     step(RestoreStep::LogsRemoved);
+}
+
+void restoreFile(const QString& backupPath, const QString& vaultPath, const std::function<void(RestoreStep)>& reached) {
+    finishRestore(prepareRestore(backupPath, vaultPath, reached), reached);
 }
 
 } // namespace ledra::VaultBackups

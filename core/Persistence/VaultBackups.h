@@ -1,16 +1,18 @@
 #pragma once
 
+#include "Persistence/DbWriter.h"
+#include "Persistence/VaultFiles.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
 #include <vector>
 
 namespace ledra {
-
-class DbWriter;
 
 // Rolling backups of a file vault: complete copies taken with SQLite's online backup while the vault
 // stays open, named <stem>-yyyyMMdd-HHmmss-SSS.ledrabackup after the local time they were taken, so
@@ -37,7 +39,7 @@ inline constexpr const char* kDefaultFolderName = "Backups";
 // backup that fails or is stopped leaves no file that pruning would count. Returns the backup's path.
 [[nodiscard]] QString create(DbWriter& writer, const QString& vaultPath, int maxBackups,
                              const std::optional<QString>& destinationFolder, const QDateTime& localTime,
-                             std::stop_token stop = {});
+                             std::stop_token stop = {}, const DbWriter::BackupProgress& progress = {});
 
 // Removes the hidden temporary copies (and their -journal) that backups of this stem killed midway
 // left in `folder`, when no live process is still writing them. Returns how many files went.
@@ -48,6 +50,21 @@ int removeLeftovers(const QString& folder, const QString& stem) noexcept;
 // when maxBackups is below 1. Listing failures are thrown; a deletion that fails is skipped.
 // Returns the names deleted.
 std::vector<QString> prune(const QString& folder, const QString& stem, int maxBackups, const QString& keepName);
+
+// One backup file as a list shows it.
+struct BackupFile {
+    QString path;
+    QString fileName;
+    // From the name: the local time the backup was taken.
+    QDateTime takenAt;
+    std::int64_t sizeBytes = 0;
+
+    bool operator==(const BackupFile&) const = default;
+};
+
+// This stem's backups in `folder`, newest first; none when the folder is missing. Hidden files
+// (unfinished copies) are left out.
+[[nodiscard]] std::vector<BackupFile> list(const QString& folder, const QString& stem);
 
 // Throws unless the file is an intact vault that this build can open: SQLite can read it, its
 // bookkeeping table records at least one migration and only migrations this build knows, and
@@ -64,6 +81,21 @@ enum class RestoreStep {
     PutInPlace,     // the copy has the vault's name
     LogsRemoved,    // the old vault's companion files are gone
 };
+
+// A checked copy of a backup beside the vault it will replace, made while that vault is still
+// open: the long part of a restore (reading and checking the whole backup) then happens before the
+// vault is closed, and finishRestore() only puts it in place. Dropping it removes the copy.
+struct PreparedRestore {
+    VaultFiles::TemporaryFile copy;
+    QString vaultPath;
+};
+
+// CopySynced and CopyChecked of restoreFile(); throws the backup's sentence when it cannot be
+// restored, with nothing changed beside the vault but a copy that is removed again.
+[[nodiscard]] PreparedRestore prepareRestore(const QString& backupPath, const QString& vaultPath,
+                                             const std::function<void(RestoreStep)>& reached = {});
+// The rest of restoreFile(), once no vault is open on the target.
+void finishRestore(PreparedRestore prepared, const std::function<void(RestoreStep)>& reached = {});
 
 // Puts a checked copy of `backupPath` in place of the vault file at `vaultPath` (which need not
 // exist) in one rename. A stale log of the old vault is never left to be replayed into the restored

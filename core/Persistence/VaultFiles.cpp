@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -65,13 +66,36 @@ bool writeAll(int descriptor, const char* data, std::size_t size) {
     return true;
 }
 
+std::mutex& durabilityMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void(const VaultFiles::DurabilityStep&)>& durabilityObserver() {
+    static std::function<void(const VaultFiles::DurabilityStep&)> observer;
+    return observer;
+}
+
+void tellDurabilityStep(const VaultFiles::DurabilityStep& step) {
+    const std::lock_guard lock(durabilityMutex());
+    if (durabilityObserver())
+        durabilityObserver()(step);
+}
+
 void syncFolderOf(const QString& path) {
     // Without it the rename can be lost on power loss even though the file's bytes are on disk.
-    const int folder = ::open(nativePath(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QString folderPath = QFileInfo(path).absolutePath();
+    const int folder = ::open(nativePath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
-    (void)::fsync(folder);
+    if (::fsync(folder) == 0)
+        tellDurabilityStep({VaultFiles::DurabilityStep::Kind::folderSynced, folderPath});
     ::close(folder);
+}
+
+void tellRenamed(const QString& from, const QString& to) {
+    tellDurabilityStep({VaultFiles::DurabilityStep::Kind::renamed, QFileInfo(from).absoluteFilePath(),
+                        QFileInfo(to).absoluteFilePath()});
 }
 
 // Hidden, so that folder listings (backup pruning, vault discovery, attachment copies) pass over it,
@@ -195,7 +219,7 @@ TemporaryFile copyToTemporary(const QString& sourcePath, const QString& folder, 
                              target.path(), errno);
     }
     // The rename that follows must never put a file in place whose bytes are still only in memory.
-    if (::fsync(output) != 0)
+    if (!syncToDisk(output, target.path()))
         throwSystemError(QStringLiteral("Could not write %1").arg(QDir::toNativeSeparators(target.path())),
                          target.path(), errno);
     // Closed before SQLite opens it: closing any descriptor of a file drops the POSIX locks that
@@ -255,10 +279,23 @@ void removeLogCompanions(const QString& databasePath) {
     }
 }
 
+bool syncToDisk(int descriptor, const QString& path) {
+    if (::fsync(descriptor) != 0)
+        return false;
+    tellDurabilityStep({DurabilityStep::Kind::fileSynced, QFileInfo(path).absoluteFilePath()});
+    return true;
+}
+
+void setDurabilityObserver(std::function<void(const DurabilityStep&)> observer) {
+    const std::lock_guard lock(durabilityMutex());
+    durabilityObserver() = std::move(observer);
+}
+
 void replace(const QString& from, const QString& to) {
     if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
         throwSystemError(QStringLiteral("Could not put the new file in place of %1").arg(QDir::toNativeSeparators(to)),
                          to, errno);
+    tellRenamed(from, to);
     syncFolderOf(to);
 }
 
@@ -286,6 +323,7 @@ void renameWithoutReplacing(const QString& from, const QString& to) {
             fail(QStringLiteral("Could not move the file to %1").arg(QDir::toNativeSeparators(to)), file.errorString());
         }
     }
+    tellRenamed(from, to);
     syncFolderOf(to);
 }
 

@@ -79,6 +79,22 @@ void renameWithoutReplacing(const QString& from, const QString& to);
 // True when both paths name the same existing file (through links or differently spelled paths).
 [[nodiscard]] bool isSameFile(const QString& first, const QString& second);
 
+// fsync of an open file, told to the step observer below: true when the bytes are on disk.
+[[nodiscard]] bool syncToDisk(int descriptor, const QString& path);
+
+// The steps that make a file survive a power loss, for tests to check their order: a file's bytes
+// synced, a rename into place, the folder that holds the new name synced. One observer for the
+// process; none by default. It is told on the thread that took the step.
+struct DurabilityStep {
+    enum class Kind { fileSynced, renamed, folderSynced };
+    Kind kind;
+    // The file synced, the rename's source, or the folder synced.
+    QString path;
+    // The rename's target; empty for the others.
+    QString target{};
+};
+void setDurabilityObserver(std::function<void(const DurabilityStep&)> observer);
+
 // Throws the sentence for a failed step on `file` with the system's error number: the disk's
 // failures (full, read-only, I/O) get StorageFailure's sentence, others "<what>: <system text>.".
 [[noreturn]] void throwSystemError(const QString& what, const QString& file, int errorNumber);

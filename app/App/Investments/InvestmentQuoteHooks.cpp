@@ -67,8 +67,9 @@ private:
 };
 
 // Runs `work` as a job of the state: it outlives the screen that started it, and the state waits
-// for it before the vault goes. The stop flag handed to the work rises as soon as the vault is
-// about to change, before that wait begins, so the wait lasts one request at most. `deliver` runs
+// for it before the vault goes. The stop flag handed to the work rises with the state's work stop
+// (the application quits or the vault is about to change), before that wait begins, so the wait
+// lasts one request's abandon at most. `deliver` runs
 // on the state's thread, and never for a job whose vault was replaced meanwhile.
 template <typename T>
 void runVaultQuoteJob(AppState& state, std::function<T(const StopFlag&)> work,
@@ -76,7 +77,9 @@ void runVaultQuoteJob(AppState& state, std::function<T(const StopFlag&)> work,
     auto stopped = std::make_shared<std::stop_source>();
     // Connected before the job's owner exists, so that it runs ahead of the owner's wait for the job.
     auto* stopper = new QObject(&state);
-    QObject::connect(&state, &AppState::vaultAboutToChange, stopper, [stopped] { stopped->request_stop(); });
+    QObject::connect(&state, &AppState::workStopRequested, stopper, [stopped] { stopped->request_stop(); });
+    if (state.workStop().stop_requested())
+        stopped->request_stop();
     auto* run = new StateOwnedTasks(state, {});
     stopper->setParent(run);
     // A job the change kept from starting never delivers; its owner goes with the vault.
@@ -163,11 +166,15 @@ InvestmentQuoteHooks InvestmentQuoteHooks::online(AppState& state, std::optional
         if (!owner)
             return;
         const QUrl endpoint = endpointOf(*owner);
+        const std::stop_token stop = owner->workStop();
         QPointer<QObject> receiver(context);
-        QThreadPool::globalInstance()->start([endpoint, symbol, receiver, done = std::move(done)] {
+        QThreadPool::globalInstance()->start([endpoint, stop, symbol, receiver, done = std::move(done)] {
             std::optional<TickerLookupResult> found;
             try {
-                const ledra::SecurityLookupResult result = ledra::YahooZozozirQuoteProvider(endpoint).lookup(symbol);
+                const ledra::SecurityLookupResult result =
+                    ledra::YahooZozozirQuoteProvider(endpoint, ledra::YahooZozozirQuoteProvider::kHistoryTimeoutMs,
+                                                     stop)
+                        .lookup(symbol);
                 found = TickerLookupResult{result.symbol, result.name, result.securityType, result.currentPrice};
             } catch (const std::exception&) {
                 // Unknown, unreachable or unreadable alike: the sheets say the look-up failed and

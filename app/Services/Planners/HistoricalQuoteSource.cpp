@@ -25,15 +25,17 @@ public:
 
 class ProviderQuoteSource final : public HistoricalQuoteSource {
 public:
-    explicit ProviderQuoteSource(QUrl endpoint) : m_endpoint(std::move(endpoint)) {}
+    ProviderQuoteSource(QUrl endpoint, std::stop_token stop) : m_endpoint(std::move(endpoint)), m_stop(std::move(stop)) {}
 
     void fetchHistory(const QString& symbol, const QString& range, QObject* context,
                       std::function<void(Outcome)> done) override {
         QPointer<QObject> guard(context);
-        QThreadPool::globalInstance()->start([endpoint = m_endpoint, symbol, range, guard, done = std::move(done)] {
+        QThreadPool::globalInstance()->start([endpoint = m_endpoint, stop = m_stop, symbol, range, guard,
+                                              done = std::move(done)] {
             Outcome outcome;
             try {
-                ledra::YahooZozozirQuoteProvider provider(endpoint);
+                ledra::YahooZozozirQuoteProvider provider(endpoint, ledra::YahooZozozirQuoteProvider::kHistoryTimeoutMs,
+                                                          stop);
                 std::vector<ledra::FetchedQuotePoint> points = provider.fetchHistory(symbol, range);
                 std::erase_if(points, [](const ledra::FetchedQuotePoint& point) {
                     return point.refusal != ledra::FetchedQuotePoint::Refusal::none;
@@ -56,12 +58,13 @@ public:
 
 private:
     QUrl m_endpoint;
+    std::stop_token m_stop;
 };
 
 } // namespace
 
-std::shared_ptr<HistoricalQuoteSource> makeProviderQuoteSource(const QUrl& chartEndpoint) {
-    return std::make_shared<ProviderQuoteSource>(chartEndpoint);
+std::shared_ptr<HistoricalQuoteSource> makeProviderQuoteSource(const QUrl& chartEndpoint, std::stop_token stop) {
+    return std::make_shared<ProviderQuoteSource>(chartEndpoint, std::move(stop));
 }
 
 std::shared_ptr<HistoricalQuoteSource> makeUnavailableQuoteSource() {

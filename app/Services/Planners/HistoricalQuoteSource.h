@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <variant>
 #include <vector>
 
@@ -31,7 +32,9 @@ public:
 [[nodiscard]] std::shared_ptr<HistoricalQuoteSource> makeUnavailableQuoteSource();
 
 // The quote provider's price history from the chart endpoint, fetched on a worker thread (the
-// provider's own 15-second history time-out applies); its error's sentence on failure.
-[[nodiscard]] std::shared_ptr<HistoricalQuoteSource> makeProviderQuoteSource(const QUrl& chartEndpoint);
+// provider's own 15-second history time-out applies); its error's sentence on failure. Once `stop`
+// is requested a fetch in flight is abandoned, so it never holds the application's exit.
+[[nodiscard]] std::shared_ptr<HistoricalQuoteSource> makeProviderQuoteSource(const QUrl& chartEndpoint,
+                                                                            std::stop_token stop = {});
 
 } // namespace quillfen

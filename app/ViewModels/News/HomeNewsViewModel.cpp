@@ -14,11 +14,13 @@ namespace quillfen {
 HomeNewsViewModel::HomeNewsViewModel(AppState& state, QObject* parent, Fetcher fetcher, Fetcher cacheReader)
     : QObject(parent), m_state(state), m_fetcher(std::move(fetcher)), m_cacheReader(std::move(cacheReader)) {
     if (!m_fetcher)
-        m_fetcher = [](std::vector<ledra::RSSFeedSource> feeds) {
-            return ledra::RSSFeedService::fetchHeadlines(std::move(feeds), kMaxPerFeed, kMaxTotal);
+        m_fetcher = [](std::vector<ledra::RSSFeedSource> feeds, std::stop_token stop) {
+            return ledra::RSSFeedService::fetchHeadlines(std::move(feeds), kMaxPerFeed, kMaxTotal,
+                                                         ledra::RSSFeedService::headlineCacheDirectory(),
+                                                         std::move(stop));
         };
     if (!m_cacheReader)
-        m_cacheReader = [](std::vector<ledra::RSSFeedSource> feeds) {
+        m_cacheReader = [](std::vector<ledra::RSSFeedSource> feeds, std::stop_token) {
             return ledra::RSSFeedService::cachedHeadlines(std::move(feeds), kMaxPerFeed, kMaxTotal);
         };
     // Headlines of the vault that goes are not shown over the next one.
@@ -76,7 +78,11 @@ void HomeNewsViewModel::start(Source source, bool keepCached) {
         Q_EMIT headlinesChanged();
     });
     const Fetcher& run = source == Source::cache ? m_cacheReader : m_fetcher;
-    watcher->setFuture(QtConcurrent::run([run, feeds = std::move(feeds)]() mutable { return run(std::move(feeds)); }));
+    // The state's stop ends the requests when the application quits or the vault goes: the global
+    // pool's wait at exit would otherwise last as long as the slowest feed.
+    watcher->setFuture(QtConcurrent::run([run, feeds = std::move(feeds), stop = m_state.workStop()]() mutable {
+        return run(std::move(feeds), std::move(stop));
+    }));
 }
 
 QString HomeNewsViewModel::emptyText() const {

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 namespace quillfen {
@@ -26,8 +27,10 @@ class HomeNewsViewModel : public QObject {
 public:
     static constexpr int kMaxPerFeed = 4;
     static constexpr int kMaxTotal = 12;
-    // Runs on a worker thread over the enabled feeds; the real one fetches them.
-    using Fetcher = std::function<std::vector<ledra::RSSArticle>(std::vector<ledra::RSSFeedSource> feeds)>;
+    // Runs on a worker thread over the enabled feeds; the real one fetches them, and gives up its
+    // requests once `stop` (the state's work stop, taken when the fetch began) is requested.
+    using Fetcher =
+        std::function<std::vector<ledra::RSSArticle>(std::vector<ledra::RSSFeedSource> feeds, std::stop_token stop)>;
 
     // cacheReader reads the same feeds from the HTTP cache alone; the real one by default.
     explicit HomeNewsViewModel(AppState& state, QObject* parent = nullptr, Fetcher fetcher = {},

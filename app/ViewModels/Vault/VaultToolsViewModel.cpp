@@ -44,6 +44,11 @@ VaultToolsViewModel::VaultToolsViewModel(AppState& state, ledra::LedraVault& vau
     : QObject(parent), m_state(state), m_vault(vault), m_maintenance(vault.maintenance()),
       m_tasks(*this, std::move(executor)) {
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
+    connect(&m_state, &AppState::backupProgressChanged, this, [this] {
+        Q_EMIT busyChanged();
+        if (!m_state.isBackingUp())
+            refreshStorage();
+    });
 }
 
 QString VaultToolsViewModel::vaultLocation() const {
@@ -221,10 +226,9 @@ void VaultToolsViewModel::finishRepair() {
     runIntegrityCheck();
 }
 
-void VaultToolsViewModel::createBackupNow() {
-    m_state.createBackupNow();
-    refreshStorage();
-}
+void VaultToolsViewModel::createBackupNow() { m_state.createBackupNow(); }
+
+std::optional<int> VaultToolsViewModel::backupProgress() const { return m_state.backupProgress(); }
 
 void VaultToolsViewModel::setBusy(bool& flag, bool value) {
     if (flag == value)

@@ -122,8 +122,11 @@ public:
     void runIntegrityCheck();
     // Asks first; does nothing when declined or when there is nothing it can repair.
     void repairIssues();
-    // AppState makes the backup and reports it (toast or errorMessage); the figures follow either way.
+    // AppState makes the backup off the GUI thread and reports it (toast or errorMessage); the
+    // figures are read again when any backup of the vault ends, whatever started it.
     void createBackupNow();
+    // How far Back Up Now is, 0 to 100; none while no backup runs.
+    [[nodiscard]] std::optional<int> backupProgress() const;
 
 Q_SIGNALS:
     void storageChanged();

@@ -208,7 +208,7 @@ void LifetimePlannerView::selectTab(Tab tab) {
         m_tabPage = new RetirementPlannerTabView(m_state, m_vault, this, m_today);
     else if (tab == Tab::calculators)
         m_tabPage = new FinancialCalculatorsHubView(m_state, m_vault, this, m_today,
-                                                    makeProviderQuoteSource(m_state.quoteChartEndpoint()));
+                                                    makeProviderQuoteSource(m_state.quoteChartEndpoint(), m_state.workStop()));
     if (m_tabPage)
         m_contentLayout->addWidget(m_tabPage);
 }

@@ -57,6 +57,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     file->addSeparator();
     m_backUpAction = addCommand(*file, "backUpVaultAction", QStringLiteral("Back Up Vault Now"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), [this] { m_state.createBackupNow(); });
+    m_restoreBackupAction = addCommand(*file, "restoreBackupAction", QStringLiteral("Restore from Backup\u2026"), {},
+                                       [this] { m_state.requestSheet(AppSheet::restoreBackup); });
     m_moveToCloudAction = addCommand(*file, "moveVaultToCloudAction", QStringLiteral("Move Vault to Cloud Drive"), {},
                                      [this] { m_state.moveVault(true); });
     m_moveToLocalAction = addCommand(*file, "moveVaultToLocalAction", QStringLiteral("Move Vault to This Device"), {},
@@ -122,6 +124,8 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     connect(&m_state, &AppState::selectionChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::bulkUndoStackChanged, this, &MainMenus::updateEnabledCommands);
     connect(&m_state, &AppState::accountSummariesChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::backupProgressChanged, this, &MainMenus::updateEnabledCommands);
+    connect(&m_state, &AppState::restoringChanged, this, &MainMenus::updateEnabledCommands);
     updateEnabledCommands();
 }
 
@@ -145,7 +149,8 @@ void MainMenus::updateEnabledCommands() {
     m_forwardAction->setEnabled(m_state.canGoForward());
     // A read-only vault can be searched and backed up, not changed.
     const bool editable = m_state.hasVault() && !m_state.isVaultReadOnly();
-    m_backUpAction->setEnabled(m_state.hasVault());
+    m_backUpAction->setEnabled(m_state.hasVault() && !m_state.isBackingUp());
+    m_restoreBackupAction->setEnabled(m_state.canRestoreBackup());
     m_globalSearchAction->setEnabled(m_state.hasVault());
     m_bulkReplaceAction->setEnabled(editable);
     m_vaultToolsAction->setEnabled(m_state.hasVault());

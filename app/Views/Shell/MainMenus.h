@@ -55,6 +55,7 @@ private:
     QAction* m_backAction = nullptr;
     QAction* m_forwardAction = nullptr;
     QAction* m_backUpAction = nullptr;
+    QAction* m_restoreBackupAction = nullptr;
     QAction* m_newAccountAction = nullptr;
     QAction* m_reconcileAction = nullptr;
     QAction* m_undoAutoCategorizationAction = nullptr;

@@ -53,6 +53,8 @@ SettingsWindow::SettingsWindow(AppState& state, AppPreferences& preferences, QWi
     layout->addWidget(m_tabs);
 
     connect(&m_state, &AppState::vaultChanged, this, &SettingsWindow::updateVaultSection);
+    connect(&m_state, &AppState::backupProgressChanged, this, &SettingsWindow::updateVaultSection);
+    connect(&m_state, &AppState::restoringChanged, this, &SettingsWindow::updateVaultSection);
     connect(&m_state, &AppState::vaultChanged, this, &SettingsWindow::updateHouseholdName);
     connect(&m_state, &AppState::displayNameChanged, this, &SettingsWindow::updateHouseholdName);
     reload();
@@ -118,6 +120,9 @@ QWidget* SettingsWindow::makeVaultPage() {
     connect(m_maxBackups, &QSpinBox::valueChanged, this, [this](int count) { m_preferences.setMaxRollingBackups(count); });
     m_backUpNowButton = makeButton(QStringLiteral("Back Up Now"), "backUpNowButton", page);
     connect(m_backUpNowButton, &QPushButton::clicked, &m_state, &AppState::createBackupNow);
+    m_restoreBackupButton = makeButton(QStringLiteral("Restore from Backup\u2026"), "restoreBackupButton", page);
+    connect(m_restoreBackupButton, &QPushButton::clicked, this,
+            [this] { m_state.requestSheet(AppSheet::restoreBackup); });
 
     auto* vaultButtons = new QHBoxLayout;
     vaultButtons->addWidget(m_openVaultButton);
@@ -133,6 +138,7 @@ QWidget* SettingsWindow::makeVaultPage() {
     backups->addWidget(m_maxBackups);
     backups->addStretch();
     backups->addWidget(m_backUpNowButton);
+    backups->addWidget(m_restoreBackupButton);
 
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("Vault:"), m_vaultPath);
@@ -207,7 +213,8 @@ void SettingsWindow::updateVaultSection() {
     m_moveVaultButton->setText(mode == ledra::VaultStorageMode::cloudDrive ? QStringLiteral("Move to This Device")
                                                                            : QStringLiteral("Move to Cloud Drive"));
     m_moveVaultButton->setEnabled(mode.has_value());
-    m_backUpNowButton->setEnabled(path.has_value());
+    m_backUpNowButton->setEnabled(path.has_value() && !m_state.isBackingUp());
+    m_restoreBackupButton->setEnabled(m_state.canRestoreBackup());
 }
 
 void SettingsWindow::showEvent(QShowEvent* event) {

@@ -53,6 +53,7 @@ private:
     QCheckBox* m_backupOnLaunch = nullptr;
     QSpinBox* m_maxBackups = nullptr;
     QPushButton* m_backUpNowButton = nullptr;
+    QPushButton* m_restoreBackupButton = nullptr;
     QCheckBox* m_checkAtLaunch = nullptr;
     QPushButton* m_checkNowButton = nullptr;
     QLabel* m_skippedVersion = nullptr;

@@ -87,7 +87,9 @@ QString UserGuideWindow::html(const Shortcuts& shortcuts) {
          QStringLiteral("Quillfen keeps everything in one file, the vault, with its attachments and backups in "
                         "folders beside it. Use File \u2192 New Vault\u2026 or Open Vault\u2026 to start another "
                         "one or switch; Quillfen opens the last vault at start-up. Back Up Vault Now writes a "
-                        "dated copy into the Backups folder and keeps as many as Settings says.")});
+                        "dated copy into the Backups folder and keeps as many as Settings says; Restore from "
+                        "Backup\u2026 puts one of them (or another backup file) in place of the vault, after "
+                        "backing up the vault as it is.")});
     for (const SidebarDestination::Kind kind : SidebarDestination::fixedKinds())
         sections.push_back({SidebarDestination::label(kind), sectionText(kind)});
     sections.push_back({QStringLiteral("Accounts"),

@@ -5,6 +5,7 @@
 #include "Views/Shell/SheetRegistry.h"
 #include "Views/Shell/UpdateCheckSheet.h"
 #include "Views/Vault/GlobalSearchSheet.h"
+#include "Views/Vault/RestoreBackupSheet.h"
 #include "Views/Vault/VaultToolsSheet.h"
 
 namespace quillfen {
@@ -20,6 +21,9 @@ void registerToolsSheets(SheetRegistry& registry) {
     });
     registry.add(AppSheet::vaultTools, [](const SheetContext& context) -> QDialog* {
         return new VaultToolsSheet(context.state, *context.state.vault(), context.parent);
+    });
+    registry.add(AppSheet::restoreBackup, [](const SheetContext& context) -> QDialog* {
+        return new RestoreBackupSheet(context.state, context.parent);
     });
     // For the account the request names; none categorises every account.
     registry.add(AppSheet::autoCategorize, [](const SheetContext& context) -> QDialog* {

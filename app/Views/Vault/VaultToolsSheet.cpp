@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -50,7 +51,7 @@ void setTextColor(QLabel& label, const QColor& color) {
 } // namespace
 
 VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWidget* parent)
-    : SheetFrame(parent), m_viewModel(new VaultToolsViewModel(state, vault, {}, this)) {
+    : SheetFrame(parent), m_state(state), m_viewModel(new VaultToolsViewModel(state, vault, {}, this)) {
     setObjectName(QStringLiteral("vaultToolsSheet"));
     setWindowTitle(QStringLiteral("Vault Health & Maintenance"));
     setWindowModality(Qt::WindowModal);
@@ -96,6 +97,7 @@ VaultToolsSheet::VaultToolsSheet(AppState& state, ledra::LedraVault& vault, QWid
     connect(m_viewModel, &VaultToolsViewModel::loadErrorChanged, this, &VaultToolsSheet::updateStorage);
     connect(m_viewModel, &VaultToolsViewModel::integrityReportChanged, this, &VaultToolsSheet::updateIntegrity);
     connect(m_viewModel, &VaultToolsViewModel::busyChanged, this, &VaultToolsSheet::updateIntegrity);
+    connect(&state, &AppState::restoringChanged, this, &VaultToolsSheet::updateIntegrity);
     connect(&state, &AppState::vaultAboutToChange, this, [this] { this->done(QDialog::Rejected); });
     updateStorage();
     updateIntegrity();
@@ -209,19 +211,23 @@ QGroupBox* VaultToolsSheet::buildIntegrityBox() {
     m_repairButton->setObjectName(QStringLiteral("autoRepairButton"));
     m_backupButton = new QPushButton(QStringLiteral("Create Backup Now"));
     m_backupButton->setObjectName(QStringLiteral("createBackupButton"));
-    for (QPushButton* button : {m_checkButton, m_repairButton, m_backupButton})
+    m_restoreButton = new QPushButton(QStringLiteral("Restore from Backup\u2026"));
+    m_restoreButton->setObjectName(QStringLiteral("restoreBackupButton"));
+    for (QPushButton* button : {m_checkButton, m_repairButton, m_backupButton, m_restoreButton})
         button->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addWidget(m_checkButton);
     buttons->addWidget(m_repairButton);
     buttons->addWidget(m_backupButton);
+    buttons->addWidget(m_restoreButton);
     buttons->addStretch();
     column->addLayout(buttons);
 
     connect(m_checkButton, &QPushButton::clicked, m_viewModel, &VaultToolsViewModel::runIntegrityCheck);
     connect(m_repairButton, &QPushButton::clicked, m_viewModel, &VaultToolsViewModel::repairIssues);
     connect(m_backupButton, &QPushButton::clicked, m_viewModel, &VaultToolsViewModel::createBackupNow);
+    connect(m_restoreButton, &QPushButton::clicked, this, [this] { m_state.requestSheet(AppSheet::restoreBackup); });
     return box;
 }
 
@@ -287,11 +293,24 @@ void VaultToolsSheet::updateIntegrity() {
         m_issueLayout->addWidget(label);
     }
 
-    const bool busy = m_viewModel->isChecking() || m_viewModel->isRepairing();
+    const std::optional<int> backup = m_viewModel->backupProgress();
+    const bool busy = m_viewModel->isChecking() || m_viewModel->isRepairing() || backup.has_value();
     m_busy->setVisible(busy);
     m_busyLabel->setVisible(busy);
-    m_busyLabel->setText(m_viewModel->isRepairing() ? QStringLiteral("Repairing\u2026")
-                                                    : QStringLiteral("Checking\u2026"));
+    if (m_viewModel->isRepairing()) {
+        m_busy->setRange(0, 0);
+        m_busyLabel->setText(QStringLiteral("Repairing\u2026"));
+    } else if (m_viewModel->isChecking()) {
+        m_busy->setRange(0, 0);
+        m_busyLabel->setText(QStringLiteral("Checking\u2026"));
+    } else if (backup) {
+        m_busy->setRange(0, 100);
+        m_busy->setValue(*backup);
+        m_busyLabel->setText(QStringLiteral("Backing up\u2026 ") + QLocale().toString(*backup) +
+                             QLocale().percent());
+    }
+    m_backupButton->setEnabled(!backup.has_value());
+    m_restoreButton->setEnabled(m_state.canRestoreBackup());
     m_repairButton->setVisible(m_viewModel->showsRepairButton());
     m_repairButton->setEnabled(m_viewModel->canRepair());
     m_checkButton->setEnabled(!m_viewModel->isRepairing());

@@ -41,6 +41,7 @@ private:
     void updateStorage();
     void updateIntegrity();
 
+    AppState& m_state;
     VaultToolsViewModel* m_viewModel = nullptr;
     QGroupBox* m_storageBox = nullptr;
     std::vector<QLabel*> m_storageValues;
@@ -56,6 +57,7 @@ private:
     QPushButton* m_checkButton = nullptr;
     QPushButton* m_repairButton = nullptr;
     QPushButton* m_backupButton = nullptr;
+    QPushButton* m_restoreButton = nullptr;
 };
 
 } // namespace quillfen

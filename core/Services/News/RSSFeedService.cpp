@@ -120,8 +120,8 @@ QString RSSFeedService::headlineCacheDirectory() {
 }
 
 std::vector<RSSArticle> RSSFeedService::fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
-                                                       const QString& cacheDirectory) {
-    return headlinesOf(std::move(feeds), maxPerFeed, maxTotal, cacheDirectory, false);
+                                                       const QString& cacheDirectory, std::stop_token stop) {
+    return headlinesOf(std::move(feeds), maxPerFeed, maxTotal, cacheDirectory, false, std::move(stop));
 }
 
 std::vector<RSSArticle> RSSFeedService::cachedHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
@@ -130,7 +130,8 @@ std::vector<RSSArticle> RSSFeedService::cachedHeadlines(std::vector<RSSFeedSourc
 }
 
 std::vector<RSSArticle> RSSFeedService::headlinesOf(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
-                                                    const QString& cacheDirectory, bool onlyFromCache) {
+                                                    const QString& cacheDirectory, bool onlyFromCache,
+                                                    std::stop_token stop) {
     // A stored address of another scheme is never fetched.
     std::erase_if(feeds, [](const RSSFeedSource& feed) { return !isFeedAddress(feed.url); });
     if (feeds.empty())
@@ -151,7 +152,7 @@ std::vector<RSSArticle> RSSFeedService::headlinesOf(std::vector<RSSFeedSource> f
                 articles.resize(static_cast<std::size_t>(std::max(maxPerFeed, 0)));
             arrived.push_back(std::move(articles));
         },
-        {}, HttpCacheUse{cacheDirectory, kMaxCacheBytes, onlyFromCache});
+        std::move(stop), HttpCacheUse{cacheDirectory, kMaxCacheBytes, onlyFromCache});
     return mergeHeadlines(arrived, maxTotal);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace ledra {
@@ -58,10 +59,11 @@ public:
     // one is asked for again with its validators.
     [[nodiscard]] std::vector<RSSArticle> fetchHeadlines(int maxPerFeed, int maxTotal);
     // The same over feeds already read, touching no vault (a screen reads the feeds first and
-    // leaves only the network to its worker).
+    // leaves only the network to its worker). Once `stop` is requested the requests still running
+    // are abandoned within a few milliseconds and what arrived so far is returned.
     [[nodiscard]] static std::vector<RSSArticle>
     fetchHeadlines(std::vector<RSSFeedSource> feeds, int maxPerFeed, int maxTotal,
-                   const QString& cacheDirectory = headlineCacheDirectory());
+                   const QString& cacheDirectory = headlineCacheDirectory(), std::stop_token stop = {});
     // The same over the HTTP cache alone, without the network: each feed as its last cached answer
     // has it, stale or not; a feed the cache does not hold, or holds marked no-cache or
     // must-revalidate, gives nothing. Quick enough for a screen's first fill while the fetch runs.
@@ -94,7 +96,7 @@ public:
 private:
     [[nodiscard]] static std::vector<RSSArticle> headlinesOf(std::vector<RSSFeedSource> feeds, int maxPerFeed,
                                                              int maxTotal, const QString& cacheDirectory,
-                                                             bool onlyFromCache);
+                                                             bool onlyFromCache, std::stop_token stop = {});
 
     DbWriter& m_writer;
 };

@@ -450,7 +450,8 @@ IntegrityReport MaintenanceService::runIntegrityCheck() {
     const bool moved = m_writer.hasMoved();
     return m_writer.read([&](Connection& connection) {
         IntegrityReport report;
-        const QString verdict = firstColumnText(connection.fetchOne("PRAGMA integrity_check"));
+        const std::vector<SqlRow> findings = connection.integrityCheck("PRAGMA integrity_check(1)");
+        const QString verdict = findings.empty() ? QString() : firstColumnText(findings.front());
         report.sqliteIntegrityOK = verdict.toLower() == u"ok";
         report.foreignKeysOK = !connection.fetchOne("PRAGMA foreign_key_check").has_value();
 

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -206,8 +207,10 @@ TEST_F(AppStateVaultTest, BackupNowKeepsTenWhenTheCountIsBelowOneAndReportsFailu
     EXPECT_EQ(m_state.toastMessage(), std::nullopt);
     EXPECT_EQ(m_state.errorMessage(), std::nullopt);
 
+    const auto backupEnded = [&] { return QTest::qWaitFor([&] { return !m_state.isBackingUp(); }, 30000); };
     m_state.attachVault(ledra::LedraVault::makeInMemory());
     m_state.createBackupNow();
+    ASSERT_TRUE(backupEnded());
     EXPECT_EQ(m_state.errorMessage(),
               QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
     EXPECT_EQ(m_state.toastMessage(), std::nullopt);
@@ -220,7 +223,18 @@ TEST_F(AppStateVaultTest, BackupNowKeepsTenWhenTheCountIsBelowOneAndReportsFailu
                       (i >= 10 ? QStringLiteral(".old") : QString())),
                   "old");
     m_preferences.setMaxRollingBackups(0);
+    // The copy runs off the GUI thread: the call returns with the backup under way and its toast
+    // to come, and the event loop keeps running meanwhile (a timer fires) until it does.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
     m_state.createBackupNow();
+    EXPECT_TRUE(m_state.isBackingUp());
+    EXPECT_EQ(m_state.toastMessage(), std::nullopt);
+    m_state.createBackupNow(); // a second request while one runs does nothing
+    ASSERT_TRUE(backupEnded());
+    EXPECT_GT(ticks, 0);
     const QStringList backups = backupsOf(vaultPath);
     ASSERT_EQ(backups.size(), 10);
     EXPECT_EQ(m_state.toastMessage(), QStringLiteral("Backup saved: ") + backups.last());

@@ -118,3 +118,25 @@ TEST(Connection, RequiredTransactionGuardsEveryStatement) {
 }
 
 } // namespace
+
+namespace {
+
+// The integrity check reads with a cache as large as the database (up to its cap), and a reader of
+// the pool must not keep that cache afterwards: the connection gets the size it had back.
+TEST(Connection, IntegrityCheckGivesTheConnectionItsCacheSizeBack) {
+    Connection c = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
+    c.exec("PRAGMA cache_size = -100");
+    c.exec("CREATE TABLE t (b BLOB)");
+    for (int i = 0; i < 8; ++i)
+        c.exec("INSERT INTO t (b) VALUES (randomblob(262144))");
+    const std::vector<ledra::SqlRow> findings = c.integrityCheck();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings.front().text(u"integrity_check"), QStringLiteral("ok"));
+    EXPECT_EQ(c.fetchInt("PRAGMA cache_size"), -100);
+    // A cache already larger than the file is left as it is.
+    c.exec("PRAGMA cache_size = -1000000");
+    (void)c.integrityCheck();
+    EXPECT_EQ(c.fetchInt("PRAGMA cache_size"), -1000000);
+}
+
+} // namespace

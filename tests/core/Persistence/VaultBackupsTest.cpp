@@ -299,7 +299,7 @@ TEST_F(RestoreTest, RefusesAnythingButAnIntactKnownVaultAndKeepsTheOldOne) {
         {"newer schema", newerBackup, "This vault was created by a newer version of Quillfen and cannot be opened."},
         {"no vault", emptyDatabase, "The chosen file is not a Quillfen vault backup."},
         {"damaged", damagedBackup, "The backup file is damaged and cannot be restored."},
-        {"not a database", garbage, "file is not a database"},
+        {"not a database", garbage, "The chosen file is not a Quillfen vault backup."},
         {"missing", [&] { return path("nowhere.ledrabackup"); }, ""},
     };
     const QByteArray before = fileBytes(targetPath());

@@ -4,6 +4,7 @@
 #include "AsUnprivilegedUser.h"
 #include "Persistence/CloudDriveVaultManager.h"
 #include "Persistence/DatabaseError.h"
+#include "Persistence/LedraError.h"
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
 #include "Persistence/VaultBackups.h"
@@ -23,6 +24,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 
 #include <fcntl.h>
@@ -191,6 +196,162 @@ TEST_F(VaultFaultsTest, AReaderHoldingTheLogMakesTheBackupTakeTheOnlinePathWithT
     const QString backup = vault->createRollingBackup(5);
     reader.exec("COMMIT");
     EXPECT_EQ(accountNamesInFile(backup).size(), 5u);
+}
+
+// A backup's unit of work is one block: between two blocks it holds no lock of the writer (a save
+// goes through at once) and it looks at its stop. The block copy keeps the state it began on while
+// the save lands in the log; the online backup's copy is whole either way, with or without the
+// save. A stop requested between two blocks ends the copy there, and a checkpoint asked for
+// at the same time (what quitting does) gets through once it has.
+TEST_F(VaultFaultsTest, ABackupHoldsNoLockBetweenBlocksAndStopsAtTheNextOne) {
+    struct Case {
+        const char* name;
+        bool readerOnTheLog; // forces the online backup
+        bool stopAfterFirstBlock;
+        std::vector<std::size_t> accountsInTheCopy; // any of these
+    };
+    const Case cases[] = {
+        {"block copy", false, false, {40}},
+        {"online backup", true, false, {40, 41}},
+        {"block copy, stopped", false, true, {}},
+        {"online backup, stopped", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString vaultPath = dir.filePath("Home.ledramac");
+        DbWriter::Configuration small;
+        small.backupBlockBytes = 256 * 1024;
+        small.busyTimeoutMilliseconds = c.readerOnTheLog ? 50 : 5000;
+        auto vault = LedraVault::open(vaultPath, small);
+        addAccounts(vault->dbWriter(), "A", 40);
+        addFiller(vault->dbWriter(), 3);
+        std::optional<Connection> reader;
+        if (c.readerOnTheLog) {
+            reader.emplace(Connection::open(vaultPath, Connection::Mode::ReadOnly));
+            reader->exec("BEGIN");
+            (void)reader->fetchAll("SELECT * FROM accounts");
+        }
+
+        std::stop_source stop;
+        int blocks = 0;
+        bool savedBetweenBlocks = false;
+        std::thread quitting;
+        bool checkpointed = false;
+        const auto progress = [&](std::int64_t, std::int64_t) {
+            if (++blocks != 1)
+                return;
+            if (c.stopAfterFirstBlock) {
+                stop.request_stop();
+                quitting = std::thread([&] {
+                    try {
+                        vault->checkpointForSingleFileSync();
+                        checkpointed = true;
+                    } catch (const DatabaseError&) {
+                    }
+                });
+                return;
+            }
+            // On another thread, as a save from the window would be; it would wait for the whole
+            // copy if the backup held the write lock.
+            auto save = std::async(std::launch::async, [&] { addAccounts(vault->dbWriter(), "S", 1); });
+            savedBetweenBlocks = save.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            save.get();
+        };
+        QString backup;
+        try {
+            backup = vault->createRollingBackup(5, std::nullopt, stop.get_token(), progress);
+        } catch (const ledra::LedraError& error) {
+            EXPECT_TRUE(c.stopAfterFirstBlock) << error.message().toStdString();
+        }
+        if (quitting.joinable())
+            quitting.join();
+        if (reader)
+            reader->exec("COMMIT");
+
+        if (c.stopAfterFirstBlock) {
+            EXPECT_EQ(blocks, 1);
+            EXPECT_TRUE(backup.isEmpty());
+            EXPECT_EQ(folderEntries(dir.filePath("Backups")), std::vector<std::string>{});
+            if (!c.readerOnTheLog) {
+                EXPECT_TRUE(checkpointed);
+                EXPECT_EQ(QFileInfo(vaultPath + "-wal").size(), 0);
+            }
+            continue;
+        }
+        EXPECT_GT(blocks, 4);
+        EXPECT_TRUE(savedBetweenBlocks);
+        EXPECT_NO_THROW(VaultBackups::checkRestorable(backup));
+        EXPECT_THAT(c.accountsInTheCopy, ::testing::Contains(accountNamesInFile(backup).size()));
+        EXPECT_EQ(accountNames(vault->dbWriter()).size(), 41u);
+    }
+}
+
+// A file put in place must be on disk before its name is, and its new name on disk after: the
+// copy synced, then renamed over the target, then the target's folder synced, for every file a
+// restore, a backup and a move put in place (the move's documents too).
+TEST_F(VaultFaultsTest, EveryFilePutInPlaceIsSyncedThenRenamedThenItsFolderSynced) {
+    using Step = VaultFiles::DurabilityStep;
+    const QString vaultPath = path("Home.ledramac");
+    auto vault = LedraVault::open(vaultPath);
+    addAccounts(vault->dbWriter(), "A", 3);
+    QDir().mkpath(vault->attachmentsDirectory());
+    writeFile(QDir(vault->attachmentsDirectory()).filePath("receipt.pdf"), "%PDF-1.4 receipt");
+    const QString earlier = vault->createRollingBackup(5);
+
+    struct Operation {
+        const char* name;
+        std::function<QString()> run; // the path the operation put in place
+        std::size_t filesPutInPlace;
+    };
+    const Operation operations[] = {
+        {"backup", [&] { return vault->createRollingBackup(5); }, 1},
+        {"move",
+         [&] {
+             return CloudDriveVaultManager::migrateVault(*vault, path("Elsewhere"), 5).destinationURL;
+         },
+         // the safety backup, the document and the vault
+         3},
+        {"restore",
+         [&] {
+             vault.reset();
+             VaultBackups::restoreFile(earlier, vaultPath);
+             return vaultPath;
+         },
+         1},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        std::vector<Step> steps;
+        std::mutex stepsMutex;
+        VaultFiles::setDurabilityObserver([&](const Step& step) {
+            const std::lock_guard lock(stepsMutex);
+            steps.push_back(step);
+        });
+        const QString placed = QFileInfo(operation.run()).absoluteFilePath();
+        VaultFiles::setDurabilityObserver({});
+
+        std::size_t renames = 0;
+        bool placedWasRenamedInto = false;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].kind != Step::Kind::renamed)
+                continue;
+            ++renames;
+            placedWasRenamedInto = placedWasRenamedInto || steps[i].target == placed;
+            SCOPED_TRACE(steps[i].target.toStdString());
+            const bool syncedBefore = std::any_of(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(i),
+                                                  [&](const Step& before) {
+                                                      return before.kind == Step::Kind::fileSynced &&
+                                                             before.path == steps[i].path;
+                                                  });
+            EXPECT_TRUE(syncedBefore) << "the copy was renamed into place before it was synced";
+            const bool folderAfter = i + 1 < steps.size() && steps[i + 1].kind == Step::Kind::folderSynced &&
+                                     steps[i + 1].path == QFileInfo(steps[i].target).absolutePath();
+            EXPECT_TRUE(folderAfter) << "the folder of the new name was not synced after the rename";
+        }
+        EXPECT_EQ(renames, operation.filesPutInPlace);
+        EXPECT_TRUE(placedWasRenamedInto);
+    }
 }
 
 // ---- killed in the middle ----

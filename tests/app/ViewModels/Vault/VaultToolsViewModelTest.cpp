@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <gmock/gmock.h>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using quillfen::IntegrityIssueLine;
@@ -208,6 +210,9 @@ TEST_F(VaultToolsViewModelTest, AnInMemoryVaultCannotBeBackedUpAndItsFiguresAreR
     EXPECT_EQ(m_viewModel.vaultLocation(), QStringLiteral("In-Memory Vault"));
     EXPECT_EQ(m_viewModel.storageRows().at(2).value, QStringLiteral("0 snapshots"));
     m_viewModel.createBackupNow();
+    EXPECT_EQ(m_viewModel.backupProgress(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().isBackingUp(); }));
+    EXPECT_EQ(m_viewModel.backupProgress(), std::nullopt);
     EXPECT_EQ(m_fixture.state().errorMessage(),
               QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
     EXPECT_EQ(m_fixture.state().toastMessage(), std::nullopt);

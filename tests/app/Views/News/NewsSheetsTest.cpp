@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,7 +258,7 @@ TEST_F(NewsSheetsTest, NewsModuleFetchesFromTheFeedsAndDropsLateResults) {
     saveScreenshot(home, QStringLiteral("home-news-module.png"));
 
     // A fetch still running when the vault is replaced shows nothing over the new vault.
-    HomeNewsViewModel slow(m_fixture.state(), nullptr, [](std::vector<ledra::RSSFeedSource>) {
+    HomeNewsViewModel slow(m_fixture.state(), nullptr, [](std::vector<ledra::RSSFeedSource>, std::stop_token) {
         QThread::msleep(300);
         return std::vector<RSSArticle>{article(QStringLiteral("late"), QStringLiteral("Late"))};
     });
@@ -271,12 +272,36 @@ TEST_F(NewsSheetsTest, NewsModuleFetchesFromTheFeedsAndDropsLateResults) {
     EXPECT_FALSE(slow.isLoading());
 }
 
+// Quit must not wait for a feed that accepted the request and never answers: the state's work
+// stop, requested before the event loop returns, abandons the fetch long before its time-outs.
+TEST_F(NewsSheetsTest, QuitEndsAFetchFromAFeedThatNeverAnswers) {
+    ledra::testing::LoopbackHttpServer server;
+    server.silence("/silent.xml");
+    news().saveFeed(ledra::RSSFeedSource{QStringLiteral("F1"), QStringLiteral("Wire"),
+                                         server.url(QStringLiteral("/silent.xml")).toString(),
+                                         QStringLiteral("Markets"), true, 0});
+    HomeNewsViewModel model(m_fixture.state());
+    model.fetch();
+    auto* running = model.findChild<QFutureWatcherBase*>();
+    ASSERT_NE(running, nullptr);
+    QSignalSpy ended(running, &QFutureWatcherBase::finished);
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return !server.requests().isEmpty(); }));
+
+    QElapsedTimer sinceQuit;
+    sinceQuit.start();
+    m_fixture.state().prepareToQuit();
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(ledra::RSSFeedService::kFeedTimeoutMs * 2));
+    // Well inside the feed's own no-data time-out, which alone ended the fetch before.
+    EXPECT_LT(sinceQuit.elapsed(), ledra::RSSFeedService::kFeedTimeoutMs / 4);
+    EXPECT_FALSE(model.isLoading());
+}
+
 namespace {
 
 // With no headlines the module says why: no feed on, or feeds that could not be reached and when.
 TEST_F(NewsSheetsTest, NoHeadlinesSaysWhetherTheFeedsCouldNotBeReached) {
     int fetched = 0;
-    HomeNewsViewModel none(m_fixture.state(), nullptr, [&](std::vector<ledra::RSSFeedSource>) {
+    HomeNewsViewModel none(m_fixture.state(), nullptr, [&](std::vector<ledra::RSSFeedSource>, std::stop_token) {
         ++fetched;
         return std::vector<RSSArticle>{};
     });

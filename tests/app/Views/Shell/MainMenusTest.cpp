@@ -76,6 +76,7 @@ TEST_F(MainMenusTest, CommandsCarryTheirShortcuts) {
         {"importHoldingsAction", "Import IRA / Brokerage Holdings (CSV / PDF)\u2026",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
         {"backUpVaultAction", "Back Up Vault Now", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+        {"restoreBackupAction", "Restore from Backup\u2026", {}},
         {"moveVaultToCloudAction", "Move Vault to Cloud Drive", {}},
         {"moveVaultToLocalAction", "Move Vault to This Device", {}},
         {"settingsAction", "Settings\u2026", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
@@ -132,11 +133,17 @@ TEST_F(MainMenusTest, VaultCommandsNeedAVaultWhereItCanGo) {
     EXPECT_FALSE(action("moveVaultToCloudAction")->isEnabled()); // nothing to move from memory
 
     action("backUpVaultAction")->trigger();
+    // The copy runs off the GUI thread; its command waits for it.
+    EXPECT_FALSE(action("backUpVaultAction")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state.isBackingUp(); }));
+    EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
+    EXPECT_FALSE(action("restoreBackupAction")->isEnabled()); // a vault in memory has no file to replace
     EXPECT_EQ(m_state.errorMessage(),
               QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
 
     m_state.createVault(m_dir.filePath(QStringLiteral("Home.ledramac")));
     EXPECT_TRUE(action("moveVaultToCloudAction")->isEnabled());
+    EXPECT_TRUE(action("restoreBackupAction")->isEnabled());
     EXPECT_FALSE(action("moveVaultToLocalAction")->isEnabled());
 }
 

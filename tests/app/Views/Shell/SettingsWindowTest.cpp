@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using quillfen::AppPreferences;
@@ -76,6 +78,7 @@ TEST_F(SettingsWindowTest, ShowingTheStoreWritesNothingAndEachControlWritesItsPr
 TEST_F(SettingsWindowTest, TheVaultSectionFollowsTheOpenVault) {
     EXPECT_EQ(child<QLabel>("vaultPathLabel")->text(), QStringLiteral("No vault open"));
     EXPECT_FALSE(child<QPushButton>("backUpNowButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("restoreBackupButton")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("moveVaultButton")->isEnabled());
 
     const QString path = m_dir.filePath(QStringLiteral("Home.ledramac"));
@@ -84,8 +87,11 @@ TEST_F(SettingsWindowTest, TheVaultSectionFollowsTheOpenVault) {
     EXPECT_EQ(child<QLabel>("storageModeLabel")->text(), QStringLiteral("Local Only (This Device)"));
     EXPECT_EQ(child<QPushButton>("moveVaultButton")->text(), QStringLiteral("Move to Cloud Drive"));
     ASSERT_TRUE(child<QPushButton>("backUpNowButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("restoreBackupButton")->isEnabled());
     child<QPushButton>("backUpNowButton")->click();
-    ASSERT_TRUE(m_state.toastMessage().has_value());
+    EXPECT_FALSE(child<QPushButton>("backUpNowButton")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state.toastMessage().has_value(); }));
+    EXPECT_TRUE(child<QPushButton>("backUpNowButton")->isEnabled());
     EXPECT_TRUE(m_state.toastMessage()->startsWith(QStringLiteral("Backup saved: Home-")));
 }
 

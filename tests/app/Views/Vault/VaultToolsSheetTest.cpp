@@ -89,6 +89,7 @@ TEST_F(VaultToolsSheetTest, AHealthyInMemoryVaultShowsItsFiguresAndCannotBeBacke
     EXPECT_TRUE(checked->text().startsWith(QStringLiteral("Checked at ")));
 
     child<QPushButton>(sheet, "createBackupButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fixture.state().isBackingUp(); }));
     EXPECT_EQ(m_fixture.state().errorMessage(),
               QStringLiteral("Vault backup failed: In-memory vaults cannot be backed up to disk."));
     EXPECT_EQ(m_fixture.state().toastMessage(), std::nullopt);
