@@ -41,7 +41,14 @@ public:
         // How long a statement or checkpoint waits for another process's lock (or a checkpoint for
         // readers to move off the log) before it fails with SQLITE_BUSY.
         int busyTimeoutMilliseconds = 5000;
+        // Opens the vault read-only even where its file could be written (another process has it
+        // open for writing): reads work, every write is refused as for a read-only file.
+        bool readOnly = false;
     };
+
+    // True when a vault at `path` cannot be written and so opens read-only: a read-only file (for
+    // this user), a read-only disk, or a folder where SQLite cannot make its log files.
+    [[nodiscard]] static bool isReadOnlyLocation(const QString& path);
 
     // Opens or creates the vault file (its folder must exist). Throws DatabaseError.
     [[nodiscard]] static std::unique_ptr<DbWriter> open(const QString& path);
