@@ -4,6 +4,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/Investments/InvestmentQuoteHooks.h"
+#include "ViewModels/News/HomeNewsViewModel.h"
 #include "Models/Investments/Security.h"
 #include "Models/Records/RecordSupport.h"
 #include "Models/Import/AutoCategorizationUndoBatch.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +35,7 @@
 
 #include "LoopbackHttpServer.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -283,11 +287,71 @@ TEST_F(AppStateVaultTest, StartUpRunsTheLaunchStepsOnce) {
     // The launch backup is copied in the background.
     EXPECT_TRUE(QTest::qWaitFor([&] { return backupsOf(vaultPath).size() == 1; }, 10000));
     EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::agreement));
-    EXPECT_EQ(m_updateChecks, 1);
+    // The update check waits for the agreement, which says what the network is used for.
+    EXPECT_EQ(m_updateChecks, 0);
 
     m_state.acceptAgreement();
     EXPECT_FALSE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_preferences.acceptedAgreementVersion(), QStringLiteral("1.0"));
+    EXPECT_EQ(m_updateChecks, 1);
+    m_state.acceptAgreement();
+    EXPECT_EQ(m_updateChecks, 1);
+}
+
+TEST_F(AppStateVaultTest, NothingGoesToTheNetworkBeforeTheAgreementIsAcceptedAndDecliningSendsNothing) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    m_preferences.setLastVaultPath(vaultPath);
+    m_preferences.setBackupOnLaunch(false);
+    // The seeded feeds stay on: the fetcher below stands in for the network.
+    ledra::LedraVault::open(vaultPath).reset();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        AppPreferences preferences(path(QStringLiteral("prefs-%1.ini").arg(accept)));
+        preferences.setLastVaultPath(vaultPath);
+        preferences.setBackupOnLaunch(false);
+        int updateChecks = 0;
+        AppState state(preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                                          [&](int, std::function<void(const UpdateCheckOutcome&)>) {
+                                                              ++updateChecks;
+                                                          },
+                                                          std::nullopt});
+        QSignalSpy quit(&state, &AppState::quitRequested);
+        std::atomic<int> fetches = 0;
+        std::atomic<int> cacheReads = 0;
+        state.bootstrapIfNeeded();
+        ASSERT_TRUE(state.hasVault());
+        quillfen::HomeNewsViewModel news(
+            state, nullptr,
+            [&](std::vector<ledra::RSSFeedSource>) {
+                ++fetches;
+                return std::vector<ledra::RSSArticle>{};
+            },
+            [&](std::vector<ledra::RSSFeedSource> feeds) {
+                EXPECT_EQ(feeds.size(), 4u);
+                ++cacheReads;
+                return std::vector<ledra::RSSArticle>{};
+            });
+        news.fillFromCacheThenFetch();
+        // The cache is read (no network), and its worker has handed over.
+        ASSERT_TRUE(waitUntil([&] { return cacheReads == 1 && news.findChild<QFutureWatcherBase*>() == nullptr; }));
+        news.fetch();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fetches, 0);
+        EXPECT_EQ(updateChecks, 0);
+        EXPECT_TRUE(news.isLoading());
+        if (!accept) {
+            state.declineAgreement();
+            EXPECT_EQ(quit.count(), 1);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(fetches, 0);
+            EXPECT_EQ(updateChecks, 0);
+            continue;
+        }
+        state.acceptAgreement();
+        EXPECT_EQ(updateChecks, 1);
+        ASSERT_TRUE(waitUntil([&] { return !news.isLoading(); }));
+        EXPECT_EQ(fetches, 1);
+    }
 }
 
 TEST_F(AppStateVaultTest, ALaunchBackupThatFailsInTheBackgroundIsStillSaid) {
