@@ -16,6 +16,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
+#include "Persistence/VaultLock.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "Services/Import/ImportService.h"
 #include "Services/Investments/InvestmentService.h"
@@ -36,8 +37,14 @@
 #include "LoopbackHttpServer.h"
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using quillfen::AppPreferences;
 using quillfen::AppState;
@@ -432,6 +439,53 @@ TEST_F(AppStateVaultTest, AFailedOpenKeepsTheVaultThatIsOpen) {
     EXPECT_EQ(m_state.vaultName(), QStringLiteral("Home"));
     ASSERT_TRUE(m_state.errorMessage().has_value());
     EXPECT_TRUE(m_state.errorMessage()->startsWith(QStringLiteral("Could not open vault: ")));
+}
+
+TEST_F(AppStateVaultTest, AVaultOpenInAnotherProcessIsSaidAndOfferedReadOnly) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    ledra::LedraVault::open(vaultPath).reset();
+    // Another process of the application holds the vault: it holds the lock beside it.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int lock = ::open(QFile::encodeName(ledra::VaultLock::lockPath(vaultPath)).constData(),
+                                O_RDWR | O_CREAT, 0600);
+        (void)::flock(lock, LOCK_EX);
+        (void)::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        std::vector<QString> asked;
+        AppState state(m_preferences,
+                       AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                             [](int, std::function<void(const UpdateCheckOutcome&)>) {}, std::nullopt,
+                                             [&](const QString& sentence) {
+                                                 asked.push_back(sentence);
+                                                 return readOnly;
+                                             }});
+        state.openVault(vaultPath);
+        EXPECT_EQ(asked, std::vector<QString>{ledra::VaultInUseError(vaultPath).description()});
+        EXPECT_EQ(state.hasVault(), readOnly);
+        EXPECT_EQ(state.isVaultReadOnly(), readOnly);
+        EXPECT_EQ(state.errorMessage(), readOnly ? std::optional<QString>(QStringLiteral(
+                                                       "This vault is read-only: changes cannot be saved."))
+                                                 : std::nullopt);
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // The holder gone, the vault opens for writing without a question.
+    m_state.openVault(vaultPath);
+    EXPECT_TRUE(m_state.hasVault());
+    EXPECT_FALSE(m_state.isVaultReadOnly());
 }
 
 TEST_F(AppStateVaultTest, AVaultWhoseFolderWasRenamedSaysSoOnActivationAndIsNotMadeAgain) {
