@@ -37,7 +37,13 @@ std::map<QString, Hold>& holds() {
 
 } // namespace
 
-QString VaultLock::lockPath(const QString& vaultPath) { return QFileInfo(vaultPath).absoluteFilePath() + QStringLiteral("-lock"); }
+QString VaultLock::lockPath(const QString& vaultPath) {
+    // The folder in canonical form, so that two spellings of one vault (through a link, say) in one
+    // process share the one hold instead of refusing each other.
+    const QFileInfo vault(vaultPath);
+    const QString folder = QFileInfo(vault.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? vault.absolutePath() : folder) + u'/' + vault.fileName() + QStringLiteral("-lock");
+}
 
 std::pair<VaultLock::Outcome, std::optional<VaultLock>> VaultLock::tryTake(const QString& vaultPath) {
     const QString path = lockPath(vaultPath);
