@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 
 #include <stop_token>
@@ -38,6 +40,12 @@
 namespace quillfen {
 
 namespace {
+
+ledra::DbWriter::Configuration openingConfiguration(bool readOnly) {
+    ledra::DbWriter::Configuration configuration;
+    configuration.readOnly = readOnly;
+    return configuration;
+}
 
 // The sentence a failure shows: the core's own sentence, the database's or file system's
 // description, or what a standard exception says.
@@ -67,7 +75,18 @@ void pushCapped(std::deque<SidebarDestination>& history, const SidebarDestinatio
 AppState::AppState(AppPreferences& preferences, Environment environment, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_schedule(std::move(environment.schedule)),
       m_runUpdateCheck(std::move(environment.runUpdateCheck)),
-      m_opener(environment.opener ? std::move(*environment.opener) : ExternalOpener()) {
+      m_opener(environment.opener ? std::move(*environment.opener) : ExternalOpener()),
+      m_askToOpenReadOnly(std::move(environment.askToOpenReadOnly)) {
+    if (!m_askToOpenReadOnly) {
+        m_askToOpenReadOnly = [](const QString& sentence) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Vault In Use"), sentence, QMessageBox::Cancel,
+                            QApplication::activeWindow());
+            QPushButton* readOnly = box.addButton(QStringLiteral("Open Read-Only"), QMessageBox::AcceptRole);
+            box.setDefaultButton(readOnly);
+            box.exec();
+            return box.clickedButton() == readOnly;
+        };
+    }
     if (!m_schedule) {
         m_schedule = [this](std::chrono::milliseconds delay, std::function<void()> action) {
             QTimer::singleShot(delay, this, std::move(action));
@@ -119,8 +138,11 @@ void AppState::bootstrapIfNeeded() {
         const QString path = startupVaultPath();
         // Only the default vault is made when missing (the first start); a vault found elsewhere is
         // opened only if it is really there.
-        opened = path == ledra::LedraVault::defaultVaultURL() ? ledra::LedraVault::open(path)
-                                                              : ledra::LedraVault::openExisting(path);
+        opened = openOfferingReadOnly([&](bool readOnly) {
+            return path == ledra::LedraVault::defaultVaultURL()
+                       ? ledra::LedraVault::open(path, openingConfiguration(readOnly))
+                       : ledra::LedraVault::openExisting(path, openingConfiguration(readOnly));
+        });
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Unable to open vault: ") + describe(error));
     }
@@ -138,16 +160,27 @@ void AppState::bootstrapIfNeeded() {
             setErrorMessage(*missingNotice);
         if (m_preferences.backupOnLaunch() && !m_vault->isReadOnly())
             scheduleLaunchBackup();
-        if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly())
-            startLaunchQuoteRefresh();
     }
     // The agreement concerns the application, not the vault, so it is asked for even when no vault
     // could be opened: nobody uses Quillfen without having accepted it.
-    if (m_preferences.acceptedAgreementVersion() != QString::fromLatin1(kAgreementVersion))
+    if (!hasAcceptedAgreement())
         requestSheet(AppSheet::agreement);
     else if (vaultOpened)
         promptOnboardingIfNeeded();
-    if (vaultOpened && m_preferences.checkForUpdatesOnLaunch())
+    if (hasAcceptedAgreement())
+        startLaunchNetworkWork();
+}
+
+bool AppState::hasAcceptedAgreement() const {
+    return m_preferences.acceptedAgreementVersion() == QString::fromLatin1(kAgreementVersion);
+}
+
+void AppState::startLaunchNetworkWork() {
+    if (!m_vault)
+        return;
+    if (m_preferences.refreshQuotesOnLaunch() && !m_vault->isReadOnly())
+        startLaunchQuoteRefresh();
+    if (m_preferences.checkForUpdatesOnLaunch())
         checkForUpdates(false);
 }
 
@@ -296,7 +329,11 @@ void AppState::openVault(const QString& path) { openAndAttach(path, QStringLiter
 void AppState::createVault(const QString& path) {
     // The one place a vault is made at a path that has none: the user asked for it.
     try {
-        attachVault(ledra::LedraVault::open(path));
+        std::unique_ptr<ledra::LedraVault> opened = openOfferingReadOnly(
+            [&](bool readOnly) { return ledra::LedraVault::open(path, openingConfiguration(readOnly)); });
+        if (!opened)
+            return;
+        attachVault(std::move(opened));
     } catch (const std::exception& error) {
         setErrorMessage(QStringLiteral("Could not open vault: ") + describe(error));
         return;
@@ -340,10 +377,24 @@ void AppState::reloadVault() {
 
 void AppState::openAndAttach(const QString& path, const QString& failurePrefix) {
     try {
-        attachVault(ledra::LedraVault::openExisting(path));
+        std::unique_ptr<ledra::LedraVault> opened = openOfferingReadOnly(
+            [&](bool readOnly) { return ledra::LedraVault::openExisting(path, openingConfiguration(readOnly)); });
+        if (opened)
+            attachVault(std::move(opened));
     } catch (const std::exception& error) {
         setErrorMessage(failurePrefix + describe(error));
     }
+}
+
+std::unique_ptr<ledra::LedraVault>
+AppState::openOfferingReadOnly(const std::function<std::unique_ptr<ledra::LedraVault>(bool readOnly)>& open) {
+    try {
+        return open(false);
+    } catch (const ledra::VaultInUseError& error) {
+        if (!m_askToOpenReadOnly(error.description()))
+            return nullptr;
+    }
+    return open(true);
 }
 
 void AppState::moveVault(bool toCloud) {
@@ -898,10 +949,17 @@ void AppState::handleAccountDeleted(const QString& accountId) {
 }
 
 void AppState::acceptAgreement() {
+    const bool firstAcceptance = !hasAcceptedAgreement();
     m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(kAgreementVersion));
     m_preferences.sync();
     dismissSheet(AppSheet::agreement);
     promptOnboardingIfNeeded();
+    if (!firstAcceptance)
+        return;
+    Q_EMIT agreementAccepted();
+    // What the launch held back until now.
+    if (m_bootstrapped)
+        startLaunchNetworkWork();
 }
 
 void AppState::declineAgreement() {

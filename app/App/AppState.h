@@ -90,12 +90,17 @@ public:
     // chosen path, or none when the user cancelled.
     using SavePanel = std::function<std::optional<QString>(const QString& title, const QString& proposedFileName)>;
 
+    // Tells the user that the vault is open in another process (the sentence says so) and asks
+    // whether to open it read-only here: true to open it read-only, false to leave it closed.
+    using InUseQuestion = std::function<bool(const QString& sentence)>;
+
     // What the state reaches outside itself. Members left empty get the real thing: QTimer, an
-    // UpdateChecker against the preferred host, and the desktop's opener.
+    // UpdateChecker against the preferred host, the desktop's opener and a question box.
     struct Environment {
         Scheduler schedule;
         UpdateCheckRunner runUpdateCheck;
         std::optional<ExternalOpener> opener;
+        InUseQuestion askToOpenReadOnly;
     };
 
     static constexpr int kHistoryLimit = 25;
@@ -305,6 +310,10 @@ public:
     // declining closes it and asks the application to quit.
     void acceptAgreement();
     void declineAgreement();
+    // The agreement says what the network is used for, so nothing goes to the network (no look-up,
+    // no connection) before it is accepted: the launch's quote refresh and update check wait for
+    // acceptAgreement(), and so do the news feeds (agreementAccepted()).
+    [[nodiscard]] bool hasAcceptedAgreement() const;
 
     // Shows the text at once in place of any toast. Undo is offered only when allowUndo is set and
     // there is a batch to undo. After 3.5 s (8 s with allowUndo) the toast goes, if it still shows
@@ -377,6 +386,9 @@ Q_SIGNALS:
     // The jobs of workStop() are asked to end: the application quits or the vault is about to go.
     void workStopRequested();
 
+    // The user accepted the agreement just now: the network may be used from here on.
+    void agreementAccepted();
+
 private:
     // Requests workStop() and says so.
     void stopWork();
@@ -386,6 +398,8 @@ private:
     // The restore's second half, on this thread, once its copy is ready.
     void finishRestore(ledra::VaultBackups::PreparedRestore prepared, const QString& backupName,
                        const QString& safetyBackup);
+    // The launch's network work, as the preferences ask: the quote refresh and the update check.
+    void startLaunchNetworkWork();
     // Refreshes every security's prices over "1mo" in the background; the outcome is not shown.
     void startLaunchQuoteRefresh();
     // The launch backup, started once the first balances have arrived.
@@ -396,6 +410,11 @@ private:
     [[nodiscard]] QString startupVaultPath() const;
     void openLatestAttachmentOf(const ledra::AttachmentOwner& owner);
     void openAndAttach(const QString& path, const QString& failurePrefix);
+    // Opens the vault with `open` (given whether to open it read-only); one that another process
+    // holds is offered read-only, and none is returned when the user leaves it closed. Other
+    // failures pass.
+    [[nodiscard]] std::unique_ptr<ledra::LedraVault>
+    openOfferingReadOnly(const std::function<std::unique_ptr<ledra::LedraVault>(bool readOnly)>& open);
     void cancelObservations();
     void clearLiveLists();
     void recordVaultModificationDate();
@@ -416,6 +435,7 @@ private:
     UpdateCheckRunner m_runUpdateCheck;
     ExternalOpener m_opener;
     SavePanel m_savePanel;
+    InUseQuestion m_askToOpenReadOnly;
 
     bool m_bootstrapped = false;
     std::stop_source m_workStop;

@@ -41,8 +41,11 @@ int copyAttachments(const QString& sourceFolder, const QString& destinationFolde
         return 0;
     // Hidden files are passed over: they are the attachment service's unfinished writes.
     const QFileInfoList entries = QDir(sourceFolder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    if (!QDir().mkpath(destinationFolder))
+    try {
+        VaultFiles::createFolder(destinationFolder);
+    } catch (const DatabaseError&) {
         qWarning("Could not create the attachments folder %s", qUtf8Printable(destinationFolder));
+    }
     // The unfinished copies of an earlier move that was cut short.
     VaultFiles::removeLeftovers(destinationFolder, [](const QString&) { return true; });
     int copied = 0;

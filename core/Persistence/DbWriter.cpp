@@ -83,12 +83,6 @@ void sizeForVault(Connection& connection, const char* cacheSize) {
     connection.exec(cacheSize);
 }
 
-// True when the process may not write the vault file: a read-only file (for this user) or a
-// read-only file system.
-bool isReadOnlyFile(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    return ::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0;
-}
 
 // SQLite makes the -wal and -shm files with the vault file's own permissions. Made while the file
 // was read-only, they stay read-only when its permission comes back, and SQLite would then open the
@@ -151,8 +145,18 @@ DbWriter::DbWriter(std::optional<QString> path, Connection writeConnection, cons
 
 std::unique_ptr<DbWriter> DbWriter::open(const QString& path) { return open(path, Configuration()); }
 
+bool DbWriter::isReadOnlyLocation(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::access(native.constData(), F_OK) != 0)
+        return false;
+    // A writable file in a folder that cannot be written can still be read: SQLite could not make
+    // the -wal and -shm files it needs to write it (and refused even to read it that way).
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(native.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0;
+}
+
 std::unique_ptr<DbWriter> DbWriter::open(const QString& path, const Configuration& configuration) {
-    const bool readOnly = isReadOnlyFile(path);
+    const bool readOnly = configuration.readOnly || isReadOnlyLocation(path);
     return std::unique_ptr<DbWriter>(
         new DbWriter(path, openWriteConnection(path, configuration, readOnly), configuration, readOnly));
 }

@@ -45,11 +45,18 @@ public:
         // A backup's unit of work: it reads this much of the vault file (or SQLite's online
         // backup a step of pages) between two looks at its stop and two progress reports.
         std::int64_t backupBlockBytes = std::int64_t{8} << 20;
+        // Opens the vault read-only even where its file could be written (another process has it
+        // open for writing): reads work, every write is refused as for a read-only file.
+        bool readOnly = false;
     };
 
     // Told after each block of a backup: the bytes copied so far and the copy's whole size. It runs
     // on the backup's thread, with no lock of the writer held.
     using BackupProgress = std::function<void(std::int64_t copiedBytes, std::int64_t totalBytes)>;
+
+    // True when a vault at `path` cannot be written and so opens read-only: a read-only file (for
+    // this user), a read-only disk, or a folder where SQLite cannot make its log files.
+    [[nodiscard]] static bool isReadOnlyLocation(const QString& path);
 
     // Opens or creates the vault file (its folder must exist). Throws DatabaseError.
     [[nodiscard]] static std::unique_ptr<DbWriter> open(const QString& path);

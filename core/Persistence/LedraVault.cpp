@@ -7,6 +7,7 @@
 #include "Persistence/Migrator.h"
 #include "Persistence/VaultBackups.h"
 #include "Persistence/VaultFiles.h"
+#include "Persistence/VaultLock.h"
 #include "Persistence/VaultMigrations.h"
 
 #include <QDateTime>
@@ -49,9 +50,9 @@ void refuseCloudPlaceholder(const QString& path) {
 // by a newer build must be refused before that, so its bookkeeping table is read first on a
 // connection of its own that changes nothing (SQLite removes the log files such a connection makes
 // when it closes).
-void refuseNewerVault(const QString& path) {
-    // A file that cannot be written is checked on the vault's own read-only connection instead.
-    if (!QFileInfo::exists(path) || !QFileInfo(path).isWritable())
+void refuseNewerVault(const QString& path, bool readOnly) {
+    // A vault opened read-only is checked on its own read-only connection instead.
+    if (!QFileInfo::exists(path) || readOnly)
         return;
     Connection connection = Connection::open(path, Connection::Mode::ReadWrite);
     const std::vector<QString> applied = Migrator::appliedNames(connection);
@@ -92,8 +93,9 @@ void refuseReadOnlyWithPendingMigrations(DbWriter& writer) {
 
 } // namespace
 
-LedraVault::LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL)
-    : m_dbWriter(std::move(dbWriter)), m_fileURL(std::move(fileURL)),
+LedraVault::LedraVault(std::optional<VaultLock> lock, std::unique_ptr<DbWriter> dbWriter,
+                       std::optional<QString> fileURL)
+    : m_lock(std::move(lock)), m_dbWriter(std::move(dbWriter)), m_fileURL(std::move(fileURL)),
       m_privateFolder(m_fileURL ? nullptr : std::make_unique<QTemporaryDir>()), m_accounts(*m_dbWriter),
       m_categories(*m_dbWriter), m_payees(*m_dbWriter), m_ledger(*m_dbWriter),
       m_reconciliations(*m_dbWriter), m_imports(*m_dbWriter, m_ledger),
@@ -125,11 +127,28 @@ std::unique_ptr<LedraVault> LedraVault::open(const QString& path, const DbWriter
     refuseCloudPlaceholder(absolutePath);
     VaultFiles::createFolder(QFileInfo(absolutePath).absolutePath());
     removeLeftovers(absolutePath);
+    const bool readOnly = configuration.readOnly || DbWriter::isReadOnlyLocation(absolutePath);
+    // Held from before the first write until the writer has closed; a read-only open writes nothing
+    // and needs none.
+    std::optional<VaultLock> lock;
+    if (!readOnly) {
+        auto [outcome, taken] = VaultLock::tryTake(absolutePath);
+        if (outcome == VaultLock::Outcome::heldElsewhere)
+            throw VaultInUseError(absolutePath);
+        lock = std::move(taken);
+    }
     const bool created = !QFileInfo::exists(absolutePath) && !QFileInfo(absolutePath).isSymLink();
     try {
-        refuseNewerVault(absolutePath);
+        // Made here rather than by SQLite, whose files follow the umask (world-readable under the
+        // usual 022): the vault and the companions SQLite gives its mode are the user's alone.
+        if (created)
+            VaultFiles::createPrivateFile(absolutePath);
+        else
+            refuseNewerVault(absolutePath, readOnly);
         // Every connection the writer opens, readers included, runs "PRAGMA foreign_keys = ON" first.
-        std::unique_ptr<DbWriter> writer = DbWriter::open(absolutePath, configuration);
+        DbWriter::Configuration settings = configuration;
+        settings.readOnly = readOnly;
+        std::unique_ptr<DbWriter> writer = DbWriter::open(absolutePath, settings);
         if (writer->isReadOnly())
             refuseReadOnlyWithPendingMigrations(*writer);
         else
@@ -137,7 +156,7 @@ std::unique_ptr<LedraVault> LedraVault::open(const QString& path, const DbWriter
                 VaultMigrations::migrate(connection);
                 CloudDriveVaultManager::forgetMoveOrigin(connection);
             });
-        return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), absolutePath));
+        return std::unique_ptr<LedraVault>(new LedraVault(std::move(lock), std::move(writer), absolutePath));
     } catch (...) {
         // A new vault that could not be made (a full disk, say) leaves no empty file behind to be
         // taken for a vault later.
@@ -148,11 +167,15 @@ std::unique_ptr<LedraVault> LedraVault::open(const QString& path, const DbWriter
 }
 
 std::unique_ptr<LedraVault> LedraVault::openExisting(const QString& path) {
+    return openExisting(path, DbWriter::Configuration());
+}
+
+std::unique_ptr<LedraVault> LedraVault::openExisting(const QString& path, const DbWriter::Configuration& configuration) {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     refuseCloudPlaceholder(absolutePath);
     if (!QFileInfo(absolutePath).isFile())
         throw DatabaseError(SQLITE_CANTOPEN, missingVaultSentence(absolutePath));
-    return open(absolutePath);
+    return open(absolutePath, configuration);
 }
 
 QString LedraVault::missingVaultSentence(const QString& path) {
@@ -168,7 +191,7 @@ bool LedraVault::isReadOnly() const { return m_dbWriter->isReadOnly(); }
 std::unique_ptr<LedraVault> LedraVault::makeInMemory() {
     std::unique_ptr<DbWriter> writer = DbWriter::makeInMemory();
     writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
-    return std::unique_ptr<LedraVault>(new LedraVault(std::move(writer), std::nullopt));
+    return std::unique_ptr<LedraVault>(new LedraVault(std::nullopt, std::move(writer), std::nullopt));
 }
 
 QString LedraVault::defaultVaultURL() {
@@ -186,11 +209,19 @@ VaultBackups::PreparedRestore LedraVault::prepareRestore(const QString& backupPa
         throw DatabaseError(0, QStringLiteral("A backup cannot be restored onto itself. Choose another vault file "
                                               "to restore it to."));
     VaultFiles::createFolder(target.absolutePath());
+    // Never replaced under another process that has it open: its saves would go to the file taken
+    // away. Refused here, before the copy, and looked at again as the copy goes in place.
+    if (VaultLock::tryTake(target.absoluteFilePath()).first == VaultLock::Outcome::heldElsewhere)
+        throw VaultInUseError(target.absoluteFilePath());
     return VaultBackups::prepareRestore(backupPath, target.absoluteFilePath());
 }
 
 std::unique_ptr<LedraVault> LedraVault::finishRestore(VaultBackups::PreparedRestore prepared) {
     const QString path = prepared.vaultPath;
+    // Held until the restored vault is open and holds the lock itself.
+    auto [outcome, lock] = VaultLock::tryTake(path);
+    if (outcome == VaultLock::Outcome::heldElsewhere)
+        throw VaultInUseError(path);  // the prepared copy is removed as it goes
     VaultBackups::finishRestore(std::move(prepared));
     return open(path);
 }

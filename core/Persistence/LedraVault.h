@@ -2,6 +2,7 @@
 
 #include "Persistence/DbWriter.h"
 #include "Persistence/VaultBackups.h"
+#include "Persistence/VaultLock.h"
 #include "Services/Bills/BillsService.h"
 #include "Services/Budget/BudgetService.h"
 #include "Services/Equity/ESPPService.h"
@@ -52,6 +53,10 @@ public:
     // that cannot be made (a full disk) leaves no file behind. Leftovers of this vault's backups,
     // moves and restores that were killed midway are removed first.
     //
+    // A vault that another process of this application has open for writing is refused with
+    // VaultInUseError; configuration.readOnly opens it read-only instead. A file in a folder that
+    // cannot be written opens read-only too.
+    //
     // The same with other connection settings (a shorter busy timeout, for instance).
     [[nodiscard]] static std::unique_ptr<LedraVault> open(const QString& path,
                                                           const DbWriter::Configuration& configuration);
@@ -59,6 +64,8 @@ public:
     // missingVaultSentence() rather than replaced by a new, empty vault. For every open that is not
     // the user's request to create a vault.
     [[nodiscard]] static std::unique_ptr<LedraVault> openExisting(const QString& path);
+    [[nodiscard]] static std::unique_ptr<LedraVault> openExisting(const QString& path,
+                                                                  const DbWriter::Configuration& configuration);
     // "The vault file <path> could not be found. ..."
     [[nodiscard]] static QString missingVaultSentence(const QString& path);
     // A new, empty, fully migrated vault in memory, independent of every other.
@@ -70,7 +77,7 @@ public:
     // first (a readable vault of a schema this build knows, intact) and copied beside the target;
     // only then is the target replaced, in one rename, with its stale log files removed, so a bad
     // backup or a failure on the way leaves the old vault where it was. Release any vault open on
-    // the target first.
+    // the target first; one that another process holds open is refused (VaultInUseError).
     [[nodiscard]] static std::unique_ptr<LedraVault> restoreBackup(const QString& backupPath, const QString& vaultPath);
     // restoreBackup() in two halves, so that the long one runs while the vault is still open: the
     // checked copy beside the target (a backup onto itself, or one that cannot be restored, is
@@ -138,8 +145,10 @@ public:
     [[nodiscard]] GuidedWizardService& wizards() { return m_wizards; }
 
 private:
-    LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
+    LedraVault(std::optional<VaultLock> lock, std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
 
+    // Declared first so that it goes last, after the writer has closed the file.
+    const std::optional<VaultLock> m_lock;
     const std::unique_ptr<DbWriter> m_dbWriter;
     const std::optional<QString> m_fileURL;
     // Only for a vault in memory: removed with the vault, and never shared with another vault or

@@ -1,10 +1,13 @@
 #include "Persistence/StorageFailure.h"
 
 #include <QDir>
+#include <QFileDevice>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace ledra::StorageFailure {
 
@@ -74,6 +77,25 @@ QString forSystemError(int errorNumber, const QString& file) {
     default:
         return {};
     }
+}
+
+QString forFileWrite(const QFileDevice& device, const QString& file) {
+    if (device.error() == QFileDevice::NoError)
+        return diskFull(file);
+    const QString description = device.errorString();
+    const std::pair<int, const char*> diskErrors[] = {
+        {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EROFS, "Read-only file system"},
+        {EACCES, "Permission denied"},       {EPERM, "Operation not permitted"}, {EIO, "Input/output error"},
+        {EFBIG, "File too large"}};
+    for (const auto& [errorNumber, english] : diskErrors) {
+        if (description != QLatin1String(english) && description != QString::fromLocal8Bit(std::strerror(errorNumber)))
+            continue;
+        // A file grown beyond what the disk or the user's limit allows is a full disk to the user.
+        if (const QString sentence = forSystemError(errorNumber == EFBIG ? ENOSPC : errorNumber, file);
+            !sentence.isEmpty())
+            return sentence;
+    }
+    return description;
 }
 
 QString vaultMoved(const QString& file) {

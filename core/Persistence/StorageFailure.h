@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace ledra {
 
 // Sentences for the failures of the disk under a vault: a full disk, a read-only file or folder, a
@@ -17,6 +19,14 @@ namespace StorageFailure {
 
 // The same for a system error number (errno) met while working on `file`; empty for other errors.
 [[nodiscard]] QString forSystemError(int errorNumber, const QString& file);
+
+// The sentence for a write of `file` through `device` (a QSaveFile or QFile) that failed or wrote
+// fewer bytes than it was given: a failure of the disk (full, read-only, failing) gets the sentence
+// above, naming the file; any other keeps the device's text. A short write that reports no error is
+// a full disk: the file engine returns the count it managed and sets no error when the disk fills
+// part-way, and the system's error number is recovered from the device's text, which is the
+// system's text for it.
+[[nodiscard]] QString forFileWrite(const QFileDevice& device, const QString& file);
 
 // The sentence for a vault whose file was moved, renamed or deleted while it was open.
 [[nodiscard]] QString vaultMoved(const QString& file);

@@ -41,8 +41,6 @@ QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
                                             : sentence + QStringLiteral(": ") + reason + QLatin1Char('.'));
 }
 
-QString describe(const std::error_code& error) { return QString::fromLocal8Bit(error.message().c_str()); }
-
 QString randomLetters() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString letters;
@@ -118,17 +116,39 @@ void throwSystemError(const QString& what, const QString& file, int errorNumber)
 }
 
 void createFolder(const QString& folderPath) {
-    std::error_code error;
-    std::filesystem::create_directories(fsPath(folderPath), error);
-    // create_directories reports no error for a folder that exists, but also none for a file in the way.
-    if (error) {
-        const QString sentence = StorageFailure::forSystemError(error.value(), folderPath);
+    // Each missing folder is made by hand rather than with create_directories, so that it is
+    // private to the user (0700) whatever the umask: these folders hold the household's records.
+    const std::filesystem::path target = fsPath(QFileInfo(folderPath).absoluteFilePath());
+    std::filesystem::path partial;
+    int errorNumber = 0;
+    for (const std::filesystem::path& part : target) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            errorNumber = errno;
+            break;
+        }
+    }
+    if (errorNumber != 0 && !QFileInfo(folderPath).isDir()) {
+        const QString sentence = StorageFailure::forSystemError(errorNumber, folderPath);
         if (!sentence.isEmpty())
             throw DatabaseError(0, sentence);
     }
-    if (error || !QFileInfo(folderPath).isDir())
+    if (!QFileInfo(folderPath).isDir())
         fail(QStringLiteral("Could not create the folder %1").arg(QDir::toNativeSeparators(folderPath)),
-             error ? describe(error) : QStringLiteral("a file of that name is in the way"));
+             errorNumber != 0 ? QString::fromLocal8Bit(std::strerror(errorNumber))
+                              : QStringLiteral("a file of that name is in the way"));
+}
+
+void createPrivateFile(const QString& path) {
+    const int descriptor = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        if (errno == EEXIST)
+            return;
+        throwSystemError(QStringLiteral("Could not create %1").arg(QDir::toNativeSeparators(path)), path, errno);
+    }
+    // A umask may take bits away from 0600, never add them; the owner keeps reading and writing.
+    (void)::fchmod(descriptor, 0600);
+    ::close(descriptor);
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept

@@ -24,8 +24,14 @@ inline constexpr const char* kJournalSuffix = "-journal";
 // The vault file's name without its extension: "Household" for Household.ledramac.
 [[nodiscard]] QString stem(const QString& vaultPath);
 
-// Creates the folder with any missing parents; an existing folder is fine.
+// Creates the folder with any missing parents, each readable by its owner alone (0700) whatever
+// the umask; an existing folder is fine and keeps its mode.
 void createFolder(const QString& folderPath);
+
+// Creates an empty file that only its owner may read and write (0600) whatever the umask, for
+// SQLite to fill: SQLite gives the companion files it makes (-wal, -shm, -journal) the mode of the
+// database file. An existing file is left as it is.
+void createPrivateFile(const QString& path);
 
 // A temporary file, removed with its companions when it goes out of scope unless released.
 class TemporaryFile {

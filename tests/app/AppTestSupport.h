@@ -35,8 +35,11 @@ namespace quillfen::testing {
 class AppStateFixture {
 public:
     // Without a vault, the state is as the application starts it: bootstrapIfNeeded() opens one.
+    // With a vault, the user has accepted the agreement too, as at every start after the first.
     explicit AppStateFixture(bool withVault = true) {
-        if (withVault) attachInMemoryVault();
+        if (!withVault) return;
+        m_preferences.setAcceptedAgreementVersion(QString::fromLatin1(AppState::kAgreementVersion));
+        attachInMemoryVault();
     }
 
     // A fresh in-memory vault replaces the open one; returns once its first lists have arrived.

@@ -1,22 +1,27 @@
 #include "Services/Common/Utf8FileWriter.h"
 
+#include "Persistence/StorageFailure.h"
+
 #include <QSaveFile>
 
 namespace quillfen {
 
-std::optional<QString> writeUtf8File(const QString& path, const QString& text) {
+std::optional<QString> writeWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        return ledra::StorageFailure::forFileWrite(file, path);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = ledra::StorageFailure::forFileWrite(file, path);
         file.cancelWriting();
         return reason;
     }
     if (!file.commit())
-        return file.errorString();
+        return ledra::StorageFailure::forFileWrite(file, path);
     return std::nullopt;
+}
+
+std::optional<QString> writeUtf8File(const QString& path, const QString& text) {
+    return writeWholeFile(path, text.toUtf8());
 }
 
 } // namespace quillfen

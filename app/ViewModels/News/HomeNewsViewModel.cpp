@@ -50,6 +50,18 @@ std::vector<ledra::RSSFeedSource> HomeNewsViewModel::enabledFeeds() const {
 }
 
 void HomeNewsViewModel::start(Source source, bool keepCached) {
+    // Not a look-up, not a connection before the user has accepted the agreement that says what
+    // the network is used for; the fetch waits for it, loading.
+    if (source == Source::network && !m_state.hasAcceptedAgreement()) {
+        const quint64 generation = ++m_generation;
+        m_loading = true;
+        Q_EMIT headlinesChanged();
+        connect(&m_state, &AppState::agreementAccepted, this, [this, generation, keepCached] {
+            if (generation == m_generation)
+                start(Source::network, keepCached);
+        }, Qt::SingleShotConnection);
+        return;
+    }
     const quint64 generation = ++m_generation;
     std::vector<ledra::RSSFeedSource> feeds = enabledFeeds();
     m_loading = true;

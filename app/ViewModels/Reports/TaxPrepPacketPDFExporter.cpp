@@ -4,8 +4,10 @@
 #include "Models/Tax/TaxFilingStatus.h"
 #include "Models/Tax/TaxFormType.h"
 #include "Models/Values/FixedDecimalText.h"
+#include "Persistence/StorageFailure.h"
 #include "ViewModels/Reports/MultiYearReportTexts.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -17,9 +19,12 @@
 
 namespace quillfen {
 
-TaxPrepPacketPDFError::TaxPrepPacketPDFError(Code code) : m_code(code), m_utf8(message().toUtf8()) {}
+TaxPrepPacketPDFError::TaxPrepPacketPDFError(Code code, QString sentence)
+    : m_code(code), m_sentence(std::move(sentence)), m_utf8(message().toUtf8()) {}
 
 QString TaxPrepPacketPDFError::message() const {
+    if (!m_sentence.isEmpty())
+        return m_sentence;
     switch (m_code) {
     case Code::couldNotCreate:
         return QStringLiteral("Could not create PDF file at destination.");
@@ -253,9 +258,13 @@ void generatePDF(const ledra::TaxPrepPacketSummary& packet, const QString& path,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw TaxPrepPacketPDFError(TaxPrepPacketPDFError::Code::couldNotCreate);
+    // Painted in memory first: the PDF engine does not look at what each write to the file
+    // returned, so a disk that filled part-way would leave a cut-short packet that commits.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
     bool written = false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&document);
         writer.setResolution(72);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Point));
@@ -269,15 +278,20 @@ void generatePDF(const ledra::TaxPrepPacketSummary& packet, const QString& path,
                 writer.newPage();
             paintPage(painter, pages[index]);
         }
-        // The document's trailer is written here; a device that failed on the way says so now.
         written = painter.end();
     }
     if (!written) {
         file.cancelWriting();
         throw TaxPrepPacketPDFError(TaxPrepPacketPDFError::Code::couldNotWrite);
     }
+    if (file.write(document.data()) != document.data().size() || !file.flush()) {
+        const QString sentence = ledra::StorageFailure::forFileWrite(file, path);
+        file.cancelWriting();
+        throw TaxPrepPacketPDFError(TaxPrepPacketPDFError::Code::couldNotWrite, sentence);
+    }
     if (!file.commit())
-        throw TaxPrepPacketPDFError(TaxPrepPacketPDFError::Code::couldNotWrite);
+        throw TaxPrepPacketPDFError(TaxPrepPacketPDFError::Code::couldNotWrite,
+                                    ledra::StorageFailure::forFileWrite(file, path));
 }
 
 } // namespace TaxPrepPacketPDFExporter

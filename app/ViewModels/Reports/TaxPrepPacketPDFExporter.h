@@ -18,14 +18,17 @@ class TaxPrepPacketPDFError : public std::exception {
 public:
     enum class Code { couldNotCreate = 1, couldNotWrite = 2 };
 
-    explicit TaxPrepPacketPDFError(Code code);
+    // With a sentence for the cause (a full disk, naming the file), that sentence is the message.
+    explicit TaxPrepPacketPDFError(Code code, QString sentence = {});
     [[nodiscard]] Code code() const { return m_code; }
-    // "Could not create PDF file at destination." / "Could not write PDF file at destination."
+    // The cause's sentence, else "Could not create PDF file at destination." / "Could not write PDF
+    // file at destination."
     [[nodiscard]] QString message() const;
     [[nodiscard]] const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
     Code m_code;
+    QString m_sentence;
     QByteArray m_utf8;
 };
 

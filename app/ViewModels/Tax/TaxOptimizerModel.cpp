@@ -3,12 +3,12 @@
 #include "App/AppState.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Persistence/LedraVault.h"
+#include "Services/Common/Utf8FileWriter.h"
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "ViewModels/Common/DecimalNumberText.h"
 #include "ViewModels/Common/ErrorDescription.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -306,9 +306,8 @@ std::optional<QString> TaxOptimizerModel::exportPackage(std::int64_t year, const
             QStringLiteral("Standalone Quillfen Tax Update Package containing Standard Deduction, SALT Cap, Ordinary "
                            "Income Brackets, and Long-Term Capital Gains Brackets for all four filing statuses."));
         // Written whole or not at all.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-            m_state.setErrorMessage(QStringLiteral("Could not export tax package: ") + file.errorString());
+        if (const std::optional<QString> failure = writeWholeFile(path, data)) {
+            m_state.setErrorMessage(QStringLiteral("Could not export tax package: ") + *failure);
             return std::nullopt;
         }
     } catch (const std::exception& error) {

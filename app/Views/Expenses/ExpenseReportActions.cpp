@@ -6,6 +6,7 @@
 #include "Models/Ledger/AttachmentOwner.h"
 #include "Models/Values/LocalDate.h"
 #include "Persistence/LedraVault.h"
+#include "Services/Common/Utf8FileWriter.h"
 #include "Services/Expenses/ExpenseReportPDFExporter.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "Services/Ledger/AttachmentService.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 namespace quillfen {
@@ -61,9 +61,8 @@ void ExpenseReportsView::exportCSV(const ledra::ExpenseReportSummary& summary) {
     if (!path)
         return;
     const QByteArray text = ledra::ExpenseReportService::exportCSV(summary).toUtf8();
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        m_state.setErrorMessage(file.errorString());
+    if (const std::optional<QString> failure = writeWholeFile(*path, text)) {
+        m_state.setErrorMessage(*failure);
         return;
     }
     m_state.showToast(QStringLiteral("Exported ") + QFileInfo(*path).fileName(), false);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -14,6 +15,34 @@ namespace ledra {
 namespace {
 
 bool isHttpScheme(const QString& scheme) { return scheme == QLatin1String("http") || scheme == QLatin1String("https"); }
+
+// An address on the local link (169.254.0.0/16, fe80::/10), where cloud machines keep their
+// metadata service and routers their set-up pages: never a feed, a quote server or an update host,
+// and refused like a file: address, whether asked for or reached by a redirect.
+bool isLinkLocal(const QUrl& url) {
+    QString host = url.host();
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    bool mapped = false;
+    const quint32 ipv4 = address.toIPv4Address(&mapped);
+    if (mapped)
+        return (ipv4 >> 16) == 0xA9FEu;
+    return address.isLinkLocal();
+}
+
+bool isAllowedTarget(const QUrl& url) { return HttpGet::isWebAddress(url) && !isLinkLocal(url); }
+
+// Qt's sentence for an answer that cannot be decompressed (damaged, or one that would grow beyond
+// the safety limit, a "zip bomb") ends in an empty reason.
+QString describeTransportError(const QNetworkReply& reply) {
+    if (reply.errorString().startsWith(QLatin1String("Decompression failed")))
+        return QStringLiteral("The server's answer could not be decompressed: it is damaged, or it would grow "
+                              "larger than allowed.");
+    return reply.errorString();
+}
 
 HttpGetResult failure(HttpGetResult::Outcome outcome, QString text, int status = 0) {
     HttpGetResult result;
@@ -31,44 +60,17 @@ bool HttpGet::isWebAddress(const QUrl& url) {
 
 HttpGet::HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits limits, QObject* parent,
                  bool onlyFromCache)
-    : QObject(parent), m_limits(limits) {
-    if (!isWebAddress(url)) {
+    : QObject(parent), m_network(&network), m_limits(limits), m_onlyFromCache(onlyFromCache) {
+    if (!isAllowedTarget(url)) {
         // Reported later, like every other outcome, so a caller may connect after construction.
         QTimer::singleShot(0, this, [this] {
             finish(failure(HttpGetResult::Outcome::refusedAddress,
-                           QStringLiteral("Only http and https addresses can be fetched.")));
+                           QStringLiteral("Only http and https addresses off the local link can be fetched.")));
         });
         return;
     }
 
-    QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", kUserAgent);
-    // Never down from https to http; each redirect is checked below for its scheme as well.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    request.setTransferTimeout(m_limits.transferTimeoutMs);
-    if (onlyFromCache)
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
-
-    QNetworkReply* reply = network.get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-        const QUrl from = reply->url();
-        const bool downgrade =
-            from.scheme().toLower() == QLatin1String("https") && target.scheme().toLower() != QLatin1String("https");
-        if (!isWebAddress(target) || downgrade || ++m_redirects > kMaxRedirects) {
-            m_refusedRedirect = true;
-            reply->abort();
-            return;
-        }
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-        if (!m_tooLarge && (received > m_limits.maxBodyBytes || total > m_limits.maxBodyBytes)) {
-            m_tooLarge = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, &HttpGet::onReplyFinished);
+    startRequest(url);
 
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -77,6 +79,44 @@ HttpGet::HttpGet(QNetworkAccessManager& network, const QUrl& url, HttpGetLimits 
             m_reply->abort();
     });
     m_deadline.start(m_limits.deadlineMs);
+}
+
+void HttpGet::startRequest(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setRawHeader("User-Agent", kUserAgent);
+    // Redirects are followed here, not by Qt, so that each target is checked before anything is
+    // sent to it: never down from https to http, never to another scheme or the local link.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(m_limits.transferTimeoutMs);
+    if (m_onlyFromCache)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
+
+    QNetworkReply* reply = m_network->get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (!m_tooLarge && (received > m_limits.maxBodyBytes || total > m_limits.maxBodyBytes)) {
+            m_tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, &HttpGet::onReplyFinished);
+}
+
+bool HttpGet::followRedirect(QNetworkReply& reply, int status) {
+    if (status < 300 || status > 399 || !reply.hasRawHeader("Location") || m_pastDeadline || m_tooLarge)
+        return false;
+    const QUrl from = reply.url();
+    const QUrl target = from.resolved(QUrl::fromEncoded(reply.rawHeader("Location")));
+    const bool downgrade =
+        from.scheme().toLower() == QLatin1String("https") && target.scheme().toLower() != QLatin1String("https");
+    if (!isAllowedTarget(target) || downgrade || ++m_redirects > kMaxRedirects) {
+        m_refusedRedirect = true;
+        return false;
+    }
+    m_reply = nullptr;
+    reply.deleteLater();
+    startRequest(target);
+    return true;
 }
 
 HttpGet::~HttpGet() {
@@ -91,11 +131,13 @@ void HttpGet::onReplyFinished() {
     QNetworkReply* reply = m_reply;
     if (!reply)
         return;
-    m_deadline.stop();
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
+    if (followRedirect(*reply, status))
+        return;
+    m_deadline.stop();
     HttpGetResult result;
     if (m_refusedRedirect) {
         result = failure(HttpGetResult::Outcome::refusedAddress,
@@ -110,17 +152,17 @@ void HttpGet::onReplyFinished() {
                          QStringLiteral("The server redirected to an address that is not allowed."));
     } else if (!statusAttribute.isValid()) {
         result = error != QNetworkReply::NoError
-                     ? failure(HttpGetResult::Outcome::transportFailed, reply->errorString())
+                     ? failure(HttpGetResult::Outcome::transportFailed, describeTransportError(*reply))
                      : failure(HttpGetResult::Outcome::badStatus, QStringLiteral("The answer is not an HTTP reply."));
     } else if (status >= 300 && status <= 399 && reply->hasRawHeader("Location")) {
-        // A redirect that was not followed: to a scheme other than http or https.
+        // A redirect that was not followed: to a scheme other than http or https, or too many.
         result = failure(HttpGetResult::Outcome::refusedAddress,
                          QStringLiteral("The server redirected to an address that is not allowed."), status);
     } else if (status < 200 || status > 299) {
         result = failure(HttpGetResult::Outcome::badStatus, QStringLiteral("The server returned HTTP %1.").arg(status),
                          status);
     } else if (error != QNetworkReply::NoError) {
-        result = failure(HttpGetResult::Outcome::transportFailed, reply->errorString(), status);
+        result = failure(HttpGetResult::Outcome::transportFailed, describeTransportError(*reply), status);
     } else {
         QByteArray body = reply->read(m_limits.maxBodyBytes + 1);
         if (body.size() > m_limits.maxBodyBytes) {

@@ -63,7 +63,8 @@ struct HttpGetResult {
 
 // One GET through a QNetworkAccessManager, asynchronous on the thread that owns the manager:
 // finished() follows exactly once, never from inside the constructor. Only http and https are
-// fetched and followed; a redirect never goes from https down to http, at most five are followed,
+// fetched and followed, never an address on the local link (169.254.x.x, fe80::), and a redirect
+// is checked before anything goes to its target: never from https down to http, at most five,
 // and every request carries the one User-Agent below. Deleting the object abandons the request
 // silently.
 class HttpGet : public QObject {
@@ -101,9 +102,15 @@ Q_SIGNALS:
 
 private:
     void finish(HttpGetResult result);
+    void startRequest(const QUrl& url);
     void onReplyFinished();
+    // Starts the request to the redirect's target when the answer is one and the target is allowed;
+    // false otherwise (m_refusedRedirect set when refused).
+    bool followRedirect(QNetworkReply& reply, int status);
 
+    QNetworkAccessManager* m_network;
     HttpGetLimits m_limits;
+    bool m_onlyFromCache = false;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
     int m_redirects = 0;

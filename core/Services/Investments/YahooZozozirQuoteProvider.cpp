@@ -102,9 +102,9 @@ SecurityType typeForInstrument(const std::optional<QString>& instrument) {
     return SecurityType::stock;
 }
 
-// The exchange's own calendar day of a bar: its instant moved by the exchange's offset from UTC.
-// None for a time that names no day the vault can date a price with (years 1 to 9999).
-std::optional<LocalDate> exchangeDay(double timestamp, double offsetSeconds) {
+// The exchange's own calendar day of an instant: moved by the exchange's offset from UTC. None for
+// a time that names no day the vault can date a price with (years 1 to 9999).
+std::optional<QDate> exchangeDay(double timestamp, double offsetSeconds) {
     constexpr double kLimit = 1e14; // far beyond any calendar the bars could mean
     const double shifted = std::floor(timestamp) + std::floor(offsetSeconds);
     if (!std::isfinite(shifted) || std::fabs(shifted) > kLimit)
@@ -112,7 +112,19 @@ std::optional<LocalDate> exchangeDay(double timestamp, double offsetSeconds) {
     const QDate day = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(shifted), QTimeZone::utc()).date();
     if (!day.isValid() || day.year() < 1 || day.year() > 9999)
         return std::nullopt;
-    return LocalDate(day.year(), day.month(), day.day());
+    return day;
+}
+
+// A bar's day, or none for one the vault must not store: a time outside years 1 to 9999, or after
+// the exchange's tomorrow (a price dated in the future would stay the security's newest for ever;
+// tomorrow is allowed for the zones ahead of the clock that read "today").
+std::optional<LocalDate> barDay(double timestamp, double offsetSeconds, const QDateTime& now) {
+    const std::optional<QDate> day = exchangeDay(timestamp, offsetSeconds);
+    const std::optional<QDate> today =
+        exchangeDay(static_cast<double>(now.toSecsSinceEpoch()), offsetSeconds);
+    if (!day || (today && *day > today->addDays(1)))
+        return std::nullopt;
+    return LocalDate(day->year(), day->month(), day->day());
 }
 
 // The price as the vault holds it, or none when it cannot: not finite, not positive, below the
@@ -169,6 +181,17 @@ QByteArray YahooZozozirQuoteProvider::request(const QUrl& address, int timeoutMs
                                               std::optional<int> limitMs) const {
     const HttpGetResult result =
         HttpGet::fetch(address, HttpGetLimits{timeoutMs, kMaxReplyBytes, limitMs.value_or(60 * 1000)}, m_stop);
+    // A server that limits requests or fails says nothing about the symbol: the user is told the
+    // service failed, not that the security does not exist.
+    if (result.outcome == HttpGetResult::Outcome::badStatus && result.status == 429)
+        throw ServiceError(QStringLiteral("The quote service is limiting requests (HTTP 429) and answered none "
+                                          "for %1. Wait a few minutes and try again.")
+                               .arg(notFoundSymbol));
+    if (result.outcome == HttpGetResult::Outcome::badStatus && result.status >= 500 && result.status <= 599)
+        throw ServiceError(QStringLiteral("The quote service failed (HTTP %1) and answered nothing for %2. Try "
+                                          "again later.")
+                               .arg(result.status)
+                               .arg(notFoundSymbol));
     if (result.outcome == HttpGetResult::Outcome::badStatus)
         throw LedraError::securityNotFound(notFoundSymbol);
     if (!result.ok())
@@ -183,7 +206,8 @@ SecurityLookupResult YahooZozozirQuoteProvider::lookup(const QString& symbol) co
     const std::optional<QUrl> address = requestAddress(normalized, QStringLiteral("?range=5d&interval=1d"));
     if (!address)
         throw LedraError::securityNotFound(normalized);
-    return parseLookupJSON(request(*address, kLookupTimeoutMs, normalized), normalized);
+    // Bounded as a whole, not only while no data arrives: a server dripping bytes ends too.
+    return parseLookupJSON(request(*address, kLookupTimeoutMs, normalized, kLookupTimeoutMs), normalized);
 }
 
 std::vector<FetchedQuotePoint> YahooZozozirQuoteProvider::fetchHistory(const QString& symbol, const QString& range) {
@@ -223,6 +247,10 @@ SecurityLookupResult YahooZozozirQuoteProvider::parseLookupJSON(const QByteArray
 }
 
 std::vector<FetchedQuotePoint> YahooZozozirQuoteProvider::parseChartJSON(const QByteArray& body) {
+    return parseChartJSON(body, QDateTime::currentDateTimeUtc());
+}
+
+std::vector<FetchedQuotePoint> YahooZozozirQuoteProvider::parseChartJSON(const QByteArray& body, const QDateTime& now) {
     const std::optional<QJsonObject> result = firstResult(documentObject(body));
     if (!result)
         return {};
@@ -251,7 +279,7 @@ std::vector<FetchedQuotePoint> YahooZozozirQuoteProvider::parseChartJSON(const Q
         // A bar without a close is a day without trading.
         if (close.isNull())
             continue;
-        const std::optional<LocalDate> day = exchangeDay(timestamps->at(i).toDouble(), offset);
+        const std::optional<LocalDate> day = barDay(timestamps->at(i).toDouble(), offset, now);
         const std::optional<MoneyAmount> price = storablePrice(close.toDouble());
         if (!day)
             points.push_back(FetchedQuotePoint{.refusal = FetchedQuotePoint::Refusal::time});

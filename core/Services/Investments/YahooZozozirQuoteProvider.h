@@ -4,6 +4,7 @@
 #include "Services/Investments/QuoteProvider.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QUrl>
 
 #include <optional>
@@ -58,6 +59,9 @@ public:
     // time names no day comes back as a refused point (FetchedQuotePoint::refusal).
     [[nodiscard]] static SecurityLookupResult parseLookupJSON(const QByteArray& body, const QString& fallbackSymbol);
     [[nodiscard]] static std::vector<FetchedQuotePoint> parseChartJSON(const QByteArray& body);
+    // The same with the clock's instant given: a bar dated after the exchange's next day from `now`
+    // is refused like one outside years 1 to 9999 (Refusal::time).
+    [[nodiscard]] static std::vector<FetchedQuotePoint> parseChartJSON(const QByteArray& body, const QDateTime& now);
 
 private:
     // `limitMs` bounds the wait for data and, when given, the whole request.

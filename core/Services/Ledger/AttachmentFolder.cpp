@@ -2,6 +2,7 @@
 
 #include "Persistence/DatabaseError.h"
 #include "Persistence/StorageFailure.h"
+#include "Persistence/VaultFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,6 @@
 #include <QSaveFile>
 #include <QUuid>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace ledra {
 
@@ -24,24 +21,6 @@ constexpr qsizetype kIdLength = 36;
 [[noreturn]] void throwFileError(const QString& description) {
     // Code 0 marks a file-system failure rather than one of SQLite's.
     throw DatabaseError(0, description);
-}
-
-// A failed write of `path`: a failure of the disk (full, read-only, failing) is said with the
-// sentence every other disk fault has, naming the file; any other keeps the system's text. The
-// error number is recovered from the text Qt reports, which is the system's text for it (in the
-// user's language, or Qt's own English one for a few).
-[[noreturn]] void throwWriteError(const QString& description, const QString& path) {
-    const std::pair<int, const char*> diskErrors[] = {
-        {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EROFS, "Read-only file system"},
-        {EACCES, "Permission denied"},       {EPERM, "Operation not permitted"}, {EIO, "Input/output error"}};
-    for (const auto& [errorNumber, english] : diskErrors) {
-        if (description != QLatin1String(english) &&
-            description != QString::fromLocal8Bit(std::strerror(errorNumber)))
-            continue;
-        if (const QString sentence = StorageFailure::forSystemError(errorNumber, path); !sentence.isEmpty())
-            throwFileError(sentence);
-    }
-    throwFileError(description);
 }
 
 } // namespace
@@ -120,10 +99,8 @@ void AttachmentFolder::create() const {
         throwFileError(QStringLiteral("The attachments folder %1 is a link, or lies behind one, so documents cannot "
                                       "be kept there. Make it an ordinary folder inside the vault's folder.")
                            .arg(QDir::toNativeSeparators(m_path)));
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(m_path).toStdString()), error);
-    if (error)
-        throwFileError(QString::fromStdString(error.message()));
+    // Private to the user, like the vault itself.
+    VaultFiles::createFolder(m_path);
     if (!exists())
         throwFileError(QStringLiteral("The attachments folder could not be created."));
 }
@@ -135,14 +112,16 @@ void AttachmentFolder::write(const QString& name, const QByteArray& bytes) const
         throwFileError(QStringLiteral("The document cannot be stored under the name \"%1\".").arg(name));
     QSaveFile file(entry.path);
     if (!file.open(QIODevice::WriteOnly))
-        throwWriteError(file.errorString(), entry.path);
-    if (file.write(bytes) != bytes.size()) {
-        const QString description = file.errorString();
+        throwFileError(StorageFailure::forFileWrite(file, entry.path));
+    // The user's alone whatever the umask, like the vault; set on the file before it takes its name.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString sentence = StorageFailure::forFileWrite(file, entry.path);
         file.cancelWriting();
-        throwWriteError(description, entry.path);
+        throwFileError(sentence);
     }
     if (!file.commit())
-        throwWriteError(file.errorString(), entry.path);
+        throwFileError(StorageFailure::forFileWrite(file, entry.path));
 }
 
 std::optional<QByteArray> AttachmentFolder::read(const QString& name) const {

@@ -4,9 +4,12 @@
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/ReadableRows.h"
+#include "Persistence/VaultFiles.h"
 #include "Services/Common/HttpGet.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
@@ -18,6 +21,25 @@
 namespace ledra {
 
 namespace {
+
+// What the user reads is nobody else's business: the cache's folder is made the user's alone
+// (0700) before the first answer goes in, and the answers Qt's cache wrote with the umask's mode
+// are made 0600 after each fetch.
+void makeCachePrivate(const QString& cacheDirectory, bool beforeFetch) {
+    if (cacheDirectory.isEmpty())
+        return;
+    if (beforeFetch) {
+        try {
+            VaultFiles::createFolder(cacheDirectory);
+        } catch (const DatabaseError&) {
+            // The cache is a courtesy: without its folder the feeds are fetched all the same.
+        }
+        return;
+    }
+    QDirIterator entries(cacheDirectory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        (void)QFile::setPermissions(entries.next(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 constexpr const char* kAllFeeds = "SELECT * FROM rss_feeds ORDER BY sort_order ASC, title ASC";
 constexpr const char* kEnabledFeeds = "SELECT * FROM rss_feeds WHERE is_enabled = 1 ORDER BY sort_order ASC, title ASC";
@@ -137,6 +159,8 @@ std::vector<RSSArticle> RSSFeedService::headlinesOf(std::vector<RSSFeedSource> f
     if (feeds.empty())
         return {};
 
+    if (!onlyFromCache)
+        makeCachePrivate(cacheDirectory, true);
     std::vector<HttpGet::Request> requests;
     for (const RSSFeedSource& feed : feeds)
         requests.push_back(
@@ -153,6 +177,8 @@ std::vector<RSSArticle> RSSFeedService::headlinesOf(std::vector<RSSFeedSource> f
             arrived.push_back(std::move(articles));
         },
         std::move(stop), HttpCacheUse{cacheDirectory, kMaxCacheBytes, onlyFromCache});
+    if (!onlyFromCache)
+        makeCachePrivate(cacheDirectory, false);
     return mergeHeadlines(arrived, maxTotal);
 }
 

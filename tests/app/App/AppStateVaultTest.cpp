@@ -4,6 +4,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/Investments/InvestmentQuoteHooks.h"
+#include "ViewModels/News/HomeNewsViewModel.h"
 #include "Models/Investments/Security.h"
 #include "Models/Records/RecordSupport.h"
 #include "Models/Import/AutoCategorizationUndoBatch.h"
@@ -15,6 +16,7 @@
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
 #include "Persistence/StorageFailure.h"
+#include "Persistence/VaultLock.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "Services/Import/ImportService.h"
 #include "Services/Investments/InvestmentService.h"
@@ -25,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -33,8 +37,15 @@
 
 #include "LoopbackHttpServer.h"
 
+#include <atomic>
+#include <csignal>
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using quillfen::AppPreferences;
 using quillfen::AppState;
@@ -297,11 +308,71 @@ TEST_F(AppStateVaultTest, StartUpRunsTheLaunchStepsOnce) {
     // The launch backup is copied in the background.
     EXPECT_TRUE(QTest::qWaitFor([&] { return backupsOf(vaultPath).size() == 1; }, 10000));
     EXPECT_TRUE(m_state.isShowing(quillfen::AppSheet::agreement));
-    EXPECT_EQ(m_updateChecks, 1);
+    // The update check waits for the agreement, which says what the network is used for.
+    EXPECT_EQ(m_updateChecks, 0);
 
     m_state.acceptAgreement();
     EXPECT_FALSE(m_state.isShowing(quillfen::AppSheet::agreement));
     EXPECT_EQ(m_preferences.acceptedAgreementVersion(), QStringLiteral("1.0"));
+    EXPECT_EQ(m_updateChecks, 1);
+    m_state.acceptAgreement();
+    EXPECT_EQ(m_updateChecks, 1);
+}
+
+TEST_F(AppStateVaultTest, NothingGoesToTheNetworkBeforeTheAgreementIsAcceptedAndDecliningSendsNothing) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    m_preferences.setLastVaultPath(vaultPath);
+    m_preferences.setBackupOnLaunch(false);
+    // The seeded feeds stay on: the fetcher below stands in for the network.
+    ledra::LedraVault::open(vaultPath).reset();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        AppPreferences preferences(path(QStringLiteral("prefs-%1.ini").arg(accept)));
+        preferences.setLastVaultPath(vaultPath);
+        preferences.setBackupOnLaunch(false);
+        int updateChecks = 0;
+        AppState state(preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                                          [&](int, std::function<void(const UpdateCheckOutcome&)>) {
+                                                              ++updateChecks;
+                                                          },
+                                                          std::nullopt});
+        QSignalSpy quit(&state, &AppState::quitRequested);
+        std::atomic<int> fetches = 0;
+        std::atomic<int> cacheReads = 0;
+        state.bootstrapIfNeeded();
+        ASSERT_TRUE(state.hasVault());
+        quillfen::HomeNewsViewModel news(
+            state, nullptr,
+            [&](std::vector<ledra::RSSFeedSource>) {
+                ++fetches;
+                return std::vector<ledra::RSSArticle>{};
+            },
+            [&](std::vector<ledra::RSSFeedSource> feeds) {
+                EXPECT_EQ(feeds.size(), 4u);
+                ++cacheReads;
+                return std::vector<ledra::RSSArticle>{};
+            });
+        news.fillFromCacheThenFetch();
+        // The cache is read (no network), and its worker has handed over.
+        ASSERT_TRUE(waitUntil([&] { return cacheReads == 1 && news.findChild<QFutureWatcherBase*>() == nullptr; }));
+        news.fetch();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fetches, 0);
+        EXPECT_EQ(updateChecks, 0);
+        EXPECT_TRUE(news.isLoading());
+        if (!accept) {
+            state.declineAgreement();
+            EXPECT_EQ(quit.count(), 1);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(fetches, 0);
+            EXPECT_EQ(updateChecks, 0);
+            continue;
+        }
+        state.acceptAgreement();
+        EXPECT_EQ(updateChecks, 1);
+        ASSERT_TRUE(waitUntil([&] { return !news.isLoading(); }));
+        EXPECT_EQ(fetches, 1);
+    }
 }
 
 TEST_F(AppStateVaultTest, ALaunchBackupThatFailsInTheBackgroundIsStillSaid) {
@@ -382,6 +453,53 @@ TEST_F(AppStateVaultTest, AFailedOpenKeepsTheVaultThatIsOpen) {
     EXPECT_EQ(m_state.vaultName(), QStringLiteral("Home"));
     ASSERT_TRUE(m_state.errorMessage().has_value());
     EXPECT_TRUE(m_state.errorMessage()->startsWith(QStringLiteral("Could not open vault: ")));
+}
+
+TEST_F(AppStateVaultTest, AVaultOpenInAnotherProcessIsSaidAndOfferedReadOnly) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    ledra::LedraVault::open(vaultPath).reset();
+    // Another process of the application holds the vault: it holds the lock beside it.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int lock = ::open(QFile::encodeName(ledra::VaultLock::lockPath(vaultPath)).constData(),
+                                O_RDWR | O_CREAT, 0600);
+        (void)::flock(lock, LOCK_EX);
+        (void)::write(ready[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        std::vector<QString> asked;
+        AppState state(m_preferences,
+                       AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                             [](int, std::function<void(const UpdateCheckOutcome&)>) {}, std::nullopt,
+                                             [&](const QString& sentence) {
+                                                 asked.push_back(sentence);
+                                                 return readOnly;
+                                             }});
+        state.openVault(vaultPath);
+        EXPECT_EQ(asked, std::vector<QString>{ledra::VaultInUseError(vaultPath).description()});
+        EXPECT_EQ(state.hasVault(), readOnly);
+        EXPECT_EQ(state.isVaultReadOnly(), readOnly);
+        EXPECT_EQ(state.errorMessage(), readOnly ? std::optional<QString>(QStringLiteral(
+                                                       "This vault is read-only: changes cannot be saved."))
+                                                 : std::nullopt);
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // The holder gone, the vault opens for writing without a question.
+    m_state.openVault(vaultPath);
+    EXPECT_TRUE(m_state.hasVault());
+    EXPECT_FALSE(m_state.isVaultReadOnly());
 }
 
 TEST_F(AppStateVaultTest, AVaultWhoseFolderWasRenamedSaysSoOnActivationAndIsNotMadeAgain) {

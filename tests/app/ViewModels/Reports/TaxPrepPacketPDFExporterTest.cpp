@@ -340,7 +340,11 @@ TEST(TaxPrepPacketPDFExporterTest, AnUnopenableDestinationCannotBeCreatedAndAFul
         pdf::generatePDF(packetWithHub(200), target, kToday);
         FAIL() << "no error";
     } catch (const TaxPrepPacketPDFError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Could not write PDF file at destination."));
+        // The cause, naming the file, rather than only that it could not be written.
+        EXPECT_EQ(error.code(), TaxPrepPacketPDFError::Code::couldNotWrite);
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("The disk holding %1 is full. Nothing was saved; free some space and try again.")
+                      .arg(target));
     }
     QFile earlier(target);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

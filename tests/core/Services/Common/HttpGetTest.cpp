@@ -21,6 +21,9 @@ TEST(HttpGetTest, AnswersByStatusSizeAndAddress) {
     server.answer("/big", httpResponse(200, QByteArray(4096, 'a')));
     server.answer("/to-file", httpResponse(302, "", "Location: file:///etc/passwd\r\n"));
     server.answer("/to-ok", httpResponse(301, "", "Location: /ok\r\n"));
+    // The cloud metadata service on the local link: refused like file:, nothing sent there.
+    server.answer("/to-metadata", httpResponse(302, "", "Location: http://169.254.169.254/latest/meta-data/\r\n"));
+    server.answer("/to-link-local-v6", httpResponse(307, "", "Location: http://[fe80::1]/x\r\n"));
     for (int hop = 0; hop < 7; ++hop)
         server.answer("/hop" + QByteArray::number(hop),
                       httpResponse(302, "", "Location: /hop" + QByteArray::number(hop + 1) + "\r\n"));
@@ -41,6 +44,10 @@ TEST(HttpGetTest, AnswersByStatusSizeAndAddress) {
         {server.url("/big"), Outcome::tooLarge, {}},
         {server.url("/to-file"), Outcome::refusedAddress, {}},
         {server.url("/to-ok"), Outcome::ok, "hello"},
+        {server.url("/to-metadata"), Outcome::refusedAddress, {}},
+        {server.url("/to-link-local-v6"), Outcome::refusedAddress, {}},
+        {QUrl(QStringLiteral("http://169.254.169.254/latest/meta-data/")), Outcome::refusedAddress, {}},
+        {QUrl(QStringLiteral("http://[::ffff:169.254.169.254]/")), Outcome::refusedAddress, {}},
         {server.url("/hop0"), Outcome::refusedAddress, {}},
         {server.url("/hop2"), Outcome::ok, "far"},
         {QUrl(QStringLiteral("file:///etc/hostname")), Outcome::refusedAddress, {}},
@@ -92,4 +99,15 @@ TEST(HttpGetTest, DripBeyondTheCapIsAbortedAsTooLarge) {
     server.drip("/slow");
     const HttpGetResult result = HttpGet::fetch(server.url("/slow"), HttpGetLimits{5000, 8, 10000});
     EXPECT_EQ(result.outcome, Outcome::tooLarge);
+}
+
+TEST(HttpGetTest, AnAnswerThatWouldDecompressBeyondTheLimitFailsWithAWholeSentence) {
+    // 64 MiB of zeros in some 64 KiB: Qt's safety check stops it, with a reason it leaves empty.
+    const QByteArray bomb = qCompress(QByteArray(64 * 1024 * 1024, '\0'), 9).mid(4);
+    LoopbackHttpServer server;
+    server.answer("/bomb", httpResponse(200, bomb, "Content-Encoding: deflate\r\n"));
+    const HttpGetResult result = HttpGet::fetch(server.url("/bomb"), HttpGetLimits{5000, 100 * 1024 * 1024, 20000});
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.errorText.endsWith(QStringLiteral(": "))) << result.errorText.toStdString();
+    EXPECT_TRUE(result.errorText.endsWith(u'.')) << result.errorText.toStdString();
 }

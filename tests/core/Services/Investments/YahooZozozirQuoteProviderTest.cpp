@@ -4,6 +4,9 @@
 
 #include "LoopbackHttpServer.h"
 
+#include <QElapsedTimer>
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using ledra::FetchedQuotePoint;
@@ -131,6 +134,45 @@ TEST(YahooZozozirQuoteProviderTest, ChartJSONPoints) {
             << mistyped.toStdString();
 }
 
+TEST(YahooZozozirQuoteProviderTest, ChartBarsAfterTheExchangesTomorrowAreRefused) {
+    // The clock reads 2027-01-10 03:00 UTC: 2027-01-09 22:00 in New York (UTC-5), 2027-01-10 12:00
+    // in Tokyo (UTC+9). A bar up to the exchange's tomorrow is kept; a later one, and the first
+    // moment of the year 10000 (which New York's offset turns into 9999-12-31), are refused.
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1799550000, QTimeZone::utc());
+    struct Case {
+        const char* name;
+        QByteArray meta;
+        QByteArray timestamps;
+        std::vector<FetchedQuotePoint> expected;
+    };
+    const std::vector<Case> cases = {
+        // 14:30 UTC on 2027-01-08, -09, -10, -11 and 2028-01-09: 09:30 in New York.
+        {"New York",
+         R"({"gmtoffset":-18000})",
+         "[1799418600,1799505000,1799591400,1799677800,1831041000,253402300800]",
+         {{LocalDate(2027, 1, 8), price(10000)},
+          {LocalDate(2027, 1, 9), price(20000)},
+          {LocalDate(2027, 1, 10), price(30000)},
+          kRefusedTime,
+          kRefusedTime,
+          kRefusedTime}},
+        // 00:00 UTC on 2027-01-09, -10, -11, -12 and 2028-01-10: 09:00 in Tokyo.
+        {"Tokyo",
+         R"({"gmtoffset":32400})",
+         "[1799452800,1799539200,1799625600,1799712000,1831075200,253402300800]",
+         {{LocalDate(2027, 1, 9), price(10000)},
+          {LocalDate(2027, 1, 10), price(20000)},
+          {LocalDate(2027, 1, 11), price(30000)},
+          kRefusedTime,
+          kRefusedTime,
+          kRefusedTime}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YahooZozozirQuoteProvider::parseChartJSON(chartReply(c.timestamps, "[1,2,3,4,5,6]", c.meta), now),
+                  c.expected)
+            << c.name;
+}
+
 TEST(YahooZozozirQuoteProviderTest, RequestsOverTheNetwork) {
     LoopbackHttpServer server;
     server.answer("/v8/chart/BRK.B?range=5d&interval=1d", httpResponse(200, metaReply(R"("longName":"Berkshire")")));
@@ -161,6 +203,27 @@ TEST(YahooZozozirQuoteProviderTest, RequestsOverTheNetwork) {
         }
     };
     notFound([&] { (void)provider.lookup(QStringLiteral(" nope ")); }, QStringLiteral("NOPE"));
+    // A server that limits requests or fails is the service's failure, not the symbol's.
+    server.answer("/v8/chart/BUSY?range=5d&interval=1d", httpResponse(429, "slow down"));
+    server.answer("/v8/chart/DOWN?range=5d&interval=1d", httpResponse(500, "oops"));
+    server.answer("/v8/chart/GONE?range=1mo&interval=1d", httpResponse(503, "later"));
+    const auto serviceFailed = [&](const std::function<void()>& call, const QString& sentence) {
+        try {
+            call();
+            ADD_FAILURE() << sentence.toStdString();
+        } catch (const YahooZozozirQuoteProvider::ServiceError& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), sentence);
+        }
+    };
+    serviceFailed([&] { (void)provider.lookup(QStringLiteral("busy")); },
+                  QStringLiteral("The quote service is limiting requests (HTTP 429) and answered none for BUSY. Wait "
+                                 "a few minutes and try again."));
+    serviceFailed([&] { (void)provider.lookup(QStringLiteral("DOWN")); },
+                  QStringLiteral("The quote service failed (HTTP 500) and answered nothing for DOWN. Try again "
+                                 "later."));
+    serviceFailed([&] { (void)provider.fetchHistory(QStringLiteral("GONE"), QStringLiteral("1mo")); },
+                  QStringLiteral("The quote service failed (HTTP 503) and answered nothing for GONE. Try again "
+                                 "later."));
     notFound([&] { (void)provider.fetchHistory(QStringLiteral("nope"), QStringLiteral("1mo")); },
              QStringLiteral("nope"));
     notFound([&] { (void)provider.lookup(QStringLiteral("   ")); }, QStringLiteral("   "));
@@ -168,6 +231,25 @@ TEST(YahooZozozirQuoteProviderTest, RequestsOverTheNetwork) {
     notFound([&] { (void)provider.lookup(QStringLiteral("..")); }, QStringLiteral(".."));
     notFound([&] { (void)provider.fetchHistory(QStringLiteral("."), QStringLiteral("1mo")); }, QStringLiteral("."));
     EXPECT_EQ(server.requests().size(), requestsBefore);
+}
+
+TEST(YahooZozozirQuoteProviderTest, LookupIsBoundedAsAWhole) {
+    // A server that sends a byte every 20 ms never trips the no-data timeout: the look-up still
+    // ends at its own bound, not at the 60 s of a request without one.
+    LoopbackHttpServer server;
+    server.drip("/v8/chart/SLOW?range=5d&interval=1d");
+    YahooZozozirQuoteProvider provider(QUrl(server.base() + QStringLiteral("/v8/chart/")));
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        (void)provider.lookup(QStringLiteral("SLOW"));
+        ADD_FAILURE() << "the look-up returned";
+    } catch (const YahooZozozirQuoteProvider::ServiceError& error) {
+        EXPECT_TRUE(error.timedOut());
+    }
+    // Qt's coarse timers may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), YahooZozozirQuoteProvider::kLookupTimeoutMs * 9 / 10);
+    EXPECT_LT(clock.elapsed(), 45 * 1000);
 }
 
 TEST(YahooZozozirQuoteProviderTest, DefaultAddressIsHttpsAndIntervalFollowsRange) {

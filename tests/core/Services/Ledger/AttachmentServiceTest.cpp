@@ -1,6 +1,7 @@
 #include "Services/Ledger/AttachmentService.h"
 
 #include "AttachmentTestSupport.h"
+#include "FileSizeLimit.h"
 #include "Persistence/DatabaseError.h"
 #include "TestVault.h"
 #include "WithoutFilePrivileges.h"
@@ -186,6 +187,30 @@ TEST_F(AttachmentServiceTest, ARowThatCannotBeWrittenLeavesNoFileBehind) {
                  DatabaseError);
     EXPECT_EQ(rowCount(), 0);
     EXPECT_EQ(folderFiles(), QStringList());
+}
+
+TEST_F(AttachmentServiceTest, ADiskThatFillsPartWaySaysSoNamingTheFileAndKeepsNothing) {
+    (void)attach("first", "first.pdf");
+    QString sentence;
+    {
+        // The write stops part-way with no error from the file system, as on a nearly full disk.
+        const FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.active());
+        try {
+            (void)attach(QByteArray(256 * 1024, 'd'), "scan.PDF");
+            ADD_FAILURE() << "a document cut short was stored";
+        } catch (const DatabaseError& error) {
+            sentence = error.description();
+        }
+    }
+    const QString start = QStringLiteral("The disk holding ") + folderPath() + u'/';
+    EXPECT_TRUE(sentence.startsWith(start)) << sentence.toStdString();
+    EXPECT_TRUE(sentence.endsWith(QStringLiteral(".pdf is full. Nothing was saved; free some space and try again.")))
+        << sentence.toStdString();
+    // Only the earlier document: no partial file, no hidden temporary one, no row.
+    EXPECT_EQ(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(m_writer->read([](Connection& c) { return c.fetchInt("SELECT COUNT(*) FROM document_attachments"); }),
+              1);
 }
 
 TEST_F(AttachmentServiceTest, OwnersListNewestFirstAndTheirIdsAreObserved) {

@@ -7,6 +7,8 @@
 
 #include "LoopbackHttpServer.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUuid>
@@ -15,6 +17,8 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace ledra::testing {
 namespace {
@@ -139,12 +143,15 @@ TEST_F(RSSFeedServiceTest, FetchesEnabledWebFeedsAndSkipsFailures) {
     server.answer("/b.xml", httpResponse(200, rssItems("Beta", 3, "<pubDate>Tue, 10 Jun 2025 14:30:00 GMT</pubDate>")));
     server.answer("/off.xml", httpResponse(200, rssItems("Off", 2)));
     server.answer("/to-file.xml", httpResponse(302, "", "Location: file:///etc/hosts\r\n"));
+    // The cloud metadata service: refused like file:, never asked.
+    server.answer("/to-metadata.xml", httpResponse(302, "", "Location: http://169.254.169.254/latest/meta-data/\r\n"));
     server.answer("/bad.xml", httpResponse(200, "<rss><channel><item><title>Half"));
     news().saveFeed(feed(QStringLiteral("A"), server.url(QStringLiteral("/a.xml")).toString()));
     news().saveFeed(feed(QStringLiteral("B"), server.url(QStringLiteral("/b.xml")).toString()));
     news().saveFeed(feed(QStringLiteral("Off"), server.url(QStringLiteral("/off.xml")).toString(), 0, false));
     news().saveFeed(feed(QStringLiteral("Missing"), server.url(QStringLiteral("/missing.xml")).toString()));
     news().saveFeed(feed(QStringLiteral("Redirect"), server.url(QStringLiteral("/to-file.xml")).toString()));
+    news().saveFeed(feed(QStringLiteral("Metadata"), server.url(QStringLiteral("/to-metadata.xml")).toString()));
     news().saveFeed(feed(QStringLiteral("Broken"), server.url(QStringLiteral("/bad.xml")).toString()));
     // Addresses an earlier build stored without looking at them.
     m_vault->dbWriter().write([](Connection& c) {
@@ -217,6 +224,35 @@ TEST_F(RSSFeedServiceTest, FeedAnswersFollowHttpCachingAndTheCacheReadsAlone) {
     EXPECT_EQ(titlesOf(RSSFeedService::cachedHeadlines(feeds, 4, 12, cache.path())), kept);
     EXPECT_EQ(titlesOf(RSSFeedService::fetchHeadlines(feeds, 4, 12, cache.path())),
               (std::vector<QString>{"Fresh 0", "Fresh 1", "Fresh 2", "Fresh 3"}));
+}
+
+TEST_F(RSSFeedServiceTest, TheCacheIsTheUsersAloneWhateverTheUmask) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    LoopbackHttpServer server;
+    server.answer("/a.xml", httpResponse(200, rssItems("A", 1), "Cache-Control: max-age=600\r\n"));
+    server.answer("/b.xml", httpResponse(200, rssItems("B", 1), "Cache-Control: max-age=600\r\n"));
+    const QString folder = root.filePath(QStringLiteral("news"));
+    const mode_t earlierMask = ::umask(022);
+    const std::vector<RSSArticle> headlines = RSSFeedService::fetchHeadlines(
+        {feed(QStringLiteral("A"), server.url(QStringLiteral("/a.xml")).toString()),
+         feed(QStringLiteral("B"), server.url(QStringLiteral("/b.xml")).toString())},
+        4, 12, folder);
+    ::umask(earlierMask);
+    EXPECT_EQ(headlines.size(), 2u);
+    const auto modeOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(modeOf(folder), 0700);
+    int answers = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        ++answers;
+        EXPECT_EQ(modeOf(file), 0600) << file.toStdString();
+    }
+    EXPECT_EQ(answers, 2);
 }
 
 TEST_F(RSSFeedServiceTest, NoFeedsSendsNothingAndAddressRule) {
