@@ -8,6 +8,7 @@
 #include "Views/Ledger/SplitEditorView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,11 @@ TEST_F(TransactionEditorSplitsTest, EachLinesMemoKeepsItsRoomBesideALongCategory
         sheet->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("100.00"));
         sheet->findChild<QCheckBox*>("splitToggle")->setChecked(true);
         sheet->show();
+        auto* line = sheet->findChild<QComboBox*>("splitCategoryPicker");
+        ASSERT_TRUE(line);
+        line->setCurrentIndex(line->findText(QStringLiteral("Business & Work Expenses : Professional Development & "
+                                                            "Continuing Education")));
+        ASSERT_GT(line->currentIndex(), 0);
         QCoreApplication::processEvents();
         for (QLineEdit* memo : sheet->findChildren<QLineEdit*>("splitMemoField"))
             EXPECT_GE(memo->width(), 150) << size.width();
