@@ -277,6 +277,13 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     } else {
         m_vaultName = QStringLiteral("In-Memory Vault");
     }
+    // A vault that was never set up and holds no account is met for the first time: the greeting
+    // welcomes rather than welcomes back. A failed read says why just below, with the name's.
+    try {
+        m_isNewVault = m_vault->wizards().shouldPromptOnboarding();
+    } catch (const std::exception&) {
+        m_isNewVault = false;
+    }
     recordVaultModificationDate();
     Q_EMIT vaultChanged();
 

@@ -136,6 +136,9 @@ public:
     // when the vault holds none.
     [[nodiscard]] const std::optional<QString>& displayName() const { return m_displayName; }
     void setDisplayName(std::optional<QString> name);
+    // The open vault had never been set up and held no account when it was attached: the first
+    // start with it. False without a vault.
+    [[nodiscard]] bool isNewVault() const { return m_vault && m_isNewVault; }
     // Renames the household: stores the trimmed name in the vault (a blank one removes it) and
     // shows what was stored; a failed write says why in errorMessage and keeps the old name.
     void updateDisplayName(const QString& name);
@@ -446,6 +449,7 @@ private:
     std::unique_ptr<ledra::LedraVault> m_vault;
     std::optional<QString> m_vaultName;
     std::optional<QString> m_displayName;
+    bool m_isNewVault = false;
     std::optional<QDateTime> m_lastSeenVaultModificationDate;
     std::vector<ledra::ObservationToken> m_observations;
     std::vector<ledra::AccountSummary> m_accountSummaries;

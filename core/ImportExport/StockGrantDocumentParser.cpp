@@ -783,7 +783,8 @@ ParsedStockGrantDocument parse(const QString& text, const QString& fileName,
     if (grantDate)
         parts.push_back(QString::number(grantDate->year));
     if (total.isPositive())
-        parts.push_back(QStringLiteral("(%1 sh)").arg(total.formattedString()));
+        // The name is stored: its count keeps the plain form whatever the display locale.
+        parts.push_back(QStringLiteral("(%1 sh)").arg(total.formattedString(QStringLiteral("en_US_POSIX"))));
     if (grantCode && !grantCode->isEmpty())
         parts.push_back(QStringLiteral("\u2022 ") + *grantCode);
 

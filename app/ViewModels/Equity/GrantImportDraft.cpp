@@ -179,7 +179,8 @@ QString blockCountText(size_t count) {
 
 QString tickerBasedName(const QString& ticker, const DraftGrantItem& draft) {
     QString name = ticker + u' ' + ledra::shortLabel(draft.awardType) + u' ' + QString::number(draft.grantDate.year) +
-                   QStringLiteral(" (") + shownShares(draft).formattedString() + QStringLiteral(" sh)");
+                   QStringLiteral(" (") + shownShares(draft).formattedString(QStringLiteral("en_US_POSIX")) +
+                   QStringLiteral(" sh)"); // a stored name: its count keeps the plain form
     if (!draft.grantCode.isEmpty())
         name += QStringLiteral(" \u2022 ") + draft.grantCode;
     return name;

@@ -6,6 +6,8 @@
 #include "Services/Import/AutoCategorizationEngine.h"
 #include "ViewModels/Common/TextTrimming.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace quillfen {
@@ -83,6 +85,32 @@ TransactionEditorForm::filteredCategories(const std::vector<ledra::CategoryDispl
         if (item.category.kind != side)
             ordered.push_back(item);
     return ordered;
+}
+
+std::vector<ledra::CategoryDisplayItem>
+TransactionEditorForm::rankedCategories(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed) {
+    const QString query = typed.trimmed();
+    if (query.isEmpty())
+        return sided;
+    const QRegularExpression wholeWord(
+        QStringLiteral("(?<!\\w)") + QRegularExpression::escape(query) + QStringLiteral("(?!\\w)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    std::vector<ledra::CategoryDisplayItem> words;
+    std::vector<ledra::CategoryDisplayItem> others;
+    for (auto& item : sided) {
+        if (!item.fullName().contains(query, Qt::CaseInsensitive))
+            continue;
+        (wholeWord.match(item.category.name).hasMatch() ? words : others).push_back(std::move(item));
+    }
+    words.insert(words.end(), std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()));
+    return words;
+}
+
+QStringList TransactionEditorForm::rankedNames(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed) {
+    QStringList names;
+    for (const auto& item : rankedCategories(std::move(sided), typed))
+        names.push_back(item.fullName());
+    return names;
 }
 
 void TransactionEditorForm::setSplitEnabled(bool enabled) {

@@ -13,6 +13,7 @@
 #include "ViewModels/Ledger/EditableSplitRow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <ostream>
@@ -59,6 +60,14 @@ struct TransactionEditorForm {
     // each part in tree order.
     [[nodiscard]] static std::vector<ledra::CategoryDisplayItem>
     filteredCategories(const std::vector<ledra::CategoryDisplayItem>& categories, ledra::TransactionKind kind);
+    // Of `sided` (the choices as filteredCategories orders them for the kind), those whose full name
+    // holds the typed text (trimmed, any case), best first: those whose own name holds it as a whole
+    // word ("Rent", not "Rental Income"), then the rest, each part in the order given, so the kind's
+    // side first. All of them for blank text.
+    [[nodiscard]] static std::vector<ledra::CategoryDisplayItem>
+    rankedCategories(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed);
+    // Their full names, as the category pickers offer them for the typed text.
+    [[nodiscard]] static QStringList rankedNames(std::vector<ledra::CategoryDisplayItem> sided, const QString& typed);
 
     // Turning split on for the first time seeds two lines: the single-category values, then a
     // blank one. Lines that exist are kept, whichever way it is turned.

@@ -455,6 +455,12 @@ QString calculatorNumberText(double value) {
     return calculatorNumberText(value, QLocale(ledra::LocaleFormat::userLocaleName()));
 }
 
+QString calculatorAmountText(double value) {
+    return calculatorAmountText(value, QLocale(ledra::LocaleFormat::userLocaleName()));
+}
+
+QString calculatorAmountText(double value, const QLocale& locale) { return locale.toString(value, 'f', 2); }
+
 QString calculatorNumberText(double value, const QLocale& locale) {
     QString text = locale.toString(value, 'f', 2);
     const QString point = locale.decimalPoint();

@@ -147,6 +147,10 @@ struct CalculatorInputs {
 [[nodiscard]] QString calculatorNumberText(double value, const QLocale& locale);
 // The same in the display locale, the one every typed number is read in (readTypedRate).
 [[nodiscard]] QString calculatorNumberText(double value);
+// An amount field's text: the locale's format with grouping and the dollar's two fraction digits
+// ("10,000.00", "5.90" in US English).
+[[nodiscard]] QString calculatorAmountText(double value, const QLocale& locale);
+[[nodiscard]] QString calculatorAmountText(double value);
 
 // The compound interest calculator's three cards; none when an input or a result is beyond what
 // money can hold.

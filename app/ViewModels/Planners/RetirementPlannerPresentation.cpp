@@ -323,12 +323,15 @@ QString rmdToggleLabel(const AdvancedRetirementAnalysis& analysis) {
 std::array<double, 3> rothCeilingChoices() { return {12.0, 22.0, 24.0}; }
 
 QString moneyFieldText(MoneyAmount amount, const QLocale& locale) {
+    MoneyAmount shown = amount;
     try {
-        return calculatorNumberText(chartUnits(amount.roundedToCents()), locale);
+        shown = amount.roundedToCents();
     } catch (const std::overflow_error&) {
         // Within half a cent of the range's end: shown unrounded.
-        return calculatorNumberText(chartUnits(amount), locale);
     }
+    // Exact digits, whole cents: a double would drop the last cents of a large amount.
+    return ledra::LocaleFormat::formatDecimal(shown.decimalValue(), 2, 2, locale.name())
+        .value_or(shown.plainEditString());
 }
 
 namespace {

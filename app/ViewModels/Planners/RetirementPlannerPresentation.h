@@ -151,8 +151,8 @@ void setMortgageDrop(ledra::AdvancedRetirementPlanInput& input, bool on,
 // The Roth conversion ceilings offered: 12, 22 and 24.
 [[nodiscard]] std::array<double, 3> rothCeilingChoices();
 
-// A money field's text: whole cents in the locale with grouping and 0 to 2 fraction digits
-// ("150,000", "1,234.5", "10.01" for 10.005).
+// A money field's text: whole cents in the locale with grouping and the dollar's two fraction
+// digits ("150,000.00", "1,234.50", "10.01" for 10.005).
 [[nodiscard]] QString moneyFieldText(ledra::MoneyAmount amount, const QLocale& locale);
 // Typed text as whole cents; none for text that is no finite number or beyond the money range.
 [[nodiscard]] std::optional<ledra::MoneyAmount> readMoneyField(const QString& text, const QLocale& locale);

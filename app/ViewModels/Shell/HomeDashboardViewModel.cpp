@@ -184,10 +184,11 @@ void HomeDashboardViewModel::updateAccounts() {
 }
 
 void HomeDashboardViewModel::updateGreeting() {
-    // The household's name when one is stored, else the vault's.
+    // The household's name when one is stored, else the vault's; welcomed back only once the vault
+    // has been met before.
     const std::optional<QString>& household = m_state.displayName();
     QString greeting =
-        QStringLiteral("Welcome back, ") +
+        (m_state.isNewVault() ? QStringLiteral("Welcome, ") : QStringLiteral("Welcome back, ")) +
         (household && !household->isEmpty() ? *household : m_state.vaultName().value_or(QStringLiteral("Quillfen")));
     if (greeting == m_greeting) return;
     m_greeting = std::move(greeting);

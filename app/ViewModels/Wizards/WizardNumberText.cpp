@@ -32,9 +32,6 @@ QString wizardNumberText(double value, int maxFractionDigits) {
     return text;
 }
 
-QString wizardMoneyText(ledra::MoneyAmount amount) {
-    const double units = static_cast<double>(amount.roundedToCents().rawValue()) / ledra::MoneyAmount::kScale;
-    return wizardNumberText(units, 2);
-}
+QString wizardMoneyText(ledra::MoneyAmount amount) { return fieldText(amount.roundedToCents()); }
 
 } // namespace quillfen

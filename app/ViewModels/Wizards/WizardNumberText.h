@@ -16,7 +16,8 @@ namespace quillfen {
 // The number as money: to ten-thousandths (half to even), then to whole cents (half away from
 // zero). None for text that is no finite number or no representable amount.
 [[nodiscard]] std::optional<ledra::MoneyAmount> parseWizardMoney(const QString& text);
-// The amount in whole cents with 0 to 2 fraction digits, as the field shows it.
+// The amount in whole cents as the field shows it, with the dollar's two fraction digits ("450,10"
+// under de_DE), as every amount field does (fieldText).
 [[nodiscard]] QString wizardMoneyText(ledra::MoneyAmount amount);
 // The number with 0 to `maxFractionDigits` fraction digits.
 [[nodiscard]] QString wizardNumberText(double value, int maxFractionDigits = 2);

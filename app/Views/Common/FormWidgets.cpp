@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QDialogButtonBox>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -350,6 +351,12 @@ void makeSearchable(QComboBox* picker) {
     QObject::connect(picker->model(), &QAbstractItemModel::modelReset, picker, fitList);
     fitList();
     picker->installEventFilter(new WholeNameTip(picker));
+    // A chosen name wider than the closed picker shows its start, as a list choice does, not its end.
+    QObject::connect(picker->lineEdit(), &QLineEdit::textChanged, picker, [picker] {
+        // Only for a name set by choosing (setText clears the modified flag), never while typing.
+        if (!picker->lineEdit()->isModified())
+            picker->lineEdit()->setCursorPosition(0);
+    });
     QObject::connect(picker->lineEdit(), &QLineEdit::editingFinished, picker, [picker] {
         const int typed = picker->findText(picker->currentText().trimmed(), Qt::MatchFixedString);
         if (typed >= 0 && typed != picker->currentIndex()) {
@@ -359,6 +366,16 @@ void makeSearchable(QComboBox* picker) {
             picker->setEditText(picker->currentIndex() >= 0 ? picker->itemText(picker->currentIndex()) : QString());
         }
     });
+}
+
+void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& typed)> ranked) {
+    makeSearchable(picker);
+    // The line edit emits textEdited before it asks the completer for the popup, so the popup
+    // always lists the order made for the text it shows.
+    auto* offered = new QStringListModel(picker);
+    picker->completer()->setModel(offered);
+    QObject::connect(picker->lineEdit(), &QLineEdit::textEdited, offered,
+                     [offered, ranked = std::move(ranked)](const QString& typed) { offered->setStringList(ranked(typed)); });
 }
 
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {

@@ -85,6 +85,9 @@ void refitHeightToForm(QWidget* sheet);
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
 // when the field is left; nothing typed is ever added as a choice.
 void makeSearchable(QComboBox* picker);
+// The same, offering for the typed text the choices `ranked` names (the picker's own texts, best
+// first) in that order, so that Down and Return take the best match rather than the first in the list.
+void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& typed)> ranked);
 // What a field that takes a number reads its text as: an amount of money, a plain number (a count
 // of shares, a rate without a sign), or a rate or percentage that may carry a percent sign.
 enum class NumberField { amount, number, rate };

@@ -1,6 +1,7 @@
 #include "Views/Ledger/SplitEditorView.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
+#include "ViewModels/Ledger/TransactionEditorForm.h"
 
 #include "Views/Common/FormWidgets.h"
 #include "Views/Ledger/AmountFieldValidator.h"
@@ -193,23 +194,25 @@ QWidget* SplitEditorView::makeLine(int index) {
     category->setObjectName(QStringLiteral("splitCategoryPicker"));
     category->setAccessibleName(QStringLiteral("Category"));
     category->setMinimumWidth(165);
-    // The category takes the width its longest name needs; the memo takes what is left, and the
-    // category gives way down to its minimum only when the line is too narrow.
-    category->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    category->setMinimumContentsLength(14);
+    // The category and the memo share the line's room alike, whatever the longest category name:
+    // a long name elides in the picker (its tool tip and the open list show it whole) rather than
+    // squeezing the memo to its first letters.
+    category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    category->setMinimumContentsLength(20);
     category->addItem(QStringLiteral("Uncategorized"));
     for (const auto& item : m_categories)
         category->addItem(item.fullName(), item.category.id);
     // An id the choices do not hold (a hidden category) shows no choice and stays on the line.
     if (row.categoryId) category->setCurrentIndex(category->findData(*row.categoryId));
-    makeSearchable(category);
+    makeSearchable(category,
+                   [this](const QString& typed) { return TransactionEditorForm::rankedNames(m_categories, typed); });
     connect(category, &QComboBox::currentIndexChanged, this, [this, edit, category](int i) {
         edit([&](EditableSplitRow& r) {
             r.categoryId = i > 0 ? std::optional(category->itemData(i).toString()) : std::nullopt;
         });
         Q_EMIT rowsChanged();
     });
-    main->addWidget(category);
+    main->addWidget(category, 1);
 
     if (!m_classifications.empty()) {
         auto* tag = new QComboBox;

@@ -286,7 +286,10 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
     m_categorizationForm->addRow(m_splitEditor);
 
     m_category = makePicker(QStringLiteral("categoryPicker"), QStringLiteral("Category"));
-    makeSearchable(m_category);
+    makeSearchable(m_category, [this](const QString& typed) {
+        return TransactionEditorForm::rankedNames(
+            TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind), typed);
+    });
     m_categorizationForm->addRow(QStringLiteral("Category"), m_category);
     m_vendorRule = new QCheckBox;
     m_vendorRule->setObjectName(QStringLiteral("vendorRuleToggle"));
@@ -449,9 +452,28 @@ void TransactionEditorSheet::refresh() {
 
     showText(m_memo, m_form.memo);
     refreshPickers();
+    refreshValidationError();
     alignFormLabels(this, {m_details, m_categorizationForm, m_notesForm});
     refitHeightToForm(this);
     m_refreshing = false;
+}
+
+void TransactionEditorSheet::refreshValidationError() {
+    // A refusal shown at a save goes as soon as the form is mended (Assign Remainder balancing the
+    // split, say), and names what is still wrong while it is not.
+    if (!m_validationError)
+        return;
+    const std::optional<QString> still = m_date->hasAcceptableDate()
+                                             ? m_form.validationMessage(m_account.currencyCode)
+                                             : std::optional(m_date->refusalMessage());
+    if (still) {
+        if (*still != *m_validationError)
+            setValidationError(*still);
+        return;
+    }
+    m_validationError.reset();
+    m_error->clear();
+    m_error->hide();
 }
 
 void TransactionEditorSheet::refreshPickers() {

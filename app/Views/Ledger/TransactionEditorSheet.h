@@ -95,6 +95,7 @@ private:
     void stepDate(int days);
     void storeVendorRule();
     void setValidationError(const QString& message);
+    void refreshValidationError();
     [[nodiscard]] std::optional<QString> accountName(const std::optional<QString>& accountId) const;
 
     AppState& m_state;

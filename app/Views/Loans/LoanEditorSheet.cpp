@@ -43,6 +43,10 @@ QLineEdit* amountField(const QString& objectName, const QString& placeholder, QW
 QComboBox* picker(const QString& objectName, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
+    // A long account or category name elides in the closed picker (the open list and the tool tip
+    // show it whole) rather than widen the two-column form past a laptop's window.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(18);
     return combo;
 }
 
@@ -83,7 +87,7 @@ LoanEditorSheet::LoanEditorSheet(AppState& state, ledra::LedraVault& vault,
     : LoanSheetFrame(
           QString(),
           QStringLiteral("Configure PITI + PMI + HOA splits, linked real estate/asset equity, and amortization."),
-          QStringLiteral("Save Loan"), QSize(600, 700), parent),
+          QStringLiteral("Save Loan"), QSize(960, 640), parent),
       m_model(new LoanEditorViewModel(state, vault, std::move(existing), this)), m_onSaved(std::move(onSaved)) {
     setObjectName(QStringLiteral("loanEditorSheet"));
     setTitle(m_model->title());
@@ -98,7 +102,7 @@ LoanEditorSheet::LoanEditorSheet(AppState& state, ledra::LedraVault& vault,
 
 void LoanEditorSheet::buildForm() {
     if (!m_model->isEditing()) {
-        m_accountRows = addSection(QStringLiteral("Loan Account"));
+        m_accountRows = addSection(QStringLiteral("Loan Account"), SectionColumn::left);
         m_mode = picker(QStringLiteral("modePicker"), this);
         m_mode->addItem(QStringLiteral("Create New Loan Account"), true);
         m_mode->addItem(QStringLiteral("Attach to Existing Account"), false);
@@ -116,7 +120,7 @@ void LoanEditorSheet::buildForm() {
         m_accountRows->addRow(QStringLiteral("Account"), m_account);
     }
 
-    QFormLayout* terms = addSection(QStringLiteral("Loan Terms"));
+    QFormLayout* terms = addSection(QStringLiteral("Loan Terms"), SectionColumn::left);
     m_loanType = picker(QStringLiteral("loanTypePicker"), this);
     for (LoanType type : ledra::allLoanTypes())
         m_loanType->addItem(QIcon::fromTheme(iconName(type)), ledra::displayName(type), static_cast<int>(type));
@@ -137,7 +141,7 @@ void LoanEditorSheet::buildForm() {
     m_start = makeDateField(QStringLiteral("originationDateField"), this);
     terms->addRow(QStringLiteral("Origination Date"), m_start);
 
-    m_assetRows = addSection(QStringLiteral("Linked Asset & Equity / LTV"));
+    m_assetRows = addSection(QStringLiteral("Linked Asset & Equity / LTV"), SectionColumn::left);
     m_createAsset = new QCheckBox(QStringLiteral("Create a new linked Asset account now"), this);
     m_createAsset->setObjectName(QStringLiteral("createAssetSwitch"));
     m_assetRows->addRow(m_createAsset);
@@ -154,7 +158,7 @@ void LoanEditorSheet::buildForm() {
                                   QStringLiteral("Optional — used for 80% / 78% LTV PMI drop-off"), this);
     m_assetRows->addRow(QStringLiteral("Purchase Price / Original Appraised Value"), m_purchasePrice);
 
-    m_monthlyRows = addSection(QString());
+    m_monthlyRows = addSection(QString(), SectionColumn::right);
     m_monthlyGroup = qobject_cast<QGroupBox*>(m_monthlyRows->parentWidget());
     m_taxEscrow = amountField(QStringLiteral("taxEscrowField"), QStringLiteral("0.00"), this);
     m_monthlyRows->addRow(QStringLiteral("Property Tax Escrow / mo"), m_taxEscrow);
@@ -172,7 +176,7 @@ void LoanEditorSheet::buildForm() {
     m_extraPrincipal = amountField(QStringLiteral("extraPrincipalField"), QStringLiteral("0.00"), this);
     m_monthlyRows->addRow(QStringLiteral("Extra Monthly Principal (Curtailment)"), m_extraPrincipal);
 
-    m_fundingRows = addSection(QStringLiteral("Funding Account & Tax Categories"));
+    m_fundingRows = addSection(QStringLiteral("Funding Account & Tax Categories"), SectionColumn::right);
     m_payFrom = picker(QStringLiteral("payFromPicker"), this);
     makeSearchable(m_payFrom);
     m_fundingRows->addRow(QStringLiteral("Pay From Account"), m_payFrom);
@@ -335,8 +339,8 @@ void LoanEditorSheet::refresh() {
     m_assetRows->setRowVisible(m_assetName, f.createLinkedAsset);
     m_assetRows->setRowVisible(m_assetValue, f.createLinkedAsset);
     m_assetRows->setRowVisible(m_linkedAsset, !f.createLinkedAsset);
-    m_monthlyGroup->setTitle(mortgage ? QStringLiteral("Monthly Mortgage Breakdown (PITI + PMI + HOA)")
-                                      : QStringLiteral("Monthly Escrow & Extra Principal"));
+    m_monthlyGroup->setTitle(plainMenuText(mortgage ? QStringLiteral("Monthly Mortgage Breakdown (PITI + PMI + HOA)")
+                                                    : QStringLiteral("Monthly Escrow & Extra Principal")));
     for (QLineEdit* field : {m_taxEscrow, m_insuranceEscrow, m_pmi, m_hoa, m_escrowBalance})
         m_monthlyRows->setRowVisible(field, mortgage);
     m_monthlyRows->setRowVisible(m_legacyEscrow, !mortgage);

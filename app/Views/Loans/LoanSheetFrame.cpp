@@ -30,6 +30,7 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = makePlainLabel(title, QStringLiteral("titleLabel"), header);
+    setWindowTitle(title);
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     titleFont.setWeight(QFont::DemiBold);
@@ -76,11 +77,29 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
     connect(m_save, &QPushButton::clicked, this, &LoanSheetFrame::saveRequested);
 }
 
-QFormLayout* LoanSheetFrame::addSection(const QString& title) {
+QFormLayout* LoanSheetFrame::addSection(const QString& title, SectionColumn column) {
     auto* group = new QGroupBox(plainMenuText(title), m_form->parentWidget());
     auto* rows = new QFormLayout(group);
-    // Before the error line and the closing stretch.
-    m_form->insertWidget(m_form->count() - 2, group);
+    if (column == SectionColumn::whole) {
+        // Before the error line and the closing stretch.
+        m_form->insertWidget(m_form->count() - 2, group);
+        return rows;
+    }
+    if (!m_left) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(16);
+        m_left = new QVBoxLayout;
+        m_right = new QVBoxLayout;
+        for (QVBoxLayout* side : {m_left, m_right}) {
+            side->setSpacing(m_form->spacing());
+            side->addStretch();
+            pair->addLayout(side, 1);
+        }
+        m_form->insertLayout(m_form->count() - 2, pair);
+    }
+    QVBoxLayout* side = column == SectionColumn::left ? m_left : m_right;
+    // Before the column's closing stretch, so both columns start at the top.
+    side->insertWidget(side->count() - 1, group);
     return rows;
 }
 
@@ -89,7 +108,11 @@ void LoanSheetFrame::addRemoveButton(QPushButton* remove) {
     m_buttonBox->addButton(remove, QDialogButtonBox::DestructiveRole);
 }
 
-void LoanSheetFrame::setTitle(const QString& title) { m_title->setText(title); }
+void LoanSheetFrame::setTitle(const QString& title) {
+    m_title->setText(title);
+    // The window's own title names the sheet too, not just the application.
+    setWindowTitle(title);
+}
 
 void LoanSheetFrame::showError(const std::optional<QString>& message) {
     m_error->setText(message.value_or(QString()));

@@ -23,8 +23,11 @@ public:
                    QWidget* parent = nullptr);
 
     [[nodiscard]] QVBoxLayout* formColumn() const { return m_form; }
+    // Where a section goes: down the form's one column, or down the left or right column of a row
+    // of two (made at the first such section), so that a long form shows whole on a laptop screen.
+    enum class SectionColumn { whole, left, right };
     // A titled group of rows added to the form.
-    QFormLayout* addSection(const QString& title);
+    QFormLayout* addSection(const QString& title, SectionColumn column = SectionColumn::whole);
     [[nodiscard]] QPushButton* saveButton() const { return m_save; }
     // A button that deletes what the sheet shows, placed in the button box where the platform puts
     // such a button.
@@ -40,6 +43,8 @@ private:
     QLabel* m_title;
     QLabel* m_headerBox;
     QVBoxLayout* m_form;
+    QVBoxLayout* m_left = nullptr;
+    QVBoxLayout* m_right = nullptr;
     QLabel* m_error;
     QDialogButtonBox* m_buttonBox;
     QPushButton* m_save;

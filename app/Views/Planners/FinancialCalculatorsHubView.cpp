@@ -87,6 +87,19 @@ FinancialCalculatorsHubView::FinancialCalculatorsHubView(AppState& state, ledra:
         list->addWidget(row);
     }
     list->addStretch(1);
+    // The chosen row's name is bold: the list is as wide as the widest name in bold, so choosing
+    // one never cuts its end.
+    int widest = 0;
+    for (const auto& [kind, row] : m_rows) {
+        QFont bold = row->font();
+        bold.setWeight(QFont::DemiBold);
+        const QFont plain = row->font();
+        row->setFont(bold);
+        widest = std::max(widest, row->sizeHint().width());
+        row->setFont(plain);
+    }
+    const QMargins margins = list->contentsMargins();
+    sidebar->setFixedWidth(std::max(245, widest + margins.left() + margins.right()));
     layout->addWidget(sidebar);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
@@ -203,9 +216,11 @@ void FinancialCalculatorsHubView::refreshResults() {
 
 QLineEdit* FinancialCalculatorsHubView::numberField(const QString& label, double& value, QVBoxLayout* column,
                                                     QWidget* parent) {
-    // Text that is not a finite number leaves the value as it was; the field shows it again.
+    // Text that is not a finite number leaves the value as it was; the field shows it again. A field
+    // labelled in dollars ("Loan Principal ($)") holds an amount and shows its cents.
+    const bool amount = label.endsWith(QStringLiteral("($)"));
     return addNumberField(
-        label, [&value] { return calculatorNumberText(value); },
+        label, [&value, amount] { return amount ? calculatorAmountText(value) : calculatorNumberText(value); },
         [this, &value](const QString& text) {
             if (const auto read = readTypedRate(text))
                 value = *read;
@@ -223,7 +238,8 @@ QWidget* FinancialCalculatorsHubView::calculatorView(const CalculatorLayout& lay
     auto* results = new QHBoxLayout;
     results->setSpacing(12);
     column->addLayout(results);
-    auto* inputs = new QGroupBox(layout.groupTitle, view);
+    // A group title's "&" is text, not a shortcut mark.
+    auto* inputs = new QGroupBox(plainMenuText(layout.groupTitle), view);
     auto* grid = new QGridLayout(inputs);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(16);

@@ -108,16 +108,20 @@ ShareQuantity ShareQuantity::scaled(const Decimal& factor) const {
     return ShareQuantity(*raw);
 }
 
-QString ShareQuantity::formattedString() const {
+QString ShareQuantity::formattedString() const { return formattedString(LocaleFormat::userLocaleName()); }
+
+QString ShareQuantity::formattedString(const QString& localeName) const {
     const int maxFractionDigits = m_raw % 10000 == 0 ? 4 : 6;
     // Rounded here rather than by the formatter so that a tiny negative count shows "0", not "-0".
     const Decimal shown = decimalValue().rounded(maxFractionDigits, RoundingMode::halfEven);
-    return LocaleFormat::formatDecimal(shown, 0, maxFractionDigits, QStringLiteral("en_US_POSIX"))
+    return LocaleFormat::formatDecimal(shown, 0, maxFractionDigits, localeName)
         .value_or(shown.normalized().toString());
 }
 
-QString ShareQuantity::formattedWithUnit() const {
-    return formattedString() + (m_raw == kScale ? QStringLiteral(" share") : QStringLiteral(" shares"));
+QString ShareQuantity::formattedWithUnit() const { return formattedWithUnit(LocaleFormat::userLocaleName()); }
+
+QString ShareQuantity::formattedWithUnit(const QString& localeName) const {
+    return formattedString(localeName) + (m_raw == kScale ? QStringLiteral(" share") : QStringLiteral(" shares"));
 }
 
 QString ShareQuantity::plainEditString() const { return decimalValue().normalized().toString(); }

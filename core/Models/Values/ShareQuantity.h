@@ -54,11 +54,14 @@ public:
     // The count times `factor` (a split ratio, say), rounded half to even.
     [[nodiscard]] ShareQuantity scaled(const Decimal& factor) const;
 
-    // "1234.5678", "0.123457": up to four fraction digits, six when the count has digits beyond
-    // the fourth place, in the POSIX locale.
+    // The count as screens and sentences show it, in the display locale (LocaleFormat::userLocaleName)
+    // as amounts are: "1,234.5678", "0.123457" in US English, "1.234,5678" in German; up to four
+    // fraction digits, six when the count has digits beyond the fourth place.
     [[nodiscard]] QString formattedString() const;
-    // "1 share", "2.5 shares", "0 shares".
+    [[nodiscard]] QString formattedString(const QString& localeName) const;
+    // "1 share", "2.5 shares", "0 shares" ("2,5 shares" in German).
     [[nodiscard]] QString formattedWithUnit() const;
+    [[nodiscard]] QString formattedWithUnit(const QString& localeName) const;
     // Every digit, no grouping: "0.12345678", "1234567".
     [[nodiscard]] QString plainEditString() const;
 

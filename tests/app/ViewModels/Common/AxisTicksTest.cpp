@@ -66,6 +66,13 @@ TEST(AxisTicksTest, ValueAxesTickAtRoundStepsInTheLocalesForm) {
         {"nothing but zero", 0, 0, AxisUnit::number, {0, 0.2, 0.4, 0.6, 0.8, 1, 1.2},
          {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0", "1.2"},
          {"0,0", "0,2", "0,4", "0,6", "0,8", "1,0", "1,2"}},
+        // "-$120,000" is nine characters, as many as the axis takes: the full form stays. German's
+        // "-120.000 $" is one more and takes the short form, which writes thousands out in full.
+        {"a debt paid down to zero", -100000, 0, AxisUnit::money,
+         {-120000, -100000, -80000, -60000, -40000, -20000, 0},
+         {"-$120,000", "-$100,000", "-$80,000", "-$60,000", "-$40,000", "-$20,000", "$0"},
+         {nb("-120.000_$"), nb("-100.000_$"), nb("-80.000_$"), nb("-60.000_$"), nb("-40.000_$"), nb("-20.000_$"),
+          nb("0_$")}},
         {"gains and losses", -300, 700, AxisUnit::money, {-400, -200, 0, 200, 400, 600, 800},
          {"-$400", "-$200", "$0", "$200", "$400", "$600", "$800"},
          {nb("-400_$"), nb("-200_$"), nb("0_$"), nb("200_$"), nb("400_$"), nb("600_$"), nb("800_$")}},
@@ -152,6 +159,13 @@ TEST(AxisTicksTest, ShortSpansTickByDays) {
     EXPECT_EQ(dateLabels(month), (QStringList{"Mar 1", "Mar 8", "Mar 15", "Mar 22", "Mar 29"}));
     const auto week = chooseDateTicks(LocalDate(2026, 12, 29), LocalDate(2027, 1, 2), QStringLiteral("en_US"));
     EXPECT_EQ(dateLabels(week), (QStringList{"Dec 29", "Dec 30", "Dec 31", "Jan 1", "Jan 2"}));
+    // Sixty-one days are still days: from 1 January to 3 March, weekly.
+    const auto sixtyOne = chooseDateTicks(LocalDate(2027, 1, 1), LocalDate(2027, 3, 3), QStringLiteral("en_US"));
+    EXPECT_EQ(dateLabels(sixtyOne), (QStringList{"Jan 1", "Jan 8", "Jan 15", "Jan 22", "Jan 29", "Feb 5", "Feb 12",
+                                                 "Feb 19", "Feb 26"}));
+    // German writes the day first, with its point: "1. März", never "März 1".
+    const auto german = chooseDateTicks(LocalDate(2027, 3, 1), LocalDate(2027, 3, 31), QStringLiteral("de_DE"));
+    EXPECT_EQ(dateLabels(german), (QStringList{"1. März", "8. März", "15. März", "22. März", "29. März"}));
     // Sixty-two days and more are months.
     const auto twoMonths = chooseDateTicks(LocalDate(2027, 1, 1), LocalDate(2027, 3, 4), QStringLiteral("en_US"));
     EXPECT_EQ(dateLabels(twoMonths), (QStringList{"Jan 2027", "Feb", "Mar"}));

@@ -56,6 +56,42 @@ TEST(TransactionEditorFormTest, ChoicesLeaveOutTheAccountItselfAndClosedOnesAndP
               (std::vector<QString>{"pay", "gift", "food", "rent"}));
 }
 
+ledra::CategoryDisplayItem named(const char* parent, const char* name, ledra::CategoryKind kind) {
+    ledra::CategoryDisplayItem item = category(QString::fromUtf8(name), kind);
+    item.parentName = QString::fromUtf8(parent);
+    return item;
+}
+
+// Typed text offers the category whose own name is the word first, then the kind's side before the
+// other, so that Down and Return on "Rent" take the rent a payment was for.
+TEST(TransactionEditorFormTest, TypedTextRanksAWholeWordOfTheOwnNameFirstThenTheKindsSide) {
+    using ledra::CategoryKind;
+    // In tree order, as the defaults come: income first.
+    const std::vector<ledra::CategoryDisplayItem> tree{
+        named("Other Income", "Rental Income", CategoryKind::income),
+        named("Other Income", "Grocery Rebates", CategoryKind::income),
+        named("Home & Housing", "Rent", CategoryKind::expense),
+        named("Food", "Groceries", CategoryKind::expense),
+        named("Travel", "Car Rental & Transit", CategoryKind::expense),
+        named("Parents", "Allowance", CategoryKind::expense)};
+    const auto ranked = [&](const char* typed, TransactionKind kind) {
+        return TransactionEditorForm::rankedNames(TransactionEditorForm::filteredCategories(tree, kind),
+                                                  QString::fromUtf8(typed));
+    };
+    EXPECT_EQ(ranked("Rent", TransactionKind::withdrawal),
+              (QStringList{"Home & Housing : Rent", "Travel : Car Rental & Transit", "Parents : Allowance",
+                           "Other Income : Rental Income"}));
+    EXPECT_EQ(ranked(" rent ", TransactionKind::deposit),
+              (QStringList{"Home & Housing : Rent", "Other Income : Rental Income", "Travel : Car Rental & Transit",
+                           "Parents : Allowance"}));
+    EXPECT_EQ(ranked("groc", TransactionKind::withdrawal),
+              (QStringList{"Food : Groceries", "Other Income : Grocery Rebates"}));
+    EXPECT_EQ(ranked("GROC", TransactionKind::deposit),
+              (QStringList{"Other Income : Grocery Rebates", "Food : Groceries"}));
+    EXPECT_EQ(ranked("", TransactionKind::transfer).size(), tree.size());
+    EXPECT_EQ(ranked("zzz", TransactionKind::withdrawal), QStringList{});
+}
+
 TEST(TransactionEditorFormTest, TheDraftCarriesOnlyWhatTheKindAndSplitModeShow) {
     TransactionEditorForm form = TransactionEditorForm::blank({2024, 5, 1}, {});
     form.payeeName = QStringLiteral("Typed Earlier");

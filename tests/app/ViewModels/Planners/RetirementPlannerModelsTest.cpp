@@ -469,9 +469,14 @@ TEST(RetirementFormTest, MortgageDropAndPayoffStepper) {
 
 TEST(RetirementFormTest, MoneyFieldsShowAndReadWholeCents) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(moneyFieldText(usd(150'000), us), QStringLiteral("150,000"));
-    EXPECT_EQ(moneyFieldText(MoneyAmount::fromRaw(12'345'000), us), QStringLiteral("1,234.5"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    // Every amount shows the dollar's two fraction digits, in the locale's signs.
+    EXPECT_EQ(moneyFieldText(usd(150'000), us), QStringLiteral("150,000.00"));
+    EXPECT_EQ(moneyFieldText(MoneyAmount::fromRaw(12'345'000), us), QStringLiteral("1,234.50"));
+    EXPECT_EQ(moneyFieldText(MoneyAmount::fromRaw(227'544'000), us), QStringLiteral("22,754.40"));
     EXPECT_EQ(moneyFieldText(MoneyAmount::fromRaw(100'050), us), QStringLiteral("10.01"));
+    EXPECT_EQ(moneyFieldText(MoneyAmount::fromRaw(227'544'000), german), QStringLiteral("22.754,40"));
+    EXPECT_EQ(moneyFieldText(MoneyAmount::fromRaw(4'501'000), german), QStringLiteral("450,10"));
     struct Case {
         const char* text;
         std::optional<MoneyAmount> amount;

@@ -251,6 +251,10 @@ TEST(FinancialCalculatorsModelTest, KindsAndNumberText) {
     EXPECT_EQ(calculatorNumberText(5.9, us), QStringLiteral("5.9"));
     EXPECT_EQ(calculatorNumberText(6.25, us), QStringLiteral("6.25"));
     EXPECT_EQ(calculatorNumberText(1234.567, us), QStringLiteral("1,234.57"));
+    // Amounts keep the dollar's two fraction digits.
+    EXPECT_EQ(calculatorAmountText(10000, us), QStringLiteral("10,000.00"));
+    EXPECT_EQ(calculatorAmountText(5.9, us), QStringLiteral("5.90"));
+    EXPECT_EQ(calculatorAmountText(22754.4, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("22.754,40"));
 }
 
 TEST(FinancialCalculatorsModelTest, CompoundInterestCards) {

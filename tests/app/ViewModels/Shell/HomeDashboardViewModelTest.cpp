@@ -137,6 +137,12 @@ TEST_F(HomeDashboardViewModelTest, StorageSummaryCountsWhatTheVaultHolds) {
     m_viewModel.reload();
     ASSERT_EQ(m_viewModel.storageMetrics().size(), 5u);
     EXPECT_EQ(m_viewModel.storageMetrics().back().label, QStringLiteral("Vault File"));
+    // The first start with a vault welcomes; the next start with it, once it holds an account,
+    // welcomes back.
+    EXPECT_EQ(m_viewModel.greeting(), QStringLiteral("Welcome, Household"));
+    m_fixture.addAccount(QStringLiteral("Savings"), ledra::AccountType::savings, 0_dollars);
+    m_fixture.state().openVault(dir.filePath(QStringLiteral("Household.ledramac")));
+    ASSERT_EQ(m_fixture.state().errorMessage(), std::nullopt);
     EXPECT_EQ(m_viewModel.greeting(), QStringLiteral("Welcome back, Household"));
 }
 

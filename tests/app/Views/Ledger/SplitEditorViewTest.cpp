@@ -81,6 +81,26 @@ TEST(SplitEditorViewTest, SummaryAndButtonsFollowTheLines) {
     EXPECT_EQ(view.rows()[2].amountText, QString());
 }
 
+// A long category name never squeezes the line's memo to its first letters: on a line of an
+// editor at 1600x1000 the memo keeps room for a sentence beside the widest category.
+TEST(SplitEditorViewTest, ALongCategoryNameLeavesTheMemoItsRoom) {
+    ledra::CategoryDisplayItem longName;
+    longName.category.id = QStringLiteral("long");
+    longName.category.name = QStringLiteral("Professional Development & Continuing Education Courses");
+    longName.parentName = QStringLiteral("Business & Work Expenses");
+    SplitEditorView view({longName}, {}, {}, QStringLiteral("USD"));
+    auto rows = linesWith({"60", ""});
+    rows[0].categoryId = QStringLiteral("long");
+    view.setRows(rows);
+    view.resize(620, view.sizeHint().height());
+    view.show();
+    auto* memo = view.findChild<QLineEdit*>("splitMemoField");
+    auto* category = view.findChild<QComboBox*>("splitCategoryPicker");
+    ASSERT_TRUE(memo && category);
+    EXPECT_GE(memo->width(), 150);
+    EXPECT_GE(memo->width() * 3, category->width() * 2);
+}
+
 TEST(SplitEditorViewTest, AmountFieldsRefuseTextPastTheRangeOfMoney) {
     AmountFieldValidator validator;
     struct Case {

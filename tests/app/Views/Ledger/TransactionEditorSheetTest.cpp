@@ -17,12 +17,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +434,31 @@ TEST_F(TransactionEditorSheetTest, SplitModeSeedsTwoLinesGrowsTheSheetAndTakesTh
     EXPECT_GE(sheet->height(), TransactionEditorSheet::kHeight);
     EXPECT_LT(sheet->height(), splitHeight);
     EXPECT_TRUE(shown(*sheet, "categoryPicker"));
+}
+
+// Typing part of a name and taking the first offer with Down and Return picks the category whose
+// own name is the word, then one of the kind's side: "Rent" on a payment is the rent paid, never the
+// rental income; "rental" on a deposit is the income, on a payment the car rental.
+TEST_F(TransactionEditorSheetTest, TypedCategoryTextOffersTheWholeWordFirstThenTheKindsSide) {
+    auto sheet = makeSheet();
+    sheet->show();
+    auto* category = child<QComboBox>(*sheet, "categoryPicker");
+    const auto take = [&](const char* typed) {
+        category->setFocus();
+        category->lineEdit()->selectAll();
+        QTest::keyClicks(category->lineEdit(), QString::fromUtf8(typed));
+        QAbstractItemView* popup = category->completer()->popup();
+        EXPECT_TRUE(popup->isVisible()) << typed;
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        return category->currentText();
+    };
+    EXPECT_EQ(take("Rent"), QStringLiteral("Home & Housing : Rent"));
+    EXPECT_EQ(take("groc"), QStringLiteral("Food : Groceries"));
+    EXPECT_EQ(take("rental"), QStringLiteral("Travel & Vacation : Car Rental & Transit"));
+    child<QPushButton>(*sheet, "depositKindButton")->click();
+    EXPECT_EQ(take("rental"), QStringLiteral("Other Income : Rental Income"));
+    EXPECT_EQ(take("Rent"), QStringLiteral("Home & Housing : Rent"));
 }
 
 TEST_F(TransactionEditorSheetTest, TurningReimbursableOffForgetsTheReport) {

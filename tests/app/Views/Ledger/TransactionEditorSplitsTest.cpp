@@ -8,6 +8,9 @@
 #include "Views/Ledger/SplitEditorView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +102,69 @@ TEST_F(TransactionEditorSplitsTest, LinesThatDoNotAddUpAreRefusedWithTheSentence
         EXPECT_EQ(sheet->validationError(), c.message);
     }
     EXPECT_TRUE(model.entries().empty());
+}
+
+// The refusal shown at a save follows the lines: it names the new sums while they still differ and
+// goes once Assign Remainder balances the split, so no red line contradicts the green "Balanced".
+TEST_F(TransactionEditorSplitsTest, TheRefusalGoesOnceAssignRemainderBalancesTheSplit) {
+    auto sheet = makeSheet();
+    sheet->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("100.00"));
+    sheet->findChild<QCheckBox*>("splitToggle")->setChecked(true);
+    sheet->show();
+    setSplitAmounts(*sheet, {QStringLiteral("60"), QStringLiteral("30")});
+    sheet->submit();
+    auto* error = sheet->findChild<QLabel*>("validationError");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->text(), QStringLiteral("Split items sum to $90.00, which doesn't match $100.00."));
+    setSplitAmounts(*sheet, {QStringLiteral("60"), QStringLiteral("20")});
+    EXPECT_EQ(error->text(), QStringLiteral("Split items sum to $80.00, which doesn't match $100.00."));
+    setSplitAmounts(*sheet, {QStringLiteral("60"), QStringLiteral("20"), QString()});
+    sheet->findChild<QPushButton*>("assignRemainderButton")->click();
+    EXPECT_EQ(sheet->findChild<SplitEditorView*>("splitEditor")->rows()[2].amountText, QStringLiteral("20.00"));
+    EXPECT_FALSE(sheet->validationError());
+    EXPECT_FALSE(error->isVisible());
+    EXPECT_TRUE(sheet->findChild<QLabel*>("balancedLabel")->isVisible());
+    EXPECT_TRUE(model.entries().empty());
+}
+
+// With a long category name among the choices, each split line's memo keeps room to be read, in an
+// editor on a large window and on the smallest one (the screenshots show both).
+TEST_F(TransactionEditorSplitsTest, EachLinesMemoKeepsItsRoomBesideALongCategoryName) {
+    const ledra::Category business = harness.vault().categories().createCategory(
+        QStringLiteral("Business & Work Expenses"), std::nullopt, ledra::CategoryKind::expense, false, std::nullopt);
+    (void)harness.vault().categories().createCategory(QStringLiteral("Professional Development & Continuing Education"),
+                                                       business.id, ledra::CategoryKind::expense, false, std::nullopt);
+    ASSERT_TRUE(harness.waitFor([&] {
+        for (const auto& item : harness.state().categories())
+            if (item.category.name.startsWith(QStringLiteral("Professional")))
+                return true;
+        return false;
+    }));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QSize size : {QSize(1600, 1000), QSize(1020, 680)}) {
+        QWidget window;
+        window.resize(size);
+        window.show();
+        auto sheet = std::make_unique<TransactionEditorSheet>(
+            harness.state(), checking, std::nullopt,
+            [this](const ledra::TransactionDraft& draft) { return model.save(draft); }, &window);
+        sheet->findChild<QLineEdit*>("amountField")->setText(QStringLiteral("100.00"));
+        sheet->findChild<QCheckBox*>("splitToggle")->setChecked(true);
+        sheet->show();
+        auto* line = sheet->findChild<QComboBox*>("splitCategoryPicker");
+        ASSERT_TRUE(line);
+        line->setCurrentIndex(line->findText(QStringLiteral("Business & Work Expenses : Professional Development & "
+                                                            "Continuing Education")));
+        ASSERT_GT(line->currentIndex(), 0);
+        QCoreApplication::processEvents();
+        for (QLineEdit* memo : sheet->findChildren<QLineEdit*>("splitMemoField"))
+            EXPECT_GE(memo->width(), 150) << size.width();
+        EXPECT_TRUE(sheet->grab().save(
+            folder + QStringLiteral("/transaction-editor-split-%1x%2.png").arg(size.width()).arg(size.height())));
+        sheet->done(QDialog::Rejected);
+    }
 }
 
 TEST_F(TransactionEditorSplitsTest, FilesAttachOnlyToASavedTransaction) {

@@ -8,6 +8,7 @@
 
 #include <QChartView>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -200,4 +201,48 @@ TEST_F(CalculatorsTimeMachineTest, TheForwardHorizonReadsInTheSingularForOneYear
     EXPECT_EQ(caption(), QStringLiteral("Horizon: 1 yr"));
     horizon->setValue(2);
     EXPECT_EQ(caption(), QStringLiteral("Horizon: 2 yrs"));
+}
+
+namespace {
+
+// The title as a group box draws it: "&&" is one "&", a lone "&" marks a shortcut and is not drawn.
+QString drawnTitle(const QString& title) {
+    QString drawn;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u'&') {
+            if (i + 1 < title.size() && title[i + 1] == u'&')
+                drawn += u'&', ++i;
+            continue;
+        }
+        drawn += title[i];
+    }
+    return drawn;
+}
+
+} // namespace
+
+// Every calculator's group titles keep their "&", and the chosen calculator's bold name is never
+// cut, at a laptop's window and at a large one.
+TEST_F(CalculatorsTimeMachineTest, GroupTitlesKeepTheirAmpersandAndTheChosenNameShowsWhole) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto hub = makeHub();
+    for (const QSize size : {QSize(1360, 940), QSize(800, 600)}) {
+        hub->resize(size);
+        hub->show();
+        QStringList titles;
+        for (QPushButton* row : hub->findChildren<QPushButton*>(QStringLiteral("calculatorRow"))) {
+            SCOPED_TRACE(row->text().toStdString());
+            row->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(row->font().weight(), QFont::DemiBold);
+            EXPECT_GE(row->width(), row->sizeHint().width());
+            for (const QGroupBox* group : hub->findChildren<QGroupBox*>())
+                titles.push_back(drawnTitle(group->title()));
+        }
+        EXPECT_TRUE(titles.contains(QStringLiteral("Loan Terms & Affordability Target")));
+        EXPECT_TRUE(titles.contains(QStringLiteral("Yield & Marginal Tax Rates (Seeded from Tax Hub)")));
+        EXPECT_TRUE(titles.contains(QStringLiteral("Compensation & Withholding Assumptions")));
+        EXPECT_TRUE(hub->grab().save(folder + QStringLiteral("/calculators-%1x%2.png").arg(size.width()).arg(size.height())));
+    }
 }

@@ -138,7 +138,7 @@ TEST_F(RetirementPlannerTabViewTest, EditsAreStoredAndClaimingRowsChooseTheAge) 
     auto tab = makeTab();
     QLineEdit* spending = fieldNamed(*tab, QStringLiteral("Annual After-Tax Spending (Today $)"));
     ASSERT_NE(spending, nullptr);
-    EXPECT_EQ(spending->text(), QStringLiteral("75,000"));
+    EXPECT_EQ(spending->text(), QStringLiteral("75,000.00"));
     commit(spending, QStringLiteral("1,234.567"));
     EXPECT_EQ(spending->text(), QStringLiteral("1,234.57"));
     ASSERT_TRUE(stored());

@@ -36,7 +36,7 @@ TEST_F(HomeOverviewViewTest, ShowsTheModulesItHasInStoredOrder) {
                            "Bills & Deposits Due", "Spending & Budget Snapshot", "Portfolio & Watchlist",
                            "What if\u2026?", "Market & Finance News (RSS)", "Recent Activity"}));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("homeGreeting"))->text(),
-              QStringLiteral("Welcome back, In-Memory Vault"));
+              QStringLiteral("Welcome, In-Memory Vault"));
     for (const QLabel* label : view.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 
@@ -74,12 +74,13 @@ TEST_F(HomeOverviewViewTest, TheSearchEntryRaisesTheSearchSheet) {
     EXPECT_EQ(request->modeAs<quillfen::GlobalSearchSheet::Mode>(), quillfen::GlobalSearchSheet::Mode::search);
 }
 
+// A vault met for the first time (never set up, no account) is welcomed, not welcomed back.
 TEST_F(HomeOverviewViewTest, TheGreetingNamesTheHouseholdElseTheVault) {
     HomeOverviewView view(m_fixture.state());
     QLabel* greeting = view.findChild<QLabel*>(QStringLiteral("homeGreeting"));
-    EXPECT_EQ(greeting->text(), QStringLiteral("Welcome back, In-Memory Vault"));
+    EXPECT_EQ(greeting->text(), QStringLiteral("Welcome, In-Memory Vault"));
     m_fixture.state().updateDisplayName(QStringLiteral("Sam"));
-    EXPECT_EQ(greeting->text(), QStringLiteral("Welcome back, Sam"));
+    EXPECT_EQ(greeting->text(), QStringLiteral("Welcome, Sam"));
 }
 
 TEST_F(HomeOverviewViewTest, CommonTasksRaiseTheirSheets) {

@@ -502,58 +502,82 @@ TEST_F(SheetWalkTest, EverySheetOnAStoredRecordKeepsTheSameRules) {
     (void)plan;
 }
 
-// The sheets that scrolled on a common window show their whole form there.
+// The sheets that scrolled on a common window show their whole form there, the loan editor on a
+// stored loan too, each window titled as its sheet is; at the window's minimum size they fit its
+// width and scroll only down.
 TEST_F(SheetWalkTest, TheLongestFormsShowWholeAt1600By1000) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
+    const quillfen::loantest::LoanIds loan = quillfen::loantest::addMortgage(m_fixture);
+    const std::vector<ledra::LoanScheduleSummary> loans = m_fixture.vault().loans().fetchLoanSummaries();
+    ASSERT_EQ(loans.size(), 1u);
+    ASSERT_EQ(loans.front().account.id, loan.mortgage);
     std::vector<std::pair<const char*, Make>> sheets;
     for (auto& entry : screenSheets()) {
         const std::string name = entry.first;
         if (name == "trade sheet" || name == "loan editor" || name == "tax form editor")
             sheets.push_back(entry);
     }
+    sheets.emplace_back("loan editor on a stored loan", [this, summary = loans.front()](QWidget* p) {
+        return new quillfen::LoanEditorSheet(m_fixture.state(), m_fixture.vault(), summary, {}, p);
+    });
     sheets.emplace_back("vault tools", [this](QWidget*) {
         m_closer.stop();
         m_fixture.state().requestSheet(AppSheet::vaultTools);
         return qobject_cast<SheetFrame*>(m_window.presentedSheet(AppSheet::vaultTools));
     });
-    ASSERT_EQ(sheets.size(), 4u);
-    for (const auto& [name, make] : sheets) {
-        SCOPED_TRACE(name);
-        SheetFrame* sheet = make(&m_window);
-        ASSERT_NE(sheet, nullptr);
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->show();
-        ASSERT_TRUE(sheet->isVisible());
-        const QPointer<SheetFrame> guard = sheet;
-        m_current = sheet;
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(guard.isNull()) << name;
-        const QList<QScrollArea*> scrolls = sheet->findChildren<QScrollArea*>();
-        ASSERT_FALSE(scrolls.isEmpty());
-        // Once the sheet has fitted itself to its form, nothing scrolls.
-        const auto whole = [&] {
-            for (QScrollArea* scroll : scrolls)
-                if (scroll->verticalScrollBar()->isVisible() || scroll->horizontalScrollBar()->isVisible())
-                    return false;
-            return true;
-        };
-        EXPECT_TRUE(QTest::qWaitFor(whole, 2000)) << [&] {
-            std::string out = std::to_string(sheet->width()) + "x" + std::to_string(sheet->height());
-            for (QScrollArea* scroll : scrolls)
-                out += " | " + scroll->objectName().toStdString() + " vp " + std::to_string(scroll->viewport()->height()) + " w " + std::to_string(scroll->widget() ? scroll->widget()->sizeHint().height() : -1) + " min " + std::to_string(scroll->widget() ? scroll->widget()->minimumSizeHint().height() : -1) + " v " + std::to_string(scroll->verticalScrollBar()->isVisible()) + " h " + std::to_string(scroll->horizontalScrollBar()->isVisible());
-            return out;
-        }();
-        EXPECT_LE(sheet->height(), 1000 - 20);
-        QString file = QString::fromLatin1(name);
-        file.replace(QLatin1Char(' '), QLatin1Char('-'));
-        EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/sheet-") + file + QStringLiteral("-1600x1000.png")));
-        sheet->done(QDialog::Rejected);
-        if (std::string(name) != "vault tools")
-            delete sheet;
-        quillfen::testing::settleClosedSheets();
+    ASSERT_EQ(sheets.size(), 5u);
+    for (const QSize windowSize : {QSize(1600, 1000), quillfen::MainWindow::kMinimumSize}) {
+        m_window.resize(windowSize);
+        const bool large = windowSize.height() == 1000;
+        for (const auto& [name, make] : sheets) {
+            SCOPED_TRACE(std::string(name) + (large ? " at 1600x1000" : " at 1020x680"));
+            SheetFrame* sheet = make(&m_window);
+            ASSERT_NE(sheet, nullptr);
+            sheet->setWindowModality(Qt::WindowModal);
+            sheet->show();
+            ASSERT_TRUE(sheet->isVisible());
+            const QPointer<SheetFrame> guard = sheet;
+            m_current = sheet;
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(guard.isNull()) << name;
+            const QList<QScrollArea*> scrolls = sheet->findChildren<QScrollArea*>();
+            ASSERT_FALSE(scrolls.isEmpty());
+            // Once the sheet has fitted itself to its form, nothing scrolls (at the minimum size,
+            // nothing sideways).
+            const auto whole = [&] {
+                for (QScrollArea* scroll : scrolls)
+                    if ((large && scroll->verticalScrollBar()->isVisible()) || scroll->horizontalScrollBar()->isVisible())
+                        return false;
+                return true;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(whole, 2000)) << [&] {
+                std::string out = std::to_string(sheet->width()) + "x" + std::to_string(sheet->height());
+                for (QScrollArea* scroll : scrolls)
+                    out += " | " + scroll->objectName().toStdString() + " vp " + std::to_string(scroll->viewport()->height()) + " w " + std::to_string(scroll->widget() ? scroll->widget()->sizeHint().height() : -1) + " min " + std::to_string(scroll->widget() ? scroll->widget()->minimumSizeHint().height() : -1) + " v " + std::to_string(scroll->verticalScrollBar()->isVisible()) + " h " + std::to_string(scroll->horizontalScrollBar()->isVisible());
+                return out;
+            }();
+            EXPECT_LE(sheet->height(), windowSize.height() - 20);
+            EXPECT_LE(sheet->width(), windowSize.width() - 20);
+            if (std::string(name).starts_with("loan editor")) {
+                const QString title = sheet->findChild<QLabel*>(QStringLiteral("titleLabel"))->text();
+                EXPECT_EQ(sheet->windowTitle(), title);
+                EXPECT_EQ(title, std::string(name) == "loan editor" ? QStringLiteral("Add Loan & Mortgage Terms")
+                                                                   : QStringLiteral("Edit ") + loans.front().account.name);
+            }
+            QString file = QString::fromLatin1(name);
+            file.replace(QLatin1Char(' '), QLatin1Char('-'));
+            EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/sheet-") + file + QStringLiteral("-%1x%2.png")
+                                                                                      .arg(windowSize.width())
+                                                                                      .arg(windowSize.height())));
+            sheet->done(QDialog::Rejected);
+            if (std::string(name) != "vault tools")
+                delete sheet;
+            quillfen::testing::settleClosedSheets();
+        }
     }
+    m_window.resize(1600, 1000);
 }
 
 } // namespace

@@ -169,7 +169,8 @@ TEST_F(OnboardingSetupWizardSheetTest, TheTypedNameSurvivesLoadingTheSample) {
     EXPECT_EQ(m_fixture.vault().wizards().fetchHouseholdName(), QStringLiteral("Sam & Alex"));
     EXPECT_EQ(m_fixture.state().displayName(), QStringLiteral("Sam & Alex"));
     const quillfen::HomeDashboardViewModel home(m_fixture.state());
-    EXPECT_EQ(home.greeting(), QStringLiteral("Welcome back, Sam & Alex"));
+    // Still the first start with this vault: welcomed, not welcomed back.
+    EXPECT_EQ(home.greeting(), QStringLiteral("Welcome, Sam & Alex"));
 }
 
 TEST_F(OnboardingSetupWizardSheetTest, SteppersWidenForALoadedValueAndWriteNothing) {

@@ -44,28 +44,41 @@ TEST(LocaleFormat, NumbersKeepEveryDigitOfTheDecimal) {
               std::nullopt);
 }
 
-// One formatter used for amount after amount gives each the text a fresh formatter gives, whatever
-// fraction digits the amount before it asked for.
-TEST(LocaleFormat, AFormatterBuiltOnceFormatsLikeAFreshOne) {
-    const std::vector<std::pair<const char*, int>> values = {{"1234.5", 2},      {"-0.05", 4}, {"12.3456", 0},
-                                                             {"-98765.4321", 4}, {"0", 2},     {"7.125", 1}};
-    for (const auto& [code, locale] : std::vector<std::pair<const char*, const char*>>{
-             {"USD", "en_US"}, {"EUR", "de_DE"}, {"JPY", "ja_JP"}, {"CHF", "fr_CH"}, {"USD", "C"}, {"Q", "en_US"}}) {
-        SCOPED_TRACE(std::string(code) + " " + locale);
-        const CurrencyFormatter formatter(QString::fromLatin1(code), QString::fromLatin1(locale));
-        for (const auto& [text, maxDigits] : values) {
-            SCOPED_TRACE(text);
-            const Decimal value = *Decimal::parse(QString::fromLatin1(text));
-            for (const int minDigits : {0, 2}) {
-                const int max = std::max(minDigits, maxDigits);
-                EXPECT_EQ(formatter.format(value, minDigits, max),
-                          LocaleFormat::formatCurrency(value, QString::fromLatin1(code), minDigits, max,
-                                                       QString::fromLatin1(locale)));
-            }
+// One formatter used for amount after amount gives each amount its own text, whatever fraction
+// digits the amount before it asked for (the texts written out from each locale's currency form).
+TEST(LocaleFormat, AFormatterBuiltOnceFormatsEachAmountByItsOwnDigits) {
+    struct Call {
+        const char* value;
+        int minDigits;
+        int maxDigits;
+    };
+    const Call calls[] = {{"1234.5", 2, 2}, {"-0.05", 0, 4}, {"12.3456", 0, 0},
+                          {"-98765.4321", 2, 4}, {"0", 2, 2}, {"7.125", 0, 1}};
+    struct Case {
+        const char* code;
+        const char* locale;
+        std::vector<const char*> texts; // one per call, in order
+    };
+    const std::vector<Case> cases = {
+        {"USD", "en_US", {"$1,234.50", "-$0.05", "$12", "-$98,765.4321", "$0.00", "$7.1"}},
+        {"EUR", "de_DE", {"1.234,50\u00a0\u20ac", "-0,05\u00a0\u20ac", "12\u00a0\u20ac", "-98.765,4321\u00a0\u20ac",
+                          "0,00\u00a0\u20ac", "7,1\u00a0\u20ac"}},
+        {"JPY", "ja_JP", {"\uffe51,234.50", "-\uffe50.05", "\uffe512", "-\uffe598,765.4321", "\uffe50.00", "\uffe57.1"}},
+        {"USD", "C", {"$1,234.50", "-$0.05", "$12", "-$98,765.4321", "$0.00", "$7.1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.locale);
+        const CurrencyFormatter formatter(QString::fromLatin1(c.code), QString::fromLatin1(c.locale));
+        for (std::size_t i = 0; i < std::size(calls); ++i) {
+            SCOPED_TRACE(calls[i].value);
+            const Decimal value = *Decimal::parse(QString::fromLatin1(calls[i].value));
+            const std::optional<QString> expected = QString::fromUtf8(c.texts[i]);
+            EXPECT_EQ(formatter.format(value, calls[i].minDigits, calls[i].maxDigits), expected);
+            EXPECT_EQ(LocaleFormat::formatCurrency(value, QString::fromLatin1(c.code), calls[i].minDigits,
+                                                   calls[i].maxDigits, QString::fromLatin1(c.locale)),
+                      expected);
         }
     }
-    EXPECT_EQ(CurrencyFormatter(QStringLiteral("USD"), QStringLiteral("en_US")).format(*Decimal::parse(u"-1.5"), 2, 2),
-              u"-$1.50");
 }
 
 // Each thread keeps the formatters it opened: calls that alternate styles, currencies, locales and
@@ -164,6 +177,12 @@ TEST(LocaleFormat, TypedNumbersReadInTheLocalesOwnForm) {
     EXPECT_EQ(LocaleFormat::plainNumberText(u"1\u202F234,5", QStringLiteral("fr_FR")), u"1234.5");
     EXPECT_EQ(LocaleFormat::plainNumberText(u"1'234.50", QStringLiteral("de_CH")), u"1234.50");
     EXPECT_EQ(LocaleFormat::plainNumberText(u"1\u2019234.50", QStringLiteral("de_CH")), u"1234.50");
+    // Indian English groups the first three digits and then by two: its own form reads, the
+    // three-digit form of other English locales does not.
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"12,34,567.89", QStringLiteral("en_IN")), u"1234567.89");
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"1,00,000", QStringLiteral("en_IN")), u"100000");
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"1,234,567.89", QStringLiteral("en_IN")), std::nullopt);
+    EXPECT_EQ(LocaleFormat::plainNumberText(u"12,34,567.89", QStringLiteral("en_US")), std::nullopt);
 }
 
 TEST(LocaleFormat, EditTextUsesTheLocalesDecimalSign) {

@@ -117,35 +117,51 @@ TEST(ShareQuantity, ArithmeticIsChecked) {
     EXPECT_EQ(full, raw(kMaxRaw)); // a failed add-to leaves the count as it was
 }
 
-TEST(ShareQuantity, DisplayText) {
+TEST(ShareQuantity, DisplayTextFollowsTheLocaleAsAmountsDo) {
+    // Shown counts take the display locale as amounts do, so "2,5 shares @ 240,00 $" reads as one
+    // sentence under de_DE; the edit form keeps the plain digits that files and fields store.
     struct Case {
         std::int64_t raw;
-        const char* formatted;
-        const char* withUnit;
+        const char* us;
+        const char* usWithUnit;
+        const char* german;
         const char* edit;
     };
     const Case cases[] = {
-        {1000000000, "10", "10 shares", "10"},
-        {45250000, "0.4525", "0.4525 shares", "0.4525"},
-        {12345678, "0.123457", "0.123457 shares", "0.12345678"},
-        {100000000, "1", "1 share", "1"},
-        {200000000, "2", "2 shares", "2"},
-        {50000000, "0.5", "0.5 shares", "0.5"},
-        {0, "0", "0 shares", "0"},
-        {-100000000, "-1", "-1 shares", "-1"},
-        {-50, "0", "0 shares", "-0.0000005"},
-        {123456700000000, "1234567", "1234567 shares", "1234567"},
-        {123456750000000, "1234567.5", "1234567.5 shares", "1234567.5"},
-        {kMinRaw, "-92233720368.547758", "-92233720368.547758 shares", "-92233720368.54775808"},
+        {1000000000, "10", "10 shares", "10", "10"},
+        {45250000, "0.4525", "0.4525 shares", "0,4525", "0.4525"},
+        {5045250000, "50.4525", "50.4525 shares", "50,4525", "50.4525"},
+        {12345678, "0.123457", "0.123457 shares", "0,123457", "0.12345678"},
+        {100000000, "1", "1 share", "1", "1"},
+        {200000000, "2", "2 shares", "2", "2"},
+        {250000000, "2.5", "2.5 shares", "2,5", "2.5"},
+        {0, "0", "0 shares", "0", "0"},
+        {-100000000, "-1", "-1 shares", "-1", "-1"},
+        {-50, "0", "0 shares", "0", "-0.0000005"},
+        {123456700000000, "1,234,567", "1,234,567 shares", "1.234.567", "1234567"},
+        {123456750000000, "1,234,567.5", "1,234,567.5 shares", "1.234.567,5", "1234567.5"},
+        {kMinRaw, "-92,233,720,368.547758", "-92,233,720,368.547758 shares", "-92.233.720.368,547758",
+         "-92233720368.54775808"},
     };
+    const QString us = QStringLiteral("en_US");
+    const QString german = QStringLiteral("de_DE");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);
         const ShareQuantity quantity = raw(c.raw);
-        EXPECT_EQ(quantity.formattedString().toStdString(), c.formatted);
-        EXPECT_EQ(quantity.formattedWithUnit().toStdString(), c.withUnit);
+        EXPECT_EQ(quantity.formattedString(us).toStdString(), c.us);
+        EXPECT_EQ(quantity.formattedWithUnit(us).toStdString(), c.usWithUnit);
+        EXPECT_EQ(quantity.formattedString(german).toStdString(), c.german);
         EXPECT_EQ(quantity.plainEditString().toStdString(), c.edit);
         EXPECT_EQ(ShareQuantity::parsing(quantity.plainEditString()), quantity);
     }
+    // A trade line as the activity list writes it: count and price in the same locale.
+    const auto tradeLine = [&](const QString& locale) {
+        return (raw(250000000).formattedWithUnit(locale) + QStringLiteral(" @ ") +
+                price("240").formatted(QStringLiteral("USD"), false, false, locale))
+            .toStdString();
+    };
+    EXPECT_EQ(tradeLine(us), "2.5 shares @ $240.00");
+    EXPECT_EQ(tradeLine(german), "2,5 shares @ 240,00\u00a0$");
 }
 
 TEST(ShareQuantity, JsonAndDatabaseForms) {
