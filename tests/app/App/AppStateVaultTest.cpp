@@ -343,11 +343,11 @@ TEST_F(AppStateVaultTest, NothingGoesToTheNetworkBeforeTheAgreementIsAcceptedAnd
         ASSERT_TRUE(state.hasVault());
         quillfen::HomeNewsViewModel news(
             state, nullptr,
-            [&](std::vector<ledra::RSSFeedSource>) {
+            [&](std::vector<ledra::RSSFeedSource>, std::stop_token) {
                 ++fetches;
                 return std::vector<ledra::RSSArticle>{};
             },
-            [&](std::vector<ledra::RSSFeedSource> feeds) {
+            [&](std::vector<ledra::RSSFeedSource> feeds, std::stop_token) {
                 EXPECT_EQ(feeds.size(), 4u);
                 ++cacheReads;
                 return std::vector<ledra::RSSArticle>{};
