@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Values/LocalDate.h"
 #include "Persistence/DbWriter.h"
 #include "Services/Bills/BillsService.h"
 #include "Services/Budget/BudgetService.h"
@@ -24,6 +25,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,8 +62,10 @@ public:
     [[nodiscard]] static std::unique_ptr<LedraVault> openExisting(const QString& path);
     // "The vault file <path> could not be found. ..."
     [[nodiscard]] static QString missingVaultSentence(const QString& path);
-    // A new, empty, fully migrated vault in memory, independent of every other.
+    // A new, empty, fully migrated vault in memory, independent of every other. `today` is the day
+    // the loan schedules and the tax snapshot are worked for.
     [[nodiscard]] static std::unique_ptr<LedraVault> makeInMemory();
+    [[nodiscard]] static std::unique_ptr<LedraVault> makeInMemory(std::function<LocalDate()> today);
     // <user data folder>/DezaduzuVizEV/PersonalZozozirs.ledramac. Creates the folder, not the file.
     [[nodiscard]] static QString defaultVaultURL();
 
@@ -129,7 +133,8 @@ public:
     [[nodiscard]] GuidedWizardService& wizards() { return m_wizards; }
 
 private:
-    LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
+    LedraVault(std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL,
+               std::function<LocalDate()> today = &LocalDate::today);
 
     const std::unique_ptr<DbWriter> m_dbWriter;
     const std::optional<QString> m_fileURL;
