@@ -198,14 +198,24 @@ TEST_F(TaxHubViewTest, AYearWithoutTablesOfItsOwnSaysWhoseTablesItUses) {
         switchTo->click();
         settle();
         EXPECT_EQ(line->isHidden() ? QString() : line->text(), c.lineAfterSwitch);
-        if (!c.lineAfterSwitch.isEmpty())
-            EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-hub-borrowed-tables.png")));
+        if (!c.lineAfterSwitch.isEmpty()) {
+            // The whole line shows at the widest main area and at the smallest window's.
+            for (const QSize size : {QSize(1310, 1000), QSize(730, 680)}) {
+                view.resize(size);
+                settle();
+                EXPECT_GE(line->height(), line->heightForWidth(line->width())) << size.width();
+                EXPECT_TRUE(saveScreenshot(
+                    view, QStringLiteral("tax-hub-borrowed-tables-%1.png").arg(size.width())));
+            }
+        }
         // The bracket editor of the year shown carries the same line.
         view.findChild<QPushButton*>(QStringLiteral("editBracketsButton"))->click();
         auto* editor = view.findChild<TaxBracketScheduleEditorSheet*>();
         ASSERT_NE(editor, nullptr);
         auto* editorLine = editor->findChild<QLabel*>(QStringLiteral("borrowedTablesLine"));
         EXPECT_EQ(editorLine->isHidden() ? QString() : editorLine->text(), c.lineAfterSwitch);
+        if (!c.lineAfterSwitch.isEmpty())
+            EXPECT_TRUE(saveScreenshot(*editor, QStringLiteral("tax-bracket-editor-borrowed-tables.png")));
         editor->reject();
         settle();
     };
