@@ -26,7 +26,8 @@ namespace quillfen::taxtexts {
 // The line a screen shows when the figures of `taxYear`, worked with `schedule`, come from another
 // year's built-in tables ("2027 uses the 2026 tables, the newest built in; install a tax-table
 // package for 2027"); none when the schedule is the year's own.
-[[nodiscard]] std::optional<QString> borrowedTablesLine(std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule);
+[[nodiscard]] std::optional<QString> borrowedTablesLine(std::int64_t taxYear,
+                                                        const ledra::TaxBracketSchedule& schedule);
 // "Switch to 2027", or "Switch to 2027 (2026 tables)" when that year's schedule is borrowed.
 [[nodiscard]] QString switchYearText(std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule);
 

@@ -56,7 +56,8 @@ QLabel* badge(const QString& objectName, const QColor& tint, int alphaPercent, Q
 
 TaxHubView::TaxHubView(AppState& state, ledra::LedraVault& vault, QWidget* parent,
                        std::function<ledra::LocalDate()> today)
-    : QWidget(parent), m_state(state), m_vault(vault), m_model(new TaxHubViewModel(state, vault, std::move(today), this)) {
+    : QWidget(parent), m_state(state), m_vault(vault),
+      m_model(new TaxHubViewModel(state, vault, std::move(today), this)) {
     setObjectName(QStringLiteral("taxHubView"));
     m_actions.openWorkbench = [this] { openWorkbench(); };
     m_actions.openNewManualForm = [this] { openManualEditor(std::nullopt); };

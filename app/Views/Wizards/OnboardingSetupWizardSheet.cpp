@@ -775,9 +775,9 @@ QWidget* OnboardingSetupWizardSheet::buildSummaryStep() {
     } catch (const std::exception&) {
         // The apply reports the failure when the user commits.
     }
-    line(QStringLiteral("Configure ") + QString::number(taxYear) +
-         QStringLiteral(" Tax Hub profile (") + ledra::displayName(p.filingStatus) + QStringLiteral(", ") +
-         percentText("%.2f%%", p.stateTaxRatePct) + QStringLiteral(" state rate)"));
+    line(QStringLiteral("Configure ") + QString::number(taxYear) + QStringLiteral(" Tax Hub profile (") +
+         ledra::displayName(p.filingStatus) + QStringLiteral(", ") + percentText("%.2f%%", p.stateTaxRatePct) +
+         QStringLiteral(" state rate)"));
     line(QStringLiteral("Seed Planners & Calculators Retirement Engine (Age ") + QString::number(p.currentAge) +
          QStringLiteral(" \u2192 Retire ") + QString::number(p.targetRetirementAge) + QStringLiteral(")"));
     layout->addWidget(checklist);

@@ -162,7 +162,8 @@ public:
     // The year the tax hub works in on `today` when no year is chosen and none holds data: the
     // filing season's year, or, when that year has no table of its own, the newest year before it
     // that has one, built in or stored (`storedScheduleYears`).
-    [[nodiscard]] static std::int64_t yearInForce(LocalDate today, const std::vector<std::int64_t>& storedScheduleYears);
+    [[nodiscard]] static std::int64_t yearInForce(LocalDate today,
+                                                  const std::vector<std::int64_t>& storedScheduleYears);
 
     // The newest year the built-in schedules and limits were published for.
     [[nodiscard]] static std::int64_t newestBuiltInTableYear();

@@ -254,7 +254,8 @@ void GuidedWizardService::saveDisplayName(const std::optional<QString>& name) {
 
 std::int64_t GuidedWizardService::onboardingTaxYear(const LocalDate& openingDate) {
     return m_writer.read([&](Connection& connection) {
-        return TaxIntelligenceService::yearInForce(openingDate, TaxIntelligenceService::storedScheduleYears(connection));
+        return TaxIntelligenceService::yearInForce(openingDate,
+                                                   TaxIntelligenceService::storedScheduleYears(connection));
     });
 }
 
@@ -306,7 +307,8 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
                     std::max(plan.mortgageOriginalPrincipal.magnitude(), plan.mortgageCurrentBalance).roundedToCents();
                 terms.annualInterestRate = std::max(apr, 0.0);
                 terms.termMonths = std::max(plan.mortgageTermMonths, 12);
-                terms.startDate = partWayStartDate(terms, plan.mortgageOriginalPrincipal, plan.mortgageCurrentBalance, openingDate);
+                terms.startDate =
+                    partWayStartDate(terms, plan.mortgageOriginalPrincipal, plan.mortgageCurrentBalance, openingDate);
                 terms.monthlyPropertyTaxEscrow = taxEscrow;
                 terms.monthlyInsuranceEscrow = insuranceEscrow;
                 terms.monthlyEscrow = escrow;
@@ -324,11 +326,10 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
                 annualPrincipalAndInterest = LoanArithmetic::saturatingTimes(monthly, 12);
                 // The loan's own schedule from its next payment, as the loans screen draws it: the
                 // payment rounding's last cents fall in the term's final month, not a month beyond it.
-                const std::size_t rows =
-                    LoanAndDebtEngine::buildAmortizationSchedule(
-                        plan.mortgageCurrentBalance, terms,
-                        LoanAndDebtEngine::nextScheduledPayment(terms, openingDate), std::nullopt)
-                        .size();
+                const std::size_t rows = LoanAndDebtEngine::buildAmortizationSchedule(
+                                             plan.mortgageCurrentBalance, terms,
+                                             LoanAndDebtEngine::nextScheduledPayment(terms, openingDate), std::nullopt)
+                                             .size();
                 payoffAge =
                     plan.currentAge + yearsOfPayments(std::max<std::int64_t>(static_cast<std::int64_t>(rows), 1));
             }

@@ -21,7 +21,8 @@ TEST(LoanTermScreenTest, ANewLoanShowsItsTermsPaymentsAtBothSizes) {
     const ledra::LocalDate today(2027, 1, 1);
     AppStateFixture fixture(false);
     fixture.attachInMemoryVault([today] { return today; });
-    const QString loan = fixture.addAccount(QStringLiteral("House Loan"), ledra::AccountType::loan, MoneyAmount::zero());
+    const QString loan =
+        fixture.addAccount(QStringLiteral("House Loan"), ledra::AccountType::loan, MoneyAmount::zero());
     ledra::LoanTerms terms;
     terms.id = ledra::newRecordId();
     terms.accountId = loan;

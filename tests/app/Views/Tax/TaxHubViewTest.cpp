@@ -1,13 +1,13 @@
 #include "Views/Tax/TaxHubView.h"
 
+#include "ChartScreenTestSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "TaxScreensTestSupport.h"
-#include "ChartScreenTestSupport.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
-#include "Views/Tax/TaxBracketScheduleEditorSheet.h"
 #include "Views/Shell/SheetRegistry.h"
+#include "Views/Tax/TaxBracketScheduleEditorSheet.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -204,8 +204,7 @@ TEST_F(TaxHubViewTest, AYearWithoutTablesOfItsOwnSaysWhoseTablesItUses) {
                 view.resize(size);
                 settle();
                 EXPECT_GE(line->height(), line->heightForWidth(line->width())) << size.width();
-                EXPECT_TRUE(saveScreenshot(
-                    view, QStringLiteral("tax-hub-borrowed-tables-%1.png").arg(size.width())));
+                EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-hub-borrowed-tables-%1.png").arg(size.width())));
             }
         }
         // The bracket editor of the year shown carries the same line.

@@ -453,9 +453,9 @@ TEST_F(ReportServiceTest, CSVTextCellsThatLookLikeFormulasAreGuarded) {
     // A top-level category named like a formula, in the category inflation rows.
     TransactionDraft food = draft(m_checking, usd(-12), QStringLiteral("Deli"));
     food.date = LocalDate(2024, 3, 12);
-    food.categoryId = m_categories.createCategory(QStringLiteral("=Food"), std::nullopt, CategoryKind::expense, false,
-                                                  std::nullopt)
-                          .id;
+    food.categoryId =
+        m_categories.createCategory(QStringLiteral("=Food"), std::nullopt, CategoryKind::expense, false, std::nullopt)
+            .id;
     save(food);
     const QString inflation = m_reports.exportCSV(ReportType::categoryInflation, checkingOnly(), std::nullopt, m_asOf);
     EXPECT_TRUE(inflation.contains(QStringLiteral("\n\"'=Food\",12.00,"))) << inflation.toStdString();
