@@ -94,7 +94,7 @@ void refuseReadOnlyWithPendingMigrations(DbWriter& writer) {
 } // namespace
 
 LedraVault::LedraVault(std::optional<VaultLock> lock, std::unique_ptr<DbWriter> dbWriter,
-                       std::optional<QString> fileURL)
+                       std::optional<QString> fileURL, std::function<LocalDate()> today)
     : m_lock(std::move(lock)), m_dbWriter(std::move(dbWriter)), m_fileURL(std::move(fileURL)),
       m_privateFolder(m_fileURL ? nullptr : std::make_unique<QTemporaryDir>()), m_accounts(*m_dbWriter),
       m_categories(*m_dbWriter), m_payees(*m_dbWriter), m_ledger(*m_dbWriter),
@@ -103,11 +103,11 @@ LedraVault::LedraVault(std::optional<VaultLock> lock, std::unique_ptr<DbWriter> 
       m_attachments(*m_dbWriter, m_fileURL, attachmentsDirectory()),
       m_budgets(*m_dbWriter),
       m_investments(*m_dbWriter),
-      m_loans(*m_dbWriter),
+      m_loans(*m_dbWriter, today),
       m_expenses(*m_dbWriter),
       m_news(*m_dbWriter),
       m_planning(*m_dbWriter),
-      m_taxHub(*m_dbWriter),
+      m_taxHub(*m_dbWriter, std::move(today)),
       m_reports(*m_dbWriter, m_investments, m_expenses, m_taxHub),
       m_maintenance(*m_dbWriter, m_fileURL, m_attachments),
       m_wizards(*m_dbWriter, m_accounts, m_loans, m_budgets, m_investments, m_planning, m_taxHub),
@@ -188,10 +188,12 @@ bool LedraVault::hasMoved() const { return m_dbWriter->hasMoved(); }
 
 bool LedraVault::isReadOnly() const { return m_dbWriter->isReadOnly(); }
 
-std::unique_ptr<LedraVault> LedraVault::makeInMemory() {
+std::unique_ptr<LedraVault> LedraVault::makeInMemory() { return makeInMemory(&LocalDate::today); }
+
+std::unique_ptr<LedraVault> LedraVault::makeInMemory(std::function<LocalDate()> today) {
     std::unique_ptr<DbWriter> writer = DbWriter::makeInMemory();
     writer->withWriteConnection([](Connection& connection) { VaultMigrations::migrate(connection); });
-    return std::unique_ptr<LedraVault>(new LedraVault(std::nullopt, std::move(writer), std::nullopt));
+    return std::unique_ptr<LedraVault>(new LedraVault(std::nullopt, std::move(writer), std::nullopt, std::move(today)));
 }
 
 QString LedraVault::defaultVaultURL() {

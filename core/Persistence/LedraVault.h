@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Values/LocalDate.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/VaultBackups.h"
 #include "Persistence/VaultLock.h"
@@ -26,6 +27,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -68,8 +70,10 @@ public:
                                                                   const DbWriter::Configuration& configuration);
     // "The vault file <path> could not be found. ..."
     [[nodiscard]] static QString missingVaultSentence(const QString& path);
-    // A new, empty, fully migrated vault in memory, independent of every other.
+    // A new, empty, fully migrated vault in memory, independent of every other. `today` is the day
+    // the loan schedules and the tax snapshot are worked for.
     [[nodiscard]] static std::unique_ptr<LedraVault> makeInMemory();
+    [[nodiscard]] static std::unique_ptr<LedraVault> makeInMemory(std::function<LocalDate()> today);
     // <user data folder>/DezaduzuVizEV/PersonalZozozirs.ledramac. Creates the folder, not the file.
     [[nodiscard]] static QString defaultVaultURL();
 
@@ -145,7 +149,8 @@ public:
     [[nodiscard]] GuidedWizardService& wizards() { return m_wizards; }
 
 private:
-    LedraVault(std::optional<VaultLock> lock, std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL);
+    LedraVault(std::optional<VaultLock> lock, std::unique_ptr<DbWriter> dbWriter, std::optional<QString> fileURL,
+               std::function<LocalDate()> today = &LocalDate::today);
 
     // Declared first so that it goes last, after the writer has closed the file.
     const std::optional<VaultLock> m_lock;

@@ -43,8 +43,9 @@ public:
     }
 
     // A fresh in-memory vault replaces the open one; returns once its first lists have arrived.
-    void attachInMemoryVault() {
-        auto vault = ledra::LedraVault::makeInMemory();
+    // `today` is the day its loan schedules and tax snapshot are worked for.
+    void attachInMemoryVault(std::function<ledra::LocalDate()> today = &ledra::LocalDate::today) {
+        auto vault = ledra::LedraVault::makeInMemory(std::move(today));
         // The seeded news feeds are real addresses, and no test goes to the internet.
         vault->dbWriter().write([](ledra::Connection& connection) { connection.exec("DELETE FROM rss_feeds"); });
         m_state.attachVault(std::move(vault));

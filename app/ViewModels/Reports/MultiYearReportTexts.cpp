@@ -9,6 +9,7 @@
 #include "Models/Tax/TaxFormType.h"
 #include "Models/Values/FixedDecimalText.h"
 #include "Services/Common/CountedNoun.h"
+#include "ViewModels/Tax/TaxHubTexts.h"
 
 #include <algorithm>
 
@@ -215,6 +216,12 @@ QString packetFormsHeading(const ledra::TaxPrepPacketSummary& packet) {
 
 QString packetNoFormsNote(std::int64_t taxYear) {
     return QStringLiteral("No W-2, 1099, 1098, or 1040 forms archived for ") + year(taxYear) + QStringLiteral(" yet.");
+}
+
+std::optional<QString> packetBorrowedTablesLine(const ledra::TaxPrepPacketSummary& packet) {
+    if (!packet.taxHubSummary)
+        return std::nullopt;
+    return taxtexts::borrowedTablesLine(packet.taxYear, packet.taxHubSummary->schedule);
 }
 
 FormRowTexts formRowTexts(const ledra::TaxFormRecord& form) {

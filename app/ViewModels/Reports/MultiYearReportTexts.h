@@ -69,6 +69,9 @@ struct OpenItemTexts {
 [[nodiscard]] std::vector<Tile> packetTiles(const ledra::TaxPrepPacketSummary& packet);
 [[nodiscard]] QString packetFormsHeading(const ledra::TaxPrepPacketSummary& packet);
 [[nodiscard]] QString packetNoFormsNote(std::int64_t taxYear);
+// The tax hub's line for a year whose figures come from another year's built-in tables; none when
+// the packet has no hub figures or they are worked with the year's own tables.
+[[nodiscard]] std::optional<QString> packetBorrowedTablesLine(const ledra::TaxPrepPacketSummary& packet);
 struct FormRowTexts {
     QString badge{};
     QString issuer{};

@@ -81,6 +81,13 @@ public:
         rule(m_cursor - 34, 0.45);
         m_cursor -= 42;
     }
+    // A line of text across the content width, under the heading it qualifies.
+    void note(const QString& line) {
+        if (m_cursor - 20 < kLowest)
+            breakPage();
+        text(kMargin, m_cursor - 14, kContentWidth, line, TextStyle::label, true);
+        m_cursor -= 18;
+    }
     void row(const QString& label, const QString& amount, bool bold = false) {
         if (m_cursor - 20 < kLowest)
             breakPage();
@@ -193,6 +200,8 @@ std::vector<Page> layout(const ledra::TaxPrepPacketSummary& packet, const ledra:
     if (const auto& hub = packet.taxHubSummary) {
         out.heading(QStringLiteral("Federal & State Income Tax Summary (") +
                     ledra::displayName(hub->profile.filingStatus) + u')');
+        if (const std::optional<QString> borrowed = multiyeartexts::packetBorrowedTablesLine(packet))
+            out.note(*borrowed);
         // Gross pay less what was deferred before tax is the box 1 wages the income is made of;
         // the lines add up down the page to the AGI.
         const MoneyAmount excluded = excludedFromWages(*hub);

@@ -3,6 +3,7 @@
 #include "ViewModels/Common/DecimalNumberText.h"
 
 #include "Models/Values/FixedDecimalText.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 
 #include <cmath>
 
@@ -18,6 +19,23 @@ QString usd(MoneyAmount amount, bool showPlusSign) {
 QString percent(double value, int fractionDigits) { return shownDecimal(value, fractionDigits) + u'%'; }
 
 QString year(std::int64_t value) { return QString::number(value); }
+
+std::optional<QString> borrowedTablesLine(std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule) {
+    const std::optional<std::int64_t> table = ledra::TaxIntelligenceService::borrowedTableYear(taxYear, schedule);
+    if (!table)
+        return std::nullopt;
+    const QString which = *table > taxYear ? QStringLiteral(" tables, the oldest built in; ")
+                                           : QStringLiteral(" tables, the newest built in; ");
+    return year(taxYear) + QStringLiteral(" uses the ") + year(*table) + which +
+           QStringLiteral("install a tax-table package for ") + year(taxYear);
+}
+
+QString switchYearText(std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule) {
+    QString text = QStringLiteral("Switch to ") + year(taxYear);
+    if (const std::optional<std::int64_t> table = ledra::TaxIntelligenceService::borrowedTableYear(taxYear, schedule))
+        text += QStringLiteral(" (") + year(*table) + QStringLiteral(" tables)");
+    return text;
+}
 
 QString counted(std::int64_t count, const QString& noun) {
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : QStringLiteral("s"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Tax/TaxBracketSchedule.h"
 #include "Models/Tax/TaxFormRecord.h"
 #include "Models/Tax/TaxHubModels.h"
 #include "Models/Values/MoneyAmount.h"
@@ -21,6 +22,14 @@ namespace quillfen::taxtexts {
 [[nodiscard]] QString year(std::int64_t value);
 // "1 form", "0 forms": the noun in the singular for exactly one.
 [[nodiscard]] QString counted(std::int64_t count, const QString& noun);
+
+// The line a screen shows when the figures of `taxYear`, worked with `schedule`, come from another
+// year's built-in tables ("2027 uses the 2026 tables, the newest built in; install a tax-table
+// package for 2027"); none when the schedule is the year's own.
+[[nodiscard]] std::optional<QString> borrowedTablesLine(std::int64_t taxYear,
+                                                        const ledra::TaxBracketSchedule& schedule);
+// "Switch to 2027", or "Switch to 2027 (2026 tables)" when that year's schedule is borrowed.
+[[nodiscard]] QString switchYearText(std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule);
 
 // The fourth tile's subtitle on the single-year overview.
 [[nodiscard]] QString headroomSubtitle(const ledra::TaxYearComputedSummary& summary);

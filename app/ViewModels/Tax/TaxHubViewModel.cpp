@@ -70,12 +70,10 @@ std::int64_t TaxHubViewModel::effectiveSingleYear() const {
     const auto& shot = snapshot();
     if (!shot.multiYearTrends.empty())
         return shot.multiYearTrends.back().taxYear;
-    const std::int64_t season = ledra::TaxIntelligenceService::filingSeasonYear(m_today());
-    std::int64_t withTable = std::min(season, ledra::TaxIntelligenceService::newestBuiltInTableYear());
+    std::vector<std::int64_t> storedYears;
     for (const ledra::TaxBracketSchedule& schedule : shot.schedules)
-        if (schedule.taxYear <= season)
-            withTable = std::max(withTable, schedule.taxYear);
-    return withTable;
+        storedYears.push_back(schedule.taxYear);
+    return ledra::TaxIntelligenceService::yearInForce(m_today(), storedYears);
 }
 
 std::int64_t TaxHubViewModel::newFormYear() const {
@@ -90,8 +88,9 @@ std::int64_t TaxHubViewModel::otherYear() const {
     return season == today.year ? today.year - 1 : today.year;
 }
 
-ledra::TaxYearComputedSummary TaxHubViewModel::activeSummary() const {
-    const std::int64_t year = effectiveSingleYear();
+ledra::TaxYearComputedSummary TaxHubViewModel::activeSummary() const { return summaryFor(effectiveSingleYear()); }
+
+ledra::TaxYearComputedSummary TaxHubViewModel::summaryFor(std::int64_t year) const {
     const auto& summaries = snapshot().summariesByYear;
     if (const auto found = summaries.find(year); found != summaries.end())
         return found->second;

@@ -65,6 +65,8 @@ public:
     [[nodiscard]] std::int64_t otherYear() const;
     // The snapshot's summary of the year in force, or a default one computed for it.
     [[nodiscard]] ledra::TaxYearComputedSummary activeSummary() const;
+    // The snapshot's summary of the year, or a default one computed for it.
+    [[nodiscard]] ledra::TaxYearComputedSummary summaryFor(std::int64_t year) const;
     // The snapshot's forms of the chosen year and type, in snapshot order.
     [[nodiscard]] std::vector<ledra::TaxFormRecord> filteredForms() const;
 

@@ -268,6 +268,12 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
     if (ledgerLimit)
         titles->addWidget(text(*ledgerLimit, QStringLiteral("packetLedgerLimit"), header, SemanticColor::orange,
                                kCaption, QFont::DemiBold));
+    if (const std::optional<QString> borrowed = texts::packetBorrowedTablesLine(packet)) {
+        QLabel* line = text(*borrowed, QStringLiteral("packetBorrowedTables"), header, SemanticColor::orange, kCaption,
+                            QFont::DemiBold);
+        line->setWordWrap(true);
+        titles->addWidget(line);
+    }
     headerRow->addLayout(titles, 1);
     auto* openHub = new QPushButton(QStringLiteral("Open Tax Hub"), header);
     openHub->setObjectName(QStringLiteral("openTaxHubButton"));

@@ -36,6 +36,9 @@ TaxBracketScheduleEditorSheet::TaxBracketScheduleEditorSheet(ledra::LedraVault& 
     headerColumn->addWidget(styledLabel(
         QStringLiteral("Customize standard deduction, SALT cap, or federal marginal thresholds for any year."),
         secondary(*this), QFont::Normal, -1, header));
+    QLabel* borrowed = makeBorrowedTablesLine(header);
+    showBorrowedTables(*borrowed, schedule.taxYear, schedule);
+    headerColumn->addWidget(borrowed);
     column->addWidget(header);
     column->addWidget(makeDivider(this));
 

@@ -72,6 +72,20 @@ QLabel* styledLabel(const QString& text, const QColor& colour, int weight, int s
     return label;
 }
 
+QLabel* makeBorrowedTablesLine(QWidget* parent) {
+    QLabel* line = styledLabel(QString(), orange(), QFont::DemiBold, -1, parent);
+    line->setObjectName(QStringLiteral("borrowedTablesLine"));
+    line->setWordWrap(true);
+    line->hide();
+    return line;
+}
+
+void showBorrowedTables(QLabel& line, std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule) {
+    const std::optional<QString> text = taxtexts::borrowedTablesLine(taxYear, schedule);
+    line.setText(text.value_or(QString()));
+    line.setVisible(text.has_value());
+}
+
 QFrame* kpiCard(const QString& title, const QString& value, const QString& subtitle, const QColor& tint,
                 QWidget* parent) {
     QFrame* tile = makeCard(QStringLiteral("kpiCard"), 12, 3, parent);

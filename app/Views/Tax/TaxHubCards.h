@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Tax/TaxBracketSchedule.h"
 #include "Models/Values/MoneyAmount.h"
 
 #include <QColor>
@@ -40,5 +41,10 @@ namespace quillfen::taxcards {
 [[nodiscard]] QLabel* styledLabel(const QString& text, const QColor& colour, int weight, int sizeDelta,
                                   QWidget* parent);
 void setTextColour(QLabel& label, const QColor& colour);
+
+// The one line ("borrowedTablesLine") that says the schedule's figures come from another year's
+// built-in tables; hidden while they are its year's own.
+[[nodiscard]] QLabel* makeBorrowedTablesLine(QWidget* parent);
+void showBorrowedTables(QLabel& line, std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule);
 
 } // namespace quillfen::taxcards

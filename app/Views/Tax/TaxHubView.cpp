@@ -54,9 +54,10 @@ QLabel* badge(const QString& objectName, const QColor& tint, int alphaPercent, Q
 
 } // namespace
 
-TaxHubView::TaxHubView(AppState& state, ledra::LedraVault& vault, QWidget* parent)
+TaxHubView::TaxHubView(AppState& state, ledra::LedraVault& vault, QWidget* parent,
+                       std::function<ledra::LocalDate()> today)
     : QWidget(parent), m_state(state), m_vault(vault),
-      m_model(new TaxHubViewModel(state, vault, &ledra::LocalDate::today, this)) {
+      m_model(new TaxHubViewModel(state, vault, std::move(today), this)) {
     setObjectName(QStringLiteral("taxHubView"));
     m_actions.openWorkbench = [this] { openWorkbench(); };
     m_actions.openNewManualForm = [this] { openManualEditor(std::nullopt); };
@@ -160,6 +161,8 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
     second->addSpacing(8);
     second->addWidget(m_customBadge);
     rows->addLayout(second);
+    m_borrowedLine = makeBorrowedTablesLine(header);
+    rows->addWidget(m_borrowedLine);
     column->addWidget(header);
 }
 
@@ -188,6 +191,7 @@ void TaxHubView::redrawHeader() {
     const auto summary = m_model->activeSummary();
     m_statusBadge->setText(ledra::displayName(summary.profile.filingStatus));
     m_customBadge->setVisible(summary.schedule.isCustom);
+    showBorrowedTables(*m_borrowedLine, summary.taxYear, summary.schedule);
 }
 
 void TaxHubView::redraw() {
@@ -246,7 +250,7 @@ QWidget* TaxHubView::makeOptimizerColumn() {
         text->setWordWrap(true);
         row->addWidget(text, 1);
         const std::int64_t other = m_model->otherYear();
-        auto* switchTo = new QPushButton(QStringLiteral("Switch to ") + taxtexts::year(other), banner);
+        auto* switchTo = new QPushButton(taxtexts::switchYearText(other, m_model->summaryFor(other).schedule), banner);
         switchTo->setObjectName(QStringLiteral("switchYearButton"));
         connect(switchTo, &QPushButton::clicked, this, [this, other] { m_model->setSelectedYear(other); });
         row->addWidget(switchTo);

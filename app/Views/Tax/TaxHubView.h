@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Values/LocalDate.h"
 #include "Views/Common/ConfirmationPrompt.h"
 #include "Views/Tax/TaxHubActions.h"
 #include "Views/Tax/TaxHubOptimizerView.h"
@@ -36,7 +37,9 @@ class TaxHubView : public QWidget {
     Q_OBJECT
 
 public:
-    TaxHubView(AppState& state, ledra::LedraVault& vault, QWidget* parent = nullptr);
+    // `today` dates the filing season the hub defaults to.
+    TaxHubView(AppState& state, ledra::LedraVault& vault, QWidget* parent = nullptr,
+               std::function<ledra::LocalDate()> today = &ledra::LocalDate::today);
     ~TaxHubView() override;
 
     [[nodiscard]] TaxHubViewModel& model() const { return *m_model; }
@@ -73,6 +76,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QLabel* m_statusBadge = nullptr;
     QLabel* m_customBadge = nullptr;
+    QLabel* m_borrowedLine = nullptr;
     QVBoxLayout* m_contentHost = nullptr;
     QPointer<QWidget> m_content;
     QPointer<TaxHubOptimizerView> m_optimizer;

@@ -8,6 +8,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/Common/CountedNoun.h"
 #include "Services/Loans/LoanAndDebtEngine.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Wizards/WizardNumberText.h"
 #include "Views/Common/EmptyStateView.h"
@@ -72,9 +73,10 @@ QLabel* wrappedCaption(const QString& text, const QString& objectName, QWidget* 
 } // namespace
 
 OnboardingSetupWizardSheet::OnboardingSetupWizardSheet(AppState& state, ledra::LedraVault& vault, bool isEmptyVault,
-                                                       std::function<void(bool)> onCompleted, QWidget* parent)
+                                                       std::function<void(bool)> onCompleted, QWidget* parent,
+                                                       std::function<ledra::LocalDate()> today)
     : SheetFrame(parent), m_state(state), m_vault(vault), m_isEmptyVault(isEmptyVault),
-      m_onCompleted(std::move(onCompleted)), m_plan(initialPlan()) {
+      m_onCompleted(std::move(onCompleted)), m_today(std::move(today)), m_plan(initialPlan()) {
     setObjectName(QStringLiteral("onboardingSetupWizardSheet"));
     setWindowTitle(QStringLiteral("Vault Setup Wizard"));
     setFixedSize(kSize);
@@ -207,7 +209,7 @@ void OnboardingSetupWizardSheet::loadDemoData() {
 void OnboardingSetupWizardSheet::commitSetup() {
     ledra::OnboardingApplyResult result;
     try {
-        result = m_vault.wizards().applyOnboardingPlan(m_plan, ledra::LocalDate::today());
+        result = m_vault.wizards().applyOnboardingPlan(m_plan, m_today());
     } catch (const std::exception& error) {
         showError(errorDescription(error));
         return;
@@ -765,9 +767,17 @@ QWidget* OnboardingSetupWizardSheet::buildSummaryStep() {
     if (p.includeHomeAndMortgage)
         line(QStringLiteral("Link ") + p.homeName + QStringLiteral(" \u2194 ") + p.mortgageName +
              QStringLiteral(" for live Equity, LTV & Escrow tracking"));
-    line(QStringLiteral("Configure ") + QString::number(ledra::LocalDate::today().year) +
-         QStringLiteral(" Tax Hub profile (") + ledra::displayName(p.filingStatus) + QStringLiteral(", ") +
-         percentText("%.2f%%", p.stateTaxRatePct) + QStringLiteral(" state rate)"));
+    // The year the tax hub will show, which is the year the profile is stored for; unread, the
+    // vault's own schedules count for none.
+    std::int64_t taxYear = ledra::TaxIntelligenceService::yearInForce(m_today(), {});
+    try {
+        taxYear = m_vault.wizards().onboardingTaxYear(m_today());
+    } catch (const std::exception&) {
+        // The apply reports the failure when the user commits.
+    }
+    line(QStringLiteral("Configure ") + QString::number(taxYear) + QStringLiteral(" Tax Hub profile (") +
+         ledra::displayName(p.filingStatus) + QStringLiteral(", ") + percentText("%.2f%%", p.stateTaxRatePct) +
+         QStringLiteral(" state rate)"));
     line(QStringLiteral("Seed Planners & Calculators Retirement Engine (Age ") + QString::number(p.currentAge) +
          QStringLiteral(" \u2192 Retire ") + QString::number(p.targetRetirementAge) + QStringLiteral(")"));
     layout->addWidget(checklist);

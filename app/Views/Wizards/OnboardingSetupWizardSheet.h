@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Values/LocalDate.h"
 #include "Models/Wizards/OnboardingWizardPlan.h"
 
 #include "Views/Common/SheetFrame.h"
@@ -36,8 +37,10 @@ public:
 
     // onCompleted gets whether the budget builder should open next; it is called only after a
     // successful commit, once the sheet has closed.
+    // `today` is the opening date of what the sheet creates and dates the tax year it names.
     OnboardingSetupWizardSheet(AppState& state, ledra::LedraVault& vault, bool isEmptyVault,
-                               std::function<void(bool launchBudgetNext)> onCompleted, QWidget* parent = nullptr);
+                               std::function<void(bool launchBudgetNext)> onCompleted, QWidget* parent = nullptr,
+                               std::function<ledra::LocalDate()> today = &ledra::LocalDate::today);
 
     // The plan a new sheet opens with.
     [[nodiscard]] static ledra::OnboardingWizardPlan initialPlan();
@@ -71,6 +74,7 @@ private:
     ledra::LedraVault& m_vault;
     const bool m_isEmptyVault;
     std::function<void(bool)> m_onCompleted;
+    std::function<ledra::LocalDate()> m_today;
 
     Step m_step = Step::welcome;
     ledra::OnboardingWizardPlan m_plan;

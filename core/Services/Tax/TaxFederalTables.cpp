@@ -114,9 +114,27 @@ MoneyAmount dollars(std::int64_t units) {
 
 std::int64_t TaxIntelligenceService::newestBuiltInTableYear() { return kLastTableYear; }
 
+std::optional<std::int64_t> TaxIntelligenceService::borrowedTableYear(std::int64_t year,
+                                                                      const TaxBracketSchedule& schedule) {
+    const std::int64_t tableYear = std::clamp(year, kFirstTableYear, kLastTableYear);
+    if (schedule.isCustom || tableYear == year)
+        return std::nullopt;
+    return tableYear;
+}
+
 std::int64_t TaxIntelligenceService::filingSeasonYear(LocalDate today) {
     const bool beforeDeadline = today.month < 4 || (today.month == 4 && today.day <= 15);
     return beforeDeadline ? today.year - 1 : today.year;
+}
+
+std::int64_t TaxIntelligenceService::yearInForce(LocalDate today,
+                                                 const std::vector<std::int64_t>& storedScheduleYears) {
+    const std::int64_t season = filingSeasonYear(today);
+    std::int64_t withTable = std::min(season, kLastTableYear);
+    for (const std::int64_t year : storedScheduleYears)
+        if (year <= season)
+            withTable = std::max(withTable, year);
+    return withTable;
 }
 
 TaxBracketSchedule TaxIntelligenceService::builtInDefaultSchedule(std::int64_t year, TaxFilingStatus status) {

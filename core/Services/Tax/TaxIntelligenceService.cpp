@@ -67,6 +67,7 @@ constexpr const char* kUpdateSchedule =
     "brackets_json = ?6, capital_gains_brackets_json = ?7, is_custom = ?8, updated_at = ?9 WHERE id = ?1";
 constexpr const char* kDeleteSchedule = "DELETE FROM tax_bracket_schedules WHERE id = ?1";
 constexpr const char* kAllSchedules = "SELECT * FROM tax_bracket_schedules";
+constexpr const char* kScheduleYears = "SELECT DISTINCT tax_year FROM tax_bracket_schedules ORDER BY tax_year";
 
 constexpr const char* kCostTableExists =
     "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'property_cost_records'";
@@ -176,6 +177,13 @@ ObservationToken TaxIntelligenceService::observeSnapshot(QObject* context,
     return m_writer.observe<TaxHubSnapshot>(
         [today = m_today](Connection& connection) { return buildSnapshot(connection, today()); }, context,
         std::move(onValue), std::move(onError));
+}
+
+std::vector<std::int64_t> TaxIntelligenceService::storedScheduleYears(Connection& connection) {
+    std::vector<std::int64_t> years;
+    for (const SqlRow& row : connection.fetchAll(kScheduleYears))
+        years.push_back(RecordRowReader(row, "A stored tax bracket schedule could not be read.").integer("tax_year"));
+    return years;
 }
 
 TaxBracketSchedule TaxIntelligenceService::resolveSchedule(std::int64_t year, TaxFilingStatus status,

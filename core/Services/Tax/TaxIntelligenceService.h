@@ -103,6 +103,8 @@ public:
     static TaxYearProfile saveProfile(const TaxYearProfile& profile, Connection& connection);
     // The profile stored for the year, inside the caller's transaction; none when there is none.
     [[nodiscard]] static std::optional<TaxYearProfile> storedProfile(std::int64_t taxYear, Connection& connection);
+    // The years of the stored schedules, oldest first, inside the caller's read.
+    [[nodiscard]] static std::vector<std::int64_t> storedScheduleYears(Connection& connection);
     // A blank issuer becomes the form type's short label; saved by id with updatedAt now; a year
     // without a profile gets one copied from the latest profile, in the same write. A record that
     // would not read back (no creation time, say) is refused with a DatabaseError.
@@ -157,8 +159,20 @@ public:
     // until the filing deadline of April 15, today's year after it.
     [[nodiscard]] static std::int64_t filingSeasonYear(LocalDate today);
 
+    // The year the tax hub works in on `today` when no year is chosen and none holds data: the
+    // filing season's year, or, when that year has no table of its own, the newest year before it
+    // that has one, built in or stored (`storedScheduleYears`).
+    [[nodiscard]] static std::int64_t yearInForce(LocalDate today,
+                                                  const std::vector<std::int64_t>& storedScheduleYears);
+
     // The newest year the built-in schedules and limits were published for.
     [[nodiscard]] static std::int64_t newestBuiltInTableYear();
+
+    // The year whose built-in tables the figures of `year`, worked with `schedule`, come from when
+    // the year has none of its own (the nearest covered year); none for a stored schedule (edited or
+    // installed from a package) and for a year the built-in tables cover.
+    [[nodiscard]] static std::optional<std::int64_t> borrowedTableYear(std::int64_t year,
+                                                                       const TaxBracketSchedule& schedule);
 
     // The built-in federal schedule of the year (2020 to 2026; another year takes the nearest).
     [[nodiscard]] static TaxBracketSchedule builtInDefaultSchedule(std::int64_t year, TaxFilingStatus status);

@@ -155,6 +155,40 @@ int heldInt(std::int64_t value) {
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The start of a mortgage entered part-way through its term. The loan's original schedule (its
+// principal over the whole term) is walked to the month whose balance is nearest the current one
+// (the earlier of two as near), and the loan starts that many months and one before the opening
+// date: the payment after that month falls due on the opening date on the loan's own calendar, so
+// its schedule from the current balance is the rest of the original one, ending in the term's last
+// month. A start whose day the calendar clamps moves to the first of the month after, keeping the
+// count of payments left. A balance above the principal entered (which the terms then take as
+// their principal) starts on the opening date.
+LocalDate partWayStartDate(const LoanTerms& terms, MoneyAmount enteredPrincipal, MoneyAmount currentBalance,
+                           LocalDate openingDate) {
+    const MoneyAmount balance = currentBalance.magnitude();
+    if (balance > enteredPrincipal.magnitude())
+        return openingDate;
+    LoanTerms original = terms;
+    original.startDate = openingDate;
+    const std::vector<AmortizationRow> schedule =
+        LoanAndDebtEngine::buildAmortizationSchedule(terms.originalPrincipal, original, std::nullopt, std::nullopt);
+    const auto distance = [&](MoneyAmount owed) { return (owed - balance).magnitude(); };
+    std::int64_t paid = 0;
+    MoneyAmount nearest = distance(terms.originalPrincipal);
+    for (const AmortizationRow& row : schedule) {
+        if (row.paymentNumber >= terms.termMonths)
+            break;
+        if (const MoneyAmount gap = distance(row.remainingBalance); gap < nearest) {
+            nearest = gap;
+            paid = row.paymentNumber;
+        }
+    }
+    const LocalDate start = LoanAndDebtEngine::addingMonths(openingDate, -(paid + 1));
+    if (start.day != openingDate.day)
+        return LoanAndDebtEngine::addingMonths(LocalDate(start.year, start.month, 1), 1);
+    return start;
+}
+
 // Whole years for a number of remaining monthly payments, a part year counting as one.
 std::int64_t yearsOfPayments(std::int64_t months) { return months / 12 + (months % 12 > 0 ? 1 : 0); }
 
@@ -218,6 +252,13 @@ void GuidedWizardService::saveDisplayName(const std::optional<QString>& name) {
     });
 }
 
+std::int64_t GuidedWizardService::onboardingTaxYear(const LocalDate& openingDate) {
+    return m_writer.read([&](Connection& connection) {
+        return TaxIntelligenceService::yearInForce(openingDate,
+                                                   TaxIntelligenceService::storedScheduleYears(connection));
+    });
+}
+
 OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingWizardPlan& plan,
                                                                const LocalDate& openingDate) {
     return m_writer.write([&](Connection& connection) {
@@ -266,7 +307,8 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
                     std::max(plan.mortgageOriginalPrincipal.magnitude(), plan.mortgageCurrentBalance).roundedToCents();
                 terms.annualInterestRate = std::max(apr, 0.0);
                 terms.termMonths = std::max(plan.mortgageTermMonths, 12);
-                terms.startDate = openingDate;
+                terms.startDate =
+                    partWayStartDate(terms, plan.mortgageOriginalPrincipal, plan.mortgageCurrentBalance, openingDate);
                 terms.monthlyPropertyTaxEscrow = taxEscrow;
                 terms.monthlyInsuranceEscrow = insuranceEscrow;
                 terms.monthlyEscrow = escrow;
@@ -282,10 +324,11 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
                     std::max(plan.mortgageOriginalPrincipal.magnitude(), plan.mortgageCurrentBalance), apr,
                     terms.termMonths);
                 annualPrincipalAndInterest = LoanArithmetic::saturatingTimes(monthly, 12);
-                // The loan's own schedule, its first payment a month after the start: the payment
-                // rounding's last cents then fall in the term's final month, not a month beyond it.
-                const std::size_t rows = LoanAndDebtEngine::buildAmortizationSchedule(plan.mortgageCurrentBalance,
-                                                                                      terms, std::nullopt, std::nullopt)
+                // The loan's own schedule from its next payment, as the loans screen draws it: the
+                // payment rounding's last cents fall in the term's final month, not a month beyond it.
+                const std::size_t rows = LoanAndDebtEngine::buildAmortizationSchedule(
+                                             plan.mortgageCurrentBalance, terms,
+                                             LoanAndDebtEngine::nextScheduledPayment(terms, openingDate), std::nullopt)
                                              .size();
                 payoffAge =
                     plan.currentAge + yearsOfPayments(std::max<std::int64_t>(static_cast<std::int64_t>(rows), 1));
@@ -309,11 +352,12 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
         // A profile the vault already holds for the year keeps everything but the two answers.
         const double stateRate = std::max(finiteOrZero(plan.stateTaxRatePct), 0.0);
         TaxYearProfile profile;
-        if (std::optional<TaxYearProfile> stored =
-                TaxIntelligenceService::storedProfile(openingDate.year, connection)) {
+        const std::int64_t taxYear =
+            TaxIntelligenceService::yearInForce(openingDate, TaxIntelligenceService::storedScheduleYears(connection));
+        if (std::optional<TaxYearProfile> stored = TaxIntelligenceService::storedProfile(taxYear, connection)) {
             profile = std::move(*stored);
         } else {
-            profile.taxYear = openingDate.year;
+            profile.taxYear = taxYear;
             profile.dependentsCount = 0;
             profile.stateName = std::nullopt;
         }

@@ -45,13 +45,16 @@ public:
     void saveDisplayName(const std::optional<QString>& name);
 
     // In one write: the included, named accounts (debts opened negative, the rest positive), the
-    // home and, with a balance owed, its mortgage account and loan terms, the tax-year profile of the
-    // opening date's year (a new one holds only the plan's answers; an existing one changes only its
-    // filing status and state rate), the advanced retirement plan (a saved one changes only the
+    // home and, with a balance owed, its mortgage account and loan terms (a balance part-way through
+    // the term starts the loan where its original schedule reaches that balance), the tax-year
+    // profile of onboardingTaxYear (a new one holds only the plan's answers; an existing one changes
+    // only its filing status and state rate), the advanced retirement plan (a saved one changes only the
     // ages, filing status, state rate, the balances of the new investment accounts by tax bucket
     // and the mortgage's payment and payoff age) and the completed flag with the household name.
     // A failure leaves nothing written.
     OnboardingApplyResult applyOnboardingPlan(const OnboardingWizardPlan& plan, const LocalDate& openingDate);
+    // The tax year onboarding configures: the one the tax hub shows on the opening date.
+    [[nodiscard]] std::int64_t onboardingTaxYear(const LocalDate& openingDate);
 
     // A monthly budget from the 90 days up to `asOf` (both included): the detected monthly income
     // (used when at least 500.00, else `defaultMonthlyIncome`) and one row per spending template

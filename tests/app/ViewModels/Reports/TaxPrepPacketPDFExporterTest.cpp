@@ -101,6 +101,32 @@ std::vector<double> rowYs(const pdf::Page& page) {
     return ys;
 }
 
+// Hub figures of a year past the built-in tables are worked with the newest ones: the line under
+// the summary's heading says so, unless the year has a schedule of its own.
+TEST(TaxPrepPacketPDFExporterTest, AYearOnAnotherYearsTablesSaysSoUnderItsSummary) {
+    const QString borrowed =
+        QStringLiteral("2027 uses the 2026 tables, the newest built in; install a tax-table package for 2027");
+    ledra::TaxPrepPacketSummary packet = packetWithHub();
+    packet.taxYear = 2027;
+    packet.taxHubSummary->schedule =
+        ledra::TaxIntelligenceService::builtInDefaultSchedule(2027, ledra::TaxFilingStatus::marriedFilingJointly);
+    std::vector<pdf::Page> pages = pdf::layout(packet, kToday);
+    const pdf::PlacedText* line = find(pages.at(0), borrowed);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->box, QRectF(46, 636, 520, 22));
+    EXPECT_EQ(rowYs(pages.at(0)).at(1), 618) << "the summary's rows follow the line";
+
+    packet.taxHubSummary->schedule.isCustom = true;
+    pages = pdf::layout(packet, kToday);
+    EXPECT_EQ(find(pages.at(0), borrowed), nullptr);
+    packet.taxYear = 2026;
+    packet.taxHubSummary->schedule =
+        ledra::TaxIntelligenceService::builtInDefaultSchedule(2026, ledra::TaxFilingStatus::marriedFilingJointly);
+    pages = pdf::layout(packet, kToday);
+    EXPECT_EQ(pages.at(0).texts.at(3).text, QStringLiteral("Gross Pay before Pre-Tax Deductions"))
+        << "a year of the built-in tables has no line";
+}
+
 TEST(TaxPrepPacketPDFExporterTest, PageOneStacksTheTitleBlockHeadingsAndRowsFromTheTop) {
     const std::vector<pdf::Page> pages = pdf::layout(packetWithHub(), kToday);
     ASSERT_EQ(pages.size(), 1u);

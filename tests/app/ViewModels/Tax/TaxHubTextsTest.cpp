@@ -1,5 +1,7 @@
 #include "ViewModels/Tax/TaxHubTexts.h"
 
+#include "Services/Tax/TaxIntelligenceService.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillfen;
@@ -96,6 +98,44 @@ TEST(TaxHubTextsTest, CountsAgreeAndPercentsIgnoreTheLocale) {
     EXPECT_EQ(taxtexts::percent(12.25, 1), QStringLiteral("12.2%"));
     EXPECT_EQ(taxtexts::percent(22, 0), QStringLiteral("22%"));
     EXPECT_EQ(taxtexts::year(2024), QStringLiteral("2024"));
+}
+
+} // namespace
+
+namespace {
+
+// The built-in tables cover 2020 to 2026; any other year borrows the nearest unless the vault
+// holds a schedule of its own for it.
+TEST(TaxHubTextsTest, AYearOnAnotherYearsTablesSaysSoAndItsSwitchNamesThem) {
+    struct Case {
+        std::int64_t year;
+        bool stored;
+        std::optional<QString> line;
+        QString switchText;
+    };
+    const Case cases[] = {
+        {2027, false,
+         QStringLiteral("2027 uses the 2026 tables, the newest built in; install a tax-table package for 2027"),
+         QStringLiteral("Switch to 2027 (2026 tables)")},
+        {2031, false,
+         QStringLiteral("2031 uses the 2026 tables, the newest built in; install a tax-table package for 2031"),
+         QStringLiteral("Switch to 2031 (2026 tables)")},
+        {2019, false,
+         QStringLiteral("2019 uses the 2020 tables, the oldest built in; install a tax-table package for 2019"),
+         QStringLiteral("Switch to 2019 (2020 tables)")},
+        {2026, false, std::nullopt, QStringLiteral("Switch to 2026")},
+        {2020, false, std::nullopt, QStringLiteral("Switch to 2020")},
+        {2027, true, std::nullopt, QStringLiteral("Switch to 2027")},
+        {2019, true, std::nullopt, QStringLiteral("Switch to 2019")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        ledra::TaxBracketSchedule schedule =
+            ledra::TaxIntelligenceService::builtInDefaultSchedule(c.year, ledra::TaxFilingStatus::single);
+        schedule.isCustom = c.stored;
+        EXPECT_EQ(taxtexts::borrowedTablesLine(c.year, schedule), c.line);
+        EXPECT_EQ(taxtexts::switchYearText(c.year, schedule), c.switchText);
+    }
 }
 
 } // namespace

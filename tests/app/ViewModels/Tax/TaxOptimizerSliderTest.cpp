@@ -50,6 +50,10 @@ TEST_F(TaxOptimizerSliderTest, SlidersSettleOnTheNearestStepAndReachTheRoom) {
         {Plan::hsa, "3050", 1250, 1249, 1200},
         {Plan::hsa, "3050", 1250, 1250, 1250},
         {Plan::hsa, "3050", 1250, 1251, 1250},
+        // 3,040.00 in: the room of 1,260 is not a step; the step nearest 1,255 (1,300) is past it.
+        {Plan::hsa, "3040", 1260, 1249, 1200},
+        {Plan::hsa, "3040", 1260, 1255, 1260},
+        {Plan::hsa, "3040", 1260, 1259, 1260},
         // 401(k), steps of 250, 17,875.00 already in.
         {Plan::workplace401k, "17875", 5625, 1249, 1250},
         {Plan::workplace401k, "17875", 5625, 1250, 1250},
@@ -78,6 +82,7 @@ TEST(TaxOptimizerSliderSnap, OddInputsStayInsideTheTrack) {
     EXPECT_DOUBLE_EQ(TaxOptimizerModel::snappedSliderValue(49, 100, 4300), 0);
     EXPECT_DOUBLE_EQ(TaxOptimizerModel::snappedSliderValue(50, 100, 4300), 100);
     EXPECT_DOUBLE_EQ(TaxOptimizerModel::snappedSliderValue(300, 100, 0), 0) << "no room";
+    EXPECT_DOUBLE_EQ(TaxOptimizerModel::snappedSliderValue(1255, 100, 1260), 1260) << "never the step past the room";
     EXPECT_DOUBLE_EQ(TaxOptimizerModel::snappedSliderValue(1250.5, 250, 1250.5), 1250.5) << "a room in cents";
     EXPECT_DOUBLE_EQ(TaxOptimizerModel::snappedSliderValue(std::nan(""), 250, 5000), 0);
 }

@@ -36,9 +36,10 @@ TEST(TaxFilingSeason, TheYearBeforeUntilTheDeadline) {
         LocalDate today;
         std::int64_t year;
     };
-    for (const Case& c : {Case{LocalDate(2027, 1, 1), 2026}, Case{LocalDate(2027, 4, 15), 2026},
-                          Case{LocalDate(2027, 4, 16), 2027}, Case{LocalDate(2026, 12, 31), 2026},
-                          Case{LocalDate(2027, 3, 31), 2026}}) {
+    for (const Case& c :
+         {Case{LocalDate(2027, 1, 1), 2026}, Case{LocalDate(2027, 4, 15), 2026}, Case{LocalDate(2027, 4, 16), 2027},
+          Case{LocalDate(2026, 12, 31), 2026}, Case{LocalDate(2027, 3, 31), 2026}, Case{LocalDate(2027, 5, 1), 2027},
+          Case{LocalDate(2027, 5, 15), 2027}, Case{LocalDate(2027, 12, 1), 2027}, Case{LocalDate(2027, 3, 16), 2026}}) {
         SCOPED_TRACE(c.today.isoString().toStdString());
         EXPECT_EQ(ledra::TaxIntelligenceService::filingSeasonYear(c.today), c.year);
     }
@@ -52,8 +53,11 @@ TEST_F(TaxYearInSeasonTest, NewFormsTheYearInForceAndTheOtherYearFollowTheSeason
         std::int64_t inForce;
         std::int64_t other;
     };
-    for (const Case& c : {Case{LocalDate(2027, 1, 1), 2026, 2026, 2027}, Case{LocalDate(2027, 4, 15), 2026, 2026, 2027},
-                          Case{LocalDate(2027, 4, 16), 2027, 2026, 2027}, Case{LocalDate(2026, 4, 16), 2026, 2026, 2025}}) {
+    for (const Case& c :
+         {Case{LocalDate(2027, 1, 1), 2026, 2026, 2027}, Case{LocalDate(2027, 4, 15), 2026, 2026, 2027},
+          Case{LocalDate(2027, 4, 16), 2027, 2026, 2027}, Case{LocalDate(2026, 4, 16), 2026, 2026, 2025},
+          // After the season's first half of a month, and late in the year.
+          Case{LocalDate(2026, 5, 10), 2026, 2026, 2025}, Case{LocalDate(2026, 12, 15), 2026, 2026, 2025}}) {
         SCOPED_TRACE(c.today.isoString().toStdString());
         const auto hub = hubOn(c.today);
         EXPECT_EQ(hub->newFormYear(), c.newForm);

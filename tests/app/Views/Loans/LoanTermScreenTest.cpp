@@ -4,7 +4,6 @@
 #include "Views/Loans/LoansAndDebtView.h"
 
 #include "LoanScreensTestSupport.h"
-#include "Services/Loans/LoanAndDebtEngine.h"
 #include "ViewModels/Loans/LoansAndDebtViewModel.h"
 #include "Views/Loans/LoanCards.h"
 
@@ -17,15 +16,13 @@ using quillfen::loantest::AppStateFixture;
 
 namespace {
 
-// The en_US short form the screens show, worked out by hand: month/day/four-digit year.
-QString usShortDate(const ledra::LocalDate& d) {
-    return QStringLiteral("%1/%2/%3").arg(d.month).arg(d.day).arg(d.year);
-}
-
 TEST(LoanTermScreenTest, ANewLoanShowsItsTermsPaymentsAtBothSizes) {
-    AppStateFixture fixture;
-    const QString loan = fixture.addAccount(QStringLiteral("House Loan"), ledra::AccountType::loan, MoneyAmount::zero());
-    const ledra::LocalDate today = ledra::LocalDate::today();
+    // 1 January 2027: the first payment falls on 1 February 2027 and the 360th on 1 January 2057.
+    const ledra::LocalDate today(2027, 1, 1);
+    AppStateFixture fixture(false);
+    fixture.attachInMemoryVault([today] { return today; });
+    const QString loan =
+        fixture.addAccount(QStringLiteral("House Loan"), ledra::AccountType::loan, MoneyAmount::zero());
     ledra::LoanTerms terms;
     terms.id = ledra::newRecordId();
     terms.accountId = loan;
@@ -48,15 +45,14 @@ TEST(LoanTermScreenTest, ANewLoanShowsItsTermsPaymentsAtBothSizes) {
             tiles[tile->kpi().title] = tile->kpi();
     ASSERT_TRUE(tiles.contains(QStringLiteral("Projected Payoff")));
     EXPECT_EQ(tiles[QStringLiteral("Projected Payoff")].subtitle, QStringLiteral("360 payments left"));
-    // The first payment a month after today's start, the last 359 months after that.
-    const ledra::LocalDate first = ledra::LoanAndDebtEngine::addingMonths(today, 1);
-    EXPECT_EQ(tiles[QStringLiteral("Projected Payoff")].value,
-              usShortDate(ledra::LoanAndDebtEngine::addingMonths(first, 359)));
+    // The en_US short form the screens show: the 360th payment, 1 January 2057.
+    EXPECT_EQ(tiles[QStringLiteral("Projected Payoff")].value, QStringLiteral("1/1/2057"));
     EXPECT_EQ(tiles[QStringLiteral("Total Remaining Interest")].value, QStringLiteral("$382,636.71"));
 
     const auto& summary = view.model().loanSummaries().front();
     ASSERT_EQ(summary.schedule.size(), 360u);
-    EXPECT_EQ(summary.schedule.front().date, first);
+    EXPECT_EQ(summary.schedule.front().date, ledra::LocalDate(2027, 2, 1));
+    EXPECT_EQ(summary.schedule.back().date, ledra::LocalDate(2057, 1, 1));
     EXPECT_EQ(summary.schedule.back().totalPayment, MoneyAmount::cents(190091));
     quillfen::loantest::saveArtifact(view, QStringLiteral("loans-tab-new-30-year-loan.png"));
 

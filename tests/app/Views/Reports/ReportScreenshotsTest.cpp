@@ -15,6 +15,7 @@
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Reports/ReportService.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 
 #include <QBarCategoryAxis>
 #include <QChart>
@@ -289,6 +290,20 @@ TEST_F(ReportScreenshotsTest, MultiYearReportsAndThePacket) {
     shoot(reportviews::makeTaxPrepPacketView(packet, {}, {}, nullptr), QStringLiteral("reports-tax-packet.png"));
     EXPECT_TRUE(m_texts.contains(QStringLiteral("1. Archived Tax Forms (2)")));
     EXPECT_TRUE(m_texts.contains(QStringLiteral("Est. Federal Refund")));
+    const QString borrowed =
+        QStringLiteral("2027 uses the 2026 tables, the newest built in; install a tax-table package for 2027");
+    EXPECT_FALSE(m_texts.contains(borrowed));
+
+    // A year past the built-in tables says whose tables its hub figures were worked with; a
+    // schedule of its own (installed from a package) takes the line away.
+    packet.taxYear = 2027;
+    packet.taxHubSummary->schedule =
+        ledra::TaxIntelligenceService::builtInDefaultSchedule(2027, ledra::TaxFilingStatus::marriedFilingJointly);
+    shoot(reportviews::makeTaxPrepPacketView(packet, {}, {}, nullptr), QStringLiteral("reports-tax-packet-2027.png"));
+    EXPECT_TRUE(m_texts.contains(borrowed));
+    packet.taxHubSummary->schedule.isCustom = true;
+    shoot(reportviews::makeTaxPrepPacketView(packet, {}, {}, nullptr), QStringLiteral("reports-tax-packet-2027.png"));
+    EXPECT_FALSE(m_texts.contains(borrowed));
 }
 
 TEST_F(ReportScreenshotsTest, TheReportsCenter) {

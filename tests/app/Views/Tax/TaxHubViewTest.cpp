@@ -1,12 +1,13 @@
 #include "Views/Tax/TaxHubView.h"
 
+#include "ChartScreenTestSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "TaxScreensTestSupport.h"
-#include "ChartScreenTestSupport.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
 #include "Views/Shell/SheetRegistry.h"
+#include "Views/Tax/TaxBracketScheduleEditorSheet.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -42,15 +43,13 @@ void settle() {
 TEST(TaxHubViewBeforeSnapshotTest, ShowsTheCurrentYearAndTheEmptyLifetimeView) {
     quillfen::testing::AppStateFixture app(false);
     auto vault = ledra::LedraVault::makeInMemory();
-    TaxHubView view(app.state(), *vault);
+    TaxHubView view(app.state(), *vault, nullptr, [] { return ledra::LocalDate(2027, 1, 1); });
+    // Before the first snapshot the picker lists the empty snapshot's year, the calendar's.
     const QString thisYear = QString::number(ledra::LocalDate::today().year);
 
     EXPECT_EQ(pickerEntries(view), (QStringList{QStringLiteral("All Years"), thisYear + QStringLiteral(" Tax Year")}));
-    // The year in force is the filing season's (the year before until April 15), no later than
-    // the newest built-in table.
-    EXPECT_EQ(view.model().effectiveSingleYear(),
-              std::min(ledra::TaxIntelligenceService::filingSeasonYear(ledra::LocalDate::today()),
-                       ledra::TaxIntelligenceService::newestBuiltInTableYear()));
+    // The year in force is the filing season's: the year before until April 15.
+    EXPECT_EQ(view.model().effectiveSingleYear(), 2026);
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("filingStatusBadge"))->text(),
               QStringLiteral("Married Filing Jointly"));
     EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("customBracketsBadge"))->isHidden());
@@ -67,8 +66,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(app.waitFor([&] { return app.tax().taxHubSnapshot().has_value(); }));
     }
-    TaxHubView& show() {
-        m_view = std::make_unique<TaxHubView>(app.state(), app.vault());
+    TaxHubView& show(std::optional<ledra::LocalDate> today = std::nullopt) {
+        m_view = today ? std::make_unique<TaxHubView>(app.state(), app.vault(), nullptr, [day = *today] { return day; })
+                       : std::make_unique<TaxHubView>(app.state(), app.vault());
         m_view->resize(1200, 800);
         m_view->show();
         return *m_view;
@@ -153,7 +153,7 @@ TEST_F(TaxHubViewTest, AYearWithIncomeShowsItsTilesAndCards) {
 TEST_F(TaxHubViewTest, OptimizerTabOffersTheYearInForceUnderAllYears) {
     app.save(form(2023, TaxFormType::w2, QStringLiteral("Acme"), 50000));
     ASSERT_TRUE(app.waitForForms(1));
-    TaxHubView& view = show();
+    TaxHubView& view = show(ledra::LocalDate(2026, 6, 30));
     view.findChild<QTabBar*>(QStringLiteral("taxHubTabs"))->setCurrentIndex(2);
     settle();
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("optimizerBannerText"))->text(),
@@ -162,13 +162,77 @@ TEST_F(TaxHubViewTest, OptimizerTabOffersTheYearInForceUnderAllYears) {
     auto* switchTo = view.findChild<QPushButton*>(QStringLiteral("switchYearButton"));
     ASSERT_NE(switchTo, nullptr);
     // The button names the other year: the filing season's.
-    const std::int64_t season = ledra::TaxIntelligenceService::filingSeasonYear(ledra::LocalDate::today());
-    EXPECT_EQ(switchTo->text(), QStringLiteral("Switch to ") + QString::number(season));
+    EXPECT_EQ(switchTo->text(), QStringLiteral("Switch to 2026"));
     switchTo->click();
     settle();
-    EXPECT_EQ(view.model().selectedYear(), season);
+    EXPECT_EQ(view.model().selectedYear(), 2026);
     EXPECT_EQ(view.model().selectedTab(), TaxHubTab::optimizer);
     EXPECT_EQ(childNamed(view, QStringLiteral("allYearsOptimizerBanner")), nullptr);
+}
+
+// The built-in tables end with 2026: a later year borrows them, and the hub, its optimizer's
+// switch and the bracket editor say so, until the vault holds a schedule of that year.
+TEST_F(TaxHubViewTest, AYearWithoutTablesOfItsOwnSaysWhoseTablesItUses) {
+    const QString line2027 =
+        QStringLiteral("2027 uses the 2026 tables, the newest built in; install a tax-table package for 2027");
+    struct Case {
+        ledra::LocalDate today;
+        std::int64_t inForce;
+        QString line; // empty: no line
+        QString switchText;
+        QString lineAfterSwitch;
+    };
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.today.isoString().toStdString());
+        TaxHubView& view = show(c.today);
+        settle();
+        EXPECT_EQ(view.model().effectiveSingleYear(), c.inForce);
+        auto* line = view.findChild<QLabel*>(QStringLiteral("borrowedTablesLine"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isHidden() ? QString() : line->text(), c.line);
+        view.model().setSelectedTab(TaxHubTab::optimizer);
+        settle();
+        auto* switchTo = view.findChild<QPushButton*>(QStringLiteral("switchYearButton"));
+        ASSERT_NE(switchTo, nullptr);
+        EXPECT_EQ(switchTo->text(), c.switchText);
+        switchTo->click();
+        settle();
+        EXPECT_EQ(line->isHidden() ? QString() : line->text(), c.lineAfterSwitch);
+        if (!c.lineAfterSwitch.isEmpty()) {
+            // The whole line shows at the widest main area and at the smallest window's.
+            for (const QSize size : {QSize(1310, 1000), QSize(730, 680)}) {
+                view.resize(size);
+                settle();
+                EXPECT_GE(line->height(), line->heightForWidth(line->width())) << size.width();
+                EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-hub-borrowed-tables-%1.png").arg(size.width())));
+            }
+        }
+        // The bracket editor of the year shown carries the same line.
+        view.findChild<QPushButton*>(QStringLiteral("editBracketsButton"))->click();
+        auto* editor = view.findChild<TaxBracketScheduleEditorSheet*>();
+        ASSERT_NE(editor, nullptr);
+        auto* editorLine = editor->findChild<QLabel*>(QStringLiteral("borrowedTablesLine"));
+        EXPECT_EQ(editorLine->isHidden() ? QString() : editorLine->text(), c.lineAfterSwitch);
+        if (!c.lineAfterSwitch.isEmpty())
+            EXPECT_TRUE(saveScreenshot(*editor, QStringLiteral("tax-bracket-editor-borrowed-tables.png")));
+        editor->reject();
+        settle();
+    };
+    // Nothing stored: 2026 is in force in and after its season, and 2027 is offered on 2026's tables.
+    check({{2027, 1, 1}, 2026, {}, QStringLiteral("Switch to 2027 (2026 tables)"), line2027});
+    check({{2027, 4, 16}, 2026, {}, QStringLiteral("Switch to 2027 (2026 tables)"), line2027});
+
+    // A 2027 form puts 2027 in force, still on 2026's tables.
+    app.save(form(2027, TaxFormType::w2, QStringLiteral("Acme"), 50000));
+    ASSERT_TRUE(app.waitForForms(1));
+    check({{2027, 1, 1}, 2027, line2027, QStringLiteral("Switch to 2026"), {}});
+
+    // An installed 2027 package is the year's own table: no line anywhere.
+    (void)app.vault().taxHub().importUpdatePackage(ledra::TaxIntelligenceService::decodeUpdatePackage(
+        app.vault().taxHub().exportUpdatePackageData({2027}, QStringLiteral("2027"), std::nullopt, std::nullopt)));
+    ASSERT_TRUE(app.waitFor([&] { return app.tax().taxHubSnapshot()->schedules.size() == 4; }));
+    check({{2027, 1, 1}, 2027, {}, QStringLiteral("Switch to 2026"), {}});
+    check({{2027, 4, 16}, 2027, {}, QStringLiteral("Switch to 2026"), {}});
 }
 
 TEST_F(TaxHubViewTest, FormsTableFiltersAndCounts) {

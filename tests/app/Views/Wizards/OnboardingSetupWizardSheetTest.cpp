@@ -6,7 +6,11 @@
 #include "Views/Wizards/WizardWidgets.h"
 #include "WizardSheetTestSupport.h"
 
+#include "Persistence/LedraVault.h"
+#include "Services/Tax/TaxIntelligenceService.h"
+
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,9 +27,17 @@ namespace {
 
 class OnboardingSetupWizardSheetTest : public quillfen::testing::WizardSheetTest {
 protected:
-    std::unique_ptr<OnboardingSetupWizardSheet> makeSheet(bool isEmptyVault = true) {
-        return std::make_unique<OnboardingSetupWizardSheet>(m_fixture.state(), m_fixture.vault(), isEmptyVault,
-                                                            [this](bool next) { m_completions.push_back(next); });
+    std::unique_ptr<OnboardingSetupWizardSheet> makeSheet(bool isEmptyVault = true,
+                                                          ledra::LocalDate today = ledra::LocalDate(2026, 6, 30)) {
+        return std::make_unique<OnboardingSetupWizardSheet>(
+            m_fixture.state(), m_fixture.vault(), isEmptyVault, [this](bool next) { m_completions.push_back(next); },
+            nullptr, [today] { return today; });
+    }
+    static QStringList checklist(OnboardingSetupWizardSheet& sheet) {
+        QStringList lines;
+        for (QLabel* line : sheet.findChildren<QLabel*>(QStringLiteral("checklistLine")))
+            lines << line->text();
+        return lines;
     }
     static QStringList pills(OnboardingSetupWizardSheet& sheet) {
         QStringList texts;
@@ -66,16 +78,41 @@ TEST_F(OnboardingSetupWizardSheetTest, StepsShowTheirCounterPillsAndFooter) {
 
     child<QPushButton>(*sheet, "wizardStepPill4")->click();
     EXPECT_EQ(footerButtons(*sheet), (QStringList{"Back", "Create My Vault Baseline"}));
-    QStringList lines;
-    for (QLabel* line : sheet->findChildren<QLabel*>(QStringLiteral("checklistLine")))
-        lines << line->text();
+    const QStringList lines = checklist(*sheet);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("Create 7 accounts with your starting balances & rates"));
     EXPECT_EQ(lines[1],
               QStringLiteral("Link Primary Residence \u2194 Home Mortgage for live Equity, LTV & Escrow tracking"));
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" Tax Hub profile (Married Filing Jointly, 4.95% state rate)")));
+    EXPECT_EQ(lines[2], QStringLiteral("Configure 2026 Tax Hub profile (Married Filing Jointly, 4.95% state rate)"));
     EXPECT_EQ(lines[3], QStringLiteral("Seed Planners & Calculators Retirement Engine (Age 38 \u2192 Retire 65)"));
     screenshot(*sheet, QStringLiteral("onboarding-summary.png"));
+}
+
+// The summary names the year the tax hub will show: the year before until the filing deadline,
+// and never a year past the newest built-in tables unless the vault holds that year's schedule.
+TEST_F(OnboardingSetupWizardSheetTest, SummaryNamesTheTaxYearTheHubWillShow) {
+    struct Case {
+        ledra::LocalDate today;
+        const char* year;
+    };
+    for (const Case& c : {Case{{2027, 1, 1}, "2026"}, Case{{2026, 4, 15}, "2025"}, Case{{2026, 4, 16}, "2026"},
+                          Case{{2027, 4, 16}, "2026"}, Case{{2024, 12, 31}, "2024"}}) {
+        SCOPED_TRACE(c.today.isoString().toStdString());
+        auto sheet = makeSheet(true, c.today);
+        sheet->setStep(Step::summary);
+        const QStringList lines = checklist(*sheet);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[1], QStringLiteral("Configure ") + QString::fromLatin1(c.year) +
+                                QStringLiteral(" Tax Hub profile (Married Filing Jointly, 4.95% state rate)"));
+    }
+    const auto built = ledra::TaxIntelligenceService::builtInDefaultSchedule(2026, ledra::TaxFilingStatus::single);
+    (void)m_fixture.vault().taxHub().saveBracketSchedule(ledra::TaxBracketSchedule::make(
+        std::nullopt, 2027, ledra::TaxFilingStatus::single, built.standardDeduction, built.saltCap,
+        built.decodedBrackets(), built.decodedCapitalGainsBrackets(), true, QDateTime::currentDateTimeUtc()));
+    auto sheet = makeSheet(true, ledra::LocalDate(2027, 4, 16));
+    sheet->setStep(Step::summary);
+    EXPECT_TRUE(checklist(*sheet).value(1).startsWith(QStringLiteral("Configure 2027 Tax Hub profile")))
+        << "a stored 2027 schedule puts 2027 in force";
 }
 
 TEST_F(OnboardingSetupWizardSheetTest, BankingAndInvestmentTotalsFollowTheFields) {

@@ -449,6 +449,17 @@ TEST_F(ReportServiceTest, CSVTextCellsThatLookLikeFormulasAreGuarded) {
     EXPECT_TRUE(csv.contains(QStringLiteral("\n\"'=1+1\",1,5.00,"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("\n\"'-5\",1,3.00,"))) << csv.toStdString();
     EXPECT_EQ(m_reports.exportCSV(ReportType::incomeVsSpending, checkingOnly(), std::nullopt, m_asOf).count(u'\''), 0);
+
+    // A top-level category named like a formula, in the category inflation rows.
+    TransactionDraft food = draft(m_checking, usd(-12), QStringLiteral("Deli"));
+    food.date = LocalDate(2024, 3, 12);
+    food.categoryId =
+        m_categories.createCategory(QStringLiteral("=Food"), std::nullopt, CategoryKind::expense, false, std::nullopt)
+            .id;
+    save(food);
+    const QString inflation = m_reports.exportCSV(ReportType::categoryInflation, checkingOnly(), std::nullopt, m_asOf);
+    EXPECT_TRUE(inflation.contains(QStringLiteral("\n\"'=Food\",12.00,"))) << inflation.toStdString();
+    EXPECT_FALSE(inflation.contains(QStringLiteral("\n\"=Food\""))) << inflation.toStdString();
 }
 
 TEST_F(ReportServiceTest, IncomeToTaxTrendCopiesTheTaxHubYearsAndWeighsTheAverages) {

@@ -2,6 +2,7 @@
 
 #include "Persistence/Connection.h"
 #include "Persistence/LedraVault.h"
+#include "Services/Loans/LoanService.h"
 #include "Services/Planners/PlanningService.h"
 
 #include <gtest/gtest.h>
@@ -439,3 +440,69 @@ TEST_F(GuidedWizardServiceTest, OnboardingKeepsAStoredProfileAndIsWholeOnFailure
 }
 
 } // namespace
+
+// A 300,000.00 mortgage at 6.5 % over 360 months pays 1,896.20 a month; the lender's schedule
+// (interest rounded to the cent each month) owes 280,833.26 after 60 payments, 280,458.24 after 61
+// and 1,890.67 after 359, and its last payment of 1,900.91 takes the 4.71 the rounded payment
+// leaves. Entered part-way, the loan keeps the rest of that schedule: its next payment is due on
+// the opening date and its last in the term's final month.
+TEST_F(GuidedWizardServiceTest, OnboardingMortgagePartWayThroughItsTermKeepsTheLendersSchedule) {
+    struct Case {
+        const char* label;
+        LocalDate today;
+        std::int64_t balanceCents;
+        LocalDate start;
+        std::int64_t paymentsLeft;
+        LocalDate payoff;
+        std::int64_t lastPaymentCents;
+        std::int64_t payoffAge;
+    };
+    const Case cases[] = {
+        {"none made", {2027, 1, 1}, 30000000, {2026, 12, 1}, 360, {2056, 12, 1}, 190091, 70},
+        {"60 made", {2027, 1, 1}, 28083326, {2021, 12, 1}, 300, {2051, 12, 1}, 190091, 65},
+        {"359 made", {2027, 1, 1}, 189067, {1997, 1, 1}, 1, {2027, 1, 1}, 190091, 41},
+        // Nearer the 60th month's balance than the 61st's: 133.26 less owed makes a smaller last payment.
+        {"between months", {2027, 1, 1}, 28070000, {2021, 12, 1}, 300, {2051, 12, 1}, 122694, 65},
+        // 60 months before 31 March is 28 February: the loan starts on 1 March and pays on the 1st.
+        {"60 made on the 31st", {2027, 3, 31}, 28083326, {2022, 3, 1}, 300, {2052, 3, 1}, 190091, 65},
+        // Above the original principal: the loan starts on the opening date, as a new one.
+        {"above the principal", {2027, 1, 1}, 30000001, {2027, 1, 1}, 360, {2057, 1, 1}, 190097, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto vault = LedraVault::makeInMemory();
+        OnboardingWizardPlan plan;
+        plan.currentAge = 40;
+        plan.targetRetirementAge = 65;
+        plan.includeHomeAndMortgage = true;
+        plan.homeEstimatedValue = cents(45000000);
+        plan.mortgageOriginalPrincipal = cents(30000000);
+        plan.mortgageCurrentBalance = cents(c.balanceCents);
+        plan.mortgageAPR = 6.5;
+        plan.mortgageTermMonths = 360;
+        plan.mortgageMonthlyTaxEscrow = MoneyAmount();
+        plan.mortgageMonthlyInsuranceEscrow = MoneyAmount();
+        (void)vault->wizards().applyOnboardingPlan(plan, c.today);
+
+        const std::vector<LoanScheduleSummary> loans = vault->dbWriter().read(
+            [&](Connection& connection) { return LoanService::buildLoanSummaries(connection, c.today); });
+        ASSERT_EQ(loans.size(), 1u);
+        const LoanScheduleSummary& loan = loans.front();
+        EXPECT_EQ(loan.terms.startDate, c.start);
+        EXPECT_EQ(loan.terms.termMonths, 360);
+        EXPECT_EQ(loan.remainingMonths, c.paymentsLeft);
+        EXPECT_EQ(loan.payoffDate, c.payoff);
+        ASSERT_FALSE(loan.schedule.empty());
+        EXPECT_EQ(loan.schedule.back().principalPaid + loan.schedule.back().interestPaid, cents(c.lastPaymentCents));
+        const std::optional<AdvancedRetirementPlanInput> saved =
+            vault->planning().fetchSavedAdvancedRetirementPlanInput();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->mortgagePayoffAge, c.payoffAge);
+        EXPECT_EQ(saved->annualMortgagePIExpense, cents(189620 * 12));
+        // Before the filing deadline the tax hub shows the year before: the profile is that year's.
+        EXPECT_EQ(vault->dbWriter().read([](Connection& connection) {
+            return connection.fetchInt("SELECT tax_year FROM tax_year_profiles").value_or(0);
+        }),
+                  2026);
+    }
+}
