@@ -174,7 +174,16 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
     navigation->addWidget(m_monthTitle);
     navigation->addWidget(next);
     navigation->addWidget(thisMonth);
-    trailing->addLayout(navigation);
+    // The month and the target actions take a row of their own under the header, so neither the
+    // month's name nor an action is squeezed out on a narrow window.
+    auto* controls = new QWidget(this);
+    controls->setObjectName(QStringLiteral("budgetControls"));
+    auto* controlsRow = new QHBoxLayout(controls);
+    controlsRow->setContentsMargins(18, 0, 18, 8);
+    controlsRow->setSpacing(12);
+    controlsRow->addLayout(navigation);
+    controlsRow->addStretch(1);
+    layout->addWidget(controls);
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("budgetToolbar"));
@@ -192,7 +201,7 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
     addAction(m_addTargetAction);
     toolbar->addAction(m_autoPopulateAction);
     toolbar->addAction(m_addTargetAction);
-    trailing->addWidget(toolbar);
+    controlsRow->addWidget(toolbar);
     layout->addWidget(makeDivider(this));
 
     m_stack = new QStackedWidget(this);

@@ -64,9 +64,10 @@ QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLa
     titles->addWidget(plainText(title, QStringLiteral("screenTitle"), header, 1.5, QFont::DemiBold));
     QLabel* line = plainText(subtitle, QStringLiteral("screenSubtitle"), header, 0.85);
     paintText(*line, SemanticColor::secondary);
+    // On a narrow window the line wraps beside the trailing controls instead of pushing them off.
+    line->setWordWrap(true);
     titles->addWidget(line);
-    row->addLayout(titles);
-    row->addStretch(1);
+    row->addLayout(titles, 1);
     if (trailing)
         *trailing = row;
     return header;

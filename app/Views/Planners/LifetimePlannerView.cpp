@@ -139,12 +139,11 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QHBoxLayout* trailing = nullptr;
     layout->addWidget(makeScreenHeader(
         QStringLiteral("Planners & Calculators"),
         QStringLiteral("Savings goals, tax-bucketed retirement & Monte Carlo modeling, and classic financial "
                        "calculators."),
-        &trailing, this));
+        nullptr, this));
 
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("tabPicker"));
@@ -164,7 +163,15 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
         pickerRow->addWidget(button);
     }
     connect(m_tabButtons, &QButtonGroup::idClicked, this, [this](int id) { selectTab(static_cast<Tab>(id)); });
-    trailing->addWidget(picker);
+    // The tabs and the goal action take a row of their own under the header, whole on a narrow window.
+    auto* controls = new QWidget(this);
+    controls->setObjectName(QStringLiteral("plannerControls"));
+    auto* controlsRow = new QHBoxLayout(controls);
+    controlsRow->setContentsMargins(18, 0, 18, 8);
+    controlsRow->setSpacing(12);
+    controlsRow->addWidget(picker);
+    controlsRow->addStretch(1);
+    layout->addWidget(controls);
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("plannerToolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -173,7 +180,7 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
     connect(m_newGoalAction, &QAction::triggered, this, [this] { newGoal(); });
     addAction(m_newGoalAction);
     toolbar->addAction(m_newGoalAction);
-    trailing->addWidget(toolbar);
+    controlsRow->addWidget(toolbar);
     layout->addWidget(makeDivider(this));
 
     auto* content = new QWidget(this);
