@@ -316,6 +316,9 @@ QWidget* LoansAndDebtView::makeLoanRow(const LoanScheduleSummary& loan, QWidget*
     auto* picker = new QComboBox(row);
     picker->setObjectName(QStringLiteral("loanPicker"));
     picker->setMaximumWidth(380);
+    // A long loan name shortens in the picker on a narrow window rather than widen the page.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(18);
     for (const LoanScheduleSummary& entry : m_model->loanSummaries())
         picker->addItem(loanPickerEntry(entry), entry.account.id);
     picker->setCurrentIndex(picker->findData(loan.account.id));

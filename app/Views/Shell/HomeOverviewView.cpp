@@ -108,7 +108,7 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     columns->addLayout(right, 1);
 
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setContentsMargins(16, 16, 16, 20);
     layout->setSpacing(16);
     layout->addLayout(header);
     layout->addWidget(taskRow);

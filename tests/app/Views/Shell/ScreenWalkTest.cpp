@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QDebug>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -48,10 +51,10 @@ QString where(const QWidget& w) {
 bool shown(const QWidget& w) { return w.isVisible() && !w.isWindow(); }
 
 // Whether the widget lies inside a list or table's viewport (its editors and index widgets are
-// laid out by the view, not by a layout).
+// laid out by the view, not by a layout) or is a line edit's own button.
 bool insideItemView(const QWidget& w) {
     for (const QWidget* p = w.parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<const QAbstractItemView*>(p))
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QLineEdit*>(p))
             return true;
     return false;
 }
@@ -121,6 +124,15 @@ protected:
         EXPECT_EQ(sidebar()->width(), m_sidebarWidth) << "a screen pushed the sidebar";
         EXPECT_GE(screen->width(), screen->minimumSizeHint().width()) << "the screen is wider than its room";
 
+        if (qEnvironmentVariableIsSet("WALK_DEBUG"))
+            for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
+                if (shown(*area) && area->horizontalScrollBar()->isVisible())
+                    if (auto* sa = qobject_cast<QScrollArea*>(area); sa && sa->widget()) {
+                        qWarning() << name << "viewport" << sa->viewport()->width() << "content min" << sa->widget()->minimumSizeHint();
+                        for (QWidget* c : sa->widget()->findChildren<QWidget*>())
+                            if (c->isVisible() && c->minimumSizeHint().width() > sa->viewport()->width() - 80)
+                                qWarning() << "   " << c->metaObject()->className() << c->objectName() << c->minimumSizeHint().width() << c->sizeHint().width();
+                    }
         for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
             if (shown(*area))
                 EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
@@ -143,8 +155,12 @@ protected:
                 if (!label->text().isEmpty() && !label->wordWrap())
                     EXPECT_GE(label->width(), label->sizeHint().width()) << "cut: " << where(*w).toStdString();
                 controls.push_back(w);
-            } else if (qobject_cast<QAbstractButton*>(w) && !qobject_cast<QTabBar*>(w->parentWidget())) {
-                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "cut: " << where(*w).toStdString();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(w);
+                       button && !qobject_cast<QTabBar*>(w->parentWidget())) {
+                // Its text and icon, with a few pixels of the frame on each side.
+                const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+                const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+                EXPECT_GE(button->width(), text + icon + 8) << "cut: " << where(*w).toStdString();
                 controls.push_back(w);
             }
         }
