@@ -87,7 +87,9 @@ QFrame* makeMetricCard(const QString& title, const QString& value, SemanticColor
     auto* lines = new QVBoxLayout(card);
     lines->setContentsMargins(12, 12, 12, 12);
     lines->setSpacing(3);
+    // On a narrow window the caption and the note wrap; the figure keeps one line.
     QLabel* heading = plainText(title, QStringLiteral("metricTitle"), card, 0.85);
+    heading->setWordWrap(true);
     paintText(*heading, SemanticColor::secondary);
     QLabel* figure = plainText(value, QStringLiteral("metricValue"), card, 1.25, QFont::Bold);
     paintText(*figure, tint);
@@ -95,6 +97,7 @@ QFrame* makeMetricCard(const QString& title, const QString& value, SemanticColor
     lines->addWidget(figure);
     if (subtitle) {
         QLabel* note = plainText(*subtitle, QStringLiteral("metricSubtitle"), card, 0.8);
+        note->setWordWrap(true);
         paintText(*note, SemanticColor::secondary);
         lines->addWidget(note);
     }
