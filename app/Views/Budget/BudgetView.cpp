@@ -176,14 +176,9 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
     navigation->addWidget(thisMonth);
     // The month and the target actions take a row of their own under the header, so neither the
     // month's name nor an action is squeezed out on a narrow window.
-    auto* controls = new QWidget(this);
-    controls->setObjectName(QStringLiteral("budgetControls"));
-    auto* controlsRow = new QHBoxLayout(controls);
-    controlsRow->setContentsMargins(18, 0, 18, 8);
-    controlsRow->setSpacing(12);
+    QHBoxLayout* controlsRow = addControlsRow(*layout, QStringLiteral("budgetControls"), this);
     controlsRow->addLayout(navigation);
     controlsRow->addStretch(1);
-    layout->addWidget(controls);
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("budgetToolbar"));

@@ -73,6 +73,16 @@ QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLa
     return header;
 }
 
+QHBoxLayout* addControlsRow(QVBoxLayout& column, const QString& objectName, QWidget* parent) {
+    auto* controls = new QWidget(parent);
+    controls->setObjectName(objectName);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(18, 0, 18, 8);
+    row->setSpacing(12);
+    column.addWidget(controls);
+    return row;
+}
+
 QString currencyOfAccount(const std::vector<ledra::AccountSummary>& summaries, const QString& accountId) {
     const auto found = std::find_if(summaries.begin(), summaries.end(),
                                     [&](const ledra::AccountSummary& summary) { return summary.id() == accountId; });

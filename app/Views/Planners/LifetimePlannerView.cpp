@@ -164,14 +164,9 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
     }
     connect(m_tabButtons, &QButtonGroup::idClicked, this, [this](int id) { selectTab(static_cast<Tab>(id)); });
     // The tabs and the goal action take a row of their own under the header, whole on a narrow window.
-    auto* controls = new QWidget(this);
-    controls->setObjectName(QStringLiteral("plannerControls"));
-    auto* controlsRow = new QHBoxLayout(controls);
-    controlsRow->setContentsMargins(18, 0, 18, 8);
-    controlsRow->setSpacing(12);
+    QHBoxLayout* controlsRow = addControlsRow(*layout, QStringLiteral("plannerControls"), this);
     controlsRow->addWidget(picker);
     controlsRow->addStretch(1);
-    layout->addWidget(controls);
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("plannerToolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
