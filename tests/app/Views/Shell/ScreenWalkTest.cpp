@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -119,7 +121,12 @@ protected:
 
     // What a person checks on the screen as it stands now.
     void expectWhole(const QString& name) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(m_size.width()).arg(m_size.height()).arg(name).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2x%3 %4")
+                         .arg(QLocale().name())
+                         .arg(m_size.width())
+                         .arg(m_size.height())
+                         .arg(name)
+                         .toStdString());
         settle();
         QWidget* screen = m_window.detailScreen();
         ASSERT_NE(screen, nullptr);
@@ -196,7 +203,8 @@ protected:
     void saveScreenshot(const QString& name) {
         const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
         ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
-        const QString file = QStringLiteral("screen-walk-%1x%2-%3.png")
+        const QString file = QStringLiteral("screen-walk-%1-%2x%3-%4.png")
+                                 .arg(QLocale().name())
                                  .arg(m_size.width())
                                  .arg(m_size.height())
                                  .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
@@ -286,6 +294,11 @@ protected:
 
 TEST_F(ScreenWalkTest, EveryScreenFitsBesideTheSidebarAtTheLeastSizeAndOnALaptop) {
     showWithHouseholdVault();
+    walkAt(MainWindow::kMinimumSize);
+    walkAt(QSize(1366, 768));
+    // German amounts and dates are longer; the screens, built anew on each visit, fit them too.
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     walkAt(MainWindow::kMinimumSize);
     walkAt(QSize(1366, 768));
 }
