@@ -270,6 +270,8 @@ protected:
         m_fixture.state().setSelection(SidebarDestination::home());
         settle();
         m_sidebarWidth = sidebar()->width();
+        if (m_chosenSidebarWidth)
+            EXPECT_EQ(m_sidebarWidth, m_chosenSidebarWidth) << "the window's new size changed the sidebar";
         std::vector<std::pair<SidebarDestination, QString>> destinations;
         for (const Kind kind : SidebarDestination::fixedKinds())
             destinations.emplace_back(SidebarDestination(kind), SidebarDestination(kind).label().value_or(QString()));
@@ -290,11 +292,19 @@ protected:
     QString m_brokerage;
     QSize m_size;
     int m_sidebarWidth = 0;
+    int m_chosenSidebarWidth = 0;
 };
 
 TEST_F(ScreenWalkTest, EveryScreenFitsBesideTheSidebarAtTheLeastSizeAndOnALaptop) {
     showWithHouseholdVault();
     walkAt(MainWindow::kMinimumSize);
+    // The user narrows the sidebar; it keeps that width on a larger window and on every screen.
+    auto* splitter = m_window.findChild<QSplitter*>(QStringLiteral("mainSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({250, splitter->width() - 250});
+    settle();
+    m_chosenSidebarWidth = sidebar()->width();
+    ASSERT_EQ(m_chosenSidebarWidth, 250);
     walkAt(QSize(1366, 768));
     // German amounts and dates are longer; the screens, built anew on each visit, fit them too.
     const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
