@@ -61,8 +61,7 @@ bool insideItemView(const QWidget& w) {
     return false;
 }
 
-const QSet<QString> kStillTooWide = {QStringLiteral("Tax Hub / Optimizer  Brackets"),
-                                     QStringLiteral("Planners & Calculators / Retirement Planner")};
+const QSet<QString> kStillTooWide = {QStringLiteral("Tax Hub / Optimizer  Brackets")};
 
 class ScreenWalkTest : public testing::Test {
 protected:
