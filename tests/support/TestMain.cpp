@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
     // LANGUAGE as well when LC_ALL names anything but a plain "C".
     qputenv("LC_ALL", "C.UTF-8");
     qunsetenv("LANGUAGE");
+    // The fonts the screens are measured in are those the set-up installs, whatever else the machine
+    // has (ctest sets this; a run by hand gets the same unless it names another file).
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", LEDRA_TEST_FONTCONFIG_FILE);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "Services/Common/CountedNoun.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SheetFrame.h"
@@ -127,7 +128,7 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
     auto* picker = new QWidget(header);
     picker->setObjectName(QStringLiteral("horizonPicker"));
     picker->setAccessibleName(QStringLiteral("Horizon"));
-    picker->setFixedWidth(290);
+    picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
     pickerRow->setSpacing(0);
@@ -154,25 +155,20 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
                                  controls, 0.85, QFont::Medium);
     paintText(*included, SemanticColor::secondary);
     accountsRow->addWidget(included);
-    auto* chipScroll = new QScrollArea(controls);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setFixedHeight(32);
-    m_chipHost = new QWidget(chipScroll);
+    // The chips wrap onto further rows when the accounts' names do not fit beside the label.
+    m_chipHost = new QWidget(controls);
     m_chipHost->setObjectName(QStringLiteral("accountChips"));
-    m_chips = new QHBoxLayout(m_chipHost);
-    m_chips->setContentsMargins(0, 0, 0, 0);
-    m_chips->setSpacing(6);
-    chipScroll->setWidget(m_chipHost);
-    accountsRow->addWidget(chipScroll, 1);
+    m_chips = new FlowLayout(m_chipHost, 6, 6);
+    accountsRow->addWidget(m_chipHost, 1);
     controlRows->addLayout(accountsRow);
 
-    auto* fieldsRow = new QHBoxLayout;
-    fieldsRow->setSpacing(16);
+    // The fields wrap as the chips do.
+    auto* fieldsHost = new QWidget(controls);
+    auto* fieldsRow = new FlowLayout(fieldsHost, 16, 8);
     auto addField = [&](const QString& label, const char* name, const QString& placeholder, const QString& text) {
-        auto* pair = new QHBoxLayout;
+        auto* pairHost = new QWidget(fieldsHost);
+        auto* pair = new QHBoxLayout(pairHost);
+        pair->setContentsMargins(0, 0, 0, 0);
         pair->setSpacing(6);
         QLabel* caption = plainText(label, QString::fromLatin1(name) + QStringLiteral("Label"), controls, 0.85);
         paintText(*caption, SemanticColor::secondary);
@@ -184,7 +180,7 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
         field->setFixedWidth(90);
         pair->addWidget(caption);
         pair->addWidget(field);
-        fieldsRow->addLayout(pair);
+        fieldsRow->addWidget(pairHost);
         connect(field, &QLineEdit::textChanged, this, [this] { recomputeForecast(); });
         return field;
     };
@@ -199,8 +195,7 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
                                           "interest rate (projection only \u2014 never auto-posted to registers)."));
     connect(m_interest, &QCheckBox::toggled, this, [this] { recomputeForecast(); });
     fieldsRow->addWidget(m_interest);
-    fieldsRow->addStretch(1);
-    controlRows->addLayout(fieldsRow);
+    controlRows->addWidget(fieldsHost);
     m_refusal = SheetFrame::makeErrorLine(QStringLiteral("forecastFieldError"), controls);
     controlRows->addWidget(m_refusal);
     column->addWidget(controls);
@@ -291,7 +286,6 @@ void CashFlowForecastView::rebuildChips() {
         });
         m_chips->addWidget(chip);
     }
-    m_chips->addStretch(1);
 }
 
 QString CashFlowForecastView::currency() const {

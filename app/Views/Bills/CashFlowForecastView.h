@@ -14,6 +14,7 @@ class QChart;
 class QChartView;
 class QGridLayout;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -72,7 +73,7 @@ private:
     std::optional<ledra::CashFlowForecast> m_forecast;
 
     QButtonGroup* m_horizons = nullptr;
-    QHBoxLayout* m_chips = nullptr;
+    QLayout* m_chips = nullptr;
     QWidget* m_chipHost = nullptr;
     QLineEdit* m_threshold = nullptr;
     QLineEdit* m_allowance = nullptr;

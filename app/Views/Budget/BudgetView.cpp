@@ -174,7 +174,11 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
     navigation->addWidget(m_monthTitle);
     navigation->addWidget(next);
     navigation->addWidget(thisMonth);
-    trailing->addLayout(navigation);
+    // The month and the target actions take a row of their own under the header, so neither the
+    // month's name nor an action is squeezed out on a narrow window.
+    QHBoxLayout* controlsRow = addControlsRow(*layout, QStringLiteral("budgetControls"), this);
+    controlsRow->addLayout(navigation);
+    controlsRow->addStretch(1);
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("budgetToolbar"));
@@ -192,7 +196,7 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
     addAction(m_addTargetAction);
     toolbar->addAction(m_autoPopulateAction);
     toolbar->addAction(m_addTargetAction);
-    trailing->addWidget(toolbar);
+    controlsRow->addWidget(toolbar);
     layout->addWidget(makeDivider(this));
 
     m_stack = new QStackedWidget(this);

@@ -64,12 +64,23 @@ QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLa
     titles->addWidget(plainText(title, QStringLiteral("screenTitle"), header, 1.5, QFont::DemiBold));
     QLabel* line = plainText(subtitle, QStringLiteral("screenSubtitle"), header, 0.85);
     paintText(*line, SemanticColor::secondary);
+    // On a narrow window the line wraps beside the trailing controls instead of pushing them off.
+    line->setWordWrap(true);
     titles->addWidget(line);
-    row->addLayout(titles);
-    row->addStretch(1);
+    row->addLayout(titles, 1);
     if (trailing)
         *trailing = row;
     return header;
+}
+
+QHBoxLayout* addControlsRow(QVBoxLayout& column, const QString& objectName, QWidget* parent) {
+    auto* controls = new QWidget(parent);
+    controls->setObjectName(objectName);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(18, 0, 18, 8);
+    row->setSpacing(12);
+    column.addWidget(controls);
+    return row;
 }
 
 QString currencyOfAccount(const std::vector<ledra::AccountSummary>& summaries, const QString& accountId) {
@@ -86,7 +97,9 @@ QFrame* makeMetricCard(const QString& title, const QString& value, SemanticColor
     auto* lines = new QVBoxLayout(card);
     lines->setContentsMargins(12, 12, 12, 12);
     lines->setSpacing(3);
+    // On a narrow window the caption and the note wrap; the figure keeps one line.
     QLabel* heading = plainText(title, QStringLiteral("metricTitle"), card, 0.85);
+    heading->setWordWrap(true);
     paintText(*heading, SemanticColor::secondary);
     QLabel* figure = plainText(value, QStringLiteral("metricValue"), card, 1.25, QFont::Bold);
     paintText(*figure, tint);
@@ -94,6 +107,7 @@ QFrame* makeMetricCard(const QString& title, const QString& value, SemanticColor
     lines->addWidget(figure);
     if (subtitle) {
         QLabel* note = plainText(*subtitle, QStringLiteral("metricSubtitle"), card, 0.8);
+        note->setWordWrap(true);
         paintText(*note, SemanticColor::secondary);
         lines->addWidget(note);
     }

@@ -31,8 +31,12 @@ namespace quillfen {
 [[nodiscard]] QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objectName, QWidget* parent);
 // A rounded card on the base colour with a thin border.
 [[nodiscard]] QFrame* makeCard(const QString& objectName, int radius, QWidget* parent);
-// A screen's header bar: title over subtitle at the left; the items after the stretch go into the
-// returned layout.
+// A screen's header bar: title over subtitle at the left, the subtitle wrapping when the window is
+// narrow; the items added to the returned layout sit at the right.
+// The row under a screen's header that holds its pickers and actions, so that none is squeezed
+// out of a narrow window beside the title; it is added to the column, and the returned layout
+// takes the items.
+[[nodiscard]] QHBoxLayout* addControlsRow(QVBoxLayout& column, const QString& objectName, QWidget* parent);
 [[nodiscard]] QWidget* makeScreenHeader(const QString& title, const QString& subtitle, QHBoxLayout** trailing,
                                         QWidget* parent);
 // A metric card: the title over the value in the tint, and the subtitle below when there is one.

@@ -48,6 +48,9 @@ SummaryTile::SummaryTile(const QString& title, const QString& value, const QStri
     m_subtitle->setFont(smaller);
     paintText(*m_subtitle, SemanticColor::secondary);
 
+    // On a narrow window the caption and the note wrap; the figure keeps one line.
+    m_title->setWordWrap(true);
+    m_subtitle->setWordWrap(true);
     layout->addWidget(m_title);
     layout->addWidget(m_value);
     layout->addWidget(m_subtitle);

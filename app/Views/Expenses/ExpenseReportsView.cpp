@@ -179,9 +179,8 @@ void ExpenseReportsView::buildHeader(QVBoxLayout& layout) {
                                                      "receipts, and match employer payouts."),
                                       QStringLiteral("screenDescription"), -1);
     expenses::setTextColor(*description, expenses::secondary(*this));
-    // Gives up width first in a narrow window, so the button keeps its size.
-    description->setMinimumWidth(0);
-    description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Wraps in a narrow window, so the button keeps its size and the line shows whole.
+    description->setWordWrap(true);
     titles->addWidget(description);
     row->addLayout(titles, 1);
     m_exportProgress = new QProgressBar;

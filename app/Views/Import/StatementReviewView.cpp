@@ -148,11 +148,13 @@ QWidget* StatementReviewView::makeHeader() {
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(makeCaption(QStringLiteral("Review downloaded bank transactions, match against existing "
-                                                 "register entries, and clean up payees before posting."),
-                                  QStringLiteral("reviewSubtitle"), header));
-    row->addLayout(titles);
-    row->addStretch();
+    QLabel* subtitle = makeCaption(QStringLiteral("Review downloaded bank transactions, match against existing "
+                                                  "register entries, and clean up payees before posting."),
+                                   QStringLiteral("reviewSubtitle"), header);
+    // On a narrow window the line wraps beside the account picker.
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    row->addLayout(titles, 1);
     m_accountPicker = new QComboBox;
     m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
     m_accountPicker->setAccessibleName(QStringLiteral("Account"));

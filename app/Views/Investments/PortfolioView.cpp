@@ -155,6 +155,9 @@ PortfolioView::PortfolioView(AppState& state, ledra::LedraVault& vault, std::opt
             valueFont.setPointSizeF(valueFont.pointSizeF() * 1.3);
             m_kpiValues[index]->setFont(valueFont);
             m_kpiSubtitles[index] = plainLabel();
+            // On a narrow window the caption and the note wrap; the figure keeps one line.
+            m_kpiTitles[index]->setWordWrap(true);
+            m_kpiSubtitles[index]->setWordWrap(true);
             lines->addWidget(m_kpiTitles[index]);
             lines->addWidget(m_kpiValues[index]);
             lines->addWidget(m_kpiSubtitles[index]);
@@ -212,10 +215,10 @@ void PortfolioView::buildHeader() {
     auto* subtitle = plainLabel(QStringLiteral("Holdings, cost basis & tax lots, watchlists, stock grants, asset "
                                                "allocation, and annualized XIRR."));
     subtitle->setForegroundRole(QPalette::PlaceholderText);
+    subtitle->setWordWrap(true);
     titles->addWidget(m_title);
     titles->addWidget(subtitle);
-    top->addLayout(titles);
-    top->addStretch();
+    top->addLayout(titles, 1);
     m_accountPicker = new QComboBox;
     m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
     m_accountPicker->setAccessibleName(QStringLiteral("Account"));

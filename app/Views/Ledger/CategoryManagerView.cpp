@@ -44,8 +44,9 @@ CategoryManagerView::CategoryManagerView(AppState& state, ledra::LedraVault& vau
     splitter->setChildrenCollapsible(false);
     QWidget* categories = makeCategoriesPane();
     QWidget* tags = makeTagsPane();
-    categories->setMinimumWidth(480);
-    tags->setMinimumWidth(260);
+    // Both panes fit side by side in the room the least window leaves beside the sidebar.
+    categories->setMinimumWidth(430);
+    tags->setMinimumWidth(240);
     splitter->addWidget(categories);
     splitter->addWidget(tags);
     splitter->setStretchFactor(0, 1);

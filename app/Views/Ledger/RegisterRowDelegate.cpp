@@ -20,6 +20,25 @@ namespace {
 using Column = RegisterTableModel::Column;
 using ledra::TransactionStatus;
 
+// A category's text in the width: whole when it fits; else, of "Parent : Child", the parent gives
+// way first and the child's own name shows whole while there is room for it, and any other text
+// is cut at its end. The tool tip has the whole text.
+QString fittedCategory(const QString& text, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    static const QString separator = QStringLiteral(" : ");
+    const qsizetype split = text.lastIndexOf(separator);
+    if (split > 0) {
+        const QString child = text.mid(split + separator.size());
+        const int childWidth = metrics.horizontalAdvance(separator + child);
+        const int parentRoom = width - childWidth;
+        if (parentRoom >= 2 * metrics.horizontalAdvance(QStringLiteral("\u2026W")))
+            return metrics.elidedText(text.left(split), Qt::ElideRight, parentRoom) + separator + child;
+        return metrics.elidedText(child, Qt::ElideRight, width);
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 constexpr int kHorizontalInset = 6;
 constexpr int kBadgeSpacing = 5;
 constexpr int kPaperclipWidth = 10;
@@ -242,10 +261,8 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setFont(font);
         painter->setPen(isVoid ? secondary : primary);
         painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                          // Both ends of "Parent : Child" and of a transfer's account name tell
-                          // lines apart; the tool tip has the whole text.
-                          QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
-                                                        label.width()));
+                          fittedCategory(index.data(Qt::DisplayRole).toString(), QFontMetrics(font),
+                                         label.width()));
         if (tag.isValid()) {
             const QFont tagFont = badgeFont(font, QFont::Normal);
             painter->setFont(tagFont);

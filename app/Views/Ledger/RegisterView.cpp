@@ -53,7 +53,10 @@ namespace {
 using TableColumn = RegisterTableModel::Column;
 // Preferred widths in column order; the payee column's entry is its minimum.
 constexpr std::array<int, 8> kColumnWidths = {82, 54, 180, 195, 34, 96, 96, 108};
-constexpr int kCategoryMinimumWidth = 110;
+// Below these the two flexible columns share the room left (the payee is never narrower than a
+// few letters); the window's least size leaves them more.
+constexpr int kCategoryMinimumWidth = 90;
+constexpr int kPayeeLeastWidth = 60;
 
 QLabel* plainLabel(const QString& text = QString()) {
     auto* label = new QLabel(text);
@@ -155,9 +158,9 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
 
 void RegisterView::fitColumns() {
     // The category takes the width its widest text needs and the payee whatever the fixed columns
-    // leave. When there is too little, the category gives way first (its texts then elide in the
-    // middle, whole in the tool tip), down to its own minimum; only then does the payee stop at
-    // its minimum and the table scroll sideways.
+    // leave. When there is too little for both, the two give way together, each in proportion to
+    // what it would take (their texts then elide, whole in the tool tip), so the fixed columns,
+    // the balance last among them, always show whole and the table never scrolls sideways.
     auto* header = m_table->horizontalHeader();
     const int categoryColumn = static_cast<int>(TableColumn::category);
     if (!m_categoryTextWidth) {
@@ -174,12 +177,14 @@ void RegisterView::fitColumns() {
         if (column != payee && column != category)
             fixed += kColumnWidths[static_cast<size_t>(column)];
     const int room = m_table->viewport()->width() - fixed;
-    const int payeeMinimum = kColumnWidths[static_cast<size_t>(payee)];
-    const int categoryWidth =
-        std::clamp(room - payeeMinimum, kCategoryMinimumWidth,
-                   std::max(*m_categoryTextWidth, kColumnWidths[static_cast<size_t>(category)]));
+    const int payeeWanted = kColumnWidths[static_cast<size_t>(payee)];
+    const int categoryWanted = std::max(*m_categoryTextWidth, kColumnWidths[static_cast<size_t>(category)]);
+    int categoryWidth = categoryWanted;
+    if (room < payeeWanted + categoryWanted)
+        categoryWidth = std::max(room * categoryWanted / (payeeWanted + categoryWanted),
+                                 std::min(kCategoryMinimumWidth, room / 2));
     header->resizeSection(category, categoryWidth);
-    header->resizeSection(payee, std::max(payeeMinimum, room - categoryWidth));
+    header->resizeSection(payee, std::max(kPayeeLeastWidth, room - categoryWidth));
 }
 
 void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {

@@ -90,7 +90,10 @@ QLabel* makeHeadline(const QString& text, const QString& objectName, QWidget* pa
 
 LoanKPITile::LoanKPITile(const LoanKPI& kpi, QWidget* parent) : LoanCard(parent, 12, 10), m_kpi(kpi) {
     body()->setSpacing(4);
-    body()->addWidget(makeCaptionText(kpi.title, QStringLiteral("kpiTitle"), this));
+    // On a narrow window the caption and the note wrap; the figure keeps one line.
+    QLabel* title = makeCaptionText(kpi.title, QStringLiteral("kpiTitle"), this);
+    title->setWordWrap(true);
+    body()->addWidget(title);
     QLabel* value = makePlainLabel(kpi.value, QStringLiteral("kpiValue"), this);
     QFont font = value->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
@@ -98,7 +101,9 @@ LoanKPITile::LoanKPITile(const LoanKPI& kpi, QWidget* parent) : LoanCard(parent,
     value->setFont(font);
     applyTint(value, kpi.tint);
     body()->addWidget(value);
-    body()->addWidget(makeCaptionText(kpi.subtitle, QStringLiteral("kpiSubtitle"), this, 0.8));
+    QLabel* subtitle = makeCaptionText(kpi.subtitle, QStringLiteral("kpiSubtitle"), this, 0.8);
+    subtitle->setWordWrap(true);
+    body()->addWidget(subtitle);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -122,10 +122,14 @@ LoansAndDebtView::LoansAndDebtView(AppState& state, ledra::LedraVault& vault, QW
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The title and Add Loan, and under them the tabs, whose names show whole on a narrow window.
     auto* header = new QWidget(this);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(18, 12, 18, 12);
+    auto* headerRows = new QVBoxLayout(header);
+    headerRows->setContentsMargins(18, 12, 18, 8);
+    headerRows->setSpacing(10);
+    auto* headerRow = new QHBoxLayout;
     headerRow->setSpacing(12);
+    headerRows->addLayout(headerRow);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     QLabel* title = makePlainLabel(QStringLiteral("Real Estate, Loans & Debt"), QStringLiteral("screenTitle"), header);
@@ -134,20 +138,22 @@ LoansAndDebtView::LoansAndDebtView(AppState& state, ledra::LedraVault& vault, QW
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     titles->addWidget(title);
-    titles->addWidget(makeCaptionText(QStringLiteral("Mortgage PITI + PMI splits, home equity & LTV, property tax & "
-                                                     "escrow inflation, and debt payoff planning."),
-                                      QStringLiteral("screenSubtitle"), header));
-    headerRow->addLayout(titles);
-    headerRow->addStretch();
+    QLabel* subtitle = makeCaptionText(QStringLiteral("Mortgage PITI + PMI splits, home equity & LTV, property tax & "
+                                                      "escrow inflation, and debt payoff planning."),
+                                       QStringLiteral("screenSubtitle"), header);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    headerRow->addLayout(titles, 1);
+    QPushButton* addLoan = makeButton(QStringLiteral("Add Loan"), QStringLiteral("addLoanButton"), header);
+    addLoan->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    headerRow->addWidget(addLoan, 0, Qt::AlignTop);
     m_tabs = new QTabBar(header);
     m_tabs->setObjectName(QStringLiteral("tabBar"));
     m_tabs->setAccessibleName(QStringLiteral("Tab"));
+    m_tabs->setExpanding(false);
     for (Tab tab : kTabs)
         m_tabs->addTab(plainMenuText(LoansAndDebtViewModel::title(tab)));
-    headerRow->addWidget(m_tabs);
-    QPushButton* addLoan = makeButton(QStringLiteral("Add Loan"), QStringLiteral("addLoanButton"), header);
-    addLoan->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
-    headerRow->addWidget(addLoan);
+    headerRows->addWidget(m_tabs, 0, Qt::AlignLeft);
     layout->addWidget(header);
     layout->addWidget(makeDivider(this));
 
@@ -310,6 +316,9 @@ QWidget* LoansAndDebtView::makeLoanRow(const LoanScheduleSummary& loan, QWidget*
     auto* picker = new QComboBox(row);
     picker->setObjectName(QStringLiteral("loanPicker"));
     picker->setMaximumWidth(380);
+    // A long loan name shortens in the picker on a narrow window rather than widen the page.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(18);
     for (const LoanScheduleSummary& entry : m_model->loanSummaries())
         picker->addItem(loanPickerEntry(entry), entry.account.id);
     picker->setCurrentIndex(picker->findData(loan.account.id));

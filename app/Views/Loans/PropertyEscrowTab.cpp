@@ -11,6 +11,7 @@
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Loans/PropertyEscrowPresentation.h"
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/LoanCards.h"
@@ -348,24 +349,29 @@ QWidget* PropertyEscrowTab::makeRecordsCard(QWidget* parent) {
     titles->setSpacing(2);
     titles->addWidget(
         makeHeadline(QStringLiteral("Property Tax, Insurance & HOA History"), QStringLiteral("recordsTitle"), card));
-    titles->addWidget(makeCaptionText(QStringLiteral("Double-click any row to edit or open its attached county tax "
-                                                     "bill / insurance declaration."),
-                                      QStringLiteral("recordsSubtitle"), card));
-    header->addLayout(titles);
-    header->addStretch();
+    QLabel* subtitle = makeCaptionText(QStringLiteral("Double-click any row to edit or open its attached county tax "
+                                                      "bill / insurance declaration."),
+                                       QStringLiteral("recordsSubtitle"), card);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    // The three actions wrap under one another on a narrow window.
+    auto* actions = new QWidget(card);
+    auto* actionFlow = new FlowLayout(actions, 8, 6);
+    header->addWidget(actions, 0, Qt::AlignTop);
     QPushButton* forms =
         makeActionButton(QStringLiteral("Import Form 1098s…"), QStringLiteral("tableImportForm1098Button"),
                          QStringLiteral("edit-copy"), card);
     connect(forms, &QPushButton::clicked, this, &PropertyEscrowTab::importForm1098s);
-    header->addWidget(forms);
+    actionFlow->addWidget(forms);
     QPushButton* scan = makeActionButton(QStringLiteral("Scan Bill (PDF / Photo)"),
                                          QStringLiteral("tableScanBillButton"), QStringLiteral("scanner"), card);
     connect(scan, &QPushButton::clicked, this, &PropertyEscrowTab::pickAndScanBill);
-    header->addWidget(scan);
+    actionFlow->addWidget(scan);
     QPushButton* add = makeActionButton(QStringLiteral("Add / Backfill Year"), QStringLiteral("tableAddYearButton"),
                                         QStringLiteral("list-add"), card);
     connect(add, &QPushButton::clicked, this, [this] { (void)addOrBackfillYear(); });
-    header->addWidget(add);
+    actionFlow->addWidget(add);
     card->body()->addLayout(header);
 
     if (summary.records.empty()) {

@@ -139,12 +139,11 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QHBoxLayout* trailing = nullptr;
     layout->addWidget(makeScreenHeader(
         QStringLiteral("Planners & Calculators"),
         QStringLiteral("Savings goals, tax-bucketed retirement & Monte Carlo modeling, and classic financial "
                        "calculators."),
-        &trailing, this));
+        nullptr, this));
 
     auto* picker = new QWidget(this);
     picker->setObjectName(QStringLiteral("tabPicker"));
@@ -164,7 +163,10 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
         pickerRow->addWidget(button);
     }
     connect(m_tabButtons, &QButtonGroup::idClicked, this, [this](int id) { selectTab(static_cast<Tab>(id)); });
-    trailing->addWidget(picker);
+    // The tabs and the goal action take a row of their own under the header, whole on a narrow window.
+    QHBoxLayout* controlsRow = addControlsRow(*layout, QStringLiteral("plannerControls"), this);
+    controlsRow->addWidget(picker);
+    controlsRow->addStretch(1);
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("plannerToolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -173,7 +175,7 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
     connect(m_newGoalAction, &QAction::triggered, this, [this] { newGoal(); });
     addAction(m_newGoalAction);
     toolbar->addAction(m_newGoalAction);
-    trailing->addWidget(toolbar);
+    controlsRow->addWidget(toolbar);
     layout->addWidget(makeDivider(this));
 
     auto* content = new QWidget(this);

@@ -95,13 +95,13 @@ RetirementAssumptionsForm::RetirementAssumptionsForm(QWidget* parent) : QWidget(
                              clampedToInt(range.maximum));
         });
     };
-    const auto addCheckBox = [this](QGridLayout* grid, int row, int cell, const QString& objectName,
+    const auto addCheckBox = [this](QGridLayout* grid, int row, int cell, int span, const QString& objectName,
                                     std::function<bool(const AdvancedRetirementPlanInput&)> isOn,
                                     std::function<void(AdvancedRetirementPlanInput&, bool)> set,
                                     std::function<QString(const AdvancedRetirementAnalysis&)> text) {
         auto* box = new QCheckBox(this);
         box->setObjectName(objectName);
-        grid->addWidget(box, row, cell);
+        grid->addWidget(box, row, cell, 1, span);
         connect(box, &QCheckBox::toggled, this,
                 [this, set](bool on) { apply([&](AdvancedRetirementPlanInput& plan) { set(plan, on); }); });
         m_refreshers.push_back([this, box, isOn, text](const AdvancedRetirementAnalysis& analysis) {
@@ -147,7 +147,7 @@ RetirementAssumptionsForm::RetirementAssumptionsForm(QWidget* parent) : QWidget(
                   &AdvancedRetirementPlanInput::annualMortgagePIExpense);
     addStepper(first, 2, 1, PlanStepperField::mortgagePayoffAge);
     addCheckBox(
-        first, 2, 2, QStringLiteral("mortgageDropToggle"),
+        first, 2, 2, 1, QStringLiteral("mortgageDropToggle"),
         [](const AdvancedRetirementPlanInput& plan) { return plan.mortgagePayoffAge.has_value(); },
         [this](AdvancedRetirementPlanInput& plan, bool on) { setMortgageDrop(plan, on, m_seed); },
         [](const AdvancedRetirementAnalysis&) { return QStringLiteral("Model Mortgage Drop"); });
@@ -184,11 +184,13 @@ RetirementAssumptionsForm::RetirementAssumptionsForm(QWidget* parent) : QWidget(
     addPercentField(third, 1, 2, QStringLiteral("Inflation % / Volatility %"),
                     &AdvancedRetirementPlanInput::inflationPct);
     addCheckBox(
-        third, 2, 0, QStringLiteral("rmdToggle"),
+        third, 2, 0, 1, QStringLiteral("rmdToggle"),
         [](const AdvancedRetirementPlanInput& plan) { return plan.enableRMDs; },
         [](AdvancedRetirementPlanInput& plan, bool on) { plan.enableRMDs = on; }, &rmdToggleLabel);
+    // The ladder's toggle takes the two last columns and its ceiling the row under it, so the
+    // group is no wider than the least window leaves.
     addCheckBox(
-        third, 2, 1, QStringLiteral("rothLadderToggle"),
+        third, 2, 1, 2, QStringLiteral("rothLadderToggle"),
         [](const AdvancedRetirementPlanInput& plan) { return plan.enableRothConversions; },
         [](AdvancedRetirementPlanInput& plan, bool on) { plan.enableRothConversions = on; },
         [](const AdvancedRetirementAnalysis&) { return QStringLiteral("Early-Retire Roth Conversion Ladder"); });
@@ -205,7 +207,7 @@ RetirementAssumptionsForm::RetirementAssumptionsForm(QWidget* parent) : QWidget(
         cell->addWidget(caption);
         cell->addWidget(picker);
         cell->addStretch(1);
-        third->addLayout(cell, 2, 2);
+        third->addLayout(cell, 3, 1, 1, 2);
         connect(picker, &QComboBox::activated, this, [this, picker](int index) {
             const double rate = picker->itemData(index).toDouble();
             apply([&](AdvancedRetirementPlanInput& plan) { plan.rothConversionCeilingBracketPct = rate; });

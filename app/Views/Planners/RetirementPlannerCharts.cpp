@@ -99,7 +99,9 @@ QWidget* makeTaxBucketsChart(const TaxBucketChartData& data, QWidget* parent) {
         hideFromLegend(chart, rules[index]);
     }
     nameSeries(chart, QStringLiteral("Savings by Tax Treatment"));
-    // The rules' labels sit over the plot's top edge (or under its foot) and follow it on resize.
+    // The rules' labels sit over the plot's top edge and follow it on resize; one the presentation
+    // keeps apart from the others (its rule may stand near theirs) takes a second row above the
+    // first, clear of the axis's ticks.
     std::vector<QGraphicsSimpleTextItem*> labels;
     for (const ChartRule& rule : data.rules) {
         auto* label = new QGraphicsSimpleTextItem(rule.label, chart);
@@ -119,14 +121,14 @@ QWidget* makeTaxBucketsChart(const TaxBucketChartData& data, QWidget* parent) {
             QGraphicsSimpleTextItem* label = labels[index];
             const qreal x = chart->mapToPosition(QPointF(static_cast<double>(ruleData[index].age), 0)).x();
             const QRectF box = label->boundingRect();
-            const qreal y = ruleData[index].labelBelow ? plot.bottom() + 2 : plot.top() - box.height() - 1;
+            const qreal y = plot.top() - box.height() * (ruleData[index].labelBelow ? 2 : 1) - 1;
             label->setPos(x - box.width() / 2, y);
         }
     });
     QChartView* view = makeChartView(chart, 255, parent);
     view->setObjectName(QStringLiteral("taxBucketsChart"));
-    // Room above the plot for the labels.
-    chart->setMargins(QMargins(0, 14, 28, 0));
+    // Room above the plot for the two rows of labels.
+    chart->setMargins(QMargins(0, 28, 28, 0));
     return view;
 }
 

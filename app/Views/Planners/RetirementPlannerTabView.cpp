@@ -98,7 +98,7 @@ RetirementPlannerTabView::RetirementPlannerTabView(AppState& state, ledra::Ledra
     outer->addWidget(scroll);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(16, 20, 16, 20);
     column->setSpacing(18);
 
     // 1. The vault banner.
@@ -114,8 +114,11 @@ RetirementPlannerTabView::RetirementPlannerTabView(AppState& state, ledra::Ledra
     bannerRow->addWidget(bannerIcon);
     auto* bannerText = new QVBoxLayout;
     bannerText->setSpacing(2);
-    bannerText->addWidget(plainText(QStringLiteral("Tax-Bucketed Retirement & Financial Independence Engine"),
-                                    QStringLiteral("bannerTitle"), banner, 0.95, QFont::DemiBold));
+    QLabel* bannerTitle = plainText(QStringLiteral("Tax-Bucketed Retirement & Financial Independence Engine"),
+                                    QStringLiteral("bannerTitle"), banner, 0.95, QFont::DemiBold);
+    // On a narrow window the title wraps beside the two buttons.
+    bannerTitle->setWordWrap(true);
+    bannerText->addWidget(bannerTitle);
     m_bannerCaption = plainText(QString(), QStringLiteral("bannerCaption"), banner, 0.85);
     m_bannerCaption->setWordWrap(true);
     paintText(*m_bannerCaption, SemanticColor::secondary);
@@ -147,17 +150,19 @@ RetirementPlannerTabView::RetirementPlannerTabView(AppState& state, ledra::Ledra
     m_chartColumn = new QVBoxLayout(chartCard);
     m_chartColumn->setContentsMargins(16, 16, 16, 16);
     m_chartColumn->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(12);
+    // The chart's title over its picker, so neither squeezes the other on a narrow window.
+    auto* header = new QVBoxLayout;
+    header->setSpacing(10);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_chartTitle = plainText(QString(), QStringLiteral("chartTitle"), chartCard, 1.05, QFont::DemiBold);
+    m_chartTitle->setWordWrap(true);
     m_chartSubtitle = plainText(QString(), QStringLiteral("chartSubtitle"), chartCard, 0.85);
     m_chartSubtitle->setWordWrap(true);
     paintText(*m_chartSubtitle, SemanticColor::secondary);
     titles->addWidget(m_chartTitle);
     titles->addWidget(m_chartSubtitle);
-    header->addLayout(titles, 1);
+    header->addLayout(titles);
     auto* picker = new QWidget(chartCard);
     picker->setObjectName(QStringLiteral("chartPicker"));
     picker->setAccessibleName(QStringLiteral("Chart"));
@@ -175,7 +180,7 @@ RetirementPlannerTabView::RetirementPlannerTabView(AppState& state, ledra::Ledra
         pickerRow->addWidget(button);
     }
     connect(segments, &QButtonGroup::idClicked, this, [this](int id) { selectChart(static_cast<ChartTab>(id)); });
-    header->addWidget(picker, 0, Qt::AlignVCenter);
+    header->addWidget(picker, 0, Qt::AlignLeft);
     m_chartColumn->addLayout(header);
     column->addWidget(chartCard);
 

@@ -5,6 +5,7 @@
 #include "Models/Ledger/AccountSummary.h"
 #include "Persistence/LedraVault.h"
 #include "ViewModels/Common/SemanticColor.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/SheetFrame.h"
 #include "Views/Common/SymbolIcon.h"
@@ -147,9 +148,16 @@ ReportsCenterView::ReportsCenterView(AppState& state, ledra::LedraVault& vault, 
 }
 
 void ReportsCenterView::buildToolbar(QWidget* bar) {
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 10, 16, 10);
+    // The title with the favourite and export buttons, and under it the filters, which wrap onto a
+    // further row where the column is too narrow for them side by side.
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(16, 10, 16, 10);
+    rows->setSpacing(8);
+    auto* row = new QHBoxLayout;
     row->setSpacing(10);
+    rows->addLayout(row);
+    auto* filters = new FlowLayout(nullptr, 10, 6);
+    rows->addLayout(filters);
     m_titleIcon = new QLabel(bar);
     row->addWidget(m_titleIcon);
     m_title = reportviews::text({}, QStringLiteral("reportTitle"), bar, SemanticColor::primary, reportviews::kTitle3,
@@ -175,7 +183,7 @@ void ReportsCenterView::buildToolbar(QWidget* bar) {
         if (!m_syncing && index >= 0)
             m_model->setDatePreset(static_cast<ledra::ReportDatePreset>(m_range->itemData(index).toInt()));
     });
-    row->addWidget(m_range);
+    filters->addWidget(m_range);
 
     m_account = new QComboBox(bar);
     m_account->setObjectName(QStringLiteral("accountPicker"));
@@ -187,7 +195,7 @@ void ReportsCenterView::buildToolbar(QWidget* bar) {
         const QVariant id = m_account->itemData(index);
         m_model->setSelectedAccountId(id.isNull() ? std::nullopt : std::optional<QString>(id.toString()));
     });
-    row->addWidget(m_account);
+    filters->addWidget(m_account);
 
     m_taxYear = new QComboBox(bar);
     m_taxYear->setObjectName(QStringLiteral("taxYearPicker"));
@@ -197,7 +205,7 @@ void ReportsCenterView::buildToolbar(QWidget* bar) {
         if (!m_syncing && index >= 0)
             m_model->setSelectedTaxPrepYear(m_taxYear->itemData(index).toLongLong());
     });
-    row->addWidget(m_taxYear);
+    filters->addWidget(m_taxYear);
 
     m_reconciled = new QCheckBox(QStringLiteral("Reconciled Only"), bar);
     m_reconciled->setObjectName(QStringLiteral("reconciledOnlyToggle"));
@@ -205,7 +213,7 @@ void ReportsCenterView::buildToolbar(QWidget* bar) {
         if (!m_syncing)
             m_model->setOnlyReconciled(on);
     });
-    row->addWidget(m_reconciled);
+    filters->addWidget(m_reconciled);
 
     m_excludeReimbursable = new QCheckBox(QStringLiteral("Exclude Reimbursable"), bar);
     m_excludeReimbursable->setObjectName(QStringLiteral("excludeReimbursableToggle"));
@@ -215,7 +223,7 @@ void ReportsCenterView::buildToolbar(QWidget* bar) {
         if (!m_syncing)
             m_model->setExcludeReimbursable(on);
     });
-    row->addWidget(m_excludeReimbursable);
+    filters->addWidget(m_excludeReimbursable);
 
     m_favorite = new QToolButton(bar);
     m_favorite->setObjectName(QStringLiteral("saveFavoriteButton"));

@@ -4,6 +4,7 @@
 #include "App/Bills/BillsState.h"
 #include "ViewModels/News/HomeNewsViewModel.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/SheetRegistry.h"
@@ -62,9 +63,11 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     header->addWidget(customize);
     header->addWidget(search);
 
-    // The common tasks, each offered once its sheet is part of this version.
-    auto* tasks = new QHBoxLayout;
-    tasks->setSpacing(8);
+    // The common tasks, each offered once its sheet is part of this version; they wrap onto a
+    // second row on a narrow window.
+    auto* taskRow = new QWidget(content);
+    taskRow->setObjectName(QStringLiteral("homeTasks"));
+    auto* tasks = new FlowLayout(taskRow, 8, 8);
     auto* newTransaction = new QPushButton(QStringLiteral("New Transaction"), content);
     newTransaction->setObjectName(QStringLiteral("newTransactionTaskButton"));
     connect(newTransaction, &QPushButton::clicked, &m_state, &AppState::triggerNewTransaction);
@@ -89,7 +92,6 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, sheet] { m_state.requestSheet(sheet); });
         tasks->addWidget(button);
     }
-    tasks->addStretch();
 
     m_stripColumn = new QVBoxLayout;
     m_leftColumn = new QVBoxLayout;
@@ -106,10 +108,10 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     columns->addLayout(right, 1);
 
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 16, 20, 20);
+    layout->setContentsMargins(16, 16, 16, 20);
     layout->setSpacing(16);
     layout->addLayout(header);
-    layout->addLayout(tasks);
+    layout->addWidget(taskRow);
     layout->addLayout(m_stripColumn);
     layout->addLayout(columns, 1);
 

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/Bills/BillsState.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
@@ -21,12 +22,15 @@ namespace {
 QWidget* makeBalancesStrip(const HomeModuleContext& context) {
     const HomeModuleCard card = HomeModuleCard::make(HomeModuleKey::kpiStrip);
     QFrame* box = card.frame;
-    auto* tiles = new QHBoxLayout;
-    card.body->addLayout(tiles);
-    tiles->setSpacing(32);
+    // The figures wrap onto a second row when the column is too narrow for all of them.
+    auto* tileHost = new QWidget(box);
+    auto* tiles = new FlowLayout(tileHost, 32, 8);
+    card.body->addWidget(tileHost);
     int index = 0;
     for (const HomeMetric& metric : context.dashboard.balanceMetrics()) {
-        auto* tile = new QVBoxLayout;
+        auto* tileWidget = new QWidget(tileHost);
+        auto* tile = new QVBoxLayout(tileWidget);
+        tile->setContentsMargins(0, 0, 0, 0);
         tile->setSpacing(2);
         QLabel* caption = HomeModuleCard::plainLabel(metric.label, box);
         caption->setForegroundRole(QPalette::PlaceholderText);
@@ -39,9 +43,8 @@ QWidget* makeBalancesStrip(const HomeModuleContext& context) {
         HomeModuleCard::paintNegative(*value, metric.isNegative);
         tile->addWidget(caption);
         tile->addWidget(value);
-        tiles->addLayout(tile);
+        tiles->addWidget(tileWidget);
     }
-    tiles->addStretch();
     return box;
 }
 
@@ -91,6 +94,8 @@ QWidget* makeRecentActivity(const HomeModuleContext& context) {
     for (size_t row = 0; row < lines.size(); ++row) {
         QLabel* line = HomeModuleCard::plainLabel(lines[row].label, card.frame);
         line->setObjectName(QStringLiteral("recentActivityLine%1").arg(row));
+        // A long payee and account wrap within the column rather than widen it.
+        line->setWordWrap(true);
         QLabel* amount = HomeModuleCard::plainLabel(lines[row].value, card.frame);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         HomeModuleCard::paintNegative(*amount, lines[row].isNegative);

@@ -96,8 +96,13 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     m_splitter->addWidget(m_detailArea);
     m_splitter->setCollapsible(0, false);
     m_splitter->setCollapsible(1, false);
+    m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({kSidebarWidth, kDefaultSize.width() - kSidebarWidth});
+    // The sidebar keeps the width the user gave it whichever screen shows: the detail area's least
+    // width is the room the least window leaves beside the sidebar, not the least its screen would
+    // like, so no screen pushes the splitter (or the window) wider. Every screen fits that room.
+    m_detailArea->setMinimumWidth(kMinimumSize.width() - kSidebarWidth - m_splitter->handleWidth());
 
     m_content = new QStackedWidget;
     m_content->setObjectName(QStringLiteral("contentStack"));

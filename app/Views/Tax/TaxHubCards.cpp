@@ -96,12 +96,11 @@ QFrame* kpiCard(const QString& title, const QString& value, const QString& subti
     valueLabel->setObjectName(QStringLiteral("kpiValue"));
     QLabel* subtitleLabel = styledLabel(subtitle, secondary(*tile), QFont::Normal, -2, tile);
     subtitleLabel->setObjectName(QStringLiteral("kpiSubtitle"));
-    for (QLabel* label : {titleLabel, valueLabel, subtitleLabel}) {
-        label->setMinimumWidth(0);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        label->setToolTip(label->text());
+    // The caption and the note wrap on a narrow window; the figure keeps one line, and whole.
+    titleLabel->setWordWrap(true);
+    subtitleLabel->setWordWrap(true);
+    for (QLabel* label : {titleLabel, valueLabel, subtitleLabel})
         column->addWidget(label);
-    }
     return tile;
 }
 

@@ -4,6 +4,7 @@
 #include "Models/Tax/TaxFilingStatus.h"
 #include "ViewModels/Tax/TaxHubTexts.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Tax/TaxAllYearsOverview.h"
@@ -99,12 +100,17 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
                                                   "tax brackets, track income-to-tax ratios, and optimize "
                                                   "deductions."),
                                    secondary(*this), QFont::Normal, -1, header);
-    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    subtitle->setToolTip(subtitle->text());
+    // On a narrow window the subtitle wraps and the year and the buttons beside it wrap onto a
+    // second row, so none is cut or covers another.
+    subtitle->setWordWrap(true);
     titles->addWidget(title);
     titles->addWidget(subtitle);
     first->addLayout(titles, 1);
     first->addSpacing(8);
+    auto* actions = new QWidget(header);
+    actions->setObjectName(QStringLiteral("taxHubActions"));
+    auto* actionFlow = new FlowLayout(actions, 12, 8);
+    first->addWidget(actions, 0, Qt::AlignTop);
 
     m_yearPicker = new QComboBox(header);
     m_yearPicker->setObjectName(QStringLiteral("taxYearPicker"));
@@ -117,7 +123,7 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
         QMetaObject::invokeMethod(
             this, [this, chosen] { m_model->setSelectedYear(chosen); }, Qt::QueuedConnection);
     });
-    first->addWidget(m_yearPicker);
+    actionFlow->addWidget(m_yearPicker);
 
     const QStyle& style = *this->style();
     auto* import = new QPushButton(symbolIcon(QStringLiteral("doc.viewfinder"), style),
@@ -135,7 +141,7 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
     connect(manual, &QPushButton::clicked, this, [this] { openManualEditor(std::nullopt); });
     for (QPushButton* button : {import, interview, manual}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        first->addWidget(button);
+        actionFlow->addWidget(button);
     }
     rows->addLayout(first);
 

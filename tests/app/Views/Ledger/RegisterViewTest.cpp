@@ -237,7 +237,7 @@ TEST_F(RegisterViewTest, ALineOpenedFromSearchIsSelectedOnceTheRegisterHoldsIt) 
     EXPECT_EQ(view->viewModel().selectedEntryIds(), QSet<QString>{b});
 }
 
-TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndTheCategoryGivesWayFirst) {
+TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndBothGiveWayTogetherSoEveryColumnShows) {
     registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
     auto view = makeView();
     ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
@@ -254,13 +254,23 @@ TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndTheCategoryGivesWayFirst) {
     EXPECT_EQ(width(Column::category), 195);
     EXPECT_GT(width(Column::payeeMemo), 195);
 
+    // Narrower than the two want beside the fixed columns (470 px): both give way, each in
+    // proportion to what it wants (the payee 180, this category 195), and the fixed columns, the
+    // balance last among them, still show whole. 725 px is the room the least window leaves.
     view->setMinimumSize(0, 0);
-    view->resize(820, 700);
-    QCoreApplication::processEvents();
-    ASSERT_LT(table->viewport()->width(), 470 + 195 + 180);
-    EXPECT_GE(width(Column::payeeMemo), 180);
-    EXPECT_LT(width(Column::category), 195) << "the category narrows before the payee reaches its minimum";
-    EXPECT_GE(width(Column::category), 110);
+    for (const int screenWidth : {820, 725}) {
+        SCOPED_TRACE(screenWidth);
+        view->resize(screenWidth, 700);
+        QCoreApplication::processEvents();
+        ASSERT_LT(table->viewport()->width(), 470 + 195 + 180);
+        total = 0;
+        for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
+        EXPECT_EQ(total, table->viewport()->width()) << "no gap, no sideways scrolling";
+        EXPECT_LT(width(Column::payeeMemo), 180);
+        EXPECT_LT(width(Column::category), 195);
+        EXPECT_NEAR(width(Column::category) * 180.0 / 195.0, width(Column::payeeMemo), 2.0);
+        EXPECT_EQ(width(Column::balance), 108);
+    }
 }
 
 TEST_F(RegisterViewTest, ALongCategoryIsElidedInTheMiddleWithTheWholeNameAsItsToolTip) {
