@@ -68,7 +68,7 @@ struct CSVImportTemplate {
     // The column whose letters ("S"/"H", "DR"/"CR", "D"/"C"…) say debit or credit for an unsigned
     // amount; -1 for none, as the mapping chose. Absent (templates stored before it existed), the
     // reader looks for such a column itself, as it always has.
-    std::optional<std::int64_t> signColumn;
+    std::optional<std::int64_t> signColumn = std::nullopt;
 
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "A stored CSV import template could not be read." when a required

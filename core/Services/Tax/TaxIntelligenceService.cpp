@@ -1,6 +1,7 @@
 #include "Services/Tax/TaxIntelligenceService.h"
 
 #include "Models/Loans/PropertyCostRecord.h"
+#include "Models/Records/RecordRowReader.h"
 #include "Models/Records/RecordSupport.h"
 #include "Models/Tax/TaxArithmetic.h"
 #include "Persistence/Connection.h"
@@ -67,7 +68,9 @@ constexpr const char* kUpdateSchedule =
     "brackets_json = ?6, capital_gains_brackets_json = ?7, is_custom = ?8, updated_at = ?9 WHERE id = ?1";
 constexpr const char* kDeleteSchedule = "DELETE FROM tax_bracket_schedules WHERE id = ?1";
 constexpr const char* kAllSchedules = "SELECT * FROM tax_bracket_schedules";
-constexpr const char* kScheduleYears = "SELECT DISTINCT tax_year FROM tax_bracket_schedules ORDER BY tax_year";
+// A schedule whose year is damaged is left out here as the snapshot leaves it out.
+constexpr const char* kScheduleYears = "SELECT DISTINCT tax_year FROM tax_bracket_schedules "
+                                       "WHERE typeof(tax_year) = 'integer' ORDER BY tax_year";
 
 constexpr const char* kCostTableExists =
     "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'property_cost_records'";
