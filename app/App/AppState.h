@@ -100,7 +100,7 @@ public:
         Scheduler schedule;
         UpdateCheckRunner runUpdateCheck;
         std::optional<ExternalOpener> opener;
-        InUseQuestion askToOpenReadOnly = {};
+        InUseQuestion askToOpenReadOnly;
     };
 
     static constexpr int kHistoryLimit = 25;

@@ -103,7 +103,7 @@ private:
                                                m_scheduled.push_back(std::move(action));
                                            },
                                            [](int, std::function<void(const UpdateCheckOutcome&)>) {},
-                                           std::nullopt}};
+                                           std::nullopt, {}}};
 };
 
 // A feature state that counts how often AppState starts and clears it; it observes nothing.

@@ -17,7 +17,7 @@ const QString kSelectAnAccount = QStringLiteral("Select an account to reconcile.
 TEST(AppStateAccountSheets, ReconcilingNeedsASelectedAccountAndSaysSoInsteadOfOpeningAnEmptySheet) {
     QTemporaryDir dir;
     AppPreferences preferences(dir.filePath(QStringLiteral("prefs.ini")));
-    AppState noVault(preferences, AppState::Environment{[](auto, auto) {}, [](int, auto) {}, std::nullopt});
+    AppState noVault(preferences, AppState::Environment{[](auto, auto) {}, [](int, auto) {}, std::nullopt, {}});
     noVault.requestSheet(AppSheet::reconciliation);
     EXPECT_FALSE(noVault.isShowing(AppSheet::reconciliation));
     EXPECT_EQ(noVault.errorMessage(), kSelectAnAccount);

@@ -60,7 +60,7 @@ protected:
     AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
     FakeScheduler m_timers;
     FakeUpdateRunner m_updates;
-    AppState m_state{m_preferences, AppState::Environment{m_timers.scheduler(), m_updates.runner(), std::nullopt}};
+    AppState m_state{m_preferences, AppState::Environment{m_timers.scheduler(), m_updates.runner(), std::nullopt, {}}};
 };
 
 SidebarDestination dest(Kind kind) {
@@ -117,7 +117,7 @@ TEST_F(AppStateTest, NavigationHistoryFollowsTheSelectionRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppState state(m_preferences, AppState::Environment{m_timers.scheduler(), m_updates.runner(), std::nullopt});
+        AppState state(m_preferences, AppState::Environment{m_timers.scheduler(), m_updates.runner(), std::nullopt, {}});
         for (const Action& action : c.actions) {
             if (const auto* step = std::get_if<Step>(&action))
                 *step == Step::back ? state.goBack() : state.goForward();
@@ -236,7 +236,7 @@ TEST_F(AppStateTest, ToastOffersUndoOnlyWithABatchAndLastsLongerWhenAllowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeScheduler timers;
-        AppState state(m_preferences, AppState::Environment{timers.scheduler(), m_updates.runner(), std::nullopt});
+        AppState state(m_preferences, AppState::Environment{timers.scheduler(), m_updates.runner(), std::nullopt, {}});
         if (c.stackHasBatch) state.pushBulkUndo(batch(1));
         state.showToast(QStringLiteral("Categorized 4 transactions"), c.allowUndo);
         EXPECT_EQ(state.toastMessage(), QStringLiteral("Categorized 4 transactions"));
@@ -306,7 +306,7 @@ TEST_F(AppStateTest, FinishedCheckRaisesTheSheetAsItsCallerWants) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeUpdateRunner updates;
-        AppState state(m_preferences, AppState::Environment{m_timers.scheduler(), updates.runner(), std::nullopt});
+        AppState state(m_preferences, AppState::Environment{m_timers.scheduler(), updates.runner(), std::nullopt, {}});
         m_preferences.setSkippedVersion(c.skipped);
         if (c.agreementShowing) state.requestSheet(AppSheet::agreement);
 

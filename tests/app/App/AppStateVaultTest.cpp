@@ -110,7 +110,7 @@ protected:
                                                           [this](int, std::function<void(const UpdateCheckOutcome&)>) {
                                                               ++m_updateChecks;
                                                           },
-                                                          std::nullopt}};
+                                                          std::nullopt, {}}};
 };
 
 TEST_F(AppStateVaultTest, AttachingNamesTheVaultClearsHistoryAndSelectsHomeWhenNothingIs) {
@@ -286,7 +286,7 @@ TEST_F(AppStateVaultTest, StartUpPicksTheLastVaultThenTheCloudDriveThenTheDefaul
         preferences.setCloudDriveFolder(c.cloudDriveFolder);
         preferences.setCheckForUpdatesOnLaunch(false);
         AppState state(preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
-                                                          nullptr, std::nullopt});
+                                                          nullptr, std::nullopt, {}});
         state.bootstrapIfNeeded();
         EXPECT_EQ(state.errorMessage(), c.notice);
         EXPECT_EQ(state.vaultPath(), c.expected);
@@ -335,7 +335,7 @@ TEST_F(AppStateVaultTest, NothingGoesToTheNetworkBeforeTheAgreementIsAcceptedAnd
                                                           [&](int, std::function<void(const UpdateCheckOutcome&)>) {
                                                               ++updateChecks;
                                                           },
-                                                          std::nullopt});
+                                                          std::nullopt, {}});
         QSignalSpy quit(&state, &AppState::quitRequested);
         std::atomic<int> fetches = 0;
         std::atomic<int> cacheReads = 0;
@@ -423,7 +423,7 @@ TEST_F(AppStateVaultTest, AVaultThatCannotBeOpenedLeavesAWayOut) {
         AppState state(preferences,
                        AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
                                              [&](int, std::function<void(const UpdateCheckOutcome&)>) { ++checks; },
-                                             std::nullopt});
+                                             std::nullopt, {}});
         state.bootstrapIfNeeded();
         EXPECT_FALSE(state.hasVault());
         ASSERT_TRUE(state.errorMessage().has_value());
@@ -560,7 +560,7 @@ TEST_F(AppStateVaultTest, AttachmentsOpenOnlyWhenTheFileIsThere) {
                                          quillfen::ExternalOpener([&](const QUrl& url) {
                                              launched.push_back(url);
                                              return true;
-                                         })});
+                                         }), {}});
     state.attachVault(ledra::LedraVault::makeInMemory());
     const ledra::DocumentAttachment receipt = state.vault()->attachments().attachFileData(
         QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), QStringLiteral("Receipt.pdf"), std::nullopt, std::nullopt,
@@ -634,7 +634,7 @@ TEST_F(AppStateVaultTest, QuittingDuringTheLaunchWorkLeavesAVaultThatOpensCleanA
         auto state = std::make_unique<AppState>(
             m_preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
                                                  [](int, std::function<void(const UpdateCheckOutcome&)>) {},
-                                                 std::nullopt});
+                                                 std::nullopt, {}});
         state->bootstrapIfNeeded();
         // The backup starts once the balances have arrived.
         ASSERT_TRUE(waitUntil([&] { return state->isLaunchBackupRunning(); }));

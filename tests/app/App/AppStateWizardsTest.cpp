@@ -23,7 +23,7 @@ protected:
     AppPreferences m_preferences{m_dir.filePath(QStringLiteral("prefs.ini"))};
     AppState m_state{m_preferences,
                      AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
-                                           [](int, std::function<void(const UpdateCheckOutcome&)>) {}, std::nullopt}};
+                                           [](int, std::function<void(const UpdateCheckOutcome&)>) {}, std::nullopt, {}}};
 };
 
 TEST_F(AppStateWizardsTest, TheHouseholdNameIsReadAtAttachAndRenamedThroughTheVault) {

@@ -46,7 +46,7 @@ TEST(UnreadableRowsNoticeTest, SaysHowManyRowsTheListsLeaveOutOfTheVaultJustOpen
     }
     AppPreferences preferences(dir.filePath(QStringLiteral("prefs.ini")));
     AppState state(preferences,
-                   AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {}, nullptr, std::nullopt});
+                   AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {}, nullptr, std::nullopt, {}});
     // Jobs run at once on this thread, so the count is known when the open returns; its result still
     // arrives through the event loop, posted before the open returns.
     int counts = 0;

@@ -638,7 +638,7 @@ TEST(RegisterPaperclipTest, ClickingThePaperclipOpensTheNewestAttachmentAndItCar
                                                       [](int, auto) {}, ExternalOpener([&](const QUrl& url) {
                                                           launched.push_back(url);
                                                           return true;
-                                                      })});
+                                                      }), {}});
     state.attachVault(ledra::LedraVault::makeInMemory());
     ledra::LedraVault& vault = *state.vault();
     const ledra::Account account = registertest::addAccount(vault, QStringLiteral("Checking"));

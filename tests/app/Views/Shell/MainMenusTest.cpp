@@ -53,7 +53,7 @@ protected:
                      AppState::Environment{
                          [](std::chrono::milliseconds, std::function<void()>) {},
                          [this](int, std::function<void(const quillfen::UpdateCheckOutcome&)>) { ++m_updateChecks; },
-                         std::nullopt}};
+                         std::nullopt, {}}};
     QMainWindow m_window;
     MainMenus* m_menus = nullptr;
     int m_settingsOpened = 0;

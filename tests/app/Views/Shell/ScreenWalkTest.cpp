@@ -84,10 +84,10 @@ protected:
         EXPECT_TRUE(f.waitForAccounts(6));
         // Lines with long payees and the longest category names, as a register at work shows.
         std::optional<QString> longCategory;
-        size_t longest = 0;
+        qsizetype longest = 0;
         for (const auto& item : f.state().categories())
             if (item.fullName().size() > longest) {
-                longest = static_cast<size_t>(item.fullName().size());
+                longest = item.fullName().size();
                 longCategory = item.id();
             }
         for (int day = 1; day <= 28; ++day) {

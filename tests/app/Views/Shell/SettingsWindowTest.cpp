@@ -40,7 +40,7 @@ protected:
     int m_userChecks = 0;
     AppState m_state{m_preferences,
                      AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
-                                           [this](int, auto) { ++m_userChecks; }, std::nullopt}};
+                                           [this](int, auto) { ++m_userChecks; }, std::nullopt, {}}};
     SettingsWindow m_window{m_state, m_preferences};
 };
 

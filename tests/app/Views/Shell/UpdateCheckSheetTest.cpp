@@ -66,7 +66,7 @@ protected:
                                                  quillfen::ExternalOpener([this](const QUrl& url) {
                                                      m_opened.push_back(url);
                                                      return true;
-                                                 })});
+                                                 }), {}});
     }
     void finishCheck(const UpdateCheckOutcome& outcome) {
         m_state->checkForUpdates(true);
