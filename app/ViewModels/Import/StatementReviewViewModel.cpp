@@ -10,6 +10,10 @@
 
 #include <QPointer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -147,6 +151,11 @@ void StatementReviewViewModel::acceptAll() {
         [run, self = QPointer<StatementReviewViewModel>(this), state = QPointer<AppState>(&m_state),
          vaultGone = m_vaultGone](BackgroundResult<ledra::AcceptAllPendingResult> result) {
             run->deleteLater();
+#ifdef __GLIBC__
+            // Booking a large statement leaves hundreds of megabytes of freed pages in the allocator's
+            // arenas, which glibc keeps for reuse: they go back to the system now.
+            malloc_trim(0);
+#endif
             if (self)
                 self->setAcceptingAll(false);
             if (!state || *vaultGone)
