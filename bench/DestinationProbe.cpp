@@ -67,6 +67,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using ledra::bench::ProcessFigures::field;
+using ledra::bench::ProcessFigures::loadAverage;
 using ledra::bench::ProcessFigures::millisecondsBetween;
 using ledra::bench::ProcessFigures::statusKilobytes;
 using quillfen::SidebarDestination;
@@ -363,13 +364,6 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                 trimmedKilobytes, peakKilobytes);
     std::fflush(stdout);
     return 0;
-}
-
-double loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readAll().split(' ').value(0).toDouble();
 }
 
 } // namespace

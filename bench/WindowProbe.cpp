@@ -63,6 +63,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using ledra::bench::ProcessFigures::field;
+using ledra::bench::ProcessFigures::loadAverage;
 using ledra::bench::ProcessFigures::millisecondsBetween;
 using ledra::bench::ProcessFigures::statusKilobytes;
 using quillfen::SidebarDestination;
@@ -310,6 +311,10 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
         });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            // A step that changes nothing on screen (the vault check of a screen not shown) is done
+            // when its work says so.
+            if (!watch.doneAt && watch.awaited && watch.awaited(nullptr))
+                watch.doneAt = Clock::now();
             if (!watch.doneAt)
                 return;
             // Between two steps the work of the last one ends, as it would while the user looks.
@@ -352,13 +357,6 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                 afterAcceptKilobytes, trimmedKilobytes);
     std::fflush(stdout);
     return 0;
-}
-
-double loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readAll().split(' ').value(0).toDouble();
 }
 
 } // namespace

@@ -358,6 +358,21 @@ Transaction readTransaction(const Statement& statement, RowCache& cache) {
     return t;
 }
 
+// Reads the statement's line into a new last entry; a line that cannot be decoded is left out, and
+// false says so.
+bool appendReadable(const Statement& statement, RowCache& cache, std::vector<RegisterEntry>& entries) {
+    Transaction& line = entries.emplace_back().transaction;
+    try {
+        readTransaction(statement, cache, line);
+        return true;
+    } catch (const DatabaseError& error) {
+        entries.pop_back();
+        if (!error.isUnreadableRow())
+            throw;
+        return false;
+    }
+}
+
 // Column 1 is not read: every query that uses this names the split's transaction itself.
 TransactionSplit readSplit(const Statement& statement, RowCache& cache, const QString& transactionId) {
     const ColumnReader in(statement, kSplitUnreadable);
@@ -579,16 +594,8 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
     } else {
         Statement statement = connection.prepare(kSelectAccountTransactions);
         statement.bind(1, accountId);
-        while (statement.step()) {
-            Transaction& line = entries.emplace_back().transaction;
-            try {
-                readTransaction(statement, cache, line);
-            } catch (const DatabaseError& error) {
-                entries.pop_back();
-                if (!error.isUnreadableRow())
-                    throw;
-            }
-        }
+        while (statement.step())
+            (void)appendReadable(statement, cache, entries);
     }
     attachAccountSplits(connection, entries, cache);
     return entries;
@@ -622,17 +629,9 @@ std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const
     keys.clear();
     RowCache cache;
     while (statement.step()) {
-        Transaction& line = entries.emplace_back().transaction;
-        try {
-            readTransaction(statement, cache, line);
-        } catch (const DatabaseError& error) {
-            // Damage in a column the window does not look at: the screenful shows the others.
-            entries.pop_back();
-            if (!error.isUnreadableRow())
-                throw;
-            continue;
-        }
-        keys.push_back({statement.columnText(2), statement.columnText(19), line.id});
+        // Damage in a column the window does not look at: the screenful shows the others.
+        if (appendReadable(statement, cache, entries))
+            keys.push_back({statement.columnText(2), statement.columnText(19), entries.back().transaction.id});
     }
     return entries;
 }
