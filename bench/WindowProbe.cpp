@@ -150,6 +150,8 @@ public:
         longest = 0;
         m_last = Clock::now();
     }
+    // The longest gap so far, the one still open included.
+    [[nodiscard]] double longestUntilNow() const { return std::max(longest, millisecondsBetween(m_last, Clock::now())); }
     double longest = 0;
 
 private:
@@ -322,7 +324,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                 return;
             if (started)
                 figures.emplace_back(steps[next - 1].name, millisecondsBetween(requestedAt, *watch.doneAt),
-                                     stalls.longest);
+                                     stalls.longestUntilNow());
             started = true;
             if (next >= steps.size()) {
                 afterAcceptKilobytes = statusKilobytes("VmRSS");

@@ -60,12 +60,12 @@ constexpr const char* kSelectAccountTransactionsStored =
 constexpr int kStoredRowIdColumn = 21;
 
 // The register's window leaves out a line whose amount, status or kind cannot be read, or whose
-// date is no date at all, as the whole register does: it is neither counted, nor shown, nor added
+// date does not begin with a digit, as the whole register does: it is neither counted, nor shown, nor added
 // to a balance. Every column this looks at stands in idx_transactions_register, so the window's
 // reads stay in the index. (A line damaged otherwise is left out of its screenful when read.)
 #define LEDRA_READABLE_LINE                                                                                            \
     " AND typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"                \
-    " AND kind IN ('withdrawal', 'deposit', 'transfer') AND date GLOB '*[0-9]-*[0-9]-*[0-9]*'"
+    " AND kind IN ('withdrawal', 'deposit', 'transfer') AND date >= '0' AND date < ':'"
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
 // the rows skipped by the offset are stepped over in the index without reading a line.
 #define LEDRA_PAGE(filter, order)                                                                                      \
