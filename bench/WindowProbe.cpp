@@ -33,6 +33,7 @@
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 #include "support/ProcessFigures.h"
+#include "support/WindowProbing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,33 +68,11 @@ using ledra::bench::ProcessFigures::loadAverage;
 using ledra::bench::ProcessFigures::millisecondsBetween;
 using ledra::bench::ProcessFigures::statusKilobytes;
 using quillfen::SidebarDestination;
+using namespace ledra::bench::WindowProbing;
 
 constexpr int kImportLines = 50'000;
 constexpr double kStallTargetMilliseconds = 100;
 constexpr double kMemoryTargetMegabytes = 100;
-
-template <typename T> T* enclosing(QObject* object) {
-    for (; object; object = object->parent())
-        if (auto* found = qobject_cast<T*>(object))
-            return found;
-    return nullptr;
-}
-
-template <typename T> T* visibleScreen(QWidget& window) {
-    for (T* screen : window.findChildren<T*>())
-        if (screen->isVisible())
-            return screen;
-    return nullptr;
-}
-
-bool dashboardFilled(const quillfen::HomeOverviewView& home) {
-    const quillfen::HomeDashboardViewModel* model = home.viewModel();
-    if (!model || model->balanceMetrics().empty() || model->recentActivity().empty())
-        return false;
-    const QList<QWidget*> widgets = home.findChildren<QWidget*>();
-    return std::none_of(widgets.begin(), widgets.end(),
-                        [](const QWidget* widget) { return quillfen::HomeModuleCard::isPending(*widget); });
-}
 
 // A statement of `count` card purchases in one year, as a bank sends OFX 1.x.
 QByteArray generatedStatement(int count) {
@@ -114,24 +93,6 @@ QByteArray generatedStatement(int count) {
     ofx += "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
     return ofx;
 }
-
-// Notes the first paint that shows the awaited step done.
-class DonePaintWatch : public QObject {
-public:
-    std::function<bool(QObject*)> awaited;
-    std::optional<Clock::time_point> doneAt;
-
-    void await(std::function<bool(QObject*)> done) {
-        doneAt.reset();
-        awaited = std::move(done);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && awaited && !doneAt && awaited(watched))
-            doneAt = Clock::now();
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The longest gap between two ticks of a 1 ms timer on the GUI thread since the last reset.
 class StallWatch : public QObject {
@@ -169,7 +130,7 @@ struct Step {
 int runChild(int argc, char** argv, const QString& vaultPath, const QString& settingsPath) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillfen Window Probe"));
-    DonePaintWatch watch;
+    PaintWatch watch;
     app.installEventFilter(&watch);
     std::vector<std::tuple<std::string, double, double>> figures;
     double beforeImportKilobytes = 0;
@@ -185,10 +146,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
     }
     {
         quillfen::AppPreferences preferences(settingsPath);
-        preferences.setLastVaultPath(vaultPath);
-        preferences.setAcceptedAgreementVersion(QString::fromLatin1(quillfen::AppState::kAgreementVersion));
-        preferences.setCheckForUpdatesOnLaunch(false);
-        preferences.setMaxRollingBackups(1);
+        setReturningUser(preferences, vaultPath);
         quillfen::AppState state(preferences);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::checkpointVault);
         quillfen::UnreadableRowsNotice unreadableRows(state);
