@@ -39,6 +39,7 @@
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 #include "support/ProcessFigures.h"
+#include "support/WindowProbing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,29 +68,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using ledra::bench::ProcessFigures::field;
+using ledra::bench::ProcessFigures::loadAverage;
 using ledra::bench::ProcessFigures::millisecondsBetween;
 using ledra::bench::ProcessFigures::statusKilobytes;
 using quillfen::SidebarDestination;
+using namespace ledra::bench::WindowProbing;
 
 constexpr double kTargetMilliseconds = 200;
 constexpr double kTargetMegabytes = 400;
-
-// The nearest widget of type T that holds `widget` (or is it).
-template <typename T> T* enclosing(QObject* widget) {
-    for (QObject* object = widget; object; object = object->parent())
-        if (auto* found = qobject_cast<T*>(object))
-            return found;
-    return nullptr;
-}
-
-bool dashboardFilled(const quillfen::HomeOverviewView& home) {
-    const quillfen::HomeDashboardViewModel* model = home.viewModel();
-    if (!model || model->balanceMetrics().empty() || model->recentActivity().empty())
-        return false;
-    const QList<QWidget*> widgets = home.findChildren<QWidget*>();
-    return std::none_of(widgets.begin(), widgets.end(),
-                        [](const QWidget* widget) { return quillfen::HomeModuleCard::isPending(*widget); });
-}
 
 // One thing the user opens: how it is asked for, and whether a paint of `painted` shows it filled.
 struct Visit {
@@ -97,31 +83,6 @@ struct Visit {
     std::function<void()> request;
     std::function<bool(QObject* painted)> filled;
 };
-
-// Notes the first paint that shows the awaited screen filled.
-class FilledPaintWatch : public QObject {
-public:
-    std::function<bool(QObject*)> awaited;
-    std::optional<Clock::time_point> filledAt;
-
-    void await(std::function<bool(QObject*)> filled) {
-        filledAt.reset();
-        awaited = std::move(filled);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && awaited && !filledAt && awaited(watched))
-            filledAt = Clock::now();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-template <typename T> T* findChildScreen(QWidget& window) {
-    for (T* screen : window.findChildren<T*>())
-        if (screen->isVisible())
-            return screen;
-    return nullptr;
-}
 
 // Clicks the tab at `index` of the tab bar named `objectName` inside `screen`.
 bool clickTab(QWidget& screen, const QString& objectName, int index) {
@@ -148,8 +109,8 @@ std::function<bool(QObject*)> portfolioFilled(quillfen::PortfolioView::Tab tab,
 
 std::vector<Visit> visits(quillfen::AppState& state, QWidget& window) {
     using Tab = quillfen::PortfolioView::Tab;
-    auto portfolio = [&window] { return findChildScreen<quillfen::PortfolioView>(window); };
-    auto planner = [&window] { return findChildScreen<quillfen::LifetimePlannerView>(window); };
+    auto portfolio = [&window] { return visibleScreen<quillfen::PortfolioView>(window); };
+    auto planner = [&window] { return visibleScreen<quillfen::LifetimePlannerView>(window); };
     auto always = [](const quillfen::PortfolioView&) { return true; };
     auto auxiliaryApplied = [](const quillfen::PortfolioView& view) { return view.appliedAuxiliaryLoads() > 0; };
     auto openTab = [portfolio](Tab tab) {
@@ -231,7 +192,7 @@ bool idle(const quillfen::AppState& state) {
 int runChild(int argc, char** argv, const QString& vaultPath, const QString& settingsPath) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillfen Destination Probe"));
-    FilledPaintWatch watch;
+    PaintWatch watch;
     app.installEventFilter(&watch);
     std::vector<std::pair<std::string, double>> figures;
     double homeKilobytes = 0;
@@ -244,10 +205,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
     bool finished = false;
     {
         quillfen::AppPreferences preferences(settingsPath);
-        preferences.setLastVaultPath(vaultPath);
-        preferences.setAcceptedAgreementVersion(QString::fromLatin1(quillfen::AppState::kAgreementVersion));
-        preferences.setCheckForUpdatesOnLaunch(false);
-        preferences.setMaxRollingBackups(1);
+        setReturningUser(preferences, vaultPath);
         quillfen::AppState state(preferences);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::checkpointVault);
         quillfen::UnreadableRowsNotice unreadableRows(state);
@@ -258,13 +216,13 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
         const std::vector<Visit> steps = visits(state, window);
         size_t next = 0;
         // The visits that wait on the request of the one before them (the value chart).
-        std::vector<std::pair<size_t, FilledPaintWatch*>> companions;
+        std::vector<std::pair<size_t, PaintWatch*>> companions;
         Clock::time_point requestedAt;
         Clock::time_point idleSince;
         bool waitingForIdle = false;
         enum class Phase { starting, visiting, leaving, done } phase = Phase::starting;
         QPointer<QWidget> lastScreen;
-        std::unique_ptr<FilledPaintWatch> chartWatch;
+        std::unique_ptr<PaintWatch> chartWatch;
 
         auto isHome = [](QObject* painted) {
             const auto* home = enclosing<quillfen::HomeOverviewView>(painted);
@@ -274,9 +232,9 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
 
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-            if (!watch.filledAt)
+            if (!watch.doneAt)
                 return;
-            if (chartWatch && !chartWatch->filledAt)
+            if (chartWatch && !chartWatch->doneAt)
                 return;
             // Between two visits the work of the last one ends, as it would while the user looks.
             if (!idle(state)) {
@@ -297,9 +255,9 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                 break;
             case Phase::visiting:
                 if (next > 0) {
-                    figures.emplace_back(steps[next - 1].name, millisecondsBetween(requestedAt, *watch.filledAt));
+                    figures.emplace_back(steps[next - 1].name, millisecondsBetween(requestedAt, *watch.doneAt));
                     if (chartWatch) {
-                        figures.emplace_back(steps[next].name, millisecondsBetween(requestedAt, *chartWatch->filledAt));
+                        figures.emplace_back(steps[next].name, millisecondsBetween(requestedAt, *chartWatch->doneAt));
                         app.removeEventFilter(chartWatch.get());
                         chartWatch.reset();
                         ++next;
@@ -308,7 +266,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                 if (next >= steps.size()) {
                     visitedKilobytes = statusKilobytes("VmRSS");
                     visitedAnonKilobytes = statusKilobytes("RssAnon");
-                    lastScreen = findChildScreen<quillfen::LifetimePlannerView>(window);
+                    lastScreen = visibleScreen<quillfen::LifetimePlannerView>(window);
                     phase = Phase::leaving;
                     watch.await(isHome);
                     state.setSelection(SidebarDestination::home());
@@ -335,7 +293,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
             const Visit& visit = steps[next];
             watch.await(visit.filled);
             if (next + 1 < steps.size() && !steps[next + 1].request) {
-                chartWatch = std::make_unique<FilledPaintWatch>();
+                chartWatch = std::make_unique<PaintWatch>();
                 chartWatch->await(steps[next + 1].filled);
                 app.installEventFilter(chartWatch.get());
             }
@@ -363,13 +321,6 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                 trimmedKilobytes, peakKilobytes);
     std::fflush(stdout);
     return 0;
-}
-
-double loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readAll().split(' ').value(0).toDouble();
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "support/FloorReport.h"
 #include "support/ProcessFigures.h"
 #include "support/LargeVaultGenerator.h"
+#include "support/WindowProbing.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -52,15 +53,6 @@ double millisecondsSince(Clock::time_point start) {
 
 using ledra::bench::ProcessFigures::statusKilobytes;
 
-bool dashboardFilled(const quillfen::HomeOverviewView& home) {
-    const quillfen::HomeDashboardViewModel* model = home.viewModel();
-    if (!model || model->balanceMetrics().empty() || model->recentActivity().empty())
-        return false;
-    const QList<QWidget*> widgets = home.findChildren<QWidget*>();
-    return std::none_of(widgets.begin(), widgets.end(),
-                        [](const QWidget* widget) { return quillfen::HomeModuleCard::isPending(*widget); });
-}
-
 // Notes the first paint of a filled home dashboard.
 class FilledDashboardWatch : public QObject {
 public:
@@ -71,7 +63,7 @@ public:
         if (event->type() == QEvent::Paint && !filledAt) {
             for (QObject* object = watched; object; object = object->parent()) {
                 if (auto* home = qobject_cast<quillfen::HomeOverviewView*>(object)) {
-                    if (dashboardFilled(*home))
+                    if (ledra::bench::WindowProbing::dashboardFilled(*home))
                         filledAt = Clock::now();
                     break;
                 }
@@ -96,10 +88,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
     Clock::time_point quitAt;
     {
         quillfen::AppPreferences preferences(settingsPath);
-        preferences.setLastVaultPath(vaultPath);
-        preferences.setAcceptedAgreementVersion(QString::fromLatin1(quillfen::AppState::kAgreementVersion));
-        preferences.setCheckForUpdatesOnLaunch(false);
-        preferences.setMaxRollingBackups(1);
+        ledra::bench::WindowProbing::setReturningUser(preferences, vaultPath);
         quillfen::AppState state(preferences);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::checkpointVault);
         quillfen::UnreadableRowsNotice unreadableRows(state);

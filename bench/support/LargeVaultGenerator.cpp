@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -172,7 +173,8 @@ LargeVaultGenerator& LargeVaultGenerator::shared() {
     return instance;
 }
 
-LargeVaultGenerator::LargeVaultGenerator(const LargeInvestmentData::Scale& investments) {
+LargeVaultGenerator::LargeVaultGenerator(const LargeInvestmentData::Scale& investments, int transactionCount)
+    : m_transactionCount(std::max(2, transactionCount)) {
     if (!m_folder.isValid())
         throw std::runtime_error("The benchmark vault's temporary folder could not be made.");
     // Kept on request, to look at the generated vault (query plans, for one) after the run.
@@ -269,9 +271,9 @@ void LargeVaultGenerator::populate(const LargeInvestmentData::Scale& investments
         constexpr std::array<std::size_t, 11> kTransferTargets = {3, 4, 5, 7, 8, 9, 10, 11, 13, 15, 16};
 
         int written = 0;
-        for (int event = 0; written < kTransactionCount; ++event) {
+        for (int event = 0; written < m_transactionCount; ++event) {
             const LocalDate date = kFirstDay.addingDays(std::min<std::int64_t>(
-                kDaySpan - 1, static_cast<std::int64_t>(written) * kDaySpan / kTransactionCount + between(0, 2)));
+                kDaySpan - 1, static_cast<std::int64_t>(written) * kDaySpan / m_transactionCount + between(0, 2)));
             const bool recent = date.addingDays(90).isoString() > lastDay.isoString();
             const TransactionStatus status = chance(250) ? TransactionStatus::voided
                                              : recent     ? TransactionStatus::unreconciled
@@ -279,7 +281,7 @@ void LargeVaultGenerator::populate(const LargeInvestmentData::Scale& investments
             const QDateTime stamp = noonOf(date, written % 3'600);
 
             // One event in twenty is a transfer pair, as long as both legs still fit in the count.
-            if (event % 20 == 0 && written + 2 <= kTransactionCount) {
+            if (event % 20 == 0 && written + 2 <= m_transactionCount) {
                 const Account& from = event % 40 == 0 ? accounts[1] : accounts[0];
                 const Account& to = accounts[kTransferTargets[static_cast<std::size_t>(
                     between(0, static_cast<std::int64_t>(kTransferTargets.size()) - 1))]];

@@ -30,7 +30,9 @@ public:
     // The one vault of this process, built on first use and shared by every benchmark.
     [[nodiscard]] static LargeVaultGenerator& shared();
 
-    explicit LargeVaultGenerator(const LargeInvestmentData::Scale& investments = {});
+    // `transactionCount` register lines in all (the benchmark vault's 100,000 unless told).
+    explicit LargeVaultGenerator(const LargeInvestmentData::Scale& investments = {},
+                                 int transactionCount = kTransactionCount);
     LargeVaultGenerator(const LargeVaultGenerator&) = delete;
     LargeVaultGenerator& operator=(const LargeVaultGenerator&) = delete;
     ~LargeVaultGenerator();
@@ -50,6 +52,7 @@ public:
 private:
     void populate(const LargeInvestmentData::Scale& investments);
 
+    int m_transactionCount = kTransactionCount;
     QTemporaryDir m_folder;
     std::unique_ptr<LedraVault> m_vault;
     QString m_largestAccountId;

@@ -73,6 +73,14 @@ inline int runsAsked(const QStringList& arguments) {
     return arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 5;
 }
 
+// The one-minute load average of the machine; -1 when unreadable.
+inline double loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().split(' ').value(0).toDouble();
+}
+
 inline double millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }

@@ -10,6 +10,10 @@
 
 #include <QPointer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -40,7 +44,8 @@ void StatementReviewViewModel::startObservation() {
     if (*m_vaultGone)
         return;
     m_observation = m_vault.imports().observePendingReviewItems(
-        std::nullopt, this, [this](const std::vector<ledra::ImportReviewItem>& items) { setReviewItems(items); },
+        m_filterAccountId, m_itemLimit, this,
+        [this](const std::vector<ledra::ImportReviewItem>& items) { setReviewItems(items); },
         [this](const QString& error) { m_state.setErrorMessage(error); });
 }
 
@@ -73,14 +78,39 @@ void StatementReviewViewModel::setFilterAccountId(std::optional<QString> account
     if (accountId == m_filterAccountId)
         return;
     m_filterAccountId = std::move(accountId);
+    // Another account's list starts from its top again.
+    m_itemLimit = kDefaultItemLimit;
+    if (isObserving())
+        startObservation();
     Q_EMIT filterAccountIdChanged();
+}
+
+void StatementReviewViewModel::setItemLimit(int limit) {
+    limit = std::max(limit, kDefaultItemLimit);
+    if (limit == m_itemLimit)
+        return;
+    m_itemLimit = limit;
+    if (isObserving())
+        startObservation();
+}
+
+qint64 StatementReviewViewModel::pendingCount() const {
+    const auto& counts = m_state.feature<ImportQueueState>().pendingImportCountsByAccount();
+    if (m_filterAccountId)
+        return counts.value(*m_filterAccountId, 0);
+    qint64 total = 0;
+    for (const qint64 count : counts)
+        total += count;
+    return total;
 }
 
 std::vector<ReviewAccountChoice> StatementReviewViewModel::accountChoices() const {
     std::vector<ReviewAccountChoice> choices;
-    choices.push_back(
-        {QStringLiteral("All Accounts (%1)").arg(static_cast<qulonglong>(m_reviewItems.size())), std::nullopt});
     const auto& counts = m_state.feature<ImportQueueState>().pendingImportCountsByAccount();
+    qint64 total = 0;
+    for (const qint64 count : counts)
+        total += count;
+    choices.push_back({QStringLiteral("All Accounts (%1)").arg(total), std::nullopt});
     for (const auto& summary : m_state.accountSummaries()) {
         const qint64 count = counts.value(summary.account.id, 0);
         if (count > 0)
@@ -92,11 +122,7 @@ std::vector<ReviewAccountChoice> StatementReviewViewModel::accountChoices() cons
 bool StatementReviewViewModel::canAcceptAll() const {
     if (m_isAcceptingAll)
         return false;
-    if (!m_filterAccountId)
-        return !m_reviewItems.empty();
-    return std::any_of(m_reviewItems.begin(), m_reviewItems.end(), [&](const ledra::ImportReviewItem& review) {
-        return review.item.accountId == *m_filterAccountId;
-    });
+    return pendingCount() > 0 || !filteredItems().empty();
 }
 
 void StatementReviewViewModel::setAcceptingAll(bool accepting) {
@@ -125,6 +151,11 @@ void StatementReviewViewModel::acceptAll() {
         [run, self = QPointer<StatementReviewViewModel>(this), state = QPointer<AppState>(&m_state),
          vaultGone = m_vaultGone](BackgroundResult<ledra::AcceptAllPendingResult> result) {
             run->deleteLater();
+#ifdef __GLIBC__
+            // Booking a large statement leaves hundreds of megabytes of freed pages in the allocator's
+            // arenas, which glibc keeps for reuse: they go back to the system now.
+            malloc_trim(0);
+#endif
             if (self)
                 self->setAcceptingAll(false);
             if (!state || *vaultGone)

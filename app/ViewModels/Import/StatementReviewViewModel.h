@@ -40,9 +40,11 @@ struct ReviewCardEdits {
     bool operator==(const ReviewCardEdits&) const = default;
 };
 
-// The "Statements to Read" queue: the pending items of every account as the observation delivers
-// them, the account filter applied on top, accept-all on a worker with its progress flag, and the
-// decisions of the cards. Every failure is shown through AppState's errorMessage.
+// The "Statements to Read" queue: the first pending items of the filter's account (of every account
+// without a filter), as many as the screen shows, as the observation delivers them; accept-all on a
+// worker with its progress flag, and the decisions of the cards. However long the queue, only those
+// items are read and held: the counts come from AppState. Every failure is shown through AppState's
+// errorMessage.
 //
 // A queue item is posted at most once. A card's decision that went through is remembered, and a
 // second click on the same item (before the observation has taken its card away) does nothing; the
@@ -63,8 +65,8 @@ public:
 
     [[nodiscard]] AppState& appState() const { return m_state; }
 
-    // (Re)starts the observation of every account's pending items; the filter is applied here, so
-    // changing it asks nothing of the vault.
+    // (Re)starts the observation of the filter's first pending items; a change of the filter or of
+    // the limit restarts it while it runs.
     void startObservation();
     // The list keeps what was last delivered.
     void stopObservation();
@@ -74,10 +76,16 @@ public:
     [[nodiscard]] const std::vector<ledra::ImportReviewItem>& reviewItems() const { return m_reviewItems; }
     // The delivered items of the filter's account, in the same order; all of them without a filter.
     [[nodiscard]] std::vector<ledra::ImportReviewItem> filteredItems() const;
+    // How many items are delivered at most: the screen raises it as it shows more cards.
+    [[nodiscard]] int itemLimit() const { return m_itemLimit; }
+    void setItemLimit(int limit);
+    static constexpr int kDefaultItemLimit = 40;
+    // The pending items of the filter's account (of every account), from AppState's counts.
+    [[nodiscard]] qint64 pendingCount() const;
 
     [[nodiscard]] const std::optional<QString>& filterAccountId() const { return m_filterAccountId; }
     void setFilterAccountId(std::optional<QString> accountId);
-    // "All Accounts (N)" counting every delivered item, then each listed account with pending
+    // "All Accounts (N)" counting every pending item, then each listed account with pending
     // items, as "Name (count)" from AppState's counts.
     [[nodiscard]] std::vector<ReviewAccountChoice> accountChoices() const;
 
@@ -121,6 +129,7 @@ private:
     ledra::ObservationToken m_observation;
     std::vector<ledra::ImportReviewItem> m_reviewItems;
     std::optional<QString> m_filterAccountId;
+    int m_itemLimit = kDefaultItemLimit;
     bool m_isAcceptingAll = false;
     QSet<QString> m_decidedIds;
     // Set when the vault is about to go: an accept-all result that arrives later answers a vault

@@ -21,6 +21,21 @@ using ledra::TransactionStatus;
 RegisterViewModel::RegisterViewModel(ledra::LedraVault& vault, QString accountId, QObject* parent)
     : QObject(parent), m_vault(vault), m_accountId(std::move(accountId)) {
     restartObservation();
+    QPointer<RegisterViewModel> self(this);
+    // A failure here is the register's own, which its observation reports.
+    m_categoryTextsObservation = m_vault.ledger().observeRegisterCategoryTexts(
+        m_accountId, this,
+        [self](const std::vector<ledra::RegisterCategoryText>& texts) {
+            if (!self) return;
+            QMetaObject::invokeMethod(
+                self.data(), [self, texts] {
+                    if (!self || self->m_categoryTexts == texts) return;
+                    self->m_categoryTexts = texts;
+                    Q_EMIT self->categoryTextsChanged();
+                },
+                Qt::QueuedConnection);
+        },
+        [](const QString&) {});
 }
 
 void RegisterViewModel::setSelectedEntryIds(const QSet<QString>& ids) {
@@ -83,9 +98,16 @@ const RegisterEntry* RegisterViewModel::entryAt(int row) const {
     const int page = row / kPageSize;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
+        // A neighbouring screenful, when held, gives this one its running balances from its own: the
+        // balances of a long register never have to be summed from its first line for each screenful.
+        std::optional<ledra::LedgerService::BalanceAnchor> anchor;
+        if (const auto before = m_pages.find(page - 1); before != m_pages.end() && !before->second.empty())
+            anchor = ledra::LedgerService::BalanceAnchor{before->second.back().id(), before->second.back().runningBalance};
+        else if (const auto after = m_pages.find(page + 1); after != m_pages.end() && !after->second.empty())
+            anchor = ledra::LedgerService::BalanceAnchor{after->second.front().id(), after->second.front().runningBalance};
         std::vector<RegisterEntry> rows;
         try {
-            rows = m_vault.ledger().fetchRegisterRows(m_accountId, m_window, page * kPageSize, kPageSize);
+            rows = m_vault.ledger().fetchRegisterRows(m_accountId, m_window, page * kPageSize, kPageSize, anchor);
         } catch (const std::exception& error) {
             // Drawing asks for rows; the failure is shown once drawing is done.
             QPointer<RegisterViewModel> self(const_cast<RegisterViewModel*>(this));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Ledger/RegisterCategoryText.h"
 #include "Models/Ledger/RegisterEntry.h"
 #include "Models/Ledger/RegisterFilter.h"
 #include "Models/Ledger/RegisterWindow.h"
@@ -68,6 +69,12 @@ public:
     [[nodiscard]] const ledra::RegisterEntry* entryAt(int row) const;
     // Every row, in display order: reads the whole register, so it is for short ones.
     [[nodiscard]] std::vector<ledra::RegisterEntry> entries() const;
+    // The category column's texts of the account's lines that are not split, each once (whatever the
+    // filter), as last delivered: with the rows in view, what the screen sizes that column by.
+    [[nodiscard]] const std::vector<ledra::RegisterCategoryText>& categoryTexts() const { return m_categoryTexts; }
+    // The row of the line with this id in the current query, if it shows; read from the screenfuls
+    // held, else from the query's ids.
+    [[nodiscard]] std::optional<int> rowOf(const QString& id) const;
     // The positions of the selected rows, ascending.
     [[nodiscard]] std::vector<int> selectedRows() const;
     // The ids of the rows at these positions; rows not read yet are not read for it.
@@ -118,6 +125,7 @@ public:
 
 Q_SIGNALS:
     void entriesChanged();
+    void categoryTextsChanged();
     void selectedEntryIdsChanged();
     void searchTextChanged();
     void statusFilterChanged();
@@ -131,7 +139,6 @@ private:
     void applyDelivery(const ledra::RegisterWindow& window);
     // The ids of every row in display order, read once per delivery when first needed.
     [[nodiscard]] const std::vector<QString>& allIds() const;
-    [[nodiscard]] std::optional<int> rowOf(const QString& id) const;
 
     ledra::LedraVault& m_vault;
     const QString m_accountId;
@@ -148,6 +155,8 @@ private:
     // Deliveries of an observation that was replaced are dropped.
     quint64 m_generation = 0;
     ledra::ObservationToken m_observation;
+    std::vector<ledra::RegisterCategoryText> m_categoryTexts;
+    ledra::ObservationToken m_categoryTextsObservation;
 };
 
 } // namespace quillfen

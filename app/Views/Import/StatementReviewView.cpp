@@ -277,10 +277,12 @@ void StatementReviewView::loadMoreIfScrolledDown() {
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
     if (bar->value() < bar->maximum() - kLoadMoreMargin)
         return;
-    if (static_cast<size_t>(m_cardLimit) >= m_viewModel->filteredItems().size())
+    if (m_cardLimit >= m_viewModel->pendingCount() ||
+        static_cast<size_t>(m_cardLimit) > m_viewModel->filteredItems().size())
         return;
+    // The next page of cards comes with the next delivery, which then holds that many items.
     m_cardLimit += kCardPageSize;
-    syncCards();
+    m_viewModel->setItemLimit(m_cardLimit);
 }
 
 void StatementReviewView::updateAcceptAll() {

@@ -320,14 +320,18 @@ QString RegisterRowDelegate::categoryHelp(const QModelIndex& index) {
 }
 
 int RegisterRowDelegate::categoryWidth(const QModelIndex& index, const QFont& font) {
-    int width = QFontMetrics(font).horizontalAdvance(index.data(Qt::DisplayRole).toString());
     const auto marker =
         static_cast<RegisterTableModel::KindMarker>(index.data(RegisterTableModel::KindMarkerRole).toInt());
-    if (marker != RegisterTableModel::KindMarker::none)
+    return categoryWidth(index.data(Qt::DisplayRole).toString(), marker != RegisterTableModel::KindMarker::none,
+                         index.data(RegisterTableModel::ClassificationRole).toString(), font);
+}
+
+int RegisterRowDelegate::categoryWidth(const QString& text, bool marked, const QString& tag, const QFont& font) {
+    int width = QFontMetrics(font).horizontalAdvance(text);
+    if (marked)
         width += QFontMetrics(badgeFont(font, QFont::Normal)).horizontalAdvance(QStringLiteral("\u21C4")) + 4;
-    const QVariant tag = index.data(RegisterTableModel::ClassificationRole);
-    if (tag.isValid())
-        width = std::max(width, QFontMetrics(badgeFont(font, QFont::Normal)).horizontalAdvance(tag.toString()));
+    if (!tag.isEmpty())
+        width = std::max(width, QFontMetrics(badgeFont(font, QFont::Normal)).horizontalAdvance(tag));
     // The insets on both sides and a pixel each way for rounding.
     return width + 2 * kHorizontalInset + 2;
 }

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] static QString categoryHelp(const QModelIndex& index);
     // The width a category cell needs to show its whole text (and its tag) in `font`.
     [[nodiscard]] static int categoryWidth(const QModelIndex& index, const QFont& font);
+    // The same for a text of the column, after the transfer or split sign when `marked`, over `tag`.
+    [[nodiscard]] static int categoryWidth(const QString& text, bool marked, const QString& tag, const QFont& font);
 
     // Where the paperclip of the payee cell at cellRect sits; empty when the line has none.
     [[nodiscard]] static QRect paperclipRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);

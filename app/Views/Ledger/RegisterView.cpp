@@ -164,10 +164,21 @@ void RegisterView::fitColumns() {
     auto* header = m_table->horizontalHeader();
     const int categoryColumn = static_cast<int>(TableColumn::category);
     if (!m_categoryTextWidth) {
+        // Measured on a bounded sample, never on every row: the texts the account's lines show (one
+        // read, whatever its length) and the rows in view, which add split counts and tags.
         int widest = 0;
-        for (int row = 0; row < m_model->rowCount(); ++row)
-            widest = std::max(widest, RegisterRowDelegate::categoryWidth(m_model->index(row, categoryColumn),
+        for (const ledra::RegisterCategoryText& text : m_viewModel->categoryTexts())
+            widest = std::max(widest, RegisterRowDelegate::categoryWidth(text.text, text.isTransfer, QString(),
                                                                          m_table->font()));
+        const int rows = m_model->rowCount();
+        if (rows > 0) {
+            const int top = std::max(0, m_table->rowAt(0));
+            const int bottom = m_table->rowAt(m_table->viewport()->height() - 1);
+            const int last = std::min(rows - 1, bottom >= 0 ? bottom : top + RegisterViewModel::kPageSize - 1);
+            for (int row = top; row <= last; ++row)
+                widest = std::max(widest, RegisterRowDelegate::categoryWidth(m_model->index(row, categoryColumn),
+                                                                             m_table->font()));
+        }
         m_categoryTextWidth = widest;
     }
     const int payee = static_cast<int>(TableColumn::payeeMemo);
@@ -417,6 +428,7 @@ QWidget* RegisterView::makeTable() {
     connect(m_model, &QAbstractItemModel::rowsInserted, this, refit);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(m_model, &QAbstractItemModel::dataChanged, this, refit);
+    connect(m_viewModel, &RegisterViewModel::categoryTextsChanged, this, refit);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -711,12 +723,8 @@ void RegisterView::revealRequestedLine() {
         return;
     m_state.setRevealedTransactionId(std::nullopt);
     m_viewModel->setSelectedEntryIds({*id});
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (const RegisterEntry* entry = m_model->entryAt(row); entry && entry->id() == *id) {
-            m_table->scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtCenter);
-            break;
-        }
-    }
+    if (const std::optional<int> row = m_viewModel->rowOf(*id))
+        m_table->scrollTo(m_model->index(*row, 0), QAbstractItemView::PositionAtCenter);
     m_table->setFocus(Qt::OtherFocusReason);
 }
 

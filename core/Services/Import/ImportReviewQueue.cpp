@@ -15,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace ledra {
 
 namespace {
@@ -31,10 +33,11 @@ namespace {
 constexpr const char* kItemById = "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE id = ?1";
 
 constexpr const char* kPendingItemsNewestFirst =
-    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' ORDER BY date DESC, id";
+    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' ORDER BY date DESC, id"
+    " LIMIT ?1";
 constexpr const char* kAccountPendingItemsNewestFirst =
     "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' AND account_id = ?1 "
-    "ORDER BY date DESC, id";
+    "ORDER BY date DESC, id LIMIT ?2";
 // Accept All books the lines of one day in the order they were staged, which is the statement's
 // (staging inserts them in file order, so their rowids ascend with it); each booked line gets a
 // later creation time than the one before, so the register shows the day as the statement does.
@@ -121,9 +124,13 @@ bool canMergeInto(const ImportQueueItem& item, const Transaction& transaction) {
     return transaction.accountId == item.accountId && transaction.status != TransactionStatus::voided;
 }
 
-std::vector<ImportReviewItem> buildReviewItems(Connection& connection, const std::optional<QString>& accountId) {
-    const std::vector<ImportQueueItem> items =
-        readItems(connection, accountId ? kAccountPendingItemsNewestFirst : kPendingItemsNewestFirst, accountId);
+// At most `limit` of them (all when it is negative): the review screen asks for the cards it shows.
+std::vector<ImportReviewItem> buildReviewItems(Connection& connection, const std::optional<QString>& accountId,
+                                               std::int64_t limit = -1) {
+    const std::vector<SqlRow> rows =
+        accountId ? connection.fetchAll(kAccountPendingItemsNewestFirst, {*accountId, limit})
+                  : connection.fetchAll(kPendingItemsNewestFirst, {limit});
+    const std::vector<ImportQueueItem> items = readableRecords<ImportQueueItem>(rows);
     if (items.empty())
         return {};
 
@@ -254,12 +261,12 @@ std::vector<ImportReviewItem> ImportService::fetchPendingReviewItems(const std::
 }
 
 ObservationToken
-ImportService::observePendingReviewItems(const std::optional<QString>& accountId, QObject* context,
+ImportService::observePendingReviewItems(const std::optional<QString>& accountId, int limit, QObject* context,
                                          std::function<void(const std::vector<ImportReviewItem>&)> onValue,
                                          std::function<void(const QString&)> onError) {
     return m_writer.observe<std::vector<ImportReviewItem>>(
-        [accountId](Connection& connection) { return buildReviewItems(connection, accountId); }, context,
-        std::move(onValue), std::move(onError));
+        [accountId, limit](Connection& connection) { return buildReviewItems(connection, accountId, std::max(0, limit)); },
+        context, std::move(onValue), std::move(onError));
 }
 
 ObservationToken

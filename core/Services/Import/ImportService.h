@@ -143,10 +143,11 @@ public:
 
     // The pending items of one account, or of all accounts, newest first (date descending, then id).
     [[nodiscard]] std::vector<ImportReviewItem> fetchPendingReviewItems(const std::optional<QString>& accountId);
-    // That list, delivered on `context`'s thread now and again after each commit that changes what it
-    // was read from. Stops when the token goes.
+    // The first `limit` items of that list (what a screen shows of it), delivered on `context`'s
+    // thread now and again after each commit that changes what it was read from. Stops when the
+    // token goes.
     [[nodiscard]] ObservationToken
-    observePendingReviewItems(const std::optional<QString>& accountId, QObject* context,
+    observePendingReviewItems(const std::optional<QString>& accountId, int limit, QObject* context,
                               std::function<void(const std::vector<ImportReviewItem>&)> onValue,
                               std::function<void(const QString&)> onError);
     // Account id to its number of pending items; accounts without any are absent.

@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace ledra {
 
@@ -796,9 +797,6 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
         }
         return lastDate;
     };
-    const auto unreadable = [] {
-        throw DatabaseError(SQLITE_MISMATCH, QStringLiteral("A stored transaction could not be read."));
-    };
 
     // The label the line shows (its category, "Split (N items)" or its transfer) matches the search.
     const auto labelMatches = [&](TransactionKind kind, MoneyAmount amount, bool isSplit, sqlite3_value* categoryId,
@@ -841,18 +839,17 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
     const int idValue = searching ? 10 : 4;
     const auto keepsLine = [&](sqlite3_value** values) {
         const std::optional<TransactionStatus> status = readStatus(storedBytes(values[0]));
+        const std::optional<TransactionKind> kind = readKind(storedBytes(values[2]));
+        const std::optional<LocalDate> date = readDate(storedBytes(values[3]));
         // An amount is stored as a whole number (fixed point); SQLite would read text or a fraction
-        // stored there as some number all the same.
-        if (!status || sqlite3_value_type(values[1]) != SQLITE_INTEGER)
-            unreadable();
+        // stored there as some number all the same. A line that cannot be read is left out of the
+        // register, and of its balances, as the whole register leaves it out.
+        if (!status || !kind || !date || sqlite3_value_type(values[1]) != SQLITE_INTEGER)
+            return false;
         const MoneyAmount amount = MoneyAmount::fromRaw(sqlite3_value_int64(values[1]));
         // The balance runs over every line, kept or not.
         if (*status != TransactionStatus::voided)
             balance += amount;
-        const std::optional<TransactionKind> kind = readKind(storedBytes(values[2]));
-        const std::optional<LocalDate> date = readDate(storedBytes(values[3]));
-        if (!kind || !date)
-            unreadable();
         if (!matcher.keepsColumns(*status, *kind, *date))
             return false;
         if (!searching)
@@ -904,38 +901,60 @@ bool needsLineTexts(const RegisterFilter& filter) {
     return filter.kind || filter.startDate || filter.endDate || !filter.searchText.trimmed().isEmpty();
 }
 
-// Gives `rows`, which stand in display order at the register's positions, their running balances:
-// the balance before the oldest of them from one sum over the index, then every line from the oldest
-// to the newest of them added in register order (only those rows when no filter hides lines between
-// them). With the account's total from the same read, rows near the newest end take the sum of the
-// few lines from the oldest of them on away from it, instead of adding up every line before them.
+// Gives `rows`, which stand in display order at the register's positions, their running balances.
+// With an anchor (a line next to them whose balance is known) the lines from it to them are added up
+// from its balance; otherwise the balance before the oldest of them comes from one sum over the
+// index, and every line from the oldest to the newest of them is added in register order (only
+// those rows when no filter hides lines between them). With the account's total from the same read,
+// rows near the newest end take the sum of the few lines from the oldest of them on away from it,
+// instead of adding up every line before them.
 void setRunningBalances(Connection& connection, const Account& account, std::vector<RegisterEntry>& rows,
                         const std::vector<LedgerRows::RegisterKey>& keys, bool descending,
-                        std::optional<MoneyAmount> accountTotal) {
+                        std::optional<MoneyAmount> accountTotal,
+                        const std::optional<LedgerService::BalanceAnchor>& anchor) {
     if (rows.empty())
         return;
     const LedgerRows::RegisterKey& oldest = descending ? keys.back() : keys.front();
     const LedgerRows::RegisterKey& newest = descending ? keys.front() : keys.back();
-    const MoneyAmount before = accountTotal ? *accountTotal - LedgerRows::sumFrom(connection, account.id, oldest)
-                                            : LedgerRows::sumBefore(connection, account.id, oldest);
-    MoneyAmount balance = account.openingBalance + before;
+    const auto order = [](const LedgerRows::RegisterKey& key) { return std::tie(key.date, key.createdAt, key.id); };
+    std::optional<LedgerRows::RegisterKey> anchorKey;
+    if (anchor)
+        anchorKey = LedgerRows::registerKey(connection, account.id, anchor->lineId);
+    const LedgerRows::RegisterKey& first = anchorKey && order(*anchorKey) < order(oldest) ? *anchorKey : oldest;
+    const LedgerRows::RegisterKey& last = anchorKey && order(newest) < order(*anchorKey) ? *anchorKey : newest;
     QHash<QString, RegisterEntry*> byId;
     byId.reserve(static_cast<qsizetype>(rows.size()));
     for (RegisterEntry& row : rows)
         byId.insert(row.id(), &row);
-    LedgerRows::visitLinesBetween(connection, account.id, oldest, newest,
+    // The balances relative to the one before `first`, then made whole by what is known.
+    MoneyAmount relative;
+    std::optional<MoneyAmount> anchorRelative;
+    LedgerRows::visitLinesBetween(connection, account.id, first, last,
                                   [&](const QString& id, TransactionStatus status, MoneyAmount amount) {
                                       if (status != TransactionStatus::voided)
-                                          balance += amount;
+                                          relative += amount;
                                       if (RegisterEntry* row = byId.value(id))
-                                          row->runningBalance = balance;
+                                          row->runningBalance = relative;
+                                      if (anchorKey && id == anchorKey->id)
+                                          anchorRelative = relative;
                                   });
+    MoneyAmount base;
+    if (anchorRelative) {
+        base = anchor->balanceAfter - *anchorRelative;
+    } else {
+        const MoneyAmount before = accountTotal ? *accountTotal - LedgerRows::sumFrom(connection, account.id, first)
+                                                : LedgerRows::sumBefore(connection, account.id, first);
+        base = account.openingBalance + before;
+    }
+    for (RegisterEntry& row : rows)
+        row.runningBalance = base + row.runningBalance;
 }
 
 // Rows [offset, offset + count) of a window, complete. `accountTotal`, when given, is the sum of the
 // account's non-void amounts read in this same read.
 std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& context, const RegisterWindow& window,
-                                      int offset, int count, std::optional<MoneyAmount> accountTotal = std::nullopt) {
+                                      int offset, int count, std::optional<MoneyAmount> accountTotal = std::nullopt,
+                                      const std::optional<LedgerService::BalanceAnchor>& anchor = std::nullopt) {
     std::vector<RegisterEntry> rows;
     offset = std::max(0, offset);
     count = std::min(std::max(0, count), window.rowCount - offset);
@@ -966,7 +985,7 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         const bool nearNewest =
             window.filter.sortDescending ? offset < window.rowCount / 2 : offset >= window.rowCount / 2;
         setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
-                           nearNewest ? accountTotal : std::nullopt);
+                           nearNewest ? accountTotal : std::nullopt, anchor);
     }
     LedgerRows::attachSplits(connection, rows);
     context.readLabels(connection);
@@ -1071,11 +1090,58 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
 }
 
 std::vector<RegisterEntry> LedgerService::fetchRegisterRows(const QString& accountId, const RegisterWindow& window,
-                                                            int offset, int count) {
+                                                            int offset, int count,
+                                                            const std::optional<BalanceAnchor>& anchor) {
     return m_writer.read([&](Connection& connection) {
         RegisterContext context(connection, accountId);
-        return windowRows(connection, context, window, offset, count);
+        return windowRows(connection, context, window, offset, count, std::nullopt, anchor);
     });
+}
+
+std::vector<RegisterCategoryText> LedgerService::fetchRegisterCategoryTexts(const QString& accountId) {
+    return m_writer.read([&](Connection& connection) { return buildRegisterCategoryTexts(accountId, connection); });
+}
+
+ObservationToken LedgerService::observeRegisterCategoryTexts(
+    const QString& accountId, QObject* context, std::function<void(const std::vector<RegisterCategoryText>&)> onValue,
+    std::function<void(const QString&)> onError) {
+    return m_writer.observe<std::vector<RegisterCategoryText>>(
+        [accountId](Connection& connection) { return buildRegisterCategoryTexts(accountId, connection); }, context,
+        std::move(onValue), std::move(onError));
+}
+
+std::vector<RegisterCategoryText> LedgerService::buildRegisterCategoryTexts(const QString& accountId,
+                                                                            Connection& connection) {
+    RegisterContext context(connection, accountId);
+    context.readLabels(connection);
+    RegisterLabels labels(context.accountNames(), context.categoryLabels());
+    // The texts depend on the kind, the category, the transfer account and the direction only, and
+    // all of them stand in the register index.
+    Statement statement = connection.prepare(
+        "SELECT DISTINCT kind, category_id, transfer_account_id, amount < 0 FROM transactions"
+        " INDEXED BY idx_transactions_register WHERE account_id = ?1 AND is_split = 0");
+    statement.bind(1, accountId);
+    std::vector<RegisterCategoryText> texts;
+    QSet<QString> seen;
+    while (statement.step()) {
+        // A line whose kind cannot be read is left out of the register, so it shows no text.
+        const std::optional<TransactionKind> kind = parseTransactionKind(statement.columnText(0));
+        if (!kind)
+            continue;
+        Transaction line;
+        line.kind = *kind;
+        if (!statement.columnIsNull(1))
+            line.categoryId = statement.columnText(1);
+        if (!statement.columnIsNull(2))
+            line.transferAccountId = statement.columnText(2);
+        line.amount = MoneyAmount::fromRaw(statement.columnInt64(3) != 0 ? -1 : 1);
+        QString text = labels.categoryLabel(line, 0);
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            texts.push_back({std::move(text), line.kind == TransactionKind::transfer});
+        }
+    }
+    return texts;
 }
 
 std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, const RegisterWindow& window) {

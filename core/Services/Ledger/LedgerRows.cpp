@@ -59,44 +59,59 @@ constexpr const char* kSelectAccountTransactionsStored =
     "SELECT " LEDRA_ACCOUNT_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
 constexpr int kStoredRowIdColumn = 21;
 
+// The register's window leaves out a line whose amount, status or kind cannot be read, or whose
+// date does not begin with a digit, as the whole register does: it is neither counted, nor shown, nor added
+// to a balance. Every column this looks at stands in idx_transactions_register, so the window's
+// reads stay in the index. (A line damaged otherwise is left out of its screenful when read.)
+#define LEDRA_READABLE_LINE                                                                                            \
+    " AND typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"                \
+    " AND kind IN ('withdrawal', 'deposit', 'transfer') AND date >= '0' AND date < ':'"
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
 // the rows skipped by the offset are stepped over in the index without reading a line.
 #define LEDRA_PAGE(filter, order)                                                                                      \
-    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1" filter " ORDER BY " order           \
-    " LIMIT ?2 OFFSET ?3"
+    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1" LEDRA_READABLE_LINE filter          \
+    " ORDER BY " order " LIMIT ?2 OFFSET ?3"
 constexpr const char* kPageAscending = LEDRA_PAGE("", "date, created_at, id");
 constexpr const char* kPageDescending = LEDRA_PAGE("", "date DESC, created_at DESC, id DESC");
 constexpr const char* kStatusPageAscending = LEDRA_PAGE(" AND status = ?4", "date, created_at, id");
 constexpr const char* kStatusPageDescending = LEDRA_PAGE(" AND status = ?4", "date DESC, created_at DESC, id DESC");
 #undef LEDRA_PAGE
 // How many lines a window shows, and the sum of every non-void amount of the account, in one pass
-// over idx_transactions_account_status_amount.
+// over the account's stretch of idx_transactions_register.
 constexpr const char* kCountAndTotal =
-    "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions WHERE account_id = ?1";
+    "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions"
+    " INDEXED BY idx_transactions_register WHERE account_id = ?1" LEDRA_READABLE_LINE;
 constexpr const char* kStatusCountAndTotal =
     "SELECT count(CASE WHEN status = ?2 THEN 1 END), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
-    " FROM transactions WHERE account_id = ?1";
+    " FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1" LEDRA_READABLE_LINE;
 // The balance before a line: every line ahead of it in register order, void ones counting nothing.
 // The row value compares as the index orders, so this is one range of idx_transactions_register,
 // summed from the index's own status and amount.
 constexpr const char* kSumBefore = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
-                                   " AND (date, created_at, id) < (?2, ?3, ?4)";
+                                   " AND (date, created_at, id) < (?2, ?3, ?4)" LEDRA_READABLE_LINE;
+// A line's place in register order.
+constexpr const char* kLineKey =
+    "SELECT date, created_at FROM transactions WHERE id = ?1 AND account_id = ?2" LEDRA_READABLE_LINE;
 // The same from a line on, that line included: the complement, short for the newest lines.
 constexpr const char* kSumFrom = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
-                                 " AND (date, created_at, id) >= (?2, ?3, ?4)";
+                                 " AND (date, created_at, id) >= (?2, ?3, ?4)" LEDRA_READABLE_LINE;
 // The lines from one place in register order to another, both included, read from the index alone.
 constexpr const char* kLinesBetween =
     "SELECT id, status, amount FROM transactions WHERE account_id = ?1"
-    " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)"
+    " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)" LEDRA_READABLE_LINE
     " ORDER BY date, created_at, id";
 constexpr const char* kAccountIdsAscending =
-    "SELECT id FROM transactions WHERE account_id = ?1 ORDER BY date, created_at, id";
+    "SELECT id FROM transactions WHERE account_id = ?1" LEDRA_READABLE_LINE " ORDER BY date, created_at, id";
 constexpr const char* kAccountIdsDescending =
-    "SELECT id FROM transactions WHERE account_id = ?1 ORDER BY date DESC, created_at DESC, id DESC";
+    "SELECT id FROM transactions WHERE account_id = ?1" LEDRA_READABLE_LINE
+    " ORDER BY date DESC, created_at DESC, id DESC";
 constexpr const char* kStatusIdsAscending =
-    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date, created_at, id";
+    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2" LEDRA_READABLE_LINE
+    " ORDER BY date, created_at, id";
 constexpr const char* kStatusIdsDescending =
-    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2 ORDER BY date DESC, created_at DESC, id DESC";
+    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2" LEDRA_READABLE_LINE
+    " ORDER BY date DESC, created_at DESC, id DESC";
+#undef LEDRA_READABLE_LINE
 constexpr const char* kStatusesAndAmounts =
     "SELECT status, amount FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kSelectSplits =
@@ -343,6 +358,21 @@ Transaction readTransaction(const Statement& statement, RowCache& cache) {
     return t;
 }
 
+// Reads the statement's line into a new last entry; a line that cannot be decoded is left out, and
+// false says so.
+bool appendReadable(const Statement& statement, RowCache& cache, std::vector<RegisterEntry>& entries) {
+    Transaction& line = entries.emplace_back().transaction;
+    try {
+        readTransaction(statement, cache, line);
+        return true;
+    } catch (const DatabaseError& error) {
+        entries.pop_back();
+        if (!error.isUnreadableRow())
+            throw;
+        return false;
+    }
+}
+
 // Column 1 is not read: every query that uses this names the split's transaction itself.
 TransactionSplit readSplit(const Statement& statement, RowCache& cache, const QString& transactionId) {
     const ColumnReader in(statement, kSplitUnreadable);
@@ -564,16 +594,8 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
     } else {
         Statement statement = connection.prepare(kSelectAccountTransactions);
         statement.bind(1, accountId);
-        while (statement.step()) {
-            Transaction& line = entries.emplace_back().transaction;
-            try {
-                readTransaction(statement, cache, line);
-            } catch (const DatabaseError& error) {
-                entries.pop_back();
-                if (!error.isUnreadableRow())
-                    throw;
-            }
-        }
+        while (statement.step())
+            (void)appendReadable(statement, cache, entries);
     }
     attachAccountSplits(connection, entries, cache);
     return entries;
@@ -607,11 +629,21 @@ std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const
     keys.clear();
     RowCache cache;
     while (statement.step()) {
-        Transaction& line = entries.emplace_back().transaction;
-        readTransaction(statement, cache, line);
-        keys.push_back({statement.columnText(2), statement.columnText(19), line.id});
+        // Damage in a column the window does not look at: the screenful shows the others.
+        if (appendReadable(statement, cache, entries))
+            keys.push_back({statement.columnText(2), statement.columnText(19), entries.back().transaction.id});
     }
     return entries;
+}
+
+std::optional<LedgerRows::RegisterKey> LedgerRows::registerKey(Connection& connection, const QString& accountId,
+                                                              const QString& id) {
+    Statement statement = connection.prepare(kLineKey);
+    statement.bind(1, id);
+    statement.bind(2, accountId);
+    if (!statement.step())
+        return std::nullopt;
+    return RegisterKey{statement.columnText(0), statement.columnText(1), id};
 }
 
 MoneyAmount LedgerRows::sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key) {

@@ -57,6 +57,9 @@ public:
                                                                 std::optional<TransactionStatus> status,
                                                                 bool descending, int offset, int count,
                                                                 std::vector<RegisterKey>& keys);
+    // The place of the account's line with this id; none when there is no such line.
+    [[nodiscard]] static std::optional<RegisterKey> registerKey(Connection& connection, const QString& accountId,
+                                                                const QString& id);
     // The sum of the account's non-void amounts ahead of `key` in register order. Throws a
     // DatabaseError when it leaves the 64-bit range.
     [[nodiscard]] static MoneyAmount sumBefore(Connection& connection, const QString& accountId,

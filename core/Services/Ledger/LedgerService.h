@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Ledger/RecentTransaction.h"
+#include "Models/Ledger/RegisterCategoryText.h"
 #include "Models/Ledger/RegisterEntry.h"
 #include "Models/Ledger/RegisterFilter.h"
 #include "Models/Ledger/RegisterWindow.h"
@@ -78,8 +79,27 @@ public:
     // Rows [offset, offset + count) of the window's query as the vault holds them now, each as
     // fetchRegister would give it; fewer past the end. Lines deleted since the window was made are
     // left out (a new window is then on its way).
+    //
+    // `anchor`, a row of the same window next to these (the screenful before or after them), gives
+    // their running balances from its own: only the lines between it and them are added up. Without
+    // it (or when its line is gone) one sum over the register index gives the balance before them.
+    struct BalanceAnchor {
+        QString lineId;
+        MoneyAmount balanceAfter{};
+    };
     [[nodiscard]] std::vector<RegisterEntry> fetchRegisterRows(const QString& accountId, const RegisterWindow& window,
-                                                               int offset, int count);
+                                                               int offset, int count,
+                                                               const std::optional<BalanceAnchor>& anchor = std::nullopt);
+    // The category column's texts of every line of the account that is not split (split lines show
+    // their count, which the screen measures on the rows in view), each once: one pass over the
+    // account's stretch of the register index. accountNotFound for an unknown account.
+    [[nodiscard]] std::vector<RegisterCategoryText> fetchRegisterCategoryTexts(const QString& accountId);
+    // The texts, delivered as observeRegister delivers the register.
+    [[nodiscard]] ObservationToken observeRegisterCategoryTexts(
+        const QString& accountId, QObject* context, std::function<void(const std::vector<RegisterCategoryText>&)> onValue,
+        std::function<void(const QString&)> onError);
+    [[nodiscard]] static std::vector<RegisterCategoryText> buildRegisterCategoryTexts(const QString& accountId,
+                                                                                     Connection& connection);
     // The ids of every row of the window's query, in display order.
     [[nodiscard]] std::vector<QString> fetchRegisterIds(const QString& accountId, const RegisterWindow& window);
 

@@ -6,7 +6,13 @@
 #include "Services/Ledger/LedgerService.h"
 #include "ToolsTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndFiltersItOnScreen) {
+TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndReadsTheFiltersAccountOnly) {
     const std::vector<QString> checking =
         stage(vault(), m_checking,
               {{QStringLiteral("Grocer"), MoneyAmount::dollars(-20)},
@@ -61,13 +67,14 @@ TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndFiltersItOnScreen) {
                                                 {QStringLiteral("Checking (2)"), m_checking},
                                                 {QStringLiteral("Savings (1)"), m_savings}}));
     model->setFilterAccountId(m_savings);
+    ASSERT_TRUE(waitForItems(*model, 1));
     ASSERT_EQ(model->filteredItems().size(), 1U);
     EXPECT_EQ(model->filteredItems()[0].id(), interest);
     EXPECT_TRUE(model->canAcceptAll());
 
     // The filtered account's last item goes: its entry leaves the picker, nothing is left to accept.
     vault().imports().exclude(interest);
-    ASSERT_TRUE(waitForItems(*model, 2));
+    ASSERT_TRUE(waitForItems(*model, 0));
     ASSERT_TRUE(waitFor(
         [&] { return state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().size() == 1; }));
     EXPECT_EQ(model->accountChoices(),
@@ -76,6 +83,7 @@ TEST_F(StatementReviewViewModelTest, FollowsTheQueueLiveAndFiltersItOnScreen) {
     EXPECT_TRUE(model->filteredItems().empty());
     EXPECT_FALSE(model->canAcceptAll());
     model->setFilterAccountId(std::nullopt);
+    ASSERT_TRUE(waitForItems(*model, 2));
     EXPECT_EQ(model->filteredItems().size(), 2U);
 
     // Away and back: a fresh observation shows what was staged meanwhile.
@@ -110,6 +118,49 @@ TEST_F(StatementReviewViewModelTest, AcceptAllTakesTheFilteredAccountOnceAndSays
     ASSERT_TRUE(waitForItems(*model, 1));
     EXPECT_EQ(model->reviewItems()[0].id(), interest);
     EXPECT_EQ(transaction(typed.id)->status, ledra::TransactionStatus::cleared);
+}
+
+// A queue longer than the screen: only a page of it is read and held, Accept All writes beside the
+// running event loop, and what is left afterwards is the empty queue.
+TEST_F(StatementReviewViewModelTest, ALongQueueHoldsAPageAndAcceptAllLeavesTheEventLoopRunning) {
+    constexpr int kLines = 300;
+    std::vector<StatementLine> lines;
+    for (int i = 0; i < kLines; ++i)
+        lines.push_back({.payee = QStringLiteral("Line %1").arg(i),
+                         .amount = MoneyAmount::dollars(-(i + 1)),
+                         .date = ledra::LocalDate(2024, 1, 1).addingDays(i)});
+    (void)stage(vault(), m_checking, lines);
+    std::atomic<bool> timerFired{false};
+    std::atomic<bool> writeSawTheTimer{false};
+    // The write starts only once the event loop has turned: run on the GUI thread, it would wait
+    // for the timer in vain.
+    auto model = observing(StatementReviewViewModel::kDefaultItemLimit, [&](std::function<void()> job) {
+        QThreadPool::globalInstance()->start([&, job = std::move(job)] {
+            QDeadlineTimer deadline(10'000);
+            while (!timerFired && !deadline.hasExpired())
+                QThread::msleep(1);
+            writeSawTheTimer = timerFired.load();
+            job();
+        });
+    });
+    ASSERT_TRUE(waitFor([&] { return model->pendingCount() == kLines; }));
+    EXPECT_EQ(model->reviewItems().size(), static_cast<size_t>(StatementReviewViewModel::kDefaultItemLimit));
+    EXPECT_EQ(model->reviewItems().front().item.rawPayee, QStringLiteral("Line 299")) << "newest first";
+    model->setItemLimit(2 * StatementReviewViewModel::kDefaultItemLimit);
+    ASSERT_TRUE(waitForItems(*model, 2 * StatementReviewViewModel::kDefaultItemLimit));
+
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] { timerFired = true; });
+    timer.start();
+    model->acceptAll();
+    EXPECT_TRUE(model->isAcceptingAll());
+    ASSERT_TRUE(waitFor([&] { return !model->isAcceptingAll(); }));
+    EXPECT_TRUE(writeSawTheTimer);
+    EXPECT_EQ(state().toastMessage(), QStringLiteral("Posted 300 new & matched 0 existing transactions"));
+    ASSERT_TRUE(waitForItems(*model, 0));
+    ASSERT_TRUE(waitFor([&] { return model->pendingCount() == 0; }));
+    EXPECT_FALSE(model->canAcceptAll());
 }
 
 TEST_F(StatementReviewViewModelTest, TheAcceptAllToastCountsTheMergedForItsPlural) {

@@ -321,15 +321,16 @@ TEST_F(StatementReviewViewTest, TheToolbarFiltersAcceptsAllAndRaisesItsSheets) {
     EXPECT_TRUE(acceptAll->isVisible());
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(state().toastMessage(), QStringLiteral("Posted 1 new & matched 0 existing transactions"));
-    ASSERT_TRUE(waitFor([&] { return view->viewModel().reviewItems().size() == 2; }));
-    // The savings account has nothing left: its entry goes and the screen says all is done there.
+    // Only the filter's account is read: the savings account has nothing left, its entry goes and
+    // the screen says all is done there.
+    ASSERT_TRUE(waitFor([&] { return view->viewModel().reviewItems().empty(); }));
     ASSERT_TRUE(waitFor([&] { return picker->count() == 2; }));
     EXPECT_EQ(picker->currentIndex(), -1);
     EXPECT_TRUE(child<EmptyStateView>(*view, "allCaughtUp")->isVisible());
     EXPECT_FALSE(acceptAll->isEnabled());
     picker->setCurrentIndex(0);
     Q_EMIT picker->activated(0);
-    EXPECT_EQ(view->cards().size(), 2U);
+    EXPECT_TRUE(waitFor([&] { return view->cards().size() == 2U; }));
     EXPECT_TRUE(acceptAll->isEnabled());
 }
 
@@ -397,8 +398,10 @@ TEST_F(StatementReviewViewTest, ALongQueueBuildsItsCardsAPageAtATime) {
     auto view = std::make_unique<StatementReviewView>(state(), vault(), nullptr, m_executor.executor());
     view->resize(1000, 640);
     view->show();
-    ASSERT_TRUE(waitFor([&] { return view->viewModel().reviewItems().size() == static_cast<size_t>(total); }));
-    EXPECT_EQ(view->cards().size(), static_cast<size_t>(StatementReviewView::kCardPageSize));
+    ASSERT_TRUE(waitFor([&] { return view->viewModel().pendingCount() == total; }));
+    ASSERT_TRUE(waitFor([&] { return view->cards().size() == static_cast<size_t>(StatementReviewView::kCardPageSize); }));
+    // Only the cards' items are read.
+    EXPECT_EQ(view->viewModel().reviewItems().size(), static_cast<size_t>(StatementReviewView::kCardPageSize));
     auto* area = child<QScrollArea>(*view, "cardScrollArea");
     ASSERT_TRUE(waitFor([&] { return area->verticalScrollBar()->maximum() > 0; }));
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());

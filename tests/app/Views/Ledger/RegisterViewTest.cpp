@@ -24,6 +24,10 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
 
 namespace quillfen {
 namespace {
@@ -154,6 +158,93 @@ TEST_F(RegisterViewTest, AFewHundredRowsShowInTheTableAndAScreenshotIsSaved) {
     const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
     ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("register.png"))));
+}
+
+// Counts, while it lives, the screenfuls of lines and the balance sums the in-memory vault is asked
+// for, from any thread.
+class ScreenfulReads {
+public:
+    explicit ScreenfulReads(ledra::LedraVault& vault) : m_vault(vault) {
+        m_vault.dbWriter().withWriteConnection([this](ledra::Connection& connection) {
+            sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_STMT, &ScreenfulReads::onStatement, this);
+        });
+    }
+    ~ScreenfulReads() {
+        m_vault.dbWriter().withWriteConnection(
+            [](ledra::Connection& connection) { sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr); });
+    }
+    std::atomic<int> screenfuls{0};
+    std::atomic<int> balanceSums{0};
+
+private:
+    static int onStatement(unsigned, void* self, void*, void* sql) {
+        auto* reads = static_cast<ScreenfulReads*>(self);
+        const char* text = static_cast<const char*>(sql);
+        if (std::strstr(text, "LIMIT ?2 OFFSET ?3") || std::strstr(text, "json_each(?1)) ORDER BY date"))
+            ++reads->screenfuls;
+        if (std::strstr(text, "SELECT sum(amount)"))
+            ++reads->balanceSums;
+        return 0;
+    }
+    ledra::LedraVault& m_vault;
+};
+
+// A register of 10,000 lines opens, and its search clears, in a few screenfuls of reads: the
+// columns are sized from the texts the account uses and the rows in view, never from every row.
+TEST_F(RegisterViewTest, ALongRegisterOpensAndClearsItsSearchInAFewScreenfuls) {
+    const ledra::Account card = registertest::addAccount(
+        harness.vault(), QStringLiteral("Chase Sapphire Preferred Rewards Visa Signature"), ledra::AccountType::creditCard);
+    constexpr int kLines = 10'000;
+    harness.vault().dbWriter().write([&](ledra::Connection& connection) {
+        for (int i = 0; i < kLines; ++i) {
+            ledra::TransactionDraft draft;
+            draft.accountId = checking.id;
+            draft.date = ledra::LocalDate(2020, 1, 1).addingDays(i / 8);
+            draft.payeeName = i % 3 ? QStringLiteral("Corner Grocery") : QStringLiteral("Fuel Stop");
+            draft.amount = MoneyAmount::cents(i % 4 == 0 ? 25'000 : -1'000 - i % 700);
+            draft.kind = draft.amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
+            // The one transfer to the card is the oldest line, far below the first screenful.
+            if (i == 0) {
+                draft.kind = ledra::TransactionKind::transfer;
+                draft.amount = MoneyAmount::cents(-5'000);
+                draft.transferAccountId = card.id;
+            }
+            (void)ledra::LedgerService::saveTransactionInDB(draft, connection);
+        }
+    });
+    ScreenfulReads reads(harness.vault());
+    auto view = makeView(3);
+    view->resize(1600 - 240, 1000);
+    view->show();
+    auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
+    const int column = static_cast<int>(RegisterTableModel::Column::category);
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().rowCount() == kLines; }));
+    // The transfer's text, never read as a row, still sizes its column.
+    ASSERT_TRUE(registertest::waitFor([&] { return !view->viewModel().categoryTexts().empty(); }));
+    QCoreApplication::processEvents();
+    const QString transferText = QStringLiteral("Transfer \u2192 ") + card.name;
+    EXPECT_GE(table->horizontalHeader()->sectionSize(column),
+              RegisterRowDelegate::categoryWidth(transferText, true, QString(), table->font()));
+    EXPECT_LE(reads.screenfuls.load(), 2);
+    EXPECT_LE(reads.balanceSums.load(), 2);
+
+    view->viewModel().setSearchText(QStringLiteral("fuel"));
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().rowCount() == 3'334; }));
+    view->viewModel().setSearchText(QString());
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().rowCount() == kLines; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(reads.screenfuls.load(), 5) << "a few screenfuls, never one per row";
+    EXPECT_LE(reads.balanceSums.load(), 4);
+
+    // Scrolling to the end reads the last screenfuls, and the balances there are the ledger's.
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    const std::vector<ledra::RegisterEntry> whole =
+        harness.vault().ledger().fetchRegister(checking.id, view->viewModel().currentFilter());
+    ASSERT_EQ(whole.size(), static_cast<std::size_t>(kLines));
+    for (int row : {kLines - 1, kLines - 150, kLines - 101, kLines - 100})
+        EXPECT_EQ(*view->viewModel().entryAt(row), whole[static_cast<std::size_t>(row)]) << row;
+    EXPECT_LE(reads.screenfuls.load(), 9);
 }
 
 TEST_F(RegisterViewTest, EmptyStateNamesTheAccountOrTheFilter) {

@@ -203,6 +203,73 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsAreTheWholeRegisterCutAtEveryBoundary
     }
 }
 
+// Each screenful takes its balances from a row next to it, the one before it or the one after it,
+// as scrolling down or up reads them; the rows are the whole register's all the same.
+TEST_F(LedgerRegisterWindowTest, ScreenfulsTakeTheirBalancesFromTheScreenfulBesideThem) {
+    for (const RegisterFilter& filter : registerFilters()) {
+        SCOPED_TRACE(::testing::PrintToString(filter));
+        const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
+        for (const int pageSize : {1, 7}) {
+            SCOPED_TRACE(pageSize);
+            const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, filter, pageSize);
+            std::vector<RegisterEntry> down = window.firstRows;
+            while (static_cast<int>(down.size()) < window.rowCount) {
+                const LedgerService::BalanceAnchor above{down.back().id(), down.back().runningBalance};
+                const auto page =
+                    m_ledger.fetchRegisterRows(m_checking.id, window, static_cast<int>(down.size()), pageSize, above);
+                ASSERT_FALSE(page.empty());
+                down.insert(down.end(), page.begin(), page.end());
+            }
+            EXPECT_EQ(down, whole);
+            const int lastStart = (window.rowCount - 1) / pageSize * pageSize;
+            std::vector<RegisterEntry> up = m_ledger.fetchRegisterRows(m_checking.id, window, lastStart, pageSize);
+            for (int offset = lastStart - pageSize; offset >= 0; offset -= pageSize) {
+                const LedgerService::BalanceAnchor below{up.front().id(), up.front().runningBalance};
+                auto page = m_ledger.fetchRegisterRows(m_checking.id, window, offset, pageSize, below);
+                ASSERT_EQ(page.size(), static_cast<std::size_t>(pageSize));
+                up.insert(up.begin(), page.begin(), page.end());
+            }
+            EXPECT_EQ(up, whole);
+        }
+    }
+    // An anchor whose line is gone gives way to the sum over the index.
+    const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, {}, 5);
+    const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, {});
+    EXPECT_EQ(m_ledger.fetchRegisterRows(m_checking.id, window, 5, 5,
+                                         LedgerService::BalanceAnchor{QStringLiteral("gone"), cents(1)}),
+              std::vector<RegisterEntry>(whole.begin() + 5, whole.begin() + 10));
+}
+
+// A line whose date or amount is text is left out of the window as the whole register leaves it
+// out: not counted, not shown, not in any balance, and the screen shows the other lines.
+TEST_F(LedgerRegisterWindowTest, AnUnreadableLineIsLeftOutOfTheWindowAsOfTheRegister) {
+    const std::vector<RegisterEntry> before = m_ledger.fetchRegister(m_checking.id, {});
+    ASSERT_GT(before.size(), 20u);
+    const QString badDate = before[3].id();
+    const QString badAmount = before[12].id();
+    craftUnchecked("UPDATE transactions SET date = 'not a date' WHERE id = ?1", {badDate});
+    craftUnchecked("UPDATE transactions SET amount = 'twelve' WHERE id = ?1", {badAmount});
+    const std::vector<RegisterEntry> shown = m_ledger.fetchRegister(m_checking.id, {});
+    ASSERT_EQ(shown.size(), before.size() - 2);
+    for (const RegisterFilter& filter : registerFilters()) {
+        SCOPED_TRACE(::testing::PrintToString(filter));
+        const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
+        for (const int pageSize : {4, 100}) {
+            SCOPED_TRACE(pageSize);
+            const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, filter, pageSize);
+            EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
+            EXPECT_EQ(readInPages(window, pageSize), whole);
+            EXPECT_EQ(m_ledger.fetchRegisterIds(m_checking.id, window).size(), whole.size());
+        }
+    }
+    // The newest line's balance leaves both out: the opening balance and the other lines.
+    MoneyAmount balance = m_checking.openingBalance;
+    for (const RegisterEntry& row : shown)
+        balance += row.transaction.effectiveAmount();
+    EXPECT_EQ(m_ledger.fetchRegisterWindow(m_checking.id, RegisterFilter({}, {}, {}, {}, {}, true), 1).firstRows.at(0).runningBalance,
+              balance);
+}
+
 TEST_F(LedgerRegisterWindowTest, ScrollingToTheEndAndBackReadsTheSameRows) {
     const RegisterFilter newestFirst({}, {}, {}, {}, {}, true);
     const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, newestFirst, 10);
@@ -293,9 +360,10 @@ TEST_F(LedgerRegisterWindowTest, AScreenfulsSplitLinesAreTheRegistersDamagedOnes
     }
 }
 
-// A search reads every line; one it cannot read, or a balance beyond the money range, fails the
-// search with that error as it was raised, and once the line is gone the search works again.
-TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
+// A search reads every line; one it cannot read is left out, as the whole register leaves it out,
+// while a balance beyond the money range fails the search with that error as it was raised, and
+// once those lines are gone the search works again.
+TEST_F(LedgerRegisterWindowTest, ASearchLeavesOutALineItCannotReadAndFailsOnABalanceOutOfRange) {
     const RegisterFilter search(QStringLiteral("grocer"), {}, {}, {}, {}, true);
     const auto failure = [&]() -> std::string {
         try {
@@ -307,11 +375,11 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
         }
         return "no failure";
     };
-    const std::string unreadable = "A stored transaction could not be read.";
+    const std::string leftOut = "no failure";
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"UPDATE transactions SET status = 'lost' WHERE id = ?1", unreadable},
-        {"UPDATE transactions SET kind = 'lost' WHERE id = ?1", unreadable},
-        {"UPDATE transactions SET date = 'someday' WHERE id = ?1", unreadable},
+        {"UPDATE transactions SET status = 'lost' WHERE id = ?1", leftOut},
+        {"UPDATE transactions SET kind = 'lost' WHERE id = ?1", leftOut},
+        {"UPDATE transactions SET date = 'someday' WHERE id = ?1", leftOut},
         // Three lines of 2^62 each: no other lines of the account bring that back into range.
         {"UPDATE transactions SET status = 'cleared', amount = 4611686018427387904 WHERE id IN"
          " (SELECT id FROM transactions WHERE account_id = (SELECT account_id FROM transactions WHERE id = ?1)"
@@ -325,6 +393,9 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
         const QString id = lines.front().id();
         craftUnchecked(sql, {id});
         EXPECT_EQ(failure(), expected);
+        if (expected == leftOut)
+            EXPECT_EQ(readInPages(m_ledger.fetchRegisterWindow(m_checking.id, search, 4), 4),
+                      m_ledger.fetchRegister(m_checking.id, search));
         craft("DELETE FROM transactions WHERE id = ?1 OR amount = 4611686018427387904", {id});
     }
     const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, search);
@@ -334,10 +405,10 @@ TEST_F(LedgerRegisterWindowTest, ASearchFailsWithTheErrorOfALineItCannotRead) {
 }
 
 // The search, and a filter without one, read the status, amount, kind and date of every line, also
-// of the lines they leave out, and fail on one they cannot read whether or not they would keep that
-// line. An amount is stored as a whole number: text or a fraction there is as unreadable as an
-// unknown status.
-TEST_F(LedgerRegisterWindowTest, AnUnreadableLineFailsTheSearchWhetherOrNotItWouldBeKept) {
+// of the lines they leave out, and leave out one they cannot read, whether or not they would keep
+// it otherwise, as the whole register does. An amount is stored as a whole number: text or a
+// fraction there is as unreadable as an unknown status.
+TEST_F(LedgerRegisterWindowTest, AnUnreadableLineIsLeftOutOfTheSearchWhetherOrNotItWouldBeKept) {
     const std::vector<RegisterFilter> filters = {
         RegisterFilter(QStringLiteral("grocer"), {}, {}, {}, {}, true),
         RegisterFilter({}, {}, TransactionKind::deposit, {}, {}, false),
@@ -372,9 +443,16 @@ TEST_F(LedgerRegisterWindowTest, AnUnreadableLineFailsTheSearchWhetherOrNotItWou
         for (const QString& id : {kept[i], leftOut[i]}) {
             SCOPED_TRACE(std::string(crafted[i]) + (id == kept[i] ? " on a line the search keeps" : " on another"));
             craftUnchecked(crafted[i], {id});
-            for (const RegisterFilter& filter : filters)
-                EXPECT_EQ(failure(filter), "A stored transaction could not be read.")
-                    << ::testing::PrintToString(filter);
+            for (const RegisterFilter& filter : filters) {
+                SCOPED_TRACE(::testing::PrintToString(filter));
+                EXPECT_EQ(failure(filter), "no failure");
+                const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);
+                EXPECT_TRUE(std::none_of(whole.begin(), whole.end(),
+                                         [&](const RegisterEntry& row) { return row.id() == id; }));
+                const RegisterWindow window = m_ledger.fetchRegisterWindow(m_checking.id, filter, 10);
+                EXPECT_EQ(window.rowCount, static_cast<int>(whole.size()));
+                EXPECT_EQ(readInPages(window, 10), whole);
+            }
             craft("DELETE FROM transactions WHERE id = ?1", {id});
         }
     }
@@ -527,7 +605,7 @@ TEST_F(LedgerRegisterWindowTest, AFileVaultSearchesAlikeWhereverItsSplitLinesAre
 
 // A failure in either walk of a file vault's search is the one a search that walks the split lines
 // first would raise, as it was raised; the other walk has ended by then, and once the cause is gone
-// the vault searches as before.
+// the vault searches as before. A line that cannot be read fails neither.
 TEST_F(LedgerRegisterWindowTest, AFileVaultSearchFailsAsOneWalkingItsSplitLinesFirst) {
     VaultFileCopy copy(*m_writer);
     VaultFileCopy oneReader(*m_writer, 1);
@@ -566,9 +644,8 @@ TEST_F(LedgerRegisterWindowTest, AFileVaultSearchFailsAsOneWalkingItsSplitLinesF
             craftBoth(change.first);
         const std::string raised = failure(copy);
         EXPECT_EQ(raised, failure(oneReader));
-        EXPECT_EQ(raised == "A stored transaction could not be read.",
-                  changes[0].first == unreadableLine && changes.size() == 1);
-        EXPECT_NE(raised, "no failure");
+        // An unreadable line alone is left out of the search, as of the whole register.
+        EXPECT_EQ(raised == "no failure", changes[0].first == unreadableLine && changes.size() == 1);
         for (const auto& change : changes)
             craftBoth(change.second);
         const std::vector<RegisterEntry> whole = copy.ledger().fetchRegister(m_checking.id, search);
