@@ -196,6 +196,18 @@ void v27CsvTemplateSkipRowsAndSign(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '27')");
 }
 
+// The register's window leaves out a line it cannot read. Such lines are rare (a damaged file, an
+// edit from outside), so the lines of an account that cannot be read are kept in an index of their
+// own, nearly always empty: one look tells the window that every line of the account reads, and it
+// then counts and sums without testing each line. The condition is the register's own, word for
+// word, so that its queries can name this index.
+void v28UnreadableLinesIndex(Connection& c) {
+    c.exec("CREATE INDEX idx_transactions_unreadable ON transactions (account_id) WHERE NOT coalesce("
+           "typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"
+           " AND kind IN ('withdrawal', 'deposit', 'transfer') AND date >= '0' AND date < ':', 0)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '28')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -227,6 +239,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v25_register_search_index"), &v25RegisterSearchIndex},
         {QStringLiteral("v26_price_history_index"), &v26PriceHistoryIndex},
         {QStringLiteral("v27_csv_template_skip_rows_and_sign"), &v27CsvTemplateSkipRowsAndSign},
+        {QStringLiteral("v28_unreadable_lines_index"), &v28UnreadableLinesIndex},
     };
 }
 

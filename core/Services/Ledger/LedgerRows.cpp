@@ -63,55 +63,63 @@ constexpr int kStoredRowIdColumn = 21;
 // date does not begin with a digit, as the whole register does: it is neither counted, nor shown, nor added
 // to a balance. Every column this looks at stands in idx_transactions_register, so the window's
 // reads stay in the index. (A line damaged otherwise is left out of its screenful when read.)
-#define LEDRA_READABLE_LINE                                                                                            \
-    " AND typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"                \
+#define LEDRA_READABLE_CONDITION                                                                                       \
+    "typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"                     \
     " AND kind IN ('withdrawal', 'deposit', 'transfer') AND date >= '0' AND date < ':'"
+// Testing each line costs as much as the rest of a count, so it is done only for an account that
+// has such a line: those stand in idx_transactions_unreadable, whose condition this is word for word.
+constexpr const char* kHasUnreadableLine =
+    "SELECT EXISTS (SELECT 1 FROM transactions INDEXED BY idx_transactions_unreadable"
+    " WHERE account_id = ?1 AND NOT coalesce(" LEDRA_READABLE_CONDITION ", 0))";
+// Each window query twice: [0] for an account whose every line reads, [1] testing each line.
+#define LEDRA_WINDOW_QUERY(name, head, tail)                                                                           \
+    constexpr const char* name[2] = {head tail, head " AND " LEDRA_READABLE_CONDITION tail};
 // A screenful of the register: the rows come from idx_transactions_register in display order, and
 // the rows skipped by the offset are stepped over in the index without reading a line.
-#define LEDRA_PAGE(filter, order)                                                                                      \
-    "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1" LEDRA_READABLE_LINE filter          \
-    " ORDER BY " order " LIMIT ?2 OFFSET ?3"
-constexpr const char* kPageAscending = LEDRA_PAGE("", "date, created_at, id");
-constexpr const char* kPageDescending = LEDRA_PAGE("", "date DESC, created_at DESC, id DESC");
-constexpr const char* kStatusPageAscending = LEDRA_PAGE(" AND status = ?4", "date, created_at, id");
-constexpr const char* kStatusPageDescending = LEDRA_PAGE(" AND status = ?4", "date DESC, created_at DESC, id DESC");
+#define LEDRA_PAGE(name, filter, order)                                                                                \
+    LEDRA_WINDOW_QUERY(name, "SELECT " LEDRA_TRANSACTION_COLUMNS " FROM transactions WHERE account_id = ?1",         \
+                       filter " ORDER BY " order " LIMIT ?2 OFFSET ?3")
+LEDRA_PAGE(kPageAscending, "", "date, created_at, id")
+LEDRA_PAGE(kPageDescending, "", "date DESC, created_at DESC, id DESC")
+LEDRA_PAGE(kStatusPageAscending, " AND status = ?4", "date, created_at, id")
+LEDRA_PAGE(kStatusPageDescending, " AND status = ?4", "date DESC, created_at DESC, id DESC")
 #undef LEDRA_PAGE
 // How many lines a window shows, and the sum of every non-void amount of the account, in one pass
 // over the account's stretch of idx_transactions_register.
-constexpr const char* kCountAndTotal =
-    "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions"
-    " INDEXED BY idx_transactions_register WHERE account_id = ?1" LEDRA_READABLE_LINE;
-constexpr const char* kStatusCountAndTotal =
-    "SELECT count(CASE WHEN status = ?2 THEN 1 END), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
-    " FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1" LEDRA_READABLE_LINE;
+LEDRA_WINDOW_QUERY(kCountAndTotal,
+                   "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions"
+                   " INDEXED BY idx_transactions_register WHERE account_id = ?1",
+                   "")
+LEDRA_WINDOW_QUERY(kStatusCountAndTotal,
+                   "SELECT count(CASE WHEN status = ?2 THEN 1 END), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
+                   " FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1",
+                   "")
 // The balance before a line: every line ahead of it in register order, void ones counting nothing.
 // The row value compares as the index orders, so this is one range of idx_transactions_register,
 // summed from the index's own status and amount.
-constexpr const char* kSumBefore = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
-                                   " AND (date, created_at, id) < (?2, ?3, ?4)" LEDRA_READABLE_LINE;
+LEDRA_WINDOW_QUERY(kSumBefore, "SELECT sum(amount) FROM transactions WHERE account_id = ?1",
+                   " AND status <> 'void' AND (date, created_at, id) < (?2, ?3, ?4)")
 // A line's place in register order.
-constexpr const char* kLineKey =
-    "SELECT date, created_at FROM transactions WHERE id = ?1 AND account_id = ?2" LEDRA_READABLE_LINE;
+constexpr const char* kLineKey = "SELECT date, created_at FROM transactions WHERE id = ?1 AND account_id = ?2"
+                                 " AND " LEDRA_READABLE_CONDITION;
 // The same from a line on, that line included: the complement, short for the newest lines.
-constexpr const char* kSumFrom = "SELECT sum(amount) FROM transactions WHERE account_id = ?1 AND status <> 'void'"
-                                 " AND (date, created_at, id) >= (?2, ?3, ?4)" LEDRA_READABLE_LINE;
+LEDRA_WINDOW_QUERY(kSumFrom, "SELECT sum(amount) FROM transactions WHERE account_id = ?1",
+                   " AND status <> 'void' AND (date, created_at, id) >= (?2, ?3, ?4)")
 // The lines from one place in register order to another, both included, read from the index alone.
 constexpr const char* kLinesBetween =
     "SELECT id, status, amount FROM transactions WHERE account_id = ?1"
-    " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)" LEDRA_READABLE_LINE
-    " ORDER BY date, created_at, id";
-constexpr const char* kAccountIdsAscending =
-    "SELECT id FROM transactions WHERE account_id = ?1" LEDRA_READABLE_LINE " ORDER BY date, created_at, id";
-constexpr const char* kAccountIdsDescending =
-    "SELECT id FROM transactions WHERE account_id = ?1" LEDRA_READABLE_LINE
-    " ORDER BY date DESC, created_at DESC, id DESC";
-constexpr const char* kStatusIdsAscending =
-    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2" LEDRA_READABLE_LINE
-    " ORDER BY date, created_at, id";
-constexpr const char* kStatusIdsDescending =
-    "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2" LEDRA_READABLE_LINE
-    " ORDER BY date DESC, created_at DESC, id DESC";
-#undef LEDRA_READABLE_LINE
+    " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)"
+    " AND " LEDRA_READABLE_CONDITION " ORDER BY date, created_at, id";
+LEDRA_WINDOW_QUERY(kAccountIdsAscending, "SELECT id FROM transactions WHERE account_id = ?1",
+                   " ORDER BY date, created_at, id")
+LEDRA_WINDOW_QUERY(kAccountIdsDescending, "SELECT id FROM transactions WHERE account_id = ?1",
+                   " ORDER BY date DESC, created_at DESC, id DESC")
+LEDRA_WINDOW_QUERY(kStatusIdsAscending, "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2",
+                   " ORDER BY date, created_at, id")
+LEDRA_WINDOW_QUERY(kStatusIdsDescending, "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2",
+                   " ORDER BY date DESC, created_at DESC, id DESC")
+#undef LEDRA_WINDOW_QUERY
+#undef LEDRA_READABLE_CONDITION
 constexpr const char* kStatusesAndAmounts =
     "SELECT status, amount FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
 constexpr const char* kSelectSplits =
@@ -500,6 +508,11 @@ QString idListJson(const QSet<QString>& ids) {
 
 SqlValue optionalValue(const std::optional<QString>& text) { return text ? SqlValue(*text) : SqlValue(); }
 
+// 1 when the account has a line the window cannot read (so each line must be tested), else 0.
+int hasUnreadableLine(Connection& connection, const QString& accountId) {
+    return connection.fetchInt(kHasUnreadableLine, {accountId}).value_or(0) != 0 ? 1 : 0;
+}
+
 } // namespace
 
 std::optional<Transaction> LedgerRows::transaction(Connection& connection, const QString& id) {
@@ -603,7 +616,8 @@ std::vector<RegisterEntry> LedgerRows::accountEntries(Connection& connection, co
 
 std::pair<int, MoneyAmount> LedgerRows::countAndTotal(Connection& connection, const QString& accountId,
                                                       std::optional<TransactionStatus> status) {
-    Statement statement = connection.prepare(status ? kStatusCountAndTotal : kCountAndTotal);
+    const int checked = hasUnreadableLine(connection, accountId);
+    Statement statement = connection.prepare(status ? kStatusCountAndTotal[checked] : kCountAndTotal[checked]);
     statement.bind(1, accountId);
     if (status)
         statement.bind(2, caseName(*status));
@@ -616,8 +630,9 @@ std::pair<int, MoneyAmount> LedgerRows::countAndTotal(Connection& connection, co
 std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const QString& accountId,
                                                    std::optional<TransactionStatus> status, bool descending, int offset,
                                                    int count, std::vector<RegisterKey>& keys) {
-    const char* sql = status ? (descending ? kStatusPageDescending : kStatusPageAscending)
-                             : (descending ? kPageDescending : kPageAscending);
+    const int checked = hasUnreadableLine(connection, accountId);
+    const char* sql = status ? (descending ? kStatusPageDescending : kStatusPageAscending)[checked]
+                             : (descending ? kPageDescending : kPageAscending)[checked];
     Statement statement = connection.prepare(sql);
     statement.bind(1, accountId);
     statement.bind(2, std::int64_t{std::max(0, count)});
@@ -648,12 +663,12 @@ std::optional<LedgerRows::RegisterKey> LedgerRows::registerKey(Connection& conne
 
 MoneyAmount LedgerRows::sumBefore(Connection& connection, const QString& accountId, const RegisterKey& key) {
     return MoneyAmount::fromRaw(
-        connection.fetchInt(kSumBefore, {accountId, key.date, key.createdAt, key.id}).value_or(0));
+        connection.fetchInt(kSumBefore[hasUnreadableLine(connection, accountId)], {accountId, key.date, key.createdAt, key.id}).value_or(0));
 }
 
 MoneyAmount LedgerRows::sumFrom(Connection& connection, const QString& accountId, const RegisterKey& key) {
     return MoneyAmount::fromRaw(
-        connection.fetchInt(kSumFrom, {accountId, key.date, key.createdAt, key.id}).value_or(0));
+        connection.fetchInt(kSumFrom[hasUnreadableLine(connection, accountId)], {accountId, key.date, key.createdAt, key.id}).value_or(0));
 }
 
 void LedgerRows::visitLinesBetween(Connection& connection, const QString& accountId, const RegisterKey& first,
@@ -668,8 +683,9 @@ void LedgerRows::visitLinesBetween(Connection& connection, const QString& accoun
 
 std::vector<QString> LedgerRows::accountIds(Connection& connection, const QString& accountId,
                                             std::optional<TransactionStatus> status, bool descending) {
-    const char* sql = status ? (descending ? kStatusIdsDescending : kStatusIdsAscending)
-                             : (descending ? kAccountIdsDescending : kAccountIdsAscending);
+    const int checked = hasUnreadableLine(connection, accountId);
+    const char* sql = status ? (descending ? kStatusIdsDescending : kStatusIdsAscending)[checked]
+                             : (descending ? kAccountIdsDescending : kAccountIdsAscending)[checked];
     Statement statement = connection.prepare(sql);
     statement.bind(1, accountId);
     if (status)

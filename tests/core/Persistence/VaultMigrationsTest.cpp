@@ -86,13 +86,14 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
         known.push_back(name.toStdString());
     // The nineteen migrations of the vault format, then our own indexes for account balances,
     // recent activity, the register's screenfuls, the expense dashboard, queue matches, the
-    // register's search and the value history's prices.
-    ASSERT_EQ(known.size(), 27u);
+    // register's search and the value history's prices, a CSV template's rows before the header and
+    // sign column, and the index of the lines the register cannot read.
+    ASSERT_EQ(known.size(), 28u);
     EXPECT_EQ(known.front(), "v1_initial_schema");
     EXPECT_EQ(known[18], "v19_espp_suite");
     EXPECT_EQ(known[19], "v20_account_balance_index");
     EXPECT_EQ(known[24], "v25_register_search_index");
-    EXPECT_EQ(known.back(), "v27_csv_template_skip_rows_and_sign");
+    EXPECT_EQ(known.back(), "v28_unreadable_lines_index");
     EXPECT_EQ(column(c, "SELECT identifier FROM schema_migrations ORDER BY rowid"), known);
 
     // Counted as the schema lists them: the bookkeeping table and SQLite's own tables and
@@ -104,9 +105,9 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
               0);
     // The format's 29 indexes plus idx_transactions_account_status_amount, idx_transactions_recent,
     // idx_transactions_register (in place of the format's idx_transactions_account_date), the two
-    // partial indexes of the expense dashboard, idx_import_queue_matched and
-    // idx_security_prices_history.
-    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 35);
+    // partial indexes of the expense dashboard, idx_import_queue_matched,
+    // idx_security_prices_history and the partial idx_transactions_unreadable.
+    EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 36);
     // The register's search decides every line of an account from the register index alone.
     const std::vector<ledra::SqlRow> plan =
         c.fetchAll("EXPLAIN QUERY PLAN SELECT id, date, status, amount, kind, payee_name, memo, number, category_id,"
@@ -129,7 +130,7 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' OR type = 'trigger'"), 0);
     EXPECT_EQ(column(c, "PRAGMA foreign_key_check"), std::vector<std::string>{});
 
-    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "27");
+    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "28");
     EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'base_currency'"), "USD");
     const QString createdAt =
         QString::fromStdString(text(c, "SELECT value FROM vault_metadata WHERE key = 'created_at'"));
@@ -243,7 +244,7 @@ TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
         migrateThrough(c, name.toUtf8().constData());
         VaultMigrations::migrate(c);
         EXPECT_EQ(schemaOf(c), expected);
-        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "27");
+        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "28");
         // The catch-up data steps find the complete seed and add nothing to it.
         EXPECT_EQ(text(c, kSeedCounts), "7/118/5/4/9/1/0");
     }
