@@ -86,14 +86,16 @@ LEDRA_PAGE(kStatusPageDescending, " AND status = ?4", "date DESC, created_at DES
 #undef LEDRA_PAGE
 // How many lines a window shows, and the sum of every non-void amount of the account, in one pass
 // over the account's stretch of idx_transactions_register.
-LEDRA_WINDOW_QUERY(kCountAndTotal,
-                   "SELECT count(*), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions"
-                   " INDEXED BY idx_transactions_register WHERE account_id = ?1",
-                   "")
-LEDRA_WINDOW_QUERY(kStatusCountAndTotal,
-                   "SELECT count(CASE WHEN status = ?2 THEN 1 END), sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
-                   " FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1",
-                   "")
+// Where every line reads, SQLite takes the narrow index of statuses and amounts; where one must be
+// tested, the register index holds every column the test looks at.
+#define LEDRA_COUNT_AND_TOTAL(count)                                                                                   \
+    {"SELECT " count ", sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions"                    \
+     " WHERE account_id = ?1",                                                                                         \
+     "SELECT " count ", sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END) FROM transactions"                    \
+     " INDEXED BY idx_transactions_register WHERE account_id = ?1 AND " LEDRA_READABLE_CONDITION}
+constexpr const char* kCountAndTotal[2] = LEDRA_COUNT_AND_TOTAL("count(*)");
+constexpr const char* kStatusCountAndTotal[2] = LEDRA_COUNT_AND_TOTAL("count(CASE WHEN status = ?2 THEN 1 END)");
+#undef LEDRA_COUNT_AND_TOTAL
 // The balance before a line: every line ahead of it in register order, void ones counting nothing.
 // The row value compares as the index orders, so this is one range of idx_transactions_register,
 // summed from the index's own status and amount.
