@@ -55,10 +55,15 @@ int ColumnGrid::columnsFor(int width) const {
             ++cells;
         }
     // Fewer cells than columns fill the row between them.
-    int columns = std::clamp(cells, 1, m_maxColumns);
+    const int most = std::clamp(cells, 1, m_maxColumns);
+    int columns = most;
     while (columns > 1 && columns * cellWidth + (columns - 1) * m_grid->horizontalSpacing() > width)
         --columns;
-    return columns;
+    if (columns == most)
+        return columns;
+    // Narrowed, as few columns as give that many rows: four cards in two rows of two, not three and one.
+    const int rows = (cells + columns - 1) / columns;
+    return (cells + rows - 1) / rows;
 }
 
 void ColumnGrid::resizeEvent(QResizeEvent* event) {
