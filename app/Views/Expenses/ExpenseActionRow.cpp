@@ -1,9 +1,8 @@
 #include "Views/Expenses/ExpenseActionRow.h"
 
-#include <QBoxLayout>
-#include <QResizeEvent>
+#include "Views/Common/SideBySide.h"
 
-#include <algorithm>
+#include <QBoxLayout>
 
 namespace quillfen {
 
@@ -14,54 +13,24 @@ constexpr int kSpacing = 8;
 } // namespace
 
 ExpenseActionRow::ExpenseActionRow(QWidget* parent) : QWidget(parent) {
-    m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
-    m_box->setContentsMargins(0, 0, 0, 0);
-    m_box->setSpacing(0);
-    // The row may be narrower than one line of both groups: it wraps then, rather than widening
-    // the pane.
-    m_box->setSizeConstraint(QLayout::SetNoConstraint);
-    m_primary = new QWidget;
-    m_primaryLayout = new QHBoxLayout(m_primary);
-    m_secondary = new QWidget;
-    m_secondaryLayout = new QHBoxLayout(m_secondary);
+    auto* primary = new QWidget;
+    m_primaryLayout = new QHBoxLayout(primary);
+    auto* secondary = new QWidget;
+    m_secondaryLayout = new QHBoxLayout(secondary);
     for (QHBoxLayout* group : {m_primaryLayout, m_secondaryLayout}) {
         group->setContentsMargins(0, 0, 0, 0);
         group->setSpacing(kSpacing);
         // On two lines each group keeps to the leading edge.
         group->setAlignment(Qt::AlignLeft);
     }
-    m_box->addWidget(m_primary);
-    // Flexible space of at least 8 points between the groups on one line, 8 points between lines.
-    m_gap = new QSpacerItem(kSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    m_box->addItem(m_gap);
-    m_box->addWidget(m_secondary);
+    // The row may be narrower than one line of both groups: it wraps then, rather than widening
+    // the pane. At least 8 points between the groups on one line, 8 points between lines.
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_row = new SideBySide(primary, secondary, {.spacing = kSpacing, .besideAlignment = Qt::AlignVCenter}, this);
+    box->addWidget(m_row);
 }
 
-bool ExpenseActionRow::isWrapped() const { return m_box->direction() == QBoxLayout::TopToBottom; }
-
-QSize ExpenseActionRow::minimumSizeHint() const {
-    const QSize primary = m_primary->minimumSizeHint();
-    const QSize secondary = m_secondary->minimumSizeHint();
-    return {std::max(primary.width(), secondary.width()), std::max(primary.height(), secondary.height())};
-}
-
-void ExpenseActionRow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    arrange(event->size().width());
-}
-
-void ExpenseActionRow::arrange(int width) {
-    const int oneLine = m_primary->sizeHint().width() + kSpacing + m_secondary->sizeHint().width();
-    const QBoxLayout::Direction direction = width >= oneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (direction == m_box->direction())
-        return;
-    m_box->setDirection(direction);
-    if (direction == QBoxLayout::LeftToRight)
-        m_gap->changeSize(kSpacing, 0, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    else
-        m_gap->changeSize(0, kSpacing, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_box->invalidate();
-    updateGeometry();
-}
+bool ExpenseActionRow::isWrapped() const { return m_row->isStacked(); }
 
 } // namespace quillfen

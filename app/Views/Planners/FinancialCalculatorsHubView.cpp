@@ -6,9 +6,12 @@
 #include "Services/Investments/InvestmentService.h"
 #include "Services/Planners/PlanningService.h"
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
+#include "Views/Common/ColumnGrid.h"
 #include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
+#include "Views/Common/SideBySide.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Planners/ThisOrThatCharts.h"
 
@@ -38,21 +41,30 @@ QFrame* calcMetric(const CalcMetricText& metric, QWidget* parent) {
 }
 
 // Replaces the row's cards; a result beyond the money range is one sentence instead.
-void fillMetrics(QHBoxLayout* row, QWidget* parent, const std::optional<std::vector<CalcMetricText>>& metrics) {
-    while (QLayoutItem* item = row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+void fillMetrics(ColumnGrid* row, QWidget* parent, const std::optional<std::vector<CalcMetricText>>& metrics) {
+    row->clear();
     if (!metrics) {
         QLabel* note = plainText(QStringLiteral("These inputs give amounts too large to calculate with."),
                                  QStringLiteral("outOfRangeNote"), parent);
         paintText(*note, SemanticColor::orange);
-        row->addWidget(note);
+        row->addWholeRow(note);
         return;
     }
     for (const auto& metric : *metrics)
-        row->addWidget(calcMetric(metric, parent), 1);
+        row->addCell(calcMetric(metric, parent));
 }
+
+// One cell of a calculator's form: its label over its field, or a stepper beside its caption.
+QWidget* formCell(QLayout* cell, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    cell->setContentsMargins(0, 0, 0, 0);
+    widget->setLayout(cell);
+    return widget;
+}
+
+// A field fills its column; a stepper keeps to its own width.
+constexpr Qt::Alignment kFieldAlignment = Qt::AlignTop;
+constexpr Qt::Alignment kStepperAlignment = Qt::AlignLeft | Qt::AlignTop;
 
 QString yearsLabel(int years) { return QStringLiteral("Years: ") + QString::number(years); }
 
@@ -81,7 +93,7 @@ FinancialCalculatorsHubView::FinancialCalculatorsHubView(AppState& state, ledra:
         auto* row = new QPushButton(symbolIcon(symbolName(kind), *style()), plainMenuText(rawValue(kind)), sidebar);
         row->setObjectName(QStringLiteral("calculatorRow"));
         row->setFlat(true);
-        row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0px;"));
+        row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 4px;"));
         connect(row, &QPushButton::clicked, this, [this, kind] { selectCalculator(kind); });
         m_rows[kind] = row;
         list->addWidget(row);
@@ -165,6 +177,7 @@ void FinancialCalculatorsHubView::rebuildDetail() {
     header->addLayout(titleRow);
     m_description = plainText(calculatorDescription(kind), QStringLiteral("calculatorDescription"), page, 0.85);
     paintText(*m_description, SemanticColor::secondary);
+    m_description->setWordWrap(true);
     header->addWidget(m_description);
     column->addLayout(header);
     switch (kind) {
@@ -235,27 +248,24 @@ QWidget* FinancialCalculatorsHubView::calculatorView(const CalculatorLayout& lay
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto* results = new QHBoxLayout;
-    results->setSpacing(12);
-    column->addLayout(results);
+    // The cards and the fields take fewer columns on a narrow window.
+    auto* results = new ColumnGrid(4, 12, 12, view);
+    column->addWidget(results);
     // A group title's "&" is text, not a shortcut mark.
     auto* inputs = new QGroupBox(plainMenuText(layout.groupTitle), view);
-    auto* grid = new QGridLayout(inputs);
-    grid->setContentsMargins(8, 8, 8, 8);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(10);
-    int cellIndex = 0;
-    const auto nextCell = [&](QLayout* cell) {
-        grid->addLayout(cell, cellIndex / 3, cellIndex % 3, Qt::AlignLeft | Qt::AlignTop);
-        ++cellIndex;
-    };
+    auto* frame = new QVBoxLayout(inputs);
+    frame->setContentsMargins(8, 8, 8, 8);
+    auto* grid = new ColumnGrid(3, 16, 10, inputs);
+    grid->setObjectName(QStringLiteral("calculatorInputs"));
+    frame->addWidget(grid);
+    const auto nextCell = [&](QLayout* cell, Qt::Alignment alignment) { grid->addCell(formCell(cell, grid), alignment); };
     for (const auto& [label, value] : layout.fields) {
         auto* cell = new QVBoxLayout;
-        numberField(label, *value, cell, inputs);
-        nextCell(cell);
+        numberField(label, *value, cell, grid);
+        nextCell(cell, kFieldAlignment);
     }
     for (const auto& stepper : layout.steppers) {
-        auto* box = new QSpinBox(inputs);
+        auto* box = new QSpinBox(grid);
         box->setObjectName(stepper.objectName);
         {
             // Setting the range must not write the value; a value outside it is shown as it is.
@@ -265,7 +275,7 @@ QWidget* FinancialCalculatorsHubView::calculatorView(const CalculatorLayout& lay
             box->setRange(stepper.minimum, stepper.maximum);
         }
         box->setSingleStep(stepper.step);
-        QLabel* caption = plainText(stepper.label(*stepper.value), QStringLiteral("stepperLabel"), inputs);
+        QLabel* caption = plainText(stepper.label(*stepper.value), QStringLiteral("stepperLabel"), grid);
         int* target = stepper.value;
         const auto label = stepper.label;
         connect(box, &QSpinBox::valueChanged, this, [this, target, caption, label](int value) {
@@ -276,7 +286,7 @@ QWidget* FinancialCalculatorsHubView::calculatorView(const CalculatorLayout& lay
         auto* cell = new QHBoxLayout;
         cell->addWidget(caption);
         cell->addWidget(box);
-        nextCell(cell);
+        nextCell(cell, kStepperAlignment);
     }
     column->addWidget(inputs);
     const auto metrics = layout.metrics;
@@ -336,8 +346,7 @@ QWidget* FinancialCalculatorsHubView::paycheckView() {
                                     {},
                                     &paycheckMetrics});
     // The hourly rate is worked out from the salary; typing one rewrites the salary.
-    auto* inputs = view->findChild<QGroupBox*>();
-    auto* grid = qobject_cast<QGridLayout*>(inputs->layout());
+    auto* inputs = view->findChild<ColumnGrid*>(QStringLiteral("calculatorInputs"));
     auto* cell = new QVBoxLayout;
     cell->setSpacing(3);
     QLabel* caption = plainText(QStringLiteral("Hourly Rate ($/hr)"), QStringLiteral("fieldLabel"), inputs, 0.85);
@@ -349,7 +358,7 @@ QWidget* FinancialCalculatorsHubView::paycheckView() {
     hourly->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     cell->addWidget(caption);
     cell->addWidget(hourly);
-    grid->addLayout(cell, 2, 0, Qt::AlignLeft | Qt::AlignTop);
+    inputs->addRowStart(formCell(cell, inputs), kFieldAlignment);
     const auto show = [this, hourly] {
         hourly->setText(calculatorNumberText(paycheckHourlyRate(m_inputs)));
     };
@@ -381,8 +390,7 @@ QWidget* FinancialCalculatorsHubView::forwardView() {
            [](int years) { return QStringLiteral("Horizon: ") + countedNoun(years, QStringLiteral("yr")); },
            &m_inputs.totYears, 1, 35}},
          [today](const CalculatorInputs& inputs) { return thisOrThatForwardMetrics(inputs, today); }});
-    auto* inputs = view->findChild<QGroupBox*>();
-    auto* grid = qobject_cast<QGridLayout*>(inputs->layout());
+    auto* inputs = view->findChild<ColumnGrid*>(QStringLiteral("calculatorInputs"));
     auto* nameCell = new QVBoxLayout;
     nameCell->setSpacing(3);
     QLabel* caption = plainText(QStringLiteral("What are you buying?"), QStringLiteral("fieldLabel"), inputs, 0.85);
@@ -396,9 +404,10 @@ QWidget* FinancialCalculatorsHubView::forwardView() {
     });
     nameCell->addWidget(caption);
     nameCell->addWidget(name);
-    grid->addLayout(nameCell, 1, 0, Qt::AlignLeft | Qt::AlignTop);
-    auto* options = new QHBoxLayout;
-    options->setSpacing(12);
+    inputs->addRowStart(formCell(nameCell, inputs), kFieldAlignment);
+    // The toggle and the presets wrap on a narrow window.
+    auto* optionsRow = new QWidget(inputs);
+    auto* options = new FlowLayout(optionsRow, 12, 6);
     auto* recurring = new QCheckBox(QStringLiteral("Recurring Monthly Expense (e.g., subscription or habit)"), inputs);
     recurring->setObjectName(QStringLiteral("recurringToggle"));
     recurring->setChecked(m_inputs.totRecurringMonthly);
@@ -407,7 +416,6 @@ QWidget* FinancialCalculatorsHubView::forwardView() {
         refreshResults();
     });
     options->addWidget(recurring);
-    options->addStretch(1);
     QLabel* presets = plainText(QStringLiteral("Presets:"), QStringLiteral("presetsLabel"), inputs, 0.85);
     paintText(*presets, SemanticColor::secondary);
     options->addWidget(presets);
@@ -423,7 +431,7 @@ QWidget* FinancialCalculatorsHubView::forwardView() {
         });
         options->addWidget(button);
     }
-    grid->addLayout(options, 2, 0, 1, 3);
+    inputs->addWholeRow(optionsRow);
     // The growth chart follows every input, like the cards.
     auto* column = qobject_cast<QVBoxLayout*>(view->layout());
     auto* chartSlot = new QVBoxLayout;
@@ -484,8 +492,9 @@ QWidget* FinancialCalculatorsHubView::timeMachineView() {
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(8, 8, 8, 8);
     boxColumn->setSpacing(12);
-    auto* inputRow = new QHBoxLayout;
-    inputRow->setSpacing(14);
+    // The fields wrap on a narrow window, and the run button goes under them.
+    auto* fieldsRow = new QWidget(box);
+    auto* inputRow = new FlowLayout(fieldsRow, 14, 8);
     auto* symbolCell = new QVBoxLayout;
     symbolCell->setSpacing(3);
     QLabel* symbolCaption = plainText(QStringLiteral("Ticker Symbol"), QStringLiteral("fieldLabel"), box, 0.85);
@@ -497,10 +506,10 @@ QWidget* FinancialCalculatorsHubView::timeMachineView() {
     symbol->setFixedWidth(110);
     symbolCell->addWidget(symbolCaption);
     symbolCell->addWidget(symbol);
-    inputRow->addLayout(symbolCell);
+    inputRow->addWidget(formCell(symbolCell, fieldsRow));
     auto* amountCell = new QVBoxLayout;
     numberField(QStringLiteral("Purchase Amount ($)"), m_inputs.totPrice, amountCell, box);
-    inputRow->addLayout(amountCell);
+    inputRow->addWidget(formCell(amountCell, fieldsRow));
     auto* windowCell = new QVBoxLayout;
     windowCell->setSpacing(3);
     QLabel* windowCaption = plainText(QStringLiteral("Lookback Window"), QStringLiteral("fieldLabel"), box, 0.85);
@@ -520,8 +529,7 @@ QWidget* FinancialCalculatorsHubView::timeMachineView() {
         windows->addWidget(button);
     }
     windowCell->addLayout(windows);
-    inputRow->addLayout(windowCell);
-    inputRow->addStretch(1);
+    inputRow->addWidget(formCell(windowCell, fieldsRow));
     auto* run = new QPushButton(
         m_timeMachine.isFetching ? QStringLiteral("Running\u2026") : QStringLiteral("Run Time Machine"), box);
     run->setObjectName(QStringLiteral("runTimeMachineButton"));
@@ -535,10 +543,9 @@ QWidget* FinancialCalculatorsHubView::timeMachineView() {
         updateRun();
     });
     connect(run, &QPushButton::clicked, this, [this] { runHistoricalTimeMachine(); });
-    inputRow->addWidget(run);
-    boxColumn->addLayout(inputRow);
-    auto* suggestions = new QHBoxLayout;
-    suggestions->setSpacing(8);
+    boxColumn->addWidget(new SideBySide(fieldsRow, run, {.spacing = 14, .besideAlignment = Qt::AlignVCenter}, box));
+    auto* suggestionsRow = new QWidget(box);
+    auto* suggestions = new FlowLayout(suggestionsRow, 8, 6);
     QLabel* tryLabel = plainText(QStringLiteral("Try:"), QStringLiteral("tryLabel"), box, 0.85);
     paintText(*tryLabel, SemanticColor::secondary);
     suggestions->addWidget(tryLabel);
@@ -552,8 +559,7 @@ QWidget* FinancialCalculatorsHubView::timeMachineView() {
         });
         suggestions->addWidget(button);
     }
-    suggestions->addStretch(1);
-    boxColumn->addLayout(suggestions);
+    boxColumn->addWidget(suggestionsRow);
     if (m_timeMachine.fetchError) {
         QLabel* error = plainText(*m_timeMachine.fetchError, QStringLiteral("fetchErrorLabel"), box, 0.85);
         paintText(*error, SemanticColor::red);
@@ -562,10 +568,9 @@ QWidget* FinancialCalculatorsHubView::timeMachineView() {
     }
     column->addWidget(box);
     if (m_timeMachine.result) {
-        auto* cards = new QHBoxLayout;
-        cards->setSpacing(12);
+        auto* cards = new ColumnGrid(4, 12, 12, view);
         fillMetrics(cards, view, timeMachineMetrics(*m_timeMachine.result));
-        column->addLayout(cards);
+        column->addWidget(cards);
         column->addWidget(makePriceCurveCard(priceChartTitle(*m_timeMachine.result, m_timeMachine.resultWindow),
                                              *m_timeMachine.result, view));
     } else if (!m_timeMachine.isFetching) {

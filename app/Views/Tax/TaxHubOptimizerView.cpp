@@ -8,6 +8,7 @@
 #include "Services/Tax/TaxIntelligenceService.h"
 #include "ViewModels/Tax/TaxHubTexts.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/SideBySide.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxPackageImportPreviewSheet.h"
@@ -178,14 +179,9 @@ void TaxHubOptimizerView::buildCards() {
     auto* deductionColumn = static_cast<QVBoxLayout*>(deductions->layout());
     m_deductionHeaderHost = makeHost();
     deductionColumn->addLayout(m_deductionHeaderHost);
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
     m_breakdownHost = makeHost();
-    body->addLayout(m_breakdownHost, 1);
-    auto* rule = new QFrame(deductions);
-    rule->setFrameShape(QFrame::VLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    body->addWidget(rule);
+    auto* breakdown = new QWidget(deductions);
+    breakdown->setLayout(m_breakdownHost);
     auto* fields = new QWidget(deductions);
     auto* fieldColumn = new QVBoxLayout(fields);
     fieldColumn->setContentsMargins(0, 0, 0, 0);
@@ -218,8 +214,8 @@ void TaxHubOptimizerView::buildCards() {
                                &TaxOptimizerModel::setStateRateText);
     // At least 260 wide, and as wide as its longest label beside its field needs.
     fields->setFixedWidth(std::max(260, fieldColumn->sizeHint().width()));
-    body->addWidget(fields, 0, Qt::AlignTop);
-    deductionColumn->addLayout(body);
+    // On a narrow window the fields go under the breakdown.
+    deductionColumn->addWidget(new SideBySide(breakdown, fields, {.divided = true}, deductions));
     column->addWidget(deductions);
 
     // The simulator: its options and sliders stay put; the figures under them follow.
@@ -245,7 +241,9 @@ void TaxHubOptimizerView::buildCards() {
     simHeader->addWidget(reset, 0, Qt::AlignTop);
     simHeader->addWidget(baseline, 0, Qt::AlignTop);
     simColumn->addLayout(simHeader);
-    auto* options = new QHBoxLayout;
+    auto* toggles = new QWidget(simulator);
+    auto* options = new QHBoxLayout(toggles);
+    options->setContentsMargins(0, 0, 0, 0);
     m_twoEarners = new QCheckBox(QStringLiteral("Two-Earner Household (2× 401(k) && IRA Caps)"), simulator);
     m_twoEarners->setObjectName(QStringLiteral("twoEarnersToggle"));
     connect(m_twoEarners, &QCheckBox::toggled, this, [this](bool on) {
@@ -263,11 +261,10 @@ void TaxHubOptimizerView::buildCards() {
     options->addStretch(1);
     m_detected = styledLabel(QString(), teal(), QFont::Medium, -2, simulator);
     m_detected->setObjectName(QStringLiteral("detectedPreTax"));
-    options->addWidget(m_detected);
-    simColumn->addLayout(options);
-    auto* simBody = new QHBoxLayout;
-    simBody->setSpacing(16);
-    auto* rows = new QVBoxLayout;
+    simColumn->addWidget(new SideBySide(toggles, m_detected, {.spacing = 6, .besideAlignment = Qt::AlignVCenter}, simulator));
+    auto* sliders = new QWidget(simulator);
+    auto* rows = new QVBoxLayout(sliders);
+    rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(14);
     for (const Plan plan : TaxOptimizerModel::kPlans) {
         const auto i = static_cast<std::size_t>(plan);
@@ -312,13 +309,12 @@ void TaxHubOptimizerView::buildCards() {
     }
     m_rothNote = caption(QString(), simulator);
     rows->addWidget(m_rothNote);
-    simBody->addLayout(rows, 1);
     m_resultHost = makeHost();
     auto* results = new QWidget(simulator);
     results->setFixedWidth(250);
     results->setLayout(m_resultHost);
-    simBody->addWidget(results, 0, Qt::AlignTop);
-    simColumn->addLayout(simBody);
+    // On a narrow window the results go under the sliders.
+    simColumn->addWidget(new SideBySide(sliders, results, {}, simulator));
     column->addWidget(simulator);
 
     QFrame* brackets = makeCard(QStringLiteral("bracketsCard"), 16, 10, m_cards);
@@ -446,18 +442,20 @@ QWidget* TaxHubOptimizerView::filingStatusContent(const ledra::TaxOptimizationAn
     }
     int r = 1;
     for (const auto& row : analysis->filingStatusComparisons) {
-        auto* name = new QWidget(content);
-        name->setObjectName(QStringLiteral("filingRow_") + caseName(row.filingStatus));
-        auto* nameRow = new QHBoxLayout(name);
-        nameRow->setContentsMargins(0, 0, 0, 0);
-        nameRow->setSpacing(6);
-        nameRow->addWidget(styledLabel(ledra::displayName(row.filingStatus), primary(*content),
-                                       row.isCurrent ? QFont::Bold : QFont::Medium, 0, name));
+        // On a narrow window the badges go under the name.
+        auto* badges = new QWidget(content);
+        auto* badgeRow = new QHBoxLayout(badges);
+        badgeRow->setContentsMargins(0, 0, 0, 0);
+        badgeRow->setSpacing(6);
         if (row.isOptimal)
-            nameRow->addWidget(styledLabel(QStringLiteral("Lowest Tax"), green(), QFont::Bold, -2, name));
+            badgeRow->addWidget(styledLabel(QStringLiteral("Lowest Tax"), green(), QFont::Bold, -2, badges));
         if (row.isCurrent)
-            nameRow->addWidget(styledLabel(QStringLiteral("Active"), accent(*content), QFont::DemiBold, -2, name));
-        nameRow->addStretch(1);
+            badgeRow->addWidget(styledLabel(QStringLiteral("Active"), accent(*content), QFont::DemiBold, -2, badges));
+        badges->setVisible(row.isOptimal || row.isCurrent);
+        auto* name = new SideBySide(styledLabel(ledra::displayName(row.filingStatus), primary(*content),
+                                                row.isCurrent ? QFont::Bold : QFont::Medium, 0, content),
+                                    badges, {.spacing = 6, .firstTakesRoom = false, .besideAlignment = Qt::AlignVCenter}, content);
+        name->setObjectName(QStringLiteral("filingRow_") + caseName(row.filingStatus));
         table->addWidget(name, r, 0);
         auto* deduction = new QVBoxLayout;
         deduction->setSpacing(1);
@@ -640,7 +638,12 @@ QWidget* TaxHubOptimizerView::bracketsContent(const ledra::TaxYearComputedSummar
                                   QStringLiteral(" • SALT Cap: ") + usd(schedule.saltCap) +
                                   QStringLiteral(" • Future-proof: edit any year's thresholds as tax laws change."),
                               content));
-    header->addLayout(titles, 1);
+    auto* titlesBox = new QWidget(content);
+    titlesBox->setLayout(titles);
+    titles->setContentsMargins(0, 0, 0, 0);
+    auto* actions = new QWidget(content);
+    actions->setLayout(header);
+    header->setContentsMargins(0, 0, 0, 0);
     if (schedule.isCustom) {
         auto* reset = new QPushButton(QStringLiteral("Reset to IRS Default"), content);
         reset->setObjectName(QStringLiteral("resetBracketsButton"));
@@ -667,7 +670,8 @@ QWidget* TaxHubOptimizerView::bracketsContent(const ledra::TaxYearComputedSummar
             m_onEditBrackets(schedule);
     });
     header->addWidget(edit, 0, Qt::AlignTop);
-    column->addLayout(header);
+    // On a narrow window the actions go under the title.
+    column->addWidget(new SideBySide(titlesBox, actions, {.spacing = 6}, content));
 
     auto* grid = new QGridLayout;
     grid->setSpacing(8);

@@ -20,7 +20,6 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,8 +59,6 @@ bool insideItemView(const QWidget& w) {
             return true;
     return false;
 }
-
-const QSet<QString> kStillTooWide = {QStringLiteral("Tax Hub / Optimizer  Brackets")};
 
 class ScreenWalkTest : public testing::Test {
 protected:
@@ -133,14 +130,8 @@ protected:
         EXPECT_EQ(sidebar()->width(), m_sidebarWidth) << "a screen pushed the sidebar";
         EXPECT_GE(screen->width(), screen->minimumSizeHint().width()) << "the screen is wider than its room";
 
-        // Pages whose forms are still wider than the room the least window leaves scroll sideways
-        // there (and only there) until their forms are laid out anew. The calculators' page, whose
-        // entry list and forms are mended apart, is held only to the sidebar's width for now.
-        const bool pending = kStillTooWide.contains(name) && m_size == MainWindow::kMinimumSize;
-        if (name == QStringLiteral("Planners & Calculators / Calculators"))
-            return saveScreenshot(name);
         for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
-            if (shown(*area) && !pending)
+            if (shown(*area))
                 EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
                     << "scrolls sideways: " << where(*area).toStdString();
         for (QTabBar* bar : screen->findChildren<QTabBar*>())
@@ -226,6 +217,14 @@ protected:
                 if (QWidget* screen = m_window.detailScreen())
                     walkTabs(*screen, tabName, 1);
             }
+        // Entries of a list that each show a page of their own beside it (the calculators).
+        for (QAbstractButton* entry : within.findChildren<QAbstractButton*>(QStringLiteral("calculatorRow"))) {
+            if (!shown(*entry))
+                continue;
+            entry->click();
+            settle();
+            expectWhole(name + QStringLiteral(" / ") + entry->text().remove(QLatin1Char('&')));
+        }
         if (depth == 0)
             for (QTabBar* bar : within.findChildren<QTabBar*>()) {
                 if (!shown(*bar) || qobject_cast<QTabWidget*>(bar->parentWidget()))
