@@ -51,7 +51,8 @@ template <typename RunChild> std::optional<int> runAsChild(int argc, char** argv
 }
 
 // The vault a probe runs on: the file named first on its command line, else the benchmark vault,
-// generated for it and kept while the probe runs, its log folded into its one file for the children.
+// generated for it and kept while the probe runs, its log folded into its one file and copied for the
+// children (empty when the copy could not be made).
 struct ProbedVault {
     std::unique_ptr<LargeVaultGenerator> generated;
     QString path;
@@ -62,8 +63,14 @@ inline ProbedVault probedVault(const QStringList& arguments) {
     probed.path = arguments.size() > 1 ? arguments[1] : QString();
     if (probed.path.isEmpty()) {
         probed.generated = std::make_unique<LargeVaultGenerator>();
-        probed.path = *probed.generated->vault().fileURL();
+        const QString generatedPath = *probed.generated->vault().fileURL();
         probed.generated->vault().checkpointForSingleFileSync();
+        // The generator keeps its vault open, and an open vault is held against other processes:
+        // the children open a copy of it beside it.
+        probed.path = generatedPath + QStringLiteral(".probe");
+        QFile::remove(probed.path);
+        if (!QFile::copy(generatedPath, probed.path))
+            probed.path.clear();
     }
     return probed;
 }
