@@ -324,6 +324,11 @@ void refitHeightToForm(QWidget* sheet) {
         static_cast<FitToForm*>(fitter)->fit();
 }
 
+namespace {
+// The widest name a searchable picker holds, kept as its names arrive.
+constexpr const char* kWidestNameProperty = "ledraWidestName";
+} // namespace
+
 void makeSearchable(QComboBox* picker) {
     picker->setEditable(true);
     picker->setInsertPolicy(QComboBox::NoInsert);
@@ -338,18 +343,24 @@ void makeSearchable(QComboBox* picker) {
     // The list opens wide enough for its longest name; a name too long for the screen's list
     // keeps both its ends. The whole chosen name is the picker's tool tip.
     picker->view()->setTextElideMode(Qt::ElideMiddle);
-    const auto fitList = [picker] {
+    // Names are measured as they arrive, each once: a list filled one name at a time (every card of
+    // a long review queue fills one) would otherwise be measured whole after each of them.
+    const auto fitList = [picker](int first, int last) {
         const QFontMetrics metrics(picker->view()->font());
-        int widest = 0;
-        for (int i = 0; i < picker->count(); ++i)
+        int widest = first == 0 ? 0 : picker->property(kWidestNameProperty).toInt();
+        for (int i = first; i <= last && i < picker->count(); ++i)
             widest = std::max(widest, metrics.horizontalAdvance(picker->itemText(i)));
+        picker->setProperty(kWidestNameProperty, widest);
         const int frame = 2 * picker->view()->frameWidth() + picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
         const int screenWidth = picker->screen() ? picker->screen()->availableGeometry().width() / 2 : 800;
         picker->view()->setMinimumWidth(std::min(widest + frame, screenWidth));
     };
-    QObject::connect(picker->model(), &QAbstractItemModel::rowsInserted, picker, fitList);
-    QObject::connect(picker->model(), &QAbstractItemModel::modelReset, picker, fitList);
-    fitList();
+    const auto fitWholeList = [picker, fitList] { fitList(0, picker->count() - 1); };
+    QObject::connect(picker->model(), &QAbstractItemModel::rowsInserted, picker,
+                     [fitList](const QModelIndex&, int first, int last) { fitList(first, last); });
+    QObject::connect(picker->model(), &QAbstractItemModel::rowsRemoved, picker, fitWholeList);
+    QObject::connect(picker->model(), &QAbstractItemModel::modelReset, picker, fitWholeList);
+    fitWholeList();
     picker->installEventFilter(new WholeNameTip(picker));
     // A chosen name wider than the closed picker shows its start, as a list choice does, not its end.
     QObject::connect(picker->lineEdit(), &QLineEdit::textChanged, picker, [picker] {
