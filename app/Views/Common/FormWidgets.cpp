@@ -345,9 +345,9 @@ void makeSearchable(QComboBox* picker) {
     picker->view()->setTextElideMode(Qt::ElideMiddle);
     // Names are measured as they arrive, each once: a list filled one name at a time (every card of
     // a long review queue fills one) would otherwise be measured whole after each of them.
-    const auto fitList = [picker](int first, int last) {
+    const auto fitList = [picker](int first, int last, bool fromScratch) {
         const QFontMetrics metrics(picker->view()->font());
-        int widest = first == 0 ? 0 : picker->property(kWidestNameProperty).toInt();
+        int widest = fromScratch ? 0 : picker->property(kWidestNameProperty).toInt();
         for (int i = first; i <= last && i < picker->count(); ++i)
             widest = std::max(widest, metrics.horizontalAdvance(picker->itemText(i)));
         picker->setProperty(kWidestNameProperty, widest);
@@ -355,9 +355,9 @@ void makeSearchable(QComboBox* picker) {
         const int screenWidth = picker->screen() ? picker->screen()->availableGeometry().width() / 2 : 800;
         picker->view()->setMinimumWidth(std::min(widest + frame, screenWidth));
     };
-    const auto fitWholeList = [picker, fitList] { fitList(0, picker->count() - 1); };
+    const auto fitWholeList = [picker, fitList] { fitList(0, picker->count() - 1, true); };
     QObject::connect(picker->model(), &QAbstractItemModel::rowsInserted, picker,
-                     [fitList](const QModelIndex&, int first, int last) { fitList(first, last); });
+                     [fitList](const QModelIndex&, int first, int last) { fitList(first, last, false); });
     QObject::connect(picker->model(), &QAbstractItemModel::rowsRemoved, picker, fitWholeList);
     QObject::connect(picker->model(), &QAbstractItemModel::modelReset, picker, fitWholeList);
     fitWholeList();

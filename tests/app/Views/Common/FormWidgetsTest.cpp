@@ -221,4 +221,28 @@ TEST(FormWidgetsTest, SearchablePickersFindAChoiceByAnyPartOfItsName) {
     EXPECT_EQ(picker->currentData().toString(), QStringLiteral("garden"));
 }
 
+TEST(FormWidgets, ASearchablePickersListStaysAsWideAsItsLongestNameHoweverTheNamesArrive) {
+    QComboBox picker;
+    quillfen::makeSearchable(&picker);
+    const QString longest = QStringLiteral("Home & Housing : Homeowners Association Dues");
+    const auto listWidth = [&] { return picker.view()->minimumWidth(); };
+    picker.addItem(longest);
+    const int forLongest = listWidth();
+    ASSERT_GT(forLongest, QFontMetrics(picker.view()->font()).horizontalAdvance(QStringLiteral("Food")));
+
+    // A shorter name added after it, or put in front of it, leaves the list as wide.
+    picker.addItem(QStringLiteral("Food"));
+    EXPECT_EQ(listWidth(), forLongest);
+    picker.insertItem(0, QStringLiteral("Uncategorized"));
+    EXPECT_EQ(listWidth(), forLongest);
+    // Once the long name goes, the list fits the names left.
+    picker.removeItem(picker.findText(longest));
+    EXPECT_LT(listWidth(), forLongest);
+    // Refilled from empty, it is as wide as for the long name again.
+    picker.clear();
+    picker.addItem(QStringLiteral("Food"));
+    picker.addItem(longest);
+    EXPECT_EQ(listWidth(), forLongest);
+}
+
 } // namespace
