@@ -1,7 +1,7 @@
-// Accept All of a staged 10,000-line statement into an account of the large vault, against writing
-// the very register rows it books bare: one write, one reused statement per table. Booking goes
-// through the ledger's save (payee memory, split lines, the queue items' status) and should cost at
-// most twice the bare insert.
+// Accept All of a staged statement of 10,000 and of 50,000 lines into an account of the large vault,
+// against writing the very register rows it books bare: one write, one reused statement per table,
+// the same indexes. Booking goes through the ledger's save (payee memory, split lines, the queue
+// items' status) and should cost at most twice the bare insert.
 
 #include "Models/Import/ImportedTransaction.h"
 #include "Models/Import/ParsedStatement.h"
@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
+#include <vector>
 
 using namespace ledra;
 using ledra::bench::FloorReport;
@@ -21,17 +23,15 @@ using ledra::bench::LargeVaultGenerator;
 
 namespace {
 
-constexpr int kStatementLines = 10'000;
-
 const std::array<const char*, 8> kPayees = {"STARBUCKS STORE 1234", "TRADER JOE S #552", "SHELL OIL 57442",
                                             "NETFLIX.COM",          "COMCAST CABLE",     "MAPLE LEAF DINER",
                                             "OAK HOLLOW NURSERY",   "GUSTO PAYROLL"};
 
 // A year of lines, thirty a day, one in ten split in two; all new to the account.
-ParsedStatement statement() {
+ParsedStatement statement(int lines) {
     ParsedStatement parsed;
     parsed.format = StatementFormat::ofx;
-    for (int i = 0; i < kStatementLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         ImportedTransaction line;
         line.date = LocalDate(2025, 1, 1).addingDays(i / 30);
         line.payee = QString::fromLatin1(kPayees[static_cast<std::size_t>(i) % kPayees.size()]);
@@ -92,9 +92,9 @@ void insertAll(Connection& c, const char* table, const std::vector<SqlRow>& rows
     }
 }
 
-void BM_AcceptAllTenThousandLines(benchmark::State& state) {
+void acceptAll(benchmark::State& state, int lines) {
     LargeVaultGenerator& generated = LargeVaultGenerator::shared();
-    const ParsedStatement parsed = statement();
+    const ParsedStatement parsed = statement(lines);
     ImportService& imports = generated.vault().imports();
 
     // The rows one Accept All books, read back once and written bare for the floor.
@@ -110,15 +110,19 @@ void BM_AcceptAllTenThousandLines(benchmark::State& state) {
         return rows;
     });
     removeRun(generated, batchId);
-    const double floor = FloorReport::medianMilliseconds(
-        [&] {
-            generated.vault().dbWriter().write([&](Connection& c) {
-                insertAll(c, "transactions", booked.lines);
-                insertAll(c, "transaction_splits", booked.splits);
-            });
-            removeRun(generated, QString());
-        },
-        3);
+    // Only the insert is timed: removing the rows again is no part of the floor.
+    std::vector<double> floorSamples;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        generated.vault().dbWriter().write([&](Connection& c) {
+            insertAll(c, "transactions", booked.lines);
+            insertAll(c, "transaction_splits", booked.splits);
+        });
+        floorSamples.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        removeRun(generated, QString());
+    }
+    const double floor = FloorReport::median(floorSamples);
     FloorReport report(floor);
 
     AcceptAllPendingResult result;
@@ -135,6 +139,9 @@ void BM_AcceptAllTenThousandLines(benchmark::State& state) {
     state.counters["accepted"] = static_cast<double>(result.accepted);
     state.counters["lines"] = static_cast<double>(booked.lines.size());
 }
+void BM_AcceptAllTenThousandLines(benchmark::State& state) { acceptAll(state, 10'000); }
+void BM_AcceptAllFiftyThousandLines(benchmark::State& state) { acceptAll(state, 50'000); }
 BENCHMARK(BM_AcceptAllTenThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AcceptAllFiftyThousandLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

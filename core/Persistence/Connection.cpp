@@ -436,22 +436,47 @@ void Connection::execute(const char* sql, const std::vector<SqlValue>& args) {
     st.run();
 }
 
+namespace {
+
+// Every row the statement gives. The column names are read once and shared by the rows; a result
+// that names a column twice goes row by row, where the later value takes the name.
+std::vector<SqlRow> allRows(Statement& st) {
+    std::vector<SqlRow> rows;
+    const int count = st.columnCount();
+    std::vector<QString> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        names.push_back(st.columnName(i));
+    bool distinct = true;
+    for (std::size_t i = 0; i < names.size() && distinct; ++i)
+        for (std::size_t j = i + 1; j < names.size() && distinct; ++j)
+            distinct = names[i] != names[j];
+    while (st.step()) {
+        if (!distinct) {
+            rows.push_back(st.row());
+            continue;
+        }
+        std::vector<std::pair<QString, SqlValue>> columns;
+        columns.reserve(names.size());
+        for (int i = 0; i < count; ++i)
+            columns.emplace_back(names[static_cast<std::size_t>(i)], st.column(i));
+        rows.emplace_back(std::move(columns));
+    }
+    return rows;
+}
+
+} // namespace
+
 std::vector<SqlRow> Connection::fetchAll(const char* sql, std::initializer_list<SqlValue> args) {
     Statement st = prepare(sql);
     st.bindAll(args);
-    std::vector<SqlRow> rows;
-    while (st.step())
-        rows.push_back(st.row());
-    return rows;
+    return allRows(st);
 }
 
 std::vector<SqlRow> Connection::fetchAll(const char* sql, const std::vector<SqlValue>& args) {
     Statement st = prepare(sql);
     st.bindAll(args);
-    std::vector<SqlRow> rows;
-    while (st.step())
-        rows.push_back(st.row());
-    return rows;
+    return allRows(st);
 }
 
 std::optional<SqlRow> Connection::fetchOne(const char* sql, std::initializer_list<SqlValue> args) {

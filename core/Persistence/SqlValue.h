@@ -22,6 +22,8 @@ class SqlRow {
 public:
     SqlRow() = default;
     SqlRow(std::initializer_list<std::pair<QString, SqlValue>> columns) : m_columns(columns) {}
+    // Columns of distinct names, in order.
+    explicit SqlRow(std::vector<std::pair<QString, SqlValue>> columns) : m_columns(std::move(columns)) {}
 
     // Replaces the value of an existing column or appends a new one.
     void set(const QString& column, SqlValue value);

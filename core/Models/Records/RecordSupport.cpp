@@ -1,6 +1,6 @@
 #include "Models/Records/RecordSupport.h"
 
-#include <QUuid>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -12,9 +12,75 @@ namespace {
 const QString kTimestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 }
 
-QString newRecordId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+// A random (version 4) UUID in capitals. Its bits come from the process's securely seeded generator
+// rather than from the system's source one id at a time, which costs a bulk write (Accept All makes
+// an id for each of its lines) more than the rest of a line's preparation.
+QString newRecordId() {
+    quint64 bits[2];
+    QRandomGenerator::global()->fillRange(bits);
+    bits[0] = (bits[0] & ~quint64{0xF000}) | quint64{0x4000};
+    bits[1] = (bits[1] & ~(quint64{0xC} << 60)) | (quint64{0x8} << 60);
+    // The high half's 16 hex digits, then the low half's, in the usual groups of 8-4-4-4-12.
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    char text[36];
+    int at = 0;
+    for (int half = 0; half < 2; ++half) {
+        for (int shift = 60; shift >= 0; shift -= 4) {
+            if (at == 8 || at == 13 || at == 18 || at == 23)
+                text[at++] = '-';
+            text[at++] = kDigits[(bits[half] >> shift) & 0xF];
+        }
+    }
+    return QString::fromLatin1(text, sizeof text);
+}
 
-QString formatTimestamp(const QDateTime& instant) { return instant.toUTC().toString(kTimestampFormat); }
+QString formatTimestamp(const QDateTime& instant) {
+    // Written digit by digit from the instant's milliseconds: the formatter reads its pattern again
+    // on every call, and a bulk write (Accept All) stamps two instants on each of its lines. The
+    // civil date of a day count is Howard Hinnant's; years of other widths go to the formatter.
+    if (!instant.isValid())
+        return instant.toUTC().toString(kTimestampFormat);
+    constexpr qint64 kDayMilliseconds = 86'400'000;
+    const qint64 milliseconds = instant.toMSecsSinceEpoch();
+    qint64 days = milliseconds / kDayMilliseconds;
+    qint64 inDay = milliseconds % kDayMilliseconds;
+    if (inDay < 0) {
+        inDay += kDayMilliseconds;
+        --days;
+    }
+    const qint64 shifted = days + 719'468;
+    const qint64 era = (shifted >= 0 ? shifted : shifted - 146'096) / 146'097;
+    const qint64 dayOfEra = shifted - era * 146'097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
+    const qint64 day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const qint64 month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1000 || year > 9999)
+        return instant.toUTC().toString(kTimestampFormat);
+    char text[23];
+    const auto digits = [&text](int at, qint64 value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            text[at + i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    digits(0, year, 4);
+    text[4] = '-';
+    digits(5, month, 2);
+    text[7] = '-';
+    digits(8, day, 2);
+    text[10] = ' ';
+    digits(11, inDay / 3'600'000, 2);
+    text[13] = ':';
+    digits(14, inDay / 60'000 % 60, 2);
+    text[16] = ':';
+    digits(17, inDay / 1'000 % 60, 2);
+    text[19] = '.';
+    digits(20, inDay % 1'000, 3);
+    return QString::fromLatin1(text, sizeof text);
+}
 
 namespace {
 

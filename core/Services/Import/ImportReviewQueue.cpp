@@ -69,6 +69,11 @@ constexpr const char* kUpdateItem =
 
 constexpr const char* kMarkAccepted =
     "UPDATE import_queue_items SET status = 'accepted', matched_transaction_id = ?1 WHERE id = ?2";
+// The same for many items in one statement: ?1 is a JSON object naming each item's transaction by
+// the item's id.
+constexpr const char* kMarkAllAccepted =
+    "UPDATE import_queue_items SET status = 'accepted', matched_transaction_id = m.value "
+    "FROM json_each(?1) AS m WHERE import_queue_items.id = m.key";
 
 constexpr const char* kUpdateTransaction =
     "UPDATE transactions SET account_id = ?2, date = ?3, number = ?4, payee_id = ?5, payee_name = ?6, "
@@ -245,13 +250,50 @@ TransactionDraft newTransactionDraft(const ImportQueueItem& item, std::vector<Tr
     return draft;
 }
 
-// Books the item through the ledger inside the caller's write and marks it accepted. The writes that
-// accept items are undone as a whole when any item fails, so the save needs no undo point of its own.
-Transaction acceptInto(Connection& connection, const ImportQueueItem& item, const ImportCategoryLookup& categories) {
-    Transaction saved =
-        LedgerService::saveTransactionInBatch(newTransactionDraft(item, splitDrafts(item, categories)), connection);
-    connection.execute(kMarkAccepted, {saved.id, item.id});
-    return saved;
+// Books the item through the ledger inside the caller's write; the caller marks it accepted in the
+// same write and finishes the batch. The writes that accept items are undone as a whole when any
+// item fails, so the save needs no undo point of its own.
+Transaction bookItem(Connection& connection, const ImportQueueItem& item, const ImportCategoryLookup& categories,
+                     LedgerService::SaveBatch& batch) {
+    return LedgerService::saveTransactionInBatch(newTransactionDraft(item, splitDrafts(item, categories)), connection,
+                                                 batch);
+}
+
+// A JSON string of the text, whatever characters it holds.
+void appendJsonString(QString& json, const QString& text) {
+    json += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            json += u'\\';
+            json += c;
+        } else if (c.unicode() < 0x20) {
+            json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            json += c;
+        }
+    }
+    json += u'"';
+}
+
+// Marks the items accepted with their new lines, given as (line id, item id) pairs. One statement
+// for them all, in the order of the lines' ids, so that the index of the lines the items name grows
+// from one end rather than at random places.
+void markAccepted(Connection& connection, std::vector<std::pair<QString, QString>>& booked) {
+    if (booked.empty())
+        return;
+    std::sort(booked.begin(), booked.end());
+    QString json;
+    json.reserve(static_cast<qsizetype>(booked.size()) * 80);
+    json += u'{';
+    for (const auto& [lineId, itemId] : booked) {
+        if (json.size() > 1)
+            json += u',';
+        appendJsonString(json, itemId);
+        json += u':';
+        appendJsonString(json, lineId);
+    }
+    json += u'}';
+    connection.execute(kMarkAllAccepted, {json});
 }
 
 } // namespace
@@ -306,7 +348,11 @@ void ImportService::updateQueueItem(const QString& itemId, const QString& cleane
 Transaction ImportService::acceptAsNew(const QString& itemId) {
     return m_writer.write([&](Connection& connection) {
         const ImportQueueItem item = pendingItem(connection, itemId);
-        return acceptInto(connection, item, ImportCategoryLookup::build(connection));
+        LedgerService::SaveBatch batch;
+        Transaction saved = bookItem(connection, item, ImportCategoryLookup::build(connection), batch);
+        connection.execute(kMarkAccepted, {saved.id, item.id});
+        LedgerService::finishBatch(batch, connection);
+        return saved;
     });
 }
 
@@ -340,6 +386,10 @@ AcceptAllPendingResult ImportService::acceptAllPending(const std::optional<QStri
             return result;
         const QDateTime now = currentTimestamp();
         const ImportCategoryLookup categories = ImportCategoryLookup::build(connection);
+        LedgerService::SaveBatch batch;
+        // Each booked item's new line, with the item: marked in one statement once all are booked.
+        std::vector<std::pair<QString, QString>> booked;
+        booked.reserve(items.size());
         for (const ImportQueueItem& item : items) {
             if (item.matchedTransactionId) {
                 const std::optional<Transaction> match = transactionById(connection, *item.matchedTransactionId);
@@ -349,9 +399,11 @@ AcceptAllPendingResult ImportService::acceptAllPending(const std::optional<QStri
                     continue;
                 }
             }
-            (void)acceptInto(connection, item, categories);
+            booked.emplace_back(bookItem(connection, item, categories, batch).id, item.id);
             ++result.accepted;
         }
+        markAccepted(connection, booked);
+        LedgerService::finishBatch(batch, connection);
         return result;
     });
 }

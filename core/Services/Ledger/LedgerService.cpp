@@ -35,30 +35,79 @@ QString transferPayeeText(MoneyAmount amount, const QString& otherAccountName) {
            otherAccountName;
 }
 
-// Remembers the payee of a save: one row per normalised name. Returns the payee's id.
+using SaveBatch = LedgerService::SaveBatch;
+
+void updatePayee(Connection& connection, const SaveBatch::RememberedPayee& payee) {
+    connection.execute(kUpdatePayee, {payee.id, payee.name, optionalValue(payee.defaultCategoryId),
+                                      optionalValue(payee.defaultClassificationId), payee.defaultAmount,
+                                      optionalValue(payee.defaultMemo), payee.lastUsedAt});
+}
+
+// Remembers the payee of a save: one row per normalised name. Returns the payee's id. In a batch,
+// a payee already stored has its new defaults kept in the batch, and written when it finishes.
 QString rememberPayee(Connection& connection, const QString& name, const TransactionDraft& input,
-                      const QDateTime& now) {
+                      const QDateTime& now, SaveBatch* batch) {
     const QString key = Payee::normalize(name);
     // A split line spreads over several categories, so none of them is the payee's default.
     const std::optional<QString> defaultCategoryId = input.splits.empty() ? input.categoryId : std::nullopt;
     const std::optional<QString> defaultMemo = nilIfBlank(input.memo);
-    if (std::optional<SqlRow> found = connection.fetchOne(kSelectPayeeId, {key})) {
-        const QString id = found->text(u"id").value_or(QString());
-        connection.execute(kUpdatePayee, {id, name, optionalValue(defaultCategoryId),
-                                          optionalValue(input.classificationId), input.amount.toSqlValue(),
-                                          optionalValue(defaultMemo), formatTimestamp(now)});
-        return id;
+    SaveBatch::RememberedPayee update{QString(), name, defaultCategoryId, input.classificationId,
+                                      input.amount.toSqlValue(), defaultMemo, formatTimestamp(now), true};
+    if (batch) {
+        const auto known = batch->payees.find(key);
+        if (known != batch->payees.end()) {
+            // As the stored row's COALESCE would: a default the save lacks stays as it was.
+            SaveBatch::RememberedPayee& payee = known.value();
+            payee.name = update.name;
+            if (update.defaultCategoryId)
+                payee.defaultCategoryId = update.defaultCategoryId;
+            if (update.defaultClassificationId)
+                payee.defaultClassificationId = update.defaultClassificationId;
+            payee.defaultAmount = update.defaultAmount;
+            if (update.defaultMemo)
+                payee.defaultMemo = update.defaultMemo;
+            payee.lastUsedAt = update.lastUsedAt;
+            payee.changed = true;
+            return payee.id;
+        }
     }
-    const QString id = newRecordId();
-    connection.execute(kInsertPayee, {id, name, key, optionalValue(defaultCategoryId),
-                                      optionalValue(input.classificationId), input.amount.toSqlValue(),
-                                      optionalValue(defaultMemo), formatTimestamp(now)});
-    return id;
+    if (std::optional<SqlRow> found = connection.fetchOne(kSelectPayeeId, {key})) {
+        update.id = found->text(u"id").value_or(QString());
+        if (batch)
+            batch->payees.insert(key, update);
+        else
+            updatePayee(connection, update);
+        return update.id;
+    }
+    update.id = newRecordId();
+    connection.execute(kInsertPayee, {update.id, name, key, optionalValue(defaultCategoryId),
+                                      optionalValue(input.classificationId), update.defaultAmount,
+                                      optionalValue(defaultMemo), update.lastUsedAt});
+    if (batch) {
+        // Stored as it is; only a later save of the batch changes it.
+        update.defaultCategoryId.reset();
+        update.defaultClassificationId.reset();
+        update.defaultMemo.reset();
+        update.changed = false;
+        batch->payees.insert(key, update);
+    }
+    return update.id;
 }
 
-Transaction writeSave(const TransactionDraft& input, Connection& connection) {
+std::optional<Account> fetchAccount(const QString& id, Connection& connection, SaveBatch* batch) {
+    if (!batch)
+        return AccountService::fetchAccount(id, connection);
+    const auto known = batch->accounts.constFind(id);
+    if (known != batch->accounts.cend())
+        return known.value();
+    std::optional<Account> account = AccountService::fetchAccount(id, connection);
+    batch->accounts.insert(id, account);
+    return account;
+}
+
+Transaction writeSave(const TransactionDraft& input, Connection& connection, SaveBatch* batch) {
     // Every check comes before the first write.
-    const std::optional<Account> account = AccountService::fetchAccount(input.accountId, connection);
+    const std::optional<Account> account = fetchAccount(input.accountId, connection, batch);
     if (!account)
         throw LedraError::accountNotFound(input.accountId);
 
@@ -68,7 +117,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
         if (input.transferAccountId) {
             if (*input.transferAccountId == input.accountId)
                 throw LedraError::selfTransferNotAllowed();
-            transferAccount = AccountService::fetchAccount(*input.transferAccountId, connection);
+            transferAccount = fetchAccount(*input.transferAccountId, connection, batch);
             if (!transferAccount)
                 throw LedraError::accountNotFound(*input.transferAccountId);
         }
@@ -108,7 +157,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection) {
         if (payeeName.isEmpty())
             payeeName = transferPayeeText(input.amount, transferAccount->name);
     } else if (!payeeName.isEmpty()) {
-        payeeId = rememberPayee(connection, payeeName, input, now);
+        payeeId = rememberPayee(connection, payeeName, input, now, batch);
     }
 
     std::optional<QString> counterpartId;
@@ -212,12 +261,23 @@ Transaction LedgerService::saveTransactionInDB(const TransactionDraft& draft, Co
     Q_ASSERT_X(connection.inTransaction(), "LedgerService::saveTransactionInDB", "called outside a write");
     // One unit inside the caller's transaction: a caller that catches a failed save and commits its
     // own rows must not commit half of the save with them.
-    return Savepoint::run(connection, Savepoint::Name::ledgerSave, [&] { return writeSave(draft, connection); });
+    return Savepoint::run(connection, Savepoint::Name::ledgerSave,
+                          [&] { return writeSave(draft, connection, nullptr); });
 }
 
-Transaction LedgerService::saveTransactionInBatch(const TransactionDraft& draft, Connection& connection) {
+Transaction LedgerService::saveTransactionInBatch(const TransactionDraft& draft, Connection& connection,
+                                                  SaveBatch& batch) {
     Q_ASSERT_X(connection.inTransaction(), "LedgerService::saveTransactionInBatch", "called outside a write");
-    return writeSave(draft, connection);
+    return writeSave(draft, connection, &batch);
+}
+
+void LedgerService::finishBatch(SaveBatch& batch, Connection& connection) {
+    for (SaveBatch::RememberedPayee& payee : batch.payees) {
+        if (!payee.changed)
+            continue;
+        updatePayee(connection, payee);
+        payee.changed = false;
+    }
 }
 
 } // namespace ledra

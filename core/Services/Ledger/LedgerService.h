@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Ledger/Account.h"
 #include "Models/Ledger/RecentTransaction.h"
 #include "Models/Ledger/RegisterCategoryText.h"
 #include "Models/Ledger/RegisterEntry.h"
@@ -13,6 +14,7 @@
 #include "Persistence/DbWriter.h"
 #include "Persistence/ObservationToken.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -40,10 +42,32 @@ public:
     // The same save inside a write the caller holds; it neither begins nor commits, and a failure
     // leaves none of its rows behind, even when the caller catches the error and goes on.
     static Transaction saveTransactionInDB(const TransactionDraft& draft, Connection& connection);
+    // What the saves of one batch read once rather than line by line: the accounts they book into,
+    // and the payees they remember, whose new defaults are written once when the batch finishes.
+    struct SaveBatch {
+        struct RememberedPayee {
+            QString id;
+            QString name;
+            // The defaults to store, none where the batch's saves kept the stored one.
+            std::optional<QString> defaultCategoryId;
+            std::optional<QString> defaultClassificationId;
+            SqlValue defaultAmount;
+            std::optional<QString> defaultMemo;
+            QString lastUsedAt;
+            bool changed = false;
+        };
+        QHash<QString, std::optional<Account>> accounts;
+        // By normalised name.
+        QHash<QString, RememberedPayee> payees;
+    };
     // The same save for a write that books many lines and is undone as a whole when any of them
     // fails (Accept All): without a savepoint of its own, which would make SQLite copy every page the
-    // save changes into its statement journal, line after line.
-    static Transaction saveTransactionInBatch(const TransactionDraft& draft, Connection& connection);
+    // save changes into its statement journal, line after line. The payees' rows are up to date only
+    // once finishBatch has run, in the same write.
+    static Transaction saveTransactionInBatch(const TransactionDraft& draft, Connection& connection, SaveBatch& batch);
+    // Writes what the batch's saves left to its end: each payee's defaults, as the saves one after
+    // the other would have left them.
+    static void finishBatch(SaveBatch& batch, Connection& connection);
 
     // The register in one read; accountNotFound for an unknown account.
     [[nodiscard]] std::vector<RegisterEntry> fetchRegister(const QString& accountId, const RegisterFilter& filter);
