@@ -21,6 +21,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -254,26 +255,47 @@ void StatementReviewView::syncCards() {
             ++it;
         }
     }
+    // The cards already built follow their items at once; new ones are built a few per turn, in
+    // list order, each put in its place among those already there.
+    int created = 0;
+    int position = 0;
     for (size_t i = 0; i < built; ++i) {
         const ledra::ImportReviewItem& review = items[i];
         StatementReviewCard* card = m_cards.value(review.id(), nullptr);
         if (card) {
             card->setReview(review);
-        } else {
+        } else if (created < kCardsPerTurn) {
             card = new StatementReviewCard(m_state, *m_viewModel, review, m_cardList);
             m_cards.insert(review.id(), card);
+            ++created;
+        } else {
+            scheduleSync();
+            continue;
         }
-        const int position = static_cast<int>(i);
         if (m_cardLayout->indexOf(card) != position) {
             m_cardLayout->removeWidget(card);
             m_cardLayout->insertWidget(position, card);
         }
+        ++position;
     }
     m_body->setCurrentWidget(items.empty() ? m_emptyState : static_cast<QWidget*>(m_scrollArea));
     updateAcceptAll();
 }
 
+void StatementReviewView::scheduleSync() {
+    if (m_syncScheduled)
+        return;
+    m_syncScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_syncScheduled = false;
+        syncCards();
+    });
+}
+
 void StatementReviewView::loadMoreIfScrolledDown() {
+    // The page is still being built: its end is not yet where the list ends.
+    if (m_syncScheduled)
+        return;
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
     if (bar->value() < bar->maximum() - kLoadMoreMargin)
         return;

@@ -32,7 +32,8 @@ class StatementReviewViewModel;
 // card each, with the account filter, Accept All, the payee rules sheet, the statement import and
 // auto-categorise sheets (raised through AppState), and the way into the PDF statement workbench
 // when the queue is empty. The queue follows its observation while the screen is shown; cards are
-// built a page at a time as the list is scrolled, so a long statement does not build every card.
+// built a page at a time as the list is scrolled, so a long statement does not build every card,
+// and a page a few cards per turn of the event loop.
 class StatementReviewView : public QWidget {
     Q_OBJECT
 
@@ -44,6 +45,9 @@ public:
                                const std::optional<QString>& preselectedAccountId, QWidget* parent)>;
 
     static constexpr int kCardPageSize = 40;
+    // The cards built in one turn of the event loop, about a screenful; the rest of a page follows
+    // in the next turns, so that building a page never holds the window up.
+    static constexpr int kCardsPerTurn = 8;
 
     // The executor is for tests; by default accept-all runs on the thread pool.
     StatementReviewView(AppState& state, ledra::LedraVault& vault, QWidget* parent = nullptr,
@@ -71,6 +75,7 @@ private:
     QWidget* makeEmptyState();
     void fillAccountPicker();
     void syncCards();
+    void scheduleSync();
     void updateAcceptAll();
     void loadMoreIfScrolledDown();
     void openPDFWorkbench(const std::optional<QString>& preselectedAccountId);
@@ -80,6 +85,8 @@ private:
     StatementReviewViewModel* m_viewModel = nullptr;
     PDFWorkbenchFactory m_workbenchFactory;
     int m_cardLimit = kCardPageSize;
+    // A later turn will build the cards this one left.
+    bool m_syncScheduled = false;
 
     QToolBar* m_toolBar = nullptr;
     QAction* m_acceptAllAction = nullptr;

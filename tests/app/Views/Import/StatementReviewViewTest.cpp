@@ -401,7 +401,11 @@ TEST_F(StatementReviewViewTest, ALongQueueBuildsItsCardsAPageAtATime) {
     ASSERT_TRUE(waitFor([&] { return view->viewModel().pendingCount() == total; }));
     ASSERT_TRUE(waitFor([&] { return view->cards().size() == static_cast<size_t>(StatementReviewView::kCardPageSize); }));
     // Only the cards' items are read.
-    EXPECT_EQ(view->viewModel().reviewItems().size(), static_cast<size_t>(StatementReviewView::kCardPageSize));
+    ASSERT_EQ(view->viewModel().reviewItems().size(), static_cast<size_t>(StatementReviewView::kCardPageSize));
+    // A page is built a few cards per turn of the event loop; each lands in its item's place.
+    const std::vector<StatementReviewCard*> built = view->cards();
+    for (size_t i = 0; i < built.size(); ++i)
+        EXPECT_EQ(built[i]->review().id(), view->viewModel().reviewItems()[i].id()) << "card " << i;
     auto* area = child<QScrollArea>(*view, "cardScrollArea");
     ASSERT_TRUE(waitFor([&] { return area->verticalScrollBar()->maximum() > 0; }));
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
