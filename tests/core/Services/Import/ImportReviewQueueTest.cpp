@@ -381,6 +381,59 @@ TEST_F(ImportReviewQueueTest, AcceptingAllMergesMatchesAndBooksTheRest) {
     EXPECT_EQ(m_imports.acceptAllPending(m_account.id), (AcceptAllPendingResult{0, 0}));
 }
 
+// Accept All remembers the payees of a batch once, at its end: each as booking its lines one after
+// the other would leave it.
+TEST_F(ImportReviewQueueTest, AcceptingAllRemembersEachPayeeAsBookingItsLinesInTurnWould) {
+    const QString groceries = categoryId(QStringLiteral("Food : Groceries"));
+    const QString coffee = categoryId(QStringLiteral("Dining & Entertainment : Coffee Shops"));
+    TransactionDraft known;
+    known.accountId = m_account.id;
+    known.date = kDay.addingDays(-60);
+    known.payeeName = QStringLiteral("Corner Grocery");
+    known.categoryId = groceries;
+    known.memo = QStringLiteral("weekly");
+    known.amount = dollars(-10);
+    known.kind = TransactionKind::withdrawal;
+    const Transaction typed = m_ledger.saveTransaction(known);
+    const std::vector<ImportQueueItem> items = stage({statementLine(kDay, QStringLiteral("A"), dollars(-5)),
+                                                      statementLine(kDay, QStringLiteral("B"), dollars(-6)),
+                                                      statementLine(kDay, QStringLiteral("C"), dollars(-1)),
+                                                      statementLine(kDay, QStringLiteral("D"), dollars(-2))});
+    m_imports.updateQueueItem(items[0].id, QStringLiteral("CORNER GROCERY"), QStringLiteral("card"), std::nullopt,
+                              std::nullopt);
+    m_imports.updateQueueItem(items[1].id, QStringLiteral("corner grocery"), std::nullopt, coffee, std::nullopt);
+    m_imports.updateQueueItem(items[2].id, QStringLiteral("Night Owl"), QStringLiteral("late"), groceries,
+                              std::nullopt);
+    m_imports.updateQueueItem(items[3].id, QStringLiteral("Night Owl"), std::nullopt, std::nullopt, std::nullopt);
+
+    EXPECT_EQ(m_imports.acceptAllPending(m_account.id), (AcceptAllPendingResult{4, 0}));
+    std::vector<Transaction> booked;
+    for (const ImportQueueItem& item : items)
+        booked.push_back(*storedTransaction(*queueItem(item.id)->matchedTransactionId));
+    const std::vector<Payee> payees = m_writer->read([](Connection& c) {
+        std::vector<Payee> result;
+        for (const SqlRow& row : c.fetchAll("SELECT * FROM payees ORDER BY normalized_name"))
+            result.push_back(Payee::fromRow(row));
+        return result;
+    });
+    ASSERT_EQ(payees.size(), 2U);
+    const Payee& corner = payees[0];
+    EXPECT_EQ(corner.id, typed.payeeId);
+    EXPECT_EQ(corner.name, QStringLiteral("corner grocery")) << "the form booked last";
+    EXPECT_EQ(corner.defaultCategoryId, coffee);
+    EXPECT_EQ(corner.defaultMemo, QStringLiteral("card")) << "kept when a later line has none";
+    EXPECT_EQ(corner.defaultAmount, dollars(-6));
+    EXPECT_EQ(corner.lastUsedAt, booked[1].updatedAt);
+    const Payee& owl = payees[1];
+    EXPECT_EQ(owl.name, QStringLiteral("Night Owl"));
+    EXPECT_EQ(owl.defaultCategoryId, groceries) << "kept when a later line has none";
+    EXPECT_EQ(owl.defaultMemo, QStringLiteral("late"));
+    EXPECT_EQ(owl.defaultAmount, dollars(-2));
+    EXPECT_EQ(owl.lastUsedAt, booked[3].updatedAt);
+    for (size_t i = 0; i < booked.size(); ++i)
+        EXPECT_EQ(booked[i].payeeId, i < 2 ? corner.id : owl.id) << "line " << i;
+}
+
 TEST_F(ImportReviewQueueTest, AcceptingAllIsAllOrNothing) {
     const Transaction typed = registerLine(m_account.id, kDay, QStringLiteral("Typed"), dollars(-7));
     const std::vector<ImportQueueItem> items = stage({statementLine(kDay, QStringLiteral("Typed"), dollars(-7)),
