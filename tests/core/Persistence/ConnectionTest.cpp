@@ -91,6 +91,26 @@ TEST(Connection, TracksNothingUntilAskedAndForgetsOnRestart) {
     EXPECT_EQ(connection.trackedWrites(), tables({"keyed"}));
 }
 
+// Every row holds its columns by name in result order; a name given twice holds the later value.
+TEST(Connection, FetchedRowsNameTheirColumns) {
+    Connection connection = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
+    connection.exec(kSchema);
+    connection.exec(kSeed);
+    const std::vector<ledra::SqlRow> rows = connection.fetchAll("SELECT id, name FROM parent ORDER BY id");
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0], (ledra::SqlRow{{QStringLiteral("id"), std::int64_t{1}},
+                                      {QStringLiteral("name"), QStringLiteral("one")}}));
+    EXPECT_EQ(rows[1], (ledra::SqlRow{{QStringLiteral("id"), std::int64_t{2}},
+                                      {QStringLiteral("name"), QStringLiteral("two")}}));
+    const std::vector<ledra::SqlRow> twice =
+        connection.fetchAll("SELECT p.name AS name, c.id AS id, p.id AS id FROM child c JOIN parent p ON p.id = "
+                            "c.parent_id WHERE c.id = ?1",
+                            {std::int64_t{12}});
+    ASSERT_EQ(twice.size(), 1U);
+    EXPECT_EQ(twice[0], (ledra::SqlRow{{QStringLiteral("name"), QStringLiteral("two")},
+                                       {QStringLiteral("id"), std::int64_t{2}}}));
+}
+
 TEST(Connection, MovedConnectionKeepsItsStatementsAndHooks) {
     Connection first = Connection::open(QStringLiteral(":memory:"), Connection::Mode::ReadWriteCreate);
     first.exec(kSchema);
