@@ -2,6 +2,7 @@
 #include "Services/Common/CountedNoun.h"
 
 #include "App/AppState.h"
+#include "App/FreedPages.h"
 #include "App/Import/ImportQueueState.h"
 #include "App/StateOwnedTasks.h"
 #include "Persistence/LedraVault.h"
@@ -9,10 +10,6 @@
 #include "ViewModels/Common/ErrorDescription.h"
 
 #include <QPointer>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <exception>
@@ -151,11 +148,9 @@ void StatementReviewViewModel::acceptAll() {
         [run, self = QPointer<StatementReviewViewModel>(this), state = QPointer<AppState>(&m_state),
          vaultGone = m_vaultGone](BackgroundResult<ledra::AcceptAllPendingResult> result) {
             run->deleteLater();
-#ifdef __GLIBC__
             // Booking a large statement leaves hundreds of megabytes of freed pages in the allocator's
             // arenas, which glibc keeps for reuse: they go back to the system now.
-            malloc_trim(0);
-#endif
+            returnFreedPages();
             if (self)
                 self->setAcceptingAll(false);
             if (!state || *vaultGone)

@@ -286,10 +286,18 @@ void StatementReviewView::scheduleSync() {
     if (m_syncScheduled)
         return;
     m_syncScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_syncScheduled = false;
-        syncCards();
-    });
+    // A timer rather than a queued call: queued calls posted meanwhile run back to back with the
+    // ones before them, so the window would not paint or take input between two turns.
+    if (!m_syncTimer) {
+        m_syncTimer = new QTimer(this);
+        m_syncTimer->setSingleShot(true);
+        m_syncTimer->setInterval(0);
+        connect(m_syncTimer, &QTimer::timeout, this, [this] {
+            m_syncScheduled = false;
+            syncCards();
+        });
+    }
+    m_syncTimer->start();
 }
 
 void StatementReviewView::loadMoreIfScrolledDown() {

@@ -14,6 +14,7 @@ class QComboBox;
 class QDialog;
 class QScrollArea;
 class QStackedWidget;
+class QTimer;
 class QToolBar;
 class QVBoxLayout;
 
@@ -47,7 +48,7 @@ public:
     static constexpr int kCardPageSize = 40;
     // The cards built in one turn of the event loop, about a screenful; the rest of a page follows
     // in the next turns, so that building a page never holds the window up.
-    static constexpr int kCardsPerTurn = 8;
+    static constexpr int kCardsPerTurn = 6;
 
     // The executor is for tests; by default accept-all runs on the thread pool.
     StatementReviewView(AppState& state, ledra::LedraVault& vault, QWidget* parent = nullptr,
@@ -87,6 +88,7 @@ private:
     int m_cardLimit = kCardPageSize;
     // A later turn will build the cards this one left.
     bool m_syncScheduled = false;
+    QTimer* m_syncTimer = nullptr;
 
     QToolBar* m_toolBar = nullptr;
     QAction* m_acceptAllAction = nullptr;

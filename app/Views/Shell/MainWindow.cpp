@@ -2,6 +2,7 @@
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
+#include "App/FreedPages.h"
 #include "App/VaultFilePanels.h"
 #include "Models/Ledger/AccountType.h"
 #include "Views/Common/SymbolIcon.h"
@@ -30,22 +31,9 @@
 
 #include <algorithm>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace quillfen {
 
 namespace {
-
-// A screen that was left frees its lists and models, but the allocator keeps the freed pages for
-// later use, so the process would stay as large as the largest screen visited made it. Once the
-// screen is gone they are handed back to the system.
-void returnFreedPages() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
 
 constexpr int kSidebarWidth = 290;
 
@@ -269,6 +257,8 @@ void MainWindow::updateDetail() {
         // Later: the old screen may be the one whose click brought us here.
         m_detailScreen->hide();
         // Once it and all its children are gone.
+        // A screen that was left frees its lists and models, but the allocator keeps the freed pages
+        // for later use, so the process would stay as large as the largest screen visited made it.
         connect(m_detailScreen, &QObject::destroyed, [] { QTimer::singleShot(0, &returnFreedPages); });
         m_detailScreen->deleteLater();
     }
