@@ -40,7 +40,11 @@ namespace {
 
 // A screen that was left frees its lists and models, but the allocator keeps the freed pages for
 // later use, so the process would stay as large as the largest screen visited made it. Once the
-// screen is gone they are handed back to the system.
+// screen is gone they are handed back to the system. Handing them back takes a while on a large
+// vault (12 ms after the home dashboard of 100,000 lines, the window waiting), so it waits until the
+// screen that follows has been built, painted and filled.
+constexpr int kFreedPagesDelayMilliseconds = 500;
+
 void returnFreedPages() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -77,6 +81,10 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     };
     m_menus = new MainMenus(*menuBar(), m_state, commands);
     buildToolBar();
+    m_freedPagesTimer = new QTimer(this);
+    m_freedPagesTimer->setSingleShot(true);
+    m_freedPagesTimer->setInterval(kFreedPagesDelayMilliseconds);
+    connect(m_freedPagesTimer, &QTimer::timeout, this, &returnFreedPages);
 
     m_noVaultView = new NoVaultView;
     connect(m_noVaultView, &NoVaultView::openVaultRequested, this,
@@ -268,8 +276,9 @@ void MainWindow::updateDetail() {
     if (m_detailScreen) {
         // Later: the old screen may be the one whose click brought us here.
         m_detailScreen->hide();
-        // Once it and all its children are gone.
-        connect(m_detailScreen, &QObject::destroyed, [] { QTimer::singleShot(0, &returnFreedPages); });
+        // Once it and all its children are gone, and the next screen has settled: leaving several
+        // screens one after another hands the pages back once.
+        connect(m_detailScreen, &QObject::destroyed, m_freedPagesTimer, qOverload<>(&QTimer::start));
         m_detailScreen->deleteLater();
     }
     m_detailScreen = nullptr;
