@@ -950,10 +950,11 @@ void setRunningBalances(Connection& connection, const Account& account, std::vec
         row.runningBalance = base + row.runningBalance;
 }
 
-// Rows [offset, offset + count) of a window, complete. `accountTotal`, when given, is the sum of the
-// account's non-void amounts read in this same read.
+// Rows [offset, offset + count) of a window, complete. The window's account total is as of its own
+// read: a screenful read after a later commit, and before the window that commit brings, may show
+// balances of before it until then, as one anchored on a screenful of before it does.
 std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& context, const RegisterWindow& window,
-                                      int offset, int count, std::optional<MoneyAmount> accountTotal = std::nullopt,
+                                      int offset, int count,
                                       const std::optional<LedgerService::BalanceAnchor>& anchor = std::nullopt) {
     std::vector<RegisterEntry> rows;
     offset = std::max(0, offset);
@@ -979,13 +980,23 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         }
     } else {
         std::vector<LedgerRows::RegisterKey> keys;
-        rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
-                                       offset, count, keys);
+        // A screenful past the middle is read from the other end and turned round, so the lines the
+        // read steps over to reach it are never more than half the register (none for its end).
+        const int fromOtherEnd = window.rowCount - offset - count;
+        if (fromOtherEnd < offset) {
+            rows = LedgerRows::accountPage(connection, accountId, window.filter.status,
+                                           !window.filter.sortDescending, fromOtherEnd, count, keys);
+            std::reverse(rows.begin(), rows.end());
+            std::reverse(keys.begin(), keys.end());
+        } else {
+            rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
+                                           offset, count, keys);
+        }
         // The total helps only where fewer lines follow the rows than precede them.
         const bool nearNewest =
             window.filter.sortDescending ? offset < window.rowCount / 2 : offset >= window.rowCount / 2;
         setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
-                           nearNewest ? accountTotal : std::nullopt, anchor);
+                           nearNewest ? window.accountTotal : std::nullopt, anchor);
     }
     LedgerRows::attachSplits(connection, rows);
     context.readLabels(connection);
@@ -1070,11 +1081,10 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
     RegisterContext context(connection, accountId);
     RegisterWindow window;
     window.filter = filter;
-    std::optional<MoneyAmount> accountTotal;
     if (!needsLineTexts(filter)) {
         const auto [count, total] = LedgerRows::countAndTotal(connection, accountId, filter.status);
         window.rowCount = count;
-        accountTotal = total;
+        window.accountTotal = total;
     } else {
         context.readLabels(connection);
         RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
@@ -1085,7 +1095,7 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
             std::reverse(window.keptLines.begin(), window.keptLines.end());
         window.rowCount = static_cast<int>(window.keptLines.size());
     }
-    window.firstRows = windowRows(connection, context, window, 0, firstRowCount, accountTotal);
+    window.firstRows = windowRows(connection, context, window, 0, firstRowCount);
     return window;
 }
 
@@ -1094,7 +1104,7 @@ std::vector<RegisterEntry> LedgerService::fetchRegisterRows(const QString& accou
                                                             const std::optional<BalanceAnchor>& anchor) {
     return m_writer.read([&](Connection& connection) {
         RegisterContext context(connection, accountId);
-        return windowRows(connection, context, window, offset, count, std::nullopt, anchor);
+        return windowRows(connection, context, window, offset, count, anchor);
     });
 }
 
