@@ -64,6 +64,8 @@ public:
 
     // The rows the current query shows, as last delivered.
     [[nodiscard]] int rowCount() const { return m_window.rowCount; }
+    // The query those rows were read for; the current one is ahead of it until its rows arrive.
+    [[nodiscard]] const ledra::RegisterFilter& shownFilter() const { return m_window.filter; }
     // The row at a position (read with its screenful when first asked for); null past the end, or
     // for a line deleted since the last delivery (the next one is then on its way).
     [[nodiscard]] const ledra::RegisterEntry* entryAt(int row) const;
