@@ -381,7 +381,8 @@ void RegisterViewModel::clearFilters() {
 }
 
 void RegisterViewModel::applyDelivery(const ledra::RegisterWindow& window) {
-    if (!(window == m_window)) {
+    if (!m_delivered || !(window == m_window)) {
+        m_delivered = true;
         m_window = window;
         m_pages.clear();
         m_allIds.reset();

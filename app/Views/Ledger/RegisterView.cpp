@@ -508,7 +508,9 @@ QWidget* RegisterView::makeTable() {
 
 void RegisterView::updateEmptyState() {
     const bool isEmpty = m_viewModel->rowCount() == 0;
-    m_tableStack->setCurrentIndex(isEmpty ? 1 : 0);
+    // Until the first rows arrive the table shows, empty: a long register opening never says, even
+    // for a moment, that it has no transactions.
+    m_tableStack->setCurrentIndex(isEmpty && m_viewModel->hasDelivered() ? 1 : 0);
     if (!isEmpty)
         return;
     if (m_viewModel->hasActiveFilter()) {

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,12 @@ TEST_F(RegisterViewTest, ALongRegisterOpensAndClearsItsSearchInAFewScreenfuls) {
 
 TEST_F(RegisterViewTest, EmptyStateNamesTheAccountOrTheFilter) {
     auto view = makeView();
+    // Only once the rows have come does an empty register say so; until then its table shows.
+    auto* stack = view->findChild<QStackedWidget*>();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("registerTable"));
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().hasDelivered(); }));
+    EXPECT_NE(stack->currentWidget()->objectName(), QStringLiteral("registerTable"));
     auto* description = view->findChild<QLabel*>("emptyDescription");
     EXPECT_EQ(description->text(), QStringLiteral("Add your first transaction to Checking using Ctrl+N."));
     view->viewModel().setSearchText(QStringLiteral(" "));
