@@ -602,15 +602,26 @@ private:
 // the account's stretch of that index decides each line and gives its balance, reading no table row.
 // The line's id, which split lines need to find their split lines, is taken down for the lines
 // kept: the statement returns no row.
-constexpr const char* kWalkLines =
-    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
-    " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
-    " payee_name, memo, number, id) ORDER BY date, created_at, id";
+#define LEDRA_WALK_HEAD "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1 AND "
+#define LEDRA_WALK_TAIL " ORDER BY date, created_at, id"
+#define LEDRA_WALK_SEARCHED                                                                                            \
+    "ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"                \
+    " payee_name, memo, number, id)"
 // The same walk without a search, which decides from the status, kind and date alone: SQLite takes
 // out of the index only the columns passed, and each costs about as much as our decision.
-constexpr const char* kWalkLinesUnsearched =
-    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
-    " AND ledra_register_walk(?2, status, amount, kind, date, id) ORDER BY date, created_at, id";
+#define LEDRA_WALK_UNSEARCHED "ledra_register_walk(?2, status, amount, kind, date, id)"
+constexpr const char* kWalkLines = LEDRA_WALK_HEAD LEDRA_WALK_SEARCHED LEDRA_WALK_TAIL;
+constexpr const char* kWalkLinesUnsearched = LEDRA_WALK_HEAD LEDRA_WALK_UNSEARCHED LEDRA_WALK_TAIL;
+// An account with a line not wholly in the stored forms: the walk sees only the lines that read, the
+// test made first (a CASE fixes that order), so that a line left out adds nothing to the balance.
+std::string checkedWalk(bool searching, const char* readableTest) {
+    return std::string(LEDRA_WALK_HEAD "CASE WHEN ") + readableTest + " THEN " +
+           (searching ? LEDRA_WALK_SEARCHED : LEDRA_WALK_UNSEARCHED) + " ELSE 0 END" LEDRA_WALK_TAIL;
+}
+#undef LEDRA_WALK_HEAD
+#undef LEDRA_WALK_TAIL
+#undef LEDRA_WALK_SEARCHED
+#undef LEDRA_WALK_UNSEARCHED
 // Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
 // match taken down by a second call (?3), made only after the first has kept the split line (a CASE
 // fixes that order, where SQLite may evaluate the terms of an AND in any): whose line they belong
@@ -871,7 +882,10 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
         return false;
     };
     WalkDecision lineDecision(decideLine);
-    RawStatement lines(connection, searching ? kWalkLines : kWalkLinesUnsearched);
+    const char* readableTest = LedgerRows::readableLineTest(connection, account.id);
+    const std::string checked = readableTest ? checkedWalk(searching, readableTest) : std::string();
+    RawStatement lines(connection,
+                       readableTest ? checked.c_str() : (searching ? kWalkLines : kWalkLinesUnsearched));
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
     if (splitsBeside) {
