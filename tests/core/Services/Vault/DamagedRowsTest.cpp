@@ -467,8 +467,11 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
                      (number ? std::to_string(*number) : std::get<QString>(c.value).toStdString()));
         const QString rowQuery = c.row == first ? QStringLiteral("SELECT MIN(rowid) FROM %1").arg(table)
                                                 : QString::fromLatin1(c.row);
+        // Uncached: the statement cache is keyed by the address of constant SQL, which a text made
+        // here is not.
         const std::int64_t rowid = m_vault->dbWriter().read([&](Connection& db) {
-            return db.fetchInt(rowQuery.toStdString().c_str()).value_or(-1);
+            Statement select = db.prepareUncached(rowQuery);
+            return select.step() && !select.columnIsNull(0) ? select.columnInt64(0) : std::int64_t{-1};
         });
         ASSERT_GE(rowid, 0);
         const SqlValue stored = m_vault->dbWriter().read([&](Connection& db) {
