@@ -8,11 +8,14 @@
 // then the resident memory before the import, after Accept All, and once the allocator's free
 // pages are handed back (malloc_trim()).
 //
-//   quillfen_window_probe [lines] [runs]
+//   quillfen_window_probe [lines] [runs] [steps]
 //
 // Each run is a fresh process (the probe starts itself as a child) on one vault generated first
-// (not timed). Lines default to the benchmark vault's 100,000; runs to 3. The service's own first
-// screenful of the register is timed beside it, for the register steps' target (twice that).
+// (not timed). Lines default to the benchmark vault's 100,000; runs to 3; steps to all of them (4
+// takes the register's steps only, as when profiling them). The service's own first screenful of
+// the register is timed beside it, for the register steps' target (twice that). Each step's request
+// and its paint are also written to the error output as steady-clock nanoseconds, so that a
+// profile recorded with that clock (perf record -k CLOCK_MONOTONIC) can be cut to one step.
 
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
@@ -262,6 +265,13 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
              }},
         };
 
+        // All steps unless the parent asks for fewer.
+        const int stepsAsked = qEnvironmentVariableIntValue("QUILLFEN_PROBE_STEPS");
+        const std::size_t stepCount =
+            stepsAsked > 0 ? std::min(steps.size(), static_cast<std::size_t>(stepsAsked)) : steps.size();
+        const auto nanoseconds = [](Clock::time_point at) {
+            return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count());
+        };
         std::size_t next = 0;
         Clock::time_point requestedAt;
         bool started = false;
@@ -280,11 +290,14 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
             // Between two steps the work of the last one ends, as it would while the user looks.
             if (state.isLaunchBackupRunning() || QThreadPool::globalInstance()->activeThreadCount() > 0)
                 return;
-            if (started)
+            if (started) {
                 figures.emplace_back(steps[next - 1].name, millisecondsBetween(requestedAt, *watch.doneAt),
                                      stalls.longestUntilNow());
+                std::fprintf(stderr, "step done: %s requested_ns=%lld painted_ns=%lld\n", steps[next - 1].name,
+                             nanoseconds(requestedAt), nanoseconds(*watch.doneAt));
+            }
             started = true;
-            if (next >= steps.size()) {
+            if (next >= stepCount) {
                 afterAcceptKilobytes = statusKilobytes("VmRSS");
                 malloc_trim(0);
                 trimmedKilobytes = statusKilobytes("VmRSS");
@@ -331,6 +344,8 @@ int main(int argc, char** argv) {
     const int lines = arguments.size() > 1 ? std::max(100, arguments[1].toInt())
                                            : ledra::bench::LargeVaultGenerator::kTransactionCount;
     const int runs = arguments.size() > 2 ? std::max(1, arguments[2].toInt()) : 3;
+    if (arguments.size() > 3)
+        qputenv("QUILLFEN_PROBE_STEPS", QByteArray::number(std::max(1, arguments[3].toInt())));
     ledra::bench::LargeVaultGenerator generated({}, lines);
     const QString vaultPath = *generated.vault().fileURL();
     // The service's first screenful, as the register asks for it, for the target of the register steps.

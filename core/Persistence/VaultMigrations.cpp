@@ -208,6 +208,38 @@ void v28UnreadableLinesIndex(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '28')");
 }
 
+// The lines kept in that index widen to every line not wholly in the forms this application
+// stores: a date that is not a calendar date of "YYYY-MM-DD" (such as month 13), an instant that
+// is not a real "YYYY-MM-DD HH:MM:SS.SSS", a flag that is not a whole number, a text column that
+// holds a number. The register then tests each line of such an account as its reader does, so a
+// line damaged there is left out of the count, the pages and the balances alike. The condition is
+// the register's own, word for word.
+void v29UnreadableLinesIndexWidened(Connection& c) {
+    c.exec("DROP INDEX IF EXISTS idx_transactions_unreadable");
+    c.exec("CREATE INDEX idx_transactions_unreadable ON transactions (account_id) WHERE NOT coalesce("
+           "typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"
+           " AND kind IN ('withdrawal', 'deposit', 'transfer')"
+           " AND typeof(date) = 'text' AND length(date) = 10"
+           " AND date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'"
+           " AND substr(date, 6, 2) BETWEEN '01' AND '12' AND substr(date, 9, 2) BETWEEN '01' AND '31'"
+           " AND typeof(created_at) = 'text' AND length(created_at) = 23"
+           " AND created_at GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9].[0-9][0-9][0-9]'"
+           " AND substr(created_at, 1, 4) <> '0000' AND substr(created_at, 12, 2) < '24'"
+           " AND date(julianday(substr(created_at, 1, 10))) IS substr(created_at, 1, 10)"
+           " AND typeof(updated_at) = 'text' AND length(updated_at) = 23"
+           " AND updated_at GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9].[0-9][0-9][0-9]'"
+           " AND substr(updated_at, 1, 4) <> '0000' AND substr(updated_at, 12, 2) < '24'"
+           " AND date(julianday(substr(updated_at, 1, 10))) IS substr(updated_at, 1, 10)"
+           " AND typeof(id) = 'text' AND typeof(payee_name) = 'text'"
+           " AND typeof(is_split) = 'integer' AND typeof(is_reimbursable) = 'integer'"
+           " AND typeof(number) IN ('text', 'null') AND typeof(payee_id) IN ('text', 'null')"
+           " AND typeof(category_id) IN ('text', 'null') AND typeof(classification_id) IN ('text', 'null')"
+           " AND typeof(memo) IN ('text', 'null') AND typeof(transfer_account_id) IN ('text', 'null')"
+           " AND typeof(transfer_transaction_id) IN ('text', 'null') AND typeof(reconciliation_id) IN ('text', 'null')"
+           " AND typeof(fitid) IN ('text', 'null') AND typeof(expense_report_id) IN ('text', 'null'), 0)");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '29')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -240,6 +272,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v26_price_history_index"), &v26PriceHistoryIndex},
         {QStringLiteral("v27_csv_template_skip_rows_and_sign"), &v27CsvTemplateSkipRowsAndSign},
         {QStringLiteral("v28_unreadable_lines_index"), &v28UnreadableLinesIndex},
+        {QStringLiteral("v29_unreadable_lines_index_widened"), &v29UnreadableLinesIndexWidened},
     };
 }
 

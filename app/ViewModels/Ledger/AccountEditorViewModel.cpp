@@ -377,7 +377,7 @@ InterestRateReading AccountEditorViewModel::parseInterestRate(const QString& tex
     cleaned.remove(QLatin1Char('%'));
     if (cleaned.isEmpty()) return {};
     const std::optional<double> value = readDecimalNumber(cleaned);
-    if (!value || *value < 0 || *value > 100) return {.rate = std::nullopt, .error = kRateMessage};
+    if (!value || *value < 0 || *value > ledra::kLargestInterestRatePercent) return {.rate = std::nullopt, .error = kRateMessage};
     // -0 reads as a rate of 0, not as a negative one shown "-0.00".
     return {.rate = *value + 0.0, .error = std::nullopt};
 }

@@ -381,7 +381,8 @@ void RegisterViewModel::clearFilters() {
 }
 
 void RegisterViewModel::applyDelivery(const ledra::RegisterWindow& window) {
-    if (!(window == m_window)) {
+    if (!m_delivered || !(window == m_window)) {
+        m_delivered = true;
         m_window = window;
         m_pages.clear();
         m_allIds.reset();
@@ -409,25 +410,16 @@ void RegisterViewModel::restartObservation() {
     m_observation.cancel();
     const quint64 generation = ++m_generation;
     QPointer<RegisterViewModel> self(this);
-    // Deliveries are applied in a task of their own, after the work that caused them, and are
-    // dropped once this model is gone.
+    // The ledger delivers in a task of its own on this thread, after the work that caused the
+    // delivery, and nothing once the observation is cancelled: the rows are applied there and then,
+    // so a first screenful that is ready before the new screen first paints is in that paint.
     m_observation = m_vault.ledger().observeRegisterWindow(
         m_accountId, currentFilter(), kPageSize, this,
         [self, generation](const ledra::RegisterWindow& window) {
-            if (!self) return;
-            QMetaObject::invokeMethod(
-                self.data(), [self, window, generation] {
-                    if (self && self->m_generation == generation) self->applyDelivery(window);
-                },
-                Qt::QueuedConnection);
+            if (self && self->m_generation == generation) self->applyDelivery(window);
         },
         [self, generation](const QString& message) {
-            if (!self) return;
-            QMetaObject::invokeMethod(
-                self.data(), [self, message, generation] {
-                    if (self && self->m_generation == generation) self->setErrorMessage(message);
-                },
-                Qt::QueuedConnection);
+            if (self && self->m_generation == generation) self->setErrorMessage(message);
         });
 }
 

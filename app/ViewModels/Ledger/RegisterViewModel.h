@@ -64,6 +64,10 @@ public:
 
     // The rows the current query shows, as last delivered.
     [[nodiscard]] int rowCount() const { return m_window.rowCount; }
+    // The query those rows were read for; the current one is ahead of it until its rows arrive.
+    [[nodiscard]] const ledra::RegisterFilter& shownFilter() const { return m_window.filter; }
+    // Whether any rows were delivered yet: until then no rows says nothing about the register.
+    [[nodiscard]] bool hasDelivered() const { return m_delivered; }
     // The row at a position (read with its screenful when first asked for); null past the end, or
     // for a line deleted since the last delivery (the next one is then on its way).
     [[nodiscard]] const ledra::RegisterEntry* entryAt(int row) const;
@@ -143,6 +147,7 @@ private:
     ledra::LedraVault& m_vault;
     const QString m_accountId;
     ledra::RegisterWindow m_window;
+    bool m_delivered = false;
     // Screenfuls read since the last delivery, by number; the first one came with the delivery.
     mutable std::map<int, std::vector<ledra::RegisterEntry>> m_pages;
     mutable std::optional<std::vector<QString>> m_allIds;

@@ -424,6 +424,15 @@ QWidget* RegisterView::makeTable() {
         m_categoryTextWidth.reset();
         fitColumns();
     };
+    // The rows of another search, filter or order start at their top, where their first screenful
+    // is, delivered with them; the rows a change of the same query brings keep their place. (Kept
+    // at the old place, the table would read, on the spot, a screenful thousands of lines into a
+    // long register, one the user never went to.) Before the columns are fitted to the rows in view.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_tableFilter && !(*m_tableFilter == m_viewModel->shownFilter()))
+            m_table->scrollToTop();
+        m_tableFilter = m_viewModel->shownFilter();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, refit);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, refit);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, refit);
@@ -499,7 +508,9 @@ QWidget* RegisterView::makeTable() {
 
 void RegisterView::updateEmptyState() {
     const bool isEmpty = m_viewModel->rowCount() == 0;
-    m_tableStack->setCurrentIndex(isEmpty ? 1 : 0);
+    // Until the first rows arrive the table shows, empty: a long register opening never says, even
+    // for a moment, that it has no transactions.
+    m_tableStack->setCurrentIndex(isEmpty && m_viewModel->hasDelivered() ? 1 : 0);
     if (!isEmpty)
         return;
     if (m_viewModel->hasActiveFilter()) {

@@ -3,6 +3,7 @@
 #include "Models/Import/StatementFormat.h"
 #include "Models/Ledger/AccountSummary.h"
 #include "Models/Ledger/RegisterEntry.h"
+#include "Models/Ledger/RegisterFilter.h"
 #include "Models/Ledger/TransactionDraft.h"
 #include "Views/Common/ConfirmationPrompt.h"
 
@@ -119,6 +120,8 @@ private:
     RegisterTableModel* m_model = nullptr;
     // The width the widest category text needs; worked out again when the rows change.
     std::optional<int> m_categoryTextWidth;
+    // The query of the rows the table holds; none before the first rows.
+    std::optional<ledra::RegisterFilter> m_tableFilter;
     ConfirmHandler m_confirm = &confirmInMessageBox;
     EditorPresenter m_presentEditor;
     bool m_syncingSelection = false;

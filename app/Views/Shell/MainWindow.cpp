@@ -35,6 +35,12 @@ namespace quillfen {
 
 namespace {
 
+// A screen that was left frees its lists and models, but the allocator keeps the freed pages for
+// later use, so the process would stay as large as the largest screen visited made it. Once the
+// screen is gone they are handed back to the system, off the window's thread; they wait until the
+// screen that follows has been built, painted and filled, so as not to compete with it.
+constexpr int kFreedPagesDelayMilliseconds = 500;
+
 constexpr int kSidebarWidth = 290;
 
 bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledra::AccountGroup::investments; }
@@ -65,6 +71,10 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     };
     m_menus = new MainMenus(*menuBar(), m_state, commands);
     buildToolBar();
+    m_freedPagesTimer = new QTimer(this);
+    m_freedPagesTimer->setSingleShot(true);
+    m_freedPagesTimer->setInterval(kFreedPagesDelayMilliseconds);
+    connect(m_freedPagesTimer, &QTimer::timeout, this, [] { returnFreedPages(); });
 
     m_noVaultView = new NoVaultView;
     connect(m_noVaultView, &NoVaultView::openVaultRequested, this,
@@ -256,10 +266,9 @@ void MainWindow::updateDetail() {
     if (m_detailScreen) {
         // Later: the old screen may be the one whose click brought us here.
         m_detailScreen->hide();
-        // Once it and all its children are gone.
-        // A screen that was left frees its lists and models, but the allocator keeps the freed pages
-        // for later use, so the process would stay as large as the largest screen visited made it.
-        connect(m_detailScreen, &QObject::destroyed, [] { QTimer::singleShot(0, &returnFreedPages); });
+        // Once it and all its children are gone, and the next screen has settled: leaving several
+        // screens one after another hands the pages back once.
+        connect(m_detailScreen, &QObject::destroyed, m_freedPagesTimer, qOverload<>(&QTimer::start));
         m_detailScreen->deleteLater();
     }
     m_detailScreen = nullptr;

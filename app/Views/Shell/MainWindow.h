@@ -15,6 +15,7 @@ class QDialog;
 class QMessageBox;
 class QSplitter;
 class QStackedWidget;
+class QTimer;
 class QToolBar;
 
 namespace quillfen {
@@ -93,6 +94,8 @@ private:
     QWidget* m_detailArea = nullptr;
     QPointer<QWidget> m_detailScreen;
     QString m_detailKey;
+    // Hands the pages a left screen freed back to the system once the next screen has settled.
+    QTimer* m_freedPagesTimer = nullptr;
     ToastOverlay* m_toast = nullptr;
     QPointer<QMessageBox> m_alert;
     SheetRegistry m_sheetRegistry = SheetRegistry::application();

@@ -45,6 +45,9 @@ enum class AccountType {
 // True for kinds whose balance is money owed.
 [[nodiscard]] bool isLiability(AccountType type);
 [[nodiscard]] bool supportsInterestRate(AccountType type);
+// The largest yearly rate, in percent, an account's rate field takes. A stored rate above it
+// (a damaged row, an edit from outside) earns no estimated interest.
+inline constexpr double kLargestInterestRatePercent = 100;
 // "APY", "APR" or "Cash APY"; answered for every kind, also those without a rate field.
 [[nodiscard]] QString interestRateShortSuffix(AccountType type);
 [[nodiscard]] QString interestRateFieldLabel(AccountType type);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace ledra {
@@ -37,6 +38,10 @@ struct RegisterWindow {
     std::vector<RegisterKeptLine> keptLines{};
     // The kept lines' ids in UTF-8, one after another.
     QByteArray keptIds{};
+    // When the rows are not kept lines: the sum of the account's non-void amounts as the window was
+    // read, from which a screenful near the newest end takes its running balances by adding up the
+    // few lines after it instead of every line before it.
+    std::optional<MoneyAmount> accountTotal{};
     // Rows 0 to firstRows.size() - 1, complete with labels, splits and running balances.
     std::vector<RegisterEntry> firstRows{};
 

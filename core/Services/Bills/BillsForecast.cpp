@@ -95,8 +95,11 @@ CashFlowForecast BillsService::buildCashFlowForecast(const QSet<QString>& accoun
             const MoneyAmount balance = AccountService::computeSummary(account, connection).currentBalance;
             balances.insert(account.id, balance);
             forecast.startingBalance += balance;
+            // A rate above what the rate field takes is damage, not a rate: that account earns
+            // nothing here (the vault check names it) rather than stop the whole forecast.
             if ((account.type == AccountType::checking || account.type == AccountType::savings) &&
-                account.interestRate && *account.interestRate > 0)
+                account.interestRate && *account.interestRate > 0 &&
+                *account.interestRate <= kLargestInterestRatePercent)
                 interestAccounts.push_back(&account);
         }
 

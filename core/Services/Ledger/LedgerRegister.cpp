@@ -602,15 +602,26 @@ private:
 // the account's stretch of that index decides each line and gives its balance, reading no table row.
 // The line's id, which split lines need to find their split lines, is taken down for the lines
 // kept: the statement returns no row.
-constexpr const char* kWalkLines =
-    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
-    " AND ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"
-    " payee_name, memo, number, id) ORDER BY date, created_at, id";
+#define LEDRA_WALK_HEAD "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1 AND "
+#define LEDRA_WALK_TAIL " ORDER BY date, created_at, id"
+#define LEDRA_WALK_SEARCHED                                                                                            \
+    "ledra_register_walk(?2, status, amount, kind, date, is_split, category_id, transfer_account_id,"                \
+    " payee_name, memo, number, id)"
 // The same walk without a search, which decides from the status, kind and date alone: SQLite takes
 // out of the index only the columns passed, and each costs about as much as our decision.
-constexpr const char* kWalkLinesUnsearched =
-    "SELECT 1 FROM transactions INDEXED BY idx_transactions_register WHERE account_id = ?1"
-    " AND ledra_register_walk(?2, status, amount, kind, date, id) ORDER BY date, created_at, id";
+#define LEDRA_WALK_UNSEARCHED "ledra_register_walk(?2, status, amount, kind, date, id)"
+constexpr const char* kWalkLines = LEDRA_WALK_HEAD LEDRA_WALK_SEARCHED LEDRA_WALK_TAIL;
+constexpr const char* kWalkLinesUnsearched = LEDRA_WALK_HEAD LEDRA_WALK_UNSEARCHED LEDRA_WALK_TAIL;
+// An account with a line not wholly in the stored forms: the walk sees only the lines that read, the
+// test made first (a CASE fixes that order), so that a line left out adds nothing to the balance.
+std::string checkedWalk(bool searching, const char* readableTest) {
+    return std::string(LEDRA_WALK_HEAD "CASE WHEN ") + readableTest + " THEN " +
+           (searching ? LEDRA_WALK_SEARCHED : LEDRA_WALK_UNSEARCHED) + " ELSE 0 END" LEDRA_WALK_TAIL;
+}
+#undef LEDRA_WALK_HEAD
+#undef LEDRA_WALK_TAIL
+#undef LEDRA_WALK_SEARCHED
+#undef LEDRA_WALK_UNSEARCHED
 // Split lines of the whole vault, read in stored order (one pass, no join), the lines of those that
 // match taken down by a second call (?3), made only after the first has kept the split line (a CASE
 // fixes that order, where SQLite may evaluate the terms of an AND in any): whose line they belong
@@ -871,7 +882,10 @@ void readKeptLines(Connection& connection, Connection* splitsReader, const Accou
         return false;
     };
     WalkDecision lineDecision(decideLine);
-    RawStatement lines(connection, searching ? kWalkLines : kWalkLinesUnsearched);
+    const char* readableTest = LedgerRows::readableLineTest(connection, account.id);
+    const std::string checked = readableTest ? checkedWalk(searching, readableTest) : std::string();
+    RawStatement lines(connection,
+                       readableTest ? checked.c_str() : (searching ? kWalkLines : kWalkLinesUnsearched));
     lines.bind(1, account.id.toUtf8());
     lines.bind(2, lineDecision);
     if (splitsBeside) {
@@ -950,10 +964,11 @@ void setRunningBalances(Connection& connection, const Account& account, std::vec
         row.runningBalance = base + row.runningBalance;
 }
 
-// Rows [offset, offset + count) of a window, complete. `accountTotal`, when given, is the sum of the
-// account's non-void amounts read in this same read.
+// Rows [offset, offset + count) of a window, complete. The window's account total is as of its own
+// read: a screenful read after a later commit, and before the window that commit brings, may show
+// balances of before it until then, as one anchored on a screenful of before it does.
 std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& context, const RegisterWindow& window,
-                                      int offset, int count, std::optional<MoneyAmount> accountTotal = std::nullopt,
+                                      int offset, int count,
                                       const std::optional<LedgerService::BalanceAnchor>& anchor = std::nullopt) {
     std::vector<RegisterEntry> rows;
     offset = std::max(0, offset);
@@ -979,13 +994,23 @@ std::vector<RegisterEntry> windowRows(Connection& connection, RegisterContext& c
         }
     } else {
         std::vector<LedgerRows::RegisterKey> keys;
-        rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
-                                       offset, count, keys);
+        // A screenful past the middle is read from the other end and turned round, so the lines the
+        // read steps over to reach it are never more than half the register (none for its end).
+        const int fromOtherEnd = window.rowCount - offset - count;
+        if (fromOtherEnd < offset) {
+            rows = LedgerRows::accountPage(connection, accountId, window.filter.status,
+                                           !window.filter.sortDescending, fromOtherEnd, count, keys);
+            std::reverse(rows.begin(), rows.end());
+            std::reverse(keys.begin(), keys.end());
+        } else {
+            rows = LedgerRows::accountPage(connection, accountId, window.filter.status, window.filter.sortDescending,
+                                           offset, count, keys);
+        }
         // The total helps only where fewer lines follow the rows than precede them.
         const bool nearNewest =
             window.filter.sortDescending ? offset < window.rowCount / 2 : offset >= window.rowCount / 2;
         setRunningBalances(connection, context.account(), rows, keys, window.filter.sortDescending,
-                           nearNewest ? accountTotal : std::nullopt, anchor);
+                           nearNewest ? window.accountTotal : std::nullopt, anchor);
     }
     LedgerRows::attachSplits(connection, rows);
     context.readLabels(connection);
@@ -1070,11 +1095,10 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
     RegisterContext context(connection, accountId);
     RegisterWindow window;
     window.filter = filter;
-    std::optional<MoneyAmount> accountTotal;
     if (!needsLineTexts(filter)) {
         const auto [count, total] = LedgerRows::countAndTotal(connection, accountId, filter.status);
         window.rowCount = count;
-        accountTotal = total;
+        window.accountTotal = total;
     } else {
         context.readLabels(connection);
         RegisterMatcher matcher(filter, context.account().currencyCode, context.categoryLabels());
@@ -1085,7 +1109,7 @@ RegisterWindow LedgerService::buildRegisterWindow(const QString& accountId, cons
             std::reverse(window.keptLines.begin(), window.keptLines.end());
         window.rowCount = static_cast<int>(window.keptLines.size());
     }
-    window.firstRows = windowRows(connection, context, window, 0, firstRowCount, accountTotal);
+    window.firstRows = windowRows(connection, context, window, 0, firstRowCount);
     return window;
 }
 
@@ -1094,7 +1118,7 @@ std::vector<RegisterEntry> LedgerService::fetchRegisterRows(const QString& accou
                                                             const std::optional<BalanceAnchor>& anchor) {
     return m_writer.read([&](Connection& connection) {
         RegisterContext context(connection, accountId);
-        return windowRows(connection, context, window, offset, count, std::nullopt, anchor);
+        return windowRows(connection, context, window, offset, count, anchor);
     });
 }
 

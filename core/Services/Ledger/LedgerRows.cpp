@@ -59,18 +59,55 @@ constexpr const char* kSelectAccountTransactionsStored =
     "SELECT " LEDRA_ACCOUNT_TRANSACTION_COLUMNS ", rowid FROM transactions NOT INDEXED WHERE account_id = ?1";
 constexpr int kStoredRowIdColumn = 21;
 
-// The register's window leaves out a line whose amount, status or kind cannot be read, or whose
-// date does not begin with a digit, as the whole register does: it is neither counted, nor shown, nor added
-// to a balance. Every column this looks at stands in idx_transactions_register, so the window's
-// reads stay in the index. (A line damaged otherwise is left out of its screenful when read.)
-#define LEDRA_READABLE_CONDITION                                                                                       \
-    "typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"                     \
-    " AND kind IN ('withdrawal', 'deposit', 'transfer') AND date >= '0' AND date < ':'"
+// The register's window leaves out a line that the reader cannot read, as the whole register does:
+// it is neither counted, nor shown, nor added to a balance. The test is the reader's own: the kind
+// of value each column holds, and the reader's date and instant readers (ledra_readable_line).
 // Testing each line costs as much as the rest of a count, so it is done only for an account that
-// has such a line: those stand in idx_transactions_unreadable, whose condition this is word for word.
+// has a line not wholly in the stored forms: those stand in idx_transactions_unreadable, whose
+// condition LEDRA_STORED_FORM_CONDITION is word for word. Every line that condition keeps reads.
+#define LEDRA_READABLE_CONDITION                                                                                       \
+    "typeof(amount) = 'integer' AND CAST(status AS TEXT) IN ('unreconciled', 'cleared', 'reconciled', 'void')"       \
+    " AND CAST(kind AS TEXT) IN ('withdrawal', 'deposit', 'transfer')"                                                \
+    " AND typeof(id) IN ('text', 'blob') AND typeof(payee_name) IN ('text', 'blob')"                                  \
+    " AND typeof(is_split) = 'integer' AND typeof(is_reimbursable) = 'integer'"                                       \
+    " AND typeof(number) <> 'integer' AND typeof(number) <> 'real'"                                                   \
+    " AND typeof(payee_id) <> 'integer' AND typeof(payee_id) <> 'real'"                                               \
+    " AND typeof(category_id) <> 'integer' AND typeof(category_id) <> 'real'"                                         \
+    " AND typeof(classification_id) <> 'integer' AND typeof(classification_id) <> 'real'"                            \
+    " AND typeof(memo) <> 'integer' AND typeof(memo) <> 'real'"                                                       \
+    " AND typeof(transfer_account_id) <> 'integer' AND typeof(transfer_account_id) <> 'real'"                         \
+    " AND typeof(transfer_transaction_id) <> 'integer' AND typeof(transfer_transaction_id) <> 'real'"                 \
+    " AND typeof(reconciliation_id) <> 'integer' AND typeof(reconciliation_id) <> 'real'"                             \
+    " AND typeof(fitid) <> 'integer' AND typeof(fitid) <> 'real'"                                                     \
+    " AND typeof(expense_report_id) <> 'integer' AND typeof(expense_report_id) <> 'real'"                             \
+    " AND ledra_readable_line(date, created_at, updated_at)"
+#define LEDRA_STORED_FORM_CONDITION                                                                                    \
+    "typeof(amount) = 'integer' AND status IN ('unreconciled', 'cleared', 'reconciled', 'void')"                     \
+    " AND kind IN ('withdrawal', 'deposit', 'transfer')"                                                              \
+    " AND typeof(date) = 'text' AND length(date) = 10"                                                                \
+    " AND date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'"                                                     \
+    " AND substr(date, 6, 2) BETWEEN '01' AND '12' AND substr(date, 9, 2) BETWEEN '01' AND '31'"                      \
+    " AND typeof(created_at) = 'text' AND length(created_at) = 23"                                                    \
+    " AND created_at GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9].[0-9][0-9][0-9]'" \
+    " AND substr(created_at, 1, 4) <> '0000' AND substr(created_at, 12, 2) < '24'"                                    \
+    " AND date(julianday(substr(created_at, 1, 10))) IS substr(created_at, 1, 10)"                                    \
+    " AND typeof(updated_at) = 'text' AND length(updated_at) = 23"                                                    \
+    " AND updated_at GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9].[0-9][0-9][0-9]'" \
+    " AND substr(updated_at, 1, 4) <> '0000' AND substr(updated_at, 12, 2) < '24'"                                    \
+    " AND date(julianday(substr(updated_at, 1, 10))) IS substr(updated_at, 1, 10)"                                    \
+    " AND typeof(id) = 'text' AND typeof(payee_name) = 'text'"                                                        \
+    " AND typeof(is_split) = 'integer' AND typeof(is_reimbursable) = 'integer'"                                       \
+    " AND typeof(number) IN ('text', 'null') AND typeof(payee_id) IN ('text', 'null')"                                \
+    " AND typeof(category_id) IN ('text', 'null') AND typeof(classification_id) IN ('text', 'null')"                  \
+    " AND typeof(memo) IN ('text', 'null') AND typeof(transfer_account_id) IN ('text', 'null')"                       \
+    " AND typeof(transfer_transaction_id) IN ('text', 'null') AND typeof(reconciliation_id) IN ('text', 'null')"      \
+    " AND typeof(fitid) IN ('text', 'null') AND typeof(expense_report_id) IN ('text', 'null')"
 constexpr const char* kHasUnreadableLine =
     "SELECT EXISTS (SELECT 1 FROM transactions INDEXED BY idx_transactions_unreadable"
-    " WHERE account_id = ?1 AND NOT coalesce(" LEDRA_READABLE_CONDITION ", 0))";
+    " WHERE account_id = ?1 AND NOT coalesce(" LEDRA_STORED_FORM_CONDITION ", 0))";
+#undef LEDRA_STORED_FORM_CONDITION
+constexpr const char* kReadableLineFunction = "ledra_readable_line";
+constexpr const char* kReadableLineProbe = "SELECT ledra_readable_line(NULL, NULL, NULL)";
 // Each window query twice: [0] for an account whose every line reads, [1] testing each line.
 #define LEDRA_WINDOW_QUERY(name, head, tail)                                                                           \
     constexpr const char* name[2] = {head tail, head " AND " LEDRA_READABLE_CONDITION tail};
@@ -102,16 +139,15 @@ constexpr const char* kStatusCountAndTotal[2] = LEDRA_COUNT_AND_TOTAL("count(CAS
 LEDRA_WINDOW_QUERY(kSumBefore, "SELECT sum(amount) FROM transactions WHERE account_id = ?1",
                    " AND status <> 'void' AND (date, created_at, id) < (?2, ?3, ?4)")
 // A line's place in register order.
-constexpr const char* kLineKey = "SELECT date, created_at FROM transactions WHERE id = ?1 AND account_id = ?2"
-                                 " AND " LEDRA_READABLE_CONDITION;
+LEDRA_WINDOW_QUERY(kLineKey, "SELECT date, created_at FROM transactions WHERE id = ?1 AND account_id = ?2", "")
 // The same from a line on, that line included: the complement, short for the newest lines.
 LEDRA_WINDOW_QUERY(kSumFrom, "SELECT sum(amount) FROM transactions WHERE account_id = ?1",
                    " AND status <> 'void' AND (date, created_at, id) >= (?2, ?3, ?4)")
 // The lines from one place in register order to another, both included, read from the index alone.
-constexpr const char* kLinesBetween =
-    "SELECT id, status, amount FROM transactions WHERE account_id = ?1"
-    " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)"
-    " AND " LEDRA_READABLE_CONDITION " ORDER BY date, created_at, id";
+LEDRA_WINDOW_QUERY(kLinesBetween,
+                   "SELECT id, status, amount FROM transactions WHERE account_id = ?1"
+                   " AND (date, created_at, id) >= (?2, ?3, ?4) AND (date, created_at, id) <= (?5, ?6, ?7)",
+                   " ORDER BY date, created_at, id")
 LEDRA_WINDOW_QUERY(kAccountIdsAscending, "SELECT id FROM transactions WHERE account_id = ?1",
                    " ORDER BY date, created_at, id")
 LEDRA_WINDOW_QUERY(kAccountIdsDescending, "SELECT id FROM transactions WHERE account_id = ?1",
@@ -121,6 +157,7 @@ LEDRA_WINDOW_QUERY(kStatusIdsAscending, "SELECT id FROM transactions WHERE accou
 LEDRA_WINDOW_QUERY(kStatusIdsDescending, "SELECT id FROM transactions WHERE account_id = ?1 AND status = ?2",
                    " ORDER BY date DESC, created_at DESC, id DESC")
 #undef LEDRA_WINDOW_QUERY
+constexpr const char* kReadableCondition = LEDRA_READABLE_CONDITION;
 #undef LEDRA_READABLE_CONDITION
 constexpr const char* kStatusesAndAmounts =
     "SELECT status, amount FROM transactions WHERE id IN (SELECT value FROM json_each(?1))";
@@ -510,9 +547,48 @@ QString idListJson(const QSet<QString>& ids) {
 
 SqlValue optionalValue(const std::optional<QString>& text) { return text ? SqlValue(*text) : SqlValue(); }
 
-// 1 when the account has a line the window cannot read (so each line must be tested), else 0.
+// ledra_readable_line(date, created_at, updated_at): 1 when the reader reads all three, as
+// RowCache reads them (text or a blob in a form its readers take), else 0.
+void readableLine(sqlite3_context* context, int count, sqlite3_value** values) {
+    const auto bytes = [&](int i) -> std::optional<QByteArrayView> {
+        const int type = sqlite3_value_type(values[i]);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+            return std::nullopt;
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(values[i]));
+        return QByteArrayView(data, data ? sqlite3_value_bytes(values[i]) : 0);
+    };
+    bool readable = count == 3;
+    if (readable) {
+        const std::optional<QByteArrayView> date = bytes(0);
+        readable = date && readDate(*date).has_value();
+    }
+    for (int i = 1; readable && i < 3; ++i) {
+        const std::optional<QByteArrayView> instant = bytes(i);
+        readable = instant && readTimestamp(*instant).has_value();
+    }
+    sqlite3_result_int(context, readable ? 1 : 0);
+}
+
+// The function is registered on a connection the first time one of its accounts needs it.
+void ensureReadableLineFunction(Connection& connection) {
+    try {
+        (void)connection.prepare(kReadableLineProbe);
+    } catch (const DatabaseError&) {
+        const int rc = sqlite3_create_function_v2(connection.handle(), kReadableLineFunction, 3,
+                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                                  &readableLine, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            connection.throwLastError(rc);
+    }
+}
+
+// 1 when the account has a line not wholly in the stored forms (so each line must be tested),
+// else 0.
 int hasUnreadableLine(Connection& connection, const QString& accountId) {
-    return connection.fetchInt(kHasUnreadableLine, {accountId}).value_or(0) != 0 ? 1 : 0;
+    if (connection.fetchInt(kHasUnreadableLine, {accountId}).value_or(0) == 0)
+        return 0;
+    ensureReadableLineFunction(connection);
+    return 1;
 }
 
 } // namespace
@@ -655,7 +731,7 @@ std::vector<RegisterEntry> LedgerRows::accountPage(Connection& connection, const
 
 std::optional<LedgerRows::RegisterKey> LedgerRows::registerKey(Connection& connection, const QString& accountId,
                                                               const QString& id) {
-    Statement statement = connection.prepare(kLineKey);
+    Statement statement = connection.prepare(kLineKey[hasUnreadableLine(connection, accountId)]);
     statement.bind(1, id);
     statement.bind(2, accountId);
     if (!statement.step())
@@ -676,7 +752,7 @@ MoneyAmount LedgerRows::sumFrom(Connection& connection, const QString& accountId
 void LedgerRows::visitLinesBetween(Connection& connection, const QString& accountId, const RegisterKey& first,
                                    const RegisterKey& last,
                                    const std::function<void(const QString&, TransactionStatus, MoneyAmount)>& visit) {
-    Statement statement = connection.prepare(kLinesBetween);
+    Statement statement = connection.prepare(kLinesBetween[hasUnreadableLine(connection, accountId)]);
     statement.bindAll({accountId, first.date, first.createdAt, first.id, last.date, last.createdAt, last.id});
     const ColumnReader in(statement, kTransactionUnreadable);
     while (statement.step())
@@ -849,6 +925,10 @@ bool surelyReadable(const Statement& statement, int column, ColumnRule rule) {
 }
 
 } // namespace
+
+const char* LedgerRows::readableLineTest(Connection& connection, const QString& accountId) {
+    return hasUnreadableLine(connection, accountId) ? kReadableCondition : nullptr;
+}
 
 std::vector<QString> LedgerRows::unreadableTransactionIds(Connection& connection) {
     // Prepared first, so that a table the reader cannot read at all fails as the reader does.

@@ -87,6 +87,10 @@ public:
     [[nodiscard]] static QHash<QString, QString> classificationNames(Connection& connection);
     // The ids of the transaction rows that cannot be decoded, in storage order.
     [[nodiscard]] static std::vector<QString> unreadableTransactionIds(Connection& connection);
+    // For an account with a line not wholly in the stored forms, the SQL condition on a transactions
+    // row that holds for exactly the lines the reader reads; nothing when every line of the account
+    // is in the stored forms (and so reads).
+    [[nodiscard]] static const char* readableLineTest(Connection& connection, const QString& accountId);
 
     static void insertTransaction(Connection& connection, const Transaction& transaction);
     // Every column of the row with the transaction's id.

@@ -206,13 +206,25 @@ QString counted(std::int64_t count, const char* singular, const char* plural) {
     return QString::number(count) + u' ' + QLatin1String(count == 1 ? singular : plural);
 }
 
-std::int64_t unreadableAccountCount(Connection& connection) {
-    std::int64_t count = 0;
-    for (const SqlRow& row : connection.fetchAll(kAllAccountRows))
-        if (!readableOrNone([&] { return Account::fromRow(row); }))
-            ++count;
-    return count;
+struct AccountRowCounts {
+    std::int64_t unreadable = 0;
+    // Readable, with a rate above any the rate field takes: the forecast gives them no interest.
+    std::int64_t rateOutOfRange = 0;
+};
+
+AccountRowCounts accountRowCounts(Connection& connection) {
+    AccountRowCounts counts;
+    for (const SqlRow& row : connection.fetchAll(kAllAccountRows)) {
+        const std::optional<Account> account = readableOrNone([&] { return Account::fromRow(row); });
+        if (!account)
+            ++counts.unreadable;
+        else if (account->interestRate && *account->interestRate > kLargestInterestRatePercent)
+            ++counts.rateOutOfRange;
+    }
+    return counts;
 }
+
+std::int64_t unreadableAccountCount(Connection& connection) { return accountRowCounts(connection).unreadable; }
 
 // The rows of every other table whose records cannot decode them, table by table: each list,
 // summary and snapshot leaves them out, so the check is where they are seen.
@@ -248,7 +260,8 @@ void appendRowAndTransferIssues(Connection& connection, std::vector<IntegrityIss
                            QStringLiteral(" left out of the register, search and exports; repair removes ") +
                            QLatin1String(rows == 1 ? "it." : "them."),
             .autoFixable = true});
-    if (const std::int64_t accounts = unreadableAccountCount(connection); accounts > 0)
+    const AccountRowCounts accountRows = accountRowCounts(connection);
+    if (const std::int64_t accounts = accountRows.unreadable; accounts > 0)
         issues.push_back(IntegrityIssue{
             .id = QStringLiteral("unreadable_accounts"),
             .severity = QStringLiteral("error"),
@@ -258,6 +271,16 @@ void appendRowAndTransferIssues(Connection& connection, std::vector<IntegrityIss
                            QStringLiteral(" left out of the account list. Repair leaves ") +
                            QLatin1String(accounts == 1 ? "it" : "them") +
                            QStringLiteral(" alone, since removing an account would remove its transactions."),
+            .autoFixable = false});
+    if (const std::int64_t rates = accountRows.rateOutOfRange; rates > 0)
+        issues.push_back(IntegrityIssue{
+            .id = QStringLiteral("account_rates_out_of_range"),
+            .severity = QStringLiteral("warning"),
+            .description = counted(rates, "account has", "accounts have") +
+                           QStringLiteral(" an interest rate above 100%, which is not a valid rate. The cash-flow "
+                                          "forecast estimates no interest for ") +
+                           QLatin1String(rates == 1 ? "it" : "them") +
+                           QStringLiteral(" until the rate is corrected in the account's editor."),
             .autoFixable = false});
     if (const std::int64_t selfLinked = connection.fetchInt(kSelfLinkedTransferCount).value_or(0); selfLinked > 0)
         issues.push_back(IntegrityIssue{

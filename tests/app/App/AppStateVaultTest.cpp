@@ -38,6 +38,9 @@
 #include "LoopbackHttpServer.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -649,6 +652,59 @@ TEST_F(AppStateVaultTest, QuittingDuringTheLaunchWorkLeavesAVaultThatOpensCleanA
             expectOpensClean(backups.filePath(name), 300'000);
         }
     }
+}
+
+// Quit asks the launch backup to stop before its checkpoint waits for the vault's writer: with a
+// save on another thread holding the writer until that stop is asked, the backup cannot finish
+// first, so it ends at its next block, leaving no file and saying nothing. Were the stop asked
+// only after the checkpoint, the checkpoint would wait for the save and the save for the stop.
+TEST_F(AppStateVaultTest, QuitStopsTheLaunchBackupBeforeItsCheckpointWaits) {
+    const QString vaultPath = path(QStringLiteral("Home.ledramac"));
+    m_preferences.setLastVaultPath(vaultPath);
+    m_preferences.setAcceptedAgreementVersion(QStringLiteral("1.0"));
+    m_preferences.setRefreshQuotesOnLaunch(false);
+    (void)ledra::LedraVault::open(vaultPath);
+    auto state = std::make_unique<AppState>(
+        m_preferences, AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {},
+                                             [](int, std::function<void(const UpdateCheckOutcome&)>) {},
+                                             std::nullopt, {}});
+    state->bootstrapIfNeeded();
+    ASSERT_NE(state->vault(), nullptr);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopAsked = false;
+    bool holding = false;
+    QObject::connect(state.get(), &AppState::workStopRequested, state.get(), [&] {
+        const std::lock_guard lock(mutex);
+        stopAsked = true;
+        changed.notify_all();
+    });
+    bool releasedByTheStop = false;
+    std::thread save([&, vault = state->vault()] {
+        vault->dbWriter().write([&](ledra::Connection&) {
+            std::unique_lock lock(mutex);
+            holding = true;
+            changed.notify_all();
+            // Bounded, so that a quit in the wrong order fails the test instead of hanging it.
+            releasedByTheStop = changed.wait_for(lock, std::chrono::seconds(60), [&] { return stopAsked; });
+        });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+    ASSERT_TRUE(waitUntil([&] { return state->isLaunchBackupRunning(); }));
+
+    state->prepareToQuit();
+    save.join();
+    EXPECT_TRUE(releasedByTheStop);
+    ASSERT_TRUE(waitUntil([&] { return !state->isLaunchBackupRunning(); }));
+    EXPECT_EQ(state->errorMessage(), std::nullopt);
+    EXPECT_EQ(backupsOf(vaultPath), QStringList());
+    EXPECT_EQ(QDir(path(QStringLiteral("Backups"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+    state.reset();
+    expectOpensClean(vaultPath, 0);
 }
 
 TEST_F(AppStateVaultTest, QuittingDuringAQuoteRefreshLeavesAVaultThatOpensClean) {

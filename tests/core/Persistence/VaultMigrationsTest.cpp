@@ -87,13 +87,13 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     // The nineteen migrations of the vault format, then our own indexes for account balances,
     // recent activity, the register's screenfuls, the expense dashboard, queue matches, the
     // register's search and the value history's prices, a CSV template's rows before the header and
-    // sign column, and the index of the lines the register cannot read.
-    ASSERT_EQ(known.size(), 28u);
+    // sign column, and the index of the lines the register cannot read, widened.
+    ASSERT_EQ(known.size(), 29u);
     EXPECT_EQ(known.front(), "v1_initial_schema");
     EXPECT_EQ(known[18], "v19_espp_suite");
     EXPECT_EQ(known[19], "v20_account_balance_index");
     EXPECT_EQ(known[24], "v25_register_search_index");
-    EXPECT_EQ(known.back(), "v28_unreadable_lines_index");
+    EXPECT_EQ(known.back(), "v29_unreadable_lines_index_widened");
     EXPECT_EQ(column(c, "SELECT identifier FROM schema_migrations ORDER BY rowid"), known);
 
     // Counted as the schema lists them: the bookkeeping table and SQLite's own tables and
@@ -130,7 +130,7 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' OR type = 'trigger'"), 0);
     EXPECT_EQ(column(c, "PRAGMA foreign_key_check"), std::vector<std::string>{});
 
-    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "28");
+    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "29");
     EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'base_currency'"), "USD");
     const QString createdAt =
         QString::fromStdString(text(c, "SELECT value FROM vault_metadata WHERE key = 'created_at'"));
@@ -244,7 +244,7 @@ TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
         migrateThrough(c, name.toUtf8().constData());
         VaultMigrations::migrate(c);
         EXPECT_EQ(schemaOf(c), expected);
-        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "28");
+        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "29");
         // The catch-up data steps find the complete seed and add nothing to it.
         EXPECT_EQ(text(c, kSeedCounts), "7/118/5/4/9/1/0");
     }

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -230,13 +232,24 @@ TEST_F(RegisterViewTest, ALongRegisterOpensAndClearsItsSearchInAFewScreenfuls) {
 
     view->viewModel().setSearchText(QStringLiteral("fuel"));
     ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().rowCount() == 3'334; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(reads.screenfuls.load(), 3) << "a few screenfuls, never one per row";
+    // Cleared at the end of the search's rows: the whole register shows from its top, the screenful
+    // delivered with it, and nothing 3,000 lines into it is read on the spot.
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    const int screenfulsBeforeClearing = reads.screenfuls.load();
+    const int sumsBeforeClearing = reads.balanceSums.load();
     view->viewModel().setSearchText(QString());
     ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().rowCount() == kLines; }));
     QCoreApplication::processEvents();
-    EXPECT_LE(reads.screenfuls.load(), 5) << "a few screenfuls, never one per row";
-    EXPECT_LE(reads.balanceSums.load(), 4);
+    EXPECT_EQ(table->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(table->rowAt(0), 0);
+    EXPECT_EQ(reads.screenfuls.load() - screenfulsBeforeClearing, 1) << "the delivered screenful alone";
+    EXPECT_LE(reads.balanceSums.load() - sumsBeforeClearing, 1);
 
     // Scrolling to the end reads the last screenfuls, and the balances there are the ledger's.
+    const int screenfulsBeforeTheEnd = reads.screenfuls.load();
     table->scrollToBottom();
     QCoreApplication::processEvents();
     const std::vector<ledra::RegisterEntry> whole =
@@ -244,11 +257,17 @@ TEST_F(RegisterViewTest, ALongRegisterOpensAndClearsItsSearchInAFewScreenfuls) {
     ASSERT_EQ(whole.size(), static_cast<std::size_t>(kLines));
     for (int row : {kLines - 1, kLines - 150, kLines - 101, kLines - 100})
         EXPECT_EQ(*view->viewModel().entryAt(row), whole[static_cast<std::size_t>(row)]) << row;
-    EXPECT_LE(reads.screenfuls.load(), 9);
+    EXPECT_LE(reads.screenfuls.load() - screenfulsBeforeTheEnd, 4);
 }
 
 TEST_F(RegisterViewTest, EmptyStateNamesTheAccountOrTheFilter) {
     auto view = makeView();
+    // Only once the rows have come does an empty register say so; until then its table shows.
+    auto* stack = view->findChild<QStackedWidget*>();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("registerTable"));
+    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().hasDelivered(); }));
+    EXPECT_NE(stack->currentWidget()->objectName(), QStringLiteral("registerTable"));
     auto* description = view->findChild<QLabel*>("emptyDescription");
     EXPECT_EQ(description->text(), QStringLiteral("Add your first transaction to Checking using Ctrl+N."));
     view->viewModel().setSearchText(QStringLiteral(" "));

@@ -163,6 +163,23 @@ TEST_F(ForecastTest, InterestAtMonthEndsOnInterestBearingAccountsOnly) {
     EXPECT_EQ(two.events[1].amount, cents(3764));
 }
 
+// The rate field takes 0 to 100 %; a stored rate above that (a damaged row) is no rate, so that
+// account earns nothing and the forecast of the others goes on.
+TEST_F(ForecastTest, ARateAboveWhatTheRateFieldTakesEarnsNothingAndStopsNothing) {
+    const Account usual = account(QStringLiteral("Usual"), AccountType::savings, cents(1000000), 4.5);
+    const Account full = account(QStringLiteral("Full"), AccountType::savings, cents(1000000), 100.0);
+    const Account damaged = account(QStringLiteral("Damaged"), AccountType::savings, cents(1000000), 1e20);
+    CashFlowForecast f;
+    ASSERT_NO_THROW(f = forecast({usual.id, full.id, damaged.id}, LocalDate(2025, 1, 1), 30, {}, true));
+    ASSERT_EQ(f.events.size(), 2u);
+    // Interest events follow the accounts by name: 100 % of 10,000.00 over 12 is 833.33.
+    EXPECT_EQ(f.events[0].accountName, QStringLiteral("Full"));
+    EXPECT_EQ(f.events[0].amount, cents(83333));
+    EXPECT_EQ(f.events[1].accountName, QStringLiteral("Usual"));
+    EXPECT_EQ(f.events[1].amount, cents(3750));
+    EXPECT_EQ(f.endingBalance, cents(3000000 + 83333 + 3750));
+}
+
 TEST_F(ForecastTest, ASumBeyondTheMoneyRangeIsAnErrorNotAWrap) {
     const Account a = account(QStringLiteral("Huge"), AccountType::checking,
                               MoneyAmount::fromRaw(std::numeric_limits<std::int64_t>::max() - 10));

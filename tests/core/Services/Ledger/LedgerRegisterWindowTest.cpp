@@ -2,6 +2,7 @@
 
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraVault.h"
+#include "Services/Ledger/LedgerRows.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -243,14 +244,31 @@ TEST_F(LedgerRegisterWindowTest, ScreenfulsTakeTheirBalancesFromTheScreenfulBesi
 // A line whose date or amount is text is left out of the window as the whole register leaves it
 // out: not counted, not shown, not in any balance, and the screen shows the other lines.
 TEST_F(LedgerRegisterWindowTest, AnUnreadableLineIsLeftOutOfTheWindowAsOfTheRegister) {
+    // Every line the ledger writes (plain, split, transfers both ways) is in the stored
+    // forms, so a sound account is counted and summed without testing each line.
+    const auto testsEachLine = [&] {
+        return m_writer->read([&](Connection& c) { return LedgerRows::readableLineTest(c, m_checking.id) != nullptr; });
+    };
+    EXPECT_FALSE(testsEachLine());
     const std::vector<RegisterEntry> before = m_ledger.fetchRegister(m_checking.id, {});
     ASSERT_GT(before.size(), 20u);
     const QString badDate = before[3].id();
     const QString badAmount = before[12].id();
     craftUnchecked("UPDATE transactions SET date = 'not a date' WHERE id = ?1", {badDate});
     craftUnchecked("UPDATE transactions SET amount = 'twelve' WHERE id = ?1", {badAmount});
+    // Damage the window's own columns do not show: a date in the stored shape that is no date, an
+    // instant that is no instant, a flag that is no number.
+    craftUnchecked("UPDATE transactions SET date = '2024-13-01' WHERE id = ?1", {before[6].id()});
+    craftUnchecked("UPDATE transactions SET updated_at = 20240101 WHERE id = ?1", {before[9].id()});
+    craftUnchecked("UPDATE transactions SET created_at = '2024-02-30 09:00:00.000' WHERE id = ?1", {before[15].id()});
+    craftUnchecked("UPDATE transactions SET is_reimbursable = 'no' WHERE id = ?1", {before[18].id()});
+    // Not in the stored forms, but read all the same: shown, counted and summed.
+    craftUnchecked("UPDATE transactions SET date = '2024-3-1' WHERE id = ?1", {before[7].id()});
+    craftUnchecked("UPDATE transactions SET created_at = '2024-01-01T09:00:00' WHERE id = ?1", {before[10].id()});
+    craftUnchecked("UPDATE transactions SET kind = CAST(kind AS BLOB) WHERE id = ?1", {before[11].id()});
     const std::vector<RegisterEntry> shown = m_ledger.fetchRegister(m_checking.id, {});
-    ASSERT_EQ(shown.size(), before.size() - 2);
+    ASSERT_EQ(shown.size(), before.size() - 6);
+    EXPECT_TRUE(testsEachLine());
     for (const RegisterFilter& filter : registerFilters()) {
         SCOPED_TRACE(::testing::PrintToString(filter));
         const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, filter);

@@ -329,6 +329,9 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
     (void)m_vault->taxHub().saveProfile(TaxYearProfile{.taxYear = 2025, .updatedAt = moment});
     (void)m_vault->budgets().ensureActiveBudget(2026);
     const QString checking = m_vault->accounts().fetchAllAccounts(true).front().id;
+    QSet<QString> accounts;
+    for (const Account& account : m_vault->accounts().fetchAllAccounts(true))
+        accounts.insert(account.id);
 
     // What each reader shows on the sound vault, worked out from what was stored above.
     struct Reader {
@@ -356,7 +359,7 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
         {"forecast",
          [&] {
              return std::int64_t(m_vault->bills()
-                                     .buildCashFlowForecast({checking}, today, 30, MoneyAmount(), MoneyAmount(), true)
+                                     .buildCashFlowForecast(accounts, today, 30, MoneyAmount(), MoneyAmount(), true)
                                      .points.size());
          },
          -1},
@@ -453,6 +456,8 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
         // The savings account, a search hit.
         {"accounts", "interest_rate", infinite, "SELECT rowid FROM accounts WHERE name = 'High-Yield Savings'",
          {{"account summaries", 3}, {"search", 19}}},
+        // Read, but no rate: the forecast gives it no interest (and the check names it, below).
+        {"accounts", "interest_rate", huge, "SELECT rowid FROM accounts WHERE name = 'High-Yield Savings'", {}, false},
     };
     for (const Case& c : cases) {
         const QString table = QString::fromLatin1(c.table);
@@ -462,8 +467,11 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
                      (number ? std::to_string(*number) : std::get<QString>(c.value).toStdString()));
         const QString rowQuery = c.row == first ? QStringLiteral("SELECT MIN(rowid) FROM %1").arg(table)
                                                 : QString::fromLatin1(c.row);
+        // Uncached: the statement cache is keyed by the address of constant SQL, which a text made
+        // here is not.
         const std::int64_t rowid = m_vault->dbWriter().read([&](Connection& db) {
-            return db.fetchInt(rowQuery.toStdString().c_str()).value_or(-1);
+            Statement select = db.prepareUncached(rowQuery);
+            return select.step() && !select.columnIsNull(0) ? select.columnInt64(0) : std::int64_t{-1};
         });
         ASSERT_GE(rowid, 0);
         const SqlValue stored = m_vault->dbWriter().read([&](Connection& db) {
@@ -493,6 +501,27 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
         put(stored);
         EXPECT_FALSE(issue(QStringLiteral("unreadable_") + table).has_value());
     }
+}
+
+// A rate the rate field could never have taken is named, with what it costs, and the account stays
+// in every list.
+TEST_F(DamagedRowsTest, ARateAboveAnyTheRateFieldTakesIsNamedByTheCheck) {
+    EXPECT_FALSE(issue("account_rates_out_of_range").has_value());
+    craft("UPDATE accounts SET interest_rate = 100 WHERE id = ?1", {m_checking.id});
+    EXPECT_FALSE(issue("account_rates_out_of_range").has_value());
+    craft("UPDATE accounts SET interest_rate = 1e20 WHERE id = ?1", {m_checking.id});
+    const std::optional<IntegrityIssue> rates = issue("account_rates_out_of_range");
+    ASSERT_TRUE(rates.has_value());
+    EXPECT_EQ(rates->description, "1 account has an interest rate above 100%, which is not a valid rate. The "
+                                  "cash-flow forecast estimates no interest for it until the rate is corrected in "
+                                  "the account's editor.");
+    EXPECT_FALSE(rates->autoFixable);
+    craft("UPDATE accounts SET interest_rate = 250.5 WHERE id = ?1", {m_savings.id});
+    EXPECT_THAT(issue("account_rates_out_of_range")->description.toStdString(),
+                HasSubstr("2 accounts have an interest rate above 100%"));
+    EXPECT_EQ(m_vault->accounts().fetchAllAccounts(true).size(), 2u);
+    EXPECT_EQ(m_vault->maintenance().repairIntegrityIssues(), 0);
+    EXPECT_TRUE(issue("account_rates_out_of_range").has_value());
 }
 
 TEST_F(DamagedRowsTest, ARecordThatWouldNotReadBackIsNeverSavedAndADamagedLineIsDeletedById) {
