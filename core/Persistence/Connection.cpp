@@ -37,6 +37,18 @@ QString describeFailure(sqlite3* db, int code, QString sqliteText) {
     throw DatabaseError(code, describeFailure(db, code, message));
 }
 
+// SQLite counts every allocation of every connection under one process-wide mutex unless told not
+// to, and this program reads none of those counts: with several readers at work at once (the start
+// reads the balances, the portfolio and the unreadable rows side by side) each spent much of its
+// time waiting for that mutex. Set once, before SQLite's first use.
+void configureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 // Everything a connection owns lives here, on the heap, so that SQLite's callbacks and the
@@ -347,6 +359,7 @@ SqlRow Statement::row() const {
 Connection::Connection(std::shared_ptr<ConnectionState> state) : m_state(std::move(state)) {}
 
 Connection Connection::open(const QString& path, Mode mode) {
+    configureSqliteOnce();
     int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     switch (mode) {
     case Mode::ReadWriteCreate:
