@@ -257,6 +257,8 @@ DbWriter::WriteScope::~WriteScope() {
     // unit of work that ended its transaction by itself may still have committed.
     const bool committed = std::exchange(m_writer.m_committed, false);
     const TableSet changed = committed ? connection.trackedWrites() : TableSet();
+    if (!changed.isEmpty())
+        m_writer.m_commitCount.fetch_add(1, std::memory_order_acq_rel);
     m_lock.unlock();
     m_writer.m_hub->notifyCommitted(changed);
 }
@@ -460,6 +462,8 @@ DbWriter::ExclusiveScope::~ExclusiveScope() {
     connection.stopTrackingTables();
     const bool committed = std::exchange(m_writer.m_committed, false);
     const TableSet changed = committed ? connection.trackedWrites() : TableSet();
+    if (!changed.isEmpty())
+        m_writer.m_commitCount.fetch_add(1, std::memory_order_acq_rel);
     m_lock.unlock();
     m_writer.m_hub->notifyCommitted(changed);
 }

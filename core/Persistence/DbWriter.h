@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,11 @@ public:
     // moved or deleted while open. Every write is then refused with a sentence saying so (the change
     // would land in a file that is gone at close).
     [[nodiscard]] bool hasMoved();
+
+    // How many writes of this writer have changed a table since it opened (as the observations
+    // count them). A read begun after reading the count sees every write it counts; while the count
+    // stays the same, nothing has changed since (another process cannot write an open vault).
+    [[nodiscard]] std::uint64_t commitCount() const noexcept { return m_commitCount.load(std::memory_order_acquire); }
     // Throws the moved-vault sentence when hasMoved(); for work that writes files beside the vault.
     void refuseIfMoved();
 
@@ -299,6 +305,7 @@ private:
     std::mutex m_writeMutex; // the write connection, and in memory every read too
     Connection m_writeConnection;
     bool m_committed = false; // set by onCommit under m_writeMutex
+    std::atomic<std::uint64_t> m_commitCount{0};
 
     std::mutex m_readerMutex;
     std::condition_variable m_readerReleased;

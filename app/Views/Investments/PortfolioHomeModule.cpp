@@ -7,6 +7,7 @@
 #include "Services/Investments/InvestmentService.h"
 #include "ViewModels/Investments/PortfolioKPI.h"
 #include "ViewModels/Investments/WatchlistTexts.h"
+#include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
 
@@ -20,8 +21,9 @@
 
 namespace quillfen {
 
-PortfolioHomeModule::PortfolioHomeModule(AppState& state, QWidget* parent, BackgroundTasks::Executor executor)
-    : QWidget(parent), m_state(state), m_tasks(*this, std::move(executor)) {
+PortfolioHomeModule::PortfolioHomeModule(AppState& state, QWidget* parent, BackgroundTasks::Executor executor,
+                                         PortfolioHomeRead* read)
+    : QWidget(parent), m_state(state), m_read(read ? read : new PortfolioHomeRead(state, this, std::move(executor))) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     const HomeModuleCard card = HomeModuleCard::make(HomeModuleKey::portfolioTicker);
@@ -45,54 +47,42 @@ PortfolioHomeModule::PortfolioHomeModule(AppState& state, QWidget* parent, Backg
     card.body->addLayout(m_rows);
     connect(m_picker, &QComboBox::activated, this, [this] { showWatchlist(); });
     connect(m_refreshButton, &QPushButton::clicked, this, &PortfolioHomeModule::refreshQuotes);
-    connect(&m_state, &AppState::vaultAboutToChange, this, [this] {
-        m_vaultGone = true;
-        m_tasks.shutdown();
-    });
+    connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_vaultGone = true; });
     load();
 }
 
 QString PortfolioHomeModule::valueText() const { return m_value->text(); }
 
 void PortfolioHomeModule::load() {
-    ledra::LedraVault* vault = m_state.vault();
-    if (!vault || m_vaultGone)
+    if (!m_state.vault() || m_vaultGone)
         return;
     HomeModuleCard::setPending(*this, true);
-    m_tasks.run<Loaded>(
-        [vault] {
-            Loaded loaded;
-            loaded.snapshot = vault->investments().fetchPortfolioSnapshot(std::nullopt, ledra::LocalDate::today());
-            try {
-                loaded.watchlists = vault->investments().fetchWatchlistsWithEntries();
-            } catch (const std::exception&) {
-            }
-            return loaded;
-        },
-        [this](BackgroundResult<Loaded> result) {
-            if (m_vaultGone)
-                return;
-            m_loaded = true;
-            HomeModuleCard::setPending(*this, false);
-            if (!result.value) {
-                m_value->setText(QString());
-                return;
-            }
-            const auto& snapshot = result.value->snapshot;
-            m_value->setText(snapshot.totalPortfolioValue.formatted(QStringLiteral("USD")));
-            m_gain->setText(snapshot.totalUnrealizedGain.formatted(QStringLiteral("USD"), true) + QStringLiteral(" (") +
-                            signedPercentText(snapshot.totalUnrealizedGainPercent) + u')');
-            HomeModuleCard::paintNegative(*m_gain, snapshot.totalUnrealizedGain.isNegative());
-            const QString shown = m_picker->currentData().toString();
-            m_watchlists = std::move(result.value->watchlists);
-            m_picker->clear();
-            for (const auto& list : m_watchlists) {
-                m_picker->addItem(list.watchlist.name, list.watchlist.id);
-                if (list.watchlist.id == shown)
-                    m_picker->setCurrentIndex(m_picker->count() - 1);
-            }
-            showWatchlist();
-        });
+    m_read->request(*this, [this](const BackgroundResult<PortfolioHomeRead::Figures>& result) { show(result); });
+}
+
+void PortfolioHomeModule::show(const BackgroundResult<PortfolioHomeRead::Figures>& result) {
+    if (m_vaultGone)
+        return;
+    m_loaded = true;
+    HomeModuleCard::setPending(*this, false);
+    if (!result.value) {
+        m_value->setText(QString());
+        return;
+    }
+    const auto& snapshot = result.value->snapshot;
+    m_value->setText(snapshot.totalPortfolioValue.formatted(QStringLiteral("USD")));
+    m_gain->setText(snapshot.totalUnrealizedGain.formatted(QStringLiteral("USD"), true) + QStringLiteral(" (") +
+                    signedPercentText(snapshot.totalUnrealizedGainPercent) + u')');
+    HomeModuleCard::paintNegative(*m_gain, snapshot.totalUnrealizedGain.isNegative());
+    const QString shown = m_picker->currentData().toString();
+    m_watchlists = result.value->watchlists;
+    m_picker->clear();
+    for (const auto& list : m_watchlists) {
+        m_picker->addItem(list.watchlist.name, list.watchlist.id);
+        if (list.watchlist.id == shown)
+            m_picker->setCurrentIndex(m_picker->count() - 1);
+    }
+    showWatchlist();
 }
 
 void PortfolioHomeModule::showWatchlist() {
@@ -147,7 +137,8 @@ void registerInvestmentsHomeModules(HomeModuleRegistry& registry) {
     registry.add(HomeModuleKey::portfolioTicker, [](const HomeModuleContext& context) -> QWidget* {
         if (!context.state.vault())
             return nullptr;
-        auto* module = new PortfolioHomeModule(context.state);
+        auto* module = new PortfolioHomeModule(context.state, nullptr, {},
+                                               &PortfolioHomeRead::of(context.dashboard, context.state));
         module->setQuoteRefresher(InvestmentQuoteHooks::online(context.state).refreshQuotes);
         return module;
     });

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/Investments/PortfolioSnapshot.h"
 #include "Models/Investments/WatchlistWithEntries.h"
 #include "Services/Common/BackgroundTasks.h"
 #include "Services/Investments/QuoteRefreshOutcome.h"
+#include "Views/Investments/PortfolioHomeRead.h"
 
 #include <QWidget>
 
@@ -21,13 +21,15 @@ class AppState;
 class HomeModuleRegistry;
 
 // The home dashboard's "Portfolio & Watchlist" module: the portfolio's value and gain from one
-// read of the snapshot, one watchlist at a time, and a quote refresh. The reads run off the GUI
-// thread and are dropped when the vault is replaced.
+// read of the snapshot (the dashboard's, shared by the modules it builds), one watchlist at a time,
+// and a quote refresh. The reads run off the GUI thread and are dropped when the vault is replaced.
 class PortfolioHomeModule : public QWidget {
     Q_OBJECT
 
 public:
-    PortfolioHomeModule(AppState& state, QWidget* parent = nullptr, BackgroundTasks::Executor executor = {});
+    // Without `read`, the module reads for itself.
+    PortfolioHomeModule(AppState& state, QWidget* parent = nullptr, BackgroundTasks::Executor executor = {},
+                        PortfolioHomeRead* read = nullptr);
 
     void setQuoteRefresher(QuoteRefresher refresher) { m_refresher = std::move(refresher); }
     void refreshQuotes();
@@ -35,15 +37,12 @@ public:
     [[nodiscard]] QString valueText() const;
 
 private:
-    struct Loaded {
-        ledra::PortfolioSnapshot snapshot;
-        std::vector<ledra::WatchlistWithEntries> watchlists;
-    };
     void load();
+    void show(const BackgroundResult<PortfolioHomeRead::Figures>& result);
     void showWatchlist();
 
     AppState& m_state;
-    BackgroundTasks m_tasks;
+    PortfolioHomeRead* m_read = nullptr;
     QuoteRefresher m_refresher;
     bool m_loaded = false;
     bool m_refreshing = false;

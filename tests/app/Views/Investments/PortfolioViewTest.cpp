@@ -12,6 +12,7 @@
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Investments/InvestmentTransactionSheet.h"
 #include "Views/Investments/PortfolioHomeModule.h"
+#include "Views/Investments/PortfolioHomeRead.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Investments/SecurityChartSheet.h"
 #include "Views/Investments/SecurityEditorSheet.h"
@@ -660,6 +661,33 @@ TEST_F(PortfolioViewTest, HomeModuleShowsTheValueAndAWatchlist) {
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return fixture.state().toastMessage().has_value(); }));
     EXPECT_EQ(*fixture.state().toastMessage(),
               "Could not download online quotes (check internet connection or ticker symbols)");
+}
+
+// The dashboard builds its modules again whenever its figures change (the balances arriving just
+// after the start among them): a module built again takes the running or finished read of the
+// portfolio while nothing has been written, and reads again after a write.
+TEST_F(PortfolioViewTest, HomeModulesBuiltAgainShareOneReadUntilAWrite) {
+    const auto vti = storeSecurity(QStringLiteral("VTI"));
+    buy(vti, 3, 100);
+    QObject dashboard;
+    PortfolioHomeRead& read = PortfolioHomeRead::of(dashboard, fixture.state());
+    ASSERT_EQ(&PortfolioHomeRead::of(dashboard, fixture.state()), &read);
+    auto first = std::make_unique<PortfolioHomeModule>(fixture.state(), nullptr, BackgroundTasks::Executor{}, &read);
+    PortfolioHomeModule whileReading(fixture.state(), nullptr, BackgroundTasks::Executor{}, &read);
+    first.reset(); // the first build is gone before its read ends
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return whileReading.isLoaded(); }));
+    PortfolioHomeModule afterReading(fixture.state(), nullptr, BackgroundTasks::Executor{}, &read);
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return afterReading.isLoaded(); }));
+    EXPECT_EQ(read.readCount(), 1);
+    EXPECT_EQ(whileReading.valueText(), "$1,000.00"); // 300 in VTI and 700 of cash
+    EXPECT_EQ(afterReading.valueText(), "$1,000.00");
+
+    (void)fixture.vault().investments().recordPrice(vti.id, LocalDate::today(), MoneyAmount::cents(20000),
+                                                    QStringLiteral("csv"));
+    PortfolioHomeModule afterWrite(fixture.state(), nullptr, BackgroundTasks::Executor{}, &read);
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return afterWrite.isLoaded(); }));
+    EXPECT_EQ(read.readCount(), 2);
+    EXPECT_EQ(afterWrite.valueText(), "$1,300.00"); // 3 VTI at $200 and 700 of cash
 }
 
 TEST_F(PortfolioViewTest, HistoryOfAnOlderRangeNeverReplacesTheShownOne) {
