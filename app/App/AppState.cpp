@@ -185,25 +185,26 @@ void AppState::startLaunchNetworkWork() {
 }
 
 void AppState::scheduleLaunchBackup() {
-    // The copy reads the whole vault file, so it waits for the balances to show (or a second,
-    // whichever comes first) rather than compete with the reads of the first screen.
+    // The copy reads the whole vault file.
+    afterFirstReads(*this, [this] { startLaunchBackup(); });
+}
+
+void AppState::afterFirstReads(QObject& context, std::function<void()> action) {
     auto started = std::make_shared<bool>(false);
-    auto start = [this, started, vault = m_vault.get()] {
-        if (*started || m_vault.get() != vault)
+    auto* waiter = new QObject(&context);
+    auto start = [started, waiter, action = std::move(action)] {
+        if (std::exchange(*started, true))
             return;
-        *started = true;
-        startLaunchBackup();
+        waiter->deleteLater();
+        action();
     };
-    auto* waiter = new QObject(this);
-    connect(this, &AppState::accountSummariesChanged, waiter, [start, waiter] {
-        start();
+    connect(this, &AppState::accountSummariesChanged, waiter, start);
+    // The vault's lists are emptied as it goes, which says the balances changed: nothing starts then.
+    connect(this, &AppState::vaultAboutToChange, waiter, [started, waiter] {
+        *started = true;
         waiter->deleteLater();
     });
-    connect(this, &AppState::vaultAboutToChange, waiter, [waiter] { waiter->deleteLater(); });
-    QTimer::singleShot(std::chrono::seconds(1), waiter, [start, waiter] {
-        start();
-        waiter->deleteLater();
-    });
+    QTimer::singleShot(std::chrono::seconds(1), waiter, start);
 }
 
 void AppState::startLaunchBackup() {
@@ -285,11 +286,14 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
         m_isNewVault = false;
     }
     recordVaultModificationDate();
-    Q_EMIT vaultChanged();
 
     // Before the lists start, so that they open on the bills just entered.
     feature<BillsState>().enterDueBills(*m_vault, ledra::LocalDate::today());
+    // Before the screens are built for the vault: the balances are read on a worker while the
+    // window builds the first screen, rather than after it. Their values arrive through the event
+    // loop, once the screens are there to take them.
     startObservations();
+    Q_EMIT vaultChanged();
     // Said at open, so that nobody types in changes that cannot be kept; the screens read
     // isVaultReadOnly() to offer no editing.
     if (m_vault->isReadOnly())

@@ -318,6 +318,13 @@ public:
     // acceptAgreement(), and so do the news feeds (agreementAccepted()).
     [[nodiscard]] bool hasAcceptedAgreement() const;
 
+    // For work that reads much of the vault and that the first screen does not show (the launch
+    // backup, the count of unreadable rows): runs `action` once, on this thread, when the vault just
+    // opened has delivered its balances, or a second from now, whichever comes first, so that it
+    // does not compete with the first screen's reads. Never once that vault starts to go, nor once
+    // `context` is destroyed.
+    void afterFirstReads(QObject& context, std::function<void()> action);
+
     // Shows the text at once in place of any toast. Undo is offered only when allowUndo is set and
     // there is a batch to undo. After 3.5 s (8 s with allowUndo) the toast goes, if it still shows
     // the same text.

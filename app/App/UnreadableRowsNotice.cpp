@@ -47,7 +47,15 @@ void UnreadableRowsNotice::vaultChanged() {
         return;
     const int generation = ++m_generation;
     m_tasks = std::make_unique<BackgroundTasks>(*this, m_executor);
-    m_tasks->run<ledra::UnreadableRowCounts>([vault] { return vault->maintenance().countUnreadableRows(); },
+    // A read of every line: after the first screen's own reads, not beside them.
+    m_state.afterFirstReads(*this, [this, vault, generation] {
+        if (generation == m_generation && m_tasks)
+            count(*vault, generation);
+    });
+}
+
+void UnreadableRowsNotice::count(ledra::LedraVault& vault, int generation) {
+    m_tasks->run<ledra::UnreadableRowCounts>([vault = &vault] { return vault->maintenance().countUnreadableRows(); },
                                              [this, generation](BackgroundResult<ledra::UnreadableRowCounts> result) {
                                                  // A count of a vault that has been replaced, or one that failed (the
                                                  // check will say why).

@@ -8,14 +8,19 @@
 
 #include <memory>
 
+namespace ledra {
+class LedraVault;
+}
+
 namespace quillfen {
 
 class AppState;
 
 // Says, once per opened vault, how many of its rows every list leaves out because they cannot be
 // read, so that a damaged row does not silently vanish from the register, search and exports. The
-// rows are counted on a worker thread after each vault is attached (a read of every line); a count
-// for a vault that has since been replaced is dropped. The sentence goes to the state's notice, after
+// rows are counted on a worker thread once each vault attached has delivered its balances (a read of
+// every line, which would otherwise compete with the first screen's reads); a count for a vault that
+// has since been replaced is dropped. The sentence goes to the state's notice, after
 // any notice already waiting there.
 class UnreadableRowsNotice final : public QObject {
 public:
@@ -28,6 +33,7 @@ public:
 private:
     void vaultAboutToChange();
     void vaultChanged();
+    void count(ledra::LedraVault& vault, int generation);
 
     AppState& m_state;
     BackgroundTasks::Executor m_executor;

@@ -47,24 +47,34 @@ TEST(UnreadableRowsNoticeTest, SaysHowManyRowsTheListsLeaveOutOfTheVaultJustOpen
     AppPreferences preferences(dir.filePath(QStringLiteral("prefs.ini")));
     AppState state(preferences,
                    AppState::Environment{[](std::chrono::milliseconds, std::function<void()>) {}, nullptr, std::nullopt, {}});
-    // Jobs run at once on this thread, so the count is known when the open returns; its result still
-    // arrives through the event loop, posted before the open returns.
+    // Jobs run at once on this thread, so the count is known once its job has started; its result
+    // still arrives through the event loop.
     int counts = 0;
     UnreadableRowsNotice notice(state, [&counts](std::function<void()> job) {
         ++counts;
         job();
     });
+    const auto waitForCount = [&](int count) {
+        QDeadlineTimer deadline(10000);
+        while (counts < count && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return counts == count;
+    };
 
     state.openVault(sound);
-    ASSERT_EQ(counts, 1) << "the sound vault's rows were counted";
+    ASSERT_TRUE(waitForCount(1)) << "the sound vault's rows were counted";
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(state.errorMessage(), std::nullopt);
 
+    // The count waits for the first screen's reads: nothing is counted before the balances arrive.
     state.openVault(damaged);
+    EXPECT_EQ(counts, 1);
+    EXPECT_TRUE(state.accountSummaries().empty());
     QDeadlineTimer deadline(10000);
     while (!state.errorMessage() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(state.errorMessage().has_value());
     EXPECT_TRUE(state.errorMessage()->startsWith(QStringLiteral("1 transaction in this vault could not be read")));
+    EXPECT_EQ(counts, 2);
+    EXPECT_EQ(state.accountSummaries().size(), 1u);
 }
 
 } // namespace
