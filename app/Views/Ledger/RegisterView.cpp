@@ -166,10 +166,16 @@ void RegisterView::fitColumns() {
     if (!m_categoryTextWidth) {
         // Measured on a bounded sample, never on every row: the texts the account's lines show (one
         // read, whatever its length) and the rows in view, which add split counts and tags.
-        int widest = 0;
-        for (const ledra::RegisterCategoryText& text : m_viewModel->categoryTexts())
-            widest = std::max(widest, RegisterRowDelegate::categoryWidth(text.text, text.isTransfer, QString(),
-                                                                         m_table->font()));
+        // The account's texts change far less often than the rows in view: they are measured again
+        // only when they change.
+        if (!m_accountTextsWidth) {
+            int texts = 0;
+            for (const ledra::RegisterCategoryText& text : m_viewModel->categoryTexts())
+                texts = std::max(texts, RegisterRowDelegate::categoryWidth(text.text, text.isTransfer, QString(),
+                                                                           m_table->font()));
+            m_accountTextsWidth = texts;
+        }
+        int widest = *m_accountTextsWidth;
         const int rows = m_model->rowCount();
         if (rows > 0) {
             const int top = std::max(0, m_table->rowAt(0));
@@ -276,11 +282,18 @@ void RegisterView::makeToolbarActions() {
 }
 
 QWidget* RegisterView::makeBanner() {
+    // Its body is built the first time there is something to say: most registers never show it.
     m_banner = new QWidget;
     m_banner->setObjectName(QStringLiteral("pendingImportBanner"));
     auto* stack = new QVBoxLayout(m_banner);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    m_banner->hide();
+    return m_banner;
+}
+
+void RegisterView::fillBanner() {
+    auto* stack = static_cast<QVBoxLayout*>(m_banner->layout());
     stack->addWidget(makeDivider(m_banner));
     auto* body = new QFrame;
     body->setObjectName(QStringLiteral("pendingImportBannerBody"));
@@ -303,12 +316,13 @@ QWidget* RegisterView::makeBanner() {
     row->addStretch();
     row->addWidget(review);
     stack->addWidget(body);
-    return m_banner;
 }
 
 void RegisterView::updateBanner() {
     const qint64 pending =
         m_state.feature<ImportQueueState>().pendingImportCountsByAccount().value(m_summary.account.id, 0);
+    if (pending >= 1 && !m_bannerText)
+        fillBanner();
     m_banner->setVisible(pending >= 1);
     if (pending < 1)
         return;
@@ -437,7 +451,10 @@ QWidget* RegisterView::makeTable() {
     connect(m_model, &QAbstractItemModel::rowsInserted, this, refit);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(m_model, &QAbstractItemModel::dataChanged, this, refit);
-    connect(m_viewModel, &RegisterViewModel::categoryTextsChanged, this, refit);
+    connect(m_viewModel, &RegisterViewModel::categoryTextsChanged, this, [this, refit] {
+        m_accountTextsWidth.reset();
+        refit();
+    });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -473,6 +490,11 @@ QWidget* RegisterView::makeTable() {
         });
     }
 
+    m_tableStack->addWidget(m_table);
+    return m_tableStack;
+}
+
+void RegisterView::makeEmptyState() {
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
@@ -501,17 +523,18 @@ QWidget* RegisterView::makeTable() {
     emptyLayout->addWidget(m_emptyDescription);
     emptyLayout->addWidget(m_emptyAction, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
-    m_tableStack->addWidget(m_table);
     m_tableStack->addWidget(empty);
-    return m_tableStack;
 }
 
 void RegisterView::updateEmptyState() {
     const bool isEmpty = m_viewModel->rowCount() == 0;
     // Until the first rows arrive the table shows, empty: a long register opening never says, even
-    // for a moment, that it has no transactions.
-    m_tableStack->setCurrentIndex(isEmpty && m_viewModel->hasDelivered() ? 1 : 0);
-    if (!isEmpty)
+    // for a moment, that it has no transactions. The page that says so is built when it first shows.
+    const bool showsEmpty = isEmpty && m_viewModel->hasDelivered();
+    if (showsEmpty && !m_emptyDescription)
+        makeEmptyState();
+    m_tableStack->setCurrentIndex(showsEmpty ? 1 : 0);
+    if (!isEmpty || !m_emptyDescription)
         return;
     if (m_viewModel->hasActiveFilter()) {
         m_emptyDescription->setText(QStringLiteral("No transactions match the current filter."));

@@ -101,6 +101,8 @@ private:
     QWidget* makeBanner();
     QWidget* makeFilterBar();
     QWidget* makeTable();
+    void makeEmptyState();
+    void fillBanner();
     QWidget* makeFooter();
     void updateBanner();
     void updateFilterBar();
@@ -118,8 +120,10 @@ private:
     ledra::AccountSummary m_summary;
     RegisterViewModel* m_viewModel = nullptr;
     RegisterTableModel* m_model = nullptr;
-    // The width the widest category text needs; worked out again when the rows change.
+    // The width the widest category text needs; worked out again when the rows change, from the
+    // rows in view and the widest of the account's texts (worked out again when those change).
     std::optional<int> m_categoryTextWidth;
+    std::optional<int> m_accountTextsWidth;
     // The query of the rows the table holds; none before the first rows.
     std::optional<ledra::RegisterFilter> m_tableFilter;
     ConfirmHandler m_confirm = &confirmInMessageBox;
