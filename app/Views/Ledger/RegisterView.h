@@ -54,6 +54,12 @@ public:
     RegisterView(AppState& state, ledra::LedraVault& vault, ledra::AccountSummary summary, QWidget* parent = nullptr);
     ~RegisterView() override;
 
+    // Loads ahead, while the window is idle, what the first register shown would otherwise load while
+    // it opens: the theme's icons of its toolbar (at the toolbar's size), search field and sort
+    // button, and its header's faces and icon (for this account's kind).
+    static void prepareAhead(const QWidget& window, QSize toolbarIconSize,
+                             const std::optional<ledra::AccountSummary>& account);
+
     [[nodiscard]] RegisterViewModel& viewModel() const { return *m_viewModel; }
     [[nodiscard]] AppState& appState() const { return m_state; }
     [[nodiscard]] const ledra::AccountSummary& accountSummary() const { return m_summary; }
