@@ -177,6 +177,7 @@ void RegisterView::prepareAhead(const QWidget& window, QSize toolbarIconSize,
     for (const ToolbarIcon& icon : kToolbarIcons)
         toolbar.addAction(themedIcon(QString::fromLatin1(icon.themeName), icon.fallback, style), QString());
     QLineEdit search;
+    search.setClearButtonEnabled(true);
     search.addAction(QIcon::fromTheme(kSearchIconName), QLineEdit::LeadingPosition);
     QPushButton sort;
     sort.setIcon(style.standardIcon(QStyle::SP_ArrowDown));
