@@ -13,7 +13,9 @@
 // Each run is a fresh process (the probe starts itself as a child) on one vault generated first
 // (not timed). Lines default to the benchmark vault's 100,000; runs to 3; steps to all of them (4
 // takes the register's steps only, as when profiling them). The service's own first screenful of
-// the register is timed beside it, for the register steps' target (twice that). Each step's request
+// the register is timed beside it, for the register steps' target (twice that), and the floor under
+// those steps once they are done: the open register painted with nothing changed, and its table's
+// model reset to the same rows and painted, each to the end of the paint. Each step's request
 // and its paint are also written to the error output as steady-clock nanoseconds, so that a
 // profile recorded with that clock (perf record -k CLOCK_MONOTONIC) can be cut to one step.
 
@@ -25,6 +27,7 @@
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/LedgerService.h"
 #include "ViewModels/Import/StatementReviewViewModel.h"
+#include "ViewModels/Ledger/RegisterTableModel.h"
 #include "ViewModels/Ledger/RegisterViewModel.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "ViewModels/Vault/VaultToolsViewModel.h"
@@ -74,7 +77,11 @@ using quillfen::SidebarDestination;
 using namespace ledra::bench::WindowProbing;
 
 constexpr int kImportLines = 50'000;
+// Open, scroll to the end, search, clear the search.
+constexpr std::size_t kRegisterSteps = 4;
 constexpr double kStallTargetMilliseconds = 100;
+constexpr int kWindowWidth = 1600;
+constexpr int kWindowHeight = 1000;
 constexpr double kMemoryTargetMegabytes = 100;
 
 // A statement of `count` card purchases in one year, as a bank sends OFX 1.x.
@@ -139,6 +146,8 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
     double beforeImportKilobytes = 0;
     double afterAcceptKilobytes = 0;
     double trimmedKilobytes = 0;
+    double floorRepaint = -1;
+    double floorReset = -1;
     bool finished = false;
     QTemporaryDir scratch;
     const QString statementPath = scratch.filePath(QStringLiteral("Probe.ofx"));
@@ -154,7 +163,7 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, &quillfen::AppState::checkpointVault);
         quillfen::UnreadableRowsNotice unreadableRows(state);
         quillfen::MainWindow window(state, preferences);
-        window.resize(1600, 1000);
+        window.resize(kWindowWidth, kWindowHeight);
         window.show();
         StallWatch stalls;
 
@@ -265,6 +274,31 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
              }},
         };
 
+        // The floor under the register's steps, on the open register with its whole list: a paint of
+        // the window with nothing changed, and a reset of the table's model to the same rows (its
+        // columns fitted again as after every delivery) with that paint. Each timed to the end of
+        // the paint; the steps are timed to its start.
+        const auto measureFloor = [&] {
+            auto* view = register_();
+            auto* table = view ? view->findChild<QTableView*>(QStringLiteral("registerTable")) : nullptr;
+            auto* model = table ? qobject_cast<quillfen::RegisterTableModel*>(table->model()) : nullptr;
+            if (!model)
+                return;
+            std::vector<double> repaints;
+            std::vector<double> resets;
+            for (int i = 0; i < 7; ++i) {
+                Clock::time_point start = Clock::now();
+                window.repaint();
+                repaints.push_back(millisecondsBetween(start, Clock::now()));
+                start = Clock::now();
+                model->reload();
+                window.repaint();
+                resets.push_back(millisecondsBetween(start, Clock::now()));
+            }
+            floorRepaint = ledra::bench::FloorReport::median(repaints);
+            floorReset = ledra::bench::FloorReport::median(resets);
+        };
+
         // All steps unless the parent asks for fewer.
         const int stepsAsked = qEnvironmentVariableIntValue("QUILLFEN_PROBE_STEPS");
         const std::size_t stepCount =
@@ -287,6 +321,9 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                 watch.doneAt = Clock::now();
             if (!watch.doneAt)
                 return;
+            // The user looks at the dashboard before the first step, as the window expects.
+            if (!started && !window.hasPreparedAhead())
+                return;
             // Between two steps the work of the last one ends, as it would while the user looks.
             if (state.isLaunchBackupRunning() || QThreadPool::globalInstance()->activeThreadCount() > 0)
                 return;
@@ -297,6 +334,9 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
                              nanoseconds(requestedAt), nanoseconds(*watch.doneAt));
             }
             started = true;
+            // Once the register shows its whole list again, the floor under its steps.
+            if (next == kRegisterSteps)
+                measureFloor();
             if (next >= stepCount) {
                 afterAcceptKilobytes = statusKilobytes("VmRSS");
                 malloc_trim(0);
@@ -326,6 +366,8 @@ int runChild(int argc, char** argv, const QString& vaultPath, const QString& set
     }
     for (const auto& [name, milliseconds, stall] : figures)
         std::printf("step ms=%.1f stall_ms=%.1f name=%s\n", milliseconds, stall, name.c_str());
+    if (floorRepaint >= 0)
+        std::printf("floor repaint_ms=%.2f reset_ms=%.2f\n", floorRepaint, floorReset);
     std::printf("memory before_import_kb=%.0f after_accept_kb=%.0f trimmed_kb=%.0f\n", beforeImportKilobytes,
                 afterAcceptKilobytes, trimmedKilobytes);
     std::fflush(stdout);
@@ -370,6 +412,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<double>> times;
     std::map<std::string, std::vector<double>> stalls;
     std::map<std::string, std::vector<double>> memory;
+    std::map<std::string, std::vector<double>> floors;
     std::vector<double> loads;
     for (int run = 0; run < runs; ++run) {
         // Every run meets the vault as generated: what the last one imported and backed up goes.
@@ -396,6 +439,9 @@ int main(int argc, char** argv) {
                 stalls[name].push_back(field(line, "stall_ms"));
                 std::printf("run %d: %-26s %9.1f ms, longest stall %7.1f ms\n", run + 1, name.c_str(),
                             field(line, "ms"), field(line, "stall_ms"));
+            } else if (line.startsWith("floor ")) {
+                floors["repaint_ms"].push_back(field(line, "repaint_ms"));
+                floors["reset_ms"].push_back(field(line, "reset_ms"));
             } else if (line.startsWith("memory ")) {
                 for (const char* name : {"before_import_kb", "after_accept_kb", "trimmed_kb"})
                     memory[name].push_back(field(line, name) / 1024);
@@ -415,6 +461,11 @@ int main(int argc, char** argv) {
                     FloorReport::median(times[name]), *std::max_element(stalls[name].begin(), stalls[name].end()),
                     kStallTargetMilliseconds, times[name].size());
     std::printf("register target: twice the first screenful, %.1f ms\n", 2 * screenful);
+    if (!floors["repaint_ms"].empty())
+        std::printf("register floor at %dx%d, to the end of the paint: the window painted with nothing changed "
+                    "%.1f ms; the table's model reset to the same rows and painted %.1f ms\n",
+                    kWindowWidth, kWindowHeight, FloorReport::median(floors["repaint_ms"]),
+                    FloorReport::median(floors["reset_ms"]));
     std::printf("resident memory: before_import_mb=%.1f after_accept_mb=%.1f (+%.1f, target +%.0f) trimmed_mb=%.1f "
                 "load=%.1f\n",
                 FloorReport::median(memory["before_import_kb"]), FloorReport::median(memory["after_accept_kb"]),

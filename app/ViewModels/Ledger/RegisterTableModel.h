@@ -51,6 +51,8 @@ public:
     // The transactions that have an attachment, as the central state observes them.
     void setAttachedTransactionIds(const QSet<QString>& ids);
     [[nodiscard]] const ledra::RegisterEntry* entryAt(int row) const;
+    // The view's rows are all new: it drops what it holds and asks again for the rows in view.
+    void reload();
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,8 +65,6 @@ public:
     [[nodiscard]] static bool isReimbursable(const ledra::RegisterEntry& entry);
 
 private:
-    void reload();
-
     RegisterViewModel& m_viewModel;
     QString m_currencyCode;
     QSet<QString> m_attachedTransactionIds;

@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,6 +58,20 @@ constexpr std::array<int, 8> kColumnWidths = {82, 54, 180, 195, 34, 96, 96, 108}
 // few letters); the window's least size leaves them more.
 constexpr int kCategoryMinimumWidth = 90;
 constexpr int kPayeeLeastWidth = 60;
+
+// The theme's icons of the toolbar items, with the style's stand-ins.
+struct ToolbarIcon {
+    const char* themeName;
+    QStyle::StandardPixmap fallback;
+};
+constexpr ToolbarIcon kReconcileIcon{"dialog-ok-apply", QStyle::SP_DialogApplyButton};
+constexpr ToolbarIcon kNewTransactionIcon{"list-add", QStyle::SP_FileIcon};
+constexpr ToolbarIcon kAutoCategorizeIcon{"tools-wizard", QStyle::SP_BrowserReload};
+constexpr ToolbarIcon kImportExportIcon{"document-import", QStyle::SP_DialogSaveButton};
+constexpr ToolbarIcon kAccountSettingsIcon{"view-financial-account-edit", QStyle::SP_FileDialogDetailedView};
+constexpr std::array kToolbarIcons{kReconcileIcon, kNewTransactionIcon, kAutoCategorizeIcon, kImportExportIcon,
+                                   kAccountSettingsIcon};
+const QString kSearchIconName = QStringLiteral("edit-find");
 
 QLabel* plainLabel(const QString& text = QString()) {
     auto* label = new QLabel(text);
@@ -150,6 +165,31 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
 
 RegisterView::~RegisterView() = default;
 
+void RegisterView::prepareAhead(const QWidget& window, QSize toolbarIconSize,
+                                const std::optional<ledra::AccountSummary>& account) {
+    // Stand-ins of the register's toolbar, search field, sort button and header, drawn once off
+    // screen: the theme's files are found, read and drawn, and the header's faces loaded, at the
+    // sizes the register shows them at; the icons keep what they drew.
+    const QStyle& style = *window.style();
+    QToolBar toolbar;
+    toolbar.setIconSize(toolbarIconSize);
+    toolbar.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ToolbarIcon& icon : kToolbarIcons)
+        toolbar.addAction(themedIcon(QString::fromLatin1(icon.themeName), icon.fallback, style), QString());
+    QLineEdit search;
+    search.setClearButtonEnabled(true);
+    search.addAction(QIcon::fromTheme(kSearchIconName), QLineEdit::LeadingPosition);
+    QPushButton sort;
+    sort.setIcon(style.standardIcon(QStyle::SP_ArrowDown));
+    RegisterAccountHeader header;
+    if (account)
+        header.setAccountSummary(*account);
+    for (QWidget* standIn : std::initializer_list<QWidget*>{&toolbar, &search, &sort, &header}) {
+        standIn->resize(standIn->sizeHint());
+        (void)standIn->grab();
+    }
+}
+
 bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
     if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
         fitColumns();
@@ -166,10 +206,16 @@ void RegisterView::fitColumns() {
     if (!m_categoryTextWidth) {
         // Measured on a bounded sample, never on every row: the texts the account's lines show (one
         // read, whatever its length) and the rows in view, which add split counts and tags.
-        int widest = 0;
-        for (const ledra::RegisterCategoryText& text : m_viewModel->categoryTexts())
-            widest = std::max(widest, RegisterRowDelegate::categoryWidth(text.text, text.isTransfer, QString(),
-                                                                         m_table->font()));
+        // The account's texts change far less often than the rows in view: they are measured again
+        // only when they change.
+        if (!m_accountTextsWidth) {
+            int texts = 0;
+            for (const ledra::RegisterCategoryText& text : m_viewModel->categoryTexts())
+                texts = std::max(texts, RegisterRowDelegate::categoryWidth(text.text, text.isTransfer, QString(),
+                                                                           m_table->font()));
+            m_accountTextsWidth = texts;
+        }
+        int widest = *m_accountTextsWidth;
         const int rows = m_model->rowCount();
         if (rows > 0) {
             const int top = std::max(0, m_table->rowAt(0));
@@ -216,9 +262,9 @@ std::vector<ledra::AccountSummary> RegisterView::otherOpenAccounts() const {
 }
 
 void RegisterView::makeToolbarActions() {
-    const auto add = [this](const char* name, const QString& text, const char* themeName,
-                            QStyle::StandardPixmap fallback, const QString& help) {
-        auto* action = new QAction(themedIcon(QString::fromLatin1(themeName), fallback, *style()), text, this);
+    const auto add = [this](const char* name, const QString& text, const ToolbarIcon& icon, const QString& help) {
+        auto* action =
+            new QAction(themedIcon(QString::fromLatin1(icon.themeName), icon.fallback, *style()), text, this);
         action->setObjectName(QString::fromLatin1(name));
         if (!help.isEmpty())
             action->setToolTip(help);
@@ -228,24 +274,22 @@ void RegisterView::makeToolbarActions() {
     // The shortcuts named in the help texts belong to the menu commands; these items carry none,
     // and their names differ from the commands' so that each name finds one action.
     const auto keys = [](QKeySequence sequence) { return sequence.toString(QKeySequence::NativeText); };
-    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), "dialog-ok-apply", QStyle::SP_DialogApplyButton,
+    connect(add("registerReconcileAction", QStringLiteral("Reconcile"), kReconcileIcon,
                 QStringLiteral("Reconcile against bank statement (%1)").arg(keys(Qt::CTRL | Qt::Key_R))),
             &QAction::triggered, this, [this] { m_state.requestSheet(AppSheet::reconciliation); });
-    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), "list-add", QStyle::SP_FileIcon,
+    connect(add("registerNewTransactionAction", QStringLiteral("New Transaction"), kNewTransactionIcon,
                 QStringLiteral("Add a new transaction (%1)").arg(keys(Qt::CTRL | Qt::Key_N))),
             &QAction::triggered, this, &RegisterView::openNewTransaction);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addAction(separator);
-    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), "tools-wizard",
-                QStyle::SP_BrowserReload,
+    connect(add("registerAutoCategorizeAction", QStringLiteral("Auto-Categorize"), kAutoCategorizeIcon,
                 QStringLiteral("Auto-categorize uncategorized transactions in this account (%1)")
                     .arg(keys(Qt::CTRL | Qt::ALT | Qt::Key_C))),
             &QAction::triggered, this,
             [this] { m_state.requestSheet(AppSheet::autoCategorize, SheetPayload::forAccount(m_summary.account.id)); });
 
-    QAction* importExport = add("registerImportExportAction", QStringLiteral("Import / Export"), "document-import",
-                                QStyle::SP_DialogSaveButton, QString());
+    QAction* importExport = add("registerImportExportAction", QStringLiteral("Import / Export"), kImportExportIcon, QString());
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("importExportMenu"));
     menu->addAction(QStringLiteral("Import Statement (PDF / OFX / QFX / QIF / CSV)\u2026"), this,
@@ -261,8 +305,7 @@ void RegisterView::makeToolbarActions() {
     }
     importExport->setMenu(menu);
 
-    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), "view-financial-account-edit",
-                QStyle::SP_FileDialogDetailedView, QString()),
+    connect(add("registerAccountSettingsAction", QStringLiteral("Account Settings"), kAccountSettingsIcon, QString()),
             &QAction::triggered, this,
             [this] { m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id)); });
 
@@ -276,11 +319,18 @@ void RegisterView::makeToolbarActions() {
 }
 
 QWidget* RegisterView::makeBanner() {
+    // Its body is built the first time there is something to say: most registers never show it.
     m_banner = new QWidget;
     m_banner->setObjectName(QStringLiteral("pendingImportBanner"));
     auto* stack = new QVBoxLayout(m_banner);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
+    m_banner->hide();
+    return m_banner;
+}
+
+void RegisterView::fillBanner() {
+    auto* stack = static_cast<QVBoxLayout*>(m_banner->layout());
     stack->addWidget(makeDivider(m_banner));
     auto* body = new QFrame;
     body->setObjectName(QStringLiteral("pendingImportBannerBody"));
@@ -303,12 +353,13 @@ QWidget* RegisterView::makeBanner() {
     row->addStretch();
     row->addWidget(review);
     stack->addWidget(body);
-    return m_banner;
 }
 
 void RegisterView::updateBanner() {
     const qint64 pending =
         m_state.feature<ImportQueueState>().pendingImportCountsByAccount().value(m_summary.account.id, 0);
+    if (pending >= 1 && !m_bannerText)
+        fillBanner();
     m_banner->setVisible(pending >= 1);
     if (pending < 1)
         return;
@@ -325,7 +376,7 @@ QWidget* RegisterView::makeFilterBar() {
     m_search->setObjectName(QStringLiteral("registerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Filter by payee, category, memo, check #, or amount\u2026"));
     m_search->setClearButtonEnabled(true);
-    QIcon magnifier = QIcon::fromTheme(QStringLiteral("edit-find"));
+    QIcon magnifier = QIcon::fromTheme(kSearchIconName);
     if (magnifier.isNull())
         magnifier = drawnMagnifier(palette().color(QPalette::PlaceholderText));
     m_search->addAction(magnifier, QLineEdit::LeadingPosition);
@@ -437,7 +488,10 @@ QWidget* RegisterView::makeTable() {
     connect(m_model, &QAbstractItemModel::rowsInserted, this, refit);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, refit);
     connect(m_model, &QAbstractItemModel::dataChanged, this, refit);
-    connect(m_viewModel, &RegisterViewModel::categoryTextsChanged, this, refit);
+    connect(m_viewModel, &RegisterViewModel::categoryTextsChanged, this, [this, refit] {
+        m_accountTextsWidth.reset();
+        refit();
+    });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -473,6 +527,11 @@ QWidget* RegisterView::makeTable() {
         });
     }
 
+    m_tableStack->addWidget(m_table);
+    return m_tableStack;
+}
+
+void RegisterView::makeEmptyState() {
     auto* empty = new QWidget;
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
@@ -501,17 +560,18 @@ QWidget* RegisterView::makeTable() {
     emptyLayout->addWidget(m_emptyDescription);
     emptyLayout->addWidget(m_emptyAction, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
-    m_tableStack->addWidget(m_table);
     m_tableStack->addWidget(empty);
-    return m_tableStack;
 }
 
 void RegisterView::updateEmptyState() {
     const bool isEmpty = m_viewModel->rowCount() == 0;
     // Until the first rows arrive the table shows, empty: a long register opening never says, even
-    // for a moment, that it has no transactions.
-    m_tableStack->setCurrentIndex(isEmpty && m_viewModel->hasDelivered() ? 1 : 0);
-    if (!isEmpty)
+    // for a moment, that it has no transactions. The page that says so is built when it first shows.
+    const bool showsEmpty = isEmpty && m_viewModel->hasDelivered();
+    if (showsEmpty && !m_emptyDescription)
+        makeEmptyState();
+    m_tableStack->setCurrentIndex(showsEmpty ? 1 : 0);
+    if (!isEmpty || !m_emptyDescription)
         return;
     if (m_viewModel->hasActiveFilter()) {
         m_emptyDescription->setText(QStringLiteral("No transactions match the current filter."));

@@ -54,6 +54,12 @@ public:
     RegisterView(AppState& state, ledra::LedraVault& vault, ledra::AccountSummary summary, QWidget* parent = nullptr);
     ~RegisterView() override;
 
+    // Loads ahead, while the window is idle, what the first register shown would otherwise load while
+    // it opens: the theme's icons of its toolbar (at the toolbar's size), search field and sort
+    // button, and its header's faces and icon (for this account's kind).
+    static void prepareAhead(const QWidget& window, QSize toolbarIconSize,
+                             const std::optional<ledra::AccountSummary>& account);
+
     [[nodiscard]] RegisterViewModel& viewModel() const { return *m_viewModel; }
     [[nodiscard]] AppState& appState() const { return m_state; }
     [[nodiscard]] const ledra::AccountSummary& accountSummary() const { return m_summary; }
@@ -101,6 +107,8 @@ private:
     QWidget* makeBanner();
     QWidget* makeFilterBar();
     QWidget* makeTable();
+    void makeEmptyState();
+    void fillBanner();
     QWidget* makeFooter();
     void updateBanner();
     void updateFilterBar();
@@ -118,8 +126,10 @@ private:
     ledra::AccountSummary m_summary;
     RegisterViewModel* m_viewModel = nullptr;
     RegisterTableModel* m_model = nullptr;
-    // The width the widest category text needs; worked out again when the rows change.
+    // The width the widest category text needs; worked out again when the rows change, from the
+    // rows in view and the widest of the account's texts (worked out again when those change).
     std::optional<int> m_categoryTextWidth;
+    std::optional<int> m_accountTextsWidth;
     // The query of the rows the table holds; none before the first rows.
     std::optional<ledra::RegisterFilter> m_tableFilter;
     ConfirmHandler m_confirm = &confirmInMessageBox;

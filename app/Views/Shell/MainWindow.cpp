@@ -41,6 +41,11 @@ namespace {
 // screen that follows has been built, painted and filled, so as not to compete with it.
 constexpr int kFreedPagesDelayMilliseconds = 500;
 
+// The register is the screen opened most; what its first opening would load (theme icons read and
+// drawn) is loaded once the first screen of a vault has settled, so that the first click on an
+// account shows its register as fast as every later one.
+constexpr int kPrepareAheadDelayMilliseconds = 500;
+
 constexpr int kSidebarWidth = 290;
 
 bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledra::AccountGroup::investments; }
@@ -75,6 +80,20 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     m_freedPagesTimer->setSingleShot(true);
     m_freedPagesTimer->setInterval(kFreedPagesDelayMilliseconds);
     connect(m_freedPagesTimer, &QTimer::timeout, this, [] { returnFreedPages(); });
+    m_prepareAheadTimer = new QTimer(this);
+    m_prepareAheadTimer->setSingleShot(true);
+    m_prepareAheadTimer->setInterval(kPrepareAheadDelayMilliseconds);
+    connect(m_prepareAheadTimer, &QTimer::timeout, this, [this] {
+        // The header as the first account with a register shows it.
+        std::optional<ledra::AccountSummary> first;
+        for (const ledra::AccountSummary& summary : m_state.accountSummaries())
+            if (!showsPortfolio(summary.account.type)) {
+                first = summary;
+                break;
+            }
+        RegisterView::prepareAhead(*this, m_screenToolBar->iconSize(), first);
+        m_preparedAhead = true;
+    });
 
     m_noVaultView = new NoVaultView;
     connect(m_noVaultView, &NoVaultView::openVaultRequested, this,
@@ -275,6 +294,8 @@ void MainWindow::updateDetail() {
     if (m_state.hasVault()) {
         m_detailScreen = makeDetailScreen();
         m_detailArea->layout()->addWidget(m_detailScreen);
+        if (!m_preparedAhead && !m_prepareAheadTimer->isActive())
+            m_prepareAheadTimer->start();
     }
     showScreenActions();
 }

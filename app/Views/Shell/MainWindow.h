@@ -51,6 +51,9 @@ public:
 
     // The screen now in the detail area; null while no vault is open.
     [[nodiscard]] QWidget* detailScreen() const { return m_detailScreen; }
+    // Whether what the first register would load while opening was loaded ahead, once the first
+    // screen of a vault had settled.
+    [[nodiscard]] bool hasPreparedAhead() const { return m_preparedAhead; }
     [[nodiscard]] const SheetRegistry& sheetRegistry() const { return m_sheetRegistry; }
     // The dialog presenting the sheet, while it is open.
     [[nodiscard]] QDialog* presentedSheet(AppSheet sheet) const;
@@ -96,6 +99,8 @@ private:
     QString m_detailKey;
     // Hands the pages a left screen freed back to the system once the next screen has settled.
     QTimer* m_freedPagesTimer = nullptr;
+    QTimer* m_prepareAheadTimer = nullptr;
+    bool m_preparedAhead = false;
     ToastOverlay* m_toast = nullptr;
     QPointer<QMessageBox> m_alert;
     SheetRegistry m_sheetRegistry = SheetRegistry::application();
