@@ -99,13 +99,17 @@ void writeRow(Connection& connection, const char* sql, const SqlRow& row) {
 // The readable items of the query, each with its rowid (the query's item_rowid).
 std::vector<std::pair<ImportQueueItem, std::int64_t>> readItems(Connection& connection, const char* sql,
                                                                 const std::optional<QString>& accountId) {
+    // Row by row: a statement of tens of thousands of lines read whole as rows first would leave
+    // as many small blocks freed at once, and every allocation of the booking after it slower.
     std::vector<std::pair<ImportQueueItem, std::int64_t>> items;
-    const std::vector<SqlRow> rows =
-        accountId ? connection.fetchAll(sql, {*accountId}) : connection.fetchAll(sql);
-    items.reserve(rows.size());
-    for (const SqlRow& row : rows)
+    Statement statement = connection.prepare(sql);
+    if (accountId)
+        statement.bindAll({*accountId});
+    while (statement.step()) {
+        const SqlRow row = statement.row();
         if (std::optional<ImportQueueItem> item = readableOrNone([&] { return ImportQueueItem::fromRow(row); }))
             items.emplace_back(*std::move(item), row.integer(u"item_rowid").value_or(0));
+    }
     return items;
 }
 
@@ -395,6 +399,11 @@ AcceptAllPendingResult ImportService::acceptAllPending(const std::optional<QStri
         const QDateTime now = currentTimestamp();
         const ImportCategoryLookup categories = ImportCategoryLookup::build(connection);
         LedgerService::SaveBatch batch;
+        // A line for each item, and the other leg of each transfer.
+        batch.reserveLineIds(items.size() + static_cast<std::size_t>(std::count_if(
+                                                items.begin(), items.end(), [](const auto& entry) {
+                                                    return entry.first.suggestedTransferAccountId.has_value();
+                                                })));
         // Each booked item's rowid, with its new line: marked in one statement once all are booked.
         std::vector<std::pair<std::int64_t, QString>> booked;
         booked.reserve(items.size());
