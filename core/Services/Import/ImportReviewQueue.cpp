@@ -41,8 +41,8 @@ constexpr const char* kAccountPendingItemsNewestFirst =
 // Accept All books the lines of one day in the order they were staged, which is the statement's
 // (staging inserts them in file order, so their rowids ascend with it); each booked line gets a
 // later creation time than the one before, so the register shows the day as the statement does.
-// Ordering them by their random ids shuffled the day differently on every run.
-// Each item with its rowid, by which Accept All marks it.
+// Ordering them by their random ids shuffled the day differently on every run. Each item comes
+// with its rowid, by which Accept All marks it.
 constexpr const char* kPendingItemsOldestFirst =
     "SELECT " LEDRA_QUEUE_ITEM_COLUMNS ", rowid AS item_rowid FROM import_queue_items WHERE status = 'pending' "
     "ORDER BY date, rowid";
