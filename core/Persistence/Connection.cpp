@@ -230,6 +230,25 @@ void Statement::bind(int index, const SqlValue& value) {
         throwFor(sqlite3_db_handle(m_stmt), rc);
 }
 
+void Statement::bindNull(int index) {
+    if (const int rc = sqlite3_bind_null(m_stmt, index); rc != SQLITE_OK)
+        throwFor(sqlite3_db_handle(m_stmt), rc);
+}
+
+void Statement::bindInt64(int index, std::int64_t value) {
+    if (const int rc = sqlite3_bind_int64(m_stmt, index, value); rc != SQLITE_OK)
+        throwFor(sqlite3_db_handle(m_stmt), rc);
+}
+
+void Statement::bindUnownedUtf8(int index, QByteArrayView utf8) {
+    // A zero-length text still needs an address, or SQLite would bind NULL.
+    const char* bytes = utf8.data() ? utf8.data() : "";
+    if (const int rc = sqlite3_bind_text64(m_stmt, index, bytes, static_cast<sqlite3_uint64>(utf8.size()),
+                                           SQLITE_STATIC, SQLITE_UTF8);
+        rc != SQLITE_OK)
+        throwFor(sqlite3_db_handle(m_stmt), rc);
+}
+
 void Statement::bindAll(std::initializer_list<SqlValue> values) {
     int index = 1;
     for (const auto& v : values)

@@ -31,6 +31,11 @@ public:
     void bind(int index, const SqlValue& value);
     void bindAll(std::initializer_list<SqlValue> values);
     void bindAll(const std::vector<SqlValue>& values);
+    void bindNull(int index);
+    void bindInt64(int index, std::int64_t value);
+    // Binds UTF-8 bytes that SQLite reads in place rather than copying: they must stay unchanged
+    // until the statement is reset. For binders that keep a row's texts in a buffer of their own.
+    void bindUnownedUtf8(int index, QByteArrayView utf8);
     // Steps once: true when a row is available, false when done. Throws DatabaseError.
     bool step();
     // Runs to completion, discarding rows.

@@ -12,30 +12,6 @@ namespace {
 
 using C = Transaction::Columns;
 
-template <typename Writer> void writeFields(const Transaction& t, Writer& out) {
-    out.put(C::id, t.id);
-    out.put(C::accountId, t.accountId);
-    out.put(C::date, t.date);
-    out.put(C::number, t.number);
-    out.put(C::payeeId, t.payeeId);
-    out.put(C::payeeName, t.payeeName);
-    out.put(C::categoryId, t.categoryId);
-    out.put(C::classificationId, t.classificationId);
-    out.put(C::memo, t.memo);
-    out.put(C::amount, t.amount);
-    out.put(C::kind, caseName(t.kind));
-    out.put(C::status, caseName(t.status));
-    out.put(C::transferAccountId, t.transferAccountId);
-    out.put(C::transferTransactionId, t.transferTransactionId);
-    out.put(C::reconciliationId, t.reconciliationId);
-    out.put(C::fitid, t.fitid);
-    out.put(C::isSplit, t.isSplit);
-    out.put(C::isReimbursable, t.isReimbursable);
-    out.put(C::expenseReportId, t.expenseReportId);
-    out.put(C::createdAt, t.createdAt);
-    out.put(C::updatedAt, t.updatedAt);
-}
-
 // Field by field, not through the constructor, so the stored reimbursable flag is kept as it is.
 template <typename Reader> Transaction readFields(Reader& in) {
     Transaction t;
@@ -91,7 +67,7 @@ MoneyAmount Transaction::effectiveAmount() const {
 
 SqlRow Transaction::toRow() const {
     RecordRowWriter out;
-    writeFields(*this, out);
+    writeColumns(out);
     return out.row();
 }
 
@@ -102,7 +78,7 @@ Transaction Transaction::fromRow(const SqlRow& row) {
 
 QJsonObject Transaction::toJson() const {
     RecordJsonWriter out;
-    writeFields(*this, out);
+    writeColumns(out);
     return out.object();
 }
 

@@ -107,6 +107,9 @@ struct Transaction {
     // The amount, or zero for a void line.
     [[nodiscard]] MoneyAmount effectiveAmount() const;
 
+    // Hands each column's value to out.put(column, value), in column order: the one mapping of
+    // toRow, toJson and the ledger's statement binder.
+    template <typename Writer> void writeColumns(Writer& out) const;
     [[nodiscard]] SqlRow toRow() const;
     // Takes the stored flags unchanged. Throws DatabaseError "A stored transaction could not be
     // read." for a row it cannot read.
@@ -117,6 +120,30 @@ struct Transaction {
 
     bool operator==(const Transaction&) const = default;
 };
+
+template <typename Writer> void Transaction::writeColumns(Writer& out) const {
+    out.put(Columns::id, id);
+    out.put(Columns::accountId, accountId);
+    out.put(Columns::date, date);
+    out.put(Columns::number, number);
+    out.put(Columns::payeeId, payeeId);
+    out.put(Columns::payeeName, payeeName);
+    out.put(Columns::categoryId, categoryId);
+    out.put(Columns::classificationId, classificationId);
+    out.put(Columns::memo, memo);
+    out.put(Columns::amount, amount);
+    out.put(Columns::kind, caseName(kind));
+    out.put(Columns::status, caseName(status));
+    out.put(Columns::transferAccountId, transferAccountId);
+    out.put(Columns::transferTransactionId, transferTransactionId);
+    out.put(Columns::reconciliationId, reconciliationId);
+    out.put(Columns::fitid, fitid);
+    out.put(Columns::isSplit, isSplit);
+    out.put(Columns::isReimbursable, isReimbursable);
+    out.put(Columns::expenseReportId, expenseReportId);
+    out.put(Columns::createdAt, createdAt);
+    out.put(Columns::updatedAt, updatedAt);
+}
 
 void PrintTo(const Transaction& transaction, std::ostream* out);
 

@@ -12,19 +12,6 @@ namespace {
 
 using C = TransactionSplit::Columns;
 
-template <typename Writer> void writeFields(const TransactionSplit& s, Writer& out) {
-    out.put(C::id, s.id);
-    out.put(C::transactionId, s.transactionId);
-    out.put(C::sortOrder, s.sortOrder);
-    out.put(C::categoryId, s.categoryId);
-    out.put(C::classificationId, s.classificationId);
-    out.put(C::memo, s.memo);
-    out.put(C::amount, s.amount);
-    out.put(C::taxRelated, s.taxRelated);
-    out.put(C::isReimbursable, s.isReimbursable);
-    out.put(C::expenseReportId, s.expenseReportId);
-}
-
 // Field by field, not through the constructor, so the stored reimbursable flag is kept as it is.
 template <typename Reader> TransactionSplit readFields(Reader& in) {
     TransactionSplit s;
@@ -56,7 +43,7 @@ TransactionSplit::TransactionSplit(QString id, QString transactionId, std::int64
 
 SqlRow TransactionSplit::toRow() const {
     RecordRowWriter out;
-    writeFields(*this, out);
+    writeColumns(out);
     return out.row();
 }
 
@@ -67,7 +54,7 @@ TransactionSplit TransactionSplit::fromRow(const SqlRow& row) {
 
 QJsonObject TransactionSplit::toJson() const {
     RecordJsonWriter out;
-    writeFields(*this, out);
+    writeColumns(out);
     return out.object();
 }
 

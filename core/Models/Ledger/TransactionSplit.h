@@ -56,6 +56,9 @@ struct TransactionSplit {
                      std::optional<QString> memo, MoneyAmount amount, bool taxRelated, bool isReimbursable,
                      std::optional<QString> expenseReportId);
 
+    // Hands each column's value to out.put(column, value), in column order: the one mapping of
+    // toRow, toJson and the ledger's statement binder.
+    template <typename Writer> void writeColumns(Writer& out) const;
     [[nodiscard]] SqlRow toRow() const;
     // Takes the stored flags unchanged. Throws DatabaseError "A stored split line could not be
     // read." for a row it cannot read.
@@ -65,6 +68,19 @@ struct TransactionSplit {
 
     bool operator==(const TransactionSplit&) const = default;
 };
+
+template <typename Writer> void TransactionSplit::writeColumns(Writer& out) const {
+    out.put(Columns::id, id);
+    out.put(Columns::transactionId, transactionId);
+    out.put(Columns::sortOrder, sortOrder);
+    out.put(Columns::categoryId, categoryId);
+    out.put(Columns::classificationId, classificationId);
+    out.put(Columns::memo, memo);
+    out.put(Columns::amount, amount);
+    out.put(Columns::taxRelated, taxRelated);
+    out.put(Columns::isReimbursable, isReimbursable);
+    out.put(Columns::expenseReportId, expenseReportId);
+}
 
 void PrintTo(const TransactionSplit& split, std::ostream* out);
 

@@ -41,12 +41,14 @@ constexpr const char* kAccountPendingItemsNewestFirst =
 // Accept All books the lines of one day in the order they were staged, which is the statement's
 // (staging inserts them in file order, so their rowids ascend with it); each booked line gets a
 // later creation time than the one before, so the register shows the day as the statement does.
-// Ordering them by their random ids shuffled the day differently on every run.
+// Ordering them by their random ids shuffled the day differently on every run. Each item comes
+// with its rowid, by which Accept All marks it.
 constexpr const char* kPendingItemsOldestFirst =
-    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' ORDER BY date, rowid";
-constexpr const char* kAccountPendingItemsOldestFirst =
-    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS " FROM import_queue_items WHERE status = 'pending' AND account_id = ?1 "
+    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS ", rowid AS item_rowid FROM import_queue_items WHERE status = 'pending' "
     "ORDER BY date, rowid";
+constexpr const char* kAccountPendingItemsOldestFirst =
+    "SELECT " LEDRA_QUEUE_ITEM_COLUMNS ", rowid AS item_rowid FROM import_queue_items WHERE status = 'pending' "
+    "AND account_id = ?1 ORDER BY date, rowid";
 
 constexpr const char* kPendingCounts =
     "SELECT account_id, COUNT(*) AS cnt FROM import_queue_items WHERE status = 'pending' GROUP BY account_id";
@@ -69,11 +71,11 @@ constexpr const char* kUpdateItem =
 
 constexpr const char* kMarkAccepted =
     "UPDATE import_queue_items SET status = 'accepted', matched_transaction_id = ?1 WHERE id = ?2";
-// The same for many items in one statement: ?1 is a JSON object naming each item's transaction by
-// the item's id.
+// The same for many items in one statement: ?1 is a JSON array of [item rowid, transaction id]
+// pairs, visited in the array's order.
 constexpr const char* kMarkAllAccepted =
-    "UPDATE import_queue_items SET status = 'accepted', matched_transaction_id = m.value "
-    "FROM json_each(?1) AS m WHERE import_queue_items.id = m.key";
+    "UPDATE import_queue_items SET status = 'accepted', matched_transaction_id = json_extract(m.value, '$[1]') "
+    "FROM json_each(?1) AS m WHERE import_queue_items.rowid = json_extract(m.value, '$[0]')";
 
 constexpr const char* kUpdateTransaction =
     "UPDATE transactions SET account_id = ?2, date = ?3, number = ?4, payee_id = ?5, payee_name = ?6, "
@@ -94,13 +96,20 @@ void writeRow(Connection& connection, const char* sql, const SqlRow& row) {
     connection.execute(sql, arguments);
 }
 
-std::vector<ImportQueueItem> readItems(Connection& connection, const char* sql, const std::optional<QString>& accountId) {
-    std::vector<ImportQueueItem> items;
-    const std::vector<SqlRow> rows =
-        accountId ? connection.fetchAll(sql, {*accountId}) : connection.fetchAll(sql);
-    items.reserve(rows.size());
-    for (ImportQueueItem& record : readableRecords<ImportQueueItem>(rows))
-        items.push_back(std::move(record));
+// The readable items of the query, each with its rowid (the query's item_rowid).
+std::vector<std::pair<ImportQueueItem, std::int64_t>> readItems(Connection& connection, const char* sql,
+                                                                const std::optional<QString>& accountId) {
+    // Row by row: a statement of tens of thousands of lines read whole as rows first would leave
+    // as many small blocks freed at once, and every allocation of the booking after it slower.
+    std::vector<std::pair<ImportQueueItem, std::int64_t>> items;
+    Statement statement = connection.prepare(sql);
+    if (accountId)
+        statement.bindAll({*accountId});
+    while (statement.step()) {
+        const SqlRow row = statement.row();
+        if (std::optional<ImportQueueItem> item = readableOrNone([&] { return ImportQueueItem::fromRow(row); }))
+            items.emplace_back(*std::move(item), row.integer(u"item_rowid").value_or(0));
+    }
     return items;
 }
 
@@ -275,24 +284,27 @@ void appendJsonString(QString& json, const QString& text) {
     json += u'"';
 }
 
-// Marks the items accepted with their new lines, given as (line id, item id) pairs. One statement
-// for them all, in the order of the lines' ids, so that the index of the lines the items name grows
-// from one end rather than at random places.
-void markAccepted(Connection& connection, std::vector<std::pair<QString, QString>>& booked) {
+// Marks the items accepted with their new lines, given as (item rowid, line id) pairs. One
+// statement for them all, in rowid order: the items' rows and their place in the status index are
+// then visited from one end to the other, where by their random ids every one was a seek to a
+// random page of a cache far smaller than the vault.
+void markAccepted(Connection& connection, std::vector<std::pair<std::int64_t, QString>>& booked) {
     if (booked.empty())
         return;
     std::sort(booked.begin(), booked.end());
     QString json;
-    json.reserve(static_cast<qsizetype>(booked.size()) * 80);
-    json += u'{';
-    for (const auto& [lineId, itemId] : booked) {
+    json.reserve(static_cast<qsizetype>(booked.size()) * 60);
+    json += u'[';
+    for (const auto& [rowid, lineId] : booked) {
         if (json.size() > 1)
             json += u',';
-        appendJsonString(json, itemId);
-        json += u':';
+        json += u'[';
+        json += QString::number(rowid);
+        json += u',';
         appendJsonString(json, lineId);
+        json += u']';
     }
-    json += u'}';
+    json += u']';
     connection.execute(kMarkAllAccepted, {json});
 }
 
@@ -379,7 +391,7 @@ void ImportService::exclude(const QString& itemId) {
 
 AcceptAllPendingResult ImportService::acceptAllPending(const std::optional<QString>& accountId) {
     return m_writer.write([&](Connection& connection) {
-        const std::vector<ImportQueueItem> items =
+        const std::vector<std::pair<ImportQueueItem, std::int64_t>> items =
             readItems(connection, accountId ? kAccountPendingItemsOldestFirst : kPendingItemsOldestFirst, accountId);
         AcceptAllPendingResult result;
         if (items.empty())
@@ -387,10 +399,15 @@ AcceptAllPendingResult ImportService::acceptAllPending(const std::optional<QStri
         const QDateTime now = currentTimestamp();
         const ImportCategoryLookup categories = ImportCategoryLookup::build(connection);
         LedgerService::SaveBatch batch;
-        // Each booked item's new line, with the item: marked in one statement once all are booked.
-        std::vector<std::pair<QString, QString>> booked;
+        // A line for each item, and the other leg of each transfer.
+        batch.reserveLineIds(items.size() + static_cast<std::size_t>(std::count_if(
+                                                items.begin(), items.end(), [](const auto& entry) {
+                                                    return entry.first.suggestedTransferAccountId.has_value();
+                                                })));
+        // Each booked item's rowid, with its new line: marked in one statement once all are booked.
+        std::vector<std::pair<std::int64_t, QString>> booked;
         booked.reserve(items.size());
-        for (const ImportQueueItem& item : items) {
+        for (const auto& [item, rowid] : items) {
             if (item.matchedTransactionId) {
                 const std::optional<Transaction> match = transactionById(connection, *item.matchedTransactionId);
                 if (match && canMergeInto(item, *match)) {
@@ -399,7 +416,7 @@ AcceptAllPendingResult ImportService::acceptAllPending(const std::optional<QStri
                     continue;
                 }
             }
-            booked.emplace_back(bookItem(connection, item, categories, batch).id, item.id);
+            booked.emplace_back(rowid, bookItem(connection, item, categories, batch).id);
             ++result.accepted;
         }
         markAccepted(connection, booked);

@@ -3,6 +3,7 @@
 #include "Models/Ledger/TransactionKind.h"
 #include "Models/Ledger/TransactionStatus.h"
 #include "Models/Records/RecordSupport.h"
+#include "Persistence/ColumnBinder.h"
 #include "Persistence/ColumnReader.h"
 #include "Persistence/DatabaseError.h"
 #include "Services/Bills/RecurrenceEngine.h"
@@ -531,11 +532,13 @@ std::vector<Transaction> readTransactions(Statement& statement, std::size_t expe
     return lines;
 }
 
-// The record's own mapping gives the values in column order, the order of the statements above.
-void bindRow(Statement& statement, const SqlRow& row) {
-    int index = 1;
-    for (const auto& [column, value] : row.columns())
-        statement.bind(index++, value);
+// Runs a whole-record statement: the record's own mapping gives its values in column order, the
+// order of the statements above, bound with no row built between.
+template <typename Record> void runWithRecord(Connection& connection, const char* sql, const Record& record) {
+    Statement statement = connection.prepare(sql);
+    ColumnBinder binder(statement);
+    record.writeColumns(binder);
+    binder.run();
 }
 
 QString idListJson(const QSet<QString>& ids) {
@@ -981,15 +984,11 @@ QHash<QString, QString> LedgerRows::classificationNames(Connection& connection) 
 }
 
 void LedgerRows::insertTransaction(Connection& connection, const Transaction& transaction) {
-    Statement statement = connection.prepare(kInsertTransaction);
-    bindRow(statement, transaction.toRow());
-    statement.run();
+    runWithRecord(connection, kInsertTransaction, transaction);
 }
 
 void LedgerRows::updateTransaction(Connection& connection, const Transaction& transaction) {
-    Statement statement = connection.prepare(kUpdateTransaction);
-    bindRow(statement, transaction.toRow());
-    statement.run();
+    runWithRecord(connection, kUpdateTransaction, transaction);
 }
 
 bool LedgerRows::deleteTransaction(Connection& connection, const QString& id) {
@@ -1022,9 +1021,7 @@ int LedgerRows::setOpenStatus(Connection& connection, const QSet<QString>& ids, 
 }
 
 void LedgerRows::insertSplit(Connection& connection, const TransactionSplit& split) {
-    Statement statement = connection.prepare(kInsertSplit);
-    bindRow(statement, split.toRow());
-    statement.run();
+    runWithRecord(connection, kInsertSplit, split);
 }
 
 void LedgerRows::deleteSplits(Connection& connection, const QString& transactionId) {

@@ -8,6 +8,8 @@
 #include "Persistence/Savepoint.h"
 #include "Services/Ledger/LedgerRows.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -145,7 +147,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection, Sav
     const QDateTime now = nextCreationTimestamp();
     const std::optional<Transaction> existing =
         input.id ? LedgerRows::transaction(connection, *input.id) : std::optional<Transaction>();
-    const QString lineId = existing ? existing->id : newRecordId();
+    const QString lineId = existing ? existing->id : batch ? batch->takeLineId() : newRecordId();
     // A line linked to itself (only a damaged vault has one) has no other leg to rewrite or delete.
     std::optional<QString> storedCounterpartId = existing ? existing->transferTransactionId : std::nullopt;
     if (storedCounterpartId && *storedCounterpartId == lineId)
@@ -169,7 +171,7 @@ Transaction writeSave(const TransactionDraft& input, Connection& connection, Sav
         const std::optional<Transaction> stored =
             storedCounterpartId ? LedgerRows::transaction(connection, *storedCounterpartId) : std::nullopt;
         Transaction counterpart;
-        counterpart.id = stored ? stored->id : newRecordId();
+        counterpart.id = stored ? stored->id : batch ? batch->takeLineId() : newRecordId();
         counterpart.accountId = transferAccount->id;
         counterpart.date = input.date;
         counterpart.number = nilIfBlank(input.number);
@@ -269,6 +271,21 @@ Transaction LedgerService::saveTransactionInBatch(const TransactionDraft& draft,
                                                   SaveBatch& batch) {
     Q_ASSERT_X(connection.inTransaction(), "LedgerService::saveTransactionInBatch", "called outside a write");
     return writeSave(draft, connection, &batch);
+}
+
+void LedgerService::SaveBatch::reserveLineIds(std::size_t count) {
+    lineIds.reserve(lineIds.size() + count);
+    for (std::size_t i = 0; i < count; ++i)
+        lineIds.push_back(newRecordId());
+    std::sort(lineIds.begin(), lineIds.end(), std::greater<>());
+}
+
+QString LedgerService::SaveBatch::takeLineId() {
+    if (lineIds.empty())
+        return newRecordId();
+    QString id = std::move(lineIds.back());
+    lineIds.pop_back();
+    return id;
 }
 
 void LedgerService::finishBatch(SaveBatch& batch, Connection& connection) {

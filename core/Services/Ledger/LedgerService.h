@@ -59,6 +59,14 @@ public:
         QHash<QString, std::optional<Account>> accounts;
         // By normalised name.
         QHash<QString, RememberedPayee> payees;
+        // Ids for the batch's new lines, each a random id like any other, handed out in ascending
+        // order: a batch of tens of thousands of lines then adds to the indexes of line ids (the
+        // lines' own, the items' that name them) from one end to the other, not at random pages
+        // of a cache far smaller than the vault. Past the reserve, ids are drawn one by one.
+        void reserveLineIds(std::size_t count);
+        [[nodiscard]] QString takeLineId();
+        // The reserve, in descending order, taken from the back.
+        std::vector<QString> lineIds;
     };
     // The same save for a write that books many lines and is undone as a whole when any of them
     // fails (Accept All): without a savepoint of its own, which would make SQLite copy every page the

@@ -5,6 +5,7 @@
 #include "Services/Ledger/LedgerService.h"
 
 #include <QObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -379,6 +380,106 @@ TEST_F(ImportReviewQueueTest, AcceptingAllMergesMatchesAndBooksTheRest) {
     }
     EXPECT_EQ(queueItem(untouched.id)->status, ImportQueueStatus::pending);
     EXPECT_EQ(m_imports.acceptAllPending(m_account.id), (AcceptAllPendingResult{0, 0}));
+}
+
+// Every column of what Accept All books, as SQL quotes it (so its storage class shows with its
+// value): a plain line with a payee beyond ASCII, a split line with its parts, and a transfer with
+// the leg it adds to the other account. Ids and instants are checked for their form, then named;
+// amounts are in ten-thousandths.
+TEST_F(ImportReviewQueueTest, AcceptingAllStoresEveryColumnInItsStoredForm) {
+    const Account savings = createAccount(QStringLiteral("Savings"));
+    const QString groceries = categoryId(QStringLiteral("Food : Groceries"));
+    ImportedTransaction plain =
+        statementLine(kDay, QStringLiteral("Caf\u00e9 Z\u00fcrich"), MoneyAmount::cents(-450), QStringLiteral("F1"));
+    plain.number = QStringLiteral("1001");
+    ImportedTransaction split = statementLine(kDay, QStringLiteral("Department Store"), dollars(-50), QStringLiteral("F2"));
+    split.splits = {ImportedSplit{QStringLiteral("Groceries"), QStringLiteral("bread"), dollars(-30)},
+                    ImportedSplit{std::nullopt, std::nullopt, dollars(-20)}};
+    const ImportedTransaction transfer =
+        statementLine(kDay.addingDays(1), QStringLiteral("To savings"), dollars(-100), QStringLiteral("F3"));
+    const std::vector<ImportQueueItem> items = stage({plain, split, transfer});
+    m_imports.updateQueueItem(items[0].id, plain.payee, QStringLiteral("flat white"), groceries, std::nullopt);
+    m_imports.updateQueueItem(items[2].id, transfer.payee, std::nullopt, std::nullopt, savings.id);
+    ASSERT_EQ(m_imports.acceptAllPending(m_account.id), (AcceptAllPendingResult{3, 0}));
+
+    const QRegularExpression uuid(QStringLiteral("^'[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}'$"));
+    const QRegularExpression instant(QStringLiteral("^'\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}'$"));
+    // The quoted columns of each row the query selects, its ids and instants checked and replaced
+    // by what they name.
+    const auto storedRows = [&](const char* columns, const QString& query, const QString& key) {
+        const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(columns), query);
+        return m_writer->read([&](Connection& c) {
+            std::vector<QStringList> rows;
+            Statement statement = c.prepareUncached(sql);
+            statement.bindAll({key});
+            while (statement.step()) {
+                QStringList row;
+                for (int i = 0; i < statement.columnCount(); ++i)
+                    row << statement.columnText(i);
+                rows.push_back(row);
+            }
+            return rows;
+        });
+    };
+    const char* lineColumns =
+        "quote(id), quote(account_id), quote(date), quote(number), quote(payee_id), quote(payee_name), "
+        "quote(category_id), quote(classification_id), quote(memo), quote(amount), quote(kind), quote(status), "
+        "quote(transfer_account_id), quote(transfer_transaction_id), quote(reconciliation_id), quote(fitid), "
+        "quote(is_split), quote(is_reimbursable), quote(expense_report_id), quote(created_at), quote(updated_at)";
+    const auto storedLine = [&](const QString& id) {
+        const std::vector<QStringList> rows = storedRows(lineColumns, QStringLiteral("transactions WHERE id = ?1"), id);
+        if (rows.size() != 1) {
+            ADD_FAILURE() << "no line " << id.toStdString();
+            return QStringList();
+        }
+        QStringList row = rows.front();
+        EXPECT_TRUE(uuid.match(row[0]).hasMatch()) << row[0].toStdString();
+        EXPECT_TRUE(instant.match(row[19]).hasMatch()) << row[19].toStdString();
+        EXPECT_EQ(row[20], row[19]) << "a new line is changed when it is made";
+        row[0] = QStringLiteral("ID");
+        row[19] = row[20] = QStringLiteral("NOW");
+        return row;
+    };
+    const auto quote = [](const QString& text) { return QStringLiteral("'%1'").arg(text); };
+    const auto payeeId = [&](const QString& name) {
+        return quote(m_writer->read([&](Connection& c) {
+            return c.fetchOne("SELECT id FROM payees WHERE name = ?1", {name})->text(u"id").value_or(QString());
+        }));
+    };
+    const auto lineOf = [&](const ImportQueueItem& item) { return *queueItem(item.id)->matchedTransactionId; };
+
+    EXPECT_EQ(storedLine(lineOf(items[0])),
+              (QStringList{"ID", quote(m_account.id), "'2024-03-10'", "'1001'", payeeId(plain.payee),
+                           quote(plain.payee), quote(groceries), "NULL", "'flat white'", "-45000", "'withdrawal'",
+                           "'cleared'", "NULL", "NULL", "NULL", "'F1'", "0", "0", "NULL", "NOW", "NOW"}));
+
+    const QString splitLineId = lineOf(items[1]);
+    EXPECT_EQ(storedLine(splitLineId),
+              (QStringList{"ID", quote(m_account.id), "'2024-03-10'", "NULL", payeeId(split.payee),
+                           "'Department Store'", "NULL", "NULL", "NULL", "-500000", "'withdrawal'", "'cleared'", "NULL",
+                           "NULL", "NULL", "'F2'", "1", "0", "NULL", "NOW", "NOW"}));
+    std::vector<QStringList> parts =
+        storedRows("quote(id), quote(transaction_id), quote(sort_order), quote(category_id), quote(classification_id), "
+                   "quote(memo), quote(amount), quote(tax_related), quote(is_reimbursable), quote(expense_report_id)",
+                   QStringLiteral("transaction_splits WHERE transaction_id = ?1 ORDER BY sort_order"), splitLineId);
+    for (QStringList& part : parts) {
+        EXPECT_TRUE(uuid.match(part[0]).hasMatch()) << part[0].toStdString();
+        part[0] = QStringLiteral("ID");
+    }
+    EXPECT_EQ(parts, (std::vector<QStringList>{
+                         {"ID", quote(splitLineId), "0", quote(groceries), "NULL", "'bread'", "-300000", "0", "0", "NULL"},
+                         {"ID", quote(splitLineId), "1", "NULL", "NULL", "NULL", "-200000", "0", "0", "NULL"}}));
+
+    const QString transferId = lineOf(items[2]);
+    const QString legId = storedTransaction(transferId)->transferTransactionId.value_or(QString());
+    EXPECT_EQ(storedLine(transferId),
+              (QStringList{"ID", quote(m_account.id), "'2024-03-11'", "NULL", "NULL", "'To savings'", "NULL", "NULL",
+                           "NULL", "-1000000", "'transfer'", "'cleared'", quote(savings.id), quote(legId), "NULL", "'F3'",
+                           "0", "0", "NULL", "NOW", "NOW"}));
+    EXPECT_EQ(storedLine(legId),
+              (QStringList{"ID", quote(savings.id), "'2024-03-11'", "NULL", "NULL", "'Transfer from Checking'", "NULL",
+                           "NULL", "NULL", "1000000", "'transfer'", "'unreconciled'", quote(m_account.id),
+                           quote(transferId), "NULL", "NULL", "0", "0", "NULL", "NOW", "NOW"}));
 }
 
 // Accept All remembers the payees of a batch once, at its end: each as booking its lines one after
