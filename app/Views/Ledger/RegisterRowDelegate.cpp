@@ -99,10 +99,13 @@ PayeeLayout layoutPayee(const QRect& cell, const QFont& font, const QModelIndex&
     const bool reimbursable = index.data(RegisterTableModel::ReimbursableRole).isValid();
     const bool isVoid = index.data(RegisterTableModel::IsVoidRole).toBool();
 
-    QSize reimbursableSize =
-        badgeSize(badgeFont(font, QFont::DemiBold), QStringLiteral("Reimbursable"), kBadgeSpacing);
-    reimbursableSize.rwidth() += kBriefcaseWidth + kBriefcaseGap;
-    const QSize voidSize = badgeSize(badgeFont(font, QFont::Bold), QStringLiteral("VOID"), 4);
+    // The badges are measured only on the lines that show them.
+    QSize reimbursableSize;
+    if (reimbursable) {
+        reimbursableSize = badgeSize(badgeFont(font, QFont::DemiBold), QStringLiteral("Reimbursable"), kBadgeSpacing);
+        reimbursableSize.rwidth() += kBriefcaseWidth + kBriefcaseGap;
+    }
+    const QSize voidSize = isVoid ? badgeSize(badgeFont(font, QFont::Bold), QStringLiteral("VOID"), 4) : QSize();
     int badgesWidth = 0;
     if (attached) badgesWidth += kBadgeSpacing + kPaperclipWidth;
     if (reimbursable) badgesWidth += kBadgeSpacing + reimbursableSize.width();
@@ -163,6 +166,23 @@ void drawCapsule(QPainter* painter, const QRect& rect, const QColor& fill, qreal
     QPainterPath path;
     path.addRoundedRect(QRectF(rect), radius, radius);
     painter->fillPath(path, fill);
+}
+
+// An antialiased shape of more than about a hundred spans (a status disc has more) is filled by the
+// raster engine on its thread pool, whose hand-offs cost far more than such a small shape takes to
+// fill. Clipped to bands of a few device rows at whole pixel rows, each band's spans are filled on
+// this thread, and the pixels come out the same: the clip only drops spans, never changes one.
+template <typename Draw>
+void drawInBands(QPainter* painter, const QRect& bounds, Draw draw) {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const int rows = std::max(1, static_cast<int>(6 / ratio));
+    for (int top = bounds.top(); top <= bounds.bottom(); top += rows) {
+        painter->save();
+        painter->setClipRect(QRect(bounds.left(), top, bounds.width(), std::min(rows, bounds.bottom() + 1 - top)),
+                             Qt::IntersectClip);
+        draw();
+        painter->restore();
+    }
 }
 
 QColor withAlpha(QColor colour, qreal alpha) {
@@ -278,7 +298,9 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             QPen ring(withAlpha(secondary, 0.45), 1.2);
             painter->setPen(ring);
             painter->setBrush(Qt::NoBrush);
-            painter->drawEllipse(QRectF(centre.x() - 8 + 0.6, centre.y() - 8 + 0.6, 16 - 1.2, 16 - 1.2));
+            const QRectF circle(centre.x() - 8 + 0.6, centre.y() - 8 + 0.6, 16 - 1.2, 16 - 1.2);
+            drawInBands(painter, circle.toAlignedRect().adjusted(-1, -1, 1, 1),
+                        [&] { painter->drawEllipse(circle); });
         } else {
             const QRectF disc(centre.x() - 9, centre.y() - 9, 18, 18);
             QColor fill = withAlpha(palette.color(QPalette::Mid), 0.35);
@@ -289,7 +311,7 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             }
             painter->setPen(Qt::NoPen);
             painter->setBrush(fill);
-            painter->drawEllipse(disc);
+            drawInBands(painter, disc.toAlignedRect().adjusted(-1, -1, 1, 1), [&] { painter->drawEllipse(disc); });
             painter->setFont(badgeFont(font, QFont::Bold));
             painter->setPen(letter);
             painter->drawText(disc, Qt::AlignCenter, RegisterTableModel::statusLetter(status));
