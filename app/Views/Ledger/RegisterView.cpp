@@ -191,8 +191,15 @@ void RegisterView::prepareAhead(const QWidget& window, QSize toolbarIconSize,
 }
 
 bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
-    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
-        fitColumns();
+    if (m_table && watched == m_table->viewport()) {
+        if (event->type() == QEvent::FontChange) {
+            // The texts' widths were measured in the old face.
+            m_accountTextsWidth.reset();
+            m_categoryTextWidth.reset();
+        }
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            fitColumns();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

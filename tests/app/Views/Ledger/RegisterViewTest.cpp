@@ -423,6 +423,20 @@ TEST_F(RegisterViewTest, CategoryTextsGetTheirRoomBeforeTheyElide) {
     const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
     ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("register-1600.png"))));
+    // A larger face measures the texts again.
+    const QFont face = table->font();
+    QFont larger = face;
+    if (face.pointSizeF() > 0)
+        larger.setPointSizeF(face.pointSizeF() * 1.5);
+    else
+        larger.setPixelSize(face.pixelSize() * 3 / 2);
+    table->setFont(larger);
+    QCoreApplication::processEvents();
+    const int neededLarger = RegisterRowDelegate::categoryWidth(transfer, larger);
+    ASSERT_GT(neededLarger, needed);
+    EXPECT_GE(table->horizontalHeader()->sectionSize(column), neededLarger) << "the whole text shows in the larger face";
+    table->setFont(face);
+    QCoreApplication::processEvents();
     view->setMinimumSize(0, 0);
     view->resize(820, 700);
     QCoreApplication::processEvents();
