@@ -38,9 +38,13 @@ std::map<QString, Hold>& holds() {
 } // namespace
 
 QString VaultLock::lockPath(const QString& vaultPath) {
-    // The folder in canonical form, so that two spellings of one vault (through a link, say) in one
-    // process share the one hold instead of refusing each other.
+    // Named after the vault in canonical form, so that every spelling of one vault (through a link
+    // to its folder or to the file itself) finds the one lock: another process is refused, and the
+    // holds of this process share it instead of refusing each other. A vault not made yet is named
+    // after its folder in canonical form, which is where it will be.
     const QFileInfo vault(vaultPath);
+    if (const QString file = vault.canonicalFilePath(); !file.isEmpty())
+        return file + QStringLiteral("-lock");
     const QString folder = QFileInfo(vault.absolutePath()).canonicalFilePath();
     return (folder.isEmpty() ? vault.absolutePath() : folder) + u'/' + vault.fileName() + QStringLiteral("-lock");
 }

@@ -28,7 +28,7 @@ public:
     // Tries once, without waiting. The hold lives as long as the returned object (none unless taken).
     [[nodiscard]] static std::pair<Outcome, std::optional<VaultLock>> tryTake(const QString& vaultPath);
 
-    // "<vault>-lock" beside the vault file.
+    // "<vault>-lock" beside the vault file, the vault's path taken in canonical form.
     [[nodiscard]] static QString lockPath(const QString& vaultPath);
 
     VaultLock(VaultLock&& other) noexcept;

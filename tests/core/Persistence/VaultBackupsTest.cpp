@@ -319,4 +319,33 @@ TEST_F(RestoreTest, RefusesAnythingButAnIntactKnownVaultAndKeepsTheOldOne) {
     EXPECT_EQ(accountNamesInFile(targetPath()), std::vector<std::string>{"T account 0"});
 }
 
+// Another program (one that takes no lock of ours) in the middle of using the vault: its log
+// cannot be folded into the file, and the file is not replaced under it. The restore is refused
+// with its sentence, what the other program wrote stays, and the copy meant to go in place is gone.
+TEST_F(RestoreTest, RefusesWhileAnotherProgramHasTheVaultOpen) {
+    {
+        Connection other = Connection::open(targetPath(), Connection::Mode::ReadWrite);
+        other.execute("INSERT INTO accounts (id, name, type, opening_date, created_at, updated_at) VALUES "
+                      "('O0', 'O account 0', 'checking', '2024-01-01', '2024-01-01 00:00:00.000', "
+                      "'2024-01-01 00:00:00.000')");
+        other.exec("BEGIN");
+        EXPECT_EQ(accountNames(other), (std::vector<std::string>{"O account 0", "T account 0"}));
+        try {
+            (void)LedraVault::restoreBackup(m_backup, targetPath());
+            ADD_FAILURE() << "restored under another program";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.description(),
+                      "The vault is open in another program. Close it there and restore the backup again.");
+        }
+        other.exec("COMMIT");
+        EXPECT_EQ(accountNames(other), (std::vector<std::string>{"O account 0", "T account 0"}));
+    }
+    EXPECT_EQ(folderEntries(path("Restored")), std::vector<std::string>{"Target.ledramac"});
+    EXPECT_EQ(accountNamesInFile(targetPath()), (std::vector<std::string>{"O account 0", "T account 0"}));
+    // Once it has closed the vault, the restore goes through.
+    auto restored = LedraVault::restoreBackup(m_backup, targetPath());
+    EXPECT_EQ(accountNames(restored->dbWriter()),
+              (std::vector<std::string>{"A account 0", "A account 1", "A account 2"}));
+}
+
 } // namespace

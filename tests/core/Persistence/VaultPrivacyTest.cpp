@@ -225,6 +225,55 @@ TEST_F(VaultPrivacyTest, ASecondProcessIsToldTheVaultIsInUseAndMayReadItUntilThe
     EXPECT_TRUE(next.holding());
 }
 
+// The lock is the vault's, however its path is spelled: through a link to its folder, with ".."
+// in it, or through a link to the file itself, another process finds the same lock and is told
+// the vault is in use (it may still read it), whichever spelling came first; within one process
+// the spellings share the one hold.
+TEST_F(VaultPrivacyTest, EverySpellingOfTheVaultsPathFindsTheOneLock) {
+    const QString folder = path("Household");
+    const QString vaultPath = folder + QStringLiteral("/Home.ledramac");
+    addAccounts(LedraVault::open(vaultPath)->dbWriter(), "A", 2);
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Taxes")));
+    ASSERT_TRUE(QFile::link(folder, path("Linked")));
+    ASSERT_TRUE(QFile::link(vaultPath, path("Shortcut.ledramac")));
+    struct Spelling {
+        const char* name;
+        QString path;
+    };
+    const Spelling spellings[] = {
+        {"through a link to its folder", path("Linked/Home.ledramac")},
+        {"with .. in it", folder + QStringLiteral("/Taxes/../Home.ledramac")},
+        {"through a link to the file", path("Shortcut.ledramac")},
+    };
+    std::size_t accounts = 2;
+    for (const Spelling& spelling : spellings) {
+        SCOPED_TRACE(spelling.name);
+        for (const bool spelledFirst : {false, true}) {
+            SCOPED_TRACE(spelledFirst ? "held by this spelling" : "held by the vault's own path");
+            const QString held = spelledFirst ? spelling.path : vaultPath;
+            const QString opened = spelledFirst ? vaultPath : spelling.path;
+            VaultHeldByAnotherProcess holder(held);
+            ASSERT_TRUE(holder.holding());
+            EXPECT_THROW((void)LedraVault::open(opened), VaultInUseError);
+            const auto reader = LedraVault::openExisting(opened, readOnlyConfiguration());
+            EXPECT_EQ(accountNames(reader->dbWriter()).size(), accounts);
+        }
+        std::unique_ptr<LedraVault> first;
+        std::unique_ptr<LedraVault> second;
+        EXPECT_NO_THROW({
+            first = LedraVault::open(vaultPath);
+            second = LedraVault::open(spelling.path);
+        });
+        if (!second)
+            continue;
+        EXPECT_FALSE(second->isReadOnly());
+        addAccounts(second->dbWriter(), spelling.name, 1);
+        ++accounts;
+        EXPECT_EQ(accountNames(first->dbWriter()).size(), accounts);
+    }
+    EXPECT_EQ(accountNamesInFile(vaultPath).size(), accounts);
+}
+
 TEST_F(VaultPrivacyTest, AVaultInAFolderThatCannotBeWrittenOpensReadOnly) {
     const QString folder = path("Shared");
     const QString vaultPath = folder + QStringLiteral("/Home.ledramac");

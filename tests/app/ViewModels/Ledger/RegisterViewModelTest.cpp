@@ -253,5 +253,73 @@ TEST_F(RegisterViewModelTest, ReconciledLinesChangeOnlyWhenConfirmed) {
     EXPECT_FALSE(vault->ledger().fetchTransaction(settled));
 }
 
+// The question does not depend on which rows happen to be read: a reconciled line further down
+// than the first screenful, or one the filter hides, is looked up in the vault, and a write that
+// would change it is refused until the user has agreed.
+TEST_F(RegisterViewModelTest, ReconciledLinesNotReadIntoTheTableStillNeedTheUsersWord) {
+    const int lines = RegisterViewModel::kPageSize + 50;
+    // Newest first, the reconciled line (the oldest) is the last row, past the first screenful.
+    const QString settled =
+        saveLine(*vault, checking.id,
+                 {MoneyAmount::dollars(-9), QStringLiteral("Settled"), {2023, 12, 1}, TransactionStatus::reconciled})
+            .id;
+    for (int i = 1; i < lines; ++i)
+        (void)saveLine(
+            *vault, checking.id,
+            {MoneyAmount::dollars(-1), QStringLiteral("Line %1").arg(i), ledra::LocalDate(2024, 1, 1).addingDays(i)});
+    RegisterViewModel model(*vault, checking.id);
+    ASSERT_TRUE(waitFor([&] { return model.rowCount() == lines; }));
+    ASSERT_EQ(model.entry(settled), nullptr);
+    const QString refusal = ledra::LedraError::cannotModifyReconciledWithoutConfirmation().message();
+    const auto storedLines = [&] { return vault->ledger().fetchRegister(checking.id, ledra::RegisterFilter{}).size(); };
+
+    ledra::TransactionDraft edit;
+    edit.id = settled;
+    edit.accountId = checking.id;
+    edit.date = ledra::LocalDate(2023, 12, 1);
+    edit.payeeName = QStringLiteral("Renamed");
+    edit.amount = MoneyAmount::dollars(-9);
+    edit.status = TransactionStatus::reconciled;
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<bool()> touches;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"delete everything selected", [&] { model.selectAllVisible(); }, [&] { return model.touchesReconciled(); },
+         [&] { EXPECT_EQ(model.deleteSelected(), 0); }},
+        {"move everything selected", [&] { model.selectAllVisible(); }, [&] { return model.touchesReconciled(); },
+         [&] { EXPECT_EQ(model.moveSelected(savings.id), 0); }},
+        {"edit the line", [] {}, [&] { return model.draftEditsReconciled(edit); },
+         [&] { EXPECT_FALSE(model.save(edit)); }},
+        {"delete lines of which the filter hides the reconciled one",
+         [&] {
+             model.setSearchText(QStringLiteral("Line"));
+             ASSERT_TRUE(waitFor([&] { return model.rowCount() == lines - 1; }));
+             ASSERT_EQ(model.rowOf(settled), std::nullopt);
+         },
+         [&] {
+             return model.touchesReconciled(QSet<QString>{settled, *model.idsAt({0}).cbegin()});
+         },
+         [&] {
+             EXPECT_EQ(model.deleteSelected(QSet<QString>{settled, *model.idsAt({0}).cbegin()}), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setErrorMessage(std::nullopt);
+        c.prepare();
+        EXPECT_TRUE(c.touches());
+        c.act();
+        EXPECT_EQ(model.errorMessage(), refusal);
+        EXPECT_EQ(storedLines(), static_cast<std::size_t>(lines));
+        const auto stored = vault->ledger().fetchTransaction(settled);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->transaction.payeeName, QStringLiteral("Settled"));
+        EXPECT_EQ(stored->transaction.accountId, checking.id);
+    }
+}
+
 } // namespace
 } // namespace quillfen

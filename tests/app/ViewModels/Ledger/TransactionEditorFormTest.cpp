@@ -92,6 +92,44 @@ TEST(TransactionEditorFormTest, TypedTextRanksAWholeWordOfTheOwnNameFirstThenThe
     EXPECT_EQ(ranked("zzz", TransactionKind::withdrawal), QStringList{});
 }
 
+// The word is looked for in a category's own name only: "home" on a payment puts Home Improvement
+// before the other lines of Home & Housing, whose parent's name holds the word but whose own do not.
+TEST(TransactionEditorFormTest, TheWholeWordRankingLooksAtTheCategorysOwnNameNotItsParents) {
+    using ledra::CategoryKind;
+    const std::vector<ledra::CategoryDisplayItem> tree{
+        named("Home & Housing", "Mortgage Payment", CategoryKind::expense),
+        named("Home & Housing", "Rent", CategoryKind::expense),
+        named("Home & Housing", "Home Improvement", CategoryKind::expense),
+        named("Insurance", "Homeowners / Renters", CategoryKind::expense),
+        named("Other Income", "Home Sale", CategoryKind::income)};
+    struct Case {
+        const char* typed;
+        TransactionKind kind;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"home",
+         TransactionKind::withdrawal,
+         {"Home & Housing : Home Improvement", "Other Income : Home Sale", "Home & Housing : Mortgage Payment",
+          "Home & Housing : Rent", "Insurance : Homeowners / Renters"}},
+        {"Home",
+         TransactionKind::deposit,
+         {"Other Income : Home Sale", "Home & Housing : Home Improvement", "Home & Housing : Mortgage Payment",
+          "Home & Housing : Rent", "Insurance : Homeowners / Renters"}},
+        // A word of the parent's name only: every line holds it, none as its own word, so the
+        // order stays the tree's.
+        {"housing",
+         TransactionKind::withdrawal,
+         {"Home & Housing : Mortgage Payment", "Home & Housing : Rent", "Home & Housing : Home Improvement"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(TransactionEditorForm::rankedNames(TransactionEditorForm::filteredCategories(tree, c.kind),
+                                                     QString::fromUtf8(c.typed)),
+                  c.expected);
+    }
+}
+
 TEST(TransactionEditorFormTest, TheDraftCarriesOnlyWhatTheKindAndSplitModeShow) {
     TransactionEditorForm form = TransactionEditorForm::blank({2024, 5, 1}, {});
     form.payeeName = QStringLiteral("Typed Earlier");

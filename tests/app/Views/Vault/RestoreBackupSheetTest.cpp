@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,30 @@ TEST_F(RestoreBackupSheetTest, AnUnreadableFileIsRefusedAndTheOpenVaultIsUntouch
                   QStringLiteral(".Home")),
               QStringList{});
     EXPECT_EQ(quillfen::testing::visibleSheet<RestoreBackupSheet>(m_window), sheet);
+}
+
+// Another program in the middle of using the vault as the backup would go in place: the file is
+// not replaced under it. The restore is refused with its sentence, the vault is opened here again
+// as it was, and nothing claims a restore.
+TEST_F(RestoreBackupSheetTest, AVaultInUseByAnotherProgramIsNotReplacedAndIsOpenedAgainAsItWas) {
+    ledra::Connection other = ledra::Connection::open(m_vaultPath, ledra::Connection::Mode::ReadWrite);
+    other.exec("BEGIN");
+    (void)other.fetchAll("SELECT name FROM accounts");
+
+    RestoreBackupSheet* sheet = openFromTheMenu();
+    ASSERT_NE(sheet, nullptr);
+    sheet->findChild<QPushButton*>(QStringLiteral("restoreButton"))->click();
+    ASSERT_EQ(m_asked.size(), 1u);
+    // The other program is waited for a while before the restore gives up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().errorMessage() || state().toastMessage(); }, 60000));
+    EXPECT_EQ(state().errorMessage(),
+              QStringLiteral("The vault is open in another program. Close it there and restore the backup again."));
+    EXPECT_EQ(state().toastMessage(), std::nullopt);
+    EXPECT_EQ(state().vaultPath(), m_vaultPath);
+    EXPECT_FALSE(state().isVaultReadOnly());
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    EXPECT_EQ(accountNamesShown(state()), (QStringList{QStringLiteral("Kept"), QStringLiteral("Only in the log")}));
+    other.exec("COMMIT");
 }
 
 } // namespace

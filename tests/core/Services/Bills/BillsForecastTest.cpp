@@ -163,6 +163,42 @@ TEST_F(ForecastTest, InterestAtMonthEndsOnInterestBearingAccountsOnly) {
     EXPECT_EQ(two.events[1].amount, cents(3764));
 }
 
+// A month's interest is balance x rate / 12, rounded to the cent with halves away from zero; below
+// one cent after rounding there is no event.
+TEST_F(ForecastTest, AMonthsInterestIsRoundedHalfAwayFromZeroToTheCent) {
+    struct Case {
+        const char* name;
+        std::int64_t balanceCents;
+        double ratePercent;
+        std::optional<std::int64_t> interestCents;
+    };
+    const Case cases[] = {
+        {"10,000.00 at 5 % earns 41.666..., so 41.67", 1000000, 5.0, 4167},
+        {"1,234.56 at 3 % earns 3.0864, so 3.09", 123456, 3.0, 309},
+        {"5.00 at 6 % earns 0.025 exactly, so 0.03", 500, 6.0, 3},
+        {"1.00 at 6 % earns half a cent exactly, so 0.01", 100, 6.0, 1},
+        {"1.00 at 10 % earns 0.0083, so 0.01", 100, 10.0, 1},
+        {"0.50 at 10 % earns 0.0042, so nothing", 50, 10.0, std::nullopt},
+        {"10,000.00 at 4.5 % earns 37.50 exactly", 1000000, 4.5, 3750},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Account savings =
+            account(QString::fromUtf8(c.name), AccountType::savings, cents(c.balanceCents), c.ratePercent);
+        const CashFlowForecast f = forecast({savings.id}, LocalDate(2025, 1, 1), 30, {}, true);
+        if (!c.interestCents) {
+            EXPECT_TRUE(f.events.empty());
+            EXPECT_EQ(f.totalProjectedInterest, cents(0));
+            continue;
+        }
+        ASSERT_EQ(f.events.size(), 1u);
+        EXPECT_EQ(f.events[0].date, LocalDate(2025, 1, 31));
+        EXPECT_EQ(f.events[0].amount, cents(*c.interestCents));
+        EXPECT_EQ(f.totalProjectedInterest, cents(*c.interestCents));
+        EXPECT_EQ(f.endingBalance, cents(c.balanceCents + *c.interestCents));
+    }
+}
+
 // The rate field takes 0 to 100 %; a stored rate above that (a damaged row) is no rate, so that
 // account earns nothing and the forecast of the others goes on.
 TEST_F(ForecastTest, ARateAboveWhatTheRateFieldTakesEarnsNothingAndStopsNothing) {

@@ -397,4 +397,40 @@ TEST_F(AutoEnterTest, AFailureEndsTheRunAndKeepsTheEntriesBefore) {
     EXPECT_EQ(stored(s.id).nextDueDate, LocalDate(2025, 1, 2));
 }
 
+// Each automatic entry is whole or absent, wherever in it the failure comes: a line left booked
+// while its series still waits at that date would be booked again by the next run.
+TEST_F(AutoEnterTest, AnEntryThatFailsPartWayLeavesNothingOfItAndTheNextRunBooksEachDateOnce) {
+    struct Case {
+        const char* name;
+        const char* trigger;
+    };
+    const Case cases[] = {
+        {"the override fails after the line is booked",
+         "CREATE TRIGGER fail_entry BEFORE INSERT ON recurring_overrides WHEN NEW.original_due_date = '2025-01-02' "
+         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+        {"the series' advance fails after the line and the override",
+         "CREATE TRIGGER fail_entry BEFORE UPDATE ON recurring_series WHEN NEW.next_due_date = '2025-01-03' "
+         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        craft("DELETE FROM transactions");
+        craft("DELETE FROM recurring_series");
+        const RecurringSeries s = automatic(QStringLiteral("Daily"), RecurrenceFrequency::daily, LocalDate(2025, 1, 1));
+        craft(c.trigger);
+        EXPECT_THROW((void)m_bills.processAutoEnterBills(LocalDate(2025, 1, 3)), DatabaseError);
+        // The first of January stays booked; nothing of the second is left.
+        EXPECT_EQ(transactionCount(), 1);
+        EXPECT_EQ(overrideCount(), 1);
+        EXPECT_EQ(stored(s.id).nextDueDate, LocalDate(2025, 1, 2));
+
+        craft("DROP TRIGGER fail_entry");
+        EXPECT_EQ(m_bills.processAutoEnterBills(LocalDate(2025, 1, 3)), 2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM transactions WHERE date = '2025-01-01'"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM transactions WHERE date = '2025-01-02'"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM transactions WHERE date = '2025-01-03'"), 1);
+        EXPECT_EQ(stored(s.id).nextDueDate, LocalDate(2025, 1, 4));
+    }
+}
+
 } // namespace

@@ -290,6 +290,43 @@ TEST_F(StockGrantServiceTest, SaveRefusesBlankSymbolsAndNonFiniteWithholding) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM stock_grants"), 0);
 }
 
+// A withholding is a share of the value, from none to the whole of it. Any other is refused with
+// its sentence and nothing is written, neither a new grant nor a change to a stored one, since a
+// grant stored with it would be left out of every list.
+TEST_F(StockGrantServiceTest, SaveRefusesAWithholdingOutsideZeroToOneHundredPercent) {
+    const StockGrant stored = grants().saveGrant(grant(QStringLiteral("ACME"), 10), std::nullopt, true);
+    struct Case {
+        double percent;
+        bool kept;
+    };
+    const Case cases[] = {{-0.5, false}, {-1e-9, false}, {100.5, false}, {1e20, false},
+                          {0.0, true},   {22.5, true},   {100.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        StockGrant fresh = grant(QStringLiteral("BETA"), 4);
+        fresh.defaultWithholdingPct = c.percent;
+        StockGrant changed = stored;
+        changed.defaultWithholdingPct = c.percent;
+        for (const StockGrant& g : {fresh, changed}) {
+            if (c.kept) {
+                EXPECT_EQ(grants().saveGrant(g, std::nullopt, true).defaultWithholdingPct, c.percent);
+                continue;
+            }
+            EXPECT_EQ(sentenceOf([&] { grants().saveGrant(g, std::nullopt, true); }),
+                      "Invalid investment transaction: Tax withholding must be a percentage from 0 to 100.");
+        }
+        const std::vector<StockGrantSummary> listed = grants().fetchSummary({}, false, LocalDate(2026, 1, 1)).grants;
+        EXPECT_EQ(listed.size(), c.kept ? 2u : 1u);
+        for (const StockGrantSummary& summary : listed)
+            EXPECT_EQ(summary.grant.defaultWithholdingPct, c.kept ? c.percent : stored.defaultWithholdingPct);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM stock_grants"), c.kept ? 2 : 1);
+        writer().write([&](Connection& connection) {
+            connection.execute("DELETE FROM stock_grants WHERE id <> ?1", {stored.id});
+        });
+        grants().saveGrant(stored, std::nullopt, true);
+    }
+}
+
 TEST_F(StockGrantServiceTest, ExplicitTranchesAreRenumberedInDateOrderAndRetotal) {
     StockGrant g = grant(QStringLiteral("ACME"), 100);
     const auto tranche = [&](const QString& id, LocalDate day, std::int64_t count) {

@@ -462,6 +462,60 @@ TEST_F(ReportServiceTest, CSVTextCellsThatLookLikeFormulasAreGuarded) {
     EXPECT_FALSE(inflation.contains(QStringLiteral("\n\"=Food\""))) << inflation.toStdString();
 }
 
+// Every text column of every report's CSV, filled with text a spreadsheet would run as a formula
+// and holding double quotes: each cell is quoted, its quotes doubled, and a leading apostrophe
+// keeps it text. The layouts without text columns (income against spending, net worth, the
+// income-to-tax trend) write only numbers and dates.
+TEST_F(ReportServiceTest, EveryTextColumnOfEveryReportCSVIsGuardedAndQuoted) {
+    const Account joint = m_accounts.createAccount(
+        QStringLiteral("@Joint \"Card\""), AccountType::checking, QStringLiteral("USD"), std::nullopt, std::nullopt,
+        usd(500), LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt);
+    const Category fees = m_categories.createCategory(QStringLiteral("+Fees"), std::nullopt, CategoryKind::expense,
+                                                      true, QStringLiteral("-Line 21 \"Other\""));
+    TransactionDraft d =
+        at(2024, 3, 12, draft(joint, usd(-25), QStringLiteral("=HYPERLINK(\"https://x.example\",\"Refund\")")));
+    d.categoryId = fees.id;
+    d.isReimbursable = true;
+    const QString lineId = save(d).id;
+    const ExpenseReport trip =
+        m_expenses.saveReport(ExpenseReport{.id = newRecordId(), .title = QStringLiteral("=Trip \"May\"")});
+    m_expenses.assignItem(lineId, std::nullopt, trip.id);
+    const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    (void)m_taxHub.saveFormRecord(TaxFormRecord{.id = QStringLiteral("W2024"),
+                                                .taxYear = 2024,
+                                                .formType = TaxFormType::w2,
+                                                .issuerName = QStringLiteral("+1-555-0100 Payroll"),
+                                                .grossIncome = usd(60000),
+                                                .createdAt = moment,
+                                                .updatedAt = moment});
+
+    struct Case {
+        const char* column;
+        ReportType type;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"spending by payee: Payee", ReportType::spendingByPayee,
+         "\n\"'=HYPERLINK(\"\"https://x.example\"\",\"\"Refund\"\")\",1,25.00,"},
+        {"spending by category: Category", ReportType::spendingByCategory, "\n\"'+Fees\",1,25.00,"},
+        {"tax summary: Tax Line Item", ReportType::taxSummary, "\nTax Deduction,\"'-Line 21 \"\"Other\"\"\",1,25.00\n"},
+        {"category inflation: Category", ReportType::categoryInflation, "\n\"'+Fees\",25.00,"},
+        {"reimbursable audit: Payee, Account, Report and Status", ReportType::reimbursableAudit,
+         "\n2024-03-12,\"'=HYPERLINK(\"\"https://x.example\"\",\"\"Refund\"\")\",\"'@Joint \"\"Card\"\"\","
+         "\"'=Trip \"\"May\"\"\",\"Draft\",3,No,25.00\n"},
+        {"tax prep packet: Item of a tax form", ReportType::taxPrepPacket,
+         "\n2024,Tax Form (W-2),\"'+1-555-0100 Payroll\",60000.00\n"},
+        {"tax prep packet: Item of a ledger line", ReportType::taxPrepPacket,
+         "\n2024,Ledger Tax Deduction,\"'-Line 21 \"\"Other\"\"\",25.00\n"},
+    };
+    const ReportFilter everyAccount{.preset = ReportDatePreset::thisMonth};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString csv = m_reports.exportCSV(c.type, everyAccount, 2024, m_asOf);
+        EXPECT_TRUE(csv.contains(QString::fromUtf8(c.expected))) << csv.toStdString();
+    }
+}
+
 TEST_F(ReportServiceTest, IncomeToTaxTrendCopiesTheTaxHubYearsAndWeighsTheAverages) {
     EXPECT_EQ(m_reports.incomeToTaxTrend(), IncomeToTaxReportSummary{});
     const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
