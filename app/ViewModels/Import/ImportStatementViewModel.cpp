@@ -96,6 +96,8 @@ ImportStatementViewModel::ImportStatementViewModel(AppState& state, ledra::Ledra
       m_csvTemplate(defaultTemplate()), m_tasks(*this, std::move(executor)) {
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
     connect(&m_state, &AppState::accountSummariesChanged, this, [this] {
+        // The target's currency may be known only now.
+        reparseForTargetCurrency();
         Q_EMIT accountsChanged();
         Q_EMIT previewChanged();
         Q_EMIT busyChanged();
@@ -159,13 +161,17 @@ void ImportStatementViewModel::setSelectedAccountId(std::optional<QString> accou
         return;
     m_selectedAccountId = std::move(accountId);
     Q_EMIT selectedAccountIdChanged();
+    reparseForTargetCurrency();
+    // The preview shows amounts in the target account's currency.
+    Q_EMIT previewChanged();
+    Q_EMIT busyChanged();
+}
+
+void ImportStatementViewModel::reparseForTargetCurrency() {
     // A file of several currencies gives each account the lines in its own.
     if (m_detectedFormat == ledra::StatementFormat::csv && m_csvCurrencies.size() > 1 && !m_isReading &&
         targetCurrency().compare(m_parsedForCurrency, Qt::CaseInsensitive) != 0)
         reparseCSV();
-    // The preview shows amounts in the target account's currency.
-    Q_EMIT previewChanged();
-    Q_EMIT busyChanged();
 }
 
 QString ImportStatementViewModel::targetCurrency() const {
@@ -462,6 +468,8 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
     Q_EMIT accountsChanged();
     if (outcome.parseError)
         setErrorMessage(outcome.parseError);
+    // The target may have changed, or its currency become known, while the file was read.
+    reparseForTargetCurrency();
 }
 
 // The file names its account (OFX ACCTID, a QIF account block, digits in the file name): the

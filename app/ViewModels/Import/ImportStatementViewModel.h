@@ -304,6 +304,9 @@ private:
     // The currency of the target account, whose lines a file of several currencies gives it; empty
     // without a target.
     [[nodiscard]] QString targetCurrency() const;
+    // Parses a file of several currencies again when the target's currency is not the one it was
+    // parsed for.
+    void reparseForTargetCurrency();
 
     void loadFile(const QUrl& fileURL);
     void reread(Reread reread);
