@@ -436,12 +436,14 @@ TEST_F(ImportStatementBankFilesTest, EachCurrencyOfAPaymentServiceGoesToItsOwnAc
     EXPECT_EQ(vm->warningsText(),
               QStringLiteral("3 lines in USD are not in this account's currency (EUR) and are not imported."));
     stage(*vm);
-    const auto items = queue(euros);
-    ASSERT_EQ(items.size(), 2U);
-    EXPECT_EQ(items[0].rawPayee, QStringLiteral("Berliner Buchladen GmbH"));
-    EXPECT_EQ(items[0].amount, -(20_dollars));
-    EXPECT_EQ(items[1].rawPayee, QStringLiteral("General Currency Conversion"));
-    EXPECT_EQ(items[1].amount, 20_dollars);
+    // Both lines are of one day, so the queue's order between them is its own.
+    std::vector<std::pair<QString, ledra::MoneyAmount>> lines;
+    for (const auto& item : queue(euros))
+        lines.emplace_back(item.rawPayee, item.amount);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::pair<QString, ledra::MoneyAmount>>{
+                         {QStringLiteral("Berliner Buchladen GmbH"), -(20_dollars)},
+                         {QStringLiteral("General Currency Conversion"), 20_dollars}}));
 
     auto mobile = open(QStringLiteral("statement.csv"), fixtures::kMobileBankCsv, m_savings);
     EXPECT_EQ(mobile->column(Field::fee), 6);

@@ -675,6 +675,44 @@ TEST_F(ImportStatementSheetTest, AGermanExportShowsItsHeaderRowAndSignColumnAndA
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }));
 }
 
+TEST_F(ImportStatementSheetTest, AMobileBankFileShowsItsFeeColumnWhichTheKeyboardCanSetToNone) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(m_checking, &window);
+    choose(*sheet, {m_files.write(QStringLiteral("account-statement.csv"), ledra::fixtures::kMobileBankCsv)});
+    auto* fee = child<QComboBox>(*sheet, "feeColumnPicker");
+    EXPECT_TRUE(fee->isVisible());
+    EXPECT_EQ(fee->currentText(), QStringLiteral("Col 7: Fee"));
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Top-Up by *4417"), QStringLiteral("Lidl"),
+                                                  QStringLiteral("Cash at Sparkasse"), QStringLiteral("Uber")}));
+    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Skipped 1 row not booked (\"REVERTED\")."));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto previewShown = [&] {
+        return QTest::qWaitFor([&] {
+            const QList<QWidget*> rows = sheet->findChildren<QWidget*>(QStringLiteral("previewRow"));
+            return rows.size() == 4 && std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
+        });
+    };
+    EXPECT_TRUE(previewShown());
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-fee-column.png")));
+    sheet->hide();
+    window.resize(quillfen::MainWindow::kMinimumSize);
+    sheet->show();
+    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+    EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-fee-column-minimum.png")));
+
+    // "None" is the first item of the menu.
+    fee->setFocus();
+    QTest::keyClick(fee, Qt::Key_Home);
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_EQ(fee->currentText(), QStringLiteral("None"));
+    EXPECT_EQ(sheet->viewModel().column(ImportStatementViewModel::ColumnField::fee), std::nullopt);
+    ASSERT_TRUE(sheet->viewModel().parsedStatement());
+    EXPECT_EQ(sheet->viewModel().parsedStatement()->transactions.at(2).amount, -(200_dollars));
+}
+
 TEST_F(ImportStatementSheetTest, EachAccountOfATwoAccountQIFIsChosenByKeyboardAndStagedTogether) {
     QWidget window;
     window.resize(1600, 1000);
