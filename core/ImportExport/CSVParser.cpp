@@ -40,7 +40,7 @@ constexpr QStringView kDateHeaders[] = {
 constexpr QStringView kValueDateHeaders[] = {u"value date",     u"wertstellung", u"valuta",     u"valutadatum",
                                              u"date de valeur", u"date valeur",  u"rentedatum", u"fecha valor",
                                              u"fecha de valor", u"data valuta",  u"data di valuta",
-                                             u"data waluty"};
+                                             u"data waluty",    u"data valor"};
 // The counterparty's name (German, Polish, French, Dutch, Spanish, Italian) comes before the words
 // of a description, title or purpose, which are the memo where a counterparty is named.
 constexpr QStringView kPayeeHeaders[] = {u"payee",        u"description",  u"merchant",   u"name",
@@ -96,7 +96,7 @@ constexpr QStringView kCategoryHeaders[] = {u"category", u"type", u"kategorie", 
                                             u"categoría", u"categoria"};
 // A running balance is never the amount.
 constexpr QStringView kBalanceHeaders[] = {u"balance", u"running balance", u"solde", u"kontostand", u"saldo",
-                                           u"balans", u"saldo po operacji", u"saldo po transakcji"};
+                                           u"balans"};
 // Headers that name no field the reader fills but mark a header row all the same: currency,
 // account numbers, booking state.
 constexpr QStringView kOtherHeaders[] = {u"currency", u"währung",  u"waehrung",  u"devise",   u"divisa",

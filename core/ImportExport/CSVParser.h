@@ -39,8 +39,8 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // A template guessed from the file's rows. Rows of account facts before the header are skipped
 // (skipRows): the header is the first of the first 30 rows whose cells are mostly known header
 // words, else, after a first row of one or two cells, the first row half as wide as the widest.
-// The first row left is a header unless one of its cells reads as a date in an offered format. Header words (English, German, French, Dutch, Spanish, Italian)
-// are matched as whole words, exact names first, a booking date before a value date; where they
+// The first row left is a header unless one of its cells reads as a date in an offered format.
+// Header words (English, German, French, Dutch, Spanish, Italian, Portuguese, Polish) are matched as whole words, exact names first, a booking date before a value date; where they
 // name no column, and in a file without a header row, the cells decide, looking at the first few
 // hundred rows once: the date is the first column whose cells all read as dates in one format,
 // the amount the signed number column that is no running balance (nor a column headed as one),
@@ -48,7 +48,7 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // the text column with the most distinct values (on a tie the longer texts; a column of one text
 // throughout only when no other is headed as or holds a payee); a column of IBANs or other long
 // runs of letters and digits is no check number; the sign column as signIndicatorColumn finds it
-// (-1 for none); without a header row a second description
+// (-1 for none), the fee column as feeColumnOf finds it (-1 for none); without a header row a second description
 // before the amount is the memo, and a column of recurring names after it the category. A
 // leading count of the rows is neither date nor amount. Nothing found leaves date, payee and
 // amount in the first three columns. The date format is the one that reads every row's date (see

@@ -239,7 +239,8 @@ struct BuiltInMatch {
 
 std::optional<BuiltInMatch> firstBuiltInMatch(const QString& lowerText, Lane lane) {
     const BuiltInIndex& index = builtInIndex();
-    const std::optional<std::size_t> found = index.automaton.firstMatch(lowerText, lane, KeywordAutomaton::Where::atWordStart);
+    const std::optional<std::size_t> found =
+        index.automaton.firstMatch(lowerText, lane, KeywordAutomaton::Where::atWordStart);
     if (!found)
         return std::nullopt;
     const KeywordOwner owner = index.owners[*found];

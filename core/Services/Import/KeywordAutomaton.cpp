@@ -113,8 +113,10 @@ std::optional<std::size_t> KeywordAutomaton::firstMatch(QStringView text, int la
     std::uint32_t best = m_best[static_cast<std::size_t>(lane)];
     State state = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        state = m_next[static_cast<std::size_t>(state) * symbols + static_cast<std::size_t>(symbolOf(text[i].unicode()))];
-        const std::uint32_t here = m_best[static_cast<std::size_t>(state) * kLaneCount + static_cast<std::size_t>(lane)];
+        state =
+            m_next[static_cast<std::size_t>(state) * symbols + static_cast<std::size_t>(symbolOf(text[i].unicode()))];
+        const std::uint32_t here =
+            m_best[static_cast<std::size_t>(state) * kLaneCount + static_cast<std::size_t>(lane)];
         if (here >= best)
             continue;
         if (where == Where::anywhere) {

@@ -367,7 +367,8 @@ TEST_F(ImportStatementBankFilesTest, LayoutsOfMoreCountriesReachTheQueueLineByLi
               fixtures::kPolishBankCsv,
               {{LocalDate(2024, 4, 2), cents(-4599), QStringLiteral("\u017babka Polska"),
                 QStringLiteral("Zakup kart\u0105 4417 Warszawa")},
-               {LocalDate(2024, 4, 5), cents(-210000), QStringLiteral("Sp\u00f3\u0142dzielnia Mieszkaniowa \u0141\u0105ka"),
+               {LocalDate(2024, 4, 5), cents(-210000),
+                QStringLiteral("Sp\u00f3\u0142dzielnia Mieszkaniowa \u0141\u0105ka"),
                 QStringLiteral("Czynsz za kwiecie\u0144, lokal 17")},
                {LocalDate(2024, 4, 10), cents(-20000), QStringLiteral("Bankomat Euronet"),
                 QStringLiteral("Wyp\u0142ata got\u00f3wki")},
@@ -393,8 +394,8 @@ TEST_F(ImportStatementBankFilesTest, LayoutsOfMoreCountriesReachTheQueueLineByLi
               std::nullopt},
          }) {
         SCOPED_TRACE(c.name);
-        const QString account = addAccount(QString::fromLatin1(c.name), ledra::AccountType::checking,
-                                           QString::number(++lastFour));
+        const QString account =
+            addAccount(QString::fromLatin1(c.name), ledra::AccountType::checking, QString::number(++lastFour));
         auto vm = open(QString::fromLatin1(c.name), c.file, account);
         EXPECT_EQ(vm->warningsText(), c.warnings);
         EXPECT_EQ(vm->statementBalanceText(), c.balance);
@@ -420,13 +421,13 @@ TEST_F(ImportStatementBankFilesTest, LayoutsOfMoreCountriesReachTheQueueLineByLi
 // fee off or leaves it.
 TEST_F(ImportStatementBankFilesTest, EachCurrencyOfAPaymentServiceGoesToItsOwnAccountAndTheFeeIsChosen) {
     using Field = ImportStatementViewModel::ColumnField;
-    const QString euros = m_fixture.vault()
-                              .accounts()
-                              .createAccount(QStringLiteral("Euro Wallet"), ledra::AccountType::checking,
-                                             QStringLiteral("EUR"), std::nullopt, QStringLiteral("9911"), 0_dollars,
-                                             ledra::LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false,
-                                             std::nullopt)
-                              .id;
+    const QString euros =
+        m_fixture.vault()
+            .accounts()
+            .createAccount(QStringLiteral("Euro Wallet"), ledra::AccountType::checking, QStringLiteral("EUR"),
+                           std::nullopt, QStringLiteral("9911"), 0_dollars, ledra::LocalDate(2024, 1, 1), std::nullopt,
+                           std::nullopt, false, std::nullopt)
+            .id;
     ASSERT_TRUE(m_fixture.waitForAccounts(4));
     auto vm = open(QStringLiteral("payments.csv"), fixtures::kPaymentServiceCsv, m_checking);
     EXPECT_EQ(vm->column(Field::fee), std::nullopt) << "the net amount has the fee taken off";

@@ -691,7 +691,8 @@ TEST_F(ImportStatementSheetTest, AMobileBankFileShowsItsFeeColumnWhichTheKeyboar
     const auto previewShown = [&] {
         return QTest::qWaitFor([&] {
             const QList<QWidget*> rows = sheet->findChildren<QWidget*>(QStringLiteral("previewRow"));
-            return rows.size() == 4 && std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
+            return rows.size() == 4 &&
+                   std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
         });
     };
     EXPECT_TRUE(previewShown());
