@@ -90,11 +90,12 @@ QString detectedByICU(QByteArrayView bytes);
 
 // The letters of the Western languages the code page serves (German, French, Spanish, Portuguese,
 // Italian, Dutch, the Nordic ones) and of the Central European ones Windows-1250 and ISO-8859-2
-// serve (Polish, Czech, Slovak, Hungarian, Slovene, Croatian, Romanian), as their words have them.
+// serve (Polish, Czech, Slovak, Hungarian, Slovene, Croatian, Romanian), as their words have them;
+// the ordinal marks of "Nº" and "1ª" count as Western letters.
 constexpr QStringView kWesternLetters = u"\u00e0\u00e1\u00e2\u00e3\u00e4\u00e5\u00e6\u00e7\u00e8\u00e9"
                                         u"\u00ea\u00eb\u00ec\u00ed\u00ee\u00ef\u00f1\u00f2\u00f3\u00f4"
                                         u"\u00f5\u00f6\u00f8\u00f9\u00fa\u00fb\u00fc\u00ff\u00df\u0153"
-                                        u"\u0161\u017e";
+                                        u"\u0161\u017e\u00aa\u00ba";
 constexpr QStringView kCentralLetters = u"\u0105\u0107\u0119\u0142\u0144\u00f3\u015b\u017a\u017c"
                                         u"\u00e1\u010d\u010f\u00e9\u011b\u00ed\u0148\u0159\u0161\u0165"
                                         u"\u00fa\u016f\u00fd\u017e\u00e4\u00f4\u013a\u013e\u0155"

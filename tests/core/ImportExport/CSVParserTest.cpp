@@ -1094,6 +1094,9 @@ TEST(CSVParser, CentralEuropeanAndWesternCodePagesAreEachReadAsTheirOwn) {
                   "Data;Descri\xE7\xE3o;Valor\n01.02.2024;A\xE7\xE3o Transfer\xEAncia;-4,50\n"
                   "02.02.2024;P\xE3o de A\xE7\xFA" "car;-1,00\n",
                   "windows-1252", u"A\u00e7\u00e3o Transfer\u00eancia"},
+             Case{"Windows-1252, Spanish with an ordinal mark",
+                  "Fecha;Concepto;Importe\n01.02.2024;Recibo N\xBA 4417 Luz;-45,10\n02.02.2024;Bizum Ana;-10,00\n",
+                  "windows-1252", u"Recibo N\u00ba 4417 Luz"},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(StatementText::detectEncoding(c.file), QString::fromLatin1(c.encoding));
