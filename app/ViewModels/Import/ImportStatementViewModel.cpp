@@ -169,7 +169,7 @@ void ImportStatementViewModel::setSelectedAccountId(std::optional<QString> accou
 
 void ImportStatementViewModel::reparseForTargetCurrency() {
     // A file of several currencies gives each account the lines in its own.
-    if (m_detectedFormat == ledra::StatementFormat::csv && m_csvCurrencies.size() > 1 && !m_isReading &&
+    if (m_detectedFormat == ledra::StatementFormat::csv && m_csvCurrencies.size() > 1 && !m_isReading && !m_isStaging &&
         targetCurrency().compare(m_parsedForCurrency, Qt::CaseInsensitive) != 0)
         reparseCSV();
 }
