@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 
@@ -38,21 +39,48 @@ constexpr QStringView kDateHeaders[] = {
 // The day the money was valued rather than booked: a date column only when no other is.
 constexpr QStringView kValueDateHeaders[] = {u"value date",     u"wertstellung", u"valuta",     u"valutadatum",
                                              u"date de valeur", u"date valeur",  u"rentedatum", u"fecha valor",
-                                             u"fecha de valor", u"data valuta",  u"data di valuta"};
+                                             u"fecha de valor", u"data valuta",  u"data di valuta",
+                                             u"data waluty",    u"data valor"};
+// The counterparty's name (German, Polish, French, Dutch, Spanish, Italian) comes before the words
+// of a description, title or purpose, which are the memo where a counterparty is named.
 constexpr QStringView kPayeeHeaders[] = {u"payee",        u"description",  u"merchant",   u"name",
                                          u"original description", u"narrative", u"counterparty",
+                                         u"counterparty name", u"beneficiary", u"beneficiary name",
                                          u"auftraggeber/empfänger", u"begünstigter/zahlungspflichtiger",
-                                         u"auftraggeber", u"empfänger",    u"zahlungsempfänger", u"libellé",
-                                         u"libelle",      u"bénéficiaire", u"tiers",      u"naam / omschrijving",
-                                         u"naam",         u"tegenpartij",  u"concepto",   u"beneficiario",
+                                         u"empfänger/zahlungspflichtiger", u"beguenstigter/zahlungspflichtiger",
+                                         u"auftraggeber/empfaenger", u"auftraggeber", u"empfänger",
+                                         u"zahlungsempfänger", u"begünstigter", u"beguenstigter",
+                                         u"empfaenger",   u"zahlungsempfaenger", u"nadawca / odbiorca",
+                                         u"odbiorca / nadawca", u"nadawca/odbiorca", u"odbiorca/nadawca",
+                                         u"dane kontrahenta", u"kontrahent", u"odbiorca", u"nadawca",
+                                         u"nom de la contrepartie", u"nom du bénéficiaire", u"contrepartie",
+                                         u"bénéficiaire", u"tiers",       u"naam tegenpartij", u"tegenpartij",
+                                         u"naam / omschrijving", u"naam", u"beneficiario", u"ordenante",
+                                         u"controparte",  u"libellé",     u"libelle",    u"concepto",
                                          u"descrizione",  u"descripción",  u"descripcion", u"desc"};
 constexpr QStringView kMemoHeaders[] = {u"memo",          u"notes",      u"details",     u"extended details",
                                         u"verwendungszweck", u"buchungstext", u"détails", u"mededelingen",
-                                        u"omschrijving",  u"observaciones", u"causale"};
+                                        u"omschrijving",  u"observaciones", u"causale",  u"tytuł",
+                                        u"tytul",         u"tytuł operacji", u"communication", u"reference text"};
 constexpr QStringView kAmountHeaders[] = {u"amount", u"transaction amount", u"amount ($)", u"amount (usd)",
                                           u"amt",    u"net",                u"total",      u"value",
                                           u"betrag", u"umsatz",             u"montant",    u"bedrag",
-                                          u"importe", u"importo"};
+                                          u"importe", u"importo",           u"kwota",      u"valor"};
+// An amount that already has the fees taken off.
+constexpr QStringView kNetHeaders[] = {u"net", u"net amount", u"netto", u"montant net", u"importe neto",
+                                       u"valor líquido"};
+// A fee charged on the line beside its amount.
+constexpr QStringView kFeeHeaders[] = {u"fee",       u"fees",      u"fee amount", u"total fees", u"gebühr",
+                                       u"gebühren",  u"gebuehr",   u"entgelt",    u"frais",      u"commission",
+                                       u"comisión",  u"comision",  u"comissão",   u"tarifa",     u"commissione",
+                                       u"prowizja",  u"opłata",    u"gebyr",      u"poplatek",   u"kosten"};
+// The currency of each line.
+constexpr QStringView kCurrencyHeaders[] = {u"currency", u"currency code", u"ccy",    u"währung", u"waehrung",
+                                            u"devise",   u"devise du compte", u"divisa", u"moeda", u"moneda",
+                                            u"waluta",   u"měna",     u"mena"};
+// What kind of line it is ("General Currency Conversion"): the payee of a line that names none.
+constexpr QStringView kTypeHeaders[] = {u"type", u"transaction type", u"typ", u"typ transakcji", u"tipo",
+                                        u"type de transaction", u"umsatzart"};
 constexpr QStringView kDebitHeaders[] = {u"debit",   u"outflow",     u"withdrawal", u"charge",   u"payment",
                                          u"debits",  u"withdrawals", u"paid out",   u"money out", u"soll",
                                          u"lastschrift", u"belastung", u"débit",    u"debet",    u"cargo",
@@ -74,7 +102,9 @@ constexpr QStringView kBalanceHeaders[] = {u"balance", u"running balance", u"sol
 constexpr QStringView kOtherHeaders[] = {u"currency", u"währung",  u"waehrung",  u"devise",   u"divisa",
                                          u"iban",     u"bic",      u"blz",       u"konto",    u"kontonummer",
                                          u"account",  u"status",   u"info",      u"vorgang",  u"kundenreferenz",
-                                         u"mandatsreferenz", u"gläubiger id", u"buchungsinformation", u"s h"};
+                                         u"mandatsreferenz", u"gläubiger id", u"buchungsinformation", u"s h",
+                                         u"state",    u"statut",   u"estado",    u"stato",    u"time",
+                                         u"gross",    u"numer konta", u"nr rachunku"};
 // A leading count of the rows is neither date nor amount.
 constexpr QStringView kRowNumberHeaders[] = {u"#", u"nr", u"nr.", u"no", u"no.", u"n°", u"nº", u"pos", u"pos.",
                                              u"lfd. nr.", u"lfd nr", u"row"};
@@ -389,7 +419,8 @@ bool isKnownHeader(const Headers& headers, qsizetype c) {
            headerIs(headers, c, kMemoHeaders) || headerIs(headers, c, kAmountHeaders) ||
            headerIs(headers, c, kDebitHeaders) || headerIs(headers, c, kCreditHeaders) ||
            headerIs(headers, c, kNumberHeaders) || headerIs(headers, c, kCategoryHeaders) ||
-           headerIs(headers, c, kBalanceHeaders) || headerIs(headers, c, kOtherHeaders);
+           headerIs(headers, c, kBalanceHeaders) || headerIs(headers, c, kFeeHeaders) ||
+           headerIs(headers, c, kCurrencyHeaders) || headerIs(headers, c, kOtherHeaders);
 }
 
 qsizetype filledCells(const QStringList& row) {
@@ -1003,18 +1034,21 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
         t.dateColumn = date ? *date : content.date().value_or(content.isRowNumber(0) && width > 1 ? 1 : 0);
         // A column of one text throughout (the account's name) is no payee while another column's
         // header names one; a loan's file paying one lender on every line keeps it.
+        // Nor is a column of account numbers (a counterparty's IBAN beside its name).
         std::vector<std::optional<std::int64_t>> notPayee = {t.dateColumn};
         for (std::int64_t c = 0; c < width; ++c)
-            if (content.isConstant(std::size_t(c)))
+            if (content.isConstant(std::size_t(c)) || content.isAccountNumber(std::size_t(c)))
                 notPayee.push_back(c);
         std::optional<std::int64_t> payee = findColumn(headers, kPayeeHeaders, notPayee);
         if (!payee)
             payee = findColumn(headers, kPayeeHeaders, {t.dateColumn});
 
         // A running balance is never the amount, whatever else its header says.
+        // Nor is a value date ("Fecha valor"), a fee or a line's currency.
         std::vector<std::optional<std::int64_t>> named = {t.dateColumn, payee.value_or(defaultPayee)};
         for (qsizetype i = 0; i < headers.exact.size(); ++i)
-            if (headerIs(headers, i, kBalanceHeaders))
+            if (headerIs(headers, i, kBalanceHeaders) || headerIs(headers, i, kValueDateHeaders) ||
+                headerIs(headers, i, kFeeHeaders) || headerIs(headers, i, kCurrencyHeaders))
                 named.push_back(i);
         const auto exactAmount = findColumn(headers, kAmountHeaders, named, true);
         const auto debit = findColumn(headers, kDebitHeaders, named);
@@ -1060,6 +1094,7 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
     t.signColumn = signIndicatorColumn(rows, t).value_or(-1);
     if (t.categoryColumn && t.signColumn == t.categoryColumn)
         t.categoryColumn = std::nullopt;
+    t.feeColumn = feeColumnOf(rows, t).value_or(-1);
     t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
     t.skipRows = std::int64_t(skip);
     return t;
@@ -1250,55 +1285,244 @@ bool cellIsPhrase(QStringView text, QStringView word) {
     return text.size() == word.size() || text[word.size()] == u' ' || text[word.size()] == u':';
 }
 
-enum class BalanceLine { none, opening, closing };
+// `either` is a balance written the same at both ends ("Saldo", "Saldo do dia"): the opening one
+// before the first line of the statement, the closing one after it.
+enum class BalanceLine { none, opening, closing, either };
+
+// "S A L D O" as "SALDO": a text of single letters each set apart by spaces; empty otherwise.
+QString lettersSpacedOut(QStringView text) {
+    QString joined;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c == u' ') {
+            run = 0;
+            continue;
+        }
+        if (!c.isLetter() || ++run > 1)
+            return QString();
+        joined.append(c);
+    }
+    return joined.size() >= 3 ? joined : QString();
+}
 
 // A line the export adds for the balance at the start or the end of the period, in the languages
-// whose headers are known.
+// whose headers are known, also with its letters spaced out.
 BalanceLine balanceLineOf(QStringView text) {
-    static constexpr QStringView kOpening[] = {u"anfangssaldo", u"alter kontostand", u"opening balance",
-                                               u"solde initial", u"solde de début", u"saldo iniziale",
-                                               u"saldo inicial", u"beginsaldo", u"startsaldo"};
-    static constexpr QStringView kClosing[] = {u"endsaldo",    u"schlusssaldo",  u"neuer kontostand",
-                                               u"closing balance", u"solde final", u"solde de fin",
-                                               u"saldo finale", u"saldo final",  u"eindsaldo"};
+    static constexpr QStringView kOpening[] = {u"anfangssaldo",  u"alter kontostand", u"opening balance",
+                                               u"solde initial", u"solde de début",  u"saldo iniziale",
+                                               u"saldo inicial", u"beginsaldo",      u"startsaldo",
+                                               u"saldo anterior", u"saldo początkowe", u"saldo otwarcia",
+                                               u"počáteční zůstatek", u"saldo precedente", u"previous balance"};
+    static constexpr QStringView kClosing[] = {u"endsaldo",        u"schlusssaldo",   u"neuer kontostand",
+                                               u"closing balance", u"solde final",    u"solde de fin",
+                                               u"saldo finale",    u"saldo final",    u"eindsaldo",
+                                               u"saldo atual",     u"saldo końcowe",  u"saldo zamknięcia",
+                                               u"konečný zůstatek", u"saldo disponível", u"saldo disponivel"};
+    // Written alone, or as the day's balance between the lines: which end it stands at decides.
+    static constexpr QStringView kEither[] = {u"saldo do dia", u"saldo del día", u"saldo del dia"};
     text = text.trimmed();
     // Every word above starts with one of these letters: most cells are passed over at once.
-    if (text.isEmpty() || text.size() > 60 || !QStringView(u"aAbBcCeEnNoOsS").contains(text.front()))
+    if (text.isEmpty() || text.size() > 60 || !QStringView(u"aAbBcCeEkKnNoOpPsS").contains(text.front()))
         return BalanceLine::none;
+    const QString spaced = lettersSpacedOut(text);
+    const auto is = [&](QStringView word) {
+        if (!spaced.isEmpty()) {
+            QString unspaced = word.toString();
+            unspaced.remove(u' ');
+            return spaced.compare(unspaced, Qt::CaseInsensitive) == 0;
+        }
+        return cellIsPhrase(text, word);
+    };
     for (const QStringView word : kOpening)
-        if (cellIsPhrase(text, word))
+        if (is(word))
             return BalanceLine::opening;
     for (const QStringView word : kClosing)
-        if (cellIsPhrase(text, word))
+        if (is(word))
             return BalanceLine::closing;
+    for (const QStringView word : kEither)
+        if (is(word))
+            return BalanceLine::either;
+    // "Saldo" alone (or "Saldo:"), never "Saldo Mobile Ltd" as a payee.
+    const QStringView bare = text.endsWith(u':') ? text.chopped(1) : text;
+    if (bare.compare(u"saldo", Qt::CaseInsensitive) == 0 || spaced.compare(u"saldo", Qt::CaseInsensitive) == 0)
+        return BalanceLine::either;
     return BalanceLine::none;
 }
 
+enum class Booking { booked, pending, notBooked };
+
 // A status cell that says the line is not booked yet ("Umsatz vorgemerkt", "Pending", "en
-// attente"), written whole.
-bool isPendingStatus(QStringView text) {
+// attente"), or never will be ("Reverted", "Declined", "storniert", "annulé"), written whole.
+Booking bookingOf(QStringView text) {
+    static constexpr QStringView kNotBooked[] = {
+        u"reverted",   u"declined",   u"failed",      u"cancelled",   u"canceled",    u"rejected",
+        u"refused",    u"voided",     u"storniert",   u"abgelehnt",   u"fehlgeschlagen", u"abgebrochen",
+        u"annulé",     u"annulée",    u"annule",      u"refusé",      u"refusée",     u"échoué",
+        u"rechazado",  u"rechazada",  u"cancelado",   u"cancelada",   u"anulado",     u"anulada",
+        u"estornado",  u"estornada",  u"recusado",    u"recusada",    u"annullato",   u"annullata",
+        u"rifiutato",  u"rifiutata",  u"stornato",    u"geannuleerd", u"geweigerd",   u"mislukt",
+        u"anulowana",  u"anulowano",  u"odrzucona",   u"odrzucono",   u"zrušeno",     u"zamítnuto",
+        u"afvist",     u"annulleret", u"avvisad",     u"makulerad"};
     text = text.trimmed();
-    return text.compare(u"umsatz vorgemerkt", Qt::CaseInsensitive) == 0 ||
-           (isPendingCell(text) && !text.contains(u' ')) || text.compare(u"en attente", Qt::CaseInsensitive) == 0 ||
-           text.compare(u"not yet booked", Qt::CaseInsensitive) == 0;
+    if (text.compare(u"umsatz vorgemerkt", Qt::CaseInsensitive) == 0 ||
+        (isPendingCell(text) && !text.contains(u' ')) || text.compare(u"en attente", Qt::CaseInsensitive) == 0 ||
+        text.compare(u"not yet booked", Qt::CaseInsensitive) == 0)
+        return Booking::pending;
+    if (text.isEmpty() || text.size() > 20)
+        return Booking::booked;
+    return std::any_of(std::begin(kNotBooked), std::end(kNotBooked),
+                       [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; })
+               ? Booking::notBooked
+               : Booking::booked;
+}
+
+// Whether the column is read for one of the template's fields.
+bool isMapped(const CSVImportTemplate& t, std::int64_t c) {
+    return c == t.dateColumn || c == t.payeeColumn || c == t.memoColumn || c == t.amountColumn ||
+           c == t.debitColumn || c == t.creditColumn || c == t.numberColumn || c == t.categoryColumn ||
+           (t.signColumn && c == *t.signColumn) || (t.feeColumn && c == *t.feeColumn);
+}
+
+// The first column, read for no field, whose header names one of `synonyms`.
+template <std::size_t N>
+std::optional<std::int64_t> unmappedColumn(const Headers& headers, const CSVImportTemplate& t,
+                                           const QStringView (&synonyms)[N]) {
+    for (qsizetype c = 0; c < headers.exact.size(); ++c)
+        if (!isMapped(t, c) && headerIs(headers, c, synonyms))
+            return c;
+    return std::nullopt;
+}
+
+NumberStyle numberStyleOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    return {usesDecimalComma(rows, t), usesGroupingMarks(rows, t)};
+}
+
+// A line's amount less the fee charged on it, whatever sign the file writes the fee with; none
+// when the difference leaves the range of amounts.
+std::optional<MoneyAmount> lessFee(MoneyAmount amount, std::optional<MoneyAmount> fee) {
+    if (!fee || fee->isZero())
+        return amount;
+    const __int128 raw = __int128(amount.rawValue()) - __int128(fee->magnitude().rawValue());
+    if (raw < std::numeric_limits<std::int64_t>::min() || raw > std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    return MoneyAmount::fromRaw(std::int64_t(raw));
+}
+
+// Whether the running balance shows the fees already inside the amounts (a fee column written
+// for information): on the lines with a fee, the balance moves by the amount alone more often
+// than by the amount less the fee. Lines are compared by magnitude, oldest or newest first.
+bool balanceMovesWithoutFees(const std::vector<QStringList>& rows, const CSVImportTemplate& t, std::int64_t feeColumn,
+                             std::int64_t balanceColumn) {
+    const NumberStyle style = numberStyleOf(rows, t);
+    struct Step {
+        std::optional<MoneyAmount> amount, fee, balance;
+    };
+    std::vector<Step> steps;
+    for (std::size_t r = firstDataRow(rows, t); r < rows.size(); ++r) {
+        const QString* fee = cell(rows[r], feeColumn);
+        const QString* balance = cell(rows[r], balanceColumn);
+        steps.push_back({rowAmount(rows[r], t, style), fee ? readAmount(*fee, style) : std::nullopt,
+                         balance ? readAmount(*balance, style) : std::nullopt});
+    }
+    const auto magnitude = [](__int128 v) { return v < 0 ? -v : v; };
+    std::array<std::size_t, 2> withFee{};
+    std::array<std::size_t, 2> withoutFee{};
+    std::optional<std::size_t> previous;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].balance)
+            continue;
+        if (previous) {
+            const __int128 step = magnitude(__int128(steps[i].balance->rawValue()) - steps[*previous].balance->rawValue());
+            // Oldest first, the later line moved the balance; newest first, the earlier one.
+            const std::array<std::size_t, 2> movers = {i, *previous};
+            for (std::size_t k = 0; k < 2; ++k) {
+                const Step& line = steps[movers[k]];
+                if (!line.amount || !line.fee || line.fee->isZero())
+                    continue;
+                const __int128 amount = line.amount->rawValue();
+                withoutFee[k] += magnitude(amount) == step ? 1 : 0;
+                withFee[k] += magnitude(amount - line.fee->magnitude().rawValue()) == step ? 1 : 0;
+            }
+        }
+        previous = i;
+    }
+    return std::max(withoutFee[0], withoutFee[1]) > std::max(withFee[0], withFee[1]);
+}
+
+// "1 line in EUR is", "2 lines in EUR are".
+QString linesInCurrency(std::size_t count, const QString& currency, const QString& accountCurrency) {
+    return count == 1 ? QStringLiteral("1 line in %1 is not in this account's currency (%2) and is not imported.")
+                            .arg(currency, accountCurrency)
+                      : QStringLiteral("%1 lines in %2 are not in this account's currency (%3) and are not imported.")
+                            .arg(QString::number(count), currency, accountCurrency);
 }
 
 } // namespace
 
-ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
+std::optional<std::int64_t> feeColumnOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    if (t.feeColumn)
+        return *t.feeColumn >= 0 ? t.feeColumn : std::nullopt;
+    const QStringList* header = headerRow(rows, t);
+    if (!header || (!t.amountColumn && !t.debitColumn && !t.creditColumn))
+        return std::nullopt;
+    const Headers headers = headersOf(*header);
+    const std::optional<std::int64_t> fee = unmappedColumn(headers, t, kFeeHeaders);
+    // A net amount has the fee taken off already.
+    if (!fee || (t.amountColumn && headerIs(headers, qsizetype(*t.amountColumn), kNetHeaders)))
+        return std::nullopt;
+    CSVImportTemplate withFee = t;
+    withFee.feeColumn = fee;
+    if (const auto balance = unmappedColumn(headers, withFee, kBalanceHeaders);
+        balance && balanceMovesWithoutFees(rows, t, *fee, *balance))
+        return std::nullopt;
+    return fee;
+}
+
+QStringList currenciesOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    QStringList currencies;
+    const QStringList* header = headerRow(rows, t);
+    if (!header)
+        return currencies;
+    const std::optional<std::int64_t> column = unmappedColumn(headersOf(*header), t, kCurrencyHeaders);
+    if (!column)
+        return currencies;
+    for (std::size_t r = firstDataRow(rows, t); r < rows.size(); ++r)
+        if (const QString* code = cell(rows[r], column); code && !repeatsHeader(rows[r], *header)) {
+            const QString text = code->trimmed().toUpper();
+            if (!text.isEmpty() && !currencies.contains(text))
+                currencies.append(text);
+        }
+    return currencies;
+}
+
+ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
     StatementText::refuseOversizedFile(bytes);
     const QChar delimiter = t.delimiter.isEmpty() ? QChar(u',') : t.delimiter.front();
     const std::vector<QStringList> grid = parseGrid(StatementText::decode(bytes), delimiter);
     if (grid.empty())
         throw LedraError::importParsingFailed(QStringLiteral("CSV file is empty."));
-    const NumberStyle style{usesDecimalComma(grid, t), usesGroupingMarks(grid, t)};
+    const NumberStyle style = numberStyleOf(grid, t);
     const std::optional<std::int64_t> indicatorColumn = signIndicatorColumn(grid, t);
+    const std::optional<std::int64_t> feeColumn = feeColumnOf(grid, t);
     const QStringList* header = headerRow(grid, t);
+    // The columns the reader finds by their headers beyond the mapping.
+    CSVImportTemplate mapped = t;
+    mapped.signColumn = indicatorColumn.value_or(-1);
+    mapped.feeColumn = feeColumn.value_or(-1);
+    const Headers headers = header ? headersOf(*header) : Headers();
+    const std::optional<std::int64_t> balanceColumn = unmappedColumn(headers, mapped, kBalanceHeaders);
+    const std::optional<std::int64_t> currencyColumn = unmappedColumn(headers, mapped, kCurrencyHeaders);
+    std::optional<std::int64_t> typeColumn;
+    for (qsizetype c = 0; c < headers.exact.size() && !typeColumn; ++c)
+        if (headerIs(headers, c, kTypeHeaders) && c != t.dateColumn && c != t.amountColumn && c != t.debitColumn &&
+            c != t.creditColumn)
+            typeColumn = c;
     // The cells no field is read from, where a status ("Pending") stands.
     const auto unmapped = [&](qsizetype column) {
         const std::int64_t c = column;
         return c != t.dateColumn && c != t.payeeColumn && c != t.memoColumn && c != t.amountColumn &&
-               c != t.debitColumn && c != t.creditColumn && c != t.numberColumn && c != indicatorColumn;
+               c != t.debitColumn && c != t.creditColumn && c != t.numberColumn && c != indicatorColumn &&
+               c != feeColumn;
     };
     // The row's amount with the sign its indicator letters and the mapping give it.
     const auto signedAmount = [&](const QStringList& row) {
@@ -1324,13 +1548,36 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
 
     ParsedStatement statement;
     statement.format = StatementFormat::csv;
-    // Lines not yet booked, balance lines and headers written again are no faults of the mapping:
+    // Lines not booked, balance lines and headers written again are no faults of the mapping:
     // they are counted, not listed.
     std::size_t repeatedHeaders = 0;
     std::size_t undated = 0;
     std::size_t balances = 0;
-    QString undatedWord;
+    QStringList notBookedWords;
     bool undatedInDate = true;
+    bool neverBooked = false;
+    const auto countNotBooked = [&](const QString& word, bool inDate, Booking booking) {
+        ++undated;
+        undatedInDate = undatedInDate && inDate;
+        neverBooked = neverBooked || booking == Booking::notBooked;
+        if (notBookedWords.size() < 3 && !notBookedWords.contains(word, Qt::CaseInsensitive))
+            notBookedWords.append(word);
+    };
+    // What the balance-line tests need of each line read, beside the line itself.
+    struct LineFacts {
+        std::optional<MoneyAmount> balance;
+        QString currency;
+    };
+    std::vector<LineFacts> facts;
+    bool openingByWords = false;
+    bool closingByWords = false;
+    const auto setClosingBalance = [&](std::optional<MoneyAmount> balance, std::optional<LocalDate> date) {
+        // The balance the statement closes with is the one to check the account against.
+        if (balance) {
+            statement.statementBalance = balance;
+            statement.statementAsOfDate = date;
+        }
+    };
     for (std::size_t index = firstDataRow(grid, t); index < grid.size(); ++index) {
         const QStringList& row = grid[index];
         const std::size_t rowNumber = index + 1;
@@ -1351,64 +1598,157 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t) {
         for (qsizetype c = 0; c < row.size() && balanceLine == BalanceLine::none; ++c)
             if (c != t.dateColumn && c != t.amountColumn && c != t.debitColumn && c != t.creditColumn)
                 balanceLine = balanceLineOf(row[c]);
+        if (balanceLine == BalanceLine::either)
+            balanceLine = statement.transactions.empty() ? BalanceLine::opening : BalanceLine::closing;
         if (balanceLine != BalanceLine::none) {
-            // The balance the statement closes with is the one to check the account against.
             ++balances;
+            openingByWords = openingByWords || balanceLine == BalanceLine::opening;
             if (balanceLine == BalanceLine::closing) {
-                if (const std::optional<MoneyAmount> balance = signedAmount(row)) {
-                    statement.statementBalance = balance;
-                    statement.statementAsOfDate = date;
-                }
+                closingByWords = true;
+                setClosingBalance(signedAmount(row), date);
             }
+            continue;
+        }
+        // A line not booked, or never to be, is left out whatever its date cell holds.
+        std::optional<std::pair<QString, Booking>> status;
+        for (qsizetype c = 0; c < row.size() && !status; ++c)
+            if (unmapped(c))
+                if (const Booking booking = bookingOf(row[c]); booking != Booking::booked)
+                    status = std::pair(row[c].trimmed(), booking);
+        if (status) {
+            countNotBooked(status->first, false, status->second);
             continue;
         }
         if (!date) {
             if (dateText && isPendingCell(*dateText)) {
-                if (undated++ == 0)
-                    undatedWord = dateText->trimmed();
+                countNotBooked(dateText->trimmed(), true, Booking::pending);
                 continue;
             }
             statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
             continue;
         }
-        std::optional<QString> status;
-        for (qsizetype c = 0; c < row.size() && !status; ++c)
-            if (unmapped(c) && isPendingStatus(row[c]))
-                status = row[c].trimmed();
-        if (status) {
-            if (undated++ == 0) {
-                undatedWord = *status;
-                undatedInDate = false;
-            }
-            continue;
-        }
         const QString* payeeText = cell(row, t.payeeColumn);
         const QString payeeField = payeeText ? payeeText->trimmed() : QString();
-        const std::optional<MoneyAmount> amount = signedAmount(row);
+        std::optional<MoneyAmount> amount = signedAmount(row);
+        if (amount && feeColumn) {
+            const QString* fee = cell(row, feeColumn);
+            amount = lessFee(*amount, fee ? readAmount(*fee, style) : std::nullopt);
+        }
         if (!amount) {
             statement.warnings.push_back(QStringLiteral("Row %1: missing or invalid amount.").arg(rowNumber));
             continue;
         }
 
         std::optional<QString> memo = optionalCell(row, t.memoColumn);
-        QString payee = !payeeField.isEmpty() ? payeeField : memo.value_or(QStringLiteral("CSV Transaction"));
+        // A line that names no one is called by its memo, else by its kind ("General Currency
+        // Conversion").
+        QString payee = !payeeField.isEmpty() ? payeeField
+                        : memo                ? *memo
+                                              : optionalCell(row, typeColumn).value_or(QStringLiteral("CSV Transaction"));
         statement.transactions.push_back(ImportedTransaction::make(
             *date, optionalCell(row, t.numberColumn), std::move(payee), std::move(memo), *amount, std::nullopt,
             std::nullopt, optionalCell(row, t.categoryColumn), std::nullopt, true, {}));
+        const QString* balanceText = cell(row, balanceColumn);
+        const QString* currencyText = cell(row, currencyColumn);
+        facts.push_back({balanceText ? readAmount(*balanceText, style) : std::nullopt,
+                         currencyText ? currencyText->trimmed().toUpper() : QString()});
+    }
+
+    // A file of several currencies (a payment service's) gives the account only the lines in its own.
+    std::vector<QString> currencyWarnings;
+    if (!accountCurrency.isEmpty() && currencyColumn) {
+        QStringList currencies;
+        for (const LineFacts& line : facts)
+            if (!line.currency.isEmpty() && !currencies.contains(line.currency))
+                currencies.append(line.currency);
+        if (currencies.size() > 1) {
+            const QString own = accountCurrency.toUpper();
+            std::vector<std::size_t> leftOut(std::size_t(currencies.size()), 0);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < facts.size(); ++i) {
+                if (facts[i].currency.isEmpty() || facts[i].currency == own) {
+                    statement.transactions[kept] = std::move(statement.transactions[i]);
+                    facts[kept++] = std::move(facts[i]);
+                } else {
+                    ++leftOut[std::size_t(currencies.indexOf(facts[i].currency))];
+                }
+            }
+            statement.transactions.resize(kept);
+            facts.resize(kept);
+            for (qsizetype c = 0; c < currencies.size(); ++c)
+                if (leftOut[std::size_t(c)] > 0)
+                    currencyWarnings.push_back(linesInCurrency(leftOut[std::size_t(c)], currencies[c], own));
+        }
+    }
+
+    // Balance lines in words the reader does not know: only the first or the last line, and only
+    // where the arithmetic says so to the cent.
+    auto& lines = statement.transactions;
+    std::vector<std::size_t> dropped;
+    if (!closingByWords && lines.size() >= 2) {
+        // A closing line by the running balance: its amount is the balance beside it, and the
+        // balance does not move from the line next to it (oldest line first, the last line;
+        // newest first, the first).
+        const auto statesBalance = [&](std::size_t edge, std::size_t next) {
+            const std::optional<MoneyAmount>& balance = facts[edge].balance;
+            return balance && facts[next].balance && !lines[edge].amount.isZero() &&
+                   lines[edge].amount.magnitude() == balance->magnitude() && *balance == *facts[next].balance;
+        };
+        if (statesBalance(lines.size() - 1, lines.size() - 2))
+            dropped.push_back(lines.size() - 1);
+        else if (statesBalance(0, 1))
+            dropped.push_back(0);
+    }
+    if (!openingByWords && !closingByWords && dropped.empty() && lines.size() >= 4) {
+        // An opening and a closing line: the first line's amount and every line between come to
+        // the last line's (or, newest line first, the other way round), and the lines between
+        // fall within their dates. Two lines between at least: three lines of a statement, one the
+        // sum of the other two, are too often just that.
+        __int128 between = 0;
+        LocalDate earliest = lines[1].date;
+        LocalDate latest = lines[1].date;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            between += lines[i].amount.rawValue();
+            earliest = std::min(earliest, lines[i].date);
+            latest = std::max(latest, lines[i].date);
+        }
+        const ImportedTransaction& first = lines.front();
+        const ImportedTransaction& last = lines.back();
+        const auto opensAndCloses = [&](const ImportedTransaction& opening, const ImportedTransaction& closing) {
+            return __int128(opening.amount.rawValue()) + between == __int128(closing.amount.rawValue()) &&
+                   opening.date <= earliest && closing.date >= latest;
+        };
+        if (opensAndCloses(first, last))
+            dropped = {lines.size() - 1, 0};
+        else if (opensAndCloses(last, first))
+            dropped = {0, lines.size() - 1};
+    }
+    if (!dropped.empty()) {
+        // The first dropped is the closing line.
+        setClosingBalance(lines[dropped.front()].amount, lines[dropped.front()].date);
+        balances += dropped.size();
+        std::sort(dropped.begin(), dropped.end(), std::greater<>());
+        for (const std::size_t i : dropped)
+            lines.erase(lines.begin() + std::ptrdiff_t(i));
     }
 
     std::vector<QString> skipped;
     if (undated > 0) {
-        // The first such line names the word: in place of its date, or in a status column.
-        skipped.push_back(undatedInDate ? QStringLiteral("Skipped %1 not booked yet (\"%2\" in place of a date).")
-                                              .arg(rowsText(undated), undatedWord)
-                                        : QStringLiteral("Skipped %1 not booked yet (\"%2\").")
-                                              .arg(rowsText(undated), undatedWord));
+        // The words that stood in place of the date or in a status column.
+        QStringList quoted;
+        for (const QString& word : std::as_const(notBookedWords))
+            quoted.append(u'"' + word + u'"');
+        const QString words = quoted.join(QStringLiteral(", "));
+        const QString what = neverBooked ? QStringLiteral("not booked") : QStringLiteral("not booked yet");
+        skipped.push_back(undatedInDate ? QStringLiteral("Skipped %1 %2 (%3 in place of a date).")
+                                              .arg(rowsText(undated), what, words)
+                                        : QStringLiteral("Skipped %1 %2 (%3).").arg(rowsText(undated), what, words));
     }
     if (balances > 0)
         skipped.push_back(QStringLiteral("Skipped %1 giving the opening or closing balance.").arg(rowsText(balances)));
     if (repeatedHeaders > 0)
         skipped.push_back(QStringLiteral("Skipped %1 repeating the header.").arg(rowsText(repeatedHeaders)));
+    skipped.insert(skipped.end(), currencyWarnings.begin(), currencyWarnings.end());
     statement.warnings.insert(statement.warnings.begin(), skipped.begin(), skipped.end());
 
     // A text file that happens to be picked (one line, or one column, with nothing that reads as a

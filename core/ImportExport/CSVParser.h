@@ -39,8 +39,8 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // A template guessed from the file's rows. Rows of account facts before the header are skipped
 // (skipRows): the header is the first of the first 30 rows whose cells are mostly known header
 // words, else, after a first row of one or two cells, the first row half as wide as the widest.
-// The first row left is a header unless one of its cells reads as a date in an offered format. Header words (English, German, French, Dutch, Spanish, Italian)
-// are matched as whole words, exact names first, a booking date before a value date; where they
+// The first row left is a header unless one of its cells reads as a date in an offered format.
+// Header words (English, German, French, Dutch, Spanish, Italian, Portuguese, Polish) are matched as whole words, exact names first, a booking date before a value date; where they
 // name no column, and in a file without a header row, the cells decide, looking at the first few
 // hundred rows once: the date is the first column whose cells all read as dates in one format,
 // the amount the signed number column that is no running balance (nor a column headed as one),
@@ -48,7 +48,7 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 // the text column with the most distinct values (on a tie the longer texts; a column of one text
 // throughout only when no other is headed as or holds a payee); a column of IBANs or other long
 // runs of letters and digits is no check number; the sign column as signIndicatorColumn finds it
-// (-1 for none); without a header row a second description
+// (-1 for none), the fee column as feeColumnOf finds it (-1 for none); without a header row a second description
 // before the amount is the memo, and a column of recurring names after it the category. A
 // leading count of the rows is neither date nor amount. Nothing found leaves date, payee and
 // amount in the first three columns. The date format is the one that reads every row's date (see
@@ -100,19 +100,39 @@ struct DateFormatSuggestion {
 [[nodiscard]] std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows,
                                                               const CSVImportTemplate& csvTemplate);
 
+// The column of a fee charged beside each line's amount: the template's feeColumn when it has one
+// (-1: none); else, with a header row, a column read for no field and headed as a fee ("Fee",
+// "Gebühr", "Frais"), unless the amount column is headed as net of fees ("Net") or the file's
+// running balance moves by the amounts alone on the lines with a fee. None otherwise.
+[[nodiscard]] std::optional<std::int64_t> feeColumnOf(const std::vector<QStringList>& rows,
+                                                      const CSVImportTemplate& csvTemplate);
+
+// The currencies of a column headed as the lines' currency ("Currency", "Währung"), upper case, in
+// the order they first occur; empty without such a column.
+[[nodiscard]] QStringList currenciesOf(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
+
 // Reads the file's bytes, decoded by StatementText::decode, under the template; the decimal comma,
 // apostrophes or spaces grouping the digits ("11'373.94", "1 234,56") and a debit/credit indicator
 // column are recognised from the file itself.
 // The template's skipRows rows come before the header (or the first line). A row without a readable
 // date or amount, or with more than kMaxFieldsPerRow fields, is left out with a warning naming its
 // row number. Rows marked as not booked yet in place of the date ("Pending", "Vorgemerkt", "En
-// attente") or in a column read for no field ("Umsatz vorgemerkt" beside "gebucht"), rows giving
-// the opening or closing balance ("Anfangssaldo", "Closing balance", "Solde final"…) and rows
+// attente") or in a column read for no field ("Umsatz vorgemerkt" beside "gebucht"), or as never
+// booked there ("Reverted", "Declined", "storniert", "annulé"), rows giving the opening or closing
+// balance ("Anfangssaldo", "Closing balance", "Solde final", "Saldo anterior", "S A L D O"…) and rows
 // repeating the header are left out too, each kind counted in one warning before the others; the
-// closing balance becomes the statement's balance, as of its date. A
+// closing balance becomes the statement's balance, as of its date. A first or last line in words
+// the reader does not know is a balance line too where the arithmetic says so to the cent: the
+// first line's amount and every line between (two at least) come to the last line's (both go), or the line's
+// amount is the running balance beside it and the balance does not move from the next line (a
+// closing line). A fee column (feeColumnOf) is taken off each line's amount. In a file whose lines
+// are in several currencies, the lines in a currency other than `accountCurrency` are left out,
+// counted per currency (none given: every line stays). A line without a payee is called by its
+// memo, else by its type ("General Currency Conversion"), else "CSV Transaction". A
 // file without any row, or one that is plainly no statement (a single line or a single column
 // without any readable row, and no header naming a date), throws LedraError::importParsingFailed,
 // as does a file larger than StatementText::kMaxStatementFileBytes.
-[[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate);
+[[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate,
+                                    const QString& accountCurrency = QString());
 
 } // namespace ledra::CSVParser

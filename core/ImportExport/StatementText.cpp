@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <limits>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
@@ -87,13 +88,102 @@ bool pairsAsGB18030(QByteArrayView bytes) {
 // confident: where it would answer Windows-1252, text that pairs as GB18030 is read as that.
 QString detectedByICU(QByteArrayView bytes);
 
+// The letters of the Western languages the code page serves (German, French, Spanish, Portuguese,
+// Italian, Dutch, the Nordic ones) and of the Central European ones Windows-1250 and ISO-8859-2
+// serve (Polish, Czech, Slovak, Hungarian, Slovene, Croatian, Romanian), as their words have them;
+// the ordinal marks of "Nº" and "1ª" count as Western letters.
+constexpr QStringView kWesternLetters = u"\u00e0\u00e1\u00e2\u00e3\u00e4\u00e5\u00e6\u00e7\u00e8\u00e9"
+                                        u"\u00ea\u00eb\u00ec\u00ed\u00ee\u00ef\u00f1\u00f2\u00f3\u00f4"
+                                        u"\u00f5\u00f6\u00f8\u00f9\u00fa\u00fb\u00fc\u00ff\u00df\u0153"
+                                        u"\u0161\u017e\u00aa\u00ba";
+constexpr QStringView kCentralLetters = u"\u0105\u0107\u0119\u0142\u0144\u00f3\u015b\u017a\u017c"
+                                        u"\u00e1\u010d\u010f\u00e9\u011b\u00ed\u0148\u0159\u0161\u0165"
+                                        u"\u00fa\u016f\u00fd\u017e\u00e4\u00f4\u013a\u013e\u0155"
+                                        u"\u00f6\u00fc\u0151\u0171\u0103\u00e2\u00ee\u0219\u015f\u021b"
+                                        u"\u0163\u0111";
+
+std::optional<QString> decodeWithICU(QByteArrayView bytes, const QString& encoding);
+
+// Bytes 0x80 to 0xFF in an encoding ICU knows; one character per byte.
+QString highHalf(const char* encoding) {
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes.append(char(b));
+    QString text = decodeWithICU(bytes, QString::fromLatin1(encoding)).value_or(QString());
+    if (text.size() != 0x80)
+        text = QString(0x80, QChar(0xFFFD));
+    return text;
+}
+
+// How well the high bytes of the sample read as letters of the languages in `letters` when the
+// bytes are read by `high` (bytes 0x80 to 0xFF): each such byte within a word counts one for a
+// letter of those languages and two against for a character that is no letter at all (Western
+// text has no "¹" or "³" inside a word). Italian writes its grave accents at word ends, so within
+// a word "ì", "ò" and "ù" are no Western letters.
+int wordScore(QByteArrayView sample, QStringView high, QStringView letters, bool western) {
+    const auto isHigh = [](char b) { return static_cast<unsigned char>(b) >= 0x80; };
+    const auto isAsciiLetter = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
+    const auto charOf = [&](qsizetype i) { return high[static_cast<unsigned char>(sample[i]) - 0x80]; };
+    const auto letterAt = [&](qsizetype i) {
+        return i >= 0 && i < sample.size() && (isAsciiLetter(sample[i]) || (isHigh(sample[i]) && charOf(i).isLetter()));
+    };
+    int score = 0;
+    for (qsizetype i = 0; i < sample.size(); ++i) {
+        if (!isHigh(sample[i]))
+            continue;
+        const bool before = i > 0 && isAsciiLetter(sample[i - 1]);
+        const bool after = i + 1 < sample.size() && isAsciiLetter(sample[i + 1]);
+        if (!before && !after)
+            continue;
+        const QChar c = charOf(i);
+        if (!c.isLetter()) {
+            score -= 2;
+            continue;
+        }
+        const QChar lower = c.toLower();
+        if (western && letterAt(i + 1) && (lower == u'\u00ec' || lower == u'\u00f2' || lower == u'\u00f9'))
+            continue;
+        if (letters.contains(lower))
+            ++score;
+    }
+    return score;
+}
+
+// Where ICU answers Windows-1252 for a short Central European file, the high bytes decide: read
+// as Windows-1252, a Polish file has "kart¹" and "Wyp³ata" where Windows-1250 gives "kartą" and
+// "Wypłata". The Central European reading is taken only when its words score higher; a Western
+// file ("Müller", "Ação", "Crédit") scores at least as well as Windows-1252 and stays so.
+// ISO-8859-2 puts some of those letters elsewhere ("ą" at 0xB1, "ś" at 0xB6), and has no
+// characters at 0x80 to 0x9F, where Windows-1250 has "ś", "ź", "š" and "ž".
+std::optional<QString> centralEuropeanEncoding(QByteArrayView sample) {
+    static const QString windows1250 = highHalf("windows-1250");
+    static const QString iso88592 = highHalf("ISO-8859-2");
+    static const QString windows1252 = [] {
+        QByteArray bytes;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            bytes.append(char(b));
+        return decodeWindows1252(bytes);
+    }();
+    const int western = wordScore(sample, windows1252, kWesternLetters, true);
+    const int central = wordScore(sample, windows1250, kCentralLetters, false);
+    const bool controls = std::any_of(sample.begin(), sample.end(), [](char b) {
+        return static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F;
+    });
+    const int latin2 = controls ? std::numeric_limits<int>::min() : wordScore(sample, iso88592, kCentralLetters, false);
+    if (std::max(central, latin2) <= std::max(western, 0))
+        return std::nullopt;
+    return latin2 > central ? QStringLiteral("ISO-8859-2") : QStringLiteral("windows-1250");
+}
+
 QString detectedEncoding(QByteArrayView bytes) {
     constexpr qsizetype kSample = 64 * 1024;
     const QByteArrayView sample = bytes.first(std::min(bytes.size(), kSample));
     const QString detected = detectedByICU(sample);
-    if (isWindows1252Family(detected) && pairsAsGB18030(sample))
+    if (!isWindows1252Family(detected))
+        return detected;
+    if (pairsAsGB18030(sample))
         return QStringLiteral("GB18030");
-    return detected;
+    return centralEuropeanEncoding(sample).value_or(detected);
 }
 
 QString detectedByICU(QByteArrayView sample) {

@@ -240,6 +240,13 @@ void v29UnreadableLinesIndexWidened(Connection& c) {
     c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '29')");
 }
 
+// A CSV template keeps the column of a fee charged beside a line's amount. Templates stored before
+// leave it to the reader, which looks for a column headed as one.
+void v30CsvTemplateFeeColumn(Connection& c) {
+    c.exec("ALTER TABLE csv_import_templates ADD COLUMN fee_column INTEGER");
+    c.exec("INSERT OR REPLACE INTO vault_metadata (key, value) VALUES ('schema_version', '30')");
+}
+
 } // namespace
 
 std::vector<Migrator::Step> steps() {
@@ -273,6 +280,7 @@ std::vector<Migrator::Step> steps() {
         {QStringLiteral("v27_csv_template_skip_rows_and_sign"), &v27CsvTemplateSkipRowsAndSign},
         {QStringLiteral("v28_unreadable_lines_index"), &v28UnreadableLinesIndex},
         {QStringLiteral("v29_unreadable_lines_index_widened"), &v29UnreadableLinesIndexWidened},
+        {QStringLiteral("v30_csv_template_fee_column"), &v30CsvTemplateFeeColumn},
     };
 }
 

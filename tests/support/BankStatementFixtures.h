@@ -150,4 +150,62 @@ inline const QByteArray kUnsignedCardCsv = "Date,Description,Amount\n"
                                            "2024-03-04,Gas Station,38.00\n"
                                            "2024-03-09,Bookshop,12.99\n";
 
+// A Brazilian bank: the balance brought forward as the first line, dated the day before the period,
+// and the closing balance as the last, its word spaced out; decimal commas with point grouping.
+inline const QByteArray kBrazilianBankCsv =
+    "Data;Lan\xC3\xA7" "amento;Valor (R$);Saldo (R$)\n"
+    "31/03/2024;Saldo Anterior;1.842,17;\n"
+    "01/04/2024;PIX ENVIADO Maria Souza;-150,00;1.692,17\n"
+    "02/04/2024;COMPRA CARTAO Padaria P\xC3\xA3o Quente;-23,45;1.668,72\n"
+    "05/04/2024;TED RECEBIDA Empresa XYZ Ltda;2.750,00;4.418,72\n"
+    "08/04/2024;PAGTO BOLETO Energia;-180,70;4.238,02\n"
+    "08/04/2024;S A L D O;4.238,02;\n";
+
+// A mobile bank: a fee beside each amount (2.00 on the cash withdrawal, in the balance), a card
+// payment reverted, start and completion times, the running balance.
+inline const QByteArray kMobileBankCsv =
+    "Type,Product,Started Date,Completed Date,Description,Amount,Fee,Currency,State,Balance\n"
+    "TOPUP,Current,2024-03-01 09:12:44,2024-03-01 09:12:50,Top-Up by *4417,500.00,0.00,EUR,COMPLETED,1500.00\n"
+    "CARD_PAYMENT,Current,2024-03-02 12:30:10,2024-03-03 08:01:00,Lidl,-23.40,0.00,EUR,COMPLETED,1476.60\n"
+    "ATM,Current,2024-03-04 18:05:00,2024-03-04 18:05:02,Cash at Sparkasse,-200.00,2.00,EUR,COMPLETED,1274.60\n"
+    "CARD_PAYMENT,Current,2024-03-05 10:00:00,,Amazon,-15.99,0.00,EUR,REVERTED,\n"
+    "CARD_PAYMENT,Current,2024-03-06 19:45:00,2024-03-07 07:00:00,Uber,-12.30,0.00,EUR,COMPLETED,1262.30\n";
+
+// A payment service: lines in US dollars and in euros, a purchase in euros paid by a conversion, a
+// payment received net of its fee, and the conversion lines without a name.
+inline const QByteArray kPaymentServiceCsv =
+    "\"Date\",\"Time\",\"Name\",\"Type\",\"Status\",\"Currency\",\"Gross\",\"Fee\",\"Net\",\"Balance\"\n"
+    "\"03/01/2024\",\"10:04:12\",\"Coffee Co\",\"Express Checkout Payment\",\"Completed\",\"USD\",\"-12.50\",\"0.00\",\"-12.50\",\"87.50\"\n"
+    "\"03/02/2024\",\"14:20:00\",\"Berliner Buchladen GmbH\",\"Express Checkout Payment\",\"Completed\",\"EUR\",\"-20.00\",\"0.00\",\"-20.00\",\"-20.00\"\n"
+    "\"03/02/2024\",\"14:20:00\",\"\",\"General Currency Conversion\",\"Completed\",\"EUR\",\"20.00\",\"0.00\",\"20.00\",\"0.00\"\n"
+    "\"03/02/2024\",\"14:20:00\",\"\",\"General Currency Conversion\",\"Completed\",\"USD\",\"-21.96\",\"0.00\",\"-21.96\",\"65.54\"\n"
+    "\"03/05/2024\",\"09:00:00\",\"Jane Doe\",\"Payment Received\",\"Completed\",\"USD\",\"50.00\",\"-1.75\",\"48.25\",\"113.79\"\n";
+
+// A Polish bank's export in Windows-1250: the counterparty and the payment's title apart, spaces
+// grouping the digits, the balance after each line.
+inline const QByteArray kPolishBankCsv =
+    "Data operacji;Data waluty;Typ transakcji;Kwota;Waluta;Saldo po transakcji;Nadawca / Odbiorca;Tytu\xB3\n"
+    "02.04.2024;02.04.2024;P\xB3" "atno\x9C\xE6 kart\xB9;-45,99;PLN;3 954,01;\xAF" "abka Polska;Zakup kart\xB9 4417 Warszawa\n"
+    "05.04.2024;05.04.2024;Przelew na konto;-2 100,00;PLN;1 854,01;Sp\xF3\xB3" "dzielnia Mieszkaniowa \xA3\xB9ka;Czynsz za kwiecie\xF1, lokal 17\n"
+    "10.04.2024;10.04.2024;Wyp\xB3" "ata z bankomatu;-200,00;PLN;1 654,01;Bankomat Euronet;Wyp\xB3" "ata got\xF3wki\n"
+    "15.04.2024;15.04.2024;Przelew przychodz\xB9" "cy;6 500,00;PLN;8 154,01;Firma Sp. z o.o.;Wynagrodzenie za marzec\n";
+
+// A Belgian bank writing French: the counterparty's account and name apart, the details of each
+// payment, a status column with a refused direct debit.
+inline const QByteArray kBelgianBankCsv =
+    "Num\xC3\xA9ro de s\xC3\xA9quence;Date d'ex\xC3\xA9" "cution;Date valeur;Montant;Devise du compte;Num\xC3\xA9ro de compte;Type de transaction;Contrepartie;Nom de la contrepartie;Communication;D\xC3\xA9tails;Statut;Motif du refus\n"
+    "2024-0041;13/05/2024;13/05/2024;-23,40;EUR;BE68539007547034;Paiement par carte;BE71096123456769;Delhaize Ixelles;;Paiement Bancontact 13/05 12h41 carte 6703 04XX XXXX X123 Delhaize Ixelles;Accept\xC3\xA9;\n"
+    "2024-0042;16/05/2024;16/05/2024;-850,00;EUR;BE68539007547034;Virement en euros;BE43068999999501;Immo Louise SPRL;+++090/9337/55493+++;Virement europ\xC3\xA9" "en vers Immo Louise SPRL loyer mai;Accept\xC3\xA9;\n"
+    "2024-0043;21/05/2024;21/05/2024;-60,00;EUR;BE68539007547034;Domiciliation;BE62510007547061;Proximus;;Domiciliation europ\xC3\xA9" "enne Proximus facture 2024-05;Refus\xC3\xA9;Provision insuffisante\n"
+    "2024-0044;24/05/2024;24/05/2024;2 750,00;EUR;BE68539007547034;Virement en euros;BE10001234567890;Employeur SA;;Salaire avril Employeur SA;Accept\xC3\xA9;\n";
+
+// A Danish export: the account's IBAN in a first row of two cells above a header in words the reader
+// does not know.
+inline const QByteArray kDanishBankCsv =
+    "Konto;DE89 3704 0044 0532 0130 00\n"
+    "Bogf\xC3\xB8ringsdato;Tekst;Bel\xC3\xB8" "b;Disponibel\n"
+    "02.01.2024;Netto N\xC3\xB8rrebro;-245,50;10.254,50\n"
+    "05.01.2024;L\xC3\xB8n januar;28.500,00;38.754,50\n"
+    "09.01.2024;F\xC3\xB8tex Vesterbro;-1.020,75;37.733,75\n";
+
 } // namespace ledra::fixtures

@@ -48,6 +48,8 @@ struct ImportStatementViewModel::LoadOutcome {
     QString gridDelimiter;
     ledra::CSVImportTemplate suggestedTemplate;
     std::optional<QString> csvNotes;
+    QStringList csvCurrencies;
+    QString parsedForCurrency;
     std::optional<ledra::QIFParser::DateOrder> dateOrder;
     // A file of several accounts: their identifiers and statements; `statement` then holds them all,
     // for the preview.
@@ -94,6 +96,8 @@ ImportStatementViewModel::ImportStatementViewModel(AppState& state, ledra::Ledra
       m_csvTemplate(defaultTemplate()), m_tasks(*this, std::move(executor)) {
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
     connect(&m_state, &AppState::accountSummariesChanged, this, [this] {
+        // The target's currency may be known only now.
+        reparseForTargetCurrency();
         Q_EMIT accountsChanged();
         Q_EMIT previewChanged();
         Q_EMIT busyChanged();
@@ -157,9 +161,22 @@ void ImportStatementViewModel::setSelectedAccountId(std::optional<QString> accou
         return;
     m_selectedAccountId = std::move(accountId);
     Q_EMIT selectedAccountIdChanged();
+    reparseForTargetCurrency();
     // The preview shows amounts in the target account's currency.
     Q_EMIT previewChanged();
     Q_EMIT busyChanged();
+}
+
+void ImportStatementViewModel::reparseForTargetCurrency() {
+    // A file of several currencies gives each account the lines in its own.
+    if (m_detectedFormat == ledra::StatementFormat::csv && m_csvCurrencies.size() > 1 && !m_isReading && !m_isStaging &&
+        targetCurrency().compare(m_parsedForCurrency, Qt::CaseInsensitive) != 0)
+        reparseCSV();
+}
+
+QString ImportStatementViewModel::targetCurrency() const {
+    const ledra::AccountSummary* summary = summaryFor(m_selectedAccountId);
+    return summary ? summary->account.currencyCode : QString();
 }
 
 std::optional<QString> ImportStatementViewModel::workbenchAccountId() const {
@@ -251,7 +268,8 @@ std::optional<QString> csvNotesFor(const std::vector<QStringList>& grid, const l
 
 ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(LoadOutcome outcome, const Reread& reread,
                                                                               const QString& suggestedId,
-                                                                              const QDateTime& suggestedAt) {
+                                                                              const QDateTime& suggestedAt,
+                                                                              const QString& accountCurrency) {
     const QString path = localPath(outcome.fileURL);
     // Every byte sequence decodes (UTF-8 where valid, else what ICU's detector is sure of, else
     // Windows-1252), so a file is never refused for its encoding.
@@ -276,7 +294,9 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
                                : ledra::CSVParser::suggestTemplate(outcome.grid, QStringLiteral("Detected CSV"),
                                                                    outcome.gridDelimiter, suggestedId, suggestedAt);
             outcome.csvNotes = csvNotesFor(outcome.grid, outcome.suggestedTemplate);
-            outcome.statement = ledra::CSVParser::parse(textBytes, outcome.suggestedTemplate);
+            outcome.csvCurrencies = ledra::CSVParser::currenciesOf(outcome.grid, outcome.suggestedTemplate);
+            outcome.parsedForCurrency = accountCurrency;
+            outcome.statement = ledra::CSVParser::parse(textBytes, outcome.suggestedTemplate, accountCurrency);
             break;
         }
         case ledra::StatementFormat::ofx:
@@ -323,7 +343,7 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
 void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
     const QString suggestedId = ledra::newRecordId();
     const QDateTime suggestedAt = ledra::currentTimestamp();
-    startRead([fileURL, suggestedId, suggestedAt] {
+    startRead([fileURL, suggestedId, suggestedAt, currency = targetCurrency()] {
         LoadOutcome outcome;
         outcome.fileURL = fileURL;
         const QString path = localPath(fileURL);
@@ -344,7 +364,7 @@ void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
                                 QStringLiteral("\": ") + file.errorString() + QStringLiteral(".");
             return outcome;
         }
-        return readStatement(std::move(outcome), Reread{}, suggestedId, suggestedAt);
+        return readStatement(std::move(outcome), Reread{}, suggestedId, suggestedAt, currency);
     });
 }
 
@@ -356,8 +376,9 @@ void ImportStatementViewModel::reread(Reread again) {
     LoadOutcome outcome;
     outcome.fileURL = *m_selectedFileURL;
     outcome.bytes = m_rawBytes;
-    startRead([outcome = std::move(outcome), again = std::move(again), suggestedId, suggestedAt]() mutable {
-        return readStatement(std::move(outcome), again, suggestedId, suggestedAt);
+    startRead([outcome = std::move(outcome), again = std::move(again), suggestedId, suggestedAt,
+               currency = targetCurrency()]() mutable {
+        return readStatement(std::move(outcome), again, suggestedId, suggestedAt, currency);
     });
 }
 
@@ -412,6 +433,8 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         m_gridDelimiter = outcome.gridDelimiter;
         m_csvTemplate = outcome.suggestedTemplate;
         m_csvNotes = outcome.csvNotes;
+        m_csvCurrencies = outcome.csvCurrencies;
+        m_parsedForCurrency = outcome.parsedForCurrency;
         m_useSeparateDebitCredit = !m_csvTemplate.amountColumn.has_value();
         if (!keptMapping)
             m_selectedSavedTemplateId = std::nullopt;
@@ -445,6 +468,8 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
     Q_EMIT accountsChanged();
     if (outcome.parseError)
         setErrorMessage(outcome.parseError);
+    // The target may have changed, or its currency become known, while the file was read.
+    reparseForTargetCurrency();
 }
 
 // The file names its account (OFX ACCTID, a QIF account block, digits in the file name): the
@@ -652,6 +677,8 @@ std::optional<std::int64_t> ImportStatementViewModel::column(ColumnField field) 
         return t.creditColumn;
     case ColumnField::sign:
         return t.signColumn && *t.signColumn >= 0 ? t.signColumn : std::nullopt;
+    case ColumnField::fee:
+        return t.feeColumn && *t.feeColumn >= 0 ? t.feeColumn : std::nullopt;
     }
     return std::nullopt;
 }
@@ -692,6 +719,10 @@ void ImportStatementViewModel::setColumn(ColumnField field, std::optional<std::i
     case ColumnField::sign:
         // None is the mapping's choice: the reader then looks for no sign column of its own.
         t.signColumn = value.value_or(-1);
+        break;
+    case ColumnField::fee:
+        // None is the mapping's choice too: no fee is taken off.
+        t.feeColumn = value.value_or(-1);
         break;
     }
     mappingEdited();
@@ -780,27 +811,31 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
         std::optional<std::vector<QStringList>> grid;
         std::optional<ledra::ParsedStatement> statement;
         std::optional<QString> notes;
+        QStringList currencies;
         QString error;
     };
     const QString gridDelimiter = QString(delimiterCharacter(m_csvTemplate.delimiter));
     // Text read in an encoding the user chose reaches the reader as UTF-8, as on the first reading.
     const bool utf8 = m_encoding.isEmpty() || m_encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
+    const QString currency = targetCurrency();
     m_tasks.run<Reparse>(
         [bytes = utf8 ? m_rawBytes : m_rawContent.toUtf8(), text = resplitGrid ? m_rawContent : QString(),
          grid = resplitGrid ? std::vector<QStringList>() : m_csvGrid, csvTemplate = m_csvTemplate, resplitGrid,
-         gridDelimiter] {
+         gridDelimiter, currency] {
             Reparse reparse;
             if (resplitGrid)
                 reparse.grid = ledra::CSVParser::parseGrid(text, gridDelimiter.front());
-            reparse.notes = csvNotesFor(reparse.grid ? *reparse.grid : grid, csvTemplate);
+            const std::vector<QStringList>& rows = reparse.grid ? *reparse.grid : grid;
+            reparse.notes = csvNotesFor(rows, csvTemplate);
+            reparse.currencies = ledra::CSVParser::currenciesOf(rows, csvTemplate);
             try {
-                reparse.statement = ledra::CSVParser::parse(bytes, csvTemplate);
+                reparse.statement = ledra::CSVParser::parse(bytes, csvTemplate, currency);
             } catch (const std::exception& error) {
                 reparse.error = errorDescription(error);
             }
             return reparse;
         },
-        [this, loadGeneration, generation, gridDelimiter](BackgroundResult<Reparse> result) {
+        [this, loadGeneration, generation, gridDelimiter, currency](BackgroundResult<Reparse> result) {
             if (loadGeneration != m_loadGeneration || generation != m_parseGeneration)
                 return;
             setBusy(m_isParsing, false);
@@ -810,6 +845,8 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
                 return;
             }
             m_csvNotes = result.value->notes;
+            m_csvCurrencies = result.value->currencies;
+            m_parsedForCurrency = currency;
             if (result.value->grid) {
                 m_csvGrid = std::move(*result.value->grid);
                 m_gridDelimiter = gridDelimiter;

@@ -57,8 +57,9 @@ public:
     using Confirmation = std::function<bool(const ConfirmationRequest& request)>;
 
     // The columns of the mapping; date and payee are required, the others may be none.
-    // `sign` is the column whose letters say debit or credit for an unsigned amount.
-    enum class ColumnField { date, payee, memo, category, amount, number, debit, credit, sign };
+    // `sign` is the column whose letters say debit or credit for an unsigned amount; `fee` the column
+    // of a fee taken off each line's amount.
+    enum class ColumnField { date, payee, memo, category, amount, number, debit, credit, sign, fee };
 
     static constexpr int kPreviewRowLimit = 6;
     static constexpr int kPreviewWarningLimit = 3;
@@ -299,7 +300,13 @@ private:
         std::optional<ledra::CSVImportTemplate> mapping;
     };
     static LoadOutcome readStatement(LoadOutcome outcome, const Reread& reread, const QString& suggestedId,
-                                     const QDateTime& suggestedAt);
+                                     const QDateTime& suggestedAt, const QString& accountCurrency);
+    // The currency of the target account, whose lines a file of several currencies gives it; empty
+    // without a target.
+    [[nodiscard]] QString targetCurrency() const;
+    // Parses a file of several currencies again when the target's currency is not the one it was
+    // parsed for.
+    void reparseForTargetCurrency();
 
     void loadFile(const QUrl& fileURL);
     void reread(Reread reread);
@@ -345,6 +352,10 @@ private:
     QString m_encoding;
     std::optional<ledra::QIFParser::DateOrder> m_qifDateOrder;
     std::optional<QString> m_csvNotes;
+    // The currencies of the CSV file's lines, and the account currency it was last parsed for: a
+    // file of several is parsed again when the target's currency changes.
+    QStringList m_csvCurrencies;
+    QString m_parsedForCurrency;
 
     bool m_isReading = false;
     bool m_isParsing = false;

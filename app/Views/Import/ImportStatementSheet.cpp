@@ -455,6 +455,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     addColumnPicker(*grid, 3, 0, "amountColumnPicker", QStringLiteral("Amount"), Field::amount, true);
     addColumnPicker(*grid, 3, 1, "numberColumnPicker", QStringLiteral("Check / Ref #"), Field::number, true);
     addColumnPicker(*grid, 4, 0, "signColumnPicker", QStringLiteral("Sign (S/H, DR/CR)"), Field::sign, true);
+    // Taken off the amount, whether it is one column or a debit and a credit.
+    addColumnPicker(*grid, 5, 0, "feeColumnPicker", QStringLiteral("Fee"), Field::fee, true);
     {
         m_skipRowsSpin = new QSpinBox;
         m_skipRowsSpin->setToolTip(

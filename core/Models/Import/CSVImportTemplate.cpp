@@ -32,6 +32,7 @@ template <typename Writer> void writeFields(const CSVImportTemplate& t, Writer& 
     // Stored as none when no row is skipped, the reading of templates saved before.
     w.put(C::skipRows, t.skipRows == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(t.skipRows));
     w.put(C::signColumn, t.signColumn);
+    w.put(C::feeColumn, t.feeColumn);
 }
 
 template <typename Reader> CSVImportTemplate readFields(Reader& r) {
@@ -52,7 +53,8 @@ template <typename Reader> CSVImportTemplate readFields(Reader& r) {
                              r.timestamp(C::createdAt),
                              // Absent from templates saved before rows could be skipped.
                              r.optionalInteger(C::skipRows).value_or(0),
-                             r.optionalInteger(C::signColumn)};
+                             r.optionalInteger(C::signColumn),
+                             r.optionalInteger(C::feeColumn)};
 }
 
 } // namespace
@@ -99,7 +101,8 @@ void PrintTo(const CSVImportTemplate& t, std::ostream* out) {
         .field("negateAmounts", t.negateAmounts)
         .field("createdAt", t.createdAt)
         .field("skipRows", t.skipRows)
-        .field("signColumn", t.signColumn);
+        .field("signColumn", t.signColumn)
+        .field("feeColumn", t.feeColumn);
 }
 
 } // namespace ledra

@@ -35,10 +35,11 @@ struct CSVImportTemplate {
         static constexpr const char* createdAt = "created_at";
         static constexpr const char* skipRows = "skip_rows";
         static constexpr const char* signColumn = "sign_column";
-        static constexpr std::array<const char*, 17> all{
+        static constexpr const char* feeColumn = "fee_column";
+        static constexpr std::array<const char*, 18> all{
             id,           name,         hasHeaderRow,   delimiter,     dateColumn,    dateFormat,
             payeeColumn,  memoColumn,   amountColumn,   debitColumn,   creditColumn,  numberColumn,
-            categoryColumn, negateAmounts, createdAt,   skipRows,      signColumn};
+            categoryColumn, negateAmounts, createdAt,   skipRows,      signColumn,    feeColumn};
     };
 
     QString id;
@@ -69,6 +70,10 @@ struct CSVImportTemplate {
     // amount; -1 for none, as the mapping chose. Absent (templates stored before it existed), the
     // reader looks for such a column itself, as it always has.
     std::optional<std::int64_t> signColumn = std::nullopt;
+    // The column of a fee charged on the line beside its amount (a mobile bank's ATM fee): the
+    // line's amount is its amount less the fee. -1 for none, as the mapping chose; absent
+    // (templates stored before it existed), the reader looks for a column headed as one itself.
+    std::optional<std::int64_t> feeColumn = std::nullopt;
 
     [[nodiscard]] SqlRow toRow() const;
     // Throws DatabaseError "A stored CSV import template could not be read." when a required

@@ -195,7 +195,9 @@ bool isShoutedName(QStringView text) {
 
 // The built-in table as one keyword automaton: keyword k of the automaton is the k-th keyword of
 // the table read row by row, so the smallest matching index is the first matching row and, within
-// it, its first matching keyword. Lanes filter the rows by the sign of the amount.
+// it, its first matching keyword. Lanes filter the rows by the sign of the amount. A keyword
+// counts only where a word starts: "rei " ends "Bäckerei", "Metzgerei" and "Konditorei" without
+// naming the outfitter, while "REI #1234" and "SQ *COFFEE" still match.
 enum Lane : int { anySign = 0, aboveZero = 1, belowZero = 2 };
 
 struct KeywordOwner {
@@ -237,7 +239,8 @@ struct BuiltInMatch {
 
 std::optional<BuiltInMatch> firstBuiltInMatch(const QString& lowerText, Lane lane) {
     const BuiltInIndex& index = builtInIndex();
-    const std::optional<std::size_t> found = index.automaton.firstMatch(lowerText, lane);
+    const std::optional<std::size_t> found =
+        index.automaton.firstMatch(lowerText, lane, KeywordAutomaton::Where::atWordStart);
     if (!found)
         return std::nullopt;
     const KeywordOwner owner = index.owners[*found];

@@ -33,19 +33,19 @@ constexpr const char* kUpdateItemCleaning =
 constexpr const char* kAllTemplates =
     "SELECT id, name, has_header_row, delimiter, date_column, date_format, payee_column, memo_column, amount_column, "
     "debit_column, credit_column, number_column, category_column, negate_amounts, created_at, "
-    "skip_rows, sign_column FROM csv_import_templates ORDER BY name ASC, id ASC";
+    "skip_rows, sign_column, fee_column FROM csv_import_templates ORDER BY name ASC, id ASC";
 constexpr const char* kTemplateIdByName = "SELECT id FROM csv_import_templates WHERE name = ?1 ORDER BY id LIMIT 1";
 constexpr const char* kTemplateExists = "SELECT 1 FROM csv_import_templates WHERE id = ?1";
 constexpr const char* kInsertTemplate =
     "INSERT INTO csv_import_templates (id, name, has_header_row, delimiter, date_column, date_format, payee_column, "
     "memo_column, amount_column, debit_column, credit_column, number_column, category_column, negate_amounts, "
-    "created_at, skip_rows, sign_column) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-    "?16, ?17)";
+    "created_at, skip_rows, sign_column, fee_column) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+    "?13, ?14, ?15, ?16, ?17, ?18)";
 constexpr const char* kUpdateTemplate =
     "UPDATE csv_import_templates SET name = ?2, has_header_row = ?3, delimiter = ?4, date_column = ?5, "
     "date_format = ?6, payee_column = ?7, memo_column = ?8, amount_column = ?9, debit_column = ?10, "
     "credit_column = ?11, number_column = ?12, category_column = ?13, negate_amounts = ?14, created_at = ?15, "
-    "skip_rows = ?16, sign_column = ?17 WHERE id = ?1";
+    "skip_rows = ?16, sign_column = ?17, fee_column = ?18 WHERE id = ?1";
 constexpr const char* kDeleteTemplate = "DELETE FROM csv_import_templates WHERE id = ?1";
 
 constexpr const char* kAllProfiles =

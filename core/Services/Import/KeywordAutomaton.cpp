@@ -29,6 +29,7 @@ KeywordAutomaton::KeywordAutomaton(const std::vector<Keyword>& keywords) {
     addState();
 
     // The trie.
+    std::vector<std::vector<std::uint32_t>> owned(1);
     for (std::size_t index = 0; index < keywords.size(); ++index) {
         State state = 0;
         for (const QChar c : keywords[index].text) {
@@ -36,9 +37,13 @@ KeywordAutomaton::KeywordAutomaton(const std::vector<Keyword>& keywords) {
             if (m_next[slot] < 0) {
                 const State created = addState();
                 m_next[slot] = created;
+                owned.emplace_back();
             }
             state = m_next[slot];
         }
+        owned[static_cast<std::size_t>(state)].push_back(static_cast<std::uint32_t>(index));
+        m_lengths.push_back(keywords[index].text.size());
+        m_lanes.push_back(keywords[index].lanes);
         for (int lane = 0; lane < kLaneCount; ++lane) {
             if (!(keywords[index].lanes & (1u << lane)))
                 continue;
@@ -50,6 +55,7 @@ KeywordAutomaton::KeywordAutomaton(const std::vector<Keyword>& keywords) {
     // Breadth first, so a state's failure target is finished before the state: fill the missing
     // transitions from the failure target and inherit the keywords that end there.
     std::vector<State> failure(m_next.size() / symbols, 0);
+    m_outputLink.assign(m_next.size() / symbols, -1);
     std::deque<State> queue;
     for (std::size_t s = 0; s < symbols; ++s) {
         State& child = m_next[s];
@@ -65,6 +71,8 @@ KeywordAutomaton::KeywordAutomaton(const std::vector<Keyword>& keywords) {
         queue.pop_front();
         const auto base = static_cast<std::size_t>(state);
         const auto fail = static_cast<std::size_t>(failure[base]);
+        if (state != 0)
+            m_outputLink[base] = !owned[fail].empty() ? State(fail) : m_outputLink[fail];
         for (int lane = 0; lane < kLaneCount; ++lane) {
             std::uint32_t& best = m_best[base * kLaneCount + lane];
             best = std::min(best, m_best[fail * kLaneCount + lane]);
@@ -80,6 +88,13 @@ KeywordAutomaton::KeywordAutomaton(const std::vector<Keyword>& keywords) {
             }
         }
     }
+
+    m_outputStart.reserve(owned.size() + 1);
+    m_outputStart.push_back(0);
+    for (const std::vector<std::uint32_t>& own : owned) {
+        m_outputs.insert(m_outputs.end(), own.begin(), own.end());
+        m_outputStart.push_back(static_cast<std::uint32_t>(m_outputs.size()));
+    }
 }
 
 int KeywordAutomaton::symbolOf(char16_t unit) const {
@@ -90,16 +105,41 @@ int KeywordAutomaton::symbolOf(char16_t unit) const {
     return found != m_otherSymbols.end() && found->first == unit ? found->second : 0;
 }
 
-std::optional<std::size_t> KeywordAutomaton::firstMatch(QStringView text, int lane) const {
+std::optional<std::size_t> KeywordAutomaton::firstMatch(QStringView text, int lane, Where where) const {
     if (m_next.empty() || lane < 0 || lane >= kLaneCount)
         return std::nullopt;
     const auto symbols = static_cast<std::size_t>(m_symbolCount);
-    // The root's own entry covers empty keywords.
+    // The root's own entry covers empty keywords, which start where the text does.
     std::uint32_t best = m_best[static_cast<std::size_t>(lane)];
     State state = 0;
-    for (const QChar c : text) {
-        state = m_next[static_cast<std::size_t>(state) * symbols + static_cast<std::size_t>(symbolOf(c.unicode()))];
-        best = std::min(best, m_best[static_cast<std::size_t>(state) * kLaneCount + static_cast<std::size_t>(lane)]);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        state =
+            m_next[static_cast<std::size_t>(state) * symbols + static_cast<std::size_t>(symbolOf(text[i].unicode()))];
+        const std::uint32_t here =
+            m_best[static_cast<std::size_t>(state) * kLaneCount + static_cast<std::size_t>(lane)];
+        if (here >= best)
+            continue;
+        if (where == Where::anywhere) {
+            best = here;
+            continue;
+        }
+        // Some keyword ending here would do better: look at each, by where it starts.
+        const auto owns = [&](State s) {
+            return m_outputStart[static_cast<std::size_t>(s)] != m_outputStart[static_cast<std::size_t>(s) + 1];
+        };
+        const auto laneBit = static_cast<std::uint8_t>(1u << lane);
+        for (State s = owns(state) ? state : m_outputLink[static_cast<std::size_t>(state)]; s > 0;
+             s = m_outputLink[static_cast<std::size_t>(s)]) {
+            for (std::uint32_t o = m_outputStart[static_cast<std::size_t>(s)];
+                 o < m_outputStart[static_cast<std::size_t>(s) + 1]; ++o) {
+                const std::uint32_t keyword = m_outputs[o];
+                if (keyword >= best || !(m_lanes[keyword] & laneBit))
+                    continue;
+                const qsizetype start = i + 1 - m_lengths[keyword];
+                if (start == 0 || !text[start - 1].isLetter())
+                    best = keyword;
+            }
+        }
     }
     if (best == kNoKeyword)
         return std::nullopt;

@@ -22,6 +22,10 @@ class KeywordAutomaton {
 public:
     static constexpr int kLaneCount = 8;
 
+    // Where in the text a keyword may stand: anywhere, or only where a word starts, that is at
+    // the start of the text or after a character that is no letter (a digit, a space, "*", "#"...).
+    enum class Where { anywhere, atWordStart };
+
     struct Keyword {
         QString text;
         // Bit n set: the keyword takes part in searches of lane n.
@@ -32,8 +36,10 @@ public:
     // Index i of `keywords` is keyword i of the results. An empty keyword occurs in every text.
     explicit KeywordAutomaton(const std::vector<Keyword>& keywords);
 
-    // The smallest index of a keyword of `lane` that is a substring of `text`, or none.
-    [[nodiscard]] std::optional<std::size_t> firstMatch(QStringView text, int lane) const;
+    // The smallest index of a keyword of `lane` that is a substring of `text` (starting where a
+    // word starts, with Where::atWordStart), or none.
+    [[nodiscard]] std::optional<std::size_t> firstMatch(QStringView text, int lane,
+                                                        Where where = Where::anywhere) const;
 
 private:
     using State = std::int32_t;
@@ -50,6 +56,14 @@ private:
     std::vector<State> m_next;
     // Per state and lane, the smallest keyword index ending here, through failure links included.
     std::vector<std::uint32_t> m_best;
+    // For matches at word starts, where each keyword begins matters: the keywords ending exactly at
+    // each state (state s owns m_outputs[m_outputStart[s]] up to m_outputStart[s + 1]), the nearest
+    // state on the failure path that owns any (-1: none), and each keyword's length and lanes.
+    std::vector<std::uint32_t> m_outputStart;
+    std::vector<std::uint32_t> m_outputs;
+    std::vector<State> m_outputLink;
+    std::vector<qsizetype> m_lengths;
+    std::vector<std::uint8_t> m_lanes;
 };
 
 } // namespace ledra

@@ -827,3 +827,326 @@ TEST(CSVParser, PayeeAndNumberColumnsAreChosenByWhatTheyHold) {
         EXPECT_EQ(t.numberColumn, c.number);
     }
 }
+
+namespace {
+
+// What a statement file came to: its lines' payees and amounts, its warnings and its balance.
+using Lines = std::vector<std::pair<QString, QString>>;
+
+struct Outcome {
+    Lines lines;
+    std::vector<QString> warnings;
+    std::optional<QString> balance;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* out) {
+    for (const auto& [payee, amount] : o.lines)
+        *out << payee.toStdString() << " " << amount.toStdString() << "; ";
+    for (const QString& w : o.warnings)
+        *out << "[" << w.toStdString() << "] ";
+    *out << "balance " << o.balance.value_or(QStringLiteral("none")).toStdString();
+}
+
+Outcome outcomeOf(const ParsedStatement& s) {
+    Outcome o;
+    for (const ImportedTransaction& t : s.transactions)
+        o.lines.emplace_back(t.payee, t.amount.plainEditString());
+    o.warnings = s.warnings;
+    if (s.statementBalance)
+        o.balance = s.statementBalance->plainEditString() + u' ' + s.statementAsOfDate.value_or(LocalDate()).isoString();
+    return o;
+}
+
+} // namespace
+
+// Balance lines in six languages' words, and in words the reader does not know where the arithmetic
+// says so to the cent: the first line and every line between come to the last, or a line's amount is
+// the running balance beside it that does not move from the next line.
+TEST(CSVParser, BalanceLinesByTheirWordsAndByTheirArithmetic) {
+    struct Case {
+        const char* name;
+        const char* file;
+        Outcome expected;
+    };
+    const QString two = QStringLiteral("Skipped 2 rows giving the opening or closing balance.");
+    const QString one = QStringLiteral("Skipped 1 row giving the opening or closing balance.");
+    const Lines shopAndPay = {{QStringLiteral("Shop"), QStringLiteral("-50.25")},
+                              {QStringLiteral("Pay"), QStringLiteral("200.00")}};
+    for (const Case& c : {
+             Case{"Portuguese, the closing word spaced out",
+                  "Data;Hist\xC3\xB3rico;Valor\n2024-03-31;Saldo Anterior;1000.00\n2024-04-01;Shop;-50.25\n"
+                  "2024-04-02;Pay;200.00\n2024-04-02;S A L D O;1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"Spanish", "Fecha;Concepto;Importe\n2024-04-01;Saldo inicial;1000.00\n2024-04-01;Shop;-50.25\n"
+                             "2024-04-02;Pay;200.00\n2024-04-02;Saldo final;1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"German", "Datum;Text;Betrag\n2024-04-01;Alter Kontostand;1000.00\n2024-04-01;Shop;-50.25\n"
+                            "2024-04-02;Pay;200.00\n2024-04-02;Neuer Kontostand;1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"French", "Date;Libell\xC3\xA9;Montant\n2024-04-01;Solde initial;1000.00\n2024-04-01;Shop;-50.25\n"
+                            "2024-04-02;Pay;200.00\n2024-04-02;Solde final;1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"Italian", "Data;Descrizione;Importo\n2024-04-01;Saldo iniziale;1000.00\n2024-04-01;Shop;-50.25\n"
+                             "2024-04-02;Pay;200.00\n2024-04-02;Saldo finale;1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"Polish", "Data;Opis;Kwota\n2024-04-01;Saldo pocz\xC4\x85tkowe;1000.00\n2024-04-01;Shop;-50.25\n"
+                            "2024-04-02;Pay;200.00\n2024-04-02;Saldo ko\xC5\x84" "cowe;1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             // "Saldo" alone opens before the first line and closes after it.
+             Case{"bare words at both ends", "Data;Hist\xC3\xB3rico;Valor\n2024-04-01;Saldo;1000.00\n2024-04-01;Shop;-50.25\n"
+                                             "2024-04-02;Pay;200.00\n2024-04-02;Saldo do dia;1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"a payee that starts like the word is a line",
+                  "Date;Payee;Amount\n2024-04-01;Saldo Mobile Ltd;-9.99\n2024-04-02;Shop;-50.25\n",
+                  {{{QStringLiteral("Saldo Mobile Ltd"), QStringLiteral("-9.99")}, {QStringLiteral("Shop"), QStringLiteral("-50.25")}},
+                   {}, std::nullopt}},
+             // Words the reader does not know.
+             Case{"the arithmetic at both ends",
+                  "Dato;Tekst;Bel\xC3\xB8" "b\n2024-03-31;Primo;1000.00\n2024-04-01;Shop;-50.25\n2024-04-02;Cafe;-20.00\n"
+                  "2024-04-02;Pay;200.00\n2024-04-02;Ultimo;1129.75\n",
+                  {{{QStringLiteral("Shop"), QStringLiteral("-50.25")}, {QStringLiteral("Cafe"), QStringLiteral("-20.00")},
+                    {QStringLiteral("Pay"), QStringLiteral("200.00")}},
+                   {two}, QStringLiteral("1129.75 2024-04-02")}},
+             Case{"the arithmetic at both ends, newest line first",
+                  "Dato;Tekst;Bel\xC3\xB8" "b\n2024-04-02;Ultimo;1129.75\n2024-04-02;Pay;200.00\n2024-04-02;Cafe;-20.00\n"
+                  "2024-04-01;Shop;-50.25\n2024-03-31;Primo;1000.00\n",
+                  {{{QStringLiteral("Pay"), QStringLiteral("200.00")}, {QStringLiteral("Cafe"), QStringLiteral("-20.00")},
+                    {QStringLiteral("Shop"), QStringLiteral("-50.25")}},
+                   {two}, QStringLiteral("1129.75 2024-04-02")}},
+             Case{"a cent out is neither",
+                  "Dato;Tekst;Bel\xC3\xB8" "b\n2024-03-31;Primo;1000.00\n2024-04-01;Shop;-50.25\n2024-04-02;Cafe;-20.00\n"
+                  "2024-04-02;Pay;200.00\n2024-04-02;Ultimo;1129.74\n",
+                  {{{QStringLiteral("Primo"), QStringLiteral("1000.00")}, {QStringLiteral("Shop"), QStringLiteral("-50.25")},
+                    {QStringLiteral("Cafe"), QStringLiteral("-20.00")}, {QStringLiteral("Pay"), QStringLiteral("200.00")},
+                    {QStringLiteral("Ultimo"), QStringLiteral("1129.74")}},
+                   {}, std::nullopt}},
+             Case{"the last line by the running balance",
+                  "Dato;Tekst;Bel\xC3\xB8" "b;Saldo\n2024-04-01;Shop;-50.25;949.75\n2024-04-02;Pay;200.00;1149.75\n"
+                  "2024-04-02;Ultimo;1149.75;1149.75\n",
+                  {shopAndPay, {one}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"the first line by the running balance, newest line first",
+                  "Dato;Tekst;Bel\xC3\xB8" "b;Saldo\n2024-04-02;Ultimo;1149.75;1149.75\n2024-04-02;Pay;200.00;1149.75\n"
+                  "2024-04-01;Shop;-50.25;949.75\n",
+                  {{{QStringLiteral("Pay"), QStringLiteral("200.00")}, {QStringLiteral("Shop"), QStringLiteral("-50.25")}},
+                   {one}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"a real last line moves the balance",
+                  "Dato;Tekst;Bel\xC3\xB8" "b;Saldo\n2024-04-01;Shop;-50.25;949.75\n2024-04-02;Pay;1149.75;2099.50\n",
+                  {{{QStringLiteral("Shop"), QStringLiteral("-50.25")}, {QStringLiteral("Pay"), QStringLiteral("1149.75")}},
+                   {}, std::nullopt}},
+             // Only the first and the last line can be balances, and only with two lines between.
+             Case{"a middle line that is the sum of the others is a line",
+                  "Dato;Tekst;Bel\xC3\xB8" "b\n2024-04-01;A;5.00\n2024-04-02;B;12.50\n2024-04-03;C;7.50\n2024-04-04;D;3.00\n",
+                  {{{QStringLiteral("A"), QStringLiteral("5.00")}, {QStringLiteral("B"), QStringLiteral("12.50")},
+                    {QStringLiteral("C"), QStringLiteral("7.50")}, {QStringLiteral("D"), QStringLiteral("3.00")}},
+                   {}, std::nullopt}},
+             Case{"three lines, one the sum of two",
+                  "Dato;Tekst;Bel\xC3\xB8" "b\n2024-04-01;A;1.00\n2024-04-02;B;2.00\n2024-04-03;C;3.00\n",
+                  {{{QStringLiteral("A"), QStringLiteral("1.00")}, {QStringLiteral("B"), QStringLiteral("2.00")},
+                    {QStringLiteral("C"), QStringLiteral("3.00")}},
+                   {}, std::nullopt}},
+             Case{"the sum holds but the first line is dated after the others",
+                  "Dato;Tekst;Bel\xC3\xB8" "b\n2024-04-09;A;1000.00\n2024-04-01;Shop;-50.25\n2024-04-02;Pay;200.00\n"
+                  "2024-04-09;D;1149.75\n",
+                  {{{QStringLiteral("A"), QStringLiteral("1000.00")}, {QStringLiteral("Shop"), QStringLiteral("-50.25")},
+                    {QStringLiteral("Pay"), QStringLiteral("200.00")}, {QStringLiteral("D"), QStringLiteral("1149.75")}},
+                   {}, std::nullopt}},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outcomeOf(readAsBankFile(c.file)), c.expected);
+    }
+}
+
+TEST(CSVParser, LinesNeverBookedAreCountedWithTheWordFound) {
+    struct Case {
+        const char* status;
+        QString warning;
+    };
+    for (const Case& c : {
+             Case{"Pending", QStringLiteral("Skipped 1 row not booked yet (\"Pending\").")},
+             Case{"Reverted", QStringLiteral("Skipped 1 row not booked (\"Reverted\").")},
+             Case{"DECLINED", QStringLiteral("Skipped 1 row not booked (\"DECLINED\").")},
+             Case{"Failed", QStringLiteral("Skipped 1 row not booked (\"Failed\").")},
+             Case{"Cancelled", QStringLiteral("Skipped 1 row not booked (\"Cancelled\").")},
+             Case{"Canceled", QStringLiteral("Skipped 1 row not booked (\"Canceled\").")},
+             Case{"storniert", QStringLiteral("Skipped 1 row not booked (\"storniert\").")},
+             Case{"Abgelehnt", QStringLiteral("Skipped 1 row not booked (\"Abgelehnt\").")},
+             Case{"annul\xC3\xA9", QStringLiteral("Skipped 1 row not booked (\"annul\u00e9\").")},
+             Case{"Rechazado", QStringLiteral("Skipped 1 row not booked (\"Rechazado\").")},
+             Case{"Estornado", QStringLiteral("Skipped 1 row not booked (\"Estornado\").")},
+         }) {
+        SCOPED_TRACE(c.status);
+        const QByteArray file = QByteArray("Date,Description,Amount,Status\n2024-03-01,Grocer,-20.00,Completed\n"
+                                           "2024-03-02,Card payment,-15.99,") +
+                                c.status + "\n2024-03-03,Pharmacy,-8.00,Completed\n";
+        EXPECT_EQ(outcomeOf(readAsBankFile(file)),
+                  (Outcome{{{QStringLiteral("Grocer"), QStringLiteral("-20.00")}, {QStringLiteral("Pharmacy"), QStringLiteral("-8.00")}},
+                           {c.warning},
+                           std::nullopt}));
+    }
+    // Lines not booked yet and never booked share the one count, each word named once; a line
+    // cancelled has no completion date, and is counted all the same.
+    EXPECT_EQ(readAsBankFile("Date,Description,Amount,Status\n2024-03-01,Grocer,-20.00,Pending\n"
+                             ",Card payment,-15.99,Reverted\n2024-03-03,Taxi,-8.00,Pending\n2024-03-04,Pharmacy,-8.00,\n")
+                  .warnings,
+              std::vector{QStringLiteral("Skipped 3 rows not booked (\"Pending\", \"Reverted\").")});
+}
+
+TEST(CSVParser, AFeeColumnIsTakenOffTheAmountUnlessTheBalanceOrTheHeaderSaysItIsIn) {
+    CSVImportTemplate t;
+    const ParsedStatement mobile = readAsBankFile(fixtures::kMobileBankCsv, &t);
+    EXPECT_EQ(t.feeColumn, 6);
+    EXPECT_EQ(outcomeOf(mobile), (Outcome{{{QStringLiteral("Top-Up by *4417"), QStringLiteral("500.00")},
+                                           {QStringLiteral("Lidl"), QStringLiteral("-23.40")},
+                                           {QStringLiteral("Cash at Sparkasse"), QStringLiteral("-202.00")},
+                                           {QStringLiteral("Uber"), QStringLiteral("-12.30")}},
+                                          {QStringLiteral("Skipped 1 row not booked (\"REVERTED\").")},
+                                          std::nullopt}));
+    // The fee's sign does not matter, and it is taken off a debit and credit pair too.
+    EXPECT_EQ(outcomeOf(readAsBankFile("Date,Description,Debit,Credit,Fee\n2024-03-01,ATM,200.00,,-2.00\n"
+                                       "2024-03-02,Refund,,10.00,0.50\n")).lines,
+              (Lines{{QStringLiteral("ATM"), QStringLiteral("-202.00")}, {QStringLiteral("Refund"), QStringLiteral("9.50")}}));
+    // Where the balance moves by the amount alone, the fee is written for information only.
+    CSVImportTemplate informational;
+    EXPECT_EQ(outcomeOf(readAsBankFile("Date,Description,Amount,Fee,Balance\n2024-03-01,Shop,-10.00,0.00,990.00\n"
+                                       "2024-03-02,ATM,-200.00,2.00,790.00\n2024-03-03,Cafe,-4.00,0.00,786.00\n",
+                                       &informational))
+                  .lines,
+              (Lines{{QStringLiteral("Shop"), QStringLiteral("-10.00")}, {QStringLiteral("ATM"), QStringLiteral("-200.00")},
+                     {QStringLiteral("Cafe"), QStringLiteral("-4.00")}}));
+    EXPECT_EQ(informational.feeColumn, -1);
+    // A net amount has the fee taken off already.
+    CSVImportTemplate net;
+    (void)readAsBankFile(fixtures::kPaymentServiceCsv, &net);
+    EXPECT_EQ(net.amountColumn, 8);
+    EXPECT_EQ(net.feeColumn, -1);
+    // The mapping's choice stands: none, or a fee column a template stored before found by its header.
+    t.feeColumn = -1;
+    EXPECT_EQ(CSVParser::parse(fixtures::kMobileBankCsv, t).transactions.at(2).amount, money("-200"));
+    t.feeColumn = std::nullopt;
+    EXPECT_EQ(CSVParser::parse(fixtures::kMobileBankCsv, t).transactions.at(2).amount, money("-202"));
+}
+
+TEST(CSVParser, AFileOfSeveralCurrenciesGivesTheAccountTheLinesInItsOwn) {
+    CSVImportTemplate t;
+    (void)readAsBankFile(fixtures::kPaymentServiceCsv, &t);
+    EXPECT_EQ(CSVParser::currenciesOf(grid(fixtures::kPaymentServiceCsv.constData()), t),
+              (QStringList{QStringLiteral("USD"), QStringLiteral("EUR")}));
+    EXPECT_EQ(outcomeOf(CSVParser::parse(fixtures::kPaymentServiceCsv, t, QStringLiteral("USD"))),
+              (Outcome{{{QStringLiteral("Coffee Co"), QStringLiteral("-12.50")},
+                        {QStringLiteral("General Currency Conversion"), QStringLiteral("-21.96")},
+                        {QStringLiteral("Jane Doe"), QStringLiteral("48.25")}},
+                       {QStringLiteral("2 lines in EUR are not in this account's currency (USD) and are not imported.")},
+                       std::nullopt}));
+    EXPECT_EQ(outcomeOf(CSVParser::parse(fixtures::kPaymentServiceCsv, t, QStringLiteral("eur"))),
+              (Outcome{{{QStringLiteral("Berliner Buchladen GmbH"), QStringLiteral("-20.00")},
+                        {QStringLiteral("General Currency Conversion"), QStringLiteral("20.00")}},
+                       {QStringLiteral("3 lines in USD are not in this account's currency (EUR) and are not imported.")},
+                       std::nullopt}));
+    const ParsedStatement gbp = CSVParser::parse(fixtures::kPaymentServiceCsv, t, QStringLiteral("GBP"));
+    EXPECT_TRUE(gbp.transactions.empty());
+    EXPECT_EQ(gbp.warnings,
+              (std::vector{QStringLiteral("3 lines in USD are not in this account's currency (GBP) and are not imported."),
+                           QStringLiteral("2 lines in EUR are not in this account's currency (GBP) and are not imported.")}));
+    // Without an account every line is shown; a file of one currency is imported as it stands.
+    EXPECT_EQ(CSVParser::parse(fixtures::kPaymentServiceCsv, t).transactions.size(), 5U);
+    CSVImportTemplate mobile;
+    (void)readAsBankFile(fixtures::kMobileBankCsv, &mobile);
+    EXPECT_EQ(CSVParser::parse(fixtures::kMobileBankCsv, mobile, QStringLiteral("USD")).transactions.size(), 4U);
+    // One line in another currency is counted in the singular; a line with no name nor type keeps
+    // the fallback.
+    EXPECT_EQ(CSVParser::parse("Date,Name,Currency,Amount\n2024-03-01,A,USD,-1.00\n2024-03-02,,EUR,-2.00\n"
+                               "2024-03-03,,USD,-3.00\n",
+                               mapping(3), QStringLiteral("USD"))
+                  .warnings,
+              std::vector{QStringLiteral("1 line in EUR is not in this account's currency (USD) and is not imported.")});
+    EXPECT_EQ(CSVParser::parse("Date,Name,Currency,Amount\n2024-03-03,,USD,-3.00\n", mapping(3)).transactions.at(0).payee,
+              QStringLiteral("CSV Transaction"));
+}
+
+// Central European code pages are read as themselves where ICU takes them for Windows-1252, and
+// Western files stay Windows-1252.
+TEST(CSVParser, CentralEuropeanAndWesternCodePagesAreEachReadAsTheirOwn) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* encoding;
+        const char16_t* payee;
+    };
+    for (const Case& c : {
+             Case{"Windows-1250, Polish", fixtures::kPolishBankCsv, "windows-1250", u"\u017babka Polska"},
+             Case{"Windows-1250, Czech",
+                  "Datum;Popis;\xC8\xE1stka\n02.04.2024;V\xFD" "b\xECr z bankomatu \xC8" "esk\xE1 spo\xF8itelna;-2 000,00\n"
+                  "05.04.2024;P\xF8\xEDchoz\xED platba;15 000,00\n08.04.2024;Poplatek za veden\xED \xFA\xE8tu;-99,00\n",
+                  "windows-1250", u"V\u00fdb\u011br z bankomatu \u010cesk\u00e1 spo\u0159itelna"},
+             Case{"ISO-8859-2, Polish",
+                  "Data;Opis;Kwota\n02.04.2024;Op\xB3" "ata za kart\xEA;-5,00\n03.04.2024;Zakup kart\xB1 \xB6rodek;-12,00\n"
+                  "04.04.2024;Wyp\xB3" "ata got\xF3wki;-100,00\n",
+                  "ISO-8859-2", u"Op\u0142ata za kart\u0119"},
+             Case{"Windows-1252, German",
+                  "Datum;Text;Betrag\n01.02.2024;B\xE4" "ckerei M\xFCller Fr\xFChst\xFC" "ck;-4,50\n02.02.2024;Gro\xDF" "e Stra\xDF" "e;-1,00\n",
+                  "windows-1252", u"B\u00e4ckerei M\u00fcller Fr\u00fchst\u00fcck"},
+             Case{"Windows-1252, French",
+                  "Date;Libell\xE9;Montant\n01.02.2024;Cr\xE9" "dit Agricole pr\xE9l\xE8vement;-4,50\n"
+                  "02.02.2024;Soci\xE9t\xE9 G\xE9n\xE9rale;-1,00\n",
+                  "windows-1252", u"Cr\u00e9dit Agricole pr\u00e9l\u00e8vement"},
+             Case{"Windows-1252, Portuguese",
+                  "Data;Descri\xE7\xE3o;Valor\n01.02.2024;A\xE7\xE3o Transfer\xEAncia;-4,50\n"
+                  "02.02.2024;P\xE3o de A\xE7\xFA" "car;-1,00\n",
+                  "windows-1252", u"A\u00e7\u00e3o Transfer\u00eancia"},
+             Case{"Windows-1252, Spanish with an ordinal mark",
+                  "Fecha;Concepto;Importe\n01.02.2024;Recibo N\xBA 4417 Luz;-45,10\n02.02.2024;Bizum Ana;-10,00\n",
+                  "windows-1252", u"Recibo N\u00ba 4417 Luz"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StatementText::detectEncoding(c.file), QString::fromLatin1(c.encoding));
+        const ParsedStatement s = readAsBankFile(c.file);
+        ASSERT_FALSE(s.transactions.empty());
+        EXPECT_EQ(s.transactions[0].payee, QString::fromUtf16(c.payee));
+    }
+}
+
+TEST(CSVParser, TheCounterpartyIsThePayeeAndTheTitleOrDetailsTheMemo) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::int64_t payee;
+        std::optional<std::int64_t> memo;
+    };
+    for (const Case& c : {
+             Case{"Polish", fixtures::kPolishBankCsv, 6, 7},
+             Case{"Belgian", fixtures::kBelgianBankCsv, 8, 10},
+             Case{"German, transliterated",
+                  "Buchungstag;Verwendungszweck;Beguenstigter/Zahlungspflichtiger;Betrag\n"
+                  "01.03.2024;Miete Maerz;Hausverwaltung Kraus;-850,00\n02.03.2024;Rechnung 4711;Stadtwerke;-60,00\n",
+                  2, 1},
+             Case{"English", "Date,Details,Counterparty,Amount\n2024-03-01,Invoice 12 of March,Acme Ltd,-80.00\n"
+                             "2024-03-02,Invoice 13 of March,Widget Co,-20.00\n",
+                  2, 1},
+             Case{"English, a beneficiary", "Date,Reference,Beneficiary,Amount\n2024-03-01,Rent March 2024 flat 3,Landlord,-800.00\n"
+                                            "2024-03-02,Gas bill 77,Gas Co,-40.00\n",
+                  2, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        CSVImportTemplate t;
+        (void)readAsBankFile(c.file, &t);
+        EXPECT_EQ(t.payeeColumn, c.payee);
+        EXPECT_EQ(t.memoColumn, c.memo);
+    }
+}
+
+// A first row of two cells (the account's IBAN) above a header in words the reader does not know:
+// the file is read from that header on, never with the first row as its header.
+TEST(CSVParser, APreambleOfTwoCellsAboveAnUnknownHeaderIsSkipped) {
+    CSVImportTemplate t;
+    const ParsedStatement s = readAsBankFile(fixtures::kDanishBankCsv, &t);
+    EXPECT_EQ(t.skipRows, 1);
+    EXPECT_TRUE(t.hasHeaderRow);
+    EXPECT_EQ(t.dateColumn, 0);
+    EXPECT_EQ(t.payeeColumn, 1);
+    EXPECT_EQ(t.amountColumn, 2);
+    EXPECT_EQ(s.transactions, (std::vector{line(LocalDate(2024, 1, 2), "-245.50", "Netto N\u00f8rrebro"),
+                                           line(LocalDate(2024, 1, 5), "28500", "L\u00f8n januar"),
+                                           line(LocalDate(2024, 1, 9), "-1020.75", "F\u00f8tex Vesterbro")}));
+    EXPECT_TRUE(s.warnings.empty());
+}

@@ -43,7 +43,7 @@ std::string vaultCensus(Connection& c) {
 }
 
 constexpr const char* kFreshCensus =
-    "39 tables, 29 migrations, 118 categories, 7 currencies, 5 rules, 4 feeds, 9 modules, version 29";
+    "39 tables, 30 migrations, 118 categories, 7 currencies, 5 rules, 4 feeds, 9 modules, version 30";
 
 class LedraVaultTest : public ::testing::Test {
 protected:

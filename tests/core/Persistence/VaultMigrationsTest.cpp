@@ -87,13 +87,15 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     // The nineteen migrations of the vault format, then our own indexes for account balances,
     // recent activity, the register's screenfuls, the expense dashboard, queue matches, the
     // register's search and the value history's prices, a CSV template's rows before the header and
-    // sign column, and the index of the lines the register cannot read, widened.
-    ASSERT_EQ(known.size(), 29u);
+    // sign column, the index of the lines the register cannot read, widened, and a CSV template's fee
+    // column.
+    ASSERT_EQ(known.size(), 30u);
     EXPECT_EQ(known.front(), "v1_initial_schema");
     EXPECT_EQ(known[18], "v19_espp_suite");
     EXPECT_EQ(known[19], "v20_account_balance_index");
     EXPECT_EQ(known[24], "v25_register_search_index");
-    EXPECT_EQ(known.back(), "v29_unreadable_lines_index_widened");
+    EXPECT_EQ(known[28], "v29_unreadable_lines_index_widened");
+    EXPECT_EQ(known.back(), "v30_csv_template_fee_column");
     EXPECT_EQ(column(c, "SELECT identifier FROM schema_migrations ORDER BY rowid"), known);
 
     // Counted as the schema lists them: the bookkeeping table and SQLite's own tables and
@@ -130,7 +132,7 @@ TEST(VaultMigrations, NewVaultHasTheWholeSchema) {
     EXPECT_EQ(count(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' OR type = 'trigger'"), 0);
     EXPECT_EQ(column(c, "PRAGMA foreign_key_check"), std::vector<std::string>{});
 
-    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "29");
+    EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "30");
     EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'base_currency'"), "USD");
     const QString createdAt =
         QString::fromStdString(text(c, "SELECT value FROM vault_metadata WHERE key = 'created_at'"));
@@ -204,7 +206,7 @@ TEST(VaultMigrations, AddedColumnsComeLastInTheirTablesInOrder) {
         {"PRAGMA table_info(investment_transactions)",
          {"updated_at", "is_espp", "espp_plan_id", "espp_offering_date", "espp_offering_fmv",
           "espp_purchase_fmv"}},
-        {"PRAGMA table_info(csv_import_templates)", {"created_at", "skip_rows", "sign_column"}},
+        {"PRAGMA table_info(csv_import_templates)", {"created_at", "skip_rows", "sign_column", "fee_column"}},
     };
     std::size_t added = 0;
     for (const Case& k : cases) {
@@ -218,7 +220,7 @@ TEST(VaultMigrations, AddedColumnsComeLastInTheirTablesInOrder) {
                   k.lastColumns);
         added += k.lastColumns.size() - 1;
     }
-    EXPECT_EQ(added, 25u);
+    EXPECT_EQ(added, 26u);
 }
 
 TEST(VaultMigrations, ACSVTemplateStoredBeforeSkipsNoRowsAndLeavesTheSignToTheReader) {
@@ -233,6 +235,16 @@ TEST(VaultMigrations, ACSVTemplateStoredBeforeSkipsNoRowsAndLeavesTheSignToTheRe
               "NULL NULL ;");
 }
 
+TEST(VaultMigrations, ACSVTemplateStoredBeforeLeavesTheFeeColumnToTheReader) {
+    Connection c = openMemory();
+    migrateThrough(c, "v29_unreadable_lines_index_widened");
+    c.execute("INSERT INTO csv_import_templates (id, name, has_header_row, delimiter, date_column, date_format, "
+              "payee_column, amount_column, negate_amounts, created_at, sign_column) VALUES ('T1', 'Bank', 1, ',', 0, "
+              "'auto', 1, 2, 0, '2024-01-02 03:04:05.000', -1)");
+    VaultMigrations::migrate(c);
+    EXPECT_EQ(text(c, "SELECT quote(fee_column) || ' ' || sign_column FROM csv_import_templates"), "NULL -1");
+}
+
 TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
     Connection fresh = openMemory();
     VaultMigrations::migrate(fresh);
@@ -244,7 +256,7 @@ TEST(VaultMigrations, OlderVaultCatchesUpToTheSameSchemaAsANewOne) {
         migrateThrough(c, name.toUtf8().constData());
         VaultMigrations::migrate(c);
         EXPECT_EQ(schemaOf(c), expected);
-        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "29");
+        EXPECT_EQ(text(c, "SELECT value FROM vault_metadata WHERE key = 'schema_version'"), "30");
         // The catch-up data steps find the complete seed and add nothing to it.
         EXPECT_EQ(text(c, kSeedCounts), "7/118/5/4/9/1/0");
     }

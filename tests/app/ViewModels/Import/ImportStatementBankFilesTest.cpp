@@ -320,6 +320,149 @@ TEST_F(ImportStatementBankFilesTest, BankFilesFromOutsideTheUSReachTheQueueWitho
     }
 }
 
+// Layouts of more countries, each line written out as it reaches the review queue: its date,
+// amount, payee and memo, with the warnings the sheet shows.
+TEST_F(ImportStatementBankFilesTest, LayoutsOfMoreCountriesReachTheQueueLineByLine) {
+    struct Line {
+        ledra::LocalDate date;
+        ledra::MoneyAmount amount;
+        QString payee;
+        std::optional<QString> memo{};
+    };
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::vector<Line> lines;
+        std::optional<QString> warnings;
+        std::optional<QString> balance{};
+        std::optional<QString> encoding{};
+    };
+    using ledra::LocalDate;
+    using ledra::MoneyAmount;
+    const auto cents = [](std::int64_t c) { return MoneyAmount::cents(c); };
+    int lastFour = 8000;
+    for (const Case& c : std::vector<Case>{
+             {"extrato.csv",
+              fixtures::kBrazilianBankCsv,
+              {{LocalDate(2024, 4, 1), cents(-15000), QStringLiteral("PIX ENVIADO Maria Souza")},
+               {LocalDate(2024, 4, 2), cents(-2345), QStringLiteral("COMPRA CARTAO Padaria P\u00e3o Quente")},
+               {LocalDate(2024, 4, 5), cents(275000), QStringLiteral("TED RECEBIDA Empresa XYZ Ltda")},
+               {LocalDate(2024, 4, 8), cents(-18070), QStringLiteral("PAGTO BOLETO Energia")}},
+              QStringLiteral("Skipped 2 rows giving the opening or closing balance."),
+              QStringLiteral("$4,238.02")},
+             {"account-statement.csv",
+              fixtures::kMobileBankCsv,
+              {{LocalDate(2024, 3, 1), cents(50000), QStringLiteral("Top-Up by *4417")},
+               {LocalDate(2024, 3, 2), cents(-2340), QStringLiteral("Lidl")},
+               {LocalDate(2024, 3, 4), cents(-20200), QStringLiteral("Cash at Sparkasse")},
+               {LocalDate(2024, 3, 6), cents(-1230), QStringLiteral("Uber")}},
+              QStringLiteral("Skipped 1 row not booked (\"REVERTED\").")},
+             {"payments.csv",
+              fixtures::kPaymentServiceCsv,
+              {{LocalDate(2024, 3, 1), cents(-1250), QStringLiteral("Coffee Co")},
+               {LocalDate(2024, 3, 2), cents(-2196), QStringLiteral("General Currency Conversion")},
+               {LocalDate(2024, 3, 5), cents(4825), QStringLiteral("Jane Doe")}},
+              QStringLiteral("2 lines in EUR are not in this account's currency (USD) and are not imported.")},
+             {"historia.csv",
+              fixtures::kPolishBankCsv,
+              {{LocalDate(2024, 4, 2), cents(-4599), QStringLiteral("\u017babka Polska"),
+                QStringLiteral("Zakup kart\u0105 4417 Warszawa")},
+               {LocalDate(2024, 4, 5), cents(-210000),
+                QStringLiteral("Sp\u00f3\u0142dzielnia Mieszkaniowa \u0141\u0105ka"),
+                QStringLiteral("Czynsz za kwiecie\u0144, lokal 17")},
+               {LocalDate(2024, 4, 10), cents(-20000), QStringLiteral("Bankomat Euronet"),
+                QStringLiteral("Wyp\u0142ata got\u00f3wki")},
+               {LocalDate(2024, 4, 15), cents(650000), QStringLiteral("Firma Sp. z o.o."),
+                QStringLiteral("Wynagrodzenie za marzec")}},
+              std::nullopt,
+              std::nullopt,
+              QStringLiteral("windows-1250")},
+             {"extrait.csv",
+              fixtures::kBelgianBankCsv,
+              {{LocalDate(2024, 5, 13), cents(-2340), QStringLiteral("Delhaize Ixelles"),
+                QStringLiteral("Paiement Bancontact 13/05 12h41 carte 6703 04XX XXXX X123 Delhaize Ixelles")},
+               {LocalDate(2024, 5, 16), cents(-85000), QStringLiteral("Immo Louise SPRL"),
+                QStringLiteral("Virement europ\u00e9en vers Immo Louise SPRL loyer mai")},
+               {LocalDate(2024, 5, 24), cents(275000), QStringLiteral("Employeur SA"),
+                QStringLiteral("Salaire avril Employeur SA")}},
+              QStringLiteral("Skipped 1 row not booked (\"Refus\u00e9\").")},
+             {"konto.csv",
+              fixtures::kDanishBankCsv,
+              {{LocalDate(2024, 1, 2), cents(-24550), QStringLiteral("Netto N\u00f8rrebro")},
+               {LocalDate(2024, 1, 5), cents(2850000), QStringLiteral("L\u00f8n januar")},
+               {LocalDate(2024, 1, 9), cents(-102075), QStringLiteral("F\u00f8tex Vesterbro")}},
+              std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        const QString account =
+            addAccount(QString::fromLatin1(c.name), ledra::AccountType::checking, QString::number(++lastFour));
+        auto vm = open(QString::fromLatin1(c.name), c.file, account);
+        EXPECT_EQ(vm->warningsText(), c.warnings);
+        EXPECT_EQ(vm->statementBalanceText(), c.balance);
+        if (c.encoding) {
+            EXPECT_EQ(vm->encoding(), c.encoding);
+        }
+        stage(*vm);
+        const auto items = queue(account);
+        ASSERT_EQ(items.size(), c.lines.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(items[i].date, c.lines[i].date);
+            EXPECT_EQ(items[i].amount, c.lines[i].amount);
+            EXPECT_EQ(items[i].rawPayee, c.lines[i].payee);
+            if (c.lines[i].memo) {
+                EXPECT_EQ(items[i].memo, c.lines[i].memo);
+            }
+        }
+    }
+}
+
+// The payment service's euros go to a euro account, its dollars to a dollar one; the fee menu takes a
+// fee off or leaves it.
+TEST_F(ImportStatementBankFilesTest, EachCurrencyOfAPaymentServiceGoesToItsOwnAccountAndTheFeeIsChosen) {
+    using Field = ImportStatementViewModel::ColumnField;
+    const QString euros =
+        m_fixture.vault()
+            .accounts()
+            .createAccount(QStringLiteral("Euro Wallet"), ledra::AccountType::checking, QStringLiteral("EUR"),
+                           std::nullopt, QStringLiteral("9911"), 0_dollars, ledra::LocalDate(2024, 1, 1), std::nullopt,
+                           std::nullopt, false, std::nullopt)
+            .id;
+    ASSERT_TRUE(m_fixture.waitForAccounts(4));
+    auto vm = open(QStringLiteral("payments.csv"), fixtures::kPaymentServiceCsv, m_checking);
+    EXPECT_EQ(vm->column(Field::fee), std::nullopt) << "the net amount has the fee taken off";
+    ASSERT_EQ(vm->parsedStatement()->transactions.size(), 3U);
+    vm->setSelectedAccountId(euros);
+    ASSERT_TRUE(waitUntilIdle(*vm));
+    EXPECT_EQ(vm->warningsText(),
+              QStringLiteral("3 lines in USD are not in this account's currency (EUR) and are not imported."));
+    stage(*vm);
+    // Both lines are of one day, so the queue's order between them is its own.
+    std::vector<std::pair<QString, ledra::MoneyAmount>> lines;
+    for (const auto& item : queue(euros))
+        lines.emplace_back(item.rawPayee, item.amount);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::pair<QString, ledra::MoneyAmount>>{
+                         {QStringLiteral("Berliner Buchladen GmbH"), -(20_dollars)},
+                         {QStringLiteral("General Currency Conversion"), 20_dollars}}));
+
+    auto mobile = open(QStringLiteral("statement.csv"), fixtures::kMobileBankCsv, m_savings);
+    EXPECT_EQ(mobile->column(Field::fee), 6);
+    EXPECT_EQ(mobile->columnHeaders().at(6).title, QStringLiteral("Col 7: Fee"));
+    EXPECT_EQ(mobile->parsedStatement()->transactions.at(2).amount, ledra::MoneyAmount::cents(-20200));
+    mobile->setColumn(Field::fee, std::nullopt);
+    ASSERT_TRUE(waitUntilIdle(*mobile));
+    EXPECT_EQ(mobile->parsedStatement()->transactions.at(2).amount, -(200_dollars)) << "none is none";
+    mobile->setColumn(Field::fee, 6);
+    ASSERT_TRUE(waitUntilIdle(*mobile));
+    mobile->setTemplateNameToSave(QStringLiteral("Mobile bank"));
+    mobile->saveCurrentTemplate();
+    ASSERT_TRUE(waitUntilIdle(*mobile));
+    const auto saved = m_fixture.vault().imports().fetchCSVTemplates();
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved[0].feeColumn, 6);
+}
+
 TEST_F(ImportStatementBankFilesTest, EveryAccountOfATwoAccountQIFIsListedAndStagedInOneGo) {
     auto vm = open(QStringLiteral("export.qif"), fixtures::kTwoAccountQif);
     const auto& accounts = vm->fileAccounts();

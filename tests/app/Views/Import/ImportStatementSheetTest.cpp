@@ -87,6 +87,24 @@ protected:
             payees << label->text();
         return payees;
     }
+    // The preview's rows, shown a turn of the event loop after they are made, are `count`, all shown.
+    static bool previewShown(QWidget& sheet, int count) {
+        return QTest::qWaitFor([&] {
+            const QList<QWidget*> rows = sheet.findChildren<QWidget*>(QStringLiteral("previewRow"));
+            return rows.size() == count &&
+                   std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
+        });
+    }
+    // The sheet in the smallest main window: inside it, without a horizontal scroll bar, saved as
+    // a picture.
+    static void saveAtTheLeastSize(QWidget& window, QWidget& sheet, const QString& picture) {
+        sheet.hide();
+        window.resize(quillfen::MainWindow::kMinimumSize);
+        sheet.show();
+        EXPECT_LE(sheet.height(), quillfen::MainWindow::kMinimumSize.height() - 20);
+        EXPECT_FALSE(child<QScrollArea>(sheet, "contentScroll")->horizontalScrollBar()->isVisible());
+        EXPECT_TRUE(sheet.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/") + picture));
+    }
     // The pending queue of the account, oldest line first.
     QStringList queuedPayees(const QString& accountId) {
         QStringList payees;
@@ -645,17 +663,10 @@ TEST_F(ImportStatementSheetTest, AGermanExportShowsItsHeaderRowAndSignColumnAndA
     QTest::keyClick(skip, Qt::Key_Up);
     ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
     EXPECT_EQ(sheet->viewModel().skipRows(), 5);
-    // The preview's rows, shown a turn of the event loop after they are made, are in the picture.
-    const auto previewShown = [&](int count) {
-        return QTest::qWaitFor([&] {
-            const QList<QWidget*> rows = sheet->findChildren<QWidget*>(QStringLiteral("previewRow"));
-            return rows.size() == count &&
-                   std::all_of(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); });
-        });
-    };
+    // The preview's rows are in the picture.
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(previewShown(3));
+    EXPECT_TRUE(previewShown(*sheet, 3));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-german-bank.png")));
 
     choose(*sheet, {m_files.write(QStringLiteral("card.csv"), ledra::fixtures::kUnsignedCardCsv)});
@@ -663,16 +674,38 @@ TEST_F(ImportStatementSheetTest, AGermanExportShowsItsHeaderRowAndSignColumnAndA
     ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }));
     EXPECT_EQ(notice->text(), QStringLiteral("Every amount in this file is money in. Card files often write charges "
                                              "without a sign: if these are charges, choose Invert amounts."));
-    EXPECT_TRUE(previewShown(3));
+    EXPECT_TRUE(previewShown(*sheet, 3));
     EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-positive-card.png")));
-    sheet->hide();
-    window.resize(quillfen::MainWindow::kMinimumSize);
-    sheet->show();
-    EXPECT_LE(sheet->height(), quillfen::MainWindow::kMinimumSize.height() - 20);
-    EXPECT_FALSE(child<QScrollArea>(*sheet, "contentScroll")->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-positive-card-minimum.png")));
+    saveAtTheLeastSize(window, *sheet, QStringLiteral("import-statement-sheet-positive-card-minimum.png"));
     child<QCheckBox>(*sheet, "invertAmountsCheck")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }));
+}
+
+TEST_F(ImportStatementSheetTest, AMobileBankFileShowsItsFeeColumnWhichTheKeyboardCanSetToNone) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(m_checking, &window);
+    choose(*sheet, {m_files.write(QStringLiteral("account-statement.csv"), ledra::fixtures::kMobileBankCsv)});
+    auto* fee = child<QComboBox>(*sheet, "feeColumnPicker");
+    EXPECT_TRUE(fee->isVisible());
+    EXPECT_EQ(fee->currentText(), QStringLiteral("Col 7: Fee"));
+    EXPECT_EQ(previewPayees(*sheet), (QStringList{QStringLiteral("Top-Up by *4417"), QStringLiteral("Lidl"),
+                                                  QStringLiteral("Cash at Sparkasse"), QStringLiteral("Uber")}));
+    EXPECT_EQ(text(*sheet, "warningsLabel"), QStringLiteral("Skipped 1 row not booked (\"REVERTED\")."));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(previewShown(*sheet, 4));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-fee-column.png")));
+    saveAtTheLeastSize(window, *sheet, QStringLiteral("import-statement-sheet-fee-column-minimum.png"));
+
+    // "None" is the first item of the menu.
+    fee->setFocus();
+    QTest::keyClick(fee, Qt::Key_Home);
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_EQ(fee->currentText(), QStringLiteral("None"));
+    EXPECT_EQ(sheet->viewModel().column(ImportStatementViewModel::ColumnField::fee), std::nullopt);
+    ASSERT_TRUE(sheet->viewModel().parsedStatement());
+    EXPECT_EQ(sheet->viewModel().parsedStatement()->transactions.at(2).amount, -(200_dollars));
 }
 
 TEST_F(ImportStatementSheetTest, EachAccountOfATwoAccountQIFIsChosenByKeyboardAndStagedTogether) {

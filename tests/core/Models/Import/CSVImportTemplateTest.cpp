@@ -28,7 +28,8 @@ CREATE TABLE csv_import_templates (
     negate_amounts BOOLEAN NOT NULL DEFAULT 0,
     created_at DATETIME NOT NULL,
     skip_rows INTEGER,
-    sign_column INTEGER))";
+    sign_column INTEGER,
+    fee_column INTEGER))";
 
 CSVImportTemplate minimalTemplate() {
     return CSVImportTemplate{QStringLiteral("5A4B3C2D-1E0F-4A9B-8C7D-6E5F4A3B2C1D"),
@@ -60,6 +61,7 @@ CSVImportTemplate fullTemplate() {
     t.categoryColumn = 9'000'000'000;
     t.skipRows = 11;
     t.signColumn = 7;
+    t.feeColumn = 8;
     return t;
 }
 

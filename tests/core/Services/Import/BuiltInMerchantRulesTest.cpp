@@ -13,6 +13,15 @@ using ledra::testing::categoryId;
 
 namespace {
 
+// Whether the keyword stands in the text where a word starts: at its start, or after a character
+// that is no letter.
+bool standsAtWordStart(const QString& text, const QString& keyword) {
+    for (qsizetype at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1))
+        if (at == 0 || !text[at - 1].isLetter())
+            return true;
+    return false;
+}
+
 TEST(BuiltInMerchantRules, TableShape) {
     const std::vector<BuiltInRule>& rules = builtInRules();
     ASSERT_EQ(rules.size(), 131u);
@@ -107,8 +116,8 @@ TEST(BuiltInMerchantRules, OrderAndSignDecide) {
 }
 
 // Every keyword of the table, as a payee of each sign, gets what reading the table row by row
-// gives: the first row whose sign allows the amount and that has a keyword in the text, and that
-// row's first such keyword.
+// gives: the first row whose sign allows the amount and that has a keyword where a word of the
+// text starts, and that row's first such keyword.
 TEST(BuiltInMerchantRules, EngineAgreesWithReadingTheTableInOrder) {
     const ledra::testing::CategoryMaps maps = ledra::testing::standardCategoryMaps();
     const std::vector<BuiltInRule>& rules = builtInRules();
@@ -123,7 +132,7 @@ TEST(BuiltInMerchantRules, EngineAgreesWithReadingTheTableInOrder) {
                     if (!amount.isZero() && rule.requiresPositive && *rule.requiresPositive != amount.isPositive())
                         continue;
                     for (const QString& k : rule.keywords) {
-                        if (text.contains(k)) {
+                        if (standsAtWordStart(text, k)) {
                             expectedKeyword = &k;
                             break;
                         }
@@ -148,6 +157,42 @@ TEST(BuiltInMerchantRules, EngineAgreesWithReadingTheTableInOrder) {
             }
         }
     }
+}
+
+// A keyword is no match inside a word: the German trades ending in "-rei" are no outfitter, while
+// the merchants' own statement names, after a space, a "*" or at the start, still match.
+TEST(BuiltInMerchantRules, AKeywordMatchesOnlyWhereAWordStarts) {
+    struct Case {
+        const char16_t* payee;
+        std::optional<QString> category;
+        std::optional<QString> keyword;
+    };
+    const auto apparel = categoryId(QStringLiteral("Clothing : Apparel"));
+    const Case cases[] = {
+        {u"B\u00e4ckerei M\u00fcller Fr\u00fchst\u00fcck", std::nullopt, std::nullopt},
+        {u"Metzgerei Schmidt", std::nullopt, std::nullopt},
+        {u"Druckerei Weber", std::nullopt, std::nullopt},
+        {u"Konditorei Kreutzkamm", std::nullopt, std::nullopt},
+        {u"SINGAPORE AIRLINES", std::nullopt, std::nullopt},
+        {u"TARGETED ADS", std::nullopt, std::nullopt},
+        {u"REI #1234", apparel, QStringLiteral("rei ")},
+        {u"GAP US 0012", apparel, QStringLiteral("gap ")},
+        {u"NIKE STORE", apparel, QStringLiteral("nike ")},
+        {u"SQ *COFFEE", categoryId(QStringLiteral("Dining & Entertainment : Coffee Shops")), QStringLiteral("coffee")},
+        {u"POS 4417*REI 0012", apparel, QStringLiteral("rei ")},
+    };
+    const ledra::testing::CategoryMaps maps = ledra::testing::standardCategoryMaps();
+    for (const Case& c : cases) {
+        const QString payee = QString::fromUtf16(c.payee);
+        SCOPED_TRACE(payee.toStdString());
+        const AutoCategorySuggestion s =
+            AutoCategorizationEngine::suggest(payee, std::nullopt, -(12_dollars), {}, {}, maps.byFull, maps.byShort);
+        EXPECT_EQ(s.categoryId, c.category);
+        EXPECT_EQ(s.matchedKeyword, c.keyword);
+    }
+    // Nor does the bakery join the outfitter's vendor group.
+    EXPECT_EQ(AutoCategorizationEngine::vendorGroupingKey(QString::fromUtf16(u"B\u00e4ckerei M\u00fcller")),
+              QString::fromUtf16(u"b\u00e4ckerei m\u00fcller"));
 }
 
 } // namespace

@@ -21,6 +21,18 @@ std::optional<std::size_t> firstByScan(const Keywords& keywords, QStringView tex
     return std::nullopt;
 }
 
+// The same where a keyword counts only after a character that is no letter, or at the start.
+std::optional<std::size_t> firstAtWordStartByScan(const Keywords& keywords, QStringView text, int lane) {
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        if (!(keywords[i].lanes & (1u << lane)))
+            continue;
+        for (qsizetype at = text.indexOf(keywords[i].text); at >= 0; at = text.indexOf(keywords[i].text, at + 1))
+            if (at == 0 || !text[at - 1].isLetter())
+                return i;
+    }
+    return std::nullopt;
+}
+
 Keywords inLaneZero(std::initializer_list<const char16_t*> texts) {
     Keywords keywords;
     for (const char16_t* text : texts)
@@ -53,6 +65,32 @@ TEST(KeywordAutomaton, FindsTheEarliestListedKeywordWhereverItOccurs) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(automaton.firstMatch(QString::fromUtf16(c.text), 0), c.expected);
     }
+}
+
+TEST(KeywordAutomaton, AtWordStartsAKeywordAfterALetterDoesNotCount) {
+    using Where = KeywordAutomaton::Where;
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        std::optional<std::size_t> expected;
+    };
+    // "rei " is listed first, so it wins wherever it starts a word; "ei" and "k" only where it does not.
+    const KeywordAutomaton automaton(inLaneZero({u"rei ", u"ei", u"k", u"m\u00fcller"}));
+    const Case cases[] = {
+        {"at the start", u"rei #1234", 0},
+        {"after a space", u"pos rei 12", 0},
+        {"after an asterisk", u"sq*rei 12", 0},
+        {"after a digit", u"4417rei 12", 0},
+        {"inside a word, a later keyword that starts one wins", u"b\u00e4ckerei m\u00fcller", 3},
+        {"inside a word after an accented letter", u"\u00e4rei x", std::nullopt},
+        {"nothing starts a word", u"bakerei x", std::nullopt},
+        {"a keyword found once inside a word and once at its start", u"xei ei", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(automaton.firstMatch(QString::fromUtf16(c.text), 0, Where::atWordStart), c.expected);
+    }
+    EXPECT_EQ(automaton.firstMatch(QStringLiteral("bakerei x"), 0), 0u) << "anywhere, as before";
 }
 
 TEST(KeywordAutomaton, SearchesOneLaneAtATime) {
@@ -119,6 +157,9 @@ TEST(KeywordAutomaton, AgreesWithAPlainScanOnTheMerchantKeywords) {
             const std::optional<std::size_t> expected = firstByScan(keywords, text, lane);
             ASSERT_EQ(automaton.firstMatch(text, lane), expected) << text.toStdString() << " lane " << lane;
             matched += expected.has_value();
+            ASSERT_EQ(automaton.firstMatch(text, lane, KeywordAutomaton::Where::atWordStart),
+                      firstAtWordStartByScan(keywords, text, lane))
+                << text.toStdString() << " lane " << lane << " at word starts";
         }
     }
     EXPECT_GT(matched, 5000); // the texts really exercise matches, not just misses
