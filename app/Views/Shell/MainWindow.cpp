@@ -152,14 +152,13 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     connect(&m_state, &AppState::selectionChanged, this, &MainWindow::updateDetail);
     connect(&m_state, &AppState::selectedAccountSummaryChanged, this, &MainWindow::updateDetail);
     connect(&m_state, &AppState::historyChanged, this, &MainWindow::updateHistoryActions);
-    connect(&m_state, &AppState::toastChanged, this,
-            [this] { m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo()); });
+    connect(&m_state, &AppState::toastChanged, this, &MainWindow::showToast);
     connect(&m_state, &AppState::errorMessageChanged, this, &MainWindow::presentErrorMessage);
     connect(&m_state, &AppState::sheetRequested, this, &MainWindow::presentSheet);
     connect(&m_state, &AppState::sheetDismissed, this, &MainWindow::takeDownSheet);
     updateContent();
     updateHistoryActions();
-    m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
+    showToast();
     presentErrorMessage();
     presentRequestedSheets();
 }
@@ -360,6 +359,28 @@ void MainWindow::showAgreementForReview() {
     auto* sheet = new AgreementSheet(AgreementSheet::Mode::review, sheetParent());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     openDialog(sheet);
+}
+
+void MainWindow::showToast() {
+    const std::optional<QString>& message = m_state.toastMessage();
+    const bool showsUndo = m_state.toastShowsUndo();
+    m_toast->showMessage(message, showsUndo);
+    QWidget* top = sheetParent();
+    for (const QPointer<QDialog>& sheet : m_sheets)
+        if (sheet && sheet != top)
+            if (auto* below = sheet->findChild<ToastOverlay*>(QString(), Qt::FindDirectChildrenOnly))
+                below->showMessage(std::nullopt, false);
+    if (top == this)
+        return;
+    auto* overlay = top->findChild<ToastOverlay*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!overlay && !message)
+        return;
+    if (!overlay) {
+        overlay = new ToastOverlay(*top);
+        overlay->setObjectName(QStringLiteral("sheetToast"));
+        connect(overlay, &ToastOverlay::undoRequested, &m_state, &AppState::undoLastAutoCategorization);
+    }
+    overlay->showMessage(message, showsUndo);
 }
 
 void MainWindow::presentErrorMessage() {

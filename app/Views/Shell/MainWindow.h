@@ -74,6 +74,9 @@ private:
     [[nodiscard]] QString detailKey() const;
     [[nodiscard]] QWidget* makeDetailScreen() const;
 
+    // Shows AppState's toast over the window and, while a sheet is open above it (which would hide
+    // the window's), over the topmost sheet too.
+    void showToast();
     void presentErrorMessage();
     // Presents every sheet AppState wants that is not open yet, in the order they were asked for.
     void presentRequestedSheets();
