@@ -31,10 +31,11 @@ class ToastOverlay;
 class UserGuideWindow;
 
 // The application's window: the sidebar and the screen of the selected destination side by side,
-// back and forward, the title naming where the user is (and marking a read-only vault), the toast over every screen, the "Notice"
-// alert and the application-wide sheets, all following AppState. The screens come from the screen
-// registry and the sheets from the sheet registry; the window itself knows none of them. Without a
-// vault it shows only the way to open or create one. Its first showing starts the application
+// back and forward, the title naming where the user is (and marking a read-only vault, whose reason
+// a line under the toolbar gives), the toast over every screen, the "Notice" alert and the
+// application-wide sheets, all following AppState. The screens come from the screen registry and
+// the sheets from the sheet registry; the window itself knows none of them. Without a vault it
+// shows only the way to open or create one. Its first showing starts the application
 // (bootstrapIfNeeded).
 class MainWindow : public QMainWindow {
     Q_OBJECT
