@@ -293,11 +293,12 @@ void AppState::attachVault(std::unique_ptr<ledra::LedraVault> vault) {
     // window builds the first screen, rather than after it. Their values arrive through the event
     // loop, once the screens are there to take them.
     startObservations();
+    // A read-only vault is marked in the window's title and said in a line under its toolbar
+    // (readOnlyNote()), not in a Notice nobody asked for; the screens read isVaultReadOnly() to
+    // offer no editing.
+    const auto& file = m_vault->fileURL();
+    m_openElsewhere = m_vault->isReadOnly() && file && !ledra::DbWriter::isReadOnlyLocation(*file);
     Q_EMIT vaultChanged();
-    // Said at open, so that nobody types in changes that cannot be kept; the screens read
-    // isVaultReadOnly() to offer no editing.
-    if (m_vault->isReadOnly())
-        setErrorMessage(QStringLiteral("This vault is read-only: changes cannot be saved."));
     try {
         setClassifications(m_vault->categories().fetchClassifications());
     } catch (const std::exception& error) {
@@ -581,6 +582,16 @@ void AppState::prepareToQuit() {
 }
 
 bool AppState::isVaultReadOnly() const { return m_vault && m_vault->isReadOnly(); }
+
+std::optional<QString> AppState::readOnlyNote() const {
+    if (!isVaultReadOnly())
+        return std::nullopt;
+    if (m_openElsewhere)
+        return QStringLiteral("Read-only: this vault is open in another Quillfen window. Close it there, then open "
+                              "the vault again here to make changes.");
+    return QStringLiteral("Read-only: the vault file or its folder cannot be written. Once it can be, open the "
+                          "vault again to make changes.");
+}
 
 void AppState::handleApplicationActivated() {
     const auto path = vaultPath();

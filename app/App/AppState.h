@@ -128,8 +128,12 @@ public:
     // Null until a vault is attached.
     [[nodiscard]] ledra::LedraVault* vault() const { return m_vault.get(); }
     [[nodiscard]] bool hasVault() const { return m_vault != nullptr; }
-    // The open vault's file cannot be written: screens offer no editing (its writes are refused).
+    // The open vault's file cannot be written: screens offer no editing (its writes are refused),
+    // and none writes on its own.
     [[nodiscard]] bool isVaultReadOnly() const;
+    // While the open vault is read-only, the line the window shows about it: why, and how to get
+    // write access. None for a vault that can be written.
+    [[nodiscard]] std::optional<QString> readOnlyNote() const;
     // The file name without its extension, or "In-Memory Vault"; none without a vault.
     [[nodiscard]] const std::optional<QString>& vaultName() const { return m_vaultName; }
     // The household greeting name stored in the vault, read whenever a vault is attached; none
@@ -457,6 +461,8 @@ private:
     std::optional<QString> m_vaultName;
     std::optional<QString> m_displayName;
     bool m_isNewVault = false;
+    // The vault was opened read-only although its file can be written: another window has it open.
+    bool m_openElsewhere = false;
     std::optional<QDateTime> m_lastSeenVaultModificationDate;
     std::vector<ledra::ObservationToken> m_observations;
     std::vector<ledra::AccountSummary> m_accountSummaries;

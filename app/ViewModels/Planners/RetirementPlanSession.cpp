@@ -152,6 +152,15 @@ void RetirementPlanSession::load() {
     }
     m_errorMessage.reset();
     m_hasLoaded = true;
+    // A read-only vault shows the plan seeded from its figures without storing it: nobody asked
+    // for that write, and it would only be refused.
+    if (m_vault.isReadOnly()) {
+        if (next != m_input) {
+            m_input = next;
+            analyse();
+        }
+        return;
+    }
     setInput(next);
 }
 

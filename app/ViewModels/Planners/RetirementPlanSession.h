@@ -41,7 +41,8 @@ void mergeSimplePlan(ledra::AdvancedRetirementPlanInput& plan, const ledra::Reti
 
 // The retirement tab's plan, without widgets: it reads the stored plan (or the older simple one)
 // when the tab is shown, seeds it from the vault's live figures, stores every change under both
-// keys once loaded, and keeps the one analysis of the current plan, worked out once per change.
+// keys once loaded (in a read-only vault only the user's own changes, which are refused), and
+// keeps the one analysis of the current plan, worked out once per change.
 //
 // A plan that could not be read is never overwritten: after a failed read nothing is stored, and
 // the error says so, until a later load reads the vault again and succeeds.

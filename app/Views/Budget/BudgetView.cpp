@@ -214,6 +214,10 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
     updateActions();
 }
 
+QString BudgetView::noBudgetText(std::int64_t year) {
+    return QStringLiteral("There is no budget for %1 yet.").arg(year);
+}
+
 QString BudgetView::monthTitle() const {
     return QLocale().toString(QDate(static_cast<int>(m_year), m_month, 1), QStringLiteral("MMMM yyyy"));
 }
@@ -259,16 +263,25 @@ void BudgetView::showThisMonth() {
 void BudgetView::startObservation() {
     m_observation.cancel();
     m_loadFailure.reset();
-    try {
-        (void)m_vault.budgets().ensureActiveBudget(m_year);
-    } catch (const std::exception& error) {
-        // Without the year's budget the observation would deliver nothing and "Loading budget…"
-        // would stay for ever: the failure is said instead.
-        m_loadFailure = errorDescription(error);
-        m_state.setErrorMessage(*m_loadFailure);
+    m_delivered = false;
+    // A read-only vault can make no budget: a year without one is shown as having none, and nothing
+    // is tried that would be refused.
+    if (!m_vault.isReadOnly()) {
+        try {
+            (void)m_vault.budgets().ensureActiveBudget(m_year);
+        } catch (const std::exception& error) {
+            // Without the year's budget the observation would deliver nothing and "Loading budget…"
+            // would stay for ever: the failure is said instead.
+            m_loadFailure = errorDescription(error);
+            m_state.setErrorMessage(*m_loadFailure);
+        }
     }
     m_observation = m_vault.budgets().observeMonthReport(
-        m_year, m_month, this, [this](const std::optional<ledra::BudgetMonthReport>& value) { setReport(value); },
+        m_year, m_month, this,
+        [this](const std::optional<ledra::BudgetMonthReport>& value) {
+            m_delivered = true;
+            setReport(value);
+        },
         [this](const QString& message) { m_state.setErrorMessage(message); });
     rebuild();
 }
@@ -290,7 +303,9 @@ void BudgetView::rebuild() {
     updateActions();
     m_chart = nullptr;
     if (!m_report) {
-        m_loading->setText(m_loadFailure ? *m_loadFailure : QStringLiteral("Loading budget\u2026"));
+        m_loading->setText(m_loadFailure ? *m_loadFailure
+                           : m_delivered ? noBudgetText(m_year)
+                                         : QStringLiteral("Loading budget\u2026"));
         m_stack->setCurrentWidget(m_loading);
         return;
     }

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] static SemanticColor barColor(const ledra::BudgetCategoryProgress& line);
     // The short label a line stands at in the chart: the last part of its category name.
     [[nodiscard]] static QString chartLabel(const ledra::BudgetCategoryProgress& line);
+    // What a read-only vault shows for a year that has no budget (none can be made there).
+    [[nodiscard]] static QString noBudgetText(std::int64_t year);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +78,8 @@ private:
     int m_month;
     std::optional<ledra::BudgetMonthReport> m_report;
     std::optional<QString> m_loadFailure;
+    // The observation of the month shown has delivered (a report, or none for a year without a budget).
+    bool m_delivered = false;
     ledra::ObservationToken m_observation;
     bool m_shown = false;
 

@@ -408,8 +408,11 @@ namespace {
 
 std::optional<ledra::MoneyAmount> todaysSurplus(ledra::LedraVault& vault, ledra::LocalDate today) {
     try {
-        return HomeWhatIfCardModel::monthlySurplus(
-            vault.budgets().fetchMonthReport(today.year, static_cast<int>(today.month)));
+        const std::optional<ledra::BudgetMonthReport> report =
+            vault.budgets().fetchMonthReportToShow(today.year, static_cast<int>(today.month));
+        if (!report)
+            return std::nullopt;
+        return HomeWhatIfCardModel::monthlySurplus(*report);
     } catch (const std::exception&) {
         // Without the month's report the card gives no verdict; the budget module says why.
         return std::nullopt;

@@ -35,15 +35,23 @@ QWidget* makeBudgetPulse(const HomeModuleContext& context) {
     const HomeModuleCard card = HomeModuleCard::make(HomeModuleKey::budgetPulse);
     QFrame* box = card.frame;
     const ledra::LocalDate today = ledra::LocalDate::today();
-    ledra::BudgetMonthReport report;
+    std::optional<ledra::BudgetMonthReport> shown;
     try {
-        report = vault->budgets().fetchMonthReport(today.year, static_cast<int>(today.month));
+        shown = vault->budgets().fetchMonthReportToShow(today.year, static_cast<int>(today.month));
     } catch (const std::exception& error) {
         QLabel* failure = HomeModuleCard::plainLabel(errorDescription(error), box);
         failure->setObjectName(QStringLiteral("budgetPulseError"));
         card.body->addWidget(failure);
         return box;
     }
+    if (!shown) {
+        // A read-only vault whose year has no budget: none can be made there.
+        QLabel* none = HomeModuleCard::plainLabel(BudgetView::noBudgetText(today.year), box);
+        none->setObjectName(QStringLiteral("budgetPulseNoBudget"));
+        card.body->addWidget(none);
+        return box;
+    }
+    const ledra::BudgetMonthReport& report = *shown;
     const QString usd = QStringLiteral("USD");
     auto* grid = new QGridLayout;
     card.body->addLayout(grid);

@@ -19,6 +19,7 @@
 #include "Views/Shell/UserGuideWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
@@ -126,10 +127,22 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     m_content->addWidget(m_noVaultView);
     m_content->addWidget(m_splitter);
 
+    m_readOnlyNote = new QLabel;
+    m_readOnlyNote->setObjectName(QStringLiteral("readOnlyNote"));
+    m_readOnlyNote->setTextFormat(Qt::PlainText);
+    m_readOnlyNote->setWordWrap(true);
+    m_readOnlyNote->setContentsMargins(12, 5, 12, 5);
+    m_readOnlyNote->setAutoFillBackground(true);
+    m_readOnlyNote->setBackgroundRole(QPalette::ToolTipBase);
+    m_readOnlyNote->setForegroundRole(QPalette::ToolTipText);
+    m_readOnlyNote->hide();
+
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_content);
+    layout->setSpacing(0);
+    layout->addWidget(m_readOnlyNote);
+    layout->addWidget(m_content, 1);
     setCentralWidget(central);
     m_toast = new ToastOverlay(*central);
     // The Undo button shows only while AppState offers an undo, which needs a bulk-undo batch.
@@ -139,14 +152,13 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     connect(&m_state, &AppState::selectionChanged, this, &MainWindow::updateDetail);
     connect(&m_state, &AppState::selectedAccountSummaryChanged, this, &MainWindow::updateDetail);
     connect(&m_state, &AppState::historyChanged, this, &MainWindow::updateHistoryActions);
-    connect(&m_state, &AppState::toastChanged, this,
-            [this] { m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo()); });
+    connect(&m_state, &AppState::toastChanged, this, &MainWindow::showToast);
     connect(&m_state, &AppState::errorMessageChanged, this, &MainWindow::presentErrorMessage);
     connect(&m_state, &AppState::sheetRequested, this, &MainWindow::presentSheet);
     connect(&m_state, &AppState::sheetDismissed, this, &MainWindow::takeDownSheet);
     updateContent();
     updateHistoryActions();
-    m_toast->showMessage(m_state.toastMessage(), m_state.toastShowsUndo());
+    showToast();
     presentErrorMessage();
     presentRequestedSheets();
 }
@@ -224,6 +236,9 @@ void MainWindow::updateHistoryActions() {
 
 void MainWindow::updateContent() {
     m_content->setCurrentWidget(m_state.hasVault() ? static_cast<QWidget*>(m_splitter) : m_noVaultView);
+    const std::optional<QString> readOnly = m_state.readOnlyNote();
+    m_readOnlyNote->setText(readOnly.value_or(QString()));
+    m_readOnlyNote->setVisible(readOnly.has_value());
     // Every screen was built for the vault it was shown with.
     m_detailKey.clear();
     updateDetail();
@@ -315,7 +330,9 @@ void MainWindow::updateTitle() {
             place = selection->label().value_or(QString());
         }
     }
-    setWindowTitle(place.isEmpty() ? vaultName : place + QStringLiteral(" \u2014 ") + vaultName);
+    // A read-only window looks like the writable one; its title tells them apart.
+    const QString vault = m_state.isVaultReadOnly() ? vaultName + QStringLiteral(" (Read-Only)") : vaultName;
+    setWindowTitle(place.isEmpty() ? vault : place + QStringLiteral(" \u2014 ") + vault);
 }
 
 void MainWindow::openSettings() {
@@ -342,6 +359,28 @@ void MainWindow::showAgreementForReview() {
     auto* sheet = new AgreementSheet(AgreementSheet::Mode::review, sheetParent());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     openDialog(sheet);
+}
+
+void MainWindow::showToast() {
+    const std::optional<QString>& message = m_state.toastMessage();
+    const bool showsUndo = m_state.toastShowsUndo();
+    m_toast->showMessage(message, showsUndo);
+    QWidget* top = sheetParent();
+    for (const QPointer<QDialog>& sheet : m_sheets)
+        if (sheet && sheet != top)
+            if (auto* below = sheet->findChild<ToastOverlay*>(QString(), Qt::FindDirectChildrenOnly))
+                below->showMessage(std::nullopt, false);
+    if (top == this)
+        return;
+    auto* overlay = top->findChild<ToastOverlay*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!overlay && !message)
+        return;
+    if (!overlay) {
+        overlay = new ToastOverlay(*top);
+        overlay->setObjectName(QStringLiteral("sheetToast"));
+        connect(overlay, &ToastOverlay::undoRequested, &m_state, &AppState::undoLastAutoCategorization);
+    }
+    overlay->showMessage(message, showsUndo);
 }
 
 void MainWindow::presentErrorMessage() {

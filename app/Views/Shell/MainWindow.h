@@ -12,6 +12,7 @@
 
 class QAction;
 class QDialog;
+class QLabel;
 class QMessageBox;
 class QSplitter;
 class QStackedWidget;
@@ -30,10 +31,11 @@ class ToastOverlay;
 class UserGuideWindow;
 
 // The application's window: the sidebar and the screen of the selected destination side by side,
-// back and forward, the title naming where the user is, the toast over every screen, the "Notice"
-// alert and the application-wide sheets, all following AppState. The screens come from the screen
-// registry and the sheets from the sheet registry; the window itself knows none of them. Without a
-// vault it shows only the way to open or create one. Its first showing starts the application
+// back and forward, the title naming where the user is (and marking a read-only vault, whose reason
+// a line under the toolbar gives), the toast over every screen, the "Notice" alert and the
+// application-wide sheets, all following AppState. The screens come from the screen registry and
+// the sheets from the sheet registry; the window itself knows none of them. Without a vault it
+// shows only the way to open or create one. Its first showing starts the application
 // (bootstrapIfNeeded).
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -73,6 +75,9 @@ private:
     [[nodiscard]] QString detailKey() const;
     [[nodiscard]] QWidget* makeDetailScreen() const;
 
+    // Shows AppState's toast over the window and, while a sheet is open above it (which would hide
+    // the window's), over the topmost sheet too.
+    void showToast();
     void presentErrorMessage();
     // Presents every sheet AppState wants that is not open yet, in the order they were asked for.
     void presentRequestedSheets();
@@ -91,6 +96,8 @@ private:
     QAction* m_forwardAction = nullptr;
     QToolBar* m_screenToolBar = nullptr;
     QStackedWidget* m_content = nullptr;
+    // Under the toolbar while the vault is read-only: why, and how to get write access.
+    QLabel* m_readOnlyNote = nullptr;
     NoVaultView* m_noVaultView = nullptr;
     QSplitter* m_splitter = nullptr;
     SidebarView* m_sidebar = nullptr;

@@ -27,6 +27,8 @@ ToastOverlay::ToastOverlay(QWidget& host) : QWidget(&host) {
     m_label->setForegroundRole(QPalette::ToolTipText);
     m_undoButton = new QPushButton(QStringLiteral("Undo"), this);
     m_undoButton->setObjectName(QStringLiteral("toastUndoButton"));
+    // Over a sheet too: Return belongs to the sheet's default button, never to the toast's Undo.
+    m_undoButton->setAutoDefault(false);
     connect(m_undoButton, &QPushButton::clicked, this, &ToastOverlay::undoRequested);
 
     auto* layout = new QHBoxLayout(this);

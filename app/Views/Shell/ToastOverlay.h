@@ -9,8 +9,9 @@ class QPushButton;
 
 namespace quillfen {
 
-// The toast: a short message floating at the bottom of its parent, over whatever screen is shown,
-// with an optional "Undo" button. It keeps itself placed when the parent is resized.
+// The toast: a short message floating at the bottom of its parent (the window, or a sheet open
+// above it), over whatever it shows, with an optional "Undo" button. It keeps itself placed when
+// the parent is resized.
 class ToastOverlay : public QWidget {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "Persistence/VaultBackups.h"
 #include "Persistence/VaultFiles.h"
 #include "Services/Common/BackgroundTasks.h"
+#include "ViewModels/Common/TypedDate.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
 
@@ -41,7 +42,7 @@ QString sizeText(std::int64_t bytes) { return QLocale().formattedDataSize(bytes,
 
 QTreeWidgetItem* makeItem(const ledra::VaultBackups::BackupFile& backup) {
     auto* item = new QTreeWidgetItem;
-    item->setText(takenColumn, QLocale().toString(backup.takenAt, QLocale::ShortFormat));
+    item->setText(takenColumn, TypedDate::formatMoment(backup.takenAt));
     item->setText(sizeColumn, sizeText(backup.sizeBytes));
     item->setText(fileColumn, backup.fileName);
     item->setTextAlignment(sizeColumn, Qt::AlignRight | Qt::AlignVCenter);

@@ -198,11 +198,23 @@ BudgetMonthReport buildMonthReport(const Budget& budget, std::int64_t year, int 
     return report;
 }
 
+// None while the year has no active budget.
+std::optional<BudgetMonthReport> budgetedMonthReport(std::int64_t year, int month, Connection& connection) {
+    const std::optional<Budget> budget = activeBudget(year, connection);
+    if (!budget)
+        return std::nullopt;
+    return buildMonthReport(*budget, year, month, connection);
+}
+
 } // namespace
 
 BudgetService::BudgetService(DbWriter& writer) : m_writer(writer) {}
 
 Budget BudgetService::ensureActiveBudget(std::int64_t year) {
+    if (std::optional<Budget> existing =
+            m_writer.read([&](Connection& connection) { return activeBudget(year, connection); }))
+        return std::move(*existing);
+    // Looked up again inside the write: another writer may have made it meanwhile.
     return m_writer.write([&](Connection& connection) { return ensureActiveBudget(year, connection); });
 }
 
@@ -284,17 +296,18 @@ BudgetMonthReport BudgetService::fetchMonthReport(std::int64_t year, int month) 
     return m_writer.read([&](Connection& connection) { return buildMonthReport(budget, year, month, connection); });
 }
 
+std::optional<BudgetMonthReport> BudgetService::fetchMonthReportToShow(std::int64_t year, int month) {
+    if (!m_writer.isReadOnly())
+        return fetchMonthReport(year, month);
+    return m_writer.read([&](Connection& connection) { return budgetedMonthReport(year, month, connection); });
+}
+
 ObservationToken
 BudgetService::observeMonthReport(std::int64_t year, int month, QObject* context,
                                   std::function<void(const std::optional<BudgetMonthReport>&)> onValue,
                                   std::function<void(const QString&)> onError) {
     return m_writer.observe<std::optional<BudgetMonthReport>>(
-        [year, month](Connection& connection) -> std::optional<BudgetMonthReport> {
-            const std::optional<Budget> budget = activeBudget(year, connection);
-            if (!budget)
-                return std::nullopt;
-            return buildMonthReport(*budget, year, month, connection);
-        },
+        [year, month](Connection& connection) { return budgetedMonthReport(year, month, connection); },
         context, std::move(onValue), std::move(onError));
 }
 

@@ -33,7 +33,8 @@ class BudgetService {
 public:
     explicit BudgetService(DbWriter& writer);
 
-    // The year's active budget, created as "<year> Household Budget" when there is none.
+    // The year's active budget, created as "<year> Household Budget" when there is none. A year
+    // that has one is only read, so this works in a read-only vault too.
     Budget ensureActiveBudget(std::int64_t year);
     // One target per budget and category. An item whose id is stored is updated in place, and a
     // target its (new) category already had in the budget is removed in the same write; otherwise
@@ -52,6 +53,10 @@ public:
     int autoPopulateFromHistory(const QString& budgetId, int lookbackMonths, const LocalDate& asOf);
     // The month (held to 1...12) of the year's active budget, created first when missing.
     BudgetMonthReport fetchMonthReport(std::int64_t year, int month);
+    // The report a screen shows without being asked to change anything: fetchMonthReport, except
+    // in a read-only vault, where no budget can be created: there it only reads, and is none while
+    // the year has no active budget.
+    std::optional<BudgetMonthReport> fetchMonthReportToShow(std::int64_t year, int month);
     // The same report, delivered now and after every commit to the tables it reads; none while the
     // year has no active budget (the observation never creates one).
     [[nodiscard]] ObservationToken

@@ -491,9 +491,13 @@ TEST_F(AppStateVaultTest, AVaultOpenInAnotherProcessIsSaidAndOfferedReadOnly) {
         EXPECT_EQ(asked, std::vector<QString>{ledra::VaultInUseError(vaultPath).description()});
         EXPECT_EQ(state.hasVault(), readOnly);
         EXPECT_EQ(state.isVaultReadOnly(), readOnly);
-        EXPECT_EQ(state.errorMessage(), readOnly ? std::optional<QString>(QStringLiteral(
-                                                       "This vault is read-only: changes cannot be saved."))
-                                                 : std::nullopt);
+        // Opened read-only, it says so in the window's note, not in a Notice nobody asked for.
+        EXPECT_EQ(state.errorMessage(), std::nullopt);
+        EXPECT_EQ(state.readOnlyNote(),
+                  readOnly ? std::optional<QString>(QStringLiteral(
+                                 "Read-only: this vault is open in another Quillfen window. Close it there, then "
+                                 "open the vault again here to make changes."))
+                           : std::nullopt);
     }
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
@@ -503,6 +507,7 @@ TEST_F(AppStateVaultTest, AVaultOpenInAnotherProcessIsSaidAndOfferedReadOnly) {
     m_state.openVault(vaultPath);
     EXPECT_TRUE(m_state.hasVault());
     EXPECT_FALSE(m_state.isVaultReadOnly());
+    EXPECT_EQ(m_state.readOnlyNote(), std::nullopt);
 }
 
 TEST_F(AppStateVaultTest, AVaultWhoseFolderWasRenamedSaysSoOnActivationAndIsNotMadeAgain) {

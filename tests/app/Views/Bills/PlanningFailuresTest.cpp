@@ -86,18 +86,22 @@ TEST(PlanningFailuresTest, RefusedWritesAreShown) {
     EXPECT_TRUE(editor.isVisible());
     EXPECT_EQ(editor.findChild<QLabel*>(QStringLiteral("errorLabel"))->text(), QString::fromLatin1(kReadOnly));
 
-    // A year whose budget cannot be created shows why, not "Loading budget…" for ever.
+    // The year's budget shows; removing a target is refused with the reason. A year without a
+    // budget, which a read-only vault cannot make, says it has none, not "Loading budget…" for
+    // ever, and raises no Notice for a write nobody asked for.
     fixture.state().setErrorMessage(std::nullopt);
     BudgetView budget(fixture.state(), fixture.vault());
     budget.show();
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return budget.report().has_value(); }));
+    EXPECT_EQ(fixture.state().errorMessage(), std::nullopt);
     budget.removeTarget(budget.report()->expenseItems.front().item);
     EXPECT_EQ(fixture.state().errorMessage(), QString::fromLatin1(kReadOnly));
     fixture.state().setErrorMessage(std::nullopt);
     budget.shiftMonth(13 - budget.selectedMonth());
     ASSERT_TRUE(AppStateFixture::waitFor([&] { return !budget.report().has_value(); }));
-    EXPECT_EQ(fixture.state().errorMessage(), QString::fromLatin1(kReadOnly));
-    EXPECT_EQ(budget.findChild<QLabel*>(QStringLiteral("loadingLabel"))->text(), QString::fromLatin1(kReadOnly));
+    EXPECT_EQ(fixture.state().errorMessage(), std::nullopt);
+    EXPECT_EQ(budget.findChild<QLabel*>(QStringLiteral("loadingLabel"))->text(),
+              QStringLiteral("There is no budget for %1 yet.").arg(today.year + 1));
 
     // The target editor's Remove that fails keeps the sheet open with the reason.
     ledra::Budget thisYear;

@@ -201,7 +201,7 @@ bool makeReadOnlyVault(const QString& path, const ledra::testing::ScratchDisk* d
     return ::chmod(QFile::encodeName(path).constData(), 0444) == 0;
 }
 
-TEST_F(MainMenusTest, AReadOnlyVaultIsSaidAtOpenAndOffersNoEditingCommands) {
+TEST_F(MainMenusTest, AReadOnlyVaultSaysWhyAndOffersNoEditingCommands) {
     // The superuser, whom permissions do not bind, gets a read-only disk where it may mount one, and
     // otherwise opens the read-only file as an unprivileged user.
     const ledra::testing::ScratchDisk disk(8192);
@@ -220,7 +220,9 @@ TEST_F(MainMenusTest, AReadOnlyVaultIsSaidAtOpenAndOffersNoEditingCommands) {
     }
     ASSERT_TRUE(m_state.hasVault());
     EXPECT_TRUE(m_state.isVaultReadOnly());
-    EXPECT_EQ(m_state.errorMessage(), QStringLiteral("This vault is read-only: changes cannot be saved."));
+    EXPECT_EQ(m_state.errorMessage(), std::nullopt);
+    EXPECT_EQ(m_state.readOnlyNote(), QStringLiteral("Read-only: the vault file or its folder cannot be written. "
+                                                     "Once it can be, open the vault again to make changes."));
     for (const char* editing : {"newAccountAction", "importStatementAction", "bulkFindReplaceAction"})
         EXPECT_FALSE(action(editing)->isEnabled()) << editing;
     EXPECT_TRUE(action("backUpVaultAction")->isEnabled());

@@ -5,11 +5,13 @@
 #include "Persistence/VaultBackups.h"
 #include "SheetScreenshotSupport.h"
 #include "Views/Shell/MainWindow.h"
+#include "Views/Vault/VaultToolsSheet.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -131,6 +133,53 @@ TEST_F(RestoreBackupSheetTest, RestoresTheChosenBackupAfterBackingUpTheVaultAsIt
     ASSERT_TRUE(m_fixture.waitForAccounts(1));
     EXPECT_EQ(accountNamesShown(state()), QStringList{QStringLiteral("Kept")});
     EXPECT_EQ(quillfen::testing::visibleSheet<RestoreBackupSheet>(m_window), nullptr);
+}
+
+// The list says when each backup was taken as every date is shown: the locale's short date with
+// the whole year, then the time.
+TEST_F(RestoreBackupSheetTest, TheListShowsWhenEachBackupWasTakenWithTheWholeYear) {
+    const QString older = QDir(ledra::VaultBackups::defaultFolder(m_vaultPath))
+                              .filePath(QStringLiteral("Home-20260105-090507-000.ledrabackup"));
+    ASSERT_TRUE(QFile::copy(m_backup, older));
+    RestoreBackupSheet* sheet = openFromTheMenu();
+    ASSERT_NE(sheet, nullptr);
+    auto* list = sheet->findChild<QTreeWidget*>(QStringLiteral("backupList"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(2), QStringLiteral("Home-20260105-090507-000.ledrabackup"));
+    EXPECT_TRUE(list->topLevelItem(1)->text(0).startsWith(QStringLiteral("1/5/2026 9:05")))
+        << list->topLevelItem(1)->text(0).toStdString();
+}
+
+// Vault Health's Create Backup Now ends in the toast Back Up Vault Now (Ctrl+Shift+B) shows, and
+// it shows over the sheet, which would hide the window's.
+TEST_F(RestoreBackupSheetTest, VaultHealthsBackupSaysSoOverTheSheetAsTheMenuCommandDoes) {
+    const auto backUpFromTheMenu = [&] {
+        m_window.findChild<QAction*>(QStringLiteral("backUpVaultAction"))->trigger();
+        EXPECT_TRUE(AppStateFixture::waitFor([&] { return state().toastMessage().has_value(); }));
+        return state().toastMessage().value_or(QString());
+    };
+    const QString fromTheMenu = backUpFromTheMenu();
+    EXPECT_TRUE(fromTheMenu.startsWith(QStringLiteral("Backup saved: Home-"))) << fromTheMenu.toStdString();
+    state().clearToast();
+
+    m_window.findChild<QAction*>(QStringLiteral("vaultToolsAction"))->trigger();
+    auto* sheet = quillfen::testing::visibleSheet<quillfen::VaultToolsSheet>(m_window);
+    ASSERT_NE(sheet, nullptr);
+    const QStringList before = backupNames();
+    sheet->findChild<QPushButton*>(QStringLiteral("createBackupButton"))->click();
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return state().toastMessage().has_value(); }))
+        << state().errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(state().errorMessage(), std::nullopt);
+    const QStringList after = backupNames();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(*state().toastMessage(), QStringLiteral("Backup saved: ") + after.first());
+    auto* overSheet = sheet->findChild<QWidget*>(QStringLiteral("sheetToast"));
+    ASSERT_NE(overSheet, nullptr);
+    EXPECT_TRUE(overSheet->isVisible());
+    EXPECT_EQ(overSheet->findChild<QLabel*>(QStringLiteral("toastLabel"))->text(), *state().toastMessage());
+    EXPECT_TRUE(sheet->isVisible());
+    state().clearToast();
+    EXPECT_FALSE(overSheet->isVisible());
 }
 
 // A file that is no vault is refused with the restore's sentence; the vault stays open as it was,

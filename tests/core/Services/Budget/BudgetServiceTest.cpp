@@ -1,7 +1,11 @@
 #include "Services/Budget/BudgetService.h"
 
 #include "LedgerFixture.h"
+#include "Persistence/DatabaseError.h"
+#include "Persistence/LedraVault.h"
+#include "Persistence/StorageFailure.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -261,6 +265,69 @@ TEST_F(BudgetServiceTest, ActivityBeyondTheMoneyRangeIsAnErrorWithItsSentence) {
     } catch (const std::overflow_error& error) {
         EXPECT_STREQ(error.what(), "The amount is too large to calculate with.");
     }
+}
+
+
+// A vault open read-only (in another window, or a file that cannot be written) still shows the
+// months of the years that have a budget; a year without one is shown as having none, and nothing
+// is written to make it.
+TEST(BudgetServiceReadOnlyTest, AReadOnlyVaultShowsTheBudgetedYearsAndCreatesNone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Budget.ledramac"));
+    QString budgetId;
+    {
+        auto vault = LedraVault::open(path);
+        const Account checking =
+            vault->accounts().createAccount(QStringLiteral("Checking"), AccountType::checking, QStringLiteral("USD"),
+                                            std::nullopt, std::nullopt, {}, LocalDate(2024, 1, 1), std::nullopt,
+                                            std::nullopt, false, std::nullopt);
+        const Category food =
+            vault->categories().createCategory(QStringLiteral("Food"), std::nullopt, CategoryKind::expense, false,
+                                               std::nullopt);
+        const Budget budget = vault->budgets().ensureActiveBudget(2025);
+        budgetId = budget.id;
+        (void)vault->budgets().saveBudgetItem(BudgetItem::make(newRecordId(), budget.id, food.id,
+                                                               BudgetCadence::monthly, cents(40000), std::nullopt,
+                                                               false));
+        TransactionDraft lunch;
+        lunch.accountId = checking.id;
+        lunch.date = LocalDate(2025, 3, 4);
+        lunch.amount = cents(-6000);
+        lunch.kind = TransactionKind::withdrawal;
+        lunch.categoryId = food.id;
+        (void)vault->ledger().saveTransaction(lunch);
+    }
+    DbWriter::Configuration readOnly;
+    readOnly.readOnly = true;
+    auto vault = LedraVault::openExisting(path, readOnly);
+    ASSERT_TRUE(vault->isReadOnly());
+    BudgetService& budgets = vault->budgets();
+
+    EXPECT_EQ(budgets.ensureActiveBudget(2025).id, budgetId);
+    const std::optional<BudgetMonthReport> march = budgets.fetchMonthReportToShow(2025, 3);
+    ASSERT_TRUE(march.has_value());
+    EXPECT_EQ(march->budget.id, budgetId);
+    EXPECT_EQ(march->plannedExpenses, cents(40000));
+    EXPECT_EQ(march->actualExpenses, cents(6000));
+    EXPECT_EQ(budgets.fetchMonthReport(2025, 3), *march);
+
+    EXPECT_EQ(budgets.fetchMonthReportToShow(2026, 1), std::nullopt);
+    try {
+        (void)budgets.ensureActiveBudget(2026);
+        ADD_FAILURE() << "a budget was made in a read-only vault";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.description(), StorageFailure::readOnlyVault());
+    }
+    vault.reset();
+    // Nothing reached the file: 2026 has no budget when it is opened for writing again.
+    auto writable = LedraVault::openExisting(path);
+    EXPECT_EQ(writable->dbWriter().read([](Connection& connection) {
+        return connection.fetchAll("SELECT id FROM budgets WHERE year = 2026").size();
+    }), 0u);
+    // A writable vault makes the year's budget to show it, as the month report does.
+    const std::optional<BudgetMonthReport> made = writable->budgets().fetchMonthReportToShow(2026, 1);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->budget.name, QStringLiteral("2026 Household Budget"));
 }
 
 } // namespace
