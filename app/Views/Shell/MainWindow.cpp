@@ -10,6 +10,7 @@
 #include "Views/Ledger/RegisterView.h"
 #include "Views/Ledger/TransactionEditorSheet.h"
 #include "Views/Shell/AgreementSheet.h"
+#include "Views/Shell/FirstWindowGeometry.h"
 #include "Views/Shell/MainMenus.h"
 #include "Views/Shell/NoVaultView.h"
 #include "Views/Shell/PlaceholderView.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -56,8 +58,9 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     : QMainWindow(parent), m_state(state), m_preferences(preferences) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillfen"));
-    resize(kDefaultSize);
-    setMinimumSize(kMinimumSize);
+    // Until the window manager has framed the window, its title bar is taken to be as tall as the
+    // style draws one.
+    placeOnScreen(QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0));
 
     MainMenus::Commands commands;
     commands.newVault = [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); };
@@ -165,8 +168,33 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // Framed now (or soon after): a frame taller than was assumed must not push the window past
+    // the screen's edge.
+    QTimer::singleShot(0, this, [this] {
+        const QScreen* shown = screen();
+        if (!shown || isMaximized() || isFullScreen() || shown->availableGeometry().contains(frameGeometry()))
+            return;
+        const QRect inside = geometry();
+        const QRect outside = frameGeometry();
+        placeOnScreen(QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                               outside.right() - inside.right(), outside.bottom() - inside.bottom()));
+    });
     // After the window is on screen, so the alert or the agreement has a window to sit on.
     QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
+}
+
+void MainWindow::placeOnScreen(const QMargins& frame) {
+    const QScreen* shown = screen();
+    if (!shown) {
+        resize(kDefaultSize);
+        setMinimumSize(kMinimumSize);
+        return;
+    }
+    const FirstWindowGeometry first = firstWindowGeometry(shown->availableGeometry(), frame, kDefaultSize, kMinimumSize);
+    setMinimumSize(first.least);
+    resize(first.geometry.size());
+    // A window's position is its frame's corner.
+    move(first.geometry.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 void MainWindow::buildToolBar() {

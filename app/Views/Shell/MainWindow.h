@@ -39,6 +39,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The first size on a screen that holds it; a smaller screen's available area bounds both.
     static constexpr QSize kDefaultSize{1260, 820};
     static constexpr QSize kMinimumSize{1020, 680};
 
@@ -62,6 +63,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window's first size and place: its default size where the screen's available area holds
+    // it with `frame` around it, else what the area holds, centred.
+    void placeOnScreen(const QMargins& frame);
     void buildToolBar();
     void updateContent();
     void updateDetail();
