@@ -38,9 +38,22 @@ inline QString labelText(QLayoutItem* item) {
     return label ? label->text().trimmed() : QString();
 }
 
+// The caption of a grid's item: the label before it in its row, else its column's title in the
+// grid's first row.
+inline QString gridCaption(QGridLayout& grid, int index) {
+    if (index < 0)
+        return {};
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid.getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    if (column > 0)
+        if (const QString before = labelText(grid.itemAtPosition(row, column - 1)); !before.isEmpty())
+            return before;
+    return row > 0 ? labelText(grid.itemAtPosition(0, column)) : QString();
+}
+
 // The caption that names `field` where it stands: the label of its form row; in a grid, the label
 // before it in its row, else its column's title in the grid's first row; in a box, the label right
-// before it.
+// before it, or for the box's first field the caption of the grid cell the box fills.
 inline QString captionOf(const QWidget& field) {
     QWidget* parent = field.parentWidget();
     if (!parent || !parent->layout())
@@ -53,15 +66,14 @@ inline QString captionOf(const QWidget& field) {
         const auto* label = qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(&field)));
         return label ? label->text().trimmed() : QString();
     }
-    if (auto* grid = qobject_cast<QGridLayout*>(holder)) {
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        if (column > 0)
-            if (const QString before = labelText(grid->itemAtPosition(row, column - 1)); !before.isEmpty())
-                return before;
-        return row > 0 ? labelText(grid->itemAtPosition(0, column)) : QString();
-    }
-    return index > 0 ? labelText(holder->itemAt(index - 1)) : QString();
+    if (auto* grid = qobject_cast<QGridLayout*>(holder))
+        return gridCaption(*grid, index);
+    if (index > 0)
+        return labelText(holder->itemAt(index - 1));
+    // The first field of a row of fields in a grid's cell goes by the cell's caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(holder->parent()))
+        return gridCaption(*grid, grid->indexOf(holder));
+    return {};
 }
 
 } // namespace tabwalk
@@ -89,7 +101,8 @@ inline bool focusField(QWidget& root, const QString& name) {
         if ((field->focusPolicy() & Qt::TabFocus) && field->isVisible() && fieldName(field) == name &&
             (!field->focusProxy() || field->isAncestorOf(field->focusProxy()))) {
             field->setFocus(Qt::MouseFocusReason);
-            return QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget());
+            if (QApplication::focusWidget() == field)
+                return true;
         }
     return false;
 }
