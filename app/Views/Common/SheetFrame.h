@@ -49,10 +49,10 @@ public:
     // For sheets whose fields hold nothing worth keeping (a search, a view's options): closing
     // never asks.
     void setAsksBeforeDiscarding(bool asks) { m_asksBeforeDiscarding = asks; }
+    [[nodiscard]] bool asksBeforeDiscarding() const { return m_asksBeforeDiscarding; }
     // Where the focus goes when the sheet closes, for a caller that knows better than the focus at
     // opening (a list the sheet adds a line to, opened by a command from anywhere on its screen).
     void setReturnFocus(QWidget* widget) { m_returnFocus = widget; }
-    [[nodiscard]] bool asksBeforeDiscarding() const { return m_asksBeforeDiscarding; }
 
     // Whether closing now loses something the user entered. By default: whether a field the user
     // typed in, clicked or scrolled shows something else than before (since markUnchanged was last

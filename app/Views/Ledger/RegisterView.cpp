@@ -41,9 +41,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <exception>
+#include <utility>
 
 namespace quillfen {
 

@@ -168,19 +168,31 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    // Framed now (or soon after): a frame taller than was assumed must not push the window past
-    // the screen's edge.
-    QTimer::singleShot(0, this, [this] {
-        const QScreen* shown = screen();
-        if (!shown || isMaximized() || isFullScreen() || shown->availableGeometry().contains(frameGeometry()))
-            return;
-        const QRect inside = geometry();
-        const QRect outside = frameGeometry();
-        placeOnScreen(QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                               outside.right() - inside.right(), outside.bottom() - inside.bottom()));
-    });
+    // Once the window manager has framed the window (it moves it as it does), a frame taller than
+    // was assumed must not push the window past the screen's edge.
+    m_awaitingFrame = true;
+    QTimer::singleShot(0, this, &MainWindow::fitFrameOnScreen);
     // After the window is on screen, so the alert or the agreement has a window to sit on.
     QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (m_awaitingFrame)
+        fitFrameOnScreen();
+}
+
+void MainWindow::fitFrameOnScreen() {
+    const QRect inside = geometry();
+    const QRect outside = frameGeometry();
+    const QScreen* shown = screen();
+    if (!m_awaitingFrame || !shown || outside == inside)
+        return;
+    m_awaitingFrame = false;
+    if (isMaximized() || isFullScreen() || shown->availableGeometry().contains(outside))
+        return;
+    placeOnScreen(QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                           outside.right() - inside.right(), outside.bottom() - inside.bottom()));
 }
 
 void MainWindow::placeOnScreen(const QMargins& frame) {
