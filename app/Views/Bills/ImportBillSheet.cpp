@@ -235,7 +235,7 @@ void ImportBillSheet::done(int result) {
         disconnect(m_job, nullptr, this, nullptr);
         m_job->cancel();
     }
-    QDialog::done(result);
+    SheetFrame::done(result);
 }
 
 void ImportBillSheet::chooseFile() {

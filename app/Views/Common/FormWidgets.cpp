@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFormLayout>
 #include <QFrame>
@@ -67,6 +68,26 @@ protected:
         if (event->type() == QEvent::ToolTip)
             if (auto* picker = qobject_cast<QComboBox*>(watched))
                 picker->setToolTip(plainToolTip(picker->currentText()));
+        return false;
+    }
+};
+
+// A searchable picker that is left shows the start of a name too long for it, as every other
+// field does, wherever the caret was left in it (a name typed whole leaves it at the end). Not
+// while a completion list or another window only borrows the focus.
+class StartShownWhenLeft : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        if (auto* picker = qobject_cast<QComboBox*>(watched); picker && picker->lineEdit())
+            picker->lineEdit()->setCursorPosition(0);
         return false;
     }
 };
@@ -362,7 +383,10 @@ void makeSearchable(QComboBox* picker) {
     QObject::connect(picker->model(), &QAbstractItemModel::modelReset, picker, fitWholeList);
     fitWholeList();
     picker->installEventFilter(new WholeNameTip(picker));
-    // A chosen name wider than the closed picker shows its start, as a list choice does, not its end.
+    picker->installEventFilter(new StartShownWhenLeft(picker));
+    // A chosen name wider than the closed picker shows its start, as a list choice does, not its end:
+    // the one it showed before it took typing too.
+    picker->lineEdit()->setCursorPosition(0);
     QObject::connect(picker->lineEdit(), &QLineEdit::textChanged, picker, [picker] {
         // Only for a name set by choosing (setText clears the modified flag), never while typing.
         if (!picker->lineEdit()->isModified())

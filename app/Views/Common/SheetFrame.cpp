@@ -1,6 +1,7 @@
 #include "Views/Common/SheetFrame.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/ReadingTabOrder.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -127,6 +129,14 @@ SheetFrame::~SheetFrame() {
 }
 
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // Rows made since the sheet was last tidied (a step, a line added) join the reading order
+        // before Tab moves on.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            followReadingOrder(*this);
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
@@ -178,6 +188,8 @@ bool SheetFrame::event(QEvent* event) {
     case QEvent::Show:
         // Each opening starts with nothing typed.
         m_touched.clear();
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && !isAncestorOf(focus))
+            m_opener = focus;
         if (!m_shownOnce) {
             m_shownOnce = true;
             tidy();
@@ -222,6 +234,7 @@ void SheetFrame::tidy() {
     for (QLabel* label : findChildren<QLabel*>())
         if (isErrorLineName(label->objectName()) && label->textFormat() != Qt::PlainText)
             styleErrorLine(label);
+    followReadingOrder(*this);
     // One label column across the sheet: every form's labels as wide as the widest shown one, so
     // the fields of each section start on the same line.
     // A form that puts its labels above its fields has no label column to share.
@@ -323,6 +336,15 @@ bool SheetFrame::mayDiscard() {
 void SheetFrame::reject() {
     if (mayDiscard())
         QDialog::reject();
+}
+
+void SheetFrame::done(int result) {
+    const QPointer<QWidget> opener = m_returnFocus ? m_returnFocus : m_opener;
+    m_opener = nullptr;
+    QDialog::done(result);
+    // Taken while its window is inactive, the focus is where the window puts it once active again.
+    if (opener && opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus)
+        opener->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace quillfen

@@ -24,6 +24,10 @@ namespace quillfen {
 // - a sheet whose form sits in a scroll area of its own column is as tall as its form needs, never
 //   shorter than it was built, and scrolls only when the window (or the screen) leaves too little
 //   room;
+// - Tab runs through every grid of fields row by row, in the order the grid is read, whatever
+//   order its fields were made in (followReadingOrder);
+// - closing gives the focus back to where the sheet was opened from (the widget that had it when
+//   the sheet opened, or the one its caller names), while that is still there to take it;
 // - group titles and tab texts show an "&" as written (none becomes a shortcut key), and error
 //   lines (made by makeErrorLine; others named "...Error", "...ErrorLabel", "errorLabel",
 //   "errorBanner" are restyled alike) read alike.
@@ -46,6 +50,9 @@ public:
     // never asks.
     void setAsksBeforeDiscarding(bool asks) { m_asksBeforeDiscarding = asks; }
     [[nodiscard]] bool asksBeforeDiscarding() const { return m_asksBeforeDiscarding; }
+    // Where the focus goes when the sheet closes, for a caller that knows better than the focus at
+    // opening (a list the sheet adds a line to, opened by a command from anywhere on its screen).
+    void setReturnFocus(QWidget* widget) { m_returnFocus = widget; }
 
     // Whether closing now loses something the user entered. By default: whether a field the user
     // typed in, clicked or scrolled shows something else than before (since markUnchanged was last
@@ -56,6 +63,8 @@ public:
 
     // Escape, Cancel and the close button: asks first when there are unsaved changes.
     void reject() override;
+    // Every way of closing ends here: the focus goes back to where the sheet was opened from.
+    void done(int result) override;
 
     // The sheet's red error line under its form: plain text, wrapping, hidden until the sheet gives
     // it a text and shows it. Every error line is made here; each carries the property
@@ -87,6 +96,9 @@ private:
     };
 
     QMetaObject::Connection m_focusWatch;
+    // The widget outside the sheet that had the focus when it opened, and the one named instead.
+    QPointer<QWidget> m_opener;
+    QPointer<QWidget> m_returnFocus;
     std::function<QWidget*()> m_firstField;
     bool m_asksBeforeDiscarding = true;
     bool m_shownOnce = false;

@@ -54,7 +54,7 @@ void RawExtractedTextSheet::refresh() {
 }
 
 void RawExtractedTextSheet::done(int result) {
-    QDialog::done(result);
+    SheetFrame::done(result);
     m_workbench.setShowingRawTextSheet(false);
 }
 

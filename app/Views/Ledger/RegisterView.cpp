@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <utility>
 
 namespace quillfen {
 
@@ -132,6 +133,7 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
         updateFooter();
         syncSelectionToTable();
         revealRequestedLine();
+        showSavedLine();
     });
     connect(&m_state, &AppState::revealedTransactionIdChanged, this, &RegisterView::revealRequestedLine);
     connect(m_viewModel, &RegisterViewModel::selectedEntryIdsChanged, this, [this] {
@@ -833,7 +835,28 @@ bool RegisterView::saveDraft(const ledra::TransactionDraft& draft) {
             return false;
         confirmed = true;
     }
-    return m_viewModel->save(draft, confirmed);
+    if (!m_viewModel->save(draft, confirmed))
+        return false;
+    // The saved line is the one selected; where it stands is known once its rows come.
+    const QSet<QString>& saved = m_viewModel->selectedEntryIds();
+    if (saved.size() == 1)
+        m_savedLineId = *saved.begin();
+    return true;
+}
+
+void RegisterView::showSavedLine() {
+    if (!m_savedLineId)
+        return;
+    const std::optional<QString> id = std::exchange(m_savedLineId, std::nullopt);
+    const std::optional<int> row = m_viewModel->rowOf(*id);
+    if (!row)
+        return;
+    const QModelIndex index = m_model->index(*row, 0);
+    m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_table->scrollTo(index);
+    // The first line of an empty register: the list has just taken the empty state's place.
+    if (m_table->isVisible() && isActiveWindow() && !m_table->hasFocus())
+        m_table->setFocus(Qt::OtherFocusReason);
 }
 
 bool RegisterView::requestBatchDelete(const QSet<QString>& ids) {

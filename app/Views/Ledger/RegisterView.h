@@ -67,12 +67,17 @@ public:
     void setAccountSummary(const ledra::AccountSummary& summary);
     void setConfirmHandler(ConfirmHandler confirm) { m_confirm = std::move(confirm); }
     void setEditorPresenter(EditorPresenter presenter) { m_presentEditor = std::move(presenter); }
+    // The list of the account's lines.
+    [[nodiscard]] QTableView* table() const { return m_table; }
     [[nodiscard]] std::vector<ledra::AccountSummary> otherOpenAccounts() const;
 
     // The screen's own actions, as the table, its menus and the footer call them.
     void openNewTransaction();
     // Selects the line AppState asks to reveal once this register holds it.
     void revealRequestedLine();
+    // The line the editor saved last becomes the table's current row, scrolled into view, once
+    // the rows that hold it have come.
+    void showSavedLine();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,6 +140,7 @@ private:
     ConfirmHandler m_confirm = &confirmInMessageBox;
     EditorPresenter m_presentEditor;
     bool m_syncingSelection = false;
+    std::optional<QString> m_savedLineId;
 
     RegisterAccountHeader* m_header = nullptr;
     QWidget* m_banner = nullptr;

@@ -151,6 +151,9 @@ void TransactionEditorSheet::present(RegisterView& view, const std::optional<led
         [&view](const ledra::TransactionDraft& draft) { return view.saveDraft(draft); }, &view);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    // However it was opened (Return on a line, Ctrl+N from the sidebar), the keyboard comes back
+    // to the register's list.
+    sheet->setReturnFocus(view.table());
     sheet->open();
 }
 

@@ -419,9 +419,11 @@ QWidget* FinancialCalculatorsHubView::forwardView() {
     QLabel* presets = plainText(QStringLiteral("Presets:"), QStringLiteral("presetsLabel"), inputs, 0.85);
     paintText(*presets, SemanticColor::secondary);
     options->addWidget(presets);
-    const std::pair<const char*, double> rates[] = {{"HYSA 4.25%", 4.25}, {"60/40 7.5%", 7.5}, {"S&P 500 10%", 10.0}};
-    for (const auto& [label, rate] : rates) {
-        auto* button = new QPushButton(plainMenuText(QString::fromLatin1(label)), inputs);
+    // The rate in each name is a number like those the fields show: "HYSA 4,25%" under de_DE.
+    const std::pair<const char*, double> rates[] = {{"HYSA", 4.25}, {"60/40", 7.5}, {"S&P 500", 10.0}};
+    for (const auto& [name, rate] : rates) {
+        const QString label = QString::fromLatin1(name) + QLatin1Char(' ') + rateFieldText(rate) + QLatin1Char('%');
+        auto* button = new QPushButton(plainMenuText(label), inputs);
         button->setObjectName(QStringLiteral("presetButton"));
         const double value = rate;
         connect(button, &QPushButton::clicked, this, [this, value] {

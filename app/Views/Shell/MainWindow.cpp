@@ -10,6 +10,7 @@
 #include "Views/Ledger/RegisterView.h"
 #include "Views/Ledger/TransactionEditorSheet.h"
 #include "Views/Shell/AgreementSheet.h"
+#include "Views/Shell/FirstWindowGeometry.h"
 #include "Views/Shell/MainMenus.h"
 #include "Views/Shell/NoVaultView.h"
 #include "Views/Shell/PlaceholderView.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -57,8 +59,9 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     : QMainWindow(parent), m_state(state), m_preferences(preferences) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillfen"));
-    resize(kDefaultSize);
-    setMinimumSize(kMinimumSize);
+    // Until the window manager has framed the window, its title bar is taken to be as tall as the
+    // style draws one.
+    placeOnScreen(QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0));
 
     MainMenus::Commands commands;
     commands.newVault = [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); };
@@ -177,8 +180,45 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // Once the window manager has framed the window (it moves it as it does), a frame taller than
+    // was assumed must not push the window past the screen's edge.
+    m_awaitingFrame = true;
+    QTimer::singleShot(0, this, &MainWindow::fitFrameOnScreen);
     // After the window is on screen, so the alert or the agreement has a window to sit on.
     QTimer::singleShot(0, this, [this] { m_state.bootstrapIfNeeded(); });
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (m_awaitingFrame)
+        fitFrameOnScreen();
+}
+
+void MainWindow::fitFrameOnScreen() {
+    const QRect inside = geometry();
+    const QRect outside = frameGeometry();
+    const QScreen* shown = screen();
+    if (!m_awaitingFrame || !shown || outside == inside)
+        return;
+    m_awaitingFrame = false;
+    if (isMaximized() || isFullScreen() || shown->availableGeometry().contains(outside))
+        return;
+    placeOnScreen(QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                           outside.right() - inside.right(), outside.bottom() - inside.bottom()));
+}
+
+void MainWindow::placeOnScreen(const QMargins& frame) {
+    const QScreen* shown = screen();
+    if (!shown) {
+        resize(kDefaultSize);
+        setMinimumSize(kMinimumSize);
+        return;
+    }
+    const FirstWindowGeometry first = firstWindowGeometry(shown->availableGeometry(), frame, kDefaultSize, kMinimumSize);
+    setMinimumSize(first.least);
+    resize(first.geometry.size());
+    // A window's position is its frame's corner.
+    move(first.geometry.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 void MainWindow::buildToolBar() {

@@ -41,6 +41,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The first size on a screen that holds it; a smaller screen's available area bounds both.
     static constexpr QSize kDefaultSize{1260, 820};
     static constexpr QSize kMinimumSize{1020, 680};
 
@@ -62,8 +63,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The window's first size and place: its default size where the screen's available area holds
+    // it with `frame` around it, else what the area holds, centred.
+    void placeOnScreen(const QMargins& frame);
+    // Places the window again with the frame the window manager gave it, when that frame passes
+    // the screen's available area; once, at the first showing.
+    void fitFrameOnScreen();
     void buildToolBar();
     void updateContent();
     void updateDetail();
@@ -117,6 +125,7 @@ private:
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;
     bool m_shownOnce = false;
+    bool m_awaitingFrame = false;
 };
 
 } // namespace quillfen

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -162,6 +163,34 @@ TEST_F(SheetFrameTest, SpaceAndReturnNeverPressCancelAndReturnPressesTheDefaultB
     EXPECT_EQ(ownPresses, 1);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(asked.empty());
+}
+
+// However the window's focus moved while the sheet was open (a list it showed reloaded, a row it
+// held went), closing gives it back to the widget that had it when the sheet opened.
+TEST_F(SheetFrameTest, ClosingGivesTheFocusBackToWhereTheSheetWasOpenedFrom) {
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new QLineEdit(&window);
+    auto* elsewhere = new QLineEdit(&window);
+    column->addWidget(elsewhere);
+    column->addWidget(list);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "saved" : "cancelled");
+        list->setFocus(Qt::OtherFocusReason);
+        sheet->open();
+        QApplication::setActiveWindow(sheet.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        elsewhere->setFocus(Qt::OtherFocusReason);
+        if (saving)
+            sheet->accept();
+        else
+            QTest::keyClick(name, Qt::Key_Escape);
+        EXPECT_FALSE(sheet->isVisible());
+        QApplication::setActiveWindow(&window);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+    }
 }
 
 TEST_F(SheetFrameTest, GroupTitlesShowTheirAmpersand) {

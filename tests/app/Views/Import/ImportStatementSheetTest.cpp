@@ -28,6 +28,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "TabWalkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +223,26 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
         EXPECT_EQ(total, c.total);
         EXPECT_TRUE(m_fixture.vault().imports().fetchPendingReviewItems(account).empty());
     }
+}
+
+// The column mapping is a grid of two columns: Tab takes it row by row, whichever pair of money
+// columns shows.
+TEST_F(ImportStatementSheetTest, TabTakesTheColumnMappingRowByRow) {
+    auto sheet = makeSheet(m_checking);
+    ASSERT_TRUE(quillfen::testing::showForKeys(*sheet));
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), "When,Who,Out,In\n15/03/2024,Corner Shop,12.50,\n16/03/2024,Employer,,900.00\n")});
+    ASSERT_TRUE(child<QCheckBox>(*sheet, "separateDebitCreditCheck")->isChecked());
+    ASSERT_TRUE(quillfen::testing::focusField(*sheet, QStringLiteral("Date")));
+    // The sign column belongs to one column of amounts: it hides beside separate ones.
+    EXPECT_EQ(quillfen::testing::tabWalk(9),
+              (QStringList{"Date", "Date Format", "Payee / Desc", "Memo", "Separate Debit / Credit columns", "Category",
+                           "Debit (Outflow)", "Credit (Inflow)", "Rows before header"}));
+    choose(*sheet, {m_files.write(QStringLiteral("april.csv"), "Date,Payee,Amount\n2024-04-20,Bookshop,-30.00\n2024-04-21,Employer,900.00\n")});
+    ASSERT_FALSE(child<QCheckBox>(*sheet, "separateDebitCreditCheck")->isChecked());
+    ASSERT_TRUE(quillfen::testing::focusField(*sheet, QStringLiteral("Date")));
+    EXPECT_EQ(quillfen::testing::tabWalk(10),
+              (QStringList{"Date", "Date Format", "Payee / Desc", "Memo", "Separate Debit / Credit columns", "Category",
+                           "Amount", "Check / Ref #", "Sign (S/H, DR/CR)", "Rows before header"}));
 }
 
 TEST_F(ImportStatementSheetTest, AMappingSavedAsATemplateReadsTheNextFileOfThatBank) {

@@ -2,6 +2,7 @@
 
 #include "Views/Ledger/AmountFieldValidator.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,49 @@ TEST(SplitEditorViewTest, ALongCategoryNameLeavesTheMemoItsRoom) {
     ASSERT_TRUE(memo && category);
     EXPECT_GE(memo->width(), 150);
     EXPECT_GE(memo->width() * 3, category->width() * 2);
+}
+
+// A name too long for the picker shows its start whenever the picker is not being edited: as the
+// line is drawn, and once the user has typed it whole and left, as every other field does.
+TEST(SplitEditorViewTest, ALongCategoryNameShowsItsStartWhenNotBeingEdited) {
+    ledra::CategoryDisplayItem supplies;
+    supplies.category.id = QStringLiteral("supplies");
+    supplies.category.name = QStringLiteral("Household Supplies");
+    supplies.parentName = QStringLiteral("Food");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new SplitEditorView({supplies}, {}, {}, QStringLiteral("USD"));
+    layout->addWidget(view);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(after);
+    auto rows = linesWith({"60"});
+    rows[0].categoryId = QStringLiteral("supplies");
+    view->setRows(rows);
+    window.resize(420, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* category = view->findChild<QComboBox*>("splitCategoryPicker");
+    ASSERT_TRUE(category && category->lineEdit());
+    ASSERT_EQ(category->currentText(), QStringLiteral("Food : Household Supplies"));
+    ASSERT_LT(category->lineEdit()->width(),
+              category->lineEdit()->fontMetrics().horizontalAdvance(category->currentText()))
+        << "the name is wider than the picker";
+    EXPECT_EQ(category->lineEdit()->cursorPosition(), 0) << "as drawn";
+
+    // Typed whole, the name is the one already chosen; the caret stays at its end while typing.
+    category->setFocus(Qt::TabFocusReason);
+    category->lineEdit()->selectAll();
+    QTest::keyClicks(category->lineEdit(), QStringLiteral("Food : Household Supplies"));
+    EXPECT_EQ(category->lineEdit()->cursorPosition(), category->currentText().size());
+    // The completion list that typing opened takes the key first, as it does for the user.
+    QWidget* list = QApplication::activePopupWidget();
+    QTest::keyClick(list ? list : category, Qt::Key_Tab);
+    if (category->hasFocus())
+        QTest::keyClick(category, Qt::Key_Tab);
+    EXPECT_FALSE(category->hasFocus());
+    EXPECT_EQ(category->currentText(), QStringLiteral("Food : Household Supplies"));
+    EXPECT_EQ(category->lineEdit()->cursorPosition(), 0) << "once left";
 }
 
 TEST(SplitEditorViewTest, AmountFieldsRefuseTextPastTheRangeOfMoney) {

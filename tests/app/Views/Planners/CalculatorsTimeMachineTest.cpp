@@ -7,6 +7,7 @@
 #include "Services/Investments/InvestmentService.h"
 
 #include <QChartView>
+#include <QLocale>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,6 +66,31 @@ protected:
     AppStateFixture m_fixture;
     std::shared_ptr<FakeQuoteSource> m_source = std::make_shared<FakeQuoteSource>();
 };
+
+// The presets' rates are numbers like those the fields show, in the display locale.
+TEST_F(CalculatorsTimeMachineTest, ThePresetsNameTheirRatesInTheDisplayLocale) {
+    const struct {
+        QLocale locale;
+        QStringList labels;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), {"HYSA 4.25%", "60/40 7.5%", "S&P 500 10%"}},
+        {QLocale(QLocale::German, QLocale::Germany), {"HYSA 4,25%", "60/40 7,5%", "S&P 500 10%"}},
+    };
+    struct KeptLocale {
+        QLocale previous;
+        ~KeptLocale() { QLocale::setDefault(previous); }
+    } kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        auto hub = makeHub();
+        hub->selectThisOrThatMode(ThisOrThatMode::forward);
+        QStringList labels;
+        for (QPushButton* button : hub->findChildren<QPushButton*>(QStringLiteral("presetButton")))
+            labels << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        EXPECT_EQ(labels, c.labels);
+    }
+}
 
 TEST_F(CalculatorsTimeMachineTest, SuccessEmptyAndOverlappingRuns) {
     auto hub = makeHub();

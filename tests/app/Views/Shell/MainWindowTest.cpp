@@ -14,6 +14,7 @@
 #include "Views/Import/PDFStatementWorkbenchSheet.h"
 #include "Views/Import/StatementReviewView.h"
 #include "Views/Ledger/RegisterView.h"
+#include "Views/Ledger/TransactionEditorSheet.h"
 #include "Views/Reports/ReportsCenterView.h"
 #include "Views/Shell/AgreementSheet.h"
 #include "Views/Shell/HomeOverviewView.h"
@@ -35,6 +36,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QStyle>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -94,9 +97,14 @@ protected:
     MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
 };
 
-TEST_F(MainWindowTest, OpensAtItsDefaultSize) {
-    EXPECT_EQ(m_window.size(), MainWindow::kDefaultSize);
-    EXPECT_EQ(m_window.minimumSize(), MainWindow::kMinimumSize);
+// The default size where its screen holds it; the test screen is smaller, and the window takes
+// what its available area leaves beside the title bar assumed until a window manager frames it.
+TEST_F(MainWindowTest, OpensAtItsDefaultSizeOrWhatItsScreenHolds) {
+    const QRect available = m_window.screen()->availableGeometry();
+    const QSize room = available.size() - QSize(0, m_window.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    EXPECT_EQ(m_window.size(), MainWindow::kDefaultSize.boundedTo(room));
+    EXPECT_EQ(m_window.minimumSize(), MainWindow::kMinimumSize.boundedTo(room));
+    EXPECT_TRUE(available.contains(m_window.frameGeometry()));
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Quillfen"));
 }
 
@@ -397,6 +405,80 @@ TEST_F(MainWindowTest, TheRegisterToolbarItemsShowOnlyWithTheRegister) {
     clickSidebar(SidebarDestination(Kind::home));
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(bar->actions().isEmpty());
+}
+
+// The keyboard's round trip through the editor: Ctrl+N right after choosing the account in the
+// sidebar, the new line typed and saved with Return, and the register's list has the focus with
+// the new line selected, so Return opens it; saving that edit comes back to the list again.
+TEST_F(MainWindowTest, ASavedLineLeavesTheFocusOnTheRegistersListWithTheLineSelected) {
+    showWithInMemoryVault();
+    const QString checking = m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 80_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(1));
+    m_fixture.addTransaction(checking, -5_dollars, QStringLiteral("Cafe"));
+    QApplication::setActiveWindow(&m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    clickSidebar(SidebarDestination::account(checking));
+    auto* reg = qobject_cast<quillfen::RegisterView*>(m_window.detailScreen());
+    ASSERT_NE(reg, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reg->viewModel().entries().size() == 1; }, 10000));
+    QTableView* table = reg->table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(sidebar()->hasFocus()) << "the click leaves the keyboard in the sidebar";
+
+    const auto openEditor = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) -> quillfen::TransactionEditorSheet* {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        quillfen::TransactionEditorSheet* editor = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (auto* sheet : m_window.findChildren<quillfen::TransactionEditorSheet*>())
+                if (sheet->isVisible())
+                    editor = sheet;
+            return editor != nullptr;
+        }));
+        if (editor) {
+            QApplication::setActiveWindow(editor);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+        }
+        return editor;
+    };
+    const auto saveAndClose = [&](quillfen::TransactionEditorSheet& editor, int lines) {
+        QTest::keyClick(editor.findChild<QLineEdit*>(QStringLiteral("amountField")), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reg->viewModel().entries().size() == static_cast<std::size_t>(lines); },
+                                    10000));
+        quillfen::testing::settleClosedSheets();
+        // The window manager hands the window back its activation once the sheet is gone.
+        QApplication::setActiveWindow(&m_window);
+        QCoreApplication::processEvents();
+    };
+    const auto expectSelectedOnTheList = [&](const QString& payee) {
+        EXPECT_EQ(QApplication::focusWidget(), table);
+        const auto selected = reg->viewModel().singleSelectedEntry();
+        ASSERT_TRUE(selected.has_value());
+        EXPECT_EQ(selected->transaction.payeeName, payee);
+        const std::optional<int> row = reg->viewModel().rowOf(selected->id());
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(table->currentIndex().row(), *row);
+    };
+
+    quillfen::TransactionEditorSheet* editor = openEditor(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->findChild<QLineEdit*>(QStringLiteral("payeeField")), QStringLiteral("Hardware Depot"));
+    QTest::keyClicks(editor->findChild<QLineEdit*>(QStringLiteral("amountField")), QStringLiteral("42"));
+    saveAndClose(*editor, 2);
+    expectSelectedOnTheList(QStringLiteral("Hardware Depot"));
+
+    editor = openEditor(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Edit Transaction"));
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("payeeField"))->text(), QStringLiteral("Hardware Depot"));
+    auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memoField"));
+    ASSERT_NE(memo, nullptr);
+    QTest::keyClicks(memo, QStringLiteral("Hinges"));
+    saveAndClose(*editor, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto selected = reg->viewModel().singleSelectedEntry();
+        return selected && selected->transaction.memo == QStringLiteral("Hinges");
+    }, 10000));
+    expectSelectedOnTheList(QStringLiteral("Hardware Depot"));
 }
 
 TEST_F(MainWindowTest, EditDeleteDeletesTheRegistersSelectionOnlyWhileTheListHasFocus) {

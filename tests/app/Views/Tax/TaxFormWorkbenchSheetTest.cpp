@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include "TabWalkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillfen;
@@ -96,6 +98,22 @@ TEST_F(TaxFormWorkbenchTest, ReadsTextScannedAndUnreadableFilesInTurn) {
     sheet->findChild<QCheckBox*>(QStringLiteral("rawTextToggle"))->setChecked(true);
     EXPECT_TRUE(sheet->findChild<QLabel*>(QStringLiteral("rawTextView"))->text().contains(QStringLiteral("W-2")));
     EXPECT_TRUE(saveScreenshot(*sheet, QStringLiteral("tax-workbench-raw-text.png")));
+}
+
+// The form's editor: its header row, the issuer, then the boxes two to a row, Tab taking them row
+// by row.
+TEST_F(TaxFormWorkbenchTest, TabTakesTheFormsFieldsRowByRow) {
+    auto sheet = open({textPdf(QStringLiteral("w2.pdf"))});
+    sheet->pickFiles();
+    ASSERT_TRUE(waitUntilRead(*sheet));
+    ASSERT_TRUE(quillfen::testing::showForKeys(*sheet));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(quillfen::testing::focusField(*sheet, QStringLiteral("Form Type")));
+    EXPECT_EQ(quillfen::testing::tabWalk(10),
+              (QStringList{"Form Type", "Tax Year", "EIN / Acct Last 4", "Issuer / Employer / Lender",
+                           "Box 1: Wages, Tips, Other ($)", "Federal Tax Withheld ($)", "State Tax Withheld ($)",
+                           "Box 4: Social Security Tax ($)", "Box 6: Medicare Tax ($)",
+                           "Box 12: Pre-Tax 401(k)/HSA ($)"}));
 }
 
 TEST_F(TaxFormWorkbenchTest, ImportsTheIncludedFormsWithTheirFiles) {

@@ -2,6 +2,7 @@
 
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
+#include "TabWalkTestSupport.h"
 #include "WizardSheetTestSupport.h"
 
 #include <QCheckBox>
@@ -78,6 +79,28 @@ TEST_F(BudgetBuilderWizardSheetTest, StepsRibbonAndScaling) {
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Saved 11 budget targets"));
     EXPECT_EQ(m_applied, 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM budget_items"), 11);
+}
+
+// Tab takes each step's fields in the order they are read: a category line's switch, its
+// rollover and its target, then the next line's.
+TEST_F(BudgetBuilderWizardSheetTest, TabFollowsEachStepsRowsInReadingOrder) {
+    auto sheet = makeSheet();
+    ASSERT_TRUE(sheet->proposal().has_value());
+    ASSERT_TRUE(quillfen::testing::showForKeys(*sheet));
+    const QStringList line = {"includeCheck", "Rollover", "targetField"};
+    const struct {
+        Step step;
+        QStringList fields;
+    } steps[] = {
+        {Step::income, {"Monthly Net Income ($):", "Recalculate 50/30/20 Targets"}},
+        {Step::categories, line + line + line},
+    };
+    for (const auto& [step, fields] : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        sheet->setStep(step);
+        ASSERT_TRUE(quillfen::testing::focusField(*sheet->frame()->stepContent(), fields.front()));
+        EXPECT_EQ(quillfen::testing::tabWalk(static_cast<int>(fields.size())), fields);
+    }
 }
 
 TEST_F(BudgetBuilderWizardSheetTest, TheFooterStepsBackAndForthAndHidesTheButtonsItReplaces) {

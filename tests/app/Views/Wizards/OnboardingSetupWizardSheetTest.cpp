@@ -4,6 +4,7 @@
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
+#include "TabWalkTestSupport.h"
 #include "WizardSheetTestSupport.h"
 
 #include "Persistence/LedraVault.h"
@@ -144,6 +145,60 @@ TEST_F(OnboardingSetupWizardSheetTest, BankingAndInvestmentTotalsFollowTheFields
     child<QPushButton>(*sheet, "addRetirementButton")->click();
     EXPECT_EQ(sheet->plan().investmentAccounts.size(), 4u);
     screenshot(*sheet, QStringLiteral("onboarding-investments.png"));
+}
+
+// Tab takes each step's fields in the order they are read, row by row: typing the home step's
+// grid row by row fills the fields the rows name.
+TEST_F(OnboardingSetupWizardSheetTest, TabFollowsEachStepsRowsInReadingOrder) {
+    using quillfen::testing::focusField;
+    using quillfen::testing::tabWalk;
+    auto sheet = makeSheet(false);
+    ASSERT_TRUE(quillfen::testing::showForKeys(*sheet));
+    const QStringList bankingRow = {"QCheckBox", "Account Name", "Type", "Institution", "Balance ($)", "APY/APR %"};
+    const QStringList investmentRow = {"QCheckBox", "Account Name", "Account Type", "Custodian / Broker",
+                                       "Starting Cash ($)"};
+    const struct {
+        Step step;
+        QStringList fields;
+    } steps[] = {
+        {Step::welcome,
+         {"Your First Name (Home Greeting)", "Tax Filing Status", "Current Age", "Target Retire Age",
+          "Estimated State Income Tax Rate (%)"}},
+        {Step::banking, bankingRow + bankingRow + bankingRow},
+        {Step::homeMortgage,
+         {"Property Name", "Estimated Home Value ($)", "Mortgage Lender", "Original Loan Amount ($)",
+          "Current Principal Balance ($)", "Interest Rate (APR %)", "Original Term", "Monthly Property Tax Escrow ($)",
+          "Monthly Insurance Escrow ($)"}},
+        {Step::investments, investmentRow + investmentRow + investmentRow},
+    };
+    for (const auto& [step, fields] : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        sheet->setStep(step);
+        if (step == Step::homeMortgage)
+            child<QCheckBox>(*sheet, "includeHomeToggle")->setChecked(true);
+        ASSERT_TRUE(focusField(*sheet->frame()->stepContent(), fields.front()));
+        EXPECT_EQ(tabWalk(static_cast<int>(fields.size())), fields);
+    }
+
+    // The home step typed by keyboard, row by row.
+    sheet->setStep(Step::homeMortgage);
+    ASSERT_TRUE(focusField(*sheet->frame()->stepContent(), QStringLiteral("Property Name")));
+    for (const char* typed : {"Maple House", "450000", "First Bank", "360000", "320000", "6.5", "", "410", "95"}) {
+        QWidget* field = QApplication::focusWidget();
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const ledra::OnboardingWizardPlan& plan = sheet->plan();
+    EXPECT_EQ(plan.homeName, QStringLiteral("Maple House"));
+    EXPECT_EQ(plan.homeEstimatedValue, ledra::MoneyAmount::dollars(450000));
+    EXPECT_EQ(plan.mortgageLender, QStringLiteral("First Bank"));
+    EXPECT_EQ(plan.mortgageOriginalPrincipal, ledra::MoneyAmount::dollars(360000));
+    EXPECT_EQ(plan.mortgageCurrentBalance, ledra::MoneyAmount::dollars(320000));
+    EXPECT_EQ(plan.mortgageAPR, 6.5);
+    EXPECT_EQ(plan.mortgageMonthlyTaxEscrow, ledra::MoneyAmount::dollars(410));
+    EXPECT_EQ(plan.mortgageMonthlyInsuranceEscrow, ledra::MoneyAmount::dollars(95));
 }
 
 TEST_F(OnboardingSetupWizardSheetTest, CommitAppliesThePlanToastsAndHandsOverToTheBudgetBuilder) {

@@ -3,6 +3,7 @@
 #include "Services/Planners/PlanningService.h"
 #include "Views/Wizards/WizardFrame.h"
 #include "Views/Wizards/WizardWidgets.h"
+#include "TabWalkTestSupport.h"
 #include "WizardSheetTestSupport.h"
 
 #include <QCheckBox>
@@ -142,6 +143,34 @@ TEST_F(TaxAndRetirementWizardSheetTest, EachStepShowsItsTextsPillsAndFigures) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->currentAge, 60);
     EXPECT_EQ(saved->annualTaxDeferredContribution, MoneyAmount::cents(123457));
+}
+
+// Tab takes each step's fields in the order they are read: each group's rows left to right, row
+// after row.
+TEST_F(TaxAndRetirementWizardSheetTest, TabFollowsEachStepsRowsInReadingOrder) {
+    auto sheet = makeSheet();
+    ASSERT_TRUE(quillfen::testing::showForKeys(*sheet));
+    const struct {
+        Step step;
+        QStringList fields;
+    } steps[] = {
+        {Step::profile,
+         {"Current Age", "Target Retire Age", "Life Expectancy", "Filing Status", "Dependents",
+          "State Income Tax Rate (%)"}},
+        {Step::contributions,
+         {"Annual Pre-Tax 401(k) / 403(b)", "Annual Employer Match", "Annual HSA Contribution",
+          "Annual Roth IRA / Backdoor Roth", "Est. Household Gross Income"}},
+        {Step::lifestyleAndSS,
+         {"Target After-Tax Spending ($/month today)", "Annual Mortgage P&I Drop ($/yr)", "Model Mortgage Payoff Drop",
+          "Your Benefit at Age 67 ($/mo)", "Your Claim Age", "Spouse Benefit at Age 67 ($/mo, optional)",
+          "Spouse Claim Age", "Model Roth Conversion Ladder"}},
+    };
+    for (const auto& [step, fields] : steps) {
+        SCOPED_TRACE(static_cast<int>(step));
+        sheet->setStep(step);
+        ASSERT_TRUE(quillfen::testing::focusField(*sheet->frame()->stepContent(), fields.front()));
+        EXPECT_EQ(quillfen::testing::tabWalk(static_cast<int>(fields.size())), fields);
+    }
 }
 
 TEST_F(TaxAndRetirementWizardSheetTest, PillsJumpAndNavigationKeepsTheErrorLine) {
