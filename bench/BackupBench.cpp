@@ -1,6 +1,6 @@
 // Speed of a rolling backup of the large vault against copying the same file with the system's own
 // copy and one fsync, the least a backup to the same disk could cost. The backup should stay within
-// 1.5 times that floor (target_ms is 1.5 times floor_ms).
+// 1.3 times that floor (target_ms is 1.3 times floor_ms).
 
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
@@ -40,9 +40,11 @@ void copyAndSync(const QString& from, const QString& to) {
         (void)::fsync(descriptor);
         ::close(descriptor);
     }
-    QFile::remove(to);
 }
 
+// The floor is timed beside each backup, in turns (the floor first in one iteration, the backup first
+// in the next), so that both meet the disk and the machine's load of the same moments; the copies
+// are removed outside the timings.
 void BM_RollingBackupLargeVault(benchmark::State& state) {
     LargeVaultGenerator& generated = LargeVaultGenerator::shared();
     LedraVault& vault = generated.vault();
@@ -50,17 +52,34 @@ void BM_RollingBackupLargeVault(benchmark::State& state) {
     const QString vaultPath = *vault.fileURL();
     QTemporaryDir folder(QFileInfo(vaultPath).absolutePath() + QStringLiteral("/bench-XXXXXX"));
     const QString floorCopy = folder.filePath(QStringLiteral("floor.copy"));
-    const double floor = FloorReport::medianMilliseconds([&] { copyAndSync(vaultPath, floorCopy); });
-    FloorReport report(floor);
+    // Once untimed, so that the vault file is read from memory by the first of both.
+    copyAndSync(vaultPath, floorCopy);
+    QFile::remove(floorCopy);
+    FloorReport report;
+    bool floorFirst = true;
     for (auto _ : state) {
-        QString backup;
-        report.time([&] { backup = vault.createRollingBackup(0, folder.path()); });
-        QFile::remove(backup);
+        const auto floor = [&] {
+            report.timeFloor([&] { copyAndSync(vaultPath, floorCopy); });
+            QFile::remove(floorCopy);
+        };
+        const auto backup = [&] {
+            QString path;
+            report.time([&] { path = vault.createRollingBackup(0, folder.path()); });
+            QFile::remove(path);
+        };
+        if (floorFirst) {
+            floor();
+            backup();
+        } else {
+            backup();
+            floor();
+        }
+        floorFirst = !floorFirst;
     }
-    report.publish(state, 1.5 * floor);
+    report.publish(state, 1.3 * report.floorMilliseconds());
     state.counters["vault_mb"] = static_cast<double>(QFileInfo(vaultPath).size()) / (1 << 20);
 }
-BENCHMARK(BM_RollingBackupLargeVault)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_RollingBackupLargeVault)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // What a backup costs the rest of the application while it copies the large vault: a save made
 // during the copy (median_ms, against the time of one block of the copy as its floor: the save

@@ -4,11 +4,16 @@
 
 namespace ledra::bench {
 
+double FloorReport::floorMilliseconds() const {
+    return m_floorSamples.empty() ? m_floorMilliseconds : median(m_floorSamples);
+}
+
 void FloorReport::publish(benchmark::State& state, double targetMilliseconds) const {
     const double measured = median(m_samples);
+    const double floor = floorMilliseconds();
     state.counters["median_ms"] = measured;
-    state.counters["floor_ms"] = m_floorMilliseconds;
-    state.counters["x_floor"] = m_floorMilliseconds > 0 ? measured / m_floorMilliseconds : 0;
+    state.counters["floor_ms"] = floor;
+    state.counters["x_floor"] = floor > 0 ? measured / floor : 0;
     state.counters["target_ms"] = targetMilliseconds;
 }
 

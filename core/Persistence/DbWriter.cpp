@@ -656,12 +656,13 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QStrin
         int descriptor;
         ~Closer() { ::close(descriptor); }
     } closer{output};
-    // Large blocks: the copy runs at the speed of the disk rather than of page-sized calls.
+    // Each block is read and written in pieces that stay in the processor's cache. Through a buffer
+    // the size of a block, every byte went out to main memory and back, and on a busy machine the
+    // copy then took up to several times as long as the system's own copy of the file.
+    constexpr std::int64_t kPieceBytes = std::int64_t{256} << 10;
     const std::int64_t blockBytes = std::max<std::int64_t>(m_configuration.backupBlockBytes, 512);
-    std::vector<char> buffer(static_cast<std::size_t>(std::min(bytes, blockBytes)));
-    for (std::int64_t offset = 0; offset < bytes;) {
-        throwIfBackupStopped(stop);
-        const int length = static_cast<int>(std::min<std::int64_t>(bytes - offset, blockBytes));
+    std::vector<char> buffer(static_cast<std::size_t>(std::min({bytes, blockBytes, kPieceBytes})));
+    const auto copyPiece = [&](std::int64_t offset, int length) {
         const int read = file->pMethods->xRead(file, buffer.data(), length, offset);
         if (read != SQLITE_OK)
             throw DatabaseError(read, StorageFailure::forSqliteCode(read, *m_path).isEmpty()
@@ -682,6 +683,13 @@ bool DbWriter::copyCheckpointedFile(const QString& destinationPath, const QStrin
                                              shownPath, errno);
             data += written;
         }
+    };
+    for (std::int64_t offset = 0; offset < bytes;) {
+        throwIfBackupStopped(stop);
+        const std::int64_t length = std::min(bytes - offset, blockBytes);
+        for (std::int64_t piece = 0; piece < length; piece += static_cast<std::int64_t>(buffer.size()))
+            copyPiece(offset + piece,
+                      static_cast<int>(std::min(length - piece, static_cast<std::int64_t>(buffer.size()))));
         // The written blocks start on their way to the disk now, so that the final sync has little
         // left to wait for.
         (void)::sync_file_range(output, offset, length, SYNC_FILE_RANGE_WRITE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/RecordStatements.h"
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ledra {
@@ -44,6 +46,24 @@ template <typename Record> [[nodiscard]] std::int64_t unreadableRowCount(Connect
 // refuse is never stored, since it would then be left out of every list.
 template <typename Record> [[nodiscard]] bool readsBack(const Record& record) {
     return readableOrNone([&] { return Record::fromRow(record.toRow()); }).has_value();
+}
+
+// The creation time a save of the record stores: its own when it has one; else, for a record already
+// stored, the time its row holds, when that reads; else the time of the save. Written unset, the
+// time would be text its reader refuses, and the record would be left out of every list.
+template <typename Record> [[nodiscard]] QDateTime creationTimeToStore(Connection& connection, const Record& record) {
+    if (record.createdAt.isValid())
+        return record.createdAt;
+    static const std::string sql = [] {
+        std::string text("SELECT created_at FROM ");
+        text.append(Record::kTableName).append(" WHERE id = ?1");
+        return text;
+    }();
+    if (const std::optional<SqlRow> row = connection.fetchOne(sql.c_str(), {record.id}))
+        if (const std::optional<QString> text = row->text(u"created_at"))
+            if (std::optional<QDateTime> stored = parseTimestamp(*text))
+                return *std::move(stored);
+    return currentTimestamp();
 }
 
 } // namespace ledra

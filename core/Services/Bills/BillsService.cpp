@@ -242,6 +242,7 @@ RecurringSeries BillsService::saveSeries(const RecurringSeries& series, Connecti
         stored.interval = std::max<std::int64_t>(series.interval, 1);
         stored.autoEnterDaysAhead = std::max<std::int64_t>(series.autoEnterDaysAhead, 0);
         stored.updatedAt = currentTimestamp();
+        stored.createdAt = creationTimeToStore(connection, stored);
         const bool exists = connection.fetchInt(kSeriesExists, {stored.id}).value_or(0) > 0;
         connection.execute(exists ? kUpdateSeries : kInsertSeries, columnValues(stored));
         return stored;

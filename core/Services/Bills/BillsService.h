@@ -39,8 +39,9 @@ public:
     // Checks the account (LedraError::accountNotFound) and a transfer's target
     // (invalidTransferDestination, selfTransferNotAllowed), trims the name and payee (a blank name
     // takes the payee, then "Scheduled Bill"; a blank payee takes the name), stores a blank memo as
-    // none, raises the interval to 1 and the days ahead to 0, stamps updatedAt; then updates the
-    // row with that id or inserts one. Returns what was stored.
+    // none, raises the interval to 1 and the days ahead to 0, stamps updatedAt (and createdAt when
+    // unset, keeping a stored one); then updates the row with that id or inserts one. Returns what
+    // was stored.
     RecurringSeries saveSeries(const RecurringSeries& series);
     // The same inside the caller's write, for a save that stores more in that one transaction.
     static RecurringSeries saveSeries(const RecurringSeries& series, Connection& connection);

@@ -175,6 +175,7 @@ ESPPPlan ESPPService::savePlan(const ESPPPlan& plan, bool autoCreatePublicSecuri
         if (saved.name.isEmpty())
             saved.name = ticker + QStringLiteral(" ESPP");
         saved.updatedAt = currentTimestamp();
+        saved.createdAt = creationTimeToStore(c, saved);
         if (autoCreatePublicSecurity)
             saved.securityId = InvestmentService::findOrCreateEmployerSecurity(c, ticker, plan.employerName, true);
         if (c.fetchInt(kPlanExists, {saved.id}).value_or(0) > 0)

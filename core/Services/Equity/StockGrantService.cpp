@@ -479,6 +479,7 @@ StockGrant StockGrantService::saveGrant(const StockGrant& grant,
         if (saved.name.isEmpty())
             saved.name = ticker + QLatin1Char(' ') + shortLabel(grant.awardType) + QStringLiteral(" Grant");
         saved.updatedAt = currentTimestamp();
+        saved.createdAt = creationTimeToStore(c, saved);
         if (!saved.isPrivateCompany && autoCreatePublicSecurity)
             saved.securityId = InvestmentService::findOrCreateEmployerSecurity(c, ticker, saved.employerName, true);
 

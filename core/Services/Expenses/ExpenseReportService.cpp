@@ -221,9 +221,7 @@ ExpenseReport ExpenseReportService::saveReport(const ExpenseReport& report) {
         ExpenseReport stored =
             ExpenseReport::make(report.id, report.title, report.employerOrClient, report.status, report.submittedDate,
                                 report.reimbursedDate, report.notes, report.createdAt, currentTimestamp());
-        // A report without a creation time would be stored as text that no longer reads back.
-        if (!stored.createdAt.isValid())
-            stored.createdAt = stored.updatedAt;
+        stored.createdAt = creationTimeToStore(connection, stored);
         if (connection.fetchInt(kReportExists, {stored.id}).value_or(0) == 0)
             connection.execute(kInsertReport, reportValues(stored));
         else

@@ -76,14 +76,13 @@ constexpr NamedTable kProfiles{kProfileIdByName, kProfileExists, kInsertProfile,
 
 // Names are unique in practice: saving under a stored name replaces that record whatever id came
 // in, and otherwise the record's own id decides between insert and rename.
-// A record that comes without a creation time gets the time of the save: written empty, it would be
-// unreadable later.
+// A record that comes without a creation time keeps the one stored, or gets the time of the save:
+// written empty, it would be unreadable later.
 template <typename Record> Record saveNamedRecord(Connection& connection, const NamedTable& table, Record record) {
     record.name = record.name.trimmed();
-    if (!record.createdAt.isValid())
-        record.createdAt = currentTimestamp();
     if (const std::optional<SqlRow> sameName = connection.fetchOne(table.idByName, {record.name}))
         record.id = sameName->text(u"id").value_or(record.id);
+    record.createdAt = creationTimeToStore(connection, record);
     const bool stored = connection.fetchOne(table.exists, {record.id}).has_value();
     connection.execute(stored ? table.update : table.insert,
                        ImportRuleStore::arguments(record.toRow(), Record::Columns::all));

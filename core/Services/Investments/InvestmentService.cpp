@@ -189,6 +189,7 @@ Security InvestmentService::saveSecurity(const Security& security, Connection& c
     if (!saved.isWatchlist && isOnAnyWatchlist(c, saved.id))
         saved.isWatchlist = true;
     const bool exists = saved.id != given.id || isStored;
+    saved.createdAt = creationTimeToStore(c, saved);
     if (exists)
         c.execute(kUpdateSecurity, columnValues(saved));
     else
@@ -265,6 +266,7 @@ InvestmentTransaction InvestmentService::saveTransaction(const InvestmentTransac
     InvestmentTransaction stored = transaction;
     stored.memo = nilIfBlank(transaction.memo);
     stored.updatedAt = currentTimestamp();
+    stored.createdAt = creationTimeToStore(c, stored);
     if (stored.totalAmount.isZero() && stored.shares.isPositive() && stored.pricePerShare.isPositive()) {
         switch (stored.action) {
         case InvestmentAction::buy:

@@ -6,6 +6,7 @@
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraError.h"
+#include "Persistence/ReadableRows.h"
 #include "Services/Investments/InvestmentService.h"
 
 #include <sqlite3.h>
@@ -349,6 +350,7 @@ Account AccountService::updateAccount(const Account& account) {
         stored.name = trimmedName;
         cleanTexts(stored);
         stored.updatedAt = currentTimestamp();
+        stored.createdAt = creationTimeToStore(connection, stored);
         updateRow(stored, connection);
         // A loan account's terms keep the account's rate; without a rate they stay as they are.
         if (stored.interestRate)

@@ -56,7 +56,8 @@ public:
                   MoneyAmount openingBalance, const LocalDate& openingDate,
                   const std::optional<MoneyAmount>& creditLimit, std::optional<double> interestRate, bool isFavorite,
                   const std::optional<QString>& notes);
-    // Stores every field as passed after the same clean-up as createAccount, with updatedAt now.
+    // Stores every field as passed after the same clean-up as createAccount, with updatedAt now
+    // (and, when unset, the stored creation time).
     // A loan account's terms take over the account's rate when it has one. An id that is not
     // stored fails with a DatabaseError.
     [[nodiscard]] Account updateAccount(const Account& account);

@@ -161,10 +161,10 @@ LoanTerms LoanService::saveLoanTerms(const LoanTerms& terms, Connection& connect
         if (const auto createdText = existing->text(u"created_at"))
             if (const auto created = parseTimestamp(*createdText))
                 stored.createdAt = *created;
-        connection.execute(kUpdateTerms, columnValues(stored));
-    } else {
-        connection.execute(kInsertTerms, columnValues(stored));
     }
+    if (!stored.createdAt.isValid())
+        stored.createdAt = stored.updatedAt;
+    connection.execute(existing ? kUpdateTerms : kInsertTerms, columnValues(stored));
     connection.execute(kCopyRateToAccount,
                        {stored.annualInterestRate, formatTimestamp(stored.updatedAt), stored.accountId});
     return stored;

@@ -118,7 +118,8 @@ public:
     [[nodiscard]] std::vector<AssetValuation> fetchAssetValuations(const QString& accountId);
     void deleteAssetValuation(const QString& id);
 
-    // Inserts or replaces the record by id, stamping updatedAt; returns it as stored.
+    // Inserts or replaces the record by id, stamping updatedAt, and createdAt when unset (a stored
+    // record keeps its own); returns it as stored.
     PropertyCostRecord savePropertyCostRecord(const PropertyCostRecord& record);
     void deletePropertyCostRecord(const QString& id);
     // The cost records that name the loan or the property, newest tax year first, then by cost

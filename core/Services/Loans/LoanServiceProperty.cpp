@@ -59,7 +59,8 @@ AssetValuation LoanService::addAssetValuation(const AssetValuation& valuation, b
 
 AssetValuation LoanService::addAssetValuation(const AssetValuation& valuation, bool syncAssetLedger,
                                               Connection& connection) {
-    const AssetValuation stored = valuation.normalized();
+    AssetValuation stored = valuation.normalized();
+    stored.createdAt = creationTimeToStore(connection, stored);
     const std::optional<Account> account = AccountService::fetchAccount(stored.accountId, connection);
     if (!account)
         throw LedraError::accountNotFound(stored.accountId);
@@ -104,7 +105,10 @@ void LoanService::deleteAssetValuation(const QString& id) {
 PropertyCostRecord LoanService::savePropertyCostRecord(const PropertyCostRecord& record) {
     PropertyCostRecord stored = record.normalized();
     stored.updatedAt = currentTimestamp();
-    m_writer.write([&](Connection& connection) { storePropertyCostRecord(connection, stored); });
+    m_writer.write([&](Connection& connection) {
+        stored.createdAt = creationTimeToStore(connection, stored);
+        storePropertyCostRecord(connection, stored);
+    });
     return stored;
 }
 

@@ -122,6 +122,7 @@ SavingsGoal PlanningService::saveGoal(const SavingsGoal& goal) {
     stored.name = goal.name.trimmed();
     stored.notes = nilIfBlank(goal.notes);
     return m_writer.write([&](Connection& connection) {
+        stored.createdAt = creationTimeToStore(connection, stored);
         const bool exists = connection.fetchInt(kGoalExists, {stored.id}).value_or(0) > 0;
         connection.execute(exists ? kUpdateGoal : kInsertGoal, columnValues(stored));
         return stored;

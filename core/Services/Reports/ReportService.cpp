@@ -369,15 +369,17 @@ std::vector<SavedReport> ReportService::fetchSavedReports() {
 }
 
 SavedReport ReportService::saveReport(const SavedReport& report) {
-    const SqlRow row = report.toRow();
-    std::vector<SqlValue> values;
-    for (const char* column : SavedReport::Columns::all)
-        values.push_back(row.value(QString::fromLatin1(column)));
-    m_writer.write([&](Connection& connection) {
-        const bool exists = connection.fetchInt(kSavedReportExists, {report.id}).value_or(0) > 0;
+    return m_writer.write([&](Connection& connection) {
+        SavedReport stored = report;
+        stored.createdAt = creationTimeToStore(connection, stored);
+        const SqlRow row = stored.toRow();
+        std::vector<SqlValue> values;
+        for (const char* column : SavedReport::Columns::all)
+            values.push_back(row.value(QString::fromLatin1(column)));
+        const bool exists = connection.fetchInt(kSavedReportExists, {stored.id}).value_or(0) > 0;
         connection.execute(exists ? kUpdateSavedReport : kInsertSavedReport, values);
+        return stored;
     });
-    return report;
 }
 
 void ReportService::deleteSavedReport(const QString& id) {

@@ -209,9 +209,12 @@ TEST_F(VaultFaultsTest, ABackupHoldsNoLockBetweenBlocksAndStopsAtTheNextOne) {
         bool readerOnTheLog; // forces the online backup
         bool stopAfterFirstBlock;
         std::vector<std::size_t> accountsInTheCopy; // any of these
+        // Read and written in pieces of 256 KiB: a block of several pieces and a part of one.
+        std::int64_t blockBytes = 256 * 1024;
     };
     const Case cases[] = {
         {"block copy", false, false, {40}},
+        {"block copy, blocks of several pieces", false, false, {40}, 600 * 1024},
         {"online backup", true, false, {40, 41}},
         {"block copy, stopped", false, true, {}},
         {"online backup, stopped", true, true, {}},
@@ -221,7 +224,7 @@ TEST_F(VaultFaultsTest, ABackupHoldsNoLockBetweenBlocksAndStopsAtTheNextOne) {
         QTemporaryDir dir;
         const QString vaultPath = dir.filePath("Home.ledramac");
         DbWriter::Configuration small;
-        small.backupBlockBytes = 256 * 1024;
+        small.backupBlockBytes = c.blockBytes;
         small.busyTimeoutMilliseconds = c.readerOnTheLog ? 50 : 5000;
         auto vault = LedraVault::open(vaultPath, small);
         addAccounts(vault->dbWriter(), "A", 40);

@@ -2,6 +2,8 @@
 // without the damaged row, it can be deleted by id, the vault check names it and its repair removes
 // or unlinks it without making up money.
 
+#include "Models/Import/CSVImportTemplate.h"
+#include "Models/Import/PDFStatementProfile.h"
 #include "Models/Import/PayeeCleanupRule.h"
 #include "Models/Import/StatementFormat.h"
 #include "Models/Records/RecordSupport.h"
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -542,6 +545,230 @@ TEST_F(DamagedRowsTest, ARecordThatWouldNotReadBackIsNeverSavedAndADamagedLineIs
     EXPECT_NO_THROW(m_vault->ledger().deleteTransaction(damaged));
     EXPECT_EQ(count("SELECT COUNT(*) FROM transactions"), 0);
     EXPECT_FALSE(issue("unreadable_transactions").has_value());
+}
+
+// Every record that a service saves whole, saved with its times unset (as a screen that fills only
+// the fields it shows leaves them): as a new record, then again over the stored one. The save stamps
+// what it needs, so the record is in the service's own list both times with its first creation time
+// kept, or it refuses with the record's sentence and stores nothing.
+TEST_F(DamagedRowsTest, EveryRecordSavedWithItsTimesUnsetIsInItsOwnListOrRefused) {
+    const auto account = [&](const QString& name, AccountType type) {
+        return m_vault->accounts()
+            .createAccount(name, type, QStringLiteral("USD"), std::nullopt, std::nullopt, MoneyAmount(),
+                           LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt)
+            .id;
+    };
+    const QString mortgage = account("Mortgage", AccountType::loan);
+    const QString house = account("House", AccountType::asset);
+    const QString brokerage = account("Brokerage", AccountType::investment);
+    Security stock{.id = newRecordId(), .symbol = "ACME", .name = "Acme", .currencyCode = "USD"};
+    stock.createdAt = currentTimestamp();
+    const QString stockId = m_vault->investments().saveSecurity(stock).id;
+    const LocalDate day(2024, 3, 1);
+    // The time a list gives for the record (its creation time, or the update time of a record kept
+    // by its year), none when the list leaves the record out.
+    using Listed = std::optional<QDateTime>;
+    const auto created = [](const auto& records, const QString& id) -> Listed {
+        for (const auto& record : records)
+            if (record.id == id)
+                return record.createdAt;
+        return std::nullopt;
+    };
+
+    struct Case {
+        const char* record;
+        std::function<void(const QString& id)> save;
+        std::function<Listed(const QString& id)> listed;
+        // The record keeps no creation time: its update time is stamped anew by every save.
+        bool updateTimeOnly = false;
+        const char* refusal = nullptr;
+        // Only ever added, never saved again over the stored one.
+        bool addedOnly = false;
+    };
+    const std::vector<Case> cases = {
+        {"property cost record",
+         [&](const QString& id) {
+             (void)m_vault->loans().savePropertyCostRecord(
+                 {.id = id, .loanAccountId = mortgage, .taxYear = 2024, .annualAmount = MoneyAmount::cents(360000)});
+         },
+         [&](const QString& id) { return created(m_vault->loans().fetchPropertyCostRecords(mortgage, {}), id); }},
+        {"asset valuation",
+         [&](const QString& id) {
+             (void)m_vault->loans().addAssetValuation(
+                 {.id = id, .accountId = house, .valuationDate = day, .marketValue = MoneyAmount::cents(40000000)},
+                 false);
+         },
+         [&](const QString& id) { return created(m_vault->loans().fetchAssetValuations(house), id); },
+         false,
+         nullptr,
+         true},
+        {"loan terms",
+         [&](const QString& id) {
+             (void)m_vault->loans().saveLoanTerms({.id = id,
+                                                   .accountId = mortgage,
+                                                   .originalPrincipal = MoneyAmount::cents(30000000),
+                                                   .annualInterestRate = 6.5,
+                                                   .startDate = day});
+         },
+         [&](const QString&) -> Listed {
+             // Its reader refuses a row it cannot read rather than leaving it out.
+             const auto terms = readableOrNone([&] { return m_vault->loans().fetchLoanTerms(mortgage); });
+             return terms && *terms ? Listed((*terms)->createdAt) : std::nullopt;
+         }},
+        {"scheduled bill",
+         [&](const QString& id) {
+             (void)m_vault->bills().saveSeries({.id = id,
+                                                .accountId = m_checking.id,
+                                                .name = "Rent",
+                                                .payeeName = "Landlord",
+                                                .amount = MoneyAmount::cents(150000),
+                                                .startDate = day,
+                                                .nextDueDate = day});
+         },
+         [&](const QString& id) { return created(m_vault->bills().fetchAllSeries(true), id); }},
+        {"ESPP plan",
+         [&](const QString& id) {
+             (void)m_vault->espp().savePlan({.id = id, .name = "Acme ESPP", .symbol = "ACME", .currentOfferingStart = day,
+                                             .nextPurchaseDate = day.addingMonthsClamped(6)},
+                                            false);
+         },
+         [&](const QString& id) { return created(m_vault->espp().fetchPlans(), id); }},
+        {"stock grant",
+         [&](const QString& id) {
+             (void)m_vault->stockGrants().saveGrant(
+                 {.id = id, .symbol = "ACME", .isPrivateCompany = true, .grantDate = day,
+                  .totalShares = ShareQuantity::wholeShares(400)},
+                 std::nullopt, false);
+         },
+         [&](const QString& id) {
+             std::vector<StockGrant> grants;
+             for (const StockGrantSummary& summary : m_vault->stockGrants().fetchSummary({}, false, day).grants)
+                 grants.push_back(summary.grant);
+             return created(grants, id);
+         }},
+        {"security",
+         [&](const QString& id) {
+             (void)m_vault->investments().saveSecurity(
+                 {.id = id, .symbol = "BOND", .name = "Bond Fund", .currencyCode = "USD"});
+         },
+         [&](const QString& id) { return created(m_vault->investments().fetchAllSecurities(), id); }},
+        {"investment transaction",
+         [&](const QString& id) {
+             (void)m_vault->investments().saveTransaction({.id = id,
+                                                           .accountId = brokerage,
+                                                           .securityId = stockId,
+                                                           .date = day,
+                                                           .shares = ShareQuantity::wholeShares(2),
+                                                           .pricePerShare = MoneyAmount::cents(5000)});
+         },
+         [&](const QString& id) { return created(m_vault->investments().fetchTransactions(brokerage), id); }},
+        {"account",
+         [&](const QString&) {
+             Account edited = m_savings;
+             edited.createdAt = QDateTime();
+             edited.updatedAt = QDateTime();
+             (void)m_vault->accounts().updateAccount(edited);
+         },
+         [&](const QString&) { return created(m_vault->accounts().fetchAllAccounts(true), m_savings.id); }},
+        {"savings goal",
+         [&](const QString& id) {
+             (void)m_vault->planning().saveGoal(
+                 {.id = id, .name = "Car", .targetAmount = MoneyAmount::cents(2000000), .targetDate = LocalDate(2027, 1, 1)});
+         },
+         [&](const QString& id) {
+             std::vector<SavingsGoal> goals;
+             for (const GoalProjectionSummary& projection : m_vault->planning().fetchGoalProjections(day))
+                 goals.push_back(projection.goal);
+             return created(goals, id);
+         }},
+        {"saved report",
+         [&](const QString& id) { (void)m_vault->reports().saveReport({.id = id, .name = "Spending"}); },
+         [&](const QString& id) { return created(m_vault->reports().fetchSavedReports(), id); }},
+        {"expense report",
+         [&](const QString& id) {
+             (void)m_vault->expenses().saveReport(ExpenseReport::make(id, "Trip", std::nullopt,
+                                                                      ExpenseReportStatus::draft, std::nullopt,
+                                                                      std::nullopt, std::nullopt, {}, {}));
+         },
+         [&](const QString& id) { return created(m_vault->expenses().fetchAllReports(), id); }},
+        {"CSV template",
+         [&](const QString& id) {
+             CSVImportTemplate csv;
+             csv.id = id;
+             csv.name = "Bank";
+             csv.delimiter = ",";
+             csv.dateFormat = "auto";
+             (void)m_vault->imports().saveCSVTemplate(csv);
+         },
+         [&](const QString& id) { return created(m_vault->imports().fetchCSVTemplates(), id); }},
+        {"PDF profile",
+         [&](const QString& id) {
+             PDFStatementProfile pdf;
+             pdf.id = id;
+             pdf.name = "Bank";
+             (void)m_vault->imports().savePDFProfile(pdf);
+         },
+         [&](const QString& id) { return created(m_vault->imports().fetchPDFProfiles(), id); }},
+        {"tax year profile",
+         [&](const QString&) { (void)m_vault->taxHub().saveProfile({.taxYear = 2024}); },
+         [&](const QString&) -> Listed {
+             const std::optional<TaxYearProfile> profile = m_vault->dbWriter().read(
+                 [](Connection& c) { return TaxIntelligenceService::storedProfile(2024, c); });
+             return profile ? Listed(profile->updatedAt) : std::nullopt;
+         },
+         true},
+        {"tax bracket schedule",
+         [&](const QString&) {
+             const TaxBracketSchedule built =
+                 TaxIntelligenceService::builtInDefaultSchedule(2024, TaxFilingStatus::single);
+             (void)m_vault->taxHub().saveBracketSchedule(TaxBracketSchedule::make(
+                 std::nullopt, 2024, TaxFilingStatus::single, built.standardDeduction, built.saltCap,
+                 built.decodedBrackets(), built.decodedCapitalGainsBrackets(), true, QDateTime()));
+         },
+         [&](const QString&) -> Listed {
+             for (const TaxBracketSchedule& schedule : m_vault->taxHub().fetchSnapshot().schedules)
+                 if (schedule.id == TaxBracketSchedule::scheduleId(2024, TaxFilingStatus::single))
+                     return schedule.updatedAt;
+             return std::nullopt;
+         },
+         true},
+        {"tax form",
+         [&](const QString& id) {
+             (void)m_vault->taxHub().saveFormRecord(
+                 {.id = id, .taxYear = 2024, .formType = TaxFormType::w2, .issuerName = "Employer"});
+         },
+         [&](const QString& id) { return created(m_vault->taxHub().fetchSnapshot().allForms, id); },
+         false,
+         "This tax form cannot be saved: its creation time or another of its values is missing or not valid."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const QString id = newRecordId();
+        if (c.refusal) {
+            try {
+                c.save(id);
+                ADD_FAILURE() << "saved";
+            } catch (const DatabaseError& error) {
+                EXPECT_EQ(error.description(), c.refusal);
+            }
+            EXPECT_FALSE(c.listed(id).has_value());
+            continue;
+        }
+        c.save(id);
+        const Listed first = c.listed(id);
+        if (!first) {
+            ADD_FAILURE() << "left out of its list";
+            continue;
+        }
+        EXPECT_TRUE(first->isValid());
+        if (c.addedOnly)
+            continue;
+        c.save(id);
+        const Listed again = c.listed(id);
+        EXPECT_TRUE(again.has_value()) << "left out of its list once saved again";
+        if (again && !c.updateTimeOnly)
+            EXPECT_EQ(*again, *first);
+    }
 }
 
 TEST_F(DamagedRowsTest, ABackupHoldingADamagedRowRestoresAndStillReads) {
