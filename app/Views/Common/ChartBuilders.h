@@ -82,6 +82,8 @@ void setDateAxisRange(QCategoryAxis* axis, const ledra::LocalDate& first, const 
 [[nodiscard]] QCategoryAxis* makeCountAxis(std::int64_t first, std::int64_t last,
                                            const std::function<QString(std::int64_t)>& label, QObject* parent);
 // A category axis whose labels show as written (names from the vault are not read as markup).
+// At the foot of a chart made by makeChartView its names are laid out for their room whenever it
+// changes: one line each when they fit, else broken at spaces, else upright; never cut.
 [[nodiscard]] QBarCategoryAxis* makeCategoryAxis(const QStringList& categories, QObject* parent);
 
 // Adds `series` to the chart, each on `xAxis` at the foot and on a value axis covering `low` to
