@@ -263,11 +263,11 @@ void fitTicks(QChart* chart) {
     const QRectF plot = chart->plotArea();
     if (plot.height() < 1 || plot.width() < 1)
         return;
-    qreal taller = 0;
+    std::optional<qreal> taller;
     for (QAbstractAxis* abstract : chart->axes()) {
         if (auto* categories = qobject_cast<QBarCategoryAxis*>(abstract)) {
             if (categories->orientation() == Qt::Horizontal)
-                taller = std::max(taller, fitCategories(categories, plot.width()));
+                taller = std::max(taller.value_or(0), fitCategories(categories, plot.width()));
             continue;
         }
         auto* axis = qobject_cast<QCategoryAxis*>(abstract);
@@ -297,10 +297,10 @@ void fitTicks(QChart* chart) {
     }
     // Names on more lines, or upright, take room from the plot: the view grows by as much, so the
     // plot keeps its height and the legend stays clear of them.
-    if (QGraphicsScene* scene = chart->scene())
+    if (QGraphicsScene* scene = chart->scene(); scene && taller)
         for (QGraphicsView* view : scene->views())
             if (const QVariant base = view->property(kChartMinimumHeight); base.isValid())
-                view->setMinimumHeight(base.toInt() + static_cast<int>(std::ceil(taller)));
+                view->setMinimumHeight(base.toInt() + static_cast<int>(std::ceil(*taller)));
 }
 
 } // namespace

@@ -84,8 +84,9 @@ struct CategoryInflationSummary {
     // Between the compared spans, like the rows' changes.
     std::optional<double> overallYoYPercentChange{};
     // While the latest year is the one in progress (the day the report is run falls in it, before
-    // its last day) and there is a previous year: that day. The year-over-year figures then compare 1 January to that day with
-    // the same days of the previous year (previousComparedThrough); otherwise whole years.
+    // its last day) and there is a previous year: that day. The year-over-year figures then
+    // compare 1 January to that day with the same days of the previous year
+    // (previousComparedThrough); otherwise whole years.
     std::optional<LocalDate> comparedThrough{};
 
     // The last day of the previous year's compared span: the same day and month, or the month's

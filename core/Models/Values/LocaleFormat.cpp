@@ -159,8 +159,6 @@ bool wholeYear(UDateFormat* format) {
     return true;
 }
 
-// A formatter of days in the style for the locale, on the proleptic Gregorian calendar, in UTC;
-// none when ICU cannot build one.
 // The locale's own pattern for a skeleton of fields ("MMMd": the day and the month's short name).
 std::optional<QString> bestPattern(const char16_t* skeleton, const QByteArray& locale) {
     UErrorCode status = U_ZERO_ERROR;
@@ -174,6 +172,8 @@ std::optional<QString> bestPattern(const char16_t* skeleton, const QByteArray& l
     return pattern;
 }
 
+// A formatter of days in the style for the locale, on the proleptic Gregorian calendar, in UTC;
+// none when ICU cannot build one.
 DateFormat openDateFormat(DateStyle style, const QString& localeName) {
     UErrorCode status = U_ZERO_ERROR;
     const QByteArray locale = icuLocale(localeName);
