@@ -194,6 +194,40 @@ void tickDays(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::L
         axis->append(uniqueLabel(axis, tick.label), plottedInstant(tick.date));
 }
 
+// Chooses the ticks of the chart's value and date axes again for the plot's room, so that a
+// short chart gets fewer value ticks and a narrow one fewer months, never overlapping.
+void fitTicks(QChart* chart) {
+    const QRectF plot = chart->plotArea();
+    if (plot.height() < 1 || plot.width() < 1)
+        return;
+    for (QAbstractAxis* abstract : chart->axes()) {
+        auto* axis = qobject_cast<QCategoryAxis*>(abstract);
+        if (!axis)
+            continue;
+        const qreal room = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
+        if (axis->property(kTickLow).isValid()) {
+            const qreal perTick = axis->orientation() == Qt::Vertical ? kValueTickPixels : kDateTickPixels;
+            const int fits = std::clamp(static_cast<int>(room / perTick) + 1, 3, kMostValueTicks);
+            if (fits == axis->property(kTickCount).toInt())
+                continue;
+            AxisLabelStyle style;
+            style.unit = static_cast<AxisUnit>(axis->property(kTickUnit).toInt());
+            style.currencyCode = axis->property(kTickCurrency).toString();
+            style.localeName = axis->property(kTickLocale).toString();
+            style.maxLabelLength = axis->property(kTickLabelLength).toInt();
+            tickValues(axis, axis->property(kTickLow).toDouble(), axis->property(kTickHigh).toDouble(), style, fits);
+        } else if (axis->property(kTickFirstDay).isValid()) {
+            const int fits = std::clamp(static_cast<int>(room / kDateTickPixels) + 1, 2, kMostDateTicks);
+            if (fits == axis->property(kTickCount).toInt())
+                continue;
+            const auto first = ledra::LocalDate::fromIsoString(axis->property(kTickFirstDay).toString());
+            const auto last = ledra::LocalDate::fromIsoString(axis->property(kTickLastDay).toString());
+            if (first && last)
+                tickDays(axis, *first, *last, fits);
+        }
+    }
+}
+
 // The least height asked of a chart's view, before its category names need more.
 constexpr const char* kChartMinimumHeight = "chartMinimumHeight";
 // The names of a category axis as given, for laying them out again in new room.
@@ -256,47 +290,17 @@ qreal fitCategories(QBarCategoryAxis* axis, qreal plotWidth) {
     return std::max<qreal>(extent - metrics.height(), 0);
 }
 
-// Chooses the ticks of the chart's value and date axes again for the plot's room, so that a
-// short chart gets fewer value ticks and a narrow one fewer months, never overlapping; the names
-// of a category axis at the foot are laid out for their room.
-void fitTicks(QChart* chart) {
+// Lays out the names of the chart's category axes at the foot for the plot's width. Names on more
+// lines, or upright, take room from the plot: the view grows by as much, so the plot keeps its
+// height and the legend stays clear of them.
+void fitFootCategories(QChart* chart) {
     const QRectF plot = chart->plotArea();
     if (plot.height() < 1 || plot.width() < 1)
         return;
     std::optional<qreal> taller;
-    for (QAbstractAxis* abstract : chart->axes()) {
-        if (auto* categories = qobject_cast<QBarCategoryAxis*>(abstract)) {
-            if (categories->orientation() == Qt::Horizontal)
-                taller = std::max(taller.value_or(0), fitCategories(categories, plot.width()));
-            continue;
-        }
-        auto* axis = qobject_cast<QCategoryAxis*>(abstract);
-        if (!axis)
-            continue;
-        const qreal room = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
-        if (axis->property(kTickLow).isValid()) {
-            const qreal perTick = axis->orientation() == Qt::Vertical ? kValueTickPixels : kDateTickPixels;
-            const int fits = std::clamp(static_cast<int>(room / perTick) + 1, 3, kMostValueTicks);
-            if (fits == axis->property(kTickCount).toInt())
-                continue;
-            AxisLabelStyle style;
-            style.unit = static_cast<AxisUnit>(axis->property(kTickUnit).toInt());
-            style.currencyCode = axis->property(kTickCurrency).toString();
-            style.localeName = axis->property(kTickLocale).toString();
-            style.maxLabelLength = axis->property(kTickLabelLength).toInt();
-            tickValues(axis, axis->property(kTickLow).toDouble(), axis->property(kTickHigh).toDouble(), style, fits);
-        } else if (axis->property(kTickFirstDay).isValid()) {
-            const int fits = std::clamp(static_cast<int>(room / kDateTickPixels) + 1, 2, kMostDateTicks);
-            if (fits == axis->property(kTickCount).toInt())
-                continue;
-            const auto first = ledra::LocalDate::fromIsoString(axis->property(kTickFirstDay).toString());
-            const auto last = ledra::LocalDate::fromIsoString(axis->property(kTickLastDay).toString());
-            if (first && last)
-                tickDays(axis, *first, *last, fits);
-        }
-    }
-    // Names on more lines, or upright, take room from the plot: the view grows by as much, so the
-    // plot keeps its height and the legend stays clear of them.
+    for (QAbstractAxis* abstract : chart->axes(Qt::Horizontal))
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(abstract))
+            taller = std::max(taller.value_or(0), fitCategories(categories, plot.width()));
     if (QGraphicsScene* scene = chart->scene(); scene && taller)
         for (QGraphicsView* view : scene->views())
             if (const QVariant base = view->property(kChartMinimumHeight); base.isValid())
@@ -441,10 +445,19 @@ void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function
 }
 
 void followPlotArea(QChart* chart) {
-    QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { fitTicks(chart); }, Qt::QueuedConnection);
+    QObject::connect(
+        chart, &QChart::plotAreaChanged, chart,
+        [chart] {
+            fitTicks(chart);
+            fitFootCategories(chart);
+        },
+        Qt::QueuedConnection);
 }
 
-void fitTicksToPlot(QChart* chart) { fitTicks(chart); }
+void fitTicksToPlot(QChart* chart) {
+    fitTicks(chart);
+    fitFootCategories(chart);
+}
 
 void applyPalette(QChart* chart, const QWidget& widget) {
     const QPalette palette = QApplication::palette(&widget);

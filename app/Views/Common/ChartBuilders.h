@@ -106,7 +106,8 @@ void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function
 [[nodiscard]] std::function<QString(qreal)> dayPlaceText();
 
 // Chooses the ticks of the chart's value and date axes again whenever the plot's room changes, so
-// a short or narrow chart gets fewer ticks instead of overlapping labels (makeChartView does this).
+// a short or narrow chart gets fewer ticks instead of overlapping labels, and lays the names of a
+// category axis at the foot out for their room (makeChartView does this).
 void followPlotArea(QChart* chart);
 // Chooses them again now for the plot's present room: after new data on a chart already laid out,
 // whose room will not change.
