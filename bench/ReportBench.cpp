@@ -68,7 +68,7 @@ BENCHMARK(BM_ReportSpendingByPayeeAllTime)->Unit(benchmark::kMillisecond);
 void BM_ReportCategoryInflation(benchmark::State& state) {
     ReportService& reports = LargeVaultGenerator::shared().vault().reports();
     for (auto _ : state)
-        benchmark::DoNotOptimize(reports.categoryInflation(kAllTime));
+        benchmark::DoNotOptimize(reports.categoryInflation(kAllTime, LocalDate::today()));
     state.counters["target_ms"] = 200;
 }
 BENCHMARK(BM_ReportCategoryInflation)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "Models/Tax/TaxFilingStatus.h"
 #include "Models/Tax/TaxFormType.h"
 #include "Models/Values/FixedDecimalText.h"
+#include "Models/Values/LocaleFormat.h"
 #include "Services/Common/CountedNoun.h"
 #include "ViewModels/Tax/TaxHubTexts.h"
 
@@ -35,6 +36,9 @@ MoneyAmount amountIn(const std::map<std::int64_t, MoneyAmount>& amounts, std::in
     const auto found = amounts.find(year);
     return found == amounts.end() ? MoneyAmount::zero() : found->second;
 }
+
+// Days from 1970-01-01, as the locale's date texts count them.
+std::int64_t epochDay(const ledra::LocalDate& date) { return ledra::LocalDate(1970, 1, 1).daysUntil(date); }
 
 SemanticColor positiveOr(MoneyAmount amount, SemanticColor whenPositive) {
     return amount.isPositive() ? whenPositive : SemanticColor::secondary;
@@ -108,6 +112,21 @@ std::vector<Tile> inflationTiles(const ledra::CategoryInflationSummary& summary,
         tiles.push_back({QStringLiteral("Biggest Cost Driver"), kDash, SemanticColor::red});
     }
     return tiles;
+}
+
+std::optional<QString> inflationSpanLine(const ledra::CategoryInflationSummary& summary, const QString& localeName) {
+    const std::optional<ledra::LocalDate> previousEnd = summary.previousComparedThrough();
+    if (!previousEnd)
+        return std::nullopt;
+    const ledra::LocalDate previousStart(previousEnd->year, 1, 1);
+    const std::optional<QString> through =
+        ledra::LocaleFormat::formatDay(epochDay(*summary.comparedThrough), ledra::DateStyle::dayMonth, localeName);
+    const std::optional<QString> span =
+        ledra::LocaleFormat::formatDaySpan(epochDay(previousStart), epochDay(*previousEnd), localeName);
+    // Days too far out for the formatter still show, as their stored text.
+    return year(*summary.latestYear) + QStringLiteral(" to ") + through.value_or(summary.comparedThrough->isoString()) +
+           QStringLiteral(" against ") +
+           span.value_or(previousStart.isoString() + QStringLiteral(" \u2013 ") + previousEnd->isoString());
 }
 
 QString inflationChartHeading(const InflationLayout& layout) {

@@ -42,6 +42,12 @@ struct InflationLayout {
                                               const ledra::LocalDate& today);
 [[nodiscard]] std::vector<Tile> inflationTiles(const ledra::CategoryInflationSummary& summary,
                                                const InflationLayout& layout);
+// While the latest year is in progress, the line that says which spans its changes compare: the
+// year to the day, against 1 January to that day of the previous year ("2027 to Jun 15 against
+// Jan 1 – Jun 15, 2026" in US English, "2027 to 1 Jan against 1 Jan 2026" in British English on
+// New Year's Day); none while whole years compare. Dates in the locale named.
+[[nodiscard]] std::optional<QString> inflationSpanLine(const ledra::CategoryInflationSummary& summary,
+                                                       const QString& localeName);
 // "Top Categories: 2024 vs. 2025".
 [[nodiscard]] QString inflationChartHeading(const InflationLayout& layout);
 [[nodiscard]] QStringList inflationHeader(const InflationLayout& layout);

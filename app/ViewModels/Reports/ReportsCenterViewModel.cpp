@@ -41,7 +41,7 @@ ReportsCenterViewModel::Result runReport(ledra::ReportService& reports, ReportTy
     case ReportType::reimbursableAudit:
         return reports.reimbursableAudit(asOf);
     case ReportType::categoryInflation:
-        return reports.categoryInflation(filter);
+        return reports.categoryInflation(filter, asOf);
     case ReportType::taxPrepPacket:
         return reports.taxPrepPacket(taxYear, filter.accountIds, asOf);
     }

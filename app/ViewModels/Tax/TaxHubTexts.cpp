@@ -30,6 +30,14 @@ std::optional<QString> borrowedTablesLine(std::int64_t taxYear, const ledra::Tax
            QStringLiteral("install a tax-table package for ") + year(taxYear);
 }
 
+std::optional<QString> stateRateLine(const ledra::TaxYearComputedSummary& summary) {
+    if (summary.profile.hasValidStateRate())
+        return std::nullopt;
+    return year(summary.taxYear) +
+           QStringLiteral("'s stored state tax rate is not a rate from 0% to 100%, so the hub estimates no state "
+                          "tax from it; enter the rate again in the Optimizer");
+}
+
 QString switchYearText(std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule) {
     QString text = QStringLiteral("Switch to ") + year(taxYear);
     if (const std::optional<std::int64_t> table = ledra::TaxIntelligenceService::borrowedTableYear(taxYear, schedule))

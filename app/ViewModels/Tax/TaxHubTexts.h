@@ -28,6 +28,9 @@ namespace quillfen::taxtexts {
 // package for 2027"); none when the schedule is the year's own.
 [[nodiscard]] std::optional<QString> borrowedTablesLine(std::int64_t taxYear,
                                                         const ledra::TaxBracketSchedule& schedule);
+// The line a screen shows when the stored state rate of the summary's year is no rate (outside 0
+// to 100 %, which no editor writes), so the hub estimates no state tax from it; none otherwise.
+[[nodiscard]] std::optional<QString> stateRateLine(const ledra::TaxYearComputedSummary& summary);
 // "Switch to 2027", or "Switch to 2027 (2026 tables)" when that year's schedule is borrowed.
 [[nodiscard]] QString switchYearText(std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule);
 

@@ -41,7 +41,7 @@ void TaxOptimizerModel::syncFromSummaryAndRecompute() {
     m_charitable = editText(p.charitableContributions);
     m_medical = editText(p.medicalExpenses);
     m_otherItemized = editText(p.otherItemizedDeductions);
-    m_stateRate = shownDecimal(p.effectiveStateRatePct, 2);
+    m_stateRate = shownDecimal(p.usableStateRatePct(), 2);
     m_already[index(Plan::workplace401k)] =
         editText(p.preTaxRetirement401k.isPositive() ? p.preTaxRetirement401k : detectedPreTax());
     m_already[index(Plan::hsa)] = editText(p.preTaxHSA);

@@ -6,6 +6,7 @@
 #include "Persistence/LedraVault.h"
 #include "Services/Bills/BillsService.h"
 #include "Services/Common/CountedNoun.h"
+#include "Services/Loans/LoanService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FlowLayout.h"
@@ -94,6 +95,16 @@ QString forecastFieldProblem(const QString& thresholdText, const QString& allowa
     if (const QString problem = typedAmountProblem(allowanceText); !problem.isEmpty())
         return QStringLiteral("Monthly Budget Allowance: ") + problem;
     return {};
+}
+
+QStringList loansWithoutPayFromLines(const std::vector<ledra::LoanScheduleSummary>& loans) {
+    QStringList lines;
+    for (const ledra::LoanScheduleSummary& loan : loans)
+        if (!loan.terms.paymentAccountId && loan.currentBalance.isPositive() && loan.totalMonthlyPayment.isPositive())
+            lines << loan.account.name + QStringLiteral(" has no Pay From account, so its payments of ") +
+                         loan.totalMonthlyPayment.formatted(loan.account.currencyCode, false, false) +
+                         QStringLiteral(" a month are not in this forecast.");
+    return lines;
 }
 
 QString netCashFlowSubtitle(const ledra::CashFlowForecast& forecast, const QString& currency) {
@@ -214,6 +225,21 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
         recomputeForecast();
     });
     rebuildChips();
+    m_loanWatch = m_vault.loans().observeLoanSummaries(
+        this,
+        [this](const std::vector<ledra::LoanScheduleSummary>& loans) {
+            QStringList lines = loansWithoutPayFromLines(loans);
+            if (lines == m_loanLines)
+                return;
+            m_loanLines = std::move(lines);
+            if (m_results->isHidden())
+                return;
+            if (m_forecast)
+                rebuildResults();
+            else
+                showRefused();
+        },
+        [this](const QString& error) { m_state.setErrorMessage(error); });
 }
 
 void CashFlowForecastView::showEvent(QShowEvent* event) {
@@ -351,6 +377,7 @@ void CashFlowForecastView::rebuildResults() {
          netCashFlowSubtitle(forecast, code), net.rawValue() < 0 ? SemanticColor::orange : SemanticColor::green},
     };
     m_resultsLayout->addWidget(makeTiles(kpis, m_results));
+    addLoanLines();
     rebuildChart(forecast, code);
     rebuildEvents(forecast, code);
     // Built on a pane already on show: shown now rather than at the next turn of the event loop.
@@ -375,8 +402,28 @@ void CashFlowForecastView::showRefused() {
     };
     QWidget* tiles = makeTiles(kpis, m_results);
     m_resultsLayout->addWidget(tiles);
-    tiles->show();
+    addLoanLines();
+    for (int i = 0; i < m_resultsLayout->count(); ++i)
+        if (QWidget* widget = m_resultsLayout->itemAt(i)->widget())
+            widget->show();
     m_results->show();
+}
+
+void CashFlowForecastView::addLoanLines() {
+    if (m_loanLines.isEmpty())
+        return;
+    auto* host = new QWidget(m_results);
+    host->setObjectName(QStringLiteral("loanLines"));
+    auto* lines = new QVBoxLayout(host);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    for (const QString& text : m_loanLines) {
+        QLabel* line = plainText(text, QStringLiteral("loanWithoutPayFromLine"), host, 0.85, QFont::Medium);
+        paintText(*line, SemanticColor::orange);
+        line->setWordWrap(true);
+        lines->addWidget(line);
+    }
+    m_resultsLayout->addWidget(host);
 }
 
 void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast, const QString& code) {

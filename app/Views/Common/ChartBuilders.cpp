@@ -13,6 +13,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLegendMarker>
@@ -225,6 +228,85 @@ void fitTicks(QChart* chart) {
     }
 }
 
+// The least height asked of a chart's view, before its category names need more.
+constexpr const char* kChartMinimumHeight = "chartMinimumHeight";
+// The names of a category axis as given, for laying them out again in new room.
+constexpr const char* kCategoryNames = "categoryNames";
+// What a category's label may use of its share of the plot's width: the rest keeps neighbours apart.
+constexpr qreal kCategoryLabelGap = 8;
+
+// `name` broken at spaces into lines no wider than `room`, as few as fit; none when one word alone
+// is wider.
+std::optional<QStringList> wrappedName(const QString& name, const QFontMetricsF& metrics, qreal room) {
+    QStringList lines;
+    for (const QString& word : name.split(u' ', Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > room)
+            return std::nullopt;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + u' ' + word) <= room)
+            lines.back() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
+// Lays the names of a category axis at the foot out for each category's share of the plot's
+// width: on one line each when they fit, else broken at spaces onto more lines, and when a single
+// word is wider than its share, upright. So no name is cut to an ellipsis or runs into the next.
+// Returns how much taller than one line of text the names now stand.
+qreal fitCategories(QBarCategoryAxis* axis, qreal plotWidth) {
+    const QStringList names = axis->property(kCategoryNames).toStringList();
+    if (names.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(axis->labelsFont());
+    const qreal room = plotWidth / static_cast<qreal>(names.size()) - kCategoryLabelGap;
+    QStringList labels;
+    bool upright = false;
+    qsizetype mostLines = 1;
+    for (const QString& name : names) {
+        const std::optional<QStringList> lines = wrappedName(name, metrics, room);
+        if (!lines) {
+            upright = true;
+            break;
+        }
+        QStringList escaped;
+        for (const QString& line : *lines)
+            escaped << line.toHtmlEscaped();
+        labels << escaped.join(QStringLiteral("<br>"));
+        mostLines = std::max(mostLines, lines->size());
+    }
+    qreal extent = metrics.height() * static_cast<qreal>(mostLines);
+    if (upright) {
+        labels.clear();
+        extent = 0;
+        for (const QString& name : names) {
+            labels << name.toHtmlEscaped();
+            extent = std::max(extent, metrics.horizontalAdvance(name));
+        }
+    }
+    axis->setLabelsAngle(upright ? -90 : 0);
+    if (labels != axis->categories())
+        axis->setCategories(labels);
+    return std::max<qreal>(extent - metrics.height(), 0);
+}
+
+// Lays out the names of the chart's category axes at the foot for the plot's width. Names on more
+// lines, or upright, take room from the plot: the view grows by as much, so the plot keeps its
+// height and the legend stays clear of them.
+void fitFootCategories(QChart* chart) {
+    const QRectF plot = chart->plotArea();
+    if (plot.height() < 1 || plot.width() < 1)
+        return;
+    std::optional<qreal> taller;
+    for (QAbstractAxis* abstract : chart->axes(Qt::Horizontal))
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(abstract))
+            taller = std::max(taller.value_or(0), fitCategories(categories, plot.width()));
+    if (QGraphicsScene* scene = chart->scene(); scene && taller)
+        for (QGraphicsView* view : scene->views())
+            if (const QVariant base = view->property(kChartMinimumHeight); base.isValid())
+                view->setMinimumHeight(base.toInt() + static_cast<int>(std::ceil(*taller)));
+}
+
 } // namespace
 
 void setValueAxisRange(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style) {
@@ -280,6 +362,9 @@ QBarCategoryAxis* makeCategoryAxis(const QStringList& categories, QObject* paren
     for (const QString& category : categories)
         escaped << category.toHtmlEscaped();
     axis->append(escaped);
+    axis->setProperty(kCategoryNames, categories);
+    // Laid out for their room by fitTicks, never cut to an ellipsis.
+    axis->setTruncateLabels(false);
     return axis;
 }
 
@@ -360,10 +445,19 @@ void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function
 }
 
 void followPlotArea(QChart* chart) {
-    QObject::connect(chart, &QChart::plotAreaChanged, chart, [chart] { fitTicks(chart); }, Qt::QueuedConnection);
+    QObject::connect(
+        chart, &QChart::plotAreaChanged, chart,
+        [chart] {
+            fitTicks(chart);
+            fitFootCategories(chart);
+        },
+        Qt::QueuedConnection);
 }
 
-void fitTicksToPlot(QChart* chart) { fitTicks(chart); }
+void fitTicksToPlot(QChart* chart) {
+    fitTicks(chart);
+    fitFootCategories(chart);
+}
 
 void applyPalette(QChart* chart, const QWidget& widget) {
     const QPalette palette = QApplication::palette(&widget);
@@ -389,6 +483,7 @@ QChartView* makeChartView(QChart* chart, int minimumHeight, QWidget* parent) {
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(minimumHeight);
+    view->setProperty(kChartMinimumHeight, minimumHeight);
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     applyPalette(chart, *view);
     followPlotArea(chart);

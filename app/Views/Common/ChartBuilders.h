@@ -82,6 +82,8 @@ void setDateAxisRange(QCategoryAxis* axis, const ledra::LocalDate& first, const 
 [[nodiscard]] QCategoryAxis* makeCountAxis(std::int64_t first, std::int64_t last,
                                            const std::function<QString(std::int64_t)>& label, QObject* parent);
 // A category axis whose labels show as written (names from the vault are not read as markup).
+// At the foot of a chart made by makeChartView its names are laid out for their room whenever it
+// changes: one line each when they fit, else broken at spaces, else upright; never cut.
 [[nodiscard]] QBarCategoryAxis* makeCategoryAxis(const QStringList& categories, QObject* parent);
 
 // Adds `series` to the chart, each on `xAxis` at the foot and on a value axis covering `low` to
@@ -104,7 +106,8 @@ void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function
 [[nodiscard]] std::function<QString(qreal)> dayPlaceText();
 
 // Chooses the ticks of the chart's value and date axes again whenever the plot's room changes, so
-// a short or narrow chart gets fewer ticks instead of overlapping labels (makeChartView does this).
+// a short or narrow chart gets fewer ticks instead of overlapping labels, and lays the names of a
+// category axis at the foot out for their room (makeChartView does this).
 void followPlotArea(QChart* chart);
 // Chooses them again now for the plot's present room: after new data on a chart already laid out,
 // whose room will not change.

@@ -1,6 +1,7 @@
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 
 #include "Models/Values/DoubleMoney.h"
+#include "Models/Values/LocaleFormat.h"
 #include "ViewModels/Reports/MultiYearReportTexts.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FormWidgets.h"
@@ -107,6 +108,12 @@ QWidget* makeCategoryInflationView(const ledra::CategoryInflationSummary& summar
     view->setObjectName(QStringLiteral("categoryInflationView"));
     QVBoxLayout* stack = vstack(view, 18);
     stack->addWidget(tileRow(texts::inflationTiles(summary, layout), view));
+    // A year still in progress is compared over the days it has had: the line says which.
+    if (const std::optional<QString> span = texts::inflationSpanLine(summary, ledra::LocaleFormat::userLocaleName())) {
+        QLabel* line = text(*span, QStringLiteral("inflationSpanLine"), view, SemanticColor::secondary, kCaption);
+        line->setWordWrap(true);
+        stack->addWidget(line);
+    }
     if (layout.previousYear) {
         QStringList categories;
         ChartSeries previous{

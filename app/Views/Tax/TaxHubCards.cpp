@@ -72,18 +72,34 @@ QLabel* styledLabel(const QString& text, const QColor& colour, int weight, int s
     return label;
 }
 
-QLabel* makeBorrowedTablesLine(QWidget* parent) {
+namespace {
+
+// An orange line of the header that wraps, hidden until it has something to say.
+QLabel* makeNoticeLine(const QString& objectName, QWidget* parent) {
     QLabel* line = styledLabel(QString(), orange(), QFont::DemiBold, -1, parent);
-    line->setObjectName(QStringLiteral("borrowedTablesLine"));
+    line->setObjectName(objectName);
     line->setWordWrap(true);
     line->hide();
     return line;
 }
 
-void showBorrowedTables(QLabel& line, std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule) {
-    const std::optional<QString> text = taxtexts::borrowedTablesLine(taxYear, schedule);
+void showNotice(QLabel& line, const std::optional<QString>& text) {
     line.setText(text.value_or(QString()));
     line.setVisible(text.has_value());
+}
+
+} // namespace
+
+QLabel* makeBorrowedTablesLine(QWidget* parent) { return makeNoticeLine(QStringLiteral("borrowedTablesLine"), parent); }
+
+QLabel* makeStateRateLine(QWidget* parent) { return makeNoticeLine(QStringLiteral("stateRateLine"), parent); }
+
+void showStateRate(QLabel& line, const ledra::TaxYearComputedSummary& summary) {
+    showNotice(line, taxtexts::stateRateLine(summary));
+}
+
+void showBorrowedTables(QLabel& line, std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule) {
+    showNotice(line, taxtexts::borrowedTablesLine(taxYear, schedule));
 }
 
 QFrame* kpiCard(const QString& title, const QString& value, const QString& subtitle, const QColor& tint,

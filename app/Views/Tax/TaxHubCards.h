@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Tax/TaxBracketSchedule.h"
+#include "Models/Tax/TaxHubModels.h"
 #include "Models/Values/MoneyAmount.h"
 
 #include <QColor>
@@ -46,5 +47,8 @@ void setTextColour(QLabel& label, const QColor& colour);
 // built-in tables; hidden while they are its year's own.
 [[nodiscard]] QLabel* makeBorrowedTablesLine(QWidget* parent);
 void showBorrowedTables(QLabel& line, std::int64_t taxYear, const ledra::TaxBracketSchedule& schedule);
+// The header's line for a year whose stored state rate is no rate, hidden until shown.
+[[nodiscard]] QLabel* makeStateRateLine(QWidget* parent);
+void showStateRate(QLabel& line, const ledra::TaxYearComputedSummary& summary);
 
 } // namespace quillfen::taxcards

@@ -169,6 +169,8 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
     rows->addLayout(second);
     m_borrowedLine = makeBorrowedTablesLine(header);
     rows->addWidget(m_borrowedLine);
+    m_stateRateLine = makeStateRateLine(header);
+    rows->addWidget(m_stateRateLine);
     column->addWidget(header);
 }
 
@@ -198,6 +200,7 @@ void TaxHubView::redrawHeader() {
     m_statusBadge->setText(ledra::displayName(summary.profile.filingStatus));
     m_customBadge->setVisible(summary.schedule.isCustom);
     showBorrowedTables(*m_borrowedLine, summary.taxYear, summary.schedule);
+    showStateRate(*m_stateRateLine, summary);
 }
 
 void TaxHubView::redraw() {

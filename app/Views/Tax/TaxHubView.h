@@ -77,6 +77,7 @@ private:
     QLabel* m_statusBadge = nullptr;
     QLabel* m_customBadge = nullptr;
     QLabel* m_borrowedLine = nullptr;
+    QLabel* m_stateRateLine = nullptr;
     QVBoxLayout* m_contentHost = nullptr;
     QPointer<QWidget> m_content;
     QPointer<TaxHubOptimizerView> m_optimizer;

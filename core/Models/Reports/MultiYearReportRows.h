@@ -5,6 +5,7 @@
 #include "Models/Loans/PropertyCostRecord.h"
 #include "Models/Reports/LedgerReportRows.h"
 #include "Models/Tax/TaxHubModels.h"
+#include "Models/Values/LocalDate.h"
 #include "Models/Values/MoneyAmount.h"
 
 #include <QString>
@@ -57,8 +58,10 @@ struct IncomeToTaxReportSummary {
 struct CategoryInflationRow {
     // A top-level category's name, or "Uncategorized".
     QString categoryName{};
-    // Only the years in which the category has spending.
+    // Only the years in which the category has spending; whole years.
     std::map<std::int64_t, MoneyAmount> amountsByYear{};
+    // The spending compared: each year's whole, or while the latest year is in progress the
+    // spans of CategoryInflationSummary::comparedThrough.
     MoneyAmount previousYearAmount{};
     MoneyAmount latestYearAmount{};
     MoneyAmount yoyDelta{};
@@ -76,8 +79,19 @@ struct CategoryInflationSummary {
     std::optional<std::int64_t> previousYear{};
     std::optional<std::int64_t> latestYear{};
     std::vector<CategoryInflationRow> rows{};
+    // Whole years.
     std::map<std::int64_t, MoneyAmount> totalByYear{};
+    // Between the compared spans, like the rows' changes.
     std::optional<double> overallYoYPercentChange{};
+    // While the latest year is the one in progress (the day the report is run falls in it, before
+    // its last day) and there is a previous year: that day. The year-over-year figures then
+    // compare 1 January to that day with the same days of the previous year
+    // (previousComparedThrough); otherwise whole years.
+    std::optional<LocalDate> comparedThrough{};
+
+    // The last day of the previous year's compared span: the same day and month, or the month's
+    // last day when that year lacks it (28 February for a 29th); none while whole years compare.
+    [[nodiscard]] std::optional<LocalDate> previousComparedThrough() const;
 
     bool operator==(const CategoryInflationSummary&) const = default;
 };

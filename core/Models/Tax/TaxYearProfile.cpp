@@ -15,6 +15,11 @@ using C = TaxYearProfile::Columns;
 
 } // namespace
 
+bool TaxYearProfile::hasValidStateRate() const {
+    return std::isfinite(effectiveStateRatePct) && effectiveStateRatePct >= 0.0 &&
+           effectiveStateRatePct <= kLargestStateRatePct;
+}
+
 TaxYearProfile TaxYearProfile::normalized() const {
     TaxYearProfile p = *this;
     p.dependentsCount = std::max<std::int64_t>(dependentsCount, 0);

@@ -62,6 +62,15 @@ struct TaxYearProfile {
     std::optional<QString> notes{};
     QDateTime updatedAt{};
 
+    // The highest state rate there is; a stored rate above it, below 0 or not a number is damage
+    // (no editor writes one), not a rate.
+    static constexpr double kLargestStateRatePct = 100;
+    // Whether the state rate is a rate from 0 to 100 %.
+    [[nodiscard]] bool hasValidStateRate() const;
+    // The state rate the figures use: the stored one when it is a rate, else none (0), so a
+    // damaged row costs its year the state estimate rather than stopping every figure.
+    [[nodiscard]] double usableStateRatePct() const { return hasValidStateRate() ? effectiveStateRatePct : 0.0; }
+
     // How a profile built in code is kept: dependents at least 0; a rate below 0 or not a number
     // becomes 0; the six amounts as magnitudes; state name and notes trimmed, none when blank.
     // Rows read back are taken as stored.

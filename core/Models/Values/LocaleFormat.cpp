@@ -6,6 +6,8 @@
 
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
+#include <unicode/udateintervalformat.h>
+#include <unicode/udatpg.h>
 #include <unicode/unum.h>
 #include <unicode/unumberformatter.h>
 
@@ -26,7 +28,11 @@ struct DateFormatCloser {
     void operator()(UDateFormat* f) const { udat_close(f); }
 };
 using NumberFormat = std::unique_ptr<UNumberFormat, NumberFormatCloser>;
+struct IntervalFormatCloser {
+    void operator()(UDateIntervalFormat* f) const { udtitvfmt_close(f); }
+};
 using DateFormat = std::unique_ptr<UDateFormat, DateFormatCloser>;
+using IntervalFormat = std::unique_ptr<UDateIntervalFormat, IntervalFormatCloser>;
 
 // Beyond this many days from 1970 a UDate (milliseconds in a double) no longer holds noon exactly.
 constexpr std::int64_t kMaxFormattableDays = 100'000'000;
@@ -153,14 +159,36 @@ bool wholeYear(UDateFormat* format) {
     return true;
 }
 
+// The locale's own pattern for a skeleton of fields ("MMMd": the day and the month's short name).
+std::optional<QString> bestPattern(const char16_t* skeleton, const QByteArray& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    UDateTimePatternGenerator* generator = udatpg_open(locale.constData(), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    std::optional<QString> pattern = icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
+        return udatpg_getBestPattern(generator, skeleton, -1, out, capacity, error);
+    });
+    udatpg_close(generator);
+    return pattern;
+}
+
 // A formatter of days in the style for the locale, on the proleptic Gregorian calendar, in UTC;
 // none when ICU cannot build one.
 DateFormat openDateFormat(DateStyle style, const QString& localeName) {
     UErrorCode status = U_ZERO_ERROR;
-    const UDateFormatStyle dateStyle = style == DateStyle::shortDate ? UDAT_SHORT : UDAT_MEDIUM;
+    const QByteArray locale = icuLocale(localeName);
     // Noon of the day, shown in UTC: the day never depends on the machine's time zone.
-    DateFormat format(
-        udat_open(UDAT_NONE, dateStyle, icuLocale(localeName).constData(), u"UTC", -1, nullptr, 0, &status));
+    DateFormat format;
+    if (style == DateStyle::dayMonth) {
+        const std::optional<QString> pattern = bestPattern(u"MMMd", locale);
+        if (!pattern)
+            return nullptr;
+        format.reset(udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.constData(), u"UTC", -1, utf16(*pattern),
+                               static_cast<std::int32_t>(pattern->size()), &status));
+    } else {
+        const UDateFormatStyle dateStyle = style == DateStyle::shortDate ? UDAT_SHORT : UDAT_MEDIUM;
+        format.reset(udat_open(UDAT_NONE, dateStyle, locale.constData(), u"UTC", -1, nullptr, 0, &status));
+    }
     if (U_FAILURE(status))
         return nullptr;
     if (style == DateStyle::shortDate && !wholeYear(format.get()))
@@ -381,6 +409,25 @@ std::optional<QString> LocaleFormat::formatDay(std::int64_t daysSinceEpoch, Date
     const UDate noon = (static_cast<double>(daysSinceEpoch) * 86400.0 + 43200.0) * 1000.0;
     return icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
         return udat_format(format, noon, out, capacity, nullptr, error);
+    });
+}
+
+std::optional<QString> LocaleFormat::formatDaySpan(std::int64_t firstDay, std::int64_t lastDay,
+                                                   const QString& localeName) {
+    for (const std::int64_t day : {firstDay, lastDay})
+        if (day > kMaxFormattableDays || day < -kMaxFormattableDays)
+            return std::nullopt;
+    thread_local ThreadFormats<IntervalFormat> formats;
+    UDateIntervalFormat* format = formats.find(localeName, [&]() -> IntervalFormat {
+        UErrorCode status = U_ZERO_ERROR;
+        IntervalFormat opened(udtitvfmt_open(icuLocale(localeName).constData(), u"yMMMd", -1, u"UTC", -1, &status));
+        return U_FAILURE(status) ? nullptr : std::move(opened);
+    });
+    if (!format)
+        return std::nullopt;
+    const auto noon = [](std::int64_t day) { return (static_cast<double>(day) * 86400.0 + 43200.0) * 1000.0; };
+    return icuText([&](UChar* out, std::int32_t capacity, UErrorCode* error) {
+        return udtitvfmt_format(format, noon(firstDay), noon(lastDay), out, capacity, nullptr, error);
     });
 }
 

@@ -13,6 +13,7 @@ class Decimal;
 enum class DateStyle {
     shortDate,  // "3/7/2024" in US English: the locale's short order, always with the whole year
     mediumDate, // "Mar 7, 2024" in US English
+    dayMonth,   // "Mar 7" in US English, "7 Mar" in British English: the day and month without the year
 };
 
 // Locale-aware number, currency and date text through ICU, the formatter whose output the
@@ -52,6 +53,12 @@ public:
     // as the stored text says). None outside about +-270,000 years.
     [[nodiscard]] static std::optional<QString> formatDay(std::int64_t daysSinceEpoch, DateStyle style,
                                                           const QString& localeName);
+    // The days from `firstDay` through `lastDay` (counted as formatDay counts them) as one span in
+    // the medium style, written as the locale writes a span: "Jan 1 – Jun 15, 2026" in US
+    // English, "1 Jan – 15 Jun 2026" in British English; a span of one day is that day alone
+    // ("Jan 1, 2026"). None outside formatDay's range.
+    [[nodiscard]] static std::optional<QString> formatDaySpan(std::int64_t firstDay, std::int64_t lastDay,
+                                                              const QString& localeName);
 
     // The signs the locale writes numbers with: the decimal sign ("," in German) and the grouping
     // sign ("." in German, a narrow no-break space in French).

@@ -71,7 +71,7 @@ RetirementVaultSeed PlanningService::buildRetirementTaxSeed(TaxIntelligenceServi
     if (const TaxYearComputedSummary* year = chosenTaxYear(snapshot)) {
         seed.detectedPreTaxContribution = year->preTaxDeductions.roundedToCents();
         seed.detectedFilingStatus = year->profile.filingStatus;
-        seed.detectedStateTaxRatePct = year->profile.effectiveStateRatePct;
+        seed.detectedStateTaxRatePct = year->profile.usableStateRatePct();
         seed.detectedMarginalRatePct = year->marginalBracketRatePct;
     }
     return seed;

@@ -130,7 +130,7 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
         return csv.text();
     }
     case ReportType::categoryInflation: {
-        const CategoryInflationSummary summary = categoryInflation(filter);
+        const CategoryInflationSummary summary = categoryInflation(filter, asOf);
         QString header = QStringLiteral("Category,");
         for (std::size_t i = 0; i < summary.years.size(); ++i)
             header += (i == 0 ? QString() : QStringLiteral(",")) + QString::number(summary.years[i]);
@@ -145,6 +145,16 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
             fields << amountField(row.yoyDelta)
                    << (row.yoyPercentChange ? percentField(*row.yoyPercentChange, 1) : QString());
             csv.line(fields);
+        }
+        // A year in progress says which spans its changes compare, after the table.
+        if (const std::optional<LocalDate> previousEnd = summary.previousComparedThrough()) {
+            const LocalDate previousStart(previousEnd->year, 1, 1);
+            const QString span = previousStart == *previousEnd
+                                     ? previousEnd->isoString()
+                                     : previousStart.isoString() + QStringLiteral(" to ") + previousEnd->isoString();
+            csv.blankLine();
+            csv.line({quoted(QString::number(*summary.latestYear) + QStringLiteral(" to ") +
+                             summary.comparedThrough->isoString() + QStringLiteral(" against ") + span)});
         }
         return csv.text();
     }

@@ -817,7 +817,7 @@ IncomeToTaxReportSummary ReportService::incomeToTaxTrend() {
     return summary;
 }
 
-CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& filter) {
+CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& filter, const LocalDate& asOf) {
     return m_writer.read([&](Connection& connection) {
         // A subcategory's spending rolls up into its top-level category.
         QHash<QString, QString> names;
@@ -842,14 +842,23 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
             slots.push_back(slotOf(names.value(id, kUncategorized)));
         slots.push_back(slotOf(kUncategorized));
         std::vector<std::map<std::int64_t, MoneyAmount>> byName(slotNames.size());
+        // The same, of 1 January to the day and month of `asOf` in each year: the spans a year in
+        // progress is compared over. (A 29 February cut leaves a year without one its whole
+        // February, so no day needs moving.)
+        std::vector<std::map<std::int64_t, MoneyAmount>> toDayByName(slotNames.size());
         std::vector<bool> spent(slotNames.size());
+        const auto withinSpan = [&](const LocalDate& date) {
+            return std::pair(date.month, date.day) <= std::pair(asOf.month, asOf.day);
+        };
 
         std::set<std::int64_t> years;
-        const auto add = [&](TextPlace category, MoneyAmount amount, std::int64_t year) {
+        const auto add = [&](TextPlace category, MoneyAmount amount, const LocalDate& date) {
             const std::size_t slot = slots[category == kNoText ? slots.size() - 1 : static_cast<std::size_t>(category)];
-            byName[slot][year] += amount.magnitude();
+            byName[slot][date.year] += amount.magnitude();
+            if (withinSpan(date))
+                toDayByName[slot][date.year] += amount.magnitude();
             spent[slot] = true;
-            years.insert(year);
+            years.insert(date.year);
         };
         for (const ReportEntry& entry : set.entries) {
             if (entry.isTransfer)
@@ -857,9 +866,9 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
             if (const std::span<const ReportLine> lines = set.linesOf(entry); !lines.empty()) {
                 for (const ReportLine& line : lines)
                     if (line.amount.isNegative() && !(filter.excludeReimbursable && line.reimbursable))
-                        add(line.category, line.amount, entry.date.year);
+                        add(line.category, line.amount, entry.date);
             } else if (entry.amount.isNegative() && !(filter.excludeReimbursable && entry.reimbursable)) {
-                add(entry.category, entry.amount, entry.date.year);
+                add(entry.category, entry.amount, entry.date);
             }
         }
 
@@ -871,11 +880,19 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
             summary.previousYear = summary.years[summary.years.size() - 2];
         for (const std::int64_t year : summary.years)
             summary.totalByYear[year] = MoneyAmount::zero();
+        // A year in progress compared with a whole year would show every category falling: until
+        // its last day it is compared over the days it has had so far.
+        const bool inProgress = summary.previousYear && summary.latestYear == asOf.year &&
+                                !(asOf.month == 12 && asOf.day == 31);
+        if (inProgress)
+            summary.comparedThrough = asOf;
         const auto change = [](MoneyAmount delta, MoneyAmount previous) -> std::optional<double> {
             if (!previous.isPositive())
                 return std::nullopt;
             return percentOf(delta, previous);
         };
+        MoneyAmount comparedLatest;
+        MoneyAmount comparedPrevious;
         for (std::size_t slot = 0; slot < slotNames.size(); ++slot) {
             if (!spent[slot])
                 continue;
@@ -884,17 +901,20 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
                 summary.totalByYear[year] += amount;
                 row.totalAcrossYears += amount;
             }
+            const std::map<std::int64_t, MoneyAmount>& compared = inProgress ? toDayByName[slot] : row.amountsByYear;
             const auto amountIn = [&](const std::optional<std::int64_t>& year) -> std::optional<MoneyAmount> {
-                if (!year)
+                if (!year || !row.amountsByYear.contains(*year))
                     return std::nullopt;
-                const auto found = row.amountsByYear.find(*year);
-                return found == row.amountsByYear.end() ? std::nullopt : std::optional(found->second);
+                const auto found = compared.find(*year);
+                return found == compared.end() ? MoneyAmount::zero() : found->second;
             };
             row.latestYearAmount = amountIn(summary.latestYear).value_or(MoneyAmount::zero());
+            comparedLatest += row.latestYearAmount;
             if (const std::optional<MoneyAmount> previous = amountIn(summary.previousYear)) {
                 row.previousYearAmount = *previous;
                 row.yoyDelta = row.latestYearAmount - *previous;
                 row.yoyPercentChange = change(row.yoyDelta, *previous);
+                comparedPrevious += *previous;
             } else {
                 row.yoyDelta = row.latestYearAmount;
             }
@@ -908,10 +928,8 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
                           return a.totalAcrossYears > b.totalAcrossYears;
                       return a.categoryName < b.categoryName;
                   });
-        if (summary.previousYear && summary.latestYear) {
-            const MoneyAmount previous = summary.totalByYear[*summary.previousYear];
-            summary.overallYoYPercentChange = change(summary.totalByYear[*summary.latestYear] - previous, previous);
-        }
+        if (summary.previousYear && summary.latestYear)
+            summary.overallYoYPercentChange = change(comparedLatest - comparedPrevious, comparedPrevious);
         return summary;
     });
 }

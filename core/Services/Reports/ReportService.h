@@ -63,7 +63,9 @@ public:
     [[nodiscard]] IncomeToTaxReportSummary incomeToTaxTrend();
     // Spending per top-level category and calendar year over the whole history (the filter's
     // preset plays no part), with the change between the two latest years that have spending.
-    [[nodiscard]] CategoryInflationSummary categoryInflation(const ReportFilter& filter);
+    // When the latest is the year of `asOf` and `asOf` is not its last day, the change compares
+    // 1 January to `asOf` with the same days of the previous year.
+    [[nodiscard]] CategoryInflationSummary categoryInflation(const ReportFilter& filter, const LocalDate& asOf);
     // Adds the events sold within the summary's range, in order, and their gains by term; an ESPP
     // sale counts its capital gain without the part taxed as ordinary income.
     static void addRealizedGains(const std::vector<RealizedGainEvent>& events, TaxReportSummary& summary);

@@ -83,7 +83,9 @@ TaxYearProfile defaultProfile(std::int64_t year, const std::optional<TaxYearProf
     if (latest) {
         profile.filingStatus = latest->filingStatus;
         profile.stateName = nilIfBlank(latest->stateName);
-        profile.effectiveStateRatePct = std::max(latest->effectiveStateRatePct, 0.0);
+        // A damaged rate is no rate to follow: such a year keeps the rate of a vault without one.
+        if (latest->hasValidStateRate())
+            profile.effectiveStateRatePct = latest->effectiveStateRatePct;
         if (keepDependents)
             profile.dependentsCount = std::max<std::int64_t>(latest->dependentsCount, 0);
     }

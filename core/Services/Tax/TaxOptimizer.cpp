@@ -120,7 +120,7 @@ TaxOptimizationAnalysis TaxIntelligenceService::computeOptimizationAnalysis(
         simulation.federalTaxSavings =
             std::max(baseline.totalFederalTax - projected.totalFederalTax, MoneyAmount::zero());
         simulation.stateTaxSavings = additional.isPositive()
-                                         ? TaxArithmetic::applyRate(additional, working.effectiveStateRatePct)
+                                         ? TaxArithmetic::applyRate(additional, working.usableStateRatePct())
                                          : MoneyAmount::zero();
         simulation.totalTaxSavings = simulation.federalTaxSavings + simulation.stateTaxSavings;
         simulation.baselineMarginalRatePct = baseline.marginalBracketRatePct;

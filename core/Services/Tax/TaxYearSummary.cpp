@@ -217,7 +217,7 @@ TaxYearComputedSummary TaxIntelligenceService::computeYearSummary(
 
     const MoneyAmount mortgageInterest = formMortgageInterest.isPositive() ? formMortgageInterest : vaultMortgageInterest;
     const MoneyAmount propertyTaxes = formPropertyTaxes.isPositive() ? formPropertyTaxes : vaultPropertyTaxes;
-    const MoneyAmount stateEstimate = applyRate(agi, profile.effectiveStateRatePct);
+    const MoneyAmount stateEstimate = applyRate(agi, profile.usableStateRatePct());
     const MoneyAmount stateIncomeTax = stateWithheld.isPositive() ? stateWithheld : stateEstimate;
 
     const MoneyAmount rawSALT = propertyTaxes + stateIncomeTax;

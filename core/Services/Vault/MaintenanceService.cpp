@@ -248,6 +248,29 @@ void appendUnreadableRecordRows(Connection& connection, std::vector<IntegrityIss
     checkAll.template operator()<RSSFeedSource, ExpenseReportReimbursement, ExpenseReport, TaxFormRecord, TaxYearProfile, TaxBracketSchedule, SavedReport, Watchlist, Security, SecurityPrice, WatchlistItem, InvestmentTransaction, BudgetItem, Budget, Category, DocumentAttachment, Reconciliation, Classification, TransactionSplit, Payee, RecurringSeries, RecurringOverride, SavingsGoal, VestingTranche, ESPPPlan, StockGrant, HomeModuleConfig, AssetValuation, LoanTerms, PropertyCostRecord, ImportQueueItem, CSVImportTemplate, PayeeCleanupRule, ImportBatch, PDFStatementProfile>();
 }
 
+// Readable tax-year profiles whose state rate is no rate (outside 0 to 100 %): the tax hub
+// estimates no state tax from them. Named by their years, oldest first.
+void appendStateRateIssue(Connection& connection, std::vector<IntegrityIssue>& issues) {
+    QStringList years;
+    for (const TaxYearProfile& profile :
+         readableRecords<TaxYearProfile>(connection.fetchAll("SELECT * FROM tax_year_profiles ORDER BY tax_year")))
+        if (!profile.hasValidStateRate())
+            years << QString::number(profile.taxYear);
+    if (years.isEmpty())
+        return;
+    const bool one = years.size() == 1;
+    issues.push_back(IntegrityIssue{
+        .id = QStringLiteral("tax_state_rates_out_of_range"),
+        .severity = QStringLiteral("warning"),
+        .description = counted(years.size(), "tax-year profile", "tax-year profiles") + QStringLiteral(" (") +
+                       years.join(QStringLiteral(", ")) + QLatin1String(one ? ") has" : ") have") +
+                       QStringLiteral(" a state tax rate outside 0% to 100%, which is not a valid rate. The tax hub "
+                                      "estimates no state tax from ") +
+                       QLatin1String(one ? "it" : "them") +
+                       QStringLiteral(" until the rate is entered again in the Optimizer."),
+        .autoFixable = false});
+}
+
 // The ledger's rows the records cannot decode, and the transfer pairs that are not pairs.
 void appendRowAndTransferIssues(Connection& connection, std::vector<IntegrityIssue>& issues) {
     if (const std::size_t rows = LedgerRows::unreadableTransactionIds(connection).size(); rows > 0)
@@ -488,6 +511,7 @@ IntegrityReport MaintenanceService::runIntegrityCheck() {
                                .autoFixable = true});
         appendRowAndTransferIssues(connection, report.issues);
         appendUnreadableRecordRows(connection, report.issues);
+        appendStateRateIssue(connection, report.issues);
         // What is open still reads well, but nothing can be saved into a file that is gone.
         if (moved)
             report.issues.push_back(IntegrityIssue{.id = QStringLiteral("vault_file_moved"),

@@ -570,7 +570,7 @@ TaxRetirementInterviewDraft GuidedWizardService::buildTaxRetirementInterviewDraf
         draft.retirementAge = simple ? heldInt(simple->retirementAge) : 65;
         draft.lifeExpectancy = simple ? heldInt(simple->lifeExpectancy) : 92;
         draft.filingStatus = profile ? profile->filingStatus : seed.detectedFilingStatus;
-        draft.stateTaxRatePct = profile ? profile->effectiveStateRatePct : seed.detectedStateTaxRatePct;
+        draft.stateTaxRatePct = profile ? profile->usableStateRatePct() : seed.detectedStateTaxRatePct;
         draft.annual401kContribution = seeded(seed.detectedPreTaxContribution, MoneyAmount::dollars(15000));
         draft.annualEmployerMatch = MoneyAmount::dollars(4500);
         draft.annualRothIRAContribution = MoneyAmount::dollars(3500);

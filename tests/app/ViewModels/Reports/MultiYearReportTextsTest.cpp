@@ -180,6 +180,36 @@ TEST(MultiYearReportTextsTest, YearOverYearCellsAreTintedByTheSizeOfTheChange) {
     }
 }
 
+// The line of a year in progress names the day it runs to and the previous year's same span, in
+// the locale's own date forms; whole years have no line.
+TEST(MultiYearReportTextsTest, AYearInProgressSaysWhichSpansItsChangesCompare) {
+    ledra::CategoryInflationSummary summary;
+    summary.years = {2026, 2027};
+    summary.previousYear = 2026;
+    summary.latestYear = 2027;
+    EXPECT_EQ(inflationSpanLine(summary, QStringLiteral("en_GB")), std::nullopt);
+    struct Case {
+        ledra::LocalDate through;
+        const char* locale;
+        const char16_t* line;
+    };
+    // ICU writes a span with an en dash between thin spaces, and a span within one month once.
+    for (const Case& c : {Case{ledra::LocalDate(2027, 1, 1), "en_GB", u"2027 to 1 Jan against 1 Jan 2026"},
+                          Case{ledra::LocalDate(2027, 1, 1), "en_US", u"2027 to Jan 1 against Jan 1, 2026"},
+                          Case{ledra::LocalDate(2027, 6, 15), "en_GB",
+                               u"2027 to 15 Jun against 1 Jan\u2009\u2013\u200915 Jun 2026"},
+                          Case{ledra::LocalDate(2027, 6, 15), "en_US",
+                               u"2027 to Jun 15 against Jan 1\u2009\u2013\u2009Jun 15, 2026"},
+                          Case{ledra::LocalDate(2027, 1, 20), "en_GB", u"2027 to 20 Jan against 1\u201320 Jan 2026"},
+                          Case{ledra::LocalDate(2027, 6, 15), "de_DE",
+                               u"2027 to 15. Juni against 1. Jan.\u2009\u2013\u200915. Juni 2026"}}) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.through.isoString().toStdString());
+        summary.comparedThrough = c.through;
+        EXPECT_EQ(inflationSpanLine(summary, QString::fromLatin1(c.locale)).value_or(QString()).toStdString(),
+                  QString::fromUtf16(c.line).toStdString());
+    }
+}
+
 TEST(MultiYearReportTextsTest, ReimbursableTilesCountOverdueItemsAndDimWhatIsZero) {
     ledra::ReimbursableAuditSummary audit;
     for (const auto& [count, tint, subtitle] : std::vector<std::tuple<std::int64_t, SemanticColor, QString>>{

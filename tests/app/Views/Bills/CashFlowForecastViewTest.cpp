@@ -2,6 +2,7 @@
 
 #include "BillsTestSupport.h"
 #include "ChartScreenTestSupport.h"
+#include "LoanScreensTestSupport.h"
 #include "Views/Common/SummaryTile.h"
 
 #include <QAbstractButton>
@@ -218,6 +219,82 @@ TEST_F(CashFlowForecastViewTest, ListsSixtyEventsAndCountsThemAll) {
     EXPECT_EQ(tile(view, "startingBalanceTile")->value(), QStringLiteral("$0.00"));
     EXPECT_EQ(tile(view, "netCashFlowTile")->tint(), SemanticColor::green);
     EXPECT_NE(view.findChild<QLabel*>(QStringLiteral("noEventsLabel")), nullptr);
+}
+
+// A loan paid from no account has no payment any account of the forecast could make: the forecast
+// names it under its tiles, with what leaves each month, rather than leave it out unsaid.
+TEST_F(CashFlowForecastViewTest, NamesALoanWithoutAPayFromAccountUnderItsTiles) {
+    quillfen::loantest::MortgageSpec spec;
+    spec.pmi = {};
+    spec.linkHouse = false;
+    const quillfen::loantest::LoanIds ids = quillfen::loantest::addMortgage(m_fixture, spec);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    ledra::LoanService& loans = m_fixture.vault().loans();
+    ASSERT_EQ(loans.fetchLoanSummaries().size(), 1u);
+
+    CashFlowForecastView view(m_fixture.state(), m_fixture.vault());
+    // The main area beside the sidebar of a 1600x1000 window.
+    view.resize(1310, 1000);
+    view.show();
+    const auto lines = [&] {
+        QStringList texts;
+        for (const QLabel* line : view.findChildren<QLabel*>(QStringLiteral("loanWithoutPayFromLine")))
+            texts << line->text();
+        return texts;
+    };
+    // Paid from checking: nothing to say.
+    ASSERT_TRUE(view.forecast().has_value());
+    EXPECT_TRUE(m_fixture.waitFor([&] { return view.findChild<QWidget*>(QStringLiteral("forecastTiles")); }));
+    EXPECT_TRUE(lines().isEmpty());
+
+    ledra::LoanTerms terms = *loans.fetchLoanTerms(ids.mortgage);
+    terms.paymentAccountId.reset();
+    (void)loans.saveLoanTerms(terms);
+    // 300,000.00 at 6.25 % over 360 months is 1,847.15 of principal and interest, plus 350.00 of escrow.
+    const QString line = QStringLiteral("Home Mortgage has no Pay From account, so its payments of $2,197.15 a month "
+                                        "are not in this forecast.");
+    ASSERT_TRUE(m_fixture.waitFor([&] { return lines() == QStringList{line}; })) << lines().join(u'|').toStdString();
+    // Under the tiles, before the chart.
+    QWidget* results = view.findChild<QWidget*>(QStringLiteral("forecastResults"));
+    ASSERT_NE(results, nullptr);
+    QWidget* tiles = view.findChild<QWidget*>(QStringLiteral("forecastTiles"));
+    QWidget* loanLines = view.findChild<QWidget*>(QStringLiteral("loanLines"));
+    QWidget* chart = view.findChild<QWidget*>(QStringLiteral("chartCard"));
+    ASSERT_TRUE(tiles && loanLines && chart);
+    EXPECT_LT(tiles->geometry().bottom(), loanLines->geometry().top());
+    EXPECT_LT(loanLines->geometry().bottom(), chart->geometry().top());
+    EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast-loan-line-1600.png")));
+    // And of the smallest window, 1020x680.
+    view.resize(730, 680);
+    QCoreApplication::processEvents();
+    const QLabel* shown = view.findChild<QLabel*>(QStringLiteral("loanWithoutPayFromLine"));
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+    EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast-loan-line-1020.png")));
+
+    // A field that does not read keeps the line under the dashed tiles.
+    view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QStringLiteral("abc"));
+    EXPECT_EQ(lines(), QStringList{line});
+}
+
+TEST(LoansWithoutPayFromLinesTest, OnlyLoansStillPaidAndPaidFromNoAccountAreNamed) {
+    const auto loan = [](const char* name, bool payFrom, std::int64_t owedCents, std::int64_t paymentCents) {
+        ledra::LoanScheduleSummary summary;
+        summary.account.name = QString::fromUtf8(name);
+        summary.account.currencyCode = QStringLiteral("USD");
+        if (payFrom)
+            summary.terms.paymentAccountId = QStringLiteral("checking");
+        summary.currentBalance = ledra::MoneyAmount::cents(owedCents);
+        summary.totalMonthlyPayment = ledra::MoneyAmount::cents(paymentCents);
+        return summary;
+    };
+    EXPECT_EQ(loansWithoutPayFromLines({loan("Home Mortgage", false, 41000000, 249620),
+                                        loan("Car Loan", true, 1500000, 45000),
+                                        loan("Paid Off", false, 0, 45000),
+                                        loan("Student <b>Loan</b>", false, 900000, 31234)}),
+              (QStringList{QStringLiteral("Home Mortgage has no Pay From account, so its payments of $2,496.20 a "
+                                          "month are not in this forecast."),
+                           QStringLiteral("Student <b>Loan</b> has no Pay From account, so its payments of $312.34 a "
+                                          "month are not in this forecast.")}));
 }
 
 TEST(NetCashFlowSubtitleTest, CountsAgreeAndInterestIsNamed) {

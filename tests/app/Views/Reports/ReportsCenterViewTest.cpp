@@ -14,6 +14,11 @@
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Reports/ReportService.h"
 
+#include <QChartView>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -420,6 +425,90 @@ TEST_F(ReportsCenterViewTest, TheEstimatorsRatesAreEditedInPlaceWithoutRunningTh
         Q_EMIT longTerm->editingFinished();
         EXPECT_EQ(view->model().longTermTaxRate(), 20.0);
         EXPECT_EQ(longTerm->text(), QStringLiteral("20"));
+    }
+}
+
+// Category Inflation on a year in progress, in the report column of a 1600x1000, a 1366x768 and
+// the smallest, 1020x680, window: the line under the tiles says which spans compare, and every
+// category's name stands whole under its bars.
+TEST_F(ReportsCenterViewTest, CategoryInflationNamesEveryCategoryWholeAndSaysWhichSpansCompare) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    const QStringList names{QStringLiteral("Home & Garden"),     QStringLiteral("Transportation"),
+                            QStringLiteral("Entertainment"),     QStringLiteral("Health & Fitness"),
+                            QStringLiteral("Gifts & Donations"), QStringLiteral("Personal Care")};
+    std::int64_t dollars = 900;
+    for (const QString& name : names) {
+        const QString id =
+            vault().categories().createCategory(name, std::nullopt, ledra::CategoryKind::expense, false, std::nullopt).id;
+        for (const LocalDate day : {LocalDate(2024, 3, 1), LocalDate(2025, 3, 1)}) {
+            ledra::TransactionDraft draft;
+            draft.accountId = m_checking;
+            draft.date = day;
+            draft.payeeName = QStringLiteral("Shop");
+            draft.amount = usd(-dollars);
+            draft.categoryId = id;
+            (void)vault().ledger().saveTransaction(draft);
+        }
+        dollars -= 50;
+    }
+    for (const LocalDate day : {LocalDate(2024, 4, 1), LocalDate(2025, 4, 1)}) {
+        ledra::TransactionDraft loose;
+        loose.accountId = m_checking;
+        loose.date = day;
+        loose.payeeName = QStringLiteral("Market");
+        loose.amount = usd(-30);
+        (void)vault().ledger().saveTransaction(loose);
+    }
+
+    auto view = makeView();
+    view->show();
+    runJobs();
+    view->model().setSelectedType(ReportType::categoryInflation);
+    runJobs();
+    // kToday is 15 June 2025.
+    EXPECT_TRUE(shownTexts(content(*view))
+                    .contains(QString::fromUtf16(u"2025 to Jun 15 against Jan 1\u2009\u2013\u2009Jun 15, 2024")));
+    QStringList expected = names;
+    expected << QStringLiteral("Food") << QStringLiteral("Uncategorized");
+    for (const auto& [width, height, file] : std::vector<std::tuple<int, int, const char*>>{
+             {1310, 1000, "reports-category-inflation-1600.png"},
+             {1076, 768, "reports-category-inflation-1366.png"},
+             {730, 680, "reports-category-inflation-1020.png"}}) {
+        SCOPED_TRACE(width);
+        view->resize(width, height);
+        // The names are laid out once the plot has its room, and the chart grows for them after.
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        auto* chart = content(*view).findChild<QChartView*>(QStringLiteral("inflationBarChart"));
+        ASSERT_NE(chart, nullptr);
+        EXPECT_GE(chart->height(), chart->minimumHeight());
+        // What the chart draws on its category axis: each name whole, on one or more lines or upright.
+        QStringList drawn;
+        for (QGraphicsItem* item : chart->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
+                QString plain = text->toPlainText();
+                plain.replace(QChar::LineSeparator, u' ').replace(u'\n', u' ');
+                drawn << plain;
+            }
+        for (const QString& name : expected)
+            EXPECT_TRUE(drawn.contains(name)) << name.toStdString() << " in " << drawn.join(u'|').toStdString();
+        for (const QString& text : drawn)
+            EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        // No two names run into each other.
+        std::vector<QRectF> boxes;
+        for (QGraphicsItem* item : chart->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && expected.contains(text->toPlainText().replace(QChar::LineSeparator, u' ')))
+                boxes.push_back(text->sceneBoundingRect());
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].intersects(boxes[b]));
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(view->grab().save(artifacts.filePath(QString::fromLatin1(file))));
     }
 }
 

@@ -170,6 +170,46 @@ TEST_F(TaxHubViewTest, OptimizerTabOffersTheYearInForceUnderAllYears) {
     EXPECT_EQ(childNamed(view, QStringLiteral("allYearsOptimizerBanner")), nullptr);
 }
 
+// A state rate outside 0 to 100 %, which only a file damaged outside the program holds, costs its
+// year the state estimate, not the whole hub: the header says so for that year only.
+TEST_F(TaxHubViewTest, AStoredStateRateThatIsNoRateCostsItsYearTheStateEstimateAndTheHeaderSaysSo) {
+    app.save(form(2023, TaxFormType::w2, QStringLiteral("Acme"), 70000, 7000));
+    app.save(form(2024, TaxFormType::w2, QStringLiteral("Acme"), 80000, 8000));
+    const QDateTime moment(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    for (const std::int64_t year : {2023, 2024})
+        (void)app.vault().taxHub().saveProfile(ledra::TaxYearProfile{.taxYear = year, .updatedAt = moment});
+    app.vault().dbWriter().write([](ledra::Connection& c) {
+        c.execute("UPDATE tax_year_profiles SET effective_state_rate_pct = 1e20 WHERE tax_year = 2024");
+    });
+    ASSERT_TRUE(app.waitFor([&] {
+        const auto& snapshot = app.tax().taxHubSnapshot();
+        return snapshot && snapshot->summariesByYear.contains(2024) &&
+               !snapshot->summariesByYear.at(2024).profile.hasValidStateRate();
+    }));
+    const ledra::TaxHubSnapshot snapshot = *app.tax().taxHubSnapshot();
+    EXPECT_EQ(snapshot.summariesByYear.at(2024).estimatedStateTax, ledra::MoneyAmount());
+    // 4.95 % of 2023's 70,000.00.
+    EXPECT_EQ(snapshot.summariesByYear.at(2023).estimatedStateTax, ledra::MoneyAmount::cents(346500));
+
+    TaxHubView& view = show(ledra::LocalDate(2025, 1, 10));
+    auto* line = view.findChild<QLabel*>(QStringLiteral("stateRateLine"));
+    ASSERT_NE(line, nullptr);
+    view.model().setSelectedYear(2024);
+    settle();
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text(), QStringLiteral("2024's stored state tax rate is not a rate from 0% to 100%, so the hub "
+                                           "estimates no state tax from it; enter the rate again in the Optimizer"));
+    for (const QSize size : {QSize(1310, 1000), QSize(730, 680)}) {
+        view.resize(size);
+        settle();
+        EXPECT_GE(line->height(), line->heightForWidth(line->width())) << size.width();
+        EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-hub-state-rate-%1.png").arg(size.width())));
+    }
+    view.model().setSelectedYear(2023);
+    settle();
+    EXPECT_TRUE(line->isHidden());
+}
+
 // The built-in tables end with 2026: a later year borrows them, and the hub, its optimizer's
 // switch and the bracket editor say so, until the vault holds a schedule of that year.
 TEST_F(TaxHubViewTest, AYearWithoutTablesOfItsOwnSaysWhoseTablesItUses) {

@@ -227,7 +227,7 @@ TEST_F(ReportServiceTest, CategoryReportsAreTheSameReadInOnePassOrThroughTheDate
     const auto run = [&] {
         std::vector<Reports> reports;
         for (const ReportFilter& filter : filters)
-            reports.push_back({m_reports.spendingByCategory(filter, m_asOf), m_reports.categoryInflation(filter)});
+            reports.push_back({m_reports.spendingByCategory(filter, m_asOf), m_reports.categoryInflation(filter, m_asOf)});
         return reports;
     };
     const std::vector<Reports> onePass = run();
@@ -578,7 +578,10 @@ TEST_F(ReportServiceTest, CategoryInflationRollsUpToTopLevelCategoriesByYear) {
 
     ReportFilter filter = checkingOnly();
     filter.preset = ReportDatePreset::thisMonth; // plays no part
-    const CategoryInflationSummary summary = m_reports.categoryInflation(filter);
+    // Run once 2024 is over, so whole years compare.
+    const LocalDate after(2025, 1, 10);
+    const CategoryInflationSummary summary = m_reports.categoryInflation(filter, after);
+    EXPECT_FALSE(summary.comparedThrough);
     EXPECT_EQ(summary.years, (std::vector<std::int64_t>{2022, 2024}));
     EXPECT_EQ(summary.previousYear, 2022);
     EXPECT_EQ(summary.latestYear, 2024);
@@ -604,9 +607,9 @@ TEST_F(ReportServiceTest, CategoryInflationRollsUpToTopLevelCategoriesByYear) {
     EXPECT_NEAR(*summary.overallYoYPercentChange, (420.0 - 65.0) / 65.0 * 100.0, 1e-9);
 
     filter.excludeReimbursable = true;
-    EXPECT_EQ(m_reports.categoryInflation(filter).rows.size(), 2u); // the donation is out
+    EXPECT_EQ(m_reports.categoryInflation(filter, after).rows.size(), 2u); // the donation is out
 
-    EXPECT_EQ(m_reports.exportCSV(ReportType::categoryInflation, checkingOnly(), std::nullopt, m_asOf),
+    EXPECT_EQ(m_reports.exportCSV(ReportType::categoryInflation, checkingOnly(), std::nullopt, after),
               "Category,2022,2024,YoY Change ($),YoY Change (%)\n"
               "\"Food\",40.00,290.00,250.00,625.0%\n"
               "\"Charity\",0.00,80.00,80.00,\n"
@@ -615,6 +618,110 @@ TEST_F(ReportServiceTest, CategoryInflationRollsUpToTopLevelCategoriesByYear) {
     nobody.accountIds = QSet<QString>{QStringLiteral("no such account")};
     EXPECT_EQ(m_reports.exportCSV(ReportType::categoryInflation, nobody, std::nullopt, m_asOf),
               "Category,,YoY Change ($),YoY Change (%)\n");
+}
+
+// A latest year still in progress is compared over the days it has had with the same days of the
+// year before; on its last day, and once it is over, whole years compare. The years' own amounts
+// stay whole throughout.
+TEST_F(ReportServiceTest, CategoryInflationComparesAYearInProgressOverLikeSpans) {
+    const Account wallet = m_accounts.createAccount(QStringLiteral("Wallet"), AccountType::cash, QStringLiteral("USD"),
+                                                    std::nullopt, std::nullopt, {}, LocalDate(2026, 1, 1),
+                                                    std::nullopt, std::nullopt, false, std::nullopt);
+    const QString home = m_categories.createCategory(QStringLiteral("Home & Garden"), std::nullopt,
+                                                     CategoryKind::expense, false, std::nullopt)
+                             .id;
+    const auto spend = [&](int y, int m, int day, std::int64_t dollars, const QString& category) {
+        TransactionDraft d = at(y, m, day, draft(wallet, usd(-dollars), QStringLiteral("Shop")));
+        d.categoryId = category;
+        save(d);
+    };
+    spend(2026, 1, 1, 30, m_food);
+    spend(2026, 6, 15, 20, m_food);
+    spend(2026, 6, 16, 200, m_food);
+    spend(2026, 12, 31, 500, home);
+    spend(2027, 1, 1, 40, m_food);
+    spend(2027, 6, 15, 35, m_food);
+    spend(2027, 12, 31, 100, home); // entered ahead of its day
+
+    struct Case {
+        LocalDate asOf;
+        std::optional<LocalDate> comparedThrough, previousThrough;
+        std::int64_t foodLatest, foodPrevious;
+        std::optional<double> foodChange;
+        std::int64_t homeLatest, homePrevious;
+        std::optional<double> homeChange;
+        double overall;
+        const char* csvNote;
+    };
+    const std::vector<Case> cases = {
+        // 1 January 2027 against 1 January 2026: Food 40 against 30; Home's 500 of 31 December is
+        // outside the span, so it has no change to give.
+        {LocalDate(2027, 1, 1), LocalDate(2027, 1, 1), LocalDate(2026, 1, 1), 40, 30, 10.0 / 30.0 * 100.0, 0, 0,
+         std::nullopt, 10.0 / 30.0 * 100.0, "\n\"2027 to 2027-01-01 against 2026-01-01\"\n"},
+        // 1 January to 15 June of each: Food 40 + 35 against 30 + 20.
+        {LocalDate(2027, 6, 15), LocalDate(2027, 6, 15), LocalDate(2026, 6, 15), 75, 50, 25.0 / 50.0 * 100.0, 0, 0,
+         std::nullopt, 25.0 / 50.0 * 100.0, "\n\"2027 to 2027-06-15 against 2026-01-01 to 2026-06-15\"\n"},
+        // On its last day the year is whole: Food 75 against 250, Home 100 against 500.
+        {LocalDate(2027, 12, 31), std::nullopt, std::nullopt, 75, 250, -175.0 / 250.0 * 100.0, 100, 500, -80.0,
+         (175.0 - 750.0) / 750.0 * 100.0, ""},
+        // And so once it is over.
+        {LocalDate(2028, 1, 2), std::nullopt, std::nullopt, 75, 250, -175.0 / 250.0 * 100.0, 100, 500, -80.0,
+         (175.0 - 750.0) / 750.0 * 100.0, ""},
+    };
+    const ReportFilter filter{.preset = ReportDatePreset::allTime, .accountIds = QSet<QString>{wallet.id}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asOf.isoString().toStdString());
+        const CategoryInflationSummary summary = m_reports.categoryInflation(filter, c.asOf);
+        EXPECT_EQ(summary.years, (std::vector<std::int64_t>{2026, 2027}));
+        EXPECT_EQ(summary.comparedThrough, c.comparedThrough);
+        EXPECT_EQ(summary.previousComparedThrough(), c.previousThrough);
+        EXPECT_EQ(summary.totalByYear.at(2026), usd(750));
+        EXPECT_EQ(summary.totalByYear.at(2027), usd(175));
+        ASSERT_EQ(summary.rows.size(), 2u);
+        const auto row = [&](const char* name) {
+            const auto found = std::find_if(summary.rows.begin(), summary.rows.end(),
+                                            [&](const CategoryInflationRow& r) { return r.categoryName == name; });
+            return found == summary.rows.end() ? CategoryInflationRow{} : *found;
+        };
+        const CategoryInflationRow food = row("Food");
+        EXPECT_EQ(food.amountsByYear, (std::map<std::int64_t, MoneyAmount>{{2026, usd(250)}, {2027, usd(75)}}));
+        EXPECT_EQ(food.latestYearAmount, usd(c.foodLatest));
+        EXPECT_EQ(food.previousYearAmount, usd(c.foodPrevious));
+        EXPECT_EQ(food.yoyDelta, usd(c.foodLatest - c.foodPrevious));
+        ASSERT_EQ(food.yoyPercentChange.has_value(), c.foodChange.has_value());
+        if (c.foodChange) {
+            EXPECT_NEAR(*food.yoyPercentChange, *c.foodChange, 1e-9);
+        }
+        const CategoryInflationRow homeRow = row("Home & Garden");
+        EXPECT_EQ(homeRow.amountsByYear, (std::map<std::int64_t, MoneyAmount>{{2026, usd(500)}, {2027, usd(100)}}));
+        EXPECT_EQ(homeRow.latestYearAmount, usd(c.homeLatest));
+        EXPECT_EQ(homeRow.previousYearAmount, usd(c.homePrevious));
+        ASSERT_EQ(homeRow.yoyPercentChange.has_value(), c.homeChange.has_value());
+        if (c.homeChange) {
+            EXPECT_NEAR(*homeRow.yoyPercentChange, *c.homeChange, 1e-9);
+        }
+        ASSERT_TRUE(summary.overallYoYPercentChange);
+        EXPECT_NEAR(*summary.overallYoYPercentChange, c.overall, 1e-9);
+        // The export's changes are the same, and so is what it says of the spans.
+        const QString csv = m_reports.exportCSV(ReportType::categoryInflation, filter, std::nullopt, c.asOf);
+        const QString foodLine = QStringLiteral("\"Food\",250.00,75.00,%1.00,")
+                                     .arg(c.foodLatest - c.foodPrevious);
+        EXPECT_TRUE(csv.contains(foodLine)) << csv.toStdString();
+        if (*c.csvNote) {
+            EXPECT_TRUE(csv.endsWith(QString::fromLatin1(c.csvNote))) << csv.toStdString();
+        } else {
+            EXPECT_EQ(csv.count(u'\n'), 3) << csv.toStdString();
+        }
+    }
+}
+
+TEST(CategoryInflationSpanTest, ThePreviousSpanEndsOnTheSameDayOrTheMonthsLastDay) {
+    CategoryInflationSummary summary{.previousYear = 2027, .latestYear = 2028, .comparedThrough = LocalDate(2028, 2, 29)};
+    EXPECT_EQ(summary.previousComparedThrough(), LocalDate(2027, 2, 28));
+    summary.previousYear = 2024;
+    EXPECT_EQ(summary.previousComparedThrough(), LocalDate(2024, 2, 29));
+    summary.comparedThrough.reset();
+    EXPECT_EQ(summary.previousComparedThrough(), std::nullopt);
 }
 
 namespace {

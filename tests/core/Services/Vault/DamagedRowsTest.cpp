@@ -330,6 +330,14 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
                                                                          .createdAt = moment,
                                                                          .updatedAt = moment});
     (void)m_vault->taxHub().saveProfile(TaxYearProfile{.taxYear = 2025, .updatedAt = moment});
+    // Wages for 2025, so that its state rate has income to work on.
+    (void)m_vault->taxHub().saveFormRecord(TaxFormRecord{.id = newRecordId(),
+                                                         .taxYear = 2025,
+                                                         .formType = TaxFormType::w2,
+                                                         .issuerName = QStringLiteral("Employer"),
+                                                         .grossIncome = MoneyAmount::cents(5000000),
+                                                         .createdAt = moment,
+                                                         .updatedAt = moment});
     (void)m_vault->budgets().ensureActiveBudget(2026);
     const QString checking = m_vault->accounts().fetchAllAccounts(true).front().id;
     QSet<QString> accounts;
@@ -388,6 +396,10 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
          },
          8},
         {"tax hub", [&] { return std::int64_t(m_vault->taxHub().fetchSnapshot().availableYears.size()); }, -1},
+        // 4.95 % of 2025's 50,000.00 of wages, in cents.
+        {"state tax",
+         [&] { return m_vault->taxHub().fetchSnapshot().summariesByYear.at(2025).estimatedStateTax.centsRounded(); },
+         247500},
         {"budget", [&] { return m_vault->budgets().fetchMonthReport(2026, 6).year; }, 2026},
     };
     std::map<std::string, std::int64_t> sound;
@@ -454,7 +466,10 @@ TEST_F(DamagedRowsTest, OneValueDamagedInAnyWayIsLeftOutOfEveryScreenThatReadsTh
         {"savings_goals", "target_amount", QStringLiteral("twelve"), first, {{"goals", 1}}},
         {"savings_goals", "expected_annual_return", huge, first, {}, false},
         {"savings_goals", "inflation_rate", infinite, first, {{"goals", 1}}},
-        {"tax_year_profiles", "effective_state_rate_pct", huge, first, {}, false},
+        // Read, but no rate: the hub estimates no state tax from it (and the check names it, below).
+        {"tax_year_profiles", "effective_state_rate_pct", huge, first, {{"state tax", 0}}, false},
+        {"tax_year_profiles", "effective_state_rate_pct", 101.0, first, {{"state tax", 0}}, false},
+        // Not read at all: the year takes the rate of a vault without a profile.
         {"tax_year_profiles", "effective_state_rate_pct", infinite, first, {}},
         // The savings account, a search hit.
         {"accounts", "interest_rate", infinite, "SELECT rowid FROM accounts WHERE name = 'High-Yield Savings'",
@@ -525,6 +540,31 @@ TEST_F(DamagedRowsTest, ARateAboveAnyTheRateFieldTakesIsNamedByTheCheck) {
     EXPECT_EQ(m_vault->accounts().fetchAllAccounts(true).size(), 2u);
     EXPECT_EQ(m_vault->maintenance().repairIntegrityIssues(), 0);
     EXPECT_TRUE(issue("account_rates_out_of_range").has_value());
+}
+
+// So is a state rate outside 0 to 100 %, by the years of its profiles.
+TEST_F(DamagedRowsTest, AStateRateOutsideAnyRateIsNamedByTheCheckWithItsYear) {
+    const QDateTime moment(QDate(2026, 1, 2), QTime(9, 0), Qt::UTC);
+    for (const std::int64_t year : {2024, 2025, 2026})
+        (void)m_vault->taxHub().saveProfile(TaxYearProfile{.taxYear = year, .updatedAt = moment});
+    craft("UPDATE tax_year_profiles SET effective_state_rate_pct = 100 WHERE tax_year = 2024");
+    craft("UPDATE tax_year_profiles SET effective_state_rate_pct = 0 WHERE tax_year = 2025");
+    EXPECT_FALSE(issue("tax_state_rates_out_of_range").has_value());
+    craft("UPDATE tax_year_profiles SET effective_state_rate_pct = 1e20 WHERE tax_year = 2025");
+    const std::optional<IntegrityIssue> rates = issue("tax_state_rates_out_of_range");
+    ASSERT_TRUE(rates.has_value());
+    EXPECT_EQ(rates->description, "1 tax-year profile (2025) has a state tax rate outside 0% to 100%, which is not a "
+                                  "valid rate. The tax hub estimates no state tax from it until the rate is entered "
+                                  "again in the Optimizer.");
+    EXPECT_EQ(rates->severity, "warning");
+    EXPECT_FALSE(rates->autoFixable);
+    craft("UPDATE tax_year_profiles SET effective_state_rate_pct = -0.5 WHERE tax_year = 2024");
+    craft("UPDATE tax_year_profiles SET effective_state_rate_pct = 101 WHERE tax_year = 2026");
+    EXPECT_EQ(issue("tax_state_rates_out_of_range")->description,
+              "3 tax-year profiles (2024, 2025, 2026) have a state tax rate outside 0% to 100%, which is not a valid "
+              "rate. The tax hub estimates no state tax from them until the rate is entered again in the Optimizer.");
+    EXPECT_NO_THROW((void)m_vault->taxHub().fetchSnapshot());
+    EXPECT_EQ(m_vault->maintenance().repairIntegrityIssues(), 0);
 }
 
 TEST_F(DamagedRowsTest, ARecordThatWouldNotReadBackIsNeverSavedAndADamagedLineIsDeletedById) {
