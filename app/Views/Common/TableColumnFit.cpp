@@ -136,26 +136,25 @@ private:
             }
         }
         const int left = m_table->viewport()->width() - fixed;
-        if (!names.empty()) {
-            if (left >= wantedByNames) {
-                widths[static_cast<size_t>(names.front())] += left - wantedByNames;
-            } else {
-                for (const int column : names) {
-                    int& width = widths[static_cast<size_t>(column)];
-                    const int share = wantedByNames > 0 ? std::max(0, left) * width / wantedByNames : 0;
-                    width = std::max(share, std::min(width, m_fit.leastNameWidth));
-                }
+        if (left < wantedByNames) {
+            for (const int column : names) {
+                int& width = widths[static_cast<size_t>(column)];
+                const int share = wantedByNames > 0 ? std::max(0, left) * width / wantedByNames : 0;
+                width = std::max(share, std::min(width, m_fit.leastNameWidth));
             }
         } else {
+            const int spare = left - wantedByNames;
             std::vector<int> spread;
             for (const int column : m_fit.spreadColumns)
                 if (column >= 0 && column < columns && !header->isSectionHidden(column))
                     spread.push_back(column);
-            if (!spread.empty() && left > 0) {
-                const int each = left / static_cast<int>(spread.size());
+            if (!spread.empty()) {
+                const int each = spare / static_cast<int>(spread.size());
                 for (const int column : spread)
                     widths[static_cast<size_t>(column)] += each;
-                widths[static_cast<size_t>(spread.back())] += left - each * static_cast<int>(spread.size());
+                widths[static_cast<size_t>(spread.back())] += spare - each * static_cast<int>(spread.size());
+            } else if (!names.empty()) {
+                widths[static_cast<size_t>(names.front())] += spare;
             }
         }
         for (int column = 0; column < columns; ++column)

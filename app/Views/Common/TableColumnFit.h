@@ -9,13 +9,14 @@ namespace quillfen {
 
 // How a table's columns share its width (see fitColumnsToTexts).
 struct ColumnFit {
-    // The columns of names: they take the room the other columns leave, the first of them all
-    // that is spare, and give way together when it is short, each in proportion to what its texts
-    // would take, never below `leastNameWidth`; a name that does not fit is elided.
+    // The columns of names: they take the room the other columns leave and give way together
+    // when it is short, each in proportion to what its texts would take, never below
+    // `leastNameWidth`; a name that does not fit is elided.
     std::vector<int> nameColumns;
     int leastNameWidth = 90;
-    // In a table without names, the columns that share its spare room evenly (figures spread
-    // over a wide table); none leaves the spare room empty at the right.
+    // The columns that share evenly the room left once the names have all they would take
+    // (figures spread over a wide table, or a gap before the last ones). Without any, the first
+    // name takes it, and in a table without names it stays empty at the right.
     std::vector<int> spreadColumns;
     // The rows whose texts are the widest of a column, for a table too long to make every row's
     // text; without it every row is measured.

@@ -54,8 +54,11 @@ constexpr int kLeastPlotHeight = 64;
 constexpr int kLeastHoldingsShown = 3;
 // The room above and below a holding's two lines.
 constexpr int kRowPadding = 6;
-// The column of the tax lots' and sales' ESPP badges.
+// The column of the tax lots' and sales' ESPP badges, and the first of the figures that stand at
+// the right of each table.
 constexpr int kESPPColumn = 3;
+constexpr int kLotValueColumn = 6;
+constexpr int kSaleProceedsColumn = 4;
 const QColor kGreen(0x2e, 0x9d, 0x48);
 const QColor kRed(0xd9, 0x3a, 0x32);
 
@@ -525,6 +528,8 @@ void PortfolioView::refreshHoldings() {
                                  cell(holding.security.symbol + QStringLiteral("  ") +
                                       displayName(holding.security.assetClass) + u'\n' + holding.security.name));
         m_holdingsTable->setItem(row, 1, cell(holding.accountName));
+        // A long account name elides in its column; it shows whole under the pointer.
+        m_holdingsTable->item(row, 1)->setToolTip(plainToolTip(holding.accountName));
         m_holdingsTable->setItem(row, 2, amountCell(holding.totalShares.formattedString()));
         QString price = holding.latestPrice.formatted(currency, false, true);
         if (holding.latestPriceDate)
@@ -905,12 +910,14 @@ void PortfolioView::moveCashActivities(const QSet<QString>& cashTransactionIds, 
 
 namespace {
 
-// The symbol takes the room the figures, dates and badges leave, each of which is as wide as its
-// widest text; a large portfolio's lots are measured at their widest figures only.
-void fitLotColumns(QTableView* table, const TaxLotTableModel* model) {
+// Every column is as wide as its widest text (a large portfolio's lots are measured at their
+// widest figures only); the room a wide window leaves opens before the last figures, which stand
+// at the right, and a narrow one takes it from the symbol.
+void fitLotColumns(QTableView* table, const TaxLotTableModel* model, int gapBefore) {
     ColumnFit fit;
     fit.nameColumns = {0};
     fit.leastNameWidth = 60;
+    fit.spreadColumns = {gapBefore};
     fit.widestRows = [model](int column) { return model->widestRows(column); };
     fitColumnsToTexts(table, std::move(fit));
 }
@@ -932,7 +939,7 @@ QWidget* PortfolioView::buildTaxLotsTab() {
                                        this);
     m_lotsTable = makeTableView(m_lotsModel);
     m_lotsTable->setObjectName(QStringLiteral("openLotsTable"));
-    fitLotColumns(m_lotsTable, m_lotsModel);
+    fitLotColumns(m_lotsTable, m_lotsModel, kLotValueColumn);
     column->addWidget(m_lotsTable);
     auto* noLots = plainLabel(QStringLiteral("No open tax lots."));
     noLots->setObjectName(QStringLiteral("noLotsLabel"));
@@ -951,7 +958,7 @@ QWidget* PortfolioView::buildTaxLotsTab() {
                                         this);
     m_gainsTable = makeTableView(m_gainsModel);
     m_gainsTable->setObjectName(QStringLiteral("realizedTable"));
-    fitLotColumns(m_gainsTable, m_gainsModel);
+    fitLotColumns(m_gainsTable, m_gainsModel, kSaleProceedsColumn);
     column->addWidget(m_gainsTable);
     auto* noGains = plainLabel(QStringLiteral("No realized gains or losses recorded yet."));
     noGains->setObjectName(QStringLiteral("noGainsLabel"));

@@ -96,6 +96,18 @@ TEST_F(TableColumnFitTest, ATableOfFiguresSpreadsItsSpareRoomOverTheColumnsNamed
     EXPECT_EQ(table.columnWidth(0), columnTextWidth(table, 0, {0, 1, 2}));
 }
 
+TEST_F(TableColumnFitTest, WithNamesTheSpreadColumnsTakeOnlyWhatTheNamesLeave) {
+    fitColumnsToTexts(&table, {.nameColumns = {0}, .spreadColumns = {2}});
+    showAt(900);
+    const int name = columnTextWidth(table, 0, {0, 1, 2});
+    EXPECT_EQ(table.columnWidth(0), name);
+    EXPECT_EQ(table.horizontalHeader()->length(), table.viewport()->width());
+    EXPECT_GT(table.columnWidth(2), columnTextWidth(table, 2, {0, 1, 2}));
+    showAt(300);
+    EXPECT_LT(table.columnWidth(0), name);
+    EXPECT_EQ(table.columnWidth(2), columnTextWidth(table, 2, {0, 1, 2}));
+}
+
 TEST_F(TableColumnFitTest, NewRowsAFontAndHiddenColumnsFitAgain) {
     std::vector<int> asked;
     fitColumnsToTexts(&table, {.nameColumns = {0}, .widestRows = [&](int column) {
