@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,20 @@ protected:
         m_fixture.state().setSelection(destination);
         settle();
         ASSERT_EQ(m_window.size(), size);
+    }
+
+    // The check at the window's least size, on a laptop and on a large screen, in US English and
+    // in German; the locale is given back after.
+    template <typename Check> void atEverySize(Check check) {
+        const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+        for (const QLocale& locale :
+             {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+            QLocale::setDefault(locale);
+            for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768), QSize(1600, 1000)}) {
+                SCOPED_TRACE(where(size).toStdString());
+                check(size);
+            }
+        }
     }
 
     [[nodiscard]] QString where(QSize size) const {

@@ -33,6 +33,7 @@ public:
         m_table->viewport()->installEventFilter(this);
         m_table->installEventFilter(this);
         QAbstractItemModel* model = m_table->model();
+        Q_ASSERT(model);
         const auto remeasure = [this] { measureLater(); };
         connect(model, &QAbstractItemModel::modelReset, this, remeasure);
         connect(model, &QAbstractItemModel::rowsInserted, this, remeasure);
@@ -98,9 +99,9 @@ private:
         return std::find(m_fit.nameColumns.begin(), m_fit.nameColumns.end(), column) != m_fit.nameColumns.end();
     }
 
-    // Resizing a column can show or hide the vertical scroll bar, which resizes the viewport
-    // while the columns are being set: that fit is done again once this one ends, for the room
-    // the table has then.
+    // Resizing a column can show or hide a scroll bar, which resizes the viewport while the
+    // columns are being set: that fit is done again once this one ends, for the room the table
+    // has then.
     void fit() {
         if (m_fitting) {
             m_again = true;

@@ -23,8 +23,8 @@ struct ColumnFit {
     std::function<std::vector<int>(int column)> widestRows;
 };
 
-// Fits the table's columns to their texts and to its room, now and whenever its width, its font
-// or its rows change: every column but the names is as wide as the widest line of its header and
+// Fits the columns of a table (its model set) to their texts and to its room, now and whenever
+// its width, its font or its rows change: every column but the names is as wide as the widest line of its header and
 // cells (in the cells' own fonts) with the margins the item view draws text within and a gap, so
 // a figure is never elided or wrapped; the names share what is left (see ColumnFit). The table
 // scrolls sideways only when even the figures and the names' least widths do not fit.

@@ -12,7 +12,6 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 
-using quillfen::MainWindow;
 using quillfen::PortfolioView;
 using quillfen::SidebarDestination;
 using quillfen::testing::expectChartWhole;
@@ -37,18 +36,6 @@ protected:
         view->setSelectedTab(tab);
         settle();
         return view;
-    }
-
-    template <typename Check> void atEverySize(Check check) {
-        const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
-        for (const QLocale& locale :
-             {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
-            QLocale::setDefault(locale);
-            for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768), QSize(1600, 1000)}) {
-                SCOPED_TRACE(where(size).toStdString());
-                check(size);
-            }
-        }
     }
 };
 

@@ -5,11 +5,9 @@
 #include "HouseholdWindowTestSupport.h"
 #include "Views/Loans/LoansAndDebtView.h"
 
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
-using quillfen::MainWindow;
 using quillfen::SidebarDestination;
 using quillfen::testing::expectFiguresWhole;
 
@@ -19,38 +17,32 @@ using ScheduleFitTest = quillfen::testing::HouseholdWindowTest;
 
 TEST_F(ScheduleFitTest, EveryColumnShowsItsFiguresWhole) {
     showHousehold();
-    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
-    for (const QLocale& locale :
-         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
-        QLocale::setDefault(locale);
-        for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768), QSize(1600, 1000)}) {
-            SCOPED_TRACE(where(size).toStdString());
-            visit(SidebarDestination(SidebarDestination::Kind::loansAndDebt), size);
-            QTableView* schedule = nullptr;
-            ASSERT_TRUE(m_fixture.waitFor([&] {
-                schedule = m_window.findChild<QTableView*>(QStringLiteral("scheduleTable"));
-                return schedule && schedule->isVisible() && schedule->model()->rowCount() > 0;
-            }));
-            settle();
-            const QAbstractItemModel* model = schedule->model();
-            std::vector<int> columns;
-            for (int column = 0; column < model->columnCount(); ++column)
-                columns.push_back(column);
-            ASSERT_GE(columns.size(), 8U);
-            expectFiguresWhole(*schedule, columns);
-            // The payment number takes the room of its digits and no more than a few of them.
-            const QFontMetrics metrics(schedule->font());
-            EXPECT_LE(schedule->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("0000")) + 24);
-            // The picture shows the schedule's head, as the user scrolls down to it.
-            for (QWidget* p = schedule->parentWidget(); p; p = p->parentWidget())
-                if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
-                    scroll->verticalScrollBar()->setValue(schedule->mapTo(scroll->widget(), QPoint(0, 0)).y() - 40);
-                    break;
-                }
-            settle();
-            saveScreenshot(QStringLiteral("loan-schedule"));
-        }
-    }
+    atEverySize([&](QSize size) {
+        visit(SidebarDestination(SidebarDestination::Kind::loansAndDebt), size);
+        QTableView* schedule = nullptr;
+        ASSERT_TRUE(m_fixture.waitFor([&] {
+            schedule = m_window.findChild<QTableView*>(QStringLiteral("scheduleTable"));
+            return schedule && schedule->isVisible() && schedule->model()->rowCount() > 0;
+        }));
+        settle();
+        const QAbstractItemModel* model = schedule->model();
+        std::vector<int> columns;
+        for (int column = 0; column < model->columnCount(); ++column)
+            columns.push_back(column);
+        ASSERT_GE(columns.size(), 8U);
+        expectFiguresWhole(*schedule, columns);
+        // The payment number takes the room of its digits and no more than a few of them.
+        const QFontMetrics metrics(schedule->font());
+        EXPECT_LE(schedule->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("0000")) + 24);
+        // The picture shows the schedule's head, as the user scrolls down to it.
+        for (QWidget* p = schedule->parentWidget(); p; p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                scroll->verticalScrollBar()->setValue(schedule->mapTo(scroll->widget(), QPoint(0, 0)).y() - 40);
+                break;
+            }
+        settle();
+        saveScreenshot(QStringLiteral("loan-schedule"));
+    });
 }
 
 } // namespace
