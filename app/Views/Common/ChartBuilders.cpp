@@ -3,6 +3,7 @@
 #include "Models/Values/LocaleFormat.h"
 #include "ViewModels/Common/DateAxisTicks.h"
 #include "ViewModels/Common/SemanticColor.h"
+#include "Views/Common/FlowLayout.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -16,12 +17,15 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLegend>
+#include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QTextDocumentFragment>
 #include <QTimeZone>
 #include <QToolTip>
 #include <QValueAxis>
@@ -402,6 +406,36 @@ void nameSeries(QChart* chart, const QString& whatItShows) {
     }
 }
 
+QWidget* makeWrappingLegend(QChart* chart, QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("chartLegend"));
+    auto* flow = new FlowLayout(legend, 14, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (QLegendMarker* marker : chart->legend()->markers()) {
+        if (marker->series()->property(kLeftOutOfLegend).toBool() || marker->label().isEmpty())
+            continue;
+        auto* entry = new QWidget(legend);
+        auto* line = new QHBoxLayout(entry);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        auto* swatch = new QLabel(entry);
+        const int side = swatch->fontMetrics().height() / 2 + 2;
+        swatch->setFixedSize(side, side);
+        swatch->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 2px;").arg(marker->brush().color().name()));
+        line->addWidget(swatch);
+        // The chart's legend reads its labels as rich text, so they are kept escaped; shown here
+        // as plain text, they read as typed.
+        auto* name = new QLabel(QTextDocumentFragment::fromHtml(marker->label()).toPlainText(), entry);
+        name->setObjectName(QStringLiteral("chartLegendName"));
+        name->setTextFormat(Qt::PlainText);
+        line->addWidget(name);
+        flow->addWidget(entry);
+    }
+    chart->legend()->hide();
+    return legend;
+}
+
 std::function<QString(qreal)> dayPlaceText() {
     return [](qreal instant) { return plottedDay(instant).formattedShort(ledra::LocaleFormat::userLocaleName()); };
 }
@@ -474,6 +508,15 @@ void applyPalette(QChart* chart, const QWidget& widget) {
     }
     chart->legend()->setLabelColor(text);
     chart->setTitleBrush(text);
+}
+
+int leastViewHeight(QChart* chart, int plotHeight) {
+    // The chart's own least size is the room of everything but the plot.
+    return static_cast<int>(std::ceil(chart->effectiveSizeHint(Qt::MinimumSize).height())) + plotHeight;
+}
+
+void reservePlotHeight(QChartView* view, int plotHeight) {
+    view->setMinimumHeight(leastViewHeight(view->chart(), plotHeight));
 }
 
 QChartView* makeChartView(QChart* chart, int minimumHeight, QWidget* parent) {

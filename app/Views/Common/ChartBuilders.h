@@ -99,6 +99,13 @@ void leaveOutOfLegend(QChart* chart, QAbstractSeries* series, bool leftOut = tru
 // set) is in the legend, otherwise no legend and `whatItShows` as its title.
 void nameSeries(QChart* chart, const QString& whatItShows);
 
+// A legend of the chart's own entries for a panel whose chart is too narrow for them in one
+// row: each entry (the colour of its series or slice beside its name as written) shows whole, and
+// the entries wrap onto as many rows as the width the legend is given needs. The chart's own
+// legend is hidden; entries left out of it (leaveOutOfLegend) stay out. Named "chartLegend", its
+// names "chartLegendName".
+[[nodiscard]] QWidget* makeWrappingLegend(QChart* chart, QWidget* parent);
+
 // The figure under the pointer as a tool tip: every line's and bar's value in the style's full
 // form, with the place on the x axis given by `placeText` (a day, a year, a category).
 void showValueToolTips(QChart* chart, const AxisLabelStyle& style, std::function<QString(qreal)> placeText);
@@ -116,6 +123,14 @@ void fitTicksToPlot(QChart* chart);
 // Colours the chart's axes, grid and legend from the widget's palette, so a dark palette keeps
 // its contrast.
 void applyPalette(QChart* chart, const QWidget& widget);
+
+// The least height a view of the chart needs to show a plot `plotHeight` high with all that
+// stands around it whole: its axes' labels, its legend and its title, as the chart lays them out.
+[[nodiscard]] int leastViewHeight(QChart* chart, int plotHeight);
+// Keeps the view at least leastViewHeight high, so a screen short of room takes it from a plot
+// that still reads rather than cutting off the labels at its foot. Call again when the chart's
+// legend, title or axes change.
+void reservePlotHeight(QChartView* view, int plotHeight);
 
 // A view of the chart without margins or background, antialiased, at least `minimumHeight` high
 // and growing with the room its screen gives it.

@@ -125,6 +125,8 @@ void TimeSeriesChartView::setPoints(std::vector<Point> points, const QColor& tin
     nameSeries(chart(), m_valueName);
     applyPalette(chart(), *this);
     fitTicksToPlot(chart());
+    if (m_plotHeights)
+        reservePlotHeight(this, m_plotHeights->first);
     updateMarker();
 }
 
@@ -140,6 +142,19 @@ void TimeSeriesChartView::setSeriesNames(const QString& valueName, const QString
 void TimeSeriesChartView::setAreaStyle(double topOpacity, double lineWidth) {
     m_topOpacity = topOpacity;
     m_lineWidth = lineWidth;
+}
+
+void TimeSeriesChartView::setPlotHeights(int least, int preferred) {
+    m_plotHeights = std::make_pair(least, preferred);
+    reservePlotHeight(this, least);
+    updateGeometry();
+}
+
+QSize TimeSeriesChartView::sizeHint() const {
+    QSize hint = QChartView::sizeHint();
+    if (m_plotHeights)
+        hint.setHeight(leastViewHeight(chart(), m_plotHeights->second));
+    return hint;
 }
 
 void TimeSeriesChartView::setMarkers(const std::vector<Marker>& markers) {

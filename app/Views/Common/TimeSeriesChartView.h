@@ -54,6 +54,11 @@ public:
     // The area's fill at its top edge (fading to 0.02 at the bottom) and the line's width; applies
     // from the next setPoints.
     void setAreaStyle(double topOpacity, double lineWidth);
+    // The view asks for the room of a plot `preferred` high beside its labels and legend, and
+    // gives way on a short screen down to a plot `least` high (see reservePlotHeight), rather
+    // than keeping a fixed least height.
+    void setPlotHeights(int least, int preferred);
+    [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] const std::vector<Point>& points() const { return m_points; }
     [[nodiscard]] std::optional<size_t> hoveredIndex() const { return m_hovered; }
 
@@ -87,6 +92,7 @@ private:
     std::optional<std::pair<double, double>> m_valueRange;
     double m_topOpacity = 0.35;
     double m_lineWidth = 2;
+    std::optional<std::pair<int, int>> m_plotHeights;
     AxisLabelStyle m_style;
     QString m_valueName;
     QString m_basisName;

@@ -16,6 +16,7 @@
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/TableColumnFit.h"
 #include "Views/Common/TimeSeriesChartView.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Ledger/AccountsRegistration.h"
@@ -46,6 +47,18 @@ namespace quillfen {
 namespace {
 
 const QString kUSD = QStringLiteral("USD");
+// The value chart's plot, and the least it is given on a short window so that the holdings
+// below it show whole.
+constexpr int kPlotHeight = 104;
+constexpr int kLeastPlotHeight = 64;
+constexpr int kLeastHoldingsShown = 3;
+// The room above and below a holding's two lines.
+constexpr int kRowPadding = 6;
+// The column of the tax lots' and sales' ESPP badges, and the first of the figures that stand at
+// the right of each table.
+constexpr int kESPPColumn = 3;
+constexpr int kLotValueColumn = 6;
+constexpr int kSaleProceedsColumn = 4;
 const QColor kGreen(0x2e, 0x9d, 0x48);
 const QColor kRed(0xd9, 0x3a, 0x32);
 
@@ -193,6 +206,48 @@ LotCell realizedGainCell(const ledra::RealizedGainEvent& sale, int column) {
     }
 }
 
+// How many digits an amount shows to the cent.
+int centDigits(ledra::MoneyAmount amount) {
+    const std::int64_t raw = amount.rawValue();
+    std::uint64_t cents = raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+    cents = cents / 100 + (cents % 100 >= 50 ? 1 : 0);
+    int digits = 1;
+    while (cents >= 10) {
+        cents /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// How many digits a count of shares shows: its whole part and the fraction digits it keeps, as
+// ShareQuantity::formattedString rounds them (to four places, or six where the count needs them).
+int shareDigits(ledra::ShareQuantity shares) {
+    static_assert(ledra::ShareQuantity::kScale == 100'000'000);
+    const std::int64_t raw = shares.rawValue();
+    const std::uint64_t magnitude =
+        raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+    const bool fourPlaces = raw % 10000 == 0;
+    const std::uint64_t dropped = fourPlaces ? 10'000 : 100;
+    const std::uint64_t keptScale = fourPlaces ? 10'000 : 1'000'000;
+    const std::uint64_t shown = magnitude / dropped + (magnitude % dropped >= dropped / 2 ? 1 : 0);
+    std::uint64_t whole = shown / keptScale;
+    std::uint64_t fraction = shown % keptScale;
+    int digits = 1;
+    while (whole >= 10) {
+        whole /= 10;
+        ++digits;
+    }
+    int fractionDigits = fourPlaces ? 4 : 6;
+    while (fractionDigits > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --fractionDigits;
+    }
+    return digits + fractionDigits;
+}
+
+// How many of a short date's day and month take two digits.
+int dateDigits(const ledra::LocalDate& date) { return (date.month >= 10 ? 1 : 0) + (date.day >= 10 ? 1 : 0); }
+
 } // namespace
 
 // The rows of one of the tax lots tab's tables, read from the snapshot the screen holds: the open
@@ -227,6 +282,91 @@ public:
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
             return m_headers[section];
         return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    // The rows whose texts are the widest of the column, found from the figures without making
+    // every row's text: digits are of one width, so of the texts of one kind (a sign, a badge, a
+    // line of the cell) the widest is the one with the most digits.
+    std::vector<int> widestRows(int column) const {
+        // For each kind of text, the row with the most digits so far.
+        std::map<int, std::pair<int, int>> widest;
+        int row = 0;
+        const auto offer = [&](int kind, int digits) {
+            auto [at, added] = widest.try_emplace(kind, row, digits);
+            if (!added && digits > at->second.second)
+                at->second = {row, digits};
+        };
+        const auto sign = [](ledra::MoneyAmount amount) { return amount.isNegative() ? 1 : 0; };
+        const auto count = rowCount();
+        for (row = 0; row < count; ++row) {
+            if (m_rows == Rows::openLots) {
+                const auto& lot = m_snapshot->openLots[static_cast<size_t>(row)];
+                switch (column) {
+                case 0:
+                    offer(0, static_cast<int>(lot.security.symbol.size()));
+                    break;
+                case 1:
+                    offer(0, dateDigits(lot.acquiredDate));
+                    break;
+                case 2:
+                    offer(static_cast<int>(lot.holdingTerm), 0);
+                    break;
+                case 3:
+                    offer(!lot.isESPP ? 0 : lot.esppIsQualifying ? 1 : lot.esppQualifyingDate ? 2 : 3,
+                          lot.esppQualifyingDate ? dateDigits(*lot.esppQualifyingDate) : 0);
+                    break;
+                case 4:
+                    offer(lot.remainingShares.rawValue() == ledra::ShareQuantity::kScale ? 1 : 0,
+                          shareDigits(lot.remainingShares));
+                    break;
+                case 5:
+                    offer(sign(lot.costBasis), centDigits(lot.costBasis));
+                    if (lot.isESPP)
+                        offer(2, centDigits(lot.esppDiscountSavings));
+                    break;
+                case 6:
+                    offer(sign(lot.marketValue), centDigits(lot.marketValue));
+                    break;
+                default:
+                    offer(sign(lot.unrealizedGain), centDigits(lot.unrealizedGain));
+                    break;
+                }
+            } else {
+                const auto& sale = m_snapshot->realizedGains[static_cast<size_t>(row)];
+                switch (column) {
+                case 0:
+                    offer(0, static_cast<int>(sale.security.symbol.size()));
+                    break;
+                case 1:
+                    offer(0, dateDigits(sale.acquiredDate) + dateDigits(sale.soldDate));
+                    break;
+                case 2:
+                    offer(static_cast<int>(sale.term), 0);
+                    break;
+                case 3:
+                    offer(!sale.isESPP ? 0 : sale.esppIsQualifyingDisposition ? 1 : 2, 0);
+                    break;
+                case 4:
+                    offer(sign(sale.proceeds), centDigits(sale.proceeds));
+                    break;
+                case 5:
+                    // The adjusted line holds two amounts: the basis's digits count first.
+                    if (sale.isESPP && sale.esppForm8949BasisAdjustment > ledra::MoneyAmount::zero())
+                        offer(2 + sign(sale.adjustedTaxCostBasis()), centDigits(sale.adjustedTaxCostBasis()) * 32 +
+                                                                         centDigits(sale.esppForm8949BasisAdjustment));
+                    else
+                        offer(sign(sale.costBasis), centDigits(sale.costBasis));
+                    break;
+                default:
+                    offer(sign(TaxLotTexts::displayedGain(sale)), centDigits(TaxLotTexts::displayedGain(sale)));
+                    break;
+                }
+            }
+        }
+        std::vector<int> rows;
+        for (const auto& [kind, found] : widest)
+            rows.push_back(found.first);
+        return rows;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -302,14 +442,16 @@ QWidget* PortfolioView::buildHoldingsTab() {
         tooFew->setMinimumHeight(80);
         m_chart = new TimeSeriesChartView;
         m_chart->setObjectName(QStringLiteral("portfolioValueChart"));
-        m_chart->setMinimumHeight(180);
+        // A short window takes its room from the plot, never from the labels under it.
+        m_chart->setPlotHeights(kLeastPlotHeight, kPlotHeight);
         m_chart->setAxisStyle(moneyAxisStyle(kUSD));
         m_chart->setSeriesNames(QStringLiteral("Market Value"), QStringLiteral("Cost Basis"));
         m_chartStack->addWidget(tooFew);
         m_chartStack->addWidget(m_chart);
         card->addWidget(m_chartStack);
-        // The chart and the holdings table share the tab's height, two parts to three.
-        column->addWidget(m_chartCard, 2);
+        // The chart keeps its height while the window leaves the table room for its first
+        // holdings, and gives way to them on a short one; the table takes the rest.
+        column->addWidget(m_chartCard);
         connect(m_rangeBar, &QTabBar::currentChanged, this, [this](int index) {
             if (index >= 0 && index < static_cast<int>(allChartTimeRanges().size()))
                 setChartRange(allChartTimeRanges()[index]);
@@ -333,7 +475,11 @@ QWidget* PortfolioView::buildHoldingsTab() {
                                      QStringLiteral("Price"), QStringLiteral("Cost Basis"),
                                      QStringLiteral("Market Value"), QStringLiteral("Unrealized Gain")});
         m_holdingsTable->setObjectName(QStringLiteral("holdingsTable"));
-        m_holdingsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        // A row keeps its two lines: the names take the room the figures leave and elide in it.
+        m_holdingsTable->setWordWrap(false);
+        ColumnFit fit;
+        fit.nameColumns = {0, 1};
+        fitColumnsToTexts(m_holdingsTable, std::move(fit));
         m_holdingsTable->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_holdingsTable, &QWidget::customContextMenuRequested, this, &PortfolioView::showHoldingMenu);
         connect(m_holdingsTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
@@ -343,7 +489,7 @@ QWidget* PortfolioView::buildHoldingsTab() {
             presentPriceChart(holding.security, holding);
         });
         m_holdingsTable->setMinimumHeight(160);
-        column->addWidget(m_holdingsTable, 3);
+        column->addWidget(m_holdingsTable, 1);
     }
     m_holdingsStack->addWidget(emptyPage);
     m_holdingsStack->addWidget(listPage);
@@ -382,6 +528,8 @@ void PortfolioView::refreshHoldings() {
                                  cell(holding.security.symbol + QStringLiteral("  ") +
                                       displayName(holding.security.assetClass) + u'\n' + holding.security.name));
         m_holdingsTable->setItem(row, 1, cell(holding.accountName));
+        // A long account name elides in its column; it shows whole under the pointer.
+        m_holdingsTable->item(row, 1)->setToolTip(plainToolTip(holding.accountName));
         m_holdingsTable->setItem(row, 2, amountCell(holding.totalShares.formattedString()));
         QString price = holding.latestPrice.formatted(currency, false, true);
         if (holding.latestPriceDate)
@@ -396,7 +544,17 @@ void PortfolioView::refreshHoldings() {
         m_holdingsTable->item(row, 0)->setToolTip(QStringLiteral("View ") + holding.security.symbol +
                                                   QStringLiteral(" Price Chart"));
     }
+    // Each row as high as its two lines with a little room above and below them; however short
+    // the window, the first few holdings show whole below the header.
     m_holdingsTable->resizeRowsToContents();
+    int shownRows = 0;
+    for (int row = 0; row < m_holdingsTable->rowCount(); ++row) {
+        m_holdingsTable->setRowHeight(row, m_holdingsTable->rowHeight(row) + kRowPadding);
+        if (row < kLeastHoldingsShown)
+            shownRows += m_holdingsTable->rowHeight(row);
+    }
+    m_holdingsTable->setMinimumHeight(m_holdingsTable->horizontalHeader()->sizeHint().height() + shownRows +
+                                      2 * m_holdingsTable->frameWidth());
 }
 
 void PortfolioView::showHoldingMenu(const QPoint& position) {
@@ -750,6 +908,22 @@ void PortfolioView::moveCashActivities(const QSet<QString>& cashTransactionIds, 
         m_state.showToast(PortfolioActivitySelection::movedToast(moved, account.account.name), false);
 }
 
+namespace {
+
+// Every column is as wide as its widest text (a large portfolio's lots are measured at their
+// widest figures only); the room a wide window leaves opens before the last figures, which stand
+// at the right, and a narrow one takes it from the symbol.
+void fitLotColumns(QTableView* table, const TaxLotTableModel* model, int gapBefore) {
+    ColumnFit fit;
+    fit.nameColumns = {0};
+    fit.leastNameWidth = 60;
+    fit.spreadColumns = {gapBefore};
+    fit.widestRows = [model](int column) { return model->widestRows(column); };
+    fitColumnsToTexts(table, std::move(fit));
+}
+
+} // namespace
+
 QWidget* PortfolioView::buildTaxLotsTab() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -765,6 +939,7 @@ QWidget* PortfolioView::buildTaxLotsTab() {
                                        this);
     m_lotsTable = makeTableView(m_lotsModel);
     m_lotsTable->setObjectName(QStringLiteral("openLotsTable"));
+    fitLotColumns(m_lotsTable, m_lotsModel, kLotValueColumn);
     column->addWidget(m_lotsTable);
     auto* noLots = plainLabel(QStringLiteral("No open tax lots."));
     noLots->setObjectName(QStringLiteral("noLotsLabel"));
@@ -783,6 +958,7 @@ QWidget* PortfolioView::buildTaxLotsTab() {
                                         this);
     m_gainsTable = makeTableView(m_gainsModel);
     m_gainsTable->setObjectName(QStringLiteral("realizedTable"));
+    fitLotColumns(m_gainsTable, m_gainsModel, kSaleProceedsColumn);
     column->addWidget(m_gainsTable);
     auto* noGains = plainLabel(QStringLiteral("No realized gains or losses recorded yet."));
     noGains->setObjectName(QStringLiteral("noGainsLabel"));
@@ -811,6 +987,10 @@ void PortfolioView::refreshTaxLots() {
     page->findChild<QLabel*>(QStringLiteral("noLotsLabel"))->setVisible(lots.empty());
     m_lotsTable->setVisible(!lots.empty());
     m_lotsModel->show(&*m_snapshot);
+    // The ESPP column shows only while some lot was bought through a plan.
+    m_lotsTable->setColumnHidden(kESPPColumn, std::none_of(lots.begin(), lots.end(),
+                                                           [](const auto& lot) { return lot.isESPP; }));
+    refitColumns(m_lotsTable);
     // Each row is as high as its cells' texts need, as resizeRowsToContents would make it, but
     // measured once for each kind of row rather than for every row: the texts that can wrap (the
     // shares, the basis and its ESPP savings line) fit on one line of their column or not.
@@ -849,6 +1029,9 @@ void PortfolioView::refreshTaxLots() {
     page->findChild<QLabel*>(QStringLiteral("noGainsLabel"))->setVisible(gains.empty());
     m_gainsTable->setVisible(!gains.empty());
     m_gainsModel->show(&*m_snapshot);
+    m_gainsTable->setColumnHidden(kESPPColumn, std::none_of(gains.begin(), gains.end(),
+                                                            [](const auto& sale) { return sale.isESPP; }));
+    refitColumns(m_gainsTable);
     m_gainsTable->setMinimumHeight(std::min(400, 30 + 34 * static_cast<int>(gains.size())));
 }
 
@@ -857,21 +1040,28 @@ QWidget* PortfolioView::buildAllocationTab() {
     auto* stack = new QStackedWidget(page);
     stack->setObjectName(QStringLiteral("allocationStack"));
     auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(stack);
     auto* empty = new EmptyStateView;
     empty->setObjectName(QStringLiteral("allocationEmptyState"));
     empty->setContent(QStringLiteral("No Allocation Data"), QStringLiteral("chart.pie"));
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
+    // The tab's own padding only, so that the ring and its legend fit a short window's room.
+    row->setContentsMargins(18, 12, 18, 12);
+    row->setSpacing(24);
     m_allocationChartHolder = new QWidget;
     m_allocationChartHolder->setMinimumSize(260, 260);
     new QVBoxLayout(m_allocationChartHolder);
+    m_allocationChartHolder->layout()->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_allocationChartHolder, 1);
     auto* breakdown = new QVBoxLayout;
     breakdown->addWidget(heading(QStringLiteral("Asset Class Breakdown")));
     m_allocationTable = makeTable({QStringLiteral("Asset Class"), QStringLiteral("Share"), QStringLiteral("Value")});
     m_allocationTable->setObjectName(QStringLiteral("allocationTable"));
-    m_allocationTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ColumnFit fit;
+    fit.nameColumns = {0};
+    fitColumnsToTexts(m_allocationTable, std::move(fit));
     breakdown->addWidget(m_allocationTable);
     row->addLayout(breakdown, 1);
     stack->addWidget(empty);
@@ -895,14 +1085,20 @@ void PortfolioView::refreshAllocation() {
     std::vector<DonutSlice> donut;
     for (const auto& slice : slices)
         donut.push_back({displayName(slice.assetClass), ledra::DoubleMoney::units(slice.marketValue)});
-    QLayout* holder = m_allocationChartHolder->layout();
+    auto* holder = static_cast<QVBoxLayout*>(m_allocationChartHolder->layout());
     while (QLayoutItem* item = holder->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     QChartView* view = makeDonutChart(donut, 0.58, nullptr);
     view->setObjectName(QStringLiteral("allocationDonut"));
-    holder->addWidget(view);
+    // The ring takes the height the tab has left, not the height its last layout gave it (a chart
+    // view's wish follows its size), so the tab scrolls only when the legend and the least ring
+    // do not fit.
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    holder->addWidget(view, 1);
+    // The classes' names wrap under the ring rather than shortening to fit one row of it.
+    holder->addWidget(makeWrappingLegend(view->chart(), nullptr));
     m_allocationTable->setRowCount(static_cast<int>(slices.size()));
     for (int row = 0; row < static_cast<int>(slices.size()); ++row) {
         const auto& slice = slices[static_cast<size_t>(row)];

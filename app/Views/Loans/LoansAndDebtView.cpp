@@ -12,6 +12,7 @@
 #include "ViewModels/Loans/LoanPresentation.h"
 #include "ViewModels/Loans/LoansAndDebtViewModel.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/TableColumnFit.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/AssetValuationSheet.h"
 #include "Views/Loans/LoanCards.h"
@@ -609,8 +610,18 @@ QWidget* LoansAndDebtView::makeScheduleCard(const LoanScheduleSummary& loan, QWi
     table->setShowGrid(false);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each column is as wide as its figures; the payment and its parts share what a wide window
+    // leaves.
+    ColumnFit fit;
+    const auto& columns = model->columns();
+    for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+        using Column = AmortizationScheduleModel::Column;
+        const Column shown = columns[static_cast<size_t>(column)];
+        if (shown == Column::payment || shown == Column::principal || shown == Column::interest ||
+            shown == Column::escrow)
+            fit.spreadColumns.push_back(column);
+    }
+    fitColumnsToTexts(table, std::move(fit));
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int rowHeight = table->verticalHeader()->defaultSectionSize();
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + rowHeight * static_cast<int>(shown) + 4);

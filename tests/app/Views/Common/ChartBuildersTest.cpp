@@ -1,5 +1,7 @@
 #include "Views/Common/ChartBuilders.h"
 
+#include "ScreenFitChecks.h"
+#include "Views/Common/DonutChart.h"
 #include "Views/Reports/ReportCharts.h"
 
 #include <QBarSeries>
@@ -7,9 +9,12 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +64,81 @@ TEST(ChartBuildersTest, ABarUnderThePointerShowsItsCategorySeriesAndAmount) {
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Feb: Spending $8,300.50"));
     EXPECT_TRUE(view->chart()->legend()->isVisible());
     Q_EMIT bars->hovered(false, 1, bars->barSets()[1]);
+}
+
+} // namespace
+
+namespace {
+
+using namespace quillfen;
+
+TEST(ChartBuildersTest, AWrappingLegendNamesEachEntryWholeAsTyped) {
+    std::unique_ptr<QChartView> view(makeDonutChart(
+        {{QStringLiteral("Cash & Money Market"), 5}, {QStringLiteral("International <Equities>"), 3},
+         {QStringLiteral("Fixed Income / Bonds"), 2}},
+        0.58, nullptr));
+    std::unique_ptr<QWidget> legend(makeWrappingLegend(view->chart(), nullptr));
+    EXPECT_FALSE(view->chart()->legend()->isVisible());
+    QStringList names;
+    for (const QLabel* name : legend->findChildren<QLabel*>(QStringLiteral("chartLegendName"))) {
+        names << name->text();
+        EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Cash & Money Market"), QStringLiteral("International <Equities>"),
+                                  QStringLiteral("Fixed Income / Bonds")}));
+    // In a narrow panel the entries go onto rows of their own rather than shortening.
+    const int oneRow = legend->heightForWidth(2000);
+    EXPECT_GE(legend->heightForWidth(legend->minimumSizeHint().width()), 3 * oneRow);
+    legend->resize(legend->minimumSizeHint().width(), legend->heightForWidth(legend->minimumSizeHint().width()));
+    legend->show();
+    quillfen::testing::expectLegendWhole(*legend, names);
+}
+
+TEST(ChartBuildersTest, AWrappingLegendLeavesOutWhatTheChartLeavesOut) {
+    auto* chart = new QChart;
+    auto* balance = makeLineSeries(QStringLiteral("Balance"), Qt::blue, 2, std::nullopt, chart);
+    auto* basis = makeLineSeries(QStringLiteral("Basis"), Qt::gray, 1, std::nullopt, chart);
+    auto* rule = makeLineSeries(QStringLiteral("Today"), Qt::red, 1, std::nullopt, chart);
+    for (QLineSeries* series : {balance, basis, rule})
+        chart->addSeries(series);
+    leaveOutOfLegend(chart, rule);
+    std::unique_ptr<QChartView> view(makeChartView(chart, 120, nullptr));
+    std::unique_ptr<QWidget> legend(makeWrappingLegend(chart, nullptr));
+    QStringList names;
+    for (const QLabel* name : legend->findChildren<QLabel*>(QStringLiteral("chartLegendName")))
+        names << name->text();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Balance"), QStringLiteral("Basis")}));
+}
+
+TEST(ChartBuildersTest, AViewKeepsRoomForItsPlotBesideTheDateLabelsAndLegend) {
+    auto* chart = new QChart;
+    auto* value = makeLineSeries(QStringLiteral("Market Value"), Qt::blue, 2, std::nullopt, chart);
+    auto* basis = makeLineSeries(QStringLiteral("Cost Basis"), Qt::gray, 1, std::nullopt, chart);
+    const ledra::LocalDate first(2026, 10, 1);
+    const ledra::LocalDate last(2027, 1, 1);
+    value->append(plottedInstant(first), 120000);
+    value->append(plottedInstant(last), 96000);
+    basis->append(plottedInstant(first), 100000);
+    basis->append(plottedInstant(last), 100000);
+    (void)addSeriesOnAxes(chart, {value, basis}, makeDateAxis(first, last, chart), 96000, 120000,
+                          moneyAxisStyle(QStringLiteral("USD")));
+    nameSeries(chart, QStringLiteral("Holdings"));
+    QWidget screen;
+    auto* column = new QVBoxLayout(&screen);
+    QChartView* view = makeChartView(chart, 40, &screen);
+    column->addWidget(view);
+    reservePlotHeight(view, 64);
+    EXPECT_EQ(view->minimumHeight(), leastViewHeight(chart, 64));
+    EXPECT_GT(view->minimumHeight(), 64);
+    // At the least height the screen can give it, the plot keeps its room and the labels under it
+    // and the legend show whole.
+    screen.resize(700, 0);
+    screen.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->height(), view->minimumHeight());
+    EXPECT_GE(chart->plotArea().height(), 56);
+    quillfen::testing::expectChartWhole(*view);
 }
 
 } // namespace

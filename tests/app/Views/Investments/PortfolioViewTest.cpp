@@ -109,7 +109,7 @@ TEST_F(PortfolioViewTest, ShowsHeaderCardsHoldingsAndEveryTab) {
     EXPECT_EQ(holdings->item(0, 5)->text(), "$1,000.00");
     saveArtifact(*view, QStringLiteral("portfolio-holdings.png"));
     quillfen::testing::shootChartScreen(*view, QStringLiteral("charts-portfolio-holdings.png"));
-    // The value chart and the holdings table share the tab, two parts to three, in either window.
+    // The value chart and the holdings table share the tab, the chart the smaller part, in either window.
     for (const QSize size : {QSize(1260, 820), QSize(1600, 1000)}) {
         SCOPED_TRACE(size.width());
         view->resize(size);
