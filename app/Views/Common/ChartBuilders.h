@@ -4,6 +4,7 @@
 #include "ViewModels/Common/ValueAxisTicks.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -113,6 +114,16 @@ void fitTicksToPlot(QChart* chart);
 // Colours the chart's axes, grid and legend from the widget's palette, so a dark palette keeps
 // its contrast.
 void applyPalette(QChart* chart, const QWidget& widget);
+
+// A label an axis of the chart shows, where its view shows it.
+struct ShownAxisLabel {
+    QString text;
+    QRectF rect;
+};
+// The labels the chart's axes show now, as the chart last laid them out, in the view's
+// coordinates: those it hides (a label that would crowd its neighbour) are left out, and so are
+// the chart's title, its axes' titles and its legend.
+[[nodiscard]] std::vector<ShownAxisLabel> shownAxisLabels(const QChartView& view);
 
 // A view of the chart without margins or background, antialiased, at least `minimumHeight` high
 // and growing with the room its screen gives it.
