@@ -132,6 +132,8 @@ QWidget* makeFinancialAlerts(const HomeModuleContext& context) {
                                                           occurrence.dueDate.formattedShort(),
                                                       card.frame);
             name->setObjectName(QStringLiteral("overdueBill%1").arg(row));
+            // A long name wraps within the column rather than push the amount out of it.
+            name->setWordWrap(true);
             bills->addWidget(name, static_cast<int>(row), 0);
             QLabel* amount = HomeModuleCard::plainLabel(
                 occurrence.amount.formatted(occurrence.currencyCode, true, false), card.frame);
