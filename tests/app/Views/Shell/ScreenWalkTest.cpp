@@ -383,6 +383,9 @@ protected:
     void walkAt(QSize size) {
         m_size = size;
         m_window.resize(size);
+        // Away and back, so that home too is built anew in the locale of this walk.
+        m_fixture.state().setSelection(SidebarDestination(Kind::accountsOverview));
+        settle();
         m_fixture.state().setSelection(SidebarDestination::home());
         settle();
         m_sidebarWidth = sidebar()->width();
