@@ -49,9 +49,9 @@ namespace {
 
 // Tiles in rows of up to `columns` equal columns, fewer (and more rows) where the width does not
 // hold that many.
-QWidget* tileColumns(const std::vector<reporttexts::Tile>& tiles, int columns, int horizontalSpacing,
-                     const QString& objectName, QWidget* parent) {
-    auto* grid = new ColumnGrid(columns, horizontalSpacing, 14, parent);
+QWidget* tileColumns(const std::vector<reporttexts::Tile>& tiles, int columns, const QString& objectName,
+                     QWidget* parent) {
+    auto* grid = new ColumnGrid(columns, 12, 14, parent);
     grid->setObjectName(objectName);
     for (const reporttexts::Tile& tile : tiles)
         grid->addCell(metricTile(tile, grid));
@@ -61,12 +61,11 @@ QWidget* tileColumns(const std::vector<reporttexts::Tile>& tiles, int columns, i
 } // namespace
 
 QWidget* tileGrid(const std::vector<reporttexts::Tile>& tiles, int columns, QWidget* parent) {
-    return tileColumns(tiles, columns, 12, QStringLiteral("reportTileGrid"), parent);
+    return tileColumns(tiles, columns, QStringLiteral("reportTileGrid"), parent);
 }
 
 QWidget* tileRow(const std::vector<reporttexts::Tile>& tiles, QWidget* parent) {
-    return tileColumns(tiles, std::max(1, static_cast<int>(tiles.size())), 12, QStringLiteral("reportTileRow"),
-                       parent);
+    return tileColumns(tiles, std::max(1, static_cast<int>(tiles.size())), QStringLiteral("reportTileRow"), parent);
 }
 
 namespace {
