@@ -26,13 +26,15 @@
 
 namespace quillfen::testing {
 
-// A text that names no one: an amount, a share count, a rate or a date. It holds a digit, and
-// besides digits, signs, separators and currency symbols at most a short word (a month, a currency
-// code, "Q1").
+// A text that names no one: an amount, a share count, a rate or a date, perhaps after a label of
+// its own ("Reconciled: $7,750.00"). It holds a digit, and besides digits, signs, separators and
+// currency symbols at most a short word (a month, a currency code, "Q1").
 inline bool isFigureText(const QString& text) {
+    const qsizetype labelEnd = text.indexOf(QStringLiteral(": "));
+    const QStringView figure = labelEnd < 0 ? QStringView(text) : QStringView(text).mid(labelEnd + 2);
     int digits = 0;
     int letters = 0;
-    for (const QChar c : text) {
+    for (const QChar c : figure) {
         if (c.isDigit())
             ++digits;
         else if (c.isLetter())
