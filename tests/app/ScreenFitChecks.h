@@ -1,10 +1,14 @@
 #pragma once
 
-// The checks a person makes of a table or a chart on a screen at any size: no sideways scrolling,
-// every figure whole in its column, every chart label inside what shows of its widget, and no
-// legend entry shortened.
+// The checks a person makes of a screen at a small window besides its scroll bars and labels: no
+// sideways scrolling, every figure whole in its column, every chart label inside what shows of its
+// widget and over no other label, no legend entry shortened, and nothing in a scrolling column
+// running past its right edge.
+
+#include "Views/Common/ChartBuilders.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QChartView>
 #include <QFontMetrics>
 #include <QGraphicsScene>
@@ -12,15 +16,154 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace quillfen::testing {
+
+// A text that names no one: an amount, a share count, a rate or a date, perhaps after a label of
+// its own ("Reconciled: $7,750.00"). It holds a digit, and besides digits, signs, separators and
+// currency symbols at most a short word (a month, a currency code, "Q1").
+inline bool isFigureText(const QString& text) {
+    const qsizetype labelEnd = text.indexOf(QStringLiteral(": "));
+    const QStringView figure = labelEnd < 0 ? QStringView(text) : QStringView(text).mid(labelEnd + 2);
+    int digits = 0;
+    int letters = 0;
+    for (const QChar c : figure) {
+        if (c.isDigit())
+            ++digits;
+        else if (c.isLetter())
+            ++letters;
+    }
+    return digits > 0 && letters <= 4;
+}
+
+// Shown as the user sees it: visible, and not a window of its own.
+inline bool isShownOnScreen(const QWidget& w) { return w.isVisible() && !w.isWindow(); }
+
+// Every figure in the item views shown under `within` fits its cell: its text, in the cell's font,
+// is no wider than the cell less the margins the style keeps at its sides and its icon. Only the
+// rows in sight are read, as a person reads them.
+inline void expectFiguresFitTheirCells(const QWidget& within) {
+    for (QAbstractItemView* view : within.findChildren<QAbstractItemView*>()) {
+        if (!isShownOnScreen(*view) || !view->model())
+            continue;
+        const QAbstractItemModel& model = *view->model();
+        const QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect sight = view->viewport()->rect();
+        // Only the top level of a tree: its children are figures of the same columns. One
+        // failure a column, naming its first elided figure and how many there are.
+        std::map<int, std::pair<QString, int>> elided;
+        for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+            for (int column = 0; column < model.columnCount(view->rootIndex()); ++column) {
+                if (header && header->isSectionHidden(column))
+                    continue;
+                const QModelIndex index = model.index(row, column, view->rootIndex());
+                const QRect cell = view->visualRect(index);
+                if (!cell.isValid() || !cell.intersects(sight))
+                    continue;
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (!isFigureText(text))
+                    continue;
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                int room = cell.width() - 2 * margin;
+                if (!index.data(Qt::DecorationRole).isNull())
+                    room -= (view->iconSize().isValid() ? view->iconSize().width()
+                                                        : view->style()->pixelMetric(QStyle::PM_SmallIconSize)) +
+                            margin;
+                // A cell of two lines (a price over its date) shows each on its own.
+                int widest = 0;
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    widest = std::max(widest, metrics.horizontalAdvance(line));
+                if (widest > room) {
+                    auto& [first, count] = elided[column];
+                    if (count++ == 0)
+                        first = QStringLiteral("\"%1\" (%2 px in %3)").arg(text).arg(widest).arg(room);
+                }
+            }
+        }
+        for (const auto& [column, found] : elided)
+            ADD_FAILURE() << "figures elided in column " << column << " of " << view->metaObject()->className() << ' '
+                          << view->objectName().toStdString() << ": " << found.second << ", the first "
+                          << found.first.toStdString();
+    }
+}
+
+// Every axis label of the charts shown under `within` lies inside its chart's view and over no
+// other label of that chart.
+inline void expectAxisLabelsClear(const QWidget& within) {
+    for (QChartView* view : within.findChildren<QChartView*>()) {
+        // The chart draws on its viewport, which covers it whole.
+        if (!isShownOnScreen(*view) || view->viewport()->visibleRegion().isEmpty())
+            continue;
+        const std::vector<ShownAxisLabel> labels = shownAxisLabels(*view);
+        const QRectF room = QRectF(view->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const std::string chart = view->objectName().toStdString();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_TRUE(room.contains(labels[i].rect))
+                << "axis label cut by the chart's edge: \"" << labels[i].text.toStdString() << "\" in " << chart;
+            // The text items' boxes carry a pixel of margin that no glyph fills.
+            const QRectF ink = labels[i].rect.adjusted(1, 1, -1, -1);
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(ink.intersects(labels[j].rect.adjusted(1, 1, -1, -1)))
+                    << "axis labels overlap: \"" << labels[i].text.toStdString() << "\" and \""
+                    << labels[j].text.toStdString() << "\" in " << chart;
+        }
+    }
+}
+
+// Nothing shown in a scrolling column under `within` runs past the column's right edge: a card
+// wider than its room is cut even where the column never scrolls sideways. Widgets inside item
+// views and line edits are laid out by them, and scroll with them.
+inline void expectInsideScrollingColumns(const QWidget& within) {
+    const auto laidOutByView = [](const QWidget& w, const QWidget& stop) {
+        for (const QWidget* p = w.parentWidget(); p && p != &stop; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QLineEdit*>(p) ||
+                qobject_cast<const QAbstractScrollArea*>(p))
+                return true;
+        return false;
+    };
+    for (QScrollArea* area : within.findChildren<QScrollArea*>()) {
+        QWidget* content = area->widget();
+        if (!isShownOnScreen(*area) || !content)
+            continue;
+        const int right = area->viewport()->width();
+        const auto pastEdge = [&](const QWidget& w) {
+            return w.mapTo(area->viewport(), QPoint(w.width(), 0)).x() - right;
+        };
+        // Only the outermost widget that runs past: what it holds goes with it.
+        for (QWidget* w : content->findChildren<QWidget*>()) {
+            if (!isShownOnScreen(*w) || laidOutByView(*w, *content) || pastEdge(*w) <= 0)
+                continue;
+            if (w->parentWidget() != content && pastEdge(*w->parentWidget()) > 0)
+                continue;
+            ADD_FAILURE() << "runs past the right edge of " << area->metaObject()->className() << ' '
+                          << area->objectName().toStdString() << " by " << pastEdge(*w)
+                          << " px: " << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+        }
+        if (pastEdge(*content) > 0)
+            ADD_FAILURE() << "the content of " << area->objectName().toStdString() << " is wider than its room by "
+                          << pastEdge(*content) << " px";
+    }
+}
 
 // The table shows every column without scrolling sideways, and each text of its figure
 // columns (those it shows) fits its cell: the width of its widest line in the cell's font is no more than the

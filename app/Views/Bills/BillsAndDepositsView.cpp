@@ -346,7 +346,10 @@ QWidget* BillsAndDepositsView::occurrenceRow(const ledra::ScheduledOccurrence& o
     description->setSpacing(2);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    nameRow->addWidget(plainText(occurrence.series.name, QStringLiteral("seriesNameLabel"), row, 1.0, QFont::DemiBold));
+    // Long names and categories wrap within the row, so the amount and the buttons keep their place.
+    QLabel* name = plainText(occurrence.series.name, QStringLiteral("seriesNameLabel"), row, 1.0, QFont::DemiBold);
+    name->setWordWrap(true);
+    nameRow->addWidget(name);
     if (occurrence.isModified)
         nameRow->addWidget(
             makeBadge(QStringLiteral("Modified"), SemanticColor::purple, QStringLiteral("modifiedBadge"), row));
@@ -366,6 +369,7 @@ QWidget* BillsAndDepositsView::occurrenceRow(const ledra::ScheduledOccurrence& o
     description->addLayout(nameRow);
     QLabel* detail = plainText(occurrence.accountName + QStringLiteral(" \u2022 ") + occurrence.categoryLabel,
                                QStringLiteral("occurrenceDetail"), row, 0.85);
+    detail->setWordWrap(true);
     paintText(*detail, SemanticColor::secondary);
     description->addWidget(detail);
     layout->addLayout(description, 1);

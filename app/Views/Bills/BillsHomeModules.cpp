@@ -32,31 +32,39 @@ QWidget* makeUpcomingBills(const HomeModuleContext& context) {
         card.body->addWidget(none);
         return box;
     }
+    // Each line: the due date over the name, which wraps within the column rather than widen it,
+    // then the amount and the Enter button, lined up from line to line.
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
     card.body->addLayout(grid);
     const ledra::LocalDate today = ledra::LocalDate::today();
     for (std::size_t row = 0; row < occurrences.size() && row < kListedDue; ++row) {
         const ledra::ScheduledOccurrence& occurrence = occurrences[row];
         const int r = static_cast<int>(row);
-        QLabel* date = plainText(occurrence.dueDate.formattedShort(), QStringLiteral("billDueDate"), box);
+        auto* names = new QVBoxLayout;
+        names->setSpacing(1);
+        QLabel* date = plainText(occurrence.dueDate.formattedShort(), QStringLiteral("billDueDate"), box, 0.85);
         paintText(*date, occurrence.dueDate < today ? SemanticColor::orange : SemanticColor::secondary);
-        grid->addWidget(date, r, 0);
+        names->addWidget(date);
         QLabel* name = plainText(occurrence.series.name, QStringLiteral("billDueName"), box);
-        grid->addWidget(name, r, 1);
+        name->setWordWrap(true);
+        names->addWidget(name);
+        grid->addLayout(names, r, 0);
         QLabel* amount = plainText(occurrence.amount.formatted(occurrence.currencyCode, true, false),
                                    QStringLiteral("billDueAmount"), box);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         paintText(*amount, occurrence.amount.rawValue() >= 1 ? SemanticColor::green : SemanticColor::primary);
-        grid->addWidget(amount, r, 2);
+        grid->addWidget(amount, r, 1);
         auto* enter = new QPushButton(QStringLiteral("Enter"), box);
         enter->setObjectName(QStringLiteral("billDueEnterButton"));
         QObject::connect(enter, &QPushButton::clicked, box, [&state, occurrence, box] {
             if (ledra::LedraVault* vault = state.vault())
                 presentOccurrenceSheet(state, *vault, occurrence, OccurrenceActionSheet::Mode::enter, box->window());
         });
-        grid->addWidget(enter, r, 3);
+        grid->addWidget(enter, r, 2);
     }
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(0, 1);
     if (occurrences.size() > kListedDue) {
         const auto more = static_cast<qint64>(occurrences.size() - kListedDue);
         QLabel* rest = HomeModuleCard::plainLabel(

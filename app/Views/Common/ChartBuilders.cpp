@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -158,13 +159,15 @@ constexpr const char* kTickLabelLength = "tickLabelLength";
 constexpr const char* kTickFirstDay = "tickFirstDay";
 constexpr const char* kTickLastDay = "tickLastDay";
 constexpr const char* kTickCount = "tickCount";
+constexpr const char* kTickFootless = "tickFootless";
 // The room one tick takes: a line of text on a value axis, a month's label on a date axis.
 constexpr qreal kValueTickPixels = 30;
 constexpr qreal kDateTickPixels = 84;
 constexpr int kMostValueTicks = 8;
 constexpr int kMostDateTicks = 12;
 
-void tickValues(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style, int maxTicks) {
+void tickValues(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style, int maxTicks,
+                bool footless = false) {
     const ValueAxisTicks ticks = chooseValueTicks(low, high, style, maxTicks);
     axis->setProperty(kTickLow, low);
     axis->setProperty(kTickHigh, high);
@@ -173,13 +176,19 @@ void tickValues(QCategoryAxis* axis, double low, double high, const AxisLabelSty
     axis->setProperty(kTickLocale, style.localeName);
     axis->setProperty(kTickLabelLength, style.maxLabelLength);
     axis->setProperty(kTickCount, maxTicks);
+    axis->setProperty(kTickFootless, footless);
     clearLabels(axis);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setTruncateLabels(false);
     axis->setStartValue(ticks.lower);
     axis->setRange(ticks.lower, ticks.upper);
-    for (const AxisTick& tick : ticks.ticks)
+    for (const AxisTick& tick : ticks.ticks) {
+        // The foot's label would stand on the first label of the axis below; the foot is the
+        // plot's edge, and the ticks above it say what it is.
+        if (footless && tick.position <= ticks.lower && ticks.ticks.size() > 2)
+            continue;
         axis->append(uniqueLabel(axis, tick.label), tick.position);
+    }
 }
 
 void tickDays(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::LocalDate& last, int maxTicks) {
@@ -198,13 +207,48 @@ void tickDays(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::L
         axis->append(uniqueLabel(axis, tick.label), plottedInstant(tick.date));
 }
 
+// Whether a label of a horizontal axis at the foot of the plot reaches past the plot's side where
+// the vertical axis stands (`leftSide`), into that axis's labels: a label centred on a tick at the
+// plot's very edge does.
+bool footLabelReachesSide(QChart* chart, const QRectF& plot, bool leftSide) {
+    for (QAbstractAxis* abstract : chart->axes(Qt::Horizontal)) {
+        if (!abstract->isVisible() || !abstract->labelsVisible() || abstract->alignment() != Qt::AlignBottom)
+            continue;
+        auto* axis = qobject_cast<QCategoryAxis*>(abstract);
+        if (!axis) {
+            // Qt's own value axes label both ends of the range; a bar axis keeps its labels in their bars.
+            if (qobject_cast<QValueAxis*>(abstract))
+                return true;
+            continue;
+        }
+        const double span = axis->max() - axis->min();
+        if (span <= 0 || axis->labelsPosition() != QCategoryAxis::AxisLabelsPositionOnValue)
+            continue;
+        const QFontMetricsF metrics(axis->labelsFont());
+        for (const QString& label : axis->categoriesLabels()) {
+            const double at = axis->endValue(label);
+            if (at < axis->min() || at > axis->max())
+                continue;
+            const qreal x = plot.left() + (at - axis->min()) / span * plot.width();
+            const qreal half = metrics.horizontalAdvance(label) / 2;
+            if (leftSide ? x - half < plot.left() : x + half > plot.right())
+                return true;
+        }
+    }
+    return false;
+}
+
 // Chooses the ticks of the chart's value and date axes again for the plot's room, so that a
-// short chart gets fewer value ticks and a narrow one fewer months, never overlapping.
+// short chart gets fewer value ticks and a narrow one fewer months, never overlapping; a value
+// axis leaves out its foot's label where a label of the axis below reaches under it.
 void fitTicks(QChart* chart) {
     const QRectF plot = chart->plotArea();
     if (plot.height() < 1 || plot.width() < 1)
         return;
-    for (QAbstractAxis* abstract : chart->axes()) {
+    // The axes along the foot first: the value axes' feet depend on their labels.
+    QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+    axes.append(chart->axes(Qt::Vertical));
+    for (QAbstractAxis* abstract : axes) {
         auto* axis = qobject_cast<QCategoryAxis*>(abstract);
         if (!axis)
             continue;
@@ -212,14 +256,17 @@ void fitTicks(QChart* chart) {
         if (axis->property(kTickLow).isValid()) {
             const qreal perTick = axis->orientation() == Qt::Vertical ? kValueTickPixels : kDateTickPixels;
             const int fits = std::clamp(static_cast<int>(room / perTick) + 1, 3, kMostValueTicks);
-            if (fits == axis->property(kTickCount).toInt())
+            const bool footless = axis->orientation() == Qt::Vertical &&
+                                  footLabelReachesSide(chart, plot, axis->alignment() != Qt::AlignRight);
+            if (fits == axis->property(kTickCount).toInt() && footless == axis->property(kTickFootless).toBool())
                 continue;
             AxisLabelStyle style;
             style.unit = static_cast<AxisUnit>(axis->property(kTickUnit).toInt());
             style.currencyCode = axis->property(kTickCurrency).toString();
             style.localeName = axis->property(kTickLocale).toString();
             style.maxLabelLength = axis->property(kTickLabelLength).toInt();
-            tickValues(axis, axis->property(kTickLow).toDouble(), axis->property(kTickHigh).toDouble(), style, fits);
+            tickValues(axis, axis->property(kTickLow).toDouble(), axis->property(kTickHigh).toDouble(), style, fits,
+                       footless);
         } else if (axis->property(kTickFirstDay).isValid()) {
             const int fits = std::clamp(static_cast<int>(room / kDateTickPixels) + 1, 2, kMostDateTicks);
             if (fits == axis->property(kTickCount).toInt())
@@ -517,6 +564,44 @@ int leastViewHeight(QChart* chart, int plotHeight) {
 
 void reservePlotHeight(QChartView* view, int plotHeight) {
     view->setMinimumHeight(leastViewHeight(view->chart(), plotHeight));
+}
+
+std::vector<ShownAxisLabel> shownAxisLabels(const QChartView& view) {
+    std::vector<ShownAxisLabel> labels;
+    const QChart* chart = view.chart();
+    if (!chart)
+        return labels;
+    // Titles are set as markup; the items show them as plain text.
+    const auto plain = [](const QString& markup) { return QTextDocumentFragment::fromHtml(markup).toPlainText(); };
+    QStringList titles{plain(chart->title())};
+    for (const QAbstractAxis* axis : chart->axes())
+        if (axis->isTitleVisible() && !axis->titleText().isEmpty())
+            titles << plain(axis->titleText());
+    // Qt Charts draws every axis label as a text item under the chart.
+    QList<QGraphicsItem*> pending = chart->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem* item = pending.takeLast();
+        if (!item->isVisible() || item == chart->legend())
+            continue;
+        pending.append(item->childItems());
+        auto* label = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+        if (!label)
+            continue;
+        const QString text = label->toPlainText();
+        // A label made unique by invisible marks shows nothing when it holds nothing else.
+        if (QString(text).remove(QChar(0x200B)).trimmed().isEmpty())
+            continue;
+        // A title too long for its room shows shortened.
+        QString shortened = text;
+        if (shortened.endsWith(QChar(0x2026)))
+            shortened.chop(1);
+        if (std::any_of(titles.cbegin(), titles.cend(),
+                        [&](const QString& title) { return !title.isEmpty() && title.startsWith(shortened); }))
+            continue;
+        const QPolygonF inScene = label->mapToScene(label->boundingRect());
+        labels.push_back({text, QRectF(view.mapFromScene(inScene).boundingRect())});
+    }
+    return labels;
 }
 
 QChartView* makeChartView(QChart* chart, int minimumHeight, QWidget* parent) {

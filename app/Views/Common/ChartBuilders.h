@@ -4,6 +4,7 @@
 #include "ViewModels/Common/ValueAxisTicks.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -131,6 +132,15 @@ void applyPalette(QChart* chart, const QWidget& widget);
 // that still reads rather than cutting off the labels at its foot. Call again when the chart's
 // legend, title or axes change.
 void reservePlotHeight(QChartView* view, int plotHeight);
+// A label an axis of the chart shows, where its view shows it.
+struct ShownAxisLabel {
+    QString text;
+    QRectF rect;
+};
+// The labels the chart's axes show now, as the chart last laid them out, in the view's
+// coordinates: those it hides (a label that would crowd its neighbour) are left out, and so are
+// the chart's title, its axes' titles and its legend.
+[[nodiscard]] std::vector<ShownAxisLabel> shownAxisLabels(const QChartView& view);
 
 // A view of the chart without margins or background, antialiased, at least `minimumHeight` high
 // and growing with the room its screen gives it.

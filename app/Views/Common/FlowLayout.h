@@ -7,7 +7,8 @@ namespace quillfen {
 
 // Lays its items out in a row, left to right, and starts a new row when the next item would not
 // fit the width: a row of filters or chips that wraps on a narrow window instead of overlapping or
-// running off the edge. Each item takes its size hint (never less than its least size).
+// running off the edge. Each item takes its size hint (never less than its least size), narrowed
+// to the row's width where it is wider and can give way.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 8, int verticalSpacing = 6);

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -456,6 +457,61 @@ void markUnreadableNumbers(QLineEdit* field, std::function<QString(const QString
     };
     QObject::connect(field, &QLineEdit::textChanged, field, check);
     check();
+}
+
+namespace {
+
+class NameButton final : public QPushButton {
+public:
+    NameButton(const QString& name, QWidget* parent) : QPushButton(parent), m_name(name) {
+        setFlat(true);
+        setStyleSheet(QStringLiteral("text-align: left"));
+        // A button's usual policy keeps it at least as wide as its whole text.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setToolTip(plainToolTip(name));
+        setAccessibleName(name);
+        showFitting();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return withTextOf(m_name); }
+    // A few letters and the ellipsis.
+    [[nodiscard]] QSize minimumSizeHint() const override { return withTextOf(m_name.left(4) + QChar(0x2026)); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        showFitting();
+    }
+
+private:
+    [[nodiscard]] int shownTextWidth() const {
+        return fontMetrics().horizontalAdvance(QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    }
+    // What the frame takes besides the text, at least a few pixels at each side.
+    [[nodiscard]] int padding() const { return std::max(QPushButton::sizeHint().width() - shownTextWidth(), 12); }
+    // The size that shows `shown`.
+    [[nodiscard]] QSize withTextOf(const QString& shown) const {
+        return {padding() + fontMetrics().horizontalAdvance(shown), QPushButton::sizeHint().height()};
+    }
+    // The whole name until a layout has given the button its width.
+    void showFitting() {
+        const int padding = this->padding();
+        const QString fitting = testAttribute(Qt::WA_Resized)
+                                    ? fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, width() - padding))
+                                    : m_name;
+        if (plainMenuText(fitting) != text())
+            setText(plainMenuText(fitting));
+    }
+
+    QString m_name;
+};
+
+} // namespace
+
+QPushButton* makeNameButton(const QString& name, const QString& objectName, QWidget* parent) {
+    auto* button = new NameButton(name, parent);
+    button->setObjectName(objectName);
+    return button;
 }
 
 } // namespace quillfen

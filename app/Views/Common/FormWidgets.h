@@ -104,5 +104,9 @@ void markUnreadableNumbers(QLineEdit* field, std::function<QString(const QString
 // Stored text as a menu item's or a button's text: an "&" in it stays a character rather than
 // marking a shortcut key.
 [[nodiscard]] QString plainMenuText(QString text);
+// A flat, left-aligned button for a name from the vault (an account to open): the whole name
+// where the room allows, shortened with an ellipsis where it does not, the whole name always its
+// tool tip and accessible name. A figure never goes on such a button.
+[[nodiscard]] QPushButton* makeNameButton(const QString& name, const QString& objectName, QWidget* parent);
 
 } // namespace quillfen

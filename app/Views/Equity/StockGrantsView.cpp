@@ -7,6 +7,7 @@
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Equity/StockGrantPresentation.h"
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/ColumnGrid.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Investments/InvestmentWidgets.h"
 #include "Views/Equity/ImportStockGrantSheet.h"
@@ -390,6 +391,8 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     title->setFont(titleFont);
+    // The title wraps before the buttons beside it are pushed off a narrow window.
+    title->setWordWrap(true);
     titles->addWidget(title);
     QLabel* subtitle = caption(QStringLiteral("Track public RSUs/ESPP and private pre-IPO options (409A & What-If exit "
                                               "pricing) without inflating today's liquid Net Worth."));
@@ -402,8 +405,9 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
     addButtons(header, QString());
     column->addLayout(header);
 
-    auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(12);
+    // Four tiles in a row where they fit, in two rows (or one column) on a narrow window.
+    auto* tiles = new ColumnGrid(4, 12, 12);
+    tiles->setObjectName(QStringLiteral("grantTiles"));
     for (int index = 0; index < 4; ++index) {
         QFrame* tile = card(QStringLiteral("metricTile%1").arg(index), 10);
         auto* lines = new QVBoxLayout(tile);
@@ -416,9 +420,9 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
         lines->addWidget(subtitleLabel);
         m_tileValues.push_back(value);
         m_tileSubtitles.push_back(subtitleLabel);
-        tiles->addWidget(tile, 1);
+        tiles->addCell(tile);
     }
-    column->addLayout(tiles);
+    column->addWidget(tiles);
 
     m_warning = card(QStringLiteral("withholdingWarning"), 10);
     m_warning->setStyleSheet(QStringLiteral("QFrame#withholdingWarning { background: rgba(255,149,0,0.10); border: 1px "

@@ -1,6 +1,7 @@
 #include "Views/Import/StatementReviewCard.h"
 
 #include "App/AppState.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
 
@@ -85,11 +86,14 @@ void StatementReviewCard::build() {
     mainRow->addLayout(left);
     mainRow->addStretch();
 
-    auto* facts = new QHBoxLayout;
-    facts->setSpacing(8);
+    // The facts and the fields wrap onto further rows where the card is narrow, so that the amount
+    // and the decisions keep their place at the right, inside the card.
+    auto* factsRow = new QWidget(this);
+    auto* facts = new FlowLayout(factsRow, 8, 4);
     m_date = makePlainLabel(QString(), QStringLiteral("dateLabel"));
     scaleFont(m_date, 1.0, QFont::DemiBold);
     m_account = caption(QStringLiteral("accountBadge"));
+    m_account->setWordWrap(true);
     m_account->setStyleSheet(QStringLiteral("background: rgba(128, 128, 128, 0.18); border-radius: 8px; "
                                             "padding: 2px 7px;"));
     m_number = secondaryCaption(QStringLiteral("numberLabel"));
@@ -99,11 +103,10 @@ void StatementReviewCard::build() {
     for (QWidget* widget : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_account),
                             static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_splitBadge)})
         facts->addWidget(widget);
-    facts->addStretch();
-    left->addLayout(facts);
+    left->addWidget(factsRow);
 
-    auto* fields = new QHBoxLayout;
-    fields->setSpacing(10);
+    auto* fieldsRow = new QWidget(this);
+    auto* fields = new FlowLayout(fieldsRow, 10, 6);
     m_payee = new QLineEdit;
     m_payee->setObjectName(QStringLiteral("payeeField"));
     m_payee->setPlaceholderText(QStringLiteral("Payee"));
@@ -128,12 +131,14 @@ void StatementReviewCard::build() {
         saveEdits();
     });
     fields->addWidget(m_category);
-    fields->addStretch();
-    left->addLayout(fields);
+    left->addWidget(fieldsRow);
 
+    // Bank texts are long: they wrap within the column.
     m_downloadedAs = secondaryCaption(QStringLiteral("downloadedAsLabel"), 0.75);
+    m_downloadedAs->setWordWrap(true);
     left->addWidget(m_downloadedAs);
     m_memo = secondaryCaption(QStringLiteral("memoLabel"));
+    m_memo->setWordWrap(true);
     left->addWidget(m_memo);
 
     auto* right = new QVBoxLayout;
@@ -182,9 +187,10 @@ void StatementReviewCard::build() {
     QLabel* matchTitle = caption(QStringLiteral("matchTitle"), 0.85, QFont::Medium);
     matchTitle->setText(QStringLiteral("Matches existing register entry:"));
     matchRow->addWidget(matchTitle);
+    // The matched entry's payee may be long: the summary wraps, taking the room the row leaves.
     m_matchSummary = secondaryCaption(QStringLiteral("matchSummary"));
-    matchRow->addWidget(m_matchSummary);
-    matchRow->addStretch();
+    m_matchSummary->setWordWrap(true);
+    matchRow->addWidget(m_matchSummary, 1);
     m_confidence = caption(QStringLiteral("confidenceLabel"), 0.75, QFont::DemiBold);
     m_confidence->setStyleSheet(QStringLiteral("color: #007aff;"));
     matchRow->addWidget(m_confidence);

@@ -212,6 +212,8 @@ void PortfolioView::buildHeader() {
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
     m_title->setFont(titleFont);
+    // An account's long name wraps rather than widening the screen.
+    m_title->setWordWrap(true);
     auto* subtitle = plainLabel(QStringLiteral("Holdings, cost basis & tax lots, watchlists, stock grants, asset "
                                                "allocation, and annualized XIRR."));
     subtitle->setForegroundRole(QPalette::PlaceholderText);

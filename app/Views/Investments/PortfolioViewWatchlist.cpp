@@ -7,6 +7,7 @@
 #include "ViewModels/Investments/WatchlistTexts.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/TableColumnFit.h"
 #include "Views/Investments/PortfolioView.h"
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillfen {
 
@@ -76,7 +78,10 @@ QWidget* PortfolioView::buildWatchlistTab() {
     m_watchlistTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_watchlistTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_watchlistTable->setAlternatingRowColors(true);
-    m_watchlistTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The price with its day's change is a figure: it keeps its width, and the name gives way.
+    ColumnFit fit;
+    fit.nameColumns = {1};
+    fitColumnsToTexts(m_watchlistTable, std::move(fit));
     m_watchlistTable->setContextMenuPolicy(Qt::CustomContextMenu);
     m_watchlistStack->addWidget(m_watchlistEmpty);
     m_watchlistStack->addWidget(m_watchlistTable);

@@ -51,6 +51,9 @@ AccountsOverviewView::AccountsOverviewView(AppState& state, ledra::LedraVault& v
     m_tree->setUniformRowHeights(true);
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The names and the details share the room the figures leave; a long name is shortened with
+    // an ellipsis rather than push the balances out of sight.
+    m_tree->header()->setSectionResizeMode(static_cast<int>(Column::name), QHeaderView::Stretch);
     m_tree->header()->setSectionResizeMode(static_cast<int>(Column::details), QHeaderView::Stretch);
     connect(m_tree, &QTreeView::clicked, this, &AccountsOverviewView::handleClick);
     connect(m_tree, &QTreeView::customContextMenuRequested, this,

@@ -46,6 +46,8 @@ RegisterAccountHeader::RegisterAccountHeader(QWidget* parent) : QWidget(parent) 
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
+    // A long account name wraps beside the balances rather than push them off the screen.
+    m_title->setWordWrap(true);
     m_closedBadge = makePlainLabel(QStringLiteral("Closed"), QStringLiteral("closedBadge"), this);
     QFont badgeFont = m_closedBadge->font();
     badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.85);

@@ -357,9 +357,10 @@ void RegisterView::fillBanner() {
     review->setDefault(true);
     connect(review, &QPushButton::clicked, this,
             [this] { m_state.setSelection(SidebarDestination(SidebarDestination::Kind::statementsToRead)); });
+    // The sentence names the account: it wraps, taking the room the button leaves.
+    m_bannerText->setWordWrap(true);
     row->addWidget(icon);
-    row->addWidget(m_bannerText);
-    row->addStretch();
+    row->addWidget(m_bannerText, 1);
     row->addWidget(review);
     stack->addWidget(body);
 }

@@ -6,6 +6,7 @@
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
+#include "Views/Common/SideBySide.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Reports/ReportWidgets.h"
@@ -262,8 +263,10 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
                               .arg(accent.blue()));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 14, 14, 14);
-    headerRow->setSpacing(12);
-    auto* titles = new QVBoxLayout;
+    // The buttons stand beside the titles, or under them where the report is narrow.
+    auto* titleBlock = new QWidget(header);
+    auto* titles = new QVBoxLayout(titleBlock);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(3);
     titles->addWidget(headline(texts::packetTitle(packet.taxYear), header));
     QLabel* description = text(QStringLiteral("Consolidates your Tax Hub forms (W-2/1099/1098/1040), Property Tax & "
@@ -281,14 +284,17 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
         line->setWordWrap(true);
         titles->addWidget(line);
     }
-    headerRow->addLayout(titles, 1);
+    auto* buttonBlock = new QWidget(header);
+    auto* buttons = new QHBoxLayout(buttonBlock);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(12);
     auto* openHub = new QPushButton(QStringLiteral("Open Tax Hub"), header);
     openHub->setObjectName(QStringLiteral("openTaxHubButton"));
     QObject::connect(openHub, &QPushButton::clicked, header, [onOpenTaxHub] {
         if (onOpenTaxHub)
             onOpenTaxHub();
     });
-    headerRow->addWidget(openHub);
+    buttons->addWidget(openHub);
     auto* exportPDF = new QPushButton(QStringLiteral("Export Printable PDF\u2026"), header);
     exportPDF->setObjectName(QStringLiteral("exportPDFButton"));
     exportPDF->setDefault(true);
@@ -296,7 +302,8 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
         if (onExportPDF)
             onExportPDF();
     });
-    headerRow->addWidget(exportPDF);
+    buttons->addWidget(exportPDF);
+    headerRow->addWidget(new SideBySide(titleBlock, buttonBlock, {.spacing = 12}, header));
     stack->addWidget(header);
 
     stack->addWidget(tileRow(texts::packetTiles(packet), view));

@@ -9,6 +9,7 @@
 #include "ViewModels/Reports/ReportsCenterViewModel.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/DonutChart.h"
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/TimeSeriesChartView.h"
 #include "Views/Reports/ReportCharts.h"
@@ -234,13 +235,15 @@ TaxSummaryReportView::TaxSummaryReportView(const ledra::TaxReportSummary& summar
     stack->setSpacing(18);
     stack->addWidget(tileGrid(tiles, 4, this));
 
+    // The two rates and the total, side by side where the report is wide enough, each group on a
+    // row of its own where it is not.
     auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20);
+    auto* row = new FlowLayout(line, 20, 8);
     const auto group = [&](const QString& label, const QString& placeholder, double rate, const QString& name,
                            QLineEdit*& field, QLabel*& estimate, bool shortTerm) {
-        auto* box = new QHBoxLayout;
+        auto* holder = new QWidget(line);
+        auto* box = new QHBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(6);
         box->addWidget(text(label, QStringLiteral("rateLabel"), line, SemanticColor::secondary, kCaption));
         field = new QLineEdit(rateText(rate), line);
@@ -252,13 +255,12 @@ TaxSummaryReportView::TaxSummaryReportView(const ledra::TaxReportSummary& summar
         box->addWidget(field);
         estimate = text({}, name + QStringLiteral("Estimate"), line, SemanticColor::primary, kCallout, QFont::DemiBold);
         box->addWidget(estimate);
-        row->addLayout(box);
+        row->addWidget(holder);
     };
     group(QStringLiteral("Short-Term Bracket:"), QStringLiteral("24"), model.shortTermTaxRate(),
           QStringLiteral("shortTermRateField"), m_shortTermRate, m_shortTermEstimate, true);
     group(QStringLiteral("Long-Term Rate:"), QStringLiteral("15"), model.longTermTaxRate(),
           QStringLiteral("longTermRateField"), m_longTermRate, m_longTermEstimate, false);
-    row->addStretch(1);
     m_totalEstimate =
         text({}, QStringLiteral("capitalGainsTaxEstimate"), line, SemanticColor::orange, 1.05, QFont::DemiBold);
     row->addWidget(m_totalEstimate);

@@ -1,5 +1,6 @@
 #include "Views/Reports/ReportWidgets.h"
 
+#include "Views/Common/ColumnGrid.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
@@ -35,9 +36,8 @@ QFrame* metricTile(const reporttexts::Tile& tile, QWidget* parent) {
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(3);
     column->addWidget(text(tile.title, QStringLiteral("tileTitle"), card, SemanticColor::secondary, kCaption));
-    QLabel* value = text(tile.value, QStringLiteral("tileValue"), card, tile.tint, kTitle3, QFont::Bold);
-    value->setMinimumWidth(10);
-    column->addWidget(value);
+    // The value is the figure the tile is for: the tile is never narrower than it.
+    column->addWidget(text(tile.value, QStringLiteral("tileValue"), card, tile.tint, kTitle3, QFont::Bold));
     if (tile.subtitle)
         column->addWidget(
             text(*tile.subtitle, QStringLiteral("tileSubtitle"), card, SemanticColor::secondary, kCaption2));
@@ -45,28 +45,27 @@ QFrame* metricTile(const reporttexts::Tile& tile, QWidget* parent) {
     return card;
 }
 
-QWidget* tileGrid(const std::vector<reporttexts::Tile>& tiles, int columns, QWidget* parent) {
-    auto* grid = new QWidget(parent);
-    grid->setObjectName(QStringLiteral("reportTileGrid"));
-    auto* layout = new QGridLayout(grid);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setVerticalSpacing(14);
-    for (int index = 0; index < static_cast<int>(tiles.size()); ++index)
-        layout->addWidget(metricTile(tiles[static_cast<std::size_t>(index)], grid), index / columns, index % columns);
-    for (int column = 0; column < columns; ++column)
-        layout->setColumnStretch(column, 1);
+namespace {
+
+// Tiles in rows of up to `columns` equal columns, fewer (and more rows) where the width does not
+// hold that many.
+QWidget* tileColumns(const std::vector<reporttexts::Tile>& tiles, int columns, const QString& objectName,
+                     QWidget* parent) {
+    auto* grid = new ColumnGrid(columns, 12, 14, parent);
+    grid->setObjectName(objectName);
+    for (const reporttexts::Tile& tile : tiles)
+        grid->addCell(metricTile(tile, grid));
     return grid;
 }
 
+} // namespace
+
+QWidget* tileGrid(const std::vector<reporttexts::Tile>& tiles, int columns, QWidget* parent) {
+    return tileColumns(tiles, columns, QStringLiteral("reportTileGrid"), parent);
+}
+
 QWidget* tileRow(const std::vector<reporttexts::Tile>& tiles, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("reportTileRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (const reporttexts::Tile& tile : tiles)
-        layout->addWidget(metricTile(tile, row), 1);
-    return row;
+    return tileColumns(tiles, std::max(1, static_cast<int>(tiles.size())), QStringLiteral("reportTileRow"), parent);
 }
 
 namespace {
@@ -78,6 +77,22 @@ void addDivider(QFrame* card, QVBoxLayout* stack) {
     indent->setContentsMargins(14, 0, 0, 0);
     indent->addWidget(makeDivider(divider));
     stack->addWidget(divider);
+}
+
+// A column given a width is as wide as its widest text instead: its cells line up from row to
+// row, and a figure never shows cut, whatever the locale makes of it.
+std::vector<Column> fittedColumns(const std::vector<Column>& columns, const std::vector<std::vector<QLabel*>>& cells) {
+    std::vector<Column> fitted = columns;
+    for (std::size_t index = 0; index < fitted.size(); ++index) {
+        if (fitted[index].width <= 0)
+            continue;
+        int widest = 0;
+        for (const std::vector<QLabel*>& row : cells)
+            if (index < row.size())
+                widest = std::max(widest, row[index]->sizeHint().width());
+        fitted[index].width = widest;
+    }
+    return fitted;
 }
 
 void addCells(QHBoxLayout* layout, const std::vector<QLabel*>& labels, const std::vector<Column>& columns) {
@@ -100,40 +115,54 @@ void addCells(QHBoxLayout* layout, const std::vector<QLabel*>& labels, const std
 
 } // namespace
 
-QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<Column>& columns, QWidget* parent,
-                  const QStringList& header) {
+QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<Column>& givenColumns,
+                  QWidget* parent, const QStringList& header) {
     QFrame* card = makeCard(QStringLiteral("reportTableCard"), 12, parent);
     QVBoxLayout* stack = vstack(card, 0);
-    const bool flexibleColumn =
-        std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.width == Column::kFlexible; });
+    const bool flexibleColumn = std::any_of(givenColumns.begin(), givenColumns.end(),
+                                            [](const Column& c) { return c.width == Column::kFlexible; });
+    // Every cell first, so each column can be measured.
+    std::vector<QWidget*> lines;
+    std::vector<std::vector<QLabel*>> cells;
+    for (const reporttexts::Row& row : rows) {
+        auto* line = new QWidget(card);
+        std::vector<QLabel*> labels;
+        for (std::size_t cell = 0; cell < row.size(); ++cell) {
+            const Column column = cell < givenColumns.size() ? givenColumns[cell] : Column{};
+            labels.push_back(
+                text(row[cell].text, QStringLiteral("reportCell"), line, row[cell].tint, column.scale, column.weight));
+        }
+        lines.push_back(line);
+        cells.push_back(std::move(labels));
+    }
+    QFrame* band = nullptr;
+    std::vector<QLabel*> headerLabels;
     if (!header.isEmpty()) {
-        auto* band = new QFrame(card);
+        band = new QFrame(card);
         band->setObjectName(QStringLiteral("reportTableHeader"));
         band->setStyleSheet(QStringLiteral("QFrame#reportTableHeader { background: rgba(128, 128, 128, 0.10); "
                                            "border: none; border-top-left-radius: 12px; "
                                            "border-top-right-radius: 12px; }"));
+        for (const QString& title : header)
+            headerLabels.push_back(text(title, QStringLiteral("reportHeaderLabel"), band, SemanticColor::secondary,
+                                        kCaption2, QFont::DemiBold));
+        cells.push_back(headerLabels);
+    }
+    const std::vector<Column> columns = fittedColumns(givenColumns, cells);
+    if (band) {
         auto* layout = new QHBoxLayout(band);
         layout->setContentsMargins(14, 8, 14, 8);
         layout->setSpacing(8);
-        std::vector<QLabel*> labels;
-        for (const QString& title : header)
-            labels.push_back(text(title, QStringLiteral("reportHeaderLabel"), band, SemanticColor::secondary, kCaption2,
-                                  QFont::DemiBold));
-        addCells(layout, labels, columns);
+        addCells(layout, headerLabels, columns);
         if (!flexibleColumn)
             layout->addStretch(1);
         stack->addWidget(band);
         stack->addWidget(makeDivider(card));
     }
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        auto* line = new QWidget(card);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        QWidget* line = lines[index];
         QHBoxLayout* layout = paddedRow(line, 8);
-        std::vector<QLabel*> labels;
-        for (std::size_t cell = 0; cell < rows[index].size(); ++cell) {
-            const Column column = cell < columns.size() ? columns[cell] : Column{};
-            labels.push_back(text(rows[index][cell].text, QStringLiteral("reportCell"), line, rows[index][cell].tint,
-                                  column.scale, column.weight));
-        }
+        const std::vector<QLabel*>& labels = cells[index];
         // The first column is followed by the flexible space unless a column takes it.
         if (!flexibleColumn && !labels.empty()) {
             addCells(layout, {labels.front()}, {columns.empty() ? Column{} : columns.front()});
@@ -145,7 +174,7 @@ QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<C
             addCells(layout, labels, columns);
         }
         stack->addWidget(line);
-        if (index + 1 < rows.size())
+        if (index + 1 < lines.size())
             addDivider(card, stack);
     }
     return card;

@@ -27,13 +27,16 @@ namespace quillfen::reportviews {
 
 // A metric tile: the title, the value in its tint and, when given, a subtitle.
 [[nodiscard]] QFrame* metricTile(const reporttexts::Tile& tile, QWidget* parent);
-// Tiles in a grid of equal columns, 14 points between rows.
+// Tiles in a grid of up to `columns` equal columns, 14 points between rows; a narrow report
+// takes fewer columns and more rows.
 [[nodiscard]] QWidget* tileGrid(const std::vector<reporttexts::Tile>& tiles, int columns, QWidget* parent);
-// Tiles side by side in one row, sharing its width.
+// Tiles side by side in one row, sharing its width, wrapping onto further rows where the width
+// does not hold them all.
 [[nodiscard]] QWidget* tileRow(const std::vector<reporttexts::Tile>& tiles, QWidget* parent);
 
-// One column of a report table: a fixed width (0: as wide as its text; kFlexible: the width left
-// over), its alignment and its text size and weight.
+// One column of a report table: its width (0: as wide as its text in each row; kFlexible: the
+// width left over; above 0: lined up from row to row, as wide as its widest cell, so no figure
+// shows cut in any locale), its alignment and its text size and weight.
 struct Column {
     static constexpr int kFlexible = -1;
     int width = 0;

@@ -48,6 +48,8 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     greetingFont.setBold(true);
     greetingFont.setPointSizeF(greetingFont.pointSizeF() * 1.5);
     m_greeting->setFont(greetingFont);
+    // A long household name wraps beside the buttons rather than push them off the screen.
+    m_greeting->setWordWrap(true);
     auto* search = new QPushButton(QStringLiteral("Search\u2026"), content);
     search->setObjectName(QStringLiteral("globalSearchButton"));
     connect(search, &QPushButton::clicked, m_viewModel, &HomeDashboardViewModel::openGlobalSearch);

@@ -63,11 +63,9 @@ QWidget* makeFavoriteAccounts(const HomeModuleContext& context) {
     }
     for (size_t row = 0; row < favorites.size(); ++row) {
         const QString accountId = dashboard.favoriteAccountIds()[row];
-        // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
-        auto* open = new QPushButton(plainMenuText(favorites[row].label), box);
-        open->setObjectName(QStringLiteral("favoriteAccountButton%1").arg(row));
-        open->setFlat(true);
-        open->setStyleSheet(QStringLiteral("text-align: left"));
+        // A long name gives way to the balance, which always shows whole.
+        QPushButton* open =
+            makeNameButton(favorites[row].label, QStringLiteral("favoriteAccountButton%1").arg(row), box);
         QObject::connect(open, &QPushButton::clicked, &dashboard,
                          [&dashboard, accountId] { dashboard.openAccount(accountId); });
         QLabel* balance = HomeModuleCard::plainLabel(favorites[row].value, box);
@@ -132,6 +130,8 @@ QWidget* makeFinancialAlerts(const HomeModuleContext& context) {
                                                           occurrence.dueDate.formattedShort(),
                                                       card.frame);
             name->setObjectName(QStringLiteral("overdueBill%1").arg(row));
+            // A long name wraps within the column rather than push the amount out of it.
+            name->setWordWrap(true);
             bills->addWidget(name, static_cast<int>(row), 0);
             QLabel* amount = HomeModuleCard::plainLabel(
                 occurrence.amount.formatted(occurrence.currencyCode, true, false), card.frame);

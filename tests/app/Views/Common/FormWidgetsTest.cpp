@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
@@ -243,6 +245,34 @@ TEST(FormWidgets, ASearchablePickersListStaysAsWideAsItsLongestNameHoweverTheNam
     picker.addItem(QStringLiteral("Food"));
     picker.addItem(longest);
     EXPECT_EQ(listWidth(), forLongest);
+}
+
+// A name from the vault on a button: whole where the row has room, shortened where it has not,
+// never wider than its room, and always whole in its tool tip.
+TEST(FormWidgetsTest, ANameButtonShortensItsNameToTheRoomItGets) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    const QString name = QStringLiteral("Northside Community Credit Union Everyday Joint Checking & Co");
+    QPushButton* button = quillfen::makeNameButton(name, QStringLiteral("nameButton"), &row);
+    layout->addWidget(button);
+    EXPECT_EQ(button->text(), QStringLiteral("Northside Community Credit Union Everyday Joint Checking && Co"));
+    row.resize(900, 40);
+    row.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button->text(), QStringLiteral("Northside Community Credit Union Everyday Joint Checking && Co"));
+
+    row.resize(180, 40);
+    QCoreApplication::processEvents();
+    EXPECT_LE(button->width(), 180);
+    EXPECT_TRUE(button->text().startsWith(QStringLiteral("Northside"))) << button->text().toStdString();
+    EXPECT_TRUE(button->text().endsWith(QChar(0x2026))) << button->text().toStdString();
+    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width());
+    EXPECT_EQ(button->accessibleName(), name);
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("Joint Checking &amp; Co")))
+        << button->toolTip().toStdString();
+    // The row may be narrower than the whole name; it asks for the whole name where it can.
+    EXPECT_LT(row.minimumSizeHint().width(), 180);
+    EXPECT_GT(button->sizeHint().width(), button->fontMetrics().horizontalAdvance(name));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Views/Common/TimeSeriesChartView.h"
 
+#include "Views/Common/ChartBuilders.h"
+
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
@@ -30,9 +32,12 @@ TEST(TimeSeriesChartViewTest, AxesAreRoundAndTheLegendNamesBothLines) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QChart* chart = view.chart();
-    // $20,000 to $43,959 with a little room: steps of $5,000 from $15,000 to $45,000.
-    EXPECT_EQ(labelsOf(chart->axes(Qt::Vertical).front()),
-              (QStringList{"$15,000", "$20,000", "$25,000", "$30,000", "$35,000", "$40,000", "$45,000"}));
+    // $20,000 to $43,959 with a little room: steps of $5,000 from $15,000 to $45,000. The foot's
+    // label would stand on "Nov 2026", centred on the plot's corner, and is left out.
+    auto* values = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).front());
+    EXPECT_EQ(values->min(), 15000);
+    EXPECT_EQ(values->max(), 45000);
+    EXPECT_EQ(labelsOf(values), (QStringList{"$20,000", "$25,000", "$30,000", "$35,000", "$40,000", "$45,000"}));
     EXPECT_EQ(labelsOf(chart->axes(Qt::Horizontal).front()), (QStringList{"Nov 2026", "Dec", "Jan 2027"}));
     EXPECT_TRUE(chart->legend()->isVisible());
     EXPECT_TRUE(chart->title().isEmpty());
@@ -74,6 +79,48 @@ TEST(TimeSeriesChartViewTest, AxisTextFollowsADarkPalette) {
     for (QAbstractAxis* axis : view.chart()->axes())
         EXPECT_EQ(axis->labelsColor(), QColor(0xee, 0xee, 0xee));
     QApplication::setPalette(before);
+}
+
+// The labels the chart shows, as the chart layer reports them: the texts of both axes, each
+// inside the view and none over another, also where the first month's tick is the plot's corner.
+TEST(TimeSeriesChartViewTest, AxisLabelsStayInsideTheViewAndClearOfEachOther) {
+    const auto shownTexts = [](const TimeSeriesChartView& view) {
+        QStringList texts;
+        for (const quillfen::ShownAxisLabel& label : quillfen::shownAxisLabels(view))
+            texts << label.text;
+        texts.sort();
+        return texts;
+    };
+    const auto expectClear = [](const TimeSeriesChartView& view) {
+        const std::vector<quillfen::ShownAxisLabel> labels = quillfen::shownAxisLabels(view);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_TRUE(QRectF(view.rect()).contains(labels[i].rect)) << labels[i].text.toStdString();
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].rect.adjusted(1, 1, -1, -1).intersects(labels[j].rect.adjusted(1, 1, -1, -1)))
+                    << labels[i].text.toStdString() << " and " << labels[j].text.toStdString();
+        }
+    };
+    TimeSeriesChartView view;
+    view.setSeriesNames(QStringLiteral("Net Worth"), QString());
+    std::vector<TimeSeriesChartView::Point> months;
+    for (int month = 1; month <= 12; ++month)
+        months.push_back({LocalDate(2026, month, 1), 40000.0 + month * 1000, std::nullopt});
+    view.setPoints(months, Qt::darkGreen);
+    view.resize(420, 240);
+    view.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // $41,000 to $52,000 in 240 pixels: steps of $5,000 from $40,000; months every quarter.
+    EXPECT_EQ(shownTexts(view), (QStringList{"$45,000", "$50,000", "$55,000", "Apr", "Jan 2026", "Jul", "Oct"}));
+    expectClear(view);
+
+    // From the middle of a month the first tick stands clear of the corner, and the foot keeps its label.
+    months.front().date = LocalDate(2026, 1, 16);
+    view.setPoints(months, Qt::darkGreen);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shownTexts(view).contains(QStringLiteral("$40,000")));
+    EXPECT_FALSE(shownTexts(view).contains(QStringLiteral("Jan 2026")));
+    expectClear(view);
 }
 
 } // namespace

@@ -1,9 +1,17 @@
-// Every sidebar destination and every tab of it, on a vault with the accounts, lines and loan a
-// household has, at the window's least size and on a common laptop screen: each screen fits the
-// room beside the sidebar, and the sidebar keeps its width whichever screen shows.
+// Every sidebar destination and every tab of it (and every report of the reports' list), at the
+// window's least size and on a common laptop screen, in English and in German: on a vault with the
+// accounts, lines and loan a household has, on the sample household a new user loads, and on that
+// household with long names. Each screen fits the room beside the sidebar, and the sidebar keeps
+// its width whichever screen shows; no figure of a table is elided, no axis label of a chart is
+// cut or lies over another, and no card of a scrolling column (the statements to read, with a
+// match and without) runs past its edge.
 
 #include "AppTestSupport.h"
 #include "LoanScreensTestSupport.h"
+#include "ReviewQueueTestSupport.h"
+#include "ScreenFitChecks.h"
+#include "App/Import/ImportQueueState.h"
+#include "Views/Reports/ReportsCenterView.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SidebarView.h"
 #include "ViewModels/Shell/SidebarModel.h"
@@ -15,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -48,8 +57,8 @@ QString where(const QWidget& w) {
     return text;
 }
 
-// Shown on screen, as the user sees it: visible, and not a separate window.
-bool shown(const QWidget& w) { return w.isVisible() && !w.isWindow(); }
+using quillfen::testing::isShownOnScreen;
+bool shown(const QWidget& w) { return isShownOnScreen(w); }
 
 // Whether the widget lies inside a list or table's viewport (its editors and index widgets are
 // laid out by the view, not by a layout) or is a line edit's own button.
@@ -62,8 +71,9 @@ bool insideItemView(const QWidget& w) {
 
 class ScreenWalkTest : public testing::Test {
 protected:
-    // Shows the window, lets start-up open the vault it finds, then fills a fresh in-memory one.
-    void showWithHouseholdVault() {
+    // Shows the window, lets start-up open the vault it finds, then puts a fresh in-memory one in
+    // its place.
+    void showWithFreshVault() {
         m_fixture.preferences().setAcceptedAgreementVersion(QStringLiteral("1.0"));
         m_fixture.preferences().setCheckForUpdatesOnLaunch(false);
         m_fixture.preferences().setBackupOnLaunch(false);
@@ -72,6 +82,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_fixture.state().hasVault(); }));
         m_fixture.attachInMemoryVault();
+    }
+
+    // A household's accounts, a mortgage and a month of register lines with long payees.
+    void showWithHouseholdVault() {
+        showWithFreshVault();
         auto& f = m_fixture;
         const quillfen::loantest::LoanIds loan = quillfen::loantest::addMortgage(f);
         m_checking = loan.checking;
@@ -104,6 +119,81 @@ protected:
                     return summary.currentBalance != 20000_dollars;
             return false;
         }));
+    }
+
+    // The household "Load Sample Demo Data" brings, and a statement of its checking account to
+    // read: a line that matches the rent in the register and one that matches nothing.
+    void showWithSampleHousehold() {
+        showWithFreshVault();
+        auto& f = m_fixture;
+        const ledra::LocalDate today = ledra::LocalDate::today();
+        ASSERT_TRUE(f.vault().seedSampleDataIfEmpty(today));
+        ASSERT_TRUE(f.waitForAccounts(4));
+        m_checking = accountNamed(QStringLiteral("Primary Checking"));
+        m_brokerage = accountNamed(QStringLiteral("Vanguard Brokerage"));
+        (void)quillfen::reviewtest::stage(
+            f.vault(), m_checking,
+            {{.payee = QStringLiteral("OAKRIDGE PROPERTIES ONLINE PMT"), .amount = -(1850_dollars),
+              .date = today.addingDays(-12), .memo = QStringLiteral("Monthly housing payment")},
+             {.payee = QStringLiteral("SQ *NEIGHBORHOOD FARMERS MARKET"), .amount = ledra::MoneyAmount::cents(-6420),
+              .date = today.addingDays(-3), .number = QStringLiteral("1042")}});
+        ASSERT_TRUE(f.waitFor([&] {
+            return !f.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().empty();
+        }));
+    }
+
+    // The sample household whose accounts, payees, categories, bills and securities carry the
+    // longest names a user gives, with a statement of long payees to read.
+    void showWithLongNames() {
+        showWithSampleHousehold();
+        auto& f = m_fixture;
+        f.vault().dbWriter().write([](ledra::Connection& c) {
+            constexpr const char* account = "UPDATE accounts SET name = ?1 WHERE name = ?2";
+            constexpr const char* security = "UPDATE securities SET name = ?1 WHERE name = ?2";
+            constexpr const char* category = "UPDATE categories SET name = ?1 WHERE name = ?2";
+            constexpr const char* series = "UPDATE recurring_series SET name = ?1 WHERE name = ?2";
+            const char* renames[][3] = {
+                {account, "Primary Checking", "Northside Community Credit Union Everyday Joint Checking"},
+                {account, "High-Yield Savings", "Rainy Day Emergency Fund High-Yield Online Savings Account"},
+                {account, "Sapphire Rewards", "Sapphire Preferred Rewards Visa Signature Credit Card"},
+                {account, "Vanguard Brokerage", "Vanguard Individual Taxable Brokerage Account (Joint)"},
+                {security, "Vanguard Total Stock Market ETF", "Vanguard Total Stock Market Index Fund ETF Shares"},
+                {security, "Vanguard Total International Stock ETF",
+                 "Vanguard Total International Stock Index Fund ETF Shares"},
+                {security, "Microsoft Corporation", "Microsoft Corporation Common Stock (Nasdaq Global Select)"},
+                {category, "Rent", "Rent, Homeowners Association Dues & Special Assessments"},
+                {category, "Net Pay", "Net Pay after Pre-Tax Retirement & Health Savings Deductions"},
+                {series, "Monthly Savings Transfer", "Monthly Automated Transfer to the Rainy Day Emergency Fund"},
+                {series, "Electric Utility", "Metropolitan Water, Sewer, Electric & Gas Utility"},
+            };
+            for (const auto& rename : renames)
+                c.execute(rename[0], {QString::fromUtf8(rename[2]), QString::fromUtf8(rename[1])});
+            c.exec("UPDATE transactions SET payee_name = 'Oakridge Properties Residential Leasing & Management "
+                   "Office' WHERE payee_name = 'Oakridge Properties'");
+            c.exec("UPDATE transactions SET payee_name = 'Blue Bottle Coffee Roasters & Espresso Bar (Downtown)' "
+                   "WHERE payee_name = 'Blue Bottle Coffee'");
+        });
+        (void)quillfen::reviewtest::stage(
+            f.vault(), m_checking,
+            {{.payee = QStringLiteral("NORTHSIDE COMMUNITY GROCERY COOPERATIVE & DELI #0042 SPRINGFIELD"),
+              .amount = ledra::MoneyAmount::cents(-21987), .date = ledra::LocalDate::today().addingDays(-2),
+              .memo = QStringLiteral("Weekly groceries, household supplies and the pharmacy counter"),
+              .categoryName = QStringLiteral("Home & Housing : Rent, Homeowners Association Dues & Special "
+                                             "Assessments")}});
+        ASSERT_TRUE(f.waitFor([&] {
+            for (const auto& summary : f.state().accountSummaries())
+                if (summary.id() == m_checking)
+                    return summary.account.name.startsWith(QStringLiteral("Northside"));
+            return false;
+        }));
+    }
+
+    QString accountNamed(const QString& name) {
+        for (const auto& summary : m_fixture.state().accountSummaries())
+            if (summary.account.name == name)
+                return summary.id();
+        ADD_FAILURE() << "no account " << name.toStdString();
+        return {};
     }
 
     quillfen::SidebarView* sidebar() { return m_window.findChild<quillfen::SidebarView*>(QStringLiteral("sidebar")); }
@@ -175,6 +265,11 @@ protected:
                     << "overlap: " << where(*a).toStdString() << " and " << where(*b).toStdString();
             }
 
+        // Figures whole, charts' labels clear, cards within their column.
+        quillfen::testing::expectFiguresFitTheirCells(*screen);
+        quillfen::testing::expectAxisLabelsClear(*screen);
+        quillfen::testing::expectInsideScrollingColumns(*screen);
+
         // Every column of a table shows in it.
         for (QTableView* table : screen->findChildren<QTableView*>()) {
             if (!shown(*table) || table->objectName() != QStringLiteral("registerTable"))
@@ -193,13 +288,36 @@ protected:
     void saveScreenshot(const QString& name) {
         const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
         ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
-        const QString file = QStringLiteral("screen-walk-%1-%2x%3-%4.png")
+        const QString file = QStringLiteral("screen-walk-%1%2-%3x%4-%5.png")
+                                 .arg(m_vaultTag.isEmpty() ? QString() : m_vaultTag + QLatin1Char('-'))
                                  .arg(QLocale().name())
                                  .arg(m_size.width())
                                  .arg(m_size.height())
                                  .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
                                                             QStringLiteral("-")));
         EXPECT_TRUE(m_window.grab().save(artifacts.filePath(file)));
+    }
+
+    // Each report of the reports' list in turn, once its run has come back.
+    void walkReports(QWidget& within, const QString& name) {
+        auto* reports = within.findChild<quillfen::ReportsCenterView*>();
+        if (!reports && !(reports = qobject_cast<quillfen::ReportsCenterView*>(&within)))
+            return;
+        auto* catalog = reports->findChild<QListWidget*>(QStringLiteral("reportCatalog"));
+        ASSERT_NE(catalog, nullptr);
+        for (int row = 0; row < catalog->count(); ++row) {
+            QListWidgetItem* item = catalog->item(row);
+            // Section headings are not reports.
+            if (!(item->flags() & Qt::ItemIsSelectable))
+                continue;
+            const QString report = item->text();
+            reports->activateCatalogRow(row);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !reports->model().isLoading(); }, 20000)) << report.toStdString();
+            expectWhole(name + QStringLiteral(" / ") + report);
+            // A report's rebuild may replace the list's rows.
+            catalog = reports->findChild<QListWidget*>(QStringLiteral("reportCatalog"));
+            ASSERT_NE(catalog, nullptr);
+        }
     }
 
     // The screen, then each tab of each of its tab widgets (or tab bars of their own) in turn, and
@@ -265,6 +383,9 @@ protected:
     void walkAt(QSize size) {
         m_size = size;
         m_window.resize(size);
+        // Away and back, so that home too is built anew in the locale of this walk.
+        m_fixture.state().setSelection(SidebarDestination(Kind::accountsOverview));
+        settle();
         m_fixture.state().setSelection(SidebarDestination::home());
         settle();
         m_sidebarWidth = sidebar()->width();
@@ -279,15 +400,27 @@ protected:
             m_fixture.state().setSelection(destination);
             settle();
             expectWhole(name);
-            if (QWidget* screen = m_window.detailScreen())
+            if (QWidget* screen = m_window.detailScreen()) {
                 walkTabs(*screen, name);
+                walkReports(*screen, name);
+            }
         }
+    }
+
+    // Both sizes in the locale, which the screens, built anew on each visit, follow.
+    void walkInLocale(const QLocale& locale) {
+        const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+        QLocale::setDefault(locale);
+        walkAt(MainWindow::kMinimumSize);
+        walkAt(QSize(1366, 768));
     }
 
     quillfen::testing::AppStateFixture m_fixture{false};
     MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
     QString m_checking;
     QString m_brokerage;
+    // Names the vault in the screenshots' names; the household's go without.
+    QString m_vaultTag;
     QSize m_size;
     int m_sidebarWidth = 0;
     int m_chosenSidebarWidth = 0;
@@ -309,6 +442,32 @@ TEST_F(ScreenWalkTest, EveryScreenFitsBesideTheSidebarAtTheLeastSizeAndOnALaptop
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     walkAt(MainWindow::kMinimumSize);
     walkAt(QSize(1366, 768));
+}
+
+// The sample household has more on its home, its reports and its statements to read than the
+// household above; German amounts and dates are longer.
+TEST_F(ScreenWalkTest, TheSampleHouseholdFitsEveryScreenInEnglish) {
+    showWithSampleHousehold();
+    m_vaultTag = QStringLiteral("sample");
+    walkInLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(ScreenWalkTest, TheSampleHouseholdFitsEveryScreenInGerman) {
+    showWithSampleHousehold();
+    m_vaultTag = QStringLiteral("sample");
+    walkInLocale(QLocale(QLocale::German, QLocale::Germany));
+}
+
+TEST_F(ScreenWalkTest, LongNamesFitEveryScreenInEnglish) {
+    showWithLongNames();
+    m_vaultTag = QStringLiteral("long-names");
+    walkInLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(ScreenWalkTest, LongNamesFitEveryScreenInGerman) {
+    showWithLongNames();
+    m_vaultTag = QStringLiteral("long-names");
+    walkInLocale(QLocale(QLocale::German, QLocale::Germany));
 }
 
 } // namespace
