@@ -86,9 +86,11 @@ protected:
             if (m_state.errorMessage())
                 m_notices << *m_state.errorMessage();
         });
-        m_window.resize(MainWindow::kMinimumSize);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        // Once shown: the window first fits itself to the test screen, which is smaller.
+        m_window.resize(MainWindow::kMinimumSize);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.size() == MainWindow::kMinimumSize; }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_state.hasVault(); }, 10000));
         EXPECT_EQ(m_asked, 1);
         ASSERT_TRUE(m_state.isVaultReadOnly());
