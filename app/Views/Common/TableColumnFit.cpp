@@ -25,12 +25,13 @@ constexpr int kMostRounds = 3;
 
 class ColumnFitter : public QObject {
 public:
-    ColumnFitter(QTableView* table, ColumnFit rules) : QObject(table), m_table(table), m_fit(std::move(rules)) {
+    ColumnFitter(QTableView* table, ColumnFit rules)
+        : QObject(table), m_table(table), m_viewport(table->viewport()), m_fit(std::move(rules)) {
         setObjectName(QString::fromLatin1(kFitterName));
         QHeaderView* header = m_table->horizontalHeader();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::Fixed);
-        m_table->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         m_table->installEventFilter(this);
         QAbstractItemModel* model = m_table->model();
         Q_ASSERT(model);
@@ -57,8 +58,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The viewport is compared as it was when the fitter was made: while the table is taken
+        // down, its children are hidden after it has stopped being a table.
         // A viewport resized while hidden gets no resize event of its own when shown.
-        if (watched == m_table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             fit();
         else if (watched == m_table && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
             refit();
@@ -164,6 +167,7 @@ private:
     }
 
     QTableView* m_table;
+    QWidget* m_viewport;
     ColumnFit m_fit;
     std::vector<int> m_widths;
     bool m_pending = false;
