@@ -47,6 +47,14 @@ QWidget* scenarioRow(LabScenario scenario, bool selected, QWidget* parent) {
 
 } // namespace
 
+// A field that loses the focus takes what was typed into the model. A sheet taken down while
+// shown (the window closing under it) would lose it only once it is no longer this sheet, so the
+// field gives it up here, while the model is still whole.
+WhatIfScenarioLabSheet::~WhatIfScenarioLabSheet() {
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
 WhatIfScenarioLabSheet::WhatIfScenarioLabSheet(AppState& state, ledra::LedraVault& vault,
                                                std::optional<ledra::MoneyAmount> monthlySurplus, LabScenario selected,
                                                QWidget* parent, whatif::Today today)

@@ -33,6 +33,7 @@ public:
     WhatIfScenarioLabSheet(AppState& state, ledra::LedraVault& vault, std::optional<ledra::MoneyAmount> monthlySurplus,
                            LabScenario selected, QWidget* parent = nullptr,
                            whatif::Today today = &ledra::LocalDate::today);
+    ~WhatIfScenarioLabSheet() override;
 
     [[nodiscard]] WhatIfScenarioLabModel& model() const { return *m_model; }
 
