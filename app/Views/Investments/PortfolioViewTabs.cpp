@@ -144,7 +144,7 @@ void setTint(QTableWidgetItem* item, GainTint tint) {
 struct LotCell {
     QString text;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor foreground;
+    QColor foreground = {};
 };
 
 LotCell amountLotCell(QString text, GainTint tint = GainTint::primary) {

@@ -71,7 +71,7 @@ ExpenseDashboardSnapshot ExpenseReportService::buildDashboardSnapshot(Connection
     }
 
     std::vector<ExpenseLineItem> items;
-    for (const Transaction t : readableRecords<Transaction>(connection.fetchAll(kReimbursableTransactions))) {
+    for (const Transaction& t : readableRecords<Transaction>(connection.fetchAll(kReimbursableTransactions))) {
         items.push_back({.id = t.id,
                          .transactionId = t.id,
                          .splitId = std::nullopt,
@@ -90,7 +90,7 @@ ExpenseDashboardSnapshot ExpenseReportService::buildDashboardSnapshot(Connection
     if (!splitRows.empty()) {
         // Lines of a void or missing transaction are no expense.
         const QHash<QString, Transaction> parents = transactionsById(connection.fetchAll(kSplitParents));
-        for (const TransactionSplit line : readableRecords<TransactionSplit>(splitRows)) {
+        for (const TransactionSplit& line : readableRecords<TransactionSplit>(splitRows)) {
             const auto parent = parents.constFind(line.transactionId);
             if (parent == parents.constEnd())
                 continue;

@@ -157,7 +157,7 @@ void ImportService::reapplyRulesToPending() {
         for (PayeeCleanupRule& rule : ImportRuleStore::fetchRules(connection, true))
             matchers.emplace_back(std::move(rule));
 
-        for (const ImportQueueItem item : readableRecords<ImportQueueItem>(connection.fetchAll(kPendingItems))) {
+        for (const ImportQueueItem& item : readableRecords<ImportQueueItem>(connection.fetchAll(kPendingItems))) {
             const QString payee = collapsedPayee(item.rawPayee);
             QString cleaned = payee;
             std::optional<QString> categoryId = item.suggestedCategoryId;

@@ -59,7 +59,7 @@ int InvestmentService::importQuotesCSV(const QString& text, const std::optional<
         return 0;
     return m_writer.write([&](Connection& c) {
         QHash<QString, QString> idBySymbol;
-        for (const Security security : readableRecords<Security>(c.fetchAll(kAllSecurities))) {
+        for (const Security& security : readableRecords<Security>(c.fetchAll(kAllSecurities))) {
             idBySymbol.insert(security.symbol.toUpper(), security.id);
         }
         const QuotesLayout layout = quotesLayout(rows.front());

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kSecurityBySymbol = "SELECT * FROM securities WHERE symbol = ?1";
 constexpr const char* kEarliestSecurityBySymbol =
     "SELECT * FROM securities WHERE symbol = ?1 ORDER BY created_at ASC, id ASC LIMIT 1";
-constexpr const char* kSecurityById = "SELECT * FROM securities WHERE id = ?1";
 constexpr const char* kAllSecurities = "SELECT * FROM securities ORDER BY symbol ASC, id ASC";
 constexpr const char* kInsertSecurity =
     "INSERT INTO securities (id, symbol, name, security_type, asset_class, currency_code, is_watchlist, notes, "

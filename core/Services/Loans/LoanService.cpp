@@ -224,7 +224,7 @@ ObservationToken LoanService::observeLoanSummaries(QObject* context,
 
 std::vector<LoanScheduleSummary> LoanService::buildLoanSummaries(Connection& connection, LocalDate today) {
     std::vector<LoanScheduleSummary> summaries;
-    for (const LoanTerms terms : readableRecords<LoanTerms>(connection.fetchAll(kAllTerms))) {
+    for (const LoanTerms& terms : readableRecords<LoanTerms>(connection.fetchAll(kAllTerms))) {
         const std::optional<Account> account = AccountService::fetchAccount(terms.accountId, connection);
         if (!account || account->isClosed)
             continue;

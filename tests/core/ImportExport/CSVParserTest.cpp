@@ -555,7 +555,7 @@ TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {
                   "3;17.01.24;Apotheke;12,00\n",
                   false, 1, 2, {}, 3, {}, {}, {}},
              Case{"a column headed # is a count of the rows, not the amount",
-                  "#,Kuup\xC3\xA4ev,Selgitus,Summa\n1,2024-01-02,Kohvik,3.50\n2,2024-01-03,Apteek,12.00\n"
+                  "#,Kuup\xC3\xA4" "ev,Selgitus,Summa\n1,2024-01-02,Kohvik,3.50\n2,2024-01-03,Apteek,12.00\n"
                   "4,2024-01-05,Kino,7.25\n",
                   true, 1, 2, {}, 3, {}, {}, {}},
              Case{"a program's joined-up names", "JournalDate,Memo,NetAmount,Ref\n2024-03-01,Corner Cafe,-4.50,1\n",
@@ -1077,7 +1077,7 @@ TEST(CSVParser, CentralEuropeanAndWesternCodePagesAreEachReadAsTheirOwn) {
              Case{"Windows-1250, Polish", fixtures::kPolishBankCsv, "windows-1250", u"\u017babka Polska"},
              Case{"Windows-1250, Czech",
                   "Datum;Popis;\xC8\xE1stka\n02.04.2024;V\xFD" "b\xECr z bankomatu \xC8" "esk\xE1 spo\xF8itelna;-2 000,00\n"
-                  "05.04.2024;P\xF8\xEDchoz\xED platba;15 000,00\n08.04.2024;Poplatek za veden\xED \xFA\xE8tu;-99,00\n",
+                  "05.04.2024;P\xF8\xED" "choz\xED platba;15 000,00\n08.04.2024;Poplatek za veden\xED \xFA\xE8tu;-99,00\n",
                   "windows-1250", u"V\u00fdb\u011br z bankomatu \u010cesk\u00e1 spo\u0159itelna"},
              Case{"ISO-8859-2, Polish",
                   "Data;Opis;Kwota\n02.04.2024;Op\xB3" "ata za kart\xEA;-5,00\n03.04.2024;Zakup kart\xB1 \xB6rodek;-12,00\n"
