@@ -53,6 +53,29 @@ inline bool isFigureText(const QString& text) {
 // Shown as the user sees it: visible, and not a window of its own.
 inline bool isShownOnScreen(const QWidget& w) { return w.isVisible() && !w.isWindow(); }
 
+// The room a cell `width` wide gives its text: less the margins the item view keeps at its sides,
+// and less its icon where it shows one.
+inline int textRoom(const QAbstractItemView& view, const QModelIndex& index, int width) {
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    int room = width - 2 * margin;
+    if (!index.data(Qt::DecorationRole).isNull())
+        room -= (view.iconSize().isValid() ? view.iconSize().width()
+                                           : view.style()->pixelMetric(QStyle::PM_SmallIconSize)) +
+                margin;
+    return room;
+}
+
+// The width of the widest line of the cell's text in the cell's own font: a cell of two lines (a
+// price over its date) shows each on its own.
+inline int widestLine(const QAbstractItemView& view, const QModelIndex& index) {
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+    int widest = 0;
+    for (const QString& line : index.data(Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 // Every figure in the item views shown under `within` fits its cell: its text, in the cell's font,
 // is no wider than the cell less the margins the style keeps at its sides and its icon. Only the
 // rows in sight are read, as a person reads them.
@@ -66,7 +89,6 @@ inline void expectFiguresFitTheirCells(const QWidget& within) {
             header = table->horizontalHeader();
         else if (auto* tree = qobject_cast<QTreeView*>(view))
             header = tree->header();
-        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const QRect sight = view->viewport()->rect();
         // Only the top level of a tree: its children are figures of the same columns. One
         // failure a column, naming its first elided figure and how many there are.
@@ -82,17 +104,8 @@ inline void expectFiguresFitTheirCells(const QWidget& within) {
                 const QString text = index.data(Qt::DisplayRole).toString();
                 if (!isFigureText(text))
                     continue;
-                const QVariant font = index.data(Qt::FontRole);
-                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
-                int room = cell.width() - 2 * margin;
-                if (!index.data(Qt::DecorationRole).isNull())
-                    room -= (view->iconSize().isValid() ? view->iconSize().width()
-                                                        : view->style()->pixelMetric(QStyle::PM_SmallIconSize)) +
-                            margin;
-                // A cell of two lines (a price over its date) shows each on its own.
-                int widest = 0;
-                for (const QString& line : text.split(QLatin1Char('\n')))
-                    widest = std::max(widest, metrics.horizontalAdvance(line));
+                const int room = textRoom(*view, index, cell.width());
+                const int widest = widestLine(*view, index);
                 if (widest > room) {
                     auto& [first, count] = elided[column];
                     if (count++ == 0)
@@ -173,20 +186,15 @@ inline void expectFiguresWhole(const QTableView& table, const std::vector<int>& 
     EXPECT_FALSE(table.horizontalScrollBar()->isVisible()) << "scrolls sideways";
     const QHeaderView* header = table.horizontalHeader();
     EXPECT_LE(header->length(), table.viewport()->width()) << "the columns are wider than the table";
-    const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
     const QAbstractItemModel* model = table.model();
     for (const int column : figureColumns) {
         if (table.isColumnHidden(column))
             continue;
         const QString title = model->headerData(column, Qt::Horizontal).toString();
-        const int room = table.columnWidth(column) - margins;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row, column);
-            const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table.font());
-            for (const QString& line : index.data(Qt::DisplayRole).toString().split(u'\n'))
-                EXPECT_LE(metrics.horizontalAdvance(line), room)
-                    << "cut in " << title.toStdString() << ": \"" << line.toStdString() << "\"";
+            EXPECT_LE(widestLine(table, index), textRoom(table, index, table.columnWidth(column)))
+                << "cut in " << title.toStdString() << ": \"" << index.data().toString().toStdString() << "\"";
         }
     }
 }

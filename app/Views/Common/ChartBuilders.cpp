@@ -414,7 +414,7 @@ QBarCategoryAxis* makeCategoryAxis(const QStringList& categories, QObject* paren
         escaped << category.toHtmlEscaped();
     axis->append(escaped);
     axis->setProperty(kCategoryNames, categories);
-    // Laid out for their room by fitTicks, never cut to an ellipsis.
+    // Laid out for their room whenever the plot changes (fitFootCategories), never cut to an ellipsis.
     axis->setTruncateLabels(false);
     return axis;
 }

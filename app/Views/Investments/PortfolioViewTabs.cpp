@@ -206,17 +206,25 @@ LotCell realizedGainCell(const ledra::RealizedGainEvent& sale, int column) {
     }
 }
 
-// How many digits an amount shows to the cent.
-int centDigits(ledra::MoneyAmount amount) {
-    const std::int64_t raw = amount.rawValue();
-    std::uint64_t cents = raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
-    cents = cents / 100 + (cents % 100 >= 50 ? 1 : 0);
+// A raw value's size, the most negative one included.
+std::uint64_t magnitude(std::int64_t raw) {
+    return raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+}
+
+// How many digits a whole number is written with.
+int wholeDigits(std::uint64_t value) {
     int digits = 1;
-    while (cents >= 10) {
-        cents /= 10;
+    while (value >= 10) {
+        value /= 10;
         ++digits;
     }
     return digits;
+}
+
+// How many digits an amount shows to the cent.
+int centDigits(ledra::MoneyAmount amount) {
+    const std::uint64_t units = magnitude(amount.rawValue());
+    return wholeDigits(units / 100 + (units % 100 >= 50 ? 1 : 0));
 }
 
 // How many digits a count of shares shows: its whole part and the fraction digits it keeps, as
@@ -224,19 +232,13 @@ int centDigits(ledra::MoneyAmount amount) {
 int shareDigits(ledra::ShareQuantity shares) {
     static_assert(ledra::ShareQuantity::kScale == 100'000'000);
     const std::int64_t raw = shares.rawValue();
-    const std::uint64_t magnitude =
-        raw < 0 ? static_cast<std::uint64_t>(-(raw + 1)) + 1 : static_cast<std::uint64_t>(raw);
+    const std::uint64_t size = magnitude(raw);
     const bool fourPlaces = raw % 10000 == 0;
     const std::uint64_t dropped = fourPlaces ? 10'000 : 100;
     const std::uint64_t keptScale = fourPlaces ? 10'000 : 1'000'000;
-    const std::uint64_t shown = magnitude / dropped + (magnitude % dropped >= dropped / 2 ? 1 : 0);
-    std::uint64_t whole = shown / keptScale;
+    const std::uint64_t shown = size / dropped + (size % dropped >= dropped / 2 ? 1 : 0);
+    const int digits = wholeDigits(shown / keptScale);
     std::uint64_t fraction = shown % keptScale;
-    int digits = 1;
-    while (whole >= 10) {
-        whole /= 10;
-        ++digits;
-    }
     int fractionDigits = fourPlaces ? 4 : 6;
     while (fractionDigits > 0 && fraction % 10 == 0) {
         fraction /= 10;
