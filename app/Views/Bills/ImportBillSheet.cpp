@@ -683,12 +683,16 @@ QString ImportBillSheet::saveButtonTitle() const {
 void ImportBillSheet::refreshStage() {
     const bool read = m_source.has_value();
     setFixedSize(read ? QSize(880, 620) : QSize(620, 420));
+    QWidget* const shown = m_stages->currentWidget();
     if (m_isProcessing)
         m_stages->setCurrentWidget(m_processing);
     else if (read && m_review)
         m_stages->setCurrentWidget(m_review);
     else
         m_stages->setCurrentWidget(m_intake);
+    // The bill's fields show once its document is read: the caret goes to the first of them.
+    if (m_review && shown != m_review && m_stages->currentWidget() == m_review && isVisible())
+        focusFirstField();
     m_badge->setVisible(read);
     if (read)
         m_badge->setText(m_source->usedVisionOCR ? QStringLiteral("Tesseract OCR") : QStringLiteral("PDF Text"));

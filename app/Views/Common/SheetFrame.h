@@ -80,13 +80,16 @@ protected:
     [[nodiscard]] bool mayDiscard();
     // The question reject() asks.
     [[nodiscard]] virtual ConfirmationRequest discardRequest() const;
+    // Puts the caret where opening puts it, for a sheet whose form shows only once its work is done
+    // (its documents read). As on opening, a caret already in a field stays there unless the sheet
+    // names its first field.
+    void focusFirstField();
 
     ConfirmHandler m_confirm = &confirmInMessageBox;
 
 private:
     void tidy();
     void tidyButton(QPushButton* button) const;
-    void focusFirstField();
     void fitToFormOnce();
     // What each field showed, kept beside a guard so that a later widget at the same address is
     // not taken for it.

@@ -341,12 +341,17 @@ void PDFStatementWorkbenchSheet::refreshHeader() {
 }
 
 void PDFStatementWorkbenchSheet::refreshContent() {
+    QWidget* const shown = m_content->currentWidget();
     if (m_model->isExtracting())
         m_content->setCurrentWidget(m_progressView);
     else if (!m_model->entries().empty())
         m_content->setCurrentWidget(m_loadedView);
     else
         m_content->setCurrentWidget(m_emptyState);
+    // The statement's fields show once its documents are read: the caret goes to the first of
+    // them, whether or not the window was active when reading began.
+    if (shown != m_loadedView && m_content->currentWidget() == m_loadedView && isVisible())
+        focusFirstField();
     const bool batch = m_model->entries().size() >= 2;
     m_sidebar->setVisible(batch);
     m_sidebarDivider->setVisible(batch);

@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillfen {
@@ -257,6 +258,7 @@ void TaxFormWorkbenchSheet::reject() {
 }
 
 void TaxFormWorkbenchSheet::redrawExtraction() {
+    QWidget* const shown = m_content->currentWidget();
     if (m_model->isExtracting()) {
         m_progress->setRange(0, std::max(1, m_model->filesTotal()));
         m_progress->setValue(m_model->filesDone());
@@ -264,6 +266,13 @@ void TaxFormWorkbenchSheet::redrawExtraction() {
     } else {
         m_content->setCurrentWidget(m_model->items().empty() ? m_emptyPage : m_reviewPage);
     }
+    // The forms' fields show once the files are read: the caret goes to the first of them, once the
+    // editor has been built for the items read (it is built anew when they change).
+    if (shown != m_reviewPage && m_content->currentWidget() == m_reviewPage && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (m_content->currentWidget() == m_reviewPage)
+                focusFirstField();
+        });
     redrawFooter();
 }
 

@@ -9,6 +9,7 @@
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/AttachmentService.h"
 #include "Services/Ledger/LedgerService.h"
+#include "Views/Common/FormWidgets.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -112,6 +113,16 @@ TEST_F(ImportBillSheetTest, APdfBillIsScheduledWithItsCopyInOneSave) {
     EXPECT_EQ(documents[0].originalFileName, QStringLiteral("bill.pdf"));
     EXPECT_EQ(m_fixture.state().toastMessage(), QStringLiteral("Scheduled Oakridge Power with bill attached"));
     EXPECT_EQ(m_fixture.state().selection(), SidebarDestination(SidebarDestination::Kind::billsAndDeposits));
+}
+
+// The bill's fields show once its document is read: the caret goes to the first of them.
+TEST_F(ImportBillSheetTest, TheCaretGoesToTheBillOnceItIsRead) {
+    ImportBillSheet sheet(m_fixture.state(), m_fixture.vault());
+    sheet.show();
+    ASSERT_TRUE(read(sheet, pdfBill(QStringLiteral("Oakridge Power Company"))));
+    QWidget* first = sheet.focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(takesTyping(first)) << first->metaObject()->className() << " " << first->objectName().toStdString();
 }
 
 TEST_F(ImportBillSheetTest, APhotographedBillIsEnteredInTheRegisterWithItsCopy) {

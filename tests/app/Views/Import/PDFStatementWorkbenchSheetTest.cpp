@@ -6,6 +6,7 @@
 #include "ViewModels/Import/BatchSidebarListModel.h"
 #include "ViewModels/Import/StatementRowsTableModel.h"
 #include "Views/Common/EmptyStateView.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Import/BatchSidebarPane.h"
 #include "Views/Import/DocumentPreviewPane.h"
 #include "Views/Import/NativePDFViewer.h"
@@ -359,6 +360,22 @@ TEST_F(PDFStatementWorkbenchSheetTest, ShowsProgressWhileReadingAndCancelLeavesT
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Rejected);
     EXPECT_EQ(staged.count(), 0);
+}
+
+// The statement's fields show only once its document is read; the caret then goes to the first of
+// them from the header's button, where opening the sheet put it while nothing took typing yet.
+TEST_F(PDFStatementWorkbenchSheetTest, TheCaretGoesToTheFirstFieldOnceTheStatementIsRead) {
+    const QString path = write(QStringLiteral("January.pdf"), fixtures::statementPdf(fixtures::checkingStatement()));
+    auto sheet = openSheet({path});
+    ASSERT_TRUE(sheet->model().isExtracting());
+    auto* choose = find<QPushButton>(*sheet, "chooseFilesButton");
+    choose->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(sheet->focusWidget(), choose);
+    ASSERT_TRUE(waitForBatch(*sheet, 1));
+    QWidget* first = sheet->focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(takesTyping(first)) << first->metaObject()->className() << " " << first->objectName().toStdString();
+    EXPECT_TRUE(shownContent(*sheet)->isAncestorOf(first));
 }
 
 TEST_F(PDFStatementWorkbenchSheetTest, DocumentPaneFollowsPagesZoomAndPhotosAndRawTextShowsThePages) {

@@ -7,6 +7,7 @@
 #include "Services/Import/DocumentExtractionJob.h"
 #include "TaxScreensTestSupport.h"
 #include "ViewModels/Tax/TaxHubViewModel.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Tax/TaxHubView.h"
 
 #include <QCheckBox>
@@ -114,6 +115,23 @@ TEST_F(TaxFormWorkbenchTest, TabTakesTheFormsFieldsRowByRow) {
                            "Box 1: Wages, Tips, Other ($)", "Federal Tax Withheld ($)", "State Tax Withheld ($)",
                            "Box 4: Social Security Tax ($)", "Box 6: Medicare Tax ($)",
                            "Box 12: Pre-Tax 401(k)/HSA ($)"}));
+}
+
+// The form's fields show once the files are read: the caret goes from the header's button to the
+// first of them.
+TEST_F(TaxFormWorkbenchTest, TheCaretGoesToTheFormOnceItIsRead) {
+    auto sheet = open({textPdf(QStringLiteral("w2.pdf"))});
+    auto* pick = sheet->findChild<QPushButton*>(QStringLiteral("pickFilesButton"));
+    pick->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(sheet->focusWidget(), pick);
+    sheet->pickFiles();
+    ASSERT_TRUE(waitUntilRead(*sheet));
+    const auto* editor = sheet->findChild<QWidget*>(QStringLiteral("itemEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(quillfen::testing::AppStateFixture::waitFor([&] {
+        const QWidget* focus = sheet->focusWidget();
+        return focus && editor->isAncestorOf(focus) && takesTyping(focus);
+    }));
 }
 
 TEST_F(TaxFormWorkbenchTest, ImportsTheIncludedFormsWithTheirFiles) {
