@@ -893,6 +893,15 @@ TEST(CSVParser, BalanceLinesByTheirWordsAndByTheirArithmetic) {
              Case{"Polish", "Data;Opis;Kwota\n2024-04-01;Saldo pocz\xC4\x85tkowe;1000.00\n2024-04-01;Shop;-50.25\n"
                             "2024-04-02;Pay;200.00\n2024-04-02;Saldo ko\xC5\x84" "cowe;1149.75\n",
                   {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             // Words that start with "p" and "k": the closing line in words leaves no arithmetic to
+             // fall back on, nor does a single line between.
+             Case{"English, the previous balance", "Date,Description,Amount\n2024-04-01,Previous balance,1000.00\n"
+                                                   "2024-04-01,Shop,-50.25\n2024-04-02,Pay,200.00\n"
+                                                   "2024-04-02,Closing balance,1149.75\n",
+                  {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             Case{"Czech", "Datum;Popis;\xC4\x8C\xC3\xA1stka\n2024-04-01;Po\xC4\x8D\xC3\xA1te\xC4\x8Dn\xC3\xAD z\xC5\xAFstatek;1000.00\n"
+                           "2024-04-01;Shop;-50.25\n2024-04-02;Kone\xC4\x8Dn\xC3\xBD z\xC5\xAFstatek;949.75\n",
+                  {{{QStringLiteral("Shop"), QStringLiteral("-50.25")}}, {two}, QStringLiteral("949.75 2024-04-02")}},
              // "Saldo" alone opens before the first line and closes after it.
              Case{"bare words at both ends", "Data;Hist\xC3\xB3rico;Valor\n2024-04-01;Saldo;1000.00\n2024-04-01;Shop;-50.25\n"
                                              "2024-04-02;Pay;200.00\n2024-04-02;Saldo do dia;1149.75\n",
@@ -1015,6 +1024,16 @@ TEST(CSVParser, AFeeColumnIsTakenOffTheAmountUnlessTheBalanceOrTheHeaderSaysItIs
               (Lines{{QStringLiteral("Shop"), QStringLiteral("-10.00")}, {QStringLiteral("ATM"), QStringLiteral("-200.00")},
                      {QStringLiteral("Cafe"), QStringLiteral("-4.00")}}));
     EXPECT_EQ(informational.feeColumn, -1);
+    // A fee on the file's first line, where the balance shows no step either way (the line before
+    // it is not in the file): the fee is charged, 1,000.00 less 200.00 and 2.00 leaving 798.00.
+    CSVImportTemplate firstLine;
+    EXPECT_EQ(outcomeOf(readAsBankFile("Date,Description,Amount,Fee,Balance\n2024-03-01,ATM,-200.00,2.00,798.00\n"
+                                       "2024-03-02,Shop,-10.00,0.00,788.00\n2024-03-03,Cafe,-4.00,0.00,784.00\n",
+                                       &firstLine))
+                  .lines,
+              (Lines{{QStringLiteral("ATM"), QStringLiteral("-202.00")}, {QStringLiteral("Shop"), QStringLiteral("-10.00")},
+                     {QStringLiteral("Cafe"), QStringLiteral("-4.00")}}));
+    EXPECT_EQ(firstLine.feeColumn, 3);
     // A net amount has the fee taken off already.
     CSVImportTemplate net;
     (void)readAsBankFile(fixtures::kPaymentServiceCsv, &net);
@@ -1125,6 +1144,15 @@ TEST(CSVParser, TheCounterpartyIsThePayeeAndTheTitleOrDetailsTheMemo) {
                   2, 1},
              Case{"English, a beneficiary", "Date,Reference,Beneficiary,Amount\n2024-03-01,Rent March 2024 flat 3,Landlord,-800.00\n"
                                             "2024-03-02,Gas bill 77,Gas Co,-40.00\n",
+                  2, std::nullopt},
+             // The earlier header word heads the account numbers; the name stands under the later one.
+             Case{"English, the counterparty's IBAN before its name",
+                  "Date,Counterparty,Counterparty name,Amount\n2024-03-01,DE89370400440532013000,Acme Ltd,-80.00\n"
+                  "2024-03-02,GB29NWBK60161331926819,Widget Co,-20.00\n",
+                  2, std::nullopt},
+             Case{"English, the beneficiary's IBAN before its name",
+                  "Date,Beneficiary,Beneficiary name,Amount\n2024-03-01,FR1420041010050500013M02606,Landlord,-800.00\n"
+                  "2024-03-02,NL91ABNA0417164300,Gas Co,-40.00\n",
                   2, std::nullopt},
          }) {
         SCOPED_TRACE(c.name);

@@ -72,6 +72,15 @@ TEST_F(TaxOptimizerModelTest, SyncFillsTheFieldsFromTheProfileAndTheForms) {
     EXPECT_TRUE(model.age50Plus());
 }
 
+// A new year's profile follows the year before, but not a stored rate outside 0 to 100 %: the field
+// shows the rate of a vault without one, not 150 % nor the 0 a damaged rate counts as.
+TEST_F(TaxOptimizerModelTest, ANewYearsStateRateIsNoDamagedRateOfTheYearBefore) {
+    (void)app.vault().taxHub().saveProfile(ledra::TaxYearProfile{.taxYear = 2024, .effectiveStateRatePct = 150});
+    app.save(form(2025, ledra::TaxFormType::w2, QStringLiteral("Acme"), 100000));
+    model.setSummary(summaryOf(2025));
+    EXPECT_EQ(model.stateRateText(), QStringLiteral("4.95"));
+}
+
 TEST_F(TaxOptimizerModelTest, SlidersAreClampedToTheRoomLeftAndCountedInWholeDollars) {
     app.save(form(2025, ledra::TaxFormType::w2, QStringLiteral("Acme"), 90000));
     auto summary = summaryOf(2025);

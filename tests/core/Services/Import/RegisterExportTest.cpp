@@ -47,6 +47,20 @@ TEST_F(RegisterExportTest, EachFormatGoesToItsWriterAndPdfGivesTheCsvText) {
     EXPECT_FALSE(qif.contains(QStringLiteral("\nline two")));
 }
 
+// The ledger balance an OFX or QFX file states is the account's current balance, lines not yet
+// cleared included: 100.00 opening less 12.34, 24.68 and 37.02 is 25.96, where the cleared
+// balance is still the 100.00.
+TEST_F(RegisterExportTest, TheLedgerBalanceIsTheCurrentBalanceNotTheClearedOne) {
+    for (const StatementFormat format : {StatementFormat::ofx, StatementFormat::qfx}) {
+        const QString ofx = m_vault->imports().exportRegister(m_account, format);
+        const qsizetype start = ofx.indexOf(QStringLiteral("<LEDGERBAL>"));
+        const qsizetype end = ofx.indexOf(QStringLiteral("</LEDGERBAL>"));
+        ASSERT_TRUE(start >= 0 && end > start);
+        const QString ledger = ofx.mid(start, end - start);
+        EXPECT_TRUE(ledger.contains(QStringLiteral("<BALAMT>25.96</BALAMT>"))) << ledger.toStdString();
+    }
+}
+
 TEST_F(RegisterExportTest, AnUnknownAccountIsNotFound) {
     try {
         (void)m_vault->imports().exportRegister(QStringLiteral("NO-SUCH-ACCOUNT"), StatementFormat::csv);

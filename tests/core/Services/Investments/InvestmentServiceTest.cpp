@@ -194,6 +194,25 @@ TEST_F(InvestmentServiceTest, SpecificLotIsRelievedFirst) {
     EXPECT_EQ(marketValue(account), MoneyAmount::fromRaw(500 * kUnit));
 }
 
+TEST_F(InvestmentServiceTest, ASpecificLotSoldBeyondItsSharesTakesTheRestOldestFirst) {
+    const QString account = newAccount();
+    const QString security = insertSecurity(*m_writer, QStringLiteral("ACME"));
+    InvestmentRow first = trade("buy", "2024-01-05", 10 * kShare, 1000 * kUnit);
+    InvestmentRow second = trade("buy", "2024-01-06", 10 * kShare, 1300 * kUnit);
+    InvestmentRow third = trade("buy", "2024-01-07", 10 * kShare, 1600 * kUnit);
+    first.securityId = second.securityId = third.securityId = security;
+    const QString firstLot = insertInvestment(*m_writer, account, first);
+    insertInvestment(*m_writer, account, second);
+    insertInvestment(*m_writer, account, third);
+    InvestmentRow sale = trade("sell", "2024-02-01", 15 * kShare, 0, "specificId");
+    sale.securityId = security;
+    sale.specificLotId = firstLot;
+    insertInvestment(*m_writer, account, sale);
+    // The named lot goes entirely, then 5 of the second: its other 5 (650.00) and the third's 10
+    // (1,600.00) remain.
+    EXPECT_EQ(marketValue(account), MoneyAmount::fromRaw(2250 * kUnit));
+}
+
 TEST_F(InvestmentServiceTest, OnlyTheAccountsOwnSecurityHoldingsCount) {
     const QString account = newAccount();
     const QString other = newAccount();

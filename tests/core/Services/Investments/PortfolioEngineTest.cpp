@@ -50,6 +50,8 @@ struct ReliefCase {
     std::int64_t sharesToSell;
     std::vector<Part> events;
     std::vector<Remaining> remaining;
+    // Empty: the two lots below.
+    std::vector<MutableLot> lots = {};
 };
 
 std::vector<MutableLot> twoLots() {
@@ -78,6 +80,15 @@ TEST(PortfolioEngineRelief, EachMethodRelievesItsLotsAndSharesTheProceeds) {
          120,
          {{"S_1", 50, 750 * kUnit, 600 * kUnit}, {"S_2", 70, 1050 * kUnit, 700 * kUnit}},
          {{"L1", 30 * kShare, 300 * kUnit}}},
+        // Of three lots the first is named: the 20 shares left come from L2, bought before L3.
+        {"the first of three lots named, the rest from the oldest of the others",
+         CostBasisMethod::specificId,
+         QStringLiteral("L1"),
+         120,
+         {{"S_1", 100, 1500 * kUnit, 1000 * kUnit}, {"S_2", 20, 300 * kUnit, 240 * kUnit}},
+         {{"L2", 30 * kShare, 360 * kUnit}, {"L3", 50 * kShare, 800 * kUnit}},
+         {lot("L1", LocalDate(2023, 1, 10), 100, 1000), lot("L2", LocalDate(2023, 6, 10), 50, 600),
+          lot("L3", LocalDate(2023, 9, 10), 50, 800)}},
         {"an unknown specific lot falls back to the list order",
          CostBasisMethod::specificId,
          QStringLiteral("nope"),
@@ -106,7 +117,7 @@ TEST(PortfolioEngineRelief, EachMethodRelievesItsLotsAndSharesTheProceeds) {
     };
     for (const ReliefCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<MutableLot> lots = twoLots();
+        std::vector<MutableLot> lots = c.lots.empty() ? twoLots() : c.lots;
         const auto events = disposeLots(lots, shares(c.sharesToSell), units(1800), c.method, c.specificLot,
                                         sale(LocalDate(2023, 12, 1)));
         ASSERT_EQ(events.size(), c.events.size());

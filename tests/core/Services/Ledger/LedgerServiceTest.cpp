@@ -224,19 +224,24 @@ TEST_F(LedgerSaveTest, EditingALinkedTransferMovesOrDeletesTheSameOtherLeg) {
 
     d.id = first.id;
     d.transferAccountId = brokerage.id;
+    d.date = LocalDate(2024, 3, 5);
     const Transaction repointed = save(d);
     EXPECT_EQ(repointed.transferTransactionId, otherId);
     EXPECT_EQ(repointed.payeeName, QStringLiteral("Transfer to Brokerage"));
     EXPECT_EQ(stored(otherId).accountId, brokerage.id);
+    // The money left one account and reached the other on the one day.
+    EXPECT_EQ(stored(otherId).date, LocalDate(2024, 3, 5));
     EXPECT_EQ(count("SELECT count(*) FROM transactions"), 2);
 
     // Saving the other leg rewrites this one from it.
     TransactionDraft otherDraft = transfer(brokerage, m_checking, cents(4000));
     otherDraft.id = otherId;
     otherDraft.memo = QStringLiteral("refund");
+    otherDraft.date = LocalDate(2024, 3, 9);
     save(otherDraft);
     const Transaction rewritten = stored(first.id);
     EXPECT_EQ(rewritten.amount, cents(-4000));
+    EXPECT_EQ(rewritten.date, LocalDate(2024, 3, 9));
     EXPECT_EQ(rewritten.memo, QStringLiteral("refund"));
     EXPECT_EQ(rewritten.payeeName, QStringLiteral("Transfer to Brokerage"));
     EXPECT_EQ(rewritten.transferTransactionId, otherId);

@@ -102,6 +102,28 @@ TEST_F(TaxHubServiceTest, FormSaveFillsTheIssuerAndCreatesTheYearsProfileOnce) {
     EXPECT_EQ(m_tax.fetchSnapshot().allForms.size(), 1u);
 }
 
+// A year without a profile of its own follows the latest one, but not a rate outside 0 to 100 %
+// (which only a file damaged outside the program holds): it keeps the rate of a vault without any.
+TEST_F(TaxHubServiceTest, AYearWithoutAProfileOfItsOwnTakesNoDamagedRateFromTheYearBefore) {
+    (void)m_tax.saveProfile(
+        TaxYearProfile{.taxYear = 2024, .filingStatus = TaxFilingStatus::single, .effectiveStateRatePct = 150});
+    // The years the snapshot stands in for.
+    TaxHubSnapshot snapshot = m_tax.fetchSnapshot();
+    for (const std::int64_t year : {2025, 2026}) {
+        SCOPED_TRACE(year);
+        EXPECT_EQ(snapshot.summariesByYear.at(year).profile.filingStatus, TaxFilingStatus::single);
+        EXPECT_EQ(snapshot.summariesByYear.at(year).profile.effectiveStateRatePct, 4.95);
+    }
+    // The profile a form's save creates for its year.
+    (void)m_tax.saveFormRecord(formFor(2025, TaxFormType::w2, "W", "100000"));
+    snapshot = m_tax.fetchSnapshot();
+    const TaxYearComputedSummary& created = snapshot.summariesByYear.at(2025);
+    EXPECT_EQ(created.profile.filingStatus, TaxFilingStatus::single);
+    EXPECT_EQ(created.profile.effectiveStateRatePct, 4.95);
+    // 4.95 % of the 100,000.00 of wages.
+    EXPECT_EQ(created.estimatedStateTax, usd("4950"));
+}
+
 TEST_F(TaxHubServiceTest, FormsAreListedNewestYearFirstThenByStoredTypeAndIssuer) {
     TaxFormRecord zed = formFor(2024, TaxFormType::w2, "A", "10");
     zed.issuerName = QStringLiteral("Zed");
@@ -257,6 +279,16 @@ TEST_F(TaxOptimizerTest, PreTaxSimulation) {
     EXPECT_EQ(drop.baselineMarginalRatePct, 22.0);
     EXPECT_EQ(drop.projectedMarginalRatePct, 12.0);
     EXPECT_TRUE(drop.droppedBracket);
+}
+
+// A stored rate outside 0 to 100 % saves no state tax: the federal savings alone.
+TEST_F(TaxOptimizerTest, PreTaxSimulationAtAStoredRateThatIsNoRate) {
+    household(TaxFilingStatus::single, 0, "63000", 150.0);
+    const PreTaxContributionSimulation drop = analyse("-10000").preTaxSimulation;
+    EXPECT_EQ(drop.stateTaxSavings, MoneyAmount::zero());
+    // 1,250 at 22 % and 8,750 at 12 %, as at a rate that reads.
+    EXPECT_EQ(drop.federalTaxSavings, usd("1325"));
+    EXPECT_EQ(drop.totalTaxSavings, usd("1325"));
 }
 
 TEST_F(TaxOptimizerTest, TrialAmountsAndAYearOutsideTheSnapshot) {

@@ -803,11 +803,26 @@ TEST_F(DamagedRowsTest, EveryRecordSavedWithItsTimesUnsetIsInItsOwnListOrRefused
         EXPECT_TRUE(first->isValid());
         if (c.addedOnly)
             continue;
+        // The stored creation time moved back to a moment no clock gives now: a second save that
+        // stamps the time anew is caught even within the millisecond of the first.
+        const QDateTime earlier(QDate(2001, 2, 3), QTime(4, 5, 6, 789), Qt::UTC);
+        if (!c.updateTimeOnly)
+            m_vault->dbWriter().write([&](Connection& db) {
+                for (const SqlRow& table : db.fetchAll("SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                                       "WHERE m.type = 'table' AND p.name = 'created_at'")) {
+                    Statement update = db.prepareUncached(
+                        QStringLiteral("UPDATE \"%1\" SET created_at = ?1 WHERE created_at = ?2")
+                            .arg(table.text(u"name").value_or(QString())));
+                    update.bindAll({formatTimestamp(earlier), formatTimestamp(*first)});
+                    update.run();
+                }
+            });
         c.save(id);
         const Listed again = c.listed(id);
         EXPECT_TRUE(again.has_value()) << "left out of its list once saved again";
-        if (again && !c.updateTimeOnly)
-            EXPECT_EQ(*again, *first);
+        if (again && !c.updateTimeOnly) {
+            EXPECT_EQ(*again, earlier);
+        }
     }
 }
 
