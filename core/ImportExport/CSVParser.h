@@ -17,6 +17,11 @@ namespace ledra::CSVParser {
 // Reads delimited bank and card exports under a CSVImportTemplate, the saved mapping of columns
 // to fields. Pure functions: the grid splitter and the date reader are also the building blocks
 // of the other tabular readers.
+//
+// The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
+// (CSVMoneyCell, CSVDateCell, CSVCellKinds), the words known in each language (CSVWords, matched by
+// CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
+// CSVColumnContent), and the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are
