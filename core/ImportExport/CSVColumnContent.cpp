@@ -53,8 +53,8 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
                 for (qsizetype f = 0; f < formats.size(); ++f)
                     if (parseDate(text, formats[f]))
                         ++column.dateReads[std::size_t(f)];
-            const std::optional<MoneyAmount> point = MoneyAmount::parsing(decimalPointForm(text, false));
-            const std::optional<MoneyAmount> comma = MoneyAmount::parsing(decimalPointForm(text, true));
+            const std::optional<MoneyAmount> point = readAmount(text, NumberStyle{false});
+            const std::optional<MoneyAmount> comma = readAmount(text, NumberStyle{true});
             column.pointNumbers += point ? 1 : 0;
             column.commaNumbers += comma ? 1 : 0;
             if ((point && point->rawValue() < 0) || (comma && comma->rawValue() < 0))

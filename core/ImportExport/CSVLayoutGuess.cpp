@@ -27,11 +27,53 @@ bool looksLikeHeader(const QStringList& row) {
 // their header: none when the first row is a header or data. The header is the first of the first
 // rows that looks like one; else, after a first row of one or two cells, the first row as wide as
 // the statement's rows.
+namespace {
+
+constexpr std::size_t kLookAhead = 30;
+
+// A row of the statement's lines: three cells or more, a date among them and money beside it.
+bool isLineRow(const QStringList& row) {
+    if (filledCells(row) < 3 || !rowHoldsDate(row))
+        return false;
+    return std::any_of(row.begin(), row.end(), [](const QString& cell) { return isMoneyCell(cell); });
+}
+
+// A row whose cells are not of the kinds the lines below it hold: no date, no money, and about as
+// many cells as they fill.
+bool isHeaderAbove(const QStringList& row, const QStringList& line) {
+    const qsizetype filled = filledCells(row);
+    if (filled < 2 || 2 * filled < filledCells(line) || rowHoldsDate(row))
+        return false;
+    return std::none_of(row.begin(), row.end(), [](const QString& cell) { return isMoneyCell(cell); });
+}
+
+} // namespace
+
 std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
-    constexpr std::size_t kLookAhead = 30;
-    if (rows.size() < 2 || looksLikeHeader(rows.front()))
+    if (rows.size() < 2)
         return 0;
     const std::size_t end = std::min(rows.size(), kLookAhead);
+    std::optional<std::size_t> firstLine;
+    for (std::size_t r = 0; r < end && !firstLine; ++r)
+        if (isLineRow(rows[r]))
+            firstLine = r;
+    if (firstLine) {
+        // The header stands above the lines, never after them (a summary's words), and the nearest
+        // row of header words wins over account facts further up.
+        for (std::size_t r = *firstLine; r-- > 0;)
+            if (looksLikeHeader(rows[r]))
+                return r;
+        if (*firstLine == 0)
+            return 0;
+        if (isHeaderAbove(rows[*firstLine - 1], rows[*firstLine]))
+            return *firstLine - 1;
+        // Facts of one or two cells straight above lines without a header.
+        const bool facts = std::all_of(rows.begin(), rows.begin() + std::ptrdiff_t(*firstLine),
+                                       [](const QStringList& row) { return filledCells(row) <= 2; });
+        return facts ? *firstLine : 0;
+    }
+    if (looksLikeHeader(rows.front()))
+        return 0;
     for (std::size_t r = 1; r < end; ++r)
         if (looksLikeHeader(rows[r]))
             return r;

@@ -19,9 +19,13 @@ namespace ledra::CSVParser {
 [[nodiscard]] bool looksLikeHeader(const QStringList& row);
 
 // The rows of account facts (bank, account number, period, balance) some exports open with before
-// their header: none when the first row is a header or data. The header is the first of the first
-// rows that looks like one; else, after a first row of one or two cells, the first row as wide as
-// the statement's rows.
+// their header. The header is the row above the first line (a row of three cells or more with a
+// date and money) that holds known header words, the nearest such row; else the row straight above
+// the first line whose cells are not of the lines' kinds (no date, no money); else, where only rows
+// of one or two cells stand above the first line, none (the file has no header and its lines start
+// there). Rows after the first line (a summary, totals) are never the header. Without a line among
+// the first rows: the first of them that holds header words; else, after a first row of one or two
+// cells, the first row half as wide as the widest.
 [[nodiscard]] std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows);
 
 // Whether the column is read for one of the template's fields.

@@ -2,6 +2,10 @@
 
 #include "ImportExport/CSVGrid.h"
 #include "ImportExport/CSVParser.h"
+#include "ImportExport/CSVWords.h"
+
+#include <algorithm>
+#include <span>
 
 #include <limits>
 
@@ -12,21 +16,208 @@ bool isGroupingMark(QChar c) {
            c == QChar(0x2009);
 }
 
-QString decimalPointForm(QStringView text, bool decimalComma) {
+namespace {
+
+bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009); }
+
+QStringView trimmedSpaces(QStringView text) {
+    while (!text.isEmpty() && isSpace(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool isWordIn(QStringView word, std::span<const QStringView> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](QStringView w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
+}
+
+// "EUR", "TL", "zł", "元": a currency's code or word.
+bool isCurrencyWord(QStringView word) {
+    if (word.size() == 3 && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        return true;
+    return isWordIn(word, CSVWords::kCurrencyWords);
+}
+
+bool isCurrencySymbol(QChar c) { return c.category() == QChar::Symbol_Currency; }
+
+// The letters (and full stops) at the end of the text, where a space or a digit stands before them.
+qsizetype trailingWordLength(QStringView text) {
+    qsizetype n = 0;
+    while (n < text.size() && (text[text.size() - 1 - n].isLetter() || text[text.size() - 1 - n] == u'.'))
+        ++n;
+    if (n == 0 || n == text.size())
+        return n == text.size() ? 0 : n;
+    const QChar before = text[text.size() - 1 - n];
+    return isSpace(before) || before.isDigit() || before == u')' ? n : 0;
+}
+
+qsizetype leadingWordLength(QStringView text) {
+    qsizetype n = 0;
+    while (n < text.size() && (text[n].isLetter() || text[n] == u'.'))
+        ++n;
+    if (n == 0 || n == text.size())
+        return 0;
+    const QChar after = text[n];
+    return isSpace(after) || after.isDigit() || after == u'-' || after == u'(' ? n : 0;
+}
+
+// The figure of a money cell with the currency and the side taken off, and the sign they wrote.
+struct Figure {
+    QStringView digits;
+    bool negative = false;
+    Indicator side = Indicator::none;
+};
+
+std::optional<Figure> figureOf(QStringView text) {
+    Figure figure;
+    text = trimmedSpaces(text);
+    bool currency = false;
+    bool sign = false;
+    // A few marks at either end, each at most once: a sign, a currency, a side.
+    for (int round = 0; round < 3; ++round) {
+        const qsizetype before = text.size();
+        if (!text.isEmpty() && !sign && (text.front() == u'-' || text.front() == u'+') &&
+            (currency || (text.size() > 1 && !text[1].isDigit() && !isSpace(text[1]) && text[1] != u'.' &&
+                          text[1] != u'(' && text[1] != u'-' && text[1] != u'+'))) {
+            // "-€12" or "€-12": the sign goes with the figure past the currency.
+            figure.negative = text.front() == u'-';
+            sign = true;
+            text = trimmedSpaces(text.sliced(1));
+        }
+        if (!currency && !text.isEmpty() && isCurrencySymbol(text.front())) {
+            currency = true;
+            text = trimmedSpaces(text.sliced(1));
+        } else if (const qsizetype n = leadingWordLength(text); !currency && n > 0 && isCurrencyWord(text.first(n))) {
+            currency = true;
+            text = trimmedSpaces(text.sliced(n));
+        }
+        if (!text.isEmpty() && !sign && (text.back() == u'-' || text.back() == u'+') && text.size() > 1 &&
+            (text[text.size() - 2].isDigit() || isSpace(text[text.size() - 2]))) {
+            figure.negative = text.back() == u'-';
+            sign = true;
+            text = trimmedSpaces(text.chopped(1));
+        }
+        if (const qsizetype n = trailingWordLength(text); n > 0) {
+            const QStringView word = text.last(n);
+            if (figure.side == Indicator::none && isWordIn(word, CSVWords::kDebitSuffixes)) {
+                figure.side = Indicator::debit;
+                text = trimmedSpaces(text.chopped(n));
+            } else if (figure.side == Indicator::none && isWordIn(word, CSVWords::kCreditSuffixes)) {
+                figure.side = Indicator::credit;
+                text = trimmedSpaces(text.chopped(n));
+            } else if (!currency && isCurrencyWord(word)) {
+                currency = true;
+                text = trimmedSpaces(text.chopped(n));
+            }
+        }
+        if (!currency && !text.isEmpty() && isCurrencySymbol(text.back())) {
+            currency = true;
+            text = trimmedSpaces(text.chopped(1));
+        }
+        if (text.size() == before)
+            break;
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    figure.digits = text;
+    return figure;
+}
+
+// The figure in the form MoneyAmount reads ("-1234.56"), its groups checked; none where they are
+// not groups of an amount.
+std::optional<QString> plainFigure(QStringView digits, bool decimalComma) {
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (isGroupingMark(c) || (decimalComma && c == u'.'))
-            continue;
-        out.append(decimalComma && c == u',' ? QChar(u'.') : c);
+    out.reserve(digits.size());
+    bool parenthesised = false;
+    if (digits.startsWith(u'(') && digits.endsWith(u')')) {
+        parenthesised = true;
+        digits = trimmedSpaces(digits.sliced(1, digits.size() - 2));
+        out.append(u'-');
+    }
+    if (!digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+')) {
+        if (parenthesised)
+            return std::nullopt;
+        if (digits.front() == u'-')
+            out.append(u'-');
+        digits = trimmedSpaces(digits.sliced(1));
+    }
+    const QChar decimal = decimalComma ? QChar(u',') : QChar(u'.');
+    const QChar grouping = decimalComma ? QChar(u'.') : QChar(u',');
+    // Lengths of the runs of digits before the decimal separator, split at grouping marks.
+    std::vector<qsizetype> groups{0};
+    bool grouped = false;
+    bool inFraction = false;
+    qsizetype fraction = 0;
+    qsizetype digitCount = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const QChar c = digits[i];
+        if (c >= u'0' && c <= u'9') {
+            ++digitCount;
+            if (inFraction)
+                ++fraction;
+            else
+                ++groups.back();
+            out.append(c);
+        } else if (c == decimal && !inFraction) {
+            inFraction = true;
+            out.append(u'.');
+        } else if (!inFraction && (c == grouping || isGroupingMark(c)) && groups.back() > 0 && i + 1 < digits.size() &&
+                   digits[i + 1].isDigit()) {
+            grouped = true;
+            groups.push_back(0);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitCount == 0 || (inFraction && fraction == 0 && groups.back() == 0))
+        return std::nullopt;
+    if (grouped) {
+        // Threes after a first group of one to three, or the Indian way: twos, then the last three.
+        if (groups.front() > 3 || groups.back() != 3)
+            return std::nullopt;
+        const bool threes = std::all_of(groups.begin() + 1, groups.end() - 1, [](qsizetype g) { return g == 3; });
+        const bool indian = groups.front() <= 2 &&
+                            std::all_of(groups.begin() + 1, groups.end() - 1, [](qsizetype g) { return g == 2; });
+        if (!threes && !indian)
+            return std::nullopt;
+    } else if (!inFraction && groups.front() > 1 && (digits.front() == u'0' || groups.front() > 12)) {
+        // "0042", a sixteen-digit card number: a reference, never an amount.
+        return std::nullopt;
     }
     return out;
 }
 
-std::optional<MoneyAmount> readAmount(const QString& text, NumberStyle style) {
-    if (style.decimalComma || style.groupingMarks)
-        return MoneyAmount::parsing(decimalPointForm(text, style.decimalComma));
-    return MoneyAmount::parsing(text);
+} // namespace
+
+std::optional<MoneyAmount> readAmount(QStringView text, NumberStyle style) {
+    // The longest money cell is far shorter; a long text is no amount and is not looked through.
+    if (text.size() > 64)
+        return std::nullopt;
+    const std::optional<Figure> figure = figureOf(text);
+    if (!figure)
+        return std::nullopt;
+    const std::optional<QString> plain = plainFigure(figure->digits, style.decimalComma);
+    if (!plain)
+        return std::nullopt;
+    std::optional<MoneyAmount> amount = MoneyAmount::parsing(*plain);
+    if (!amount)
+        return std::nullopt;
+    if (figure->side == Indicator::debit)
+        return amount->magnitude().negated();
+    if (figure->side == Indicator::credit)
+        return amount->magnitude();
+    if (figure->negative) {
+        if (amount->rawValue() == std::numeric_limits<std::int64_t>::min())
+            return std::nullopt;
+        return amount->negated();
+    }
+    return amount;
+}
+
+bool isMoneyCell(QStringView text) {
+    return readAmount(text, NumberStyle{false}).has_value() || readAmount(text, NumberStyle{true}).has_value();
 }
 
 std::optional<MoneyAmount> rowAmount(const QStringList& row, const CSVImportTemplate& t, NumberStyle style) {
@@ -88,18 +279,8 @@ bool usesDecimalComma(const std::vector<QStringList>& rows, const CSVImportTempl
     return comma;
 }
 
-bool usesGroupingMarks(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
-    for (std::size_t r = firstDataRow(rows, t); r < rows.size(); ++r)
-        for (const auto column : {t.amountColumn, t.debitColumn, t.creditColumn})
-            if (const QString* text = cell(rows[r], column))
-                for (qsizetype i = 1; i + 1 < text->size(); ++i)
-                    if (isGroupingMark((*text)[i]) && (*text)[i - 1].isDigit() && (*text)[i + 1].isDigit())
-                        return true;
-    return false;
-}
-
 NumberStyle numberStyleOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
-    return {usesDecimalComma(rows, t), usesGroupingMarks(rows, t)};
+    return {usesDecimalComma(rows, t)};
 }
 
 std::optional<MoneyAmount> lessFee(MoneyAmount amount, std::optional<MoneyAmount> fee) {

@@ -20,16 +20,21 @@ namespace ledra::CSVParser {
 // How the file writes its amounts, decided once for all its rows.
 struct NumberStyle {
     bool decimalComma = false;
-    // Apostrophes or spaces between the digits of some amount.
-    bool groupingMarks = false;
 };
 
-// An amount cell in the form the amount reader takes: "1.234,56" and "1 234,56" of a
-// decimal-comma file become "1234.56", "11'373.94" of a decimal-point one "11373.94".
-[[nodiscard]] QString decimalPointForm(QStringView text, bool decimalComma);
+// A money cell: a figure with its currency before or after it, as a symbol, a word or a three-letter
+// code ("-18.500,00 TL", "Kč 350", "R 1 234.56", "₹1,25,000.00", "12.00 EUR"); its sign written
+// before it, after it ("100.00-"), by parentheses ("(12.50)") or by the letters of a side after it
+// ("412.87 Dr" is money out, and so is a balance "645.57 Dr", overdrawn; "24 850.00 Cr" money in).
+// Digits are grouped by spaces, no-break spaces, apostrophes, or the separator the decimal one is
+// not, in threes or in the Indian way (twos before the last three); with a decimal comma the point
+// groups ("1.234,56"), else the comma ("1,234.56"). A date, a time of day, an IBAN, digits grouped
+// any other way, or a reference number (digits only with a leading zero, or more than twelve of
+// them) is no money.
+[[nodiscard]] std::optional<MoneyAmount> readAmount(QStringView text, NumberStyle style);
 
-// A money cell of a file written in `style`.
-[[nodiscard]] std::optional<MoneyAmount> readAmount(const QString& text, NumberStyle style);
+// Whether the cell is a money cell in the one style or the other.
+[[nodiscard]] bool isMoneyCell(QStringView text);
 
 // The signed amount of a row: its amount column, or else credit (money in) less debit (money
 // out) by magnitude, whatever signs the file gave them. A zero debit with a zero or missing credit
@@ -43,8 +48,6 @@ enum class Indicator { none, debit, credit };
 // one letter.
 [[nodiscard]] Indicator indicatorOf(QStringView text, bool* isWord = nullptr);
 
-// Whether an amount, debit or credit cell groups its digits with apostrophes or spaces.
-[[nodiscard]] bool usesGroupingMarks(const std::vector<QStringList>& rows, const CSVImportTemplate& t);
 // The style of the template's amount, debit and credit cells (see usesDecimalComma).
 [[nodiscard]] NumberStyle numberStyleOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t);
 

@@ -1,6 +1,7 @@
 #include "ImportExport/CSVRowReader.h"
 
 #include "ImportExport/CSVCellKinds.h"
+#include "ImportExport/CSVColumnContent.h"
 #include "ImportExport/CSVGrid.h"
 #include "ImportExport/CSVHeaderWords.h"
 #include "ImportExport/CSVLayoutGuess.h"
@@ -12,6 +13,7 @@
 #include "Persistence/LedraError.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -56,6 +58,71 @@ QString linesInCurrency(std::size_t count, const QString& currency, const QStrin
                             .arg(currency, accountCurrency)
                       : QStringLiteral("%1 lines in %2 are not in this account's currency (%3) and are not imported.")
                             .arg(QString::number(count), currency, accountCurrency);
+}
+
+// Where a file names the ordering party and the recipient in two columns, the account holder
+// stands in one of them: the other is the line's payee. The holder is a name of the payee column
+// that also stands in the preamble, or that stands on every line in the one column or the other.
+struct HolderColumns {
+    std::int64_t other = -1;
+    QString holder;
+};
+
+std::optional<HolderColumns> holderColumnsOf(const std::vector<QStringList>& grid, const CSVImportTemplate& t,
+                                             const QStringList* header) {
+    if (t.payeeColumn < 0)
+        return std::nullopt;
+    const std::size_t first = firstDataRow(grid, t);
+    const std::size_t end = std::min(grid.size(), first + kSampleRows);
+    QSet<QString> preamble;
+    for (std::size_t r = 0; r < skippedRows(grid, t); ++r)
+        for (const QString& text : grid[r])
+            if (!text.trimmed().isEmpty())
+                preamble.insert(text.trimmed().toCaseFolded());
+    std::int64_t width = 0;
+    for (std::size_t r = first; r < end; ++r)
+        width = std::max<std::int64_t>(width, grid[r].size());
+    const auto folded = [](const QString* text) { return text ? text->trimmed().toCaseFolded() : QString(); };
+    for (std::int64_t other = 0; other < width; ++other) {
+        if (other == t.payeeColumn || isMapped(t, other))
+            continue;
+        // The names standing in the payee column or the other one on the first line are the
+        // candidates; the holder is in every line that names either.
+        QStringList candidates;
+        bool textOnly = true;
+        for (std::size_t r = first; r < end && candidates.isEmpty(); ++r) {
+            if (header && repeatsHeader(grid[r], *header))
+                continue;
+            for (const QString& name : {folded(cell(grid[r], t.payeeColumn)), folded(cell(grid[r], other))})
+                if (!name.isEmpty())
+                    candidates.append(name);
+        }
+        for (const QString& holder : std::as_const(candidates)) {
+            std::size_t lines = 0;
+            std::size_t inPayee = 0;
+            std::size_t inOther = 0;
+            for (std::size_t r = first; r < end && textOnly; ++r) {
+                if (header && repeatsHeader(grid[r], *header))
+                    continue;
+                const QString payee = folded(cell(grid[r], t.payeeColumn));
+                const QString name = folded(cell(grid[r], other));
+                if (payee.isEmpty() && name.isEmpty())
+                    continue;
+                textOnly = !hasDigit(name);
+                ++lines;
+                inPayee += payee == holder ? 1 : 0;
+                inOther += name == holder ? 1 : 0;
+            }
+            if (!textOnly)
+                break;
+            const bool everyLine = inPayee + inOther == lines && inOther > 0;
+            const bool named = preamble.contains(holder) && inPayee + inOther >= 2;
+            if (inPayee > 0 && inPayee < lines && (everyLine || named)) {
+                return HolderColumns{other, holder};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -164,6 +231,8 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
         return amount;
     };
 
+    const std::optional<HolderColumns> holderColumns = holderColumnsOf(grid, t, header);
+
     ParsedStatement statement;
     statement.format = StatementFormat::csv;
     // Lines not booked, balance lines and headers written again are no faults of the mapping:
@@ -246,7 +315,10 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
             continue;
         }
         const QString* payeeText = cell(row, t.payeeColumn);
-        const QString payeeField = payeeText ? payeeText->trimmed() : QString();
+        QString payeeField = payeeText ? payeeText->trimmed() : QString();
+        if (holderColumns && payeeField.toCaseFolded() == holderColumns->holder)
+            if (const std::optional<QString> other = optionalCell(row, holderColumns->other))
+                payeeField = other->trimmed();
         std::optional<MoneyAmount> amount = signedAmount(row);
         if (amount && feeColumn) {
             const QString* fee = cell(row, feeColumn);
