@@ -42,6 +42,9 @@ struct ColumnProfile {
     std::size_t textLength = 0;
     // Cells written like an account number: an IBAN, or a long run of letters and digits.
     std::size_t accountNumbers = 0;
+    // Times of day ("02:15:09"), and codes: references, masked card numbers, bank codes.
+    std::size_t times = 0;
+    std::size_t codes = 0;
     QSet<QString> distinct;
     // One per sampled row, empty where the cell is.
     std::vector<std::optional<MoneyAmount>> pointValues;
@@ -117,123 +120,33 @@ public:
         std::optional<std::int64_t> amount, debit, credit;
     };
 
-    // The signed column that is no running balance; else two unsigned columns never filled on one
-    // row, a debit and a credit; else the first unsigned one.
-    [[nodiscard]] Amounts amounts(const std::vector<std::optional<std::int64_t>>& taken) const {
-        std::vector<std::size_t> candidates;
-        std::size_t pointVotes = 0;
-        std::size_t commaVotes = 0;
-        for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
-            const ColumnProfile& column = m_profile.columns[c];
-            if (column.filled == 0 || column.words > 0 || isRowNumber(c) || isDate(c) || isTaken(c, taken) ||
-                (m_hasHeader && headerIs(m_headers, qsizetype(c), CSVWords::kBalanceHeaders)))
-                continue;
-            if (column.pointNumbers == column.filled || column.commaNumbers == column.filled) {
-                candidates.push_back(c);
-                pointVotes += column.pointVotes;
-                commaVotes += column.commaVotes;
-            }
-        }
-        const bool comma = commaVotes > 0 && pointVotes == 0;
-        const auto valuesOf = [&](std::size_t c) -> const std::vector<std::optional<MoneyAmount>>& {
-            return comma ? m_profile.columns[c].commaValues : m_profile.columns[c].pointValues;
-        };
-        std::erase_if(candidates, [&](std::size_t c) {
-            const ColumnProfile& column = m_profile.columns[c];
-            return (comma ? column.commaNumbers : column.pointNumbers) != column.filled;
-        });
-        std::vector<std::size_t> amounts;
-        for (const std::size_t b : candidates)
-            if (std::none_of(candidates.begin(), candidates.end(),
-                             [&](std::size_t a) { return a != b && isBalance(valuesOf(b), valuesOf(a)); }))
-                amounts.push_back(b);
+    // The money columns: two never filled on one row are money out and money in (which is which
+    // the running balance settles, else the signs written, else out first); else the signed column
+    // that is no running balance; else the first unsigned one. Columns of whole numbers are passed
+    // over where others hold cents (a receipt number beside the amount).
+    [[nodiscard]] Amounts amounts(const std::vector<std::optional<std::int64_t>>& taken) const;
 
-        Amounts found;
-        for (const std::size_t c : amounts)
-            if (m_profile.columns[c].negatives > 0) {
-                found.amount = std::int64_t(c);
-                return found;
-            }
-        for (std::size_t i = 0; i < amounts.size(); ++i)
-            for (std::size_t j = i + 1; j < amounts.size(); ++j)
-                if (neverBothFilled(valuesOf(amounts[i]), valuesOf(amounts[j]))) {
-                    found.debit = std::int64_t(amounts[i]);
-                    found.credit = std::int64_t(amounts[j]);
-                    return found;
-                }
-        if (!amounts.empty())
-            found.amount = std::int64_t(amounts.front());
-        return found;
-    }
+    // Text columns other than those taken, best payee first: a column of one text throughout comes
+    // last, and so does one of free text with digits in most cells (a message beside a name); then
+    // the most distinct values, the more varied for their count (a kind of line repeats), the fewer
+    // cells with digits, the longer texts, left to right. Times of day, account numbers, codes and
+    // references are no text columns.
+    [[nodiscard]] std::vector<std::size_t> textColumns(const std::vector<std::optional<std::int64_t>>& taken) const;
 
-    // Text columns other than those taken, most distinct values first, then the longer texts, then
-    // left to right; a column of one text throughout comes last.
-    [[nodiscard]] std::vector<std::size_t> textColumns(const std::vector<std::optional<std::int64_t>>& taken) const {
-        std::vector<std::size_t> columns;
-        for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
-            const ColumnProfile& column = m_profile.columns[c];
-            if (column.filled == 0 || column.onlyIndicators || isTaken(c, taken) || isRowNumber(c) || isDate(c) ||
-                column.pointNumbers == column.filled || column.commaNumbers == column.filled)
-                continue;
-            columns.push_back(c);
-        }
-        std::stable_sort(columns.begin(), columns.end(), [&](std::size_t a, std::size_t b) {
-            const ColumnProfile& x = m_profile.columns[a];
-            const ColumnProfile& y = m_profile.columns[b];
-            if (isConstant(a) != isConstant(b))
-                return isConstant(b);
-            if (x.distinct.size() != y.distinct.size())
-                return x.distinct.size() > y.distinct.size();
-            // Average lengths compared without division: x.length / x.filled > y.length / y.filled.
-            return x.textLength * y.filled > y.textLength * x.filled;
-        });
-        return columns;
-    }
+    // Of text columns ranked as textColumns ranks them, the first after the payee (the first) whose
+    // texts are longer on average and vary on most lines: the memo.
+    [[nodiscard]] std::optional<std::int64_t> memoBeside(const std::vector<std::size_t>& texts) const;
+
+    // Whether the column's cells are mostly free text with digits: the memo beside a name.
+    [[nodiscard]] bool isFreeText(std::size_t c) const;
 
 private:
     static bool isTaken(std::size_t c, const std::vector<std::optional<std::int64_t>>& taken) {
         return std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return t && *t == std::int64_t(c); });
     }
 
-    // Whether each value of `balance` follows from the one before by the amount of the later row
-    // (oldest line first) or of the earlier one (newest first), by magnitude, on nine pairs of ten.
-    static bool isBalance(const std::vector<std::optional<MoneyAmount>>& balance,
-                          const std::vector<std::optional<MoneyAmount>>& amount) {
-        std::size_t pairs = 0;
-        std::size_t forward = 0;
-        std::size_t backward = 0;
-        std::optional<std::size_t> previous;
-        const auto magnitude = [](__int128 v) { return v < 0 ? -v : v; };
-        for (std::size_t i = 0; i < balance.size() && i < amount.size(); ++i) {
-            if (!balance[i])
-                continue;
-            if (previous) {
-                const __int128 step = magnitude(__int128(balance[i]->rawValue()) - balance[*previous]->rawValue());
-                ++pairs;
-                if (amount[i] && magnitude(amount[i]->rawValue()) == step)
-                    ++forward;
-                if (amount[*previous] && magnitude(amount[*previous]->rawValue()) == step)
-                    ++backward;
-            }
-            previous = i;
-        }
-        return pairs >= 2 && 10 * std::max(forward, backward) >= 9 * pairs;
-    }
-
-    // Each filled (with a non-zero value) somewhere, never both on one row.
-    static bool neverBothFilled(const std::vector<std::optional<MoneyAmount>>& a,
-                                const std::vector<std::optional<MoneyAmount>>& b) {
-        bool anyA = false;
-        bool anyB = false;
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-            const bool inA = a[i] && !a[i]->isZero();
-            const bool inB = b[i] && !b[i]->isZero();
-            if (inA && inB)
-                return false;
-            anyA = anyA || inA;
-            anyB = anyB || inB;
-        }
-        return anyA && anyB;
+    [[nodiscard]] const std::vector<std::optional<MoneyAmount>>& valuesOf(std::size_t c, bool comma) const {
+        return comma ? m_profile.columns[c].commaValues : m_profile.columns[c].pointValues;
     }
 
     FileProfile m_profile;

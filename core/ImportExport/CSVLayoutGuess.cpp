@@ -42,7 +42,8 @@ bool isLineRow(const QStringList& row) {
 // many cells as they fill.
 bool isHeaderAbove(const QStringList& row, const QStringList& line) {
     const qsizetype filled = filledCells(row);
-    if (filled < 2 || 2 * filled < filledCells(line) || rowHoldsDate(row))
+    const qsizetype lineCells = filledCells(line);
+    if (filled < std::min<qsizetype>(3, lineCells) || 2 * filled < lineCells || rowHoldsDate(row))
         return false;
     return std::none_of(row.begin(), row.end(), [](const QString& cell) { return isMoneyCell(cell); });
 }
@@ -60,13 +61,14 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
     if (firstLine) {
         // The header stands above the lines, never after them (a summary's words), and the nearest
         // row of header words wins over account facts further up.
+        if (*firstLine == 0)
+            return 0;
+        const QStringList& above = rows[*firstLine - 1];
+        if (looksLikeHeader(above) || isHeaderAbove(above, rows[*firstLine]))
+            return *firstLine - 1;
         for (std::size_t r = *firstLine; r-- > 0;)
             if (looksLikeHeader(rows[r]))
                 return r;
-        if (*firstLine == 0)
-            return 0;
-        if (isHeaderAbove(rows[*firstLine - 1], rows[*firstLine]))
-            return *firstLine - 1;
         // Facts of one or two cells straight above lines without a header.
         const bool facts = std::all_of(rows.begin(), rows.begin() + std::ptrdiff_t(*firstLine),
                                        [](const QStringList& row) { return filledCells(row) <= 2; });
@@ -312,6 +314,9 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
             const std::vector<std::size_t> texts =
                 content.textColumns({t.dateColumn, t.amountColumn, t.debitColumn, t.creditColumn});
             t.payeeColumn = texts.empty() ? defaultPayee : std::int64_t(texts.front());
+            // A longer free text beside the name the cells chose is its memo.
+            if (texts.size() > 1)
+                t.memoColumn = content.memoBeside(texts);
         }
         if (const auto memo = findColumn(headers, kMemoHeaders, {t.dateColumn}); memo && *memo != t.payeeColumn)
             t.memoColumn = memo;
