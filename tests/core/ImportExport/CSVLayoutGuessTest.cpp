@@ -2,6 +2,7 @@
 
 #include "BankStatementFixtures.h"
 #include "CSVLayoutFixtures.h"
+#include "CSVReaderTestSupport.h"
 #include "ImportExport/StatementText.h"
 #include "ImportExportTestSupport.h"
 
@@ -9,21 +10,6 @@
 
 using namespace ledra;
 using namespace ledra::testing_support;
-
-namespace {
-
-// A bank's file read as the import sheet reads it: its delimiter detected, the mapping guessed.
-ParsedStatement readGuessed(const QByteArray& bytes, CSVImportTemplate* guessed = nullptr) {
-    const QString text = StatementText::decode(bytes);
-    const QChar delimiter = CSVParser::detectDelimiter(text);
-    const CSVImportTemplate t = CSVParser::suggestTemplate(CSVParser::parseGrid(text, delimiter), QStringLiteral("Bank"),
-                                                           QString(delimiter), QStringLiteral("ID"), QDateTime());
-    if (guessed)
-        *guessed = t;
-    return CSVParser::parse(bytes, t);
-}
-
-} // namespace
 
 // Layouts read from what their cells hold: the currency after each amount, Dr and Cr after the
 // figures below five lines of account facts, money in before money out beside a time of day, and
@@ -64,7 +50,7 @@ TEST(CSVLayoutGuess, StatementsOfFourCountriesReadLineByLine) {
          }) {
         SCOPED_TRACE(c.name);
         CSVImportTemplate t;
-        const ParsedStatement s = readGuessed(c.file, &t);
+        const ParsedStatement s = readAsBankFile(c.file, &t);
         EXPECT_EQ(t.skipRows, c.skipRows);
         EXPECT_TRUE(t.hasHeaderRow);
         EXPECT_EQ(s.transactions, c.lines);
@@ -180,8 +166,8 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
         SCOPED_TRACE(c.name);
         const QByteArray unknown = withUnknownHeader(c.file);
         SCOPED_TRACE(unknown.toStdString());
-        const ParsedStatement withWords = readGuessed(c.file);
-        const ParsedStatement withoutWords = readGuessed(unknown);
+        const ParsedStatement withWords = readAsBankFile(c.file);
+        const ParsedStatement withoutWords = readAsBankFile(unknown);
         if (*c.whyNot == '\0')
             EXPECT_EQ(linesOf(withoutWords), linesOf(withWords));
         else
