@@ -4,10 +4,11 @@
 #include "ImportExport/CSVParser.h"
 #include "ImportExport/CSVWords.h"
 
-#include <algorithm>
-#include <span>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <limits>
+#include <span>
 
 namespace ledra::CSVParser {
 
@@ -125,11 +126,15 @@ std::optional<Figure> figureOf(QStringView text) {
     return figure;
 }
 
-// The figure in the form MoneyAmount reads ("-1234.56"), its groups checked; none where they are
-// not groups of an amount.
-std::optional<QString> plainFigure(QStringView digits, bool decimalComma) {
-    QString out;
-    out.reserve(digits.size());
+// The longest money cell read; a longer text is no amount and is not looked through.
+constexpr qsizetype kMaxMoneyCell = 64;
+
+// A figure as MoneyAmount reads it, held on the stack: a money cell is read for every line.
+using PlainFigure = QVarLengthArray<QChar, kMaxMoneyCell + 1>;
+
+// The figure in the form MoneyAmount reads ("-1234.56") into `out`, its groups checked; false
+// where they are not groups of an amount.
+bool plainFigure(QStringView digits, bool decimalComma, PlainFigure& out) {
     bool parenthesised = false;
     if (digits.startsWith(u'(') && digits.endsWith(u')')) {
         parenthesised = true;
@@ -138,16 +143,20 @@ std::optional<QString> plainFigure(QStringView digits, bool decimalComma) {
     }
     if (!digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+')) {
         if (parenthesised)
-            return std::nullopt;
+            return false;
         if (digits.front() == u'-')
             out.append(u'-');
         digits = trimmedSpaces(digits.sliced(1));
     }
     const QChar decimal = decimalComma ? QChar(u',') : QChar(u'.');
     const QChar grouping = decimalComma ? QChar(u'.') : QChar(u',');
-    // Lengths of the runs of digits before the decimal separator, split at grouping marks.
-    std::vector<qsizetype> groups{0};
-    bool grouped = false;
+    // The runs of digits before the decimal separator, split at grouping marks: the first, the
+    // last, and whether those between are all threes or all twos.
+    qsizetype groups = 1;
+    qsizetype firstGroup = 0;
+    qsizetype group = 0;
+    bool middleThrees = true;
+    bool middleTwos = true;
     bool inFraction = false;
     qsizetype fraction = 0;
     qsizetype digitCount = 0;
@@ -158,50 +167,50 @@ std::optional<QString> plainFigure(QStringView digits, bool decimalComma) {
             if (inFraction)
                 ++fraction;
             else
-                ++groups.back();
+                ++group;
             out.append(c);
         } else if (c == decimal && !inFraction) {
             inFraction = true;
             out.append(u'.');
-        } else if (!inFraction && (c == grouping || isGroupingMark(c)) && groups.back() > 0 && i + 1 < digits.size() &&
+        } else if (!inFraction && (c == grouping || isGroupingMark(c)) && group > 0 && i + 1 < digits.size() &&
                    digits[i + 1].isDigit()) {
-            grouped = true;
-            groups.push_back(0);
+            if (groups == 1) {
+                firstGroup = group;
+            } else {
+                middleThrees = middleThrees && group == 3;
+                middleTwos = middleTwos && group == 2;
+            }
+            ++groups;
+            group = 0;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    if (digitCount == 0 || (inFraction && fraction == 0 && groups.back() == 0))
-        return std::nullopt;
-    if (grouped) {
+    if (digitCount == 0 || (inFraction && fraction == 0 && group == 0))
+        return false;
+    if (groups > 1) {
         // Threes after a first group of one to three, or the Indian way: twos, then the last three.
-        if (groups.front() > 3 || groups.back() != 3)
-            return std::nullopt;
-        const bool threes = std::all_of(groups.begin() + 1, groups.end() - 1, [](qsizetype g) { return g == 3; });
-        const bool indian = groups.front() <= 2 &&
-                            std::all_of(groups.begin() + 1, groups.end() - 1, [](qsizetype g) { return g == 2; });
-        if (!threes && !indian)
-            return std::nullopt;
-    } else if (!inFraction && groups.front() > 1 && (digits.front() == u'0' || groups.front() > 12)) {
+        if (firstGroup > 3 || group != 3 || (!middleThrees && !(middleTwos && firstGroup <= 2)))
+            return false;
+    } else if (!inFraction && group > 1 && (digits.front() == u'0' || group > 12)) {
         // "0042", a sixteen-digit card number: a reference, never an amount.
-        return std::nullopt;
+        return false;
     }
-    return out;
+    return true;
 }
 
 } // namespace
 
 std::optional<MoneyAmount> readAmount(QStringView text, NumberStyle style) {
-    // The longest money cell is far shorter; a long text is no amount and is not looked through.
-    if (text.size() > 64)
+    if (text.size() > kMaxMoneyCell)
         return std::nullopt;
     const std::optional<Figure> figure = figureOf(text);
     if (!figure)
         return std::nullopt;
-    const std::optional<QString> plain = plainFigure(figure->digits, style.decimalComma);
-    if (!plain)
+    PlainFigure plain;
+    if (!plainFigure(figure->digits, style.decimalComma, plain))
         return std::nullopt;
-    std::optional<MoneyAmount> amount = MoneyAmount::parsing(*plain);
+    std::optional<MoneyAmount> amount = MoneyAmount::parsing(QStringView(plain.data(), plain.size()));
     if (!amount)
         return std::nullopt;
     if (figure->side == Indicator::debit)

@@ -12,9 +12,9 @@ using namespace ledra;
 using namespace ledra::testing_support;
 
 // Layouts read from what their cells hold: the currency after each amount, Dr and Cr after the
-// figures below five lines of account facts, money in before money out beside a time of day, and
-// the account holder standing in one of two name columns.
-TEST(CSVLayoutGuess, StatementsOfFourCountriesReadLineByLine) {
+// figures below five lines of account facts, money in before money out beside a time of day, the
+// account holder standing in one of two name columns, and a Korean bank's words.
+TEST(CSVLayoutGuess, StatementsOfFiveCountriesReadLineByLine) {
     struct Case {
         const char* name;
         QByteArray file;
@@ -47,6 +47,11 @@ TEST(CSVLayoutGuess, StatementsOfFourCountriesReadLineByLine) {
                    line(LocalDate(2024, 4, 5), "3150.00", "Arbeitgeber GmbH", "Gehalt April Personalnummer 0815"),
                    line(LocalDate(2024, 4, 9), "-54.37", "REWE Markt", "Kartenzahlung girocard 09.04. 18:22"),
                    line(LocalDate(2024, 4, 15), "400.00", "Max Mustermann", "Anteil Miete April Wohnung 3")}},
+             Case{"Korean", fixtures::kKoreanBankCsv, 0,
+                  {line(LocalDate(2024, 3, 4), "-4500", "GS25 \uc5ed\uc0bc\uc810", "\uccb4\ud06c\uce74\ub4dc"),
+                   line(LocalDate(2024, 3, 5), "3000000", "\uc8fc\uc2dd\ud68c\uc0ac \ud55c\ube5b", "\uae09\uc5ec"),
+                   line(LocalDate(2024, 3, 7), "-32000", "\uc774\ub9c8\ud2b8 \uc131\uc218\uc810",
+                        "\uccb4\ud06c\uce74\ub4dc")}},
          }) {
         SCOPED_TRACE(c.name);
         CSVImportTemplate t;
@@ -158,6 +163,10 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
              Case{"words of a summary after the lines",
                   "Date,Payee,Amount\n2024-03-01,Landlord,-900.00\n2024-03-02,Grocer,-30.25\n"
                   "Summary,Total,Balance\n"},
+             Case{"Korean", fixtures::kKoreanBankCsv},
+             Case{"money out written with minus signs beside money in",
+                  "Date,Payee,Money out,Money in\n2024-03-01,Grocer,-30.25,\n2024-03-02,Employer,,2500.00\n"
+                  "2024-03-04,Bakery,-4.10,\n"},
              Case{"money in before money out, no balance",
                   "Date,Payee,Paid in,Paid out\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
                   "2024-03-04,Bakery,,4.10\n",
