@@ -119,6 +119,10 @@ bool isCode(QStringView text) {
     }
     if (digits > 0 && digits + std::count(text.begin(), text.end(), u'*') >= letters * 2 + 2)
         return true;
+    // Digits and masking marks alone: "4417 XXXX XXXX 1234", "••••1234".
+    const auto isMask = [](QChar c) { return c == u'X' || c == u'x' || c == u'*' || c == QChar(0x2022) || c == u'#'; };
+    if (digits >= 2 && std::all_of(text.begin(), text.end(), [&](QChar c) { return c.isDigit() || c == u' ' || isMask(c); }))
+        return true;
     const bool bic = (text.size() == 8 || text.size() == 11) && lower == 0 && !text.contains(u' ') &&
                      std::all_of(text.begin(), text.begin() + 6, [](QChar c) { return c >= u'A' && c <= u'Z'; }) &&
                      std::all_of(text.begin() + 6, text.end(), [](QChar c) {

@@ -164,6 +164,9 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
                   "Date,Payee,Amount\n2024-03-01,Landlord,-900.00\n2024-03-02,Grocer,-30.25\n"
                   "Summary,Total,Balance\n"},
              Case{"Korean", fixtures::kKoreanBankCsv},
+             Case{"masked card numbers beside the payee",
+                  "Date,Card,Payee,Amount\n2024-03-01,4417 XXXX XXXX 1234,Grocer,-30.25\n"
+                  "2024-03-02,5500 XXXX XXXX 9876,Grocer,-4.10\n2024-03-03,4012 XXXX XXXX 8888,Cinema,-12.00\n"},
              Case{"money out written with minus signs beside money in",
                   "Date,Payee,Money out,Money in\n2024-03-01,Grocer,-30.25,\n2024-03-02,Employer,,2500.00\n"
                   "2024-03-04,Bakery,-4.10,\n"},
