@@ -17,6 +17,11 @@ namespace ledra::CSVParser {
 // Reads delimited bank and card exports under a CSVImportTemplate, the saved mapping of columns
 // to fields. Pure functions: the grid splitter and the date reader are also the building blocks
 // of the other tabular readers.
+//
+// The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
+// (CSVMoneyCell, CSVDateCell, CSVCellKinds), the words known in each language (CSVWords, matched by
+// CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
+// CSVColumnContent), and the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are
@@ -37,23 +42,28 @@ inline constexpr qsizetype kMaxFieldsPerRow = 1000;
 [[nodiscard]] QChar detectDelimiter(QStringView text, QChar fallback = QChar(u','));
 
 // A template guessed from the file's rows. Rows of account facts before the header are skipped
-// (skipRows): the header is the first of the first 30 rows whose cells are mostly known header
-// words, else, after a first row of one or two cells, the first row half as wide as the widest.
-// The first row left is a header unless one of its cells reads as a date in an offered format.
-// Header words (English, German, French, Dutch, Spanish, Italian, Portuguese, Polish) are matched as whole words, exact names first, a booking date before a value date; where they
-// name no column, and in a file without a header row, the cells decide, looking at the first few
-// hundred rows once: the date is the first column whose cells all read as dates in one format,
-// the amount the signed number column that is no running balance (nor a column headed as one),
-// else a debit and a credit column of unsigned numbers never both filled on one row, the payee
-// the text column with the most distinct values (on a tie the longer texts; a column of one text
-// throughout only when no other is headed as or holds a payee); a column of IBANs or other long
-// runs of letters and digits is no check number; the sign column as signIndicatorColumn finds it
-// (-1 for none), the fee column as feeColumnOf finds it (-1 for none); without a header row a second description
-// before the amount is the memo, and a column of recurring names after it the category. A
-// leading count of the rows is neither date nor amount. Nothing found leaves date, payee and
-// amount in the first three columns. The date format is the one that reads every row's date (see
-// suggestDateFormat). The id and creation time are the caller's, so the guess stays a pure
-// function.
+// (skipRows), as CSVLayoutGuess's rowsBeforeHeader finds them: the header is the row above the
+// first line (a row with a date and money) whose cells are not of the lines' kinds, and never a row
+// after the lines. The first row left is a header unless one of its cells reads as a date in an
+// offered format. Header words (CSVWords: English, German, French, Dutch, Spanish, Italian,
+// Portuguese, Polish, Chinese, Japanese, Korean, Turkish) are matched as whole words, exact names
+// first, a booking date before a value date; where they name no column, and in a file without a
+// header row, the cells decide, looking at the first few hundred rows once (balance lines aside):
+// the date is the first column whose cells all read as dates in one format; the amount two money
+// columns never both filled on one row, money out and money in (which is which the running balance
+// settles, else the minus signs written, else out first), else the signed money column that is no
+// running balance (nor a column headed as one), else the first unsigned one, columns of whole
+// numbers passed over where others hold cents; the payee the text column whose values vary most
+// (times of day, account numbers, codes and references are none; a column of one text throughout,
+// and free text with digits in most cells, only when no other; on a tie the more varied for their
+// count, the fewer digits, the longer texts), and a longer text varying on most lines beside it the
+// memo; a column of IBANs or other long runs of letters and digits is no check number; the sign
+// column as signIndicatorColumn finds it (-1 for none), the fee column as feeColumnOf finds it (-1
+// for none); without a header row a second description before the amount is the memo, and a column
+// of recurring names after it the category. A leading count of the rows is neither date nor amount.
+// Nothing found leaves date, payee and amount in the first three columns. The date format is the
+// one that reads every row's date (see suggestDateFormat). The id and creation time are the
+// caller's, so the guess stays a pure function.
 [[nodiscard]] CSVImportTemplate suggestTemplate(const std::vector<QStringList>& rows, const QString& name,
                                                 const QString& delimiter, const QString& id,
                                                 const QDateTime& createdAt);
@@ -111,9 +121,12 @@ struct DateFormatSuggestion {
 // the order they first occur; empty without such a column.
 [[nodiscard]] QStringList currenciesOf(const std::vector<QStringList>& rows, const CSVImportTemplate& csvTemplate);
 
-// Reads the file's bytes, decoded by StatementText::decode, under the template; the decimal comma,
-// apostrophes or spaces grouping the digits ("11'373.94", "1 234,56") and a debit/credit indicator
-// column are recognised from the file itself.
+// Reads the file's bytes, decoded by StatementText::decode, under the template. Amounts and balances
+// are money cells as CSVMoneyCell's readAmount reads them (a currency before or after the figure,
+// "Dr"/"Cr" after it, grouping by spaces or apostrophes), the decimal comma decided for the whole
+// file; a debit/credit indicator column is recognised from the file itself. Where the payee column
+// names the account holder (a name of the preamble, or one standing on every line in it or in
+// another name column), the other name column's text is the line's payee.
 // The template's skipRows rows come before the header (or the first line). A row without a readable
 // date or amount, or with more than kMaxFieldsPerRow fields, is left out with a warning naming its
 // row number. Rows marked as not booked yet in place of the date ("Pending", "Vorgemerkt", "En

@@ -4,6 +4,7 @@
 #include "ImportExport/OFXParser.h"
 #include "ImportExport/QIFParser.h"
 #include "ImportExport/StatementText.h"
+#include "CSVReaderTestSupport.h"
 #include "ImportExportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,6 @@ CSVImportTemplate mapping(std::optional<std::int64_t> amount, std::optional<std:
 
 std::vector<QStringList> grid(const char* text, QChar delimiter = u',') {
     return CSVParser::parseGrid(QString::fromUtf8(text), delimiter);
-}
-
-// A bank's file read as the import sheet reads it: its delimiter detected, the mapping guessed.
-ParsedStatement readAsBankFile(const QByteArray& bytes, CSVImportTemplate* guessed = nullptr) {
-    const QString text = StatementText::decode(bytes);
-    const QChar delimiter = CSVParser::detectDelimiter(text);
-    const CSVImportTemplate t = CSVParser::suggestTemplate(CSVParser::parseGrid(text, delimiter), QStringLiteral("Bank"),
-                                                           QString(delimiter), QStringLiteral("ID"), QDateTime());
-    if (guessed)
-        *guessed = t;
-    return CSVParser::parse(bytes, t);
 }
 
 CSVImportTemplate suggested(std::vector<QStringList> rows) {

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "BankStatementFixtures.h"
+#include "CSVLayoutFixtures.h"
 #include "ImportTestSupport.h"
 #include "Models/Import/ImportReviewItem.h"
 #include "Services/Import/ImportService.h"
@@ -391,6 +392,50 @@ TEST_F(ImportStatementBankFilesTest, LayoutsOfMoreCountriesReachTheQueueLineByLi
               {{LocalDate(2024, 1, 2), cents(-24550), QStringLiteral("Netto N\u00f8rrebro")},
                {LocalDate(2024, 1, 5), cents(2850000), QStringLiteral("L\u00f8n januar")},
                {LocalDate(2024, 1, 9), cents(-102075), QStringLiteral("F\u00f8tex Vesterbro")}},
+              std::nullopt},
+             // The currency after each amount and balance.
+             {"hesap-hareketleri.csv",
+              fixtures::kTurkishBankCsv,
+              {{LocalDate(2024, 4, 2), cents(-124590), QStringLiteral("M\u0130GROS KADIK\u00d6Y")},
+               {LocalDate(2024, 4, 5), cents(-1850000), QStringLiteral("K\u0130RA N\u0130SAN")},
+               {LocalDate(2024, 4, 10), cents(4200000), QStringLiteral("MAA\u015e \u00d6DEMES\u0130")},
+               {LocalDate(2024, 4, 12), cents(-38999), QStringLiteral("TURKCELL FATURA")}},
+              std::nullopt},
+             // Dr and Cr after the figures, below five lines of account facts.
+             {"transactions.csv",
+              fixtures::kSouthAfricanBankCsv,
+              {{LocalDate(2024, 3, 1), cents(-114500), QStringLiteral("WOOLWORTHS SANDTON")},
+               {LocalDate(2024, 3, 5), cents(2485000), QStringLiteral("SALARY ACME (PTY) LTD")},
+               {LocalDate(2024, 3, 8), cents(-231045), QStringLiteral("CITY OF JOBURG RATES")},
+               {LocalDate(2024, 3, 15), cents(-87520), QStringLiteral("ENGEN GARAGE")},
+               {LocalDate(2024, 3, 20), cents(-2957622), QStringLiteral("BOND PAYMENT")}},
+              std::nullopt},
+             // Money in before money out beside the time of day, a short summary as the memo.
+             {"mingxi.csv",
+              fixtures::kChineseBankCsv,
+              {{LocalDate(2024, 3, 1), cents(-3550), QStringLiteral("\u661f\u5df4\u514b\u5496\u5561"),
+                QStringLiteral("\u6d88\u8d39")},
+               {LocalDate(2024, 3, 3), cents(-26800), QStringLiteral("\u6c38\u8f89\u8d85\u5e02"),
+                QStringLiteral("\u6d88\u8d39")},
+               {LocalDate(2024, 3, 5), cents(1500000),
+                QStringLiteral("\u4e0a\u6d77\u660e\u8fdc\u79d1\u6280\u6709\u9650\u516c\u53f8"),
+                QStringLiteral("\u4ee3\u53d1\u5de5\u8d44")},
+               {LocalDate(2024, 3, 8), cents(-450000), QStringLiteral("\u5f20\u4f1f"), QStringLiteral("\u8f6c\u8d26")},
+               {LocalDate(2024, 3, 12), cents(-12680), QStringLiteral("\u4e2d\u56fd\u79fb\u52a8"),
+                QStringLiteral("\u7f34\u8d39")},
+               {LocalDate(2024, 3, 15), cents(20000), QStringLiteral("\u674e\u5a1c"), QStringLiteral("\u8f6c\u8d26")},
+               {LocalDate(2024, 3, 20), cents(-8990), QStringLiteral("\u4eac\u4e1c\u5546\u57ce"),
+                QStringLiteral("\u6d88\u8d39")}},
+              std::nullopt,
+              std::nullopt,
+              QStringLiteral("GB18030")},
+             // The account holder, named above the header, in one of two name columns on every line.
+             {"umsaetze-april.csv",
+              fixtures::kGermanTwoNameCsv,
+              {{LocalDate(2024, 4, 2), cents(-9200), QStringLiteral("Stadtwerke K\u00f6ln")},
+               {LocalDate(2024, 4, 5), cents(315000), QStringLiteral("Arbeitgeber GmbH")},
+               {LocalDate(2024, 4, 9), cents(-5437), QStringLiteral("REWE Markt")},
+               {LocalDate(2024, 4, 15), cents(40000), QStringLiteral("Max Mustermann")}},
               std::nullopt},
          }) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringView>
+
+// The reading of a statement's rows into its lines (parse is declared in CSVParser.h): which rows
+// are lines, and which give a balance or a line not booked.
+namespace ledra::CSVParser {
+
+// A date cell that says the line is not booked yet, as banks write it in the languages whose
+// headers are known: "Pending", "Vorgemerkt", "En attente".
+[[nodiscard]] bool isPendingCell(QStringView text);
+
+// `either` is a balance written the same at both ends ("Saldo", "Saldo do dia"): the opening one
+// before the first line of the statement, the closing one after it.
+enum class BalanceLine { none, opening, closing, either };
+
+// A line the export adds for the balance at the start or the end of the period, in the languages
+// whose headers are known, also with its letters spaced out.
+[[nodiscard]] BalanceLine balanceLineOf(QStringView text);
+
+// A line booked, not booked yet, or never to be booked.
+enum class Booking { booked, pending, notBooked };
+
+// A status cell that says the line is not booked yet ("Umsatz vorgemerkt", "Pending", "en
+// attente"), or never will be ("Reverted", "Declined", "storniert", "annulé"), written whole.
+[[nodiscard]] Booking bookingOf(QStringView text);
+
+} // namespace ledra::CSVParser

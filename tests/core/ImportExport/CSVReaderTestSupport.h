@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ImportExport/CSVParser.h"
+#include "ImportExport/StatementText.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+namespace ledra::testing_support {
+
+// A bank's file read as the import sheet reads it: its delimiter detected, the mapping guessed.
+inline ParsedStatement readAsBankFile(const QByteArray& bytes, CSVImportTemplate* guessed = nullptr) {
+    const QString text = StatementText::decode(bytes);
+    const QChar delimiter = CSVParser::detectDelimiter(text);
+    const CSVImportTemplate t = CSVParser::suggestTemplate(CSVParser::parseGrid(text, delimiter), QStringLiteral("Bank"),
+                                                           QString(delimiter), QStringLiteral("ID"), QDateTime());
+    if (guessed)
+        *guessed = t;
+    return CSVParser::parse(bytes, t);
+}
+
+} // namespace ledra::testing_support
