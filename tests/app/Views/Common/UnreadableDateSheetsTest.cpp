@@ -18,9 +18,13 @@
 #include "Views/Loans/LoanEditorSheet.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +78,20 @@ protected:
                 !label->text().isEmpty())
                 return label;
         return nullptr;
+    }
+    // Whether the widget shows within the scroll areas it sits in, rather than scrolled away.
+    static bool inView(QWidget* widget) {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        for (QWidget* at = widget->parentWidget(); at; at = at->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(at)) {
+                const QRect shown(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+                if (!scroll->viewport()->rect().intersects(shown))
+                    return false;
+            }
+        return true;
     }
     template <typename W> static W* child(QWidget& sheet, const char* name) {
         auto* widget = sheet.findChild<W*>(QString::fromLatin1(name));
@@ -151,51 +169,75 @@ TEST_F(UnreadableDateSheetsTest, ADayThatDoesNotExistIsKeptSaidAndNeverSaved) {
          typeInto("loanNameField", "Home Loan"), "originationDateField", "principalField", "250000.00",
          "saveButton"},
     };
-    for (const SheetCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString before = vaultText();
-        std::unique_ptr<SheetFrame> sheet = c.make();
-        sheet->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
-        c.fillIn(*sheet);
-        auto* date = child<DateField>(*sheet, c.dateField);
-        auto* other = child<QLineEdit>(*sheet, c.otherField);
-        auto* save = child<QPushButton>(*sheet, c.saveButton);
-        ASSERT_TRUE(date && other && save);
+    const QLocale previous;
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    // The same day that is not, as each locale writes it.
+    const std::pair<QLocale, QString> locales[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("2/31/2026")},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("31/02/2026")}};
+    int pass = 0;
+    for (const auto& [locale, impossible] : locales) {
+        QLocale::setDefault(locale);
+        ++pass;
+        const QString sentence = u'\u201C' + impossible + QStringLiteral("\u201D is not a date. Enter it as ");
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            const SheetCase& c = cases[index];
+            SCOPED_TRACE(locale.name().toStdString() + " " + c.name);
+            const QString before = vaultText();
+            std::unique_ptr<SheetFrame> sheet = c.make();
+            sheet->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+            c.fillIn(*sheet);
+            auto* date = child<DateField>(*sheet, c.dateField);
+            auto* other = child<QLineEdit>(*sheet, c.otherField);
+            auto* save = child<QPushButton>(*sheet, c.saveButton);
+            ASSERT_TRUE(date && other && save);
 
-        type(date, QStringLiteral("2/31/2026"));
-        type(other, QString::fromLatin1(c.otherText));
-        EXPECT_EQ(date->text(), QStringLiteral("2/31/2026")) << "the sheet showing its form again keeps it";
-        EXPECT_TRUE(date->isRefused());
+            type(date, impossible);
+            type(other, QString::fromLatin1(c.otherText));
+            EXPECT_EQ(date->text(), impossible) << "the sheet showing its form again keeps it";
+            EXPECT_TRUE(date->isRefused());
 
-        QTest::mouseClick(save, Qt::LeftButton);
-        EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(date->text(), QStringLiteral("2/31/2026"));
-        QLabel* line = shownErrorLine(*sheet);
-        ASSERT_NE(line, nullptr) << "a refusal says why";
-        EXPECT_TRUE(line->text().startsWith(QStringLiteral("\u201C2/31/2026\u201D is not a date. Enter it as ")))
-            << line->text().toStdString();
-        EXPECT_EQ(sheet->focusWidget(), date);
-        EXPECT_EQ(vaultText(), before);
+            QTest::mouseClick(save, Qt::LeftButton);
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(date->text(), impossible);
+            QLabel* line = shownErrorLine(*sheet);
+            ASSERT_NE(line, nullptr) << "a refusal says why";
+            EXPECT_TRUE(line->text().startsWith(sentence)) << line->text().toStdString();
+            EXPECT_TRUE(inView(line)) << "the sentence is not scrolled out of sight";
+            EXPECT_EQ(sheet->focusWidget(), date);
+            EXPECT_EQ(vaultText(), before);
+            if (index == 0 || locale.country() == QLocale::UnitedStates)
+                EXPECT_TRUE(sheet->grab().save(
+                    artifacts.filePath(QStringLiteral("unreadable-date-%1-%2.png").arg(locale.name()).arg(index))));
 
-        // Return in another field presses the default button: the same refusal.
-        line->clear();
-        type(other, QString::fromLatin1(c.otherText));
-        QTest::keyClick(other, Qt::Key_Return);
-        EXPECT_TRUE(sheet->isVisible());
-        EXPECT_EQ(date->text(), QStringLiteral("2/31/2026"));
-        line = shownErrorLine(*sheet);
-        ASSERT_NE(line, nullptr);
-        EXPECT_TRUE(line->text().startsWith(QStringLiteral("\u201C2/31/2026\u201D is not a date.")));
-        EXPECT_EQ(vaultText(), before);
+            // Return in another field presses the default button, and Space the focused save
+            // button: the same refusal.
+            line->clear();
+            type(other, QString::fromLatin1(c.otherText));
+            QTest::keyClick(other, Qt::Key_Return);
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(date->text(), impossible);
+            line = shownErrorLine(*sheet);
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->text().startsWith(sentence));
+            line->clear();
+            save->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(save, Qt::Key_Space);
+            EXPECT_TRUE(sheet->isVisible());
+            ASSERT_NE(shownErrorLine(*sheet), nullptr);
+            EXPECT_EQ(vaultText(), before);
 
-        // A real day mends it: the sentence goes and the save goes through with that day.
-        type(date, quillfen::TypedDate::format(ledra::LocalDate::today().addingDays(10)));
-        EXPECT_EQ(shownErrorLine(*sheet), nullptr);
-        QTest::keyClick(date, Qt::Key_Return);
-        EXPECT_FALSE(sheet->isVisible()) << (shownErrorLine(*sheet) ? shownErrorLine(*sheet)->text().toStdString()
-                                                                    : std::string());
-        EXPECT_NE(vaultText(), before);
+            // A real day mends it: the sentence goes and the save goes through with that day (another
+            // in each pass, so that an edit changes something).
+            type(date, quillfen::TypedDate::format(ledra::LocalDate::today().addingDays(10 + pass)));
+            EXPECT_EQ(shownErrorLine(*sheet), nullptr);
+            QTest::keyClick(date, Qt::Key_Return);
+            EXPECT_FALSE(sheet->isVisible());
+            EXPECT_NE(vaultText(), before);
+        }
     }
 }
 
