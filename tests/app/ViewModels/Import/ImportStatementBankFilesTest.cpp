@@ -37,6 +37,11 @@ protected:
             .id;
     }
 
+    // An OFX file whose ACCTID ends in digits no account of the vault has.
+    static QByteArray ofxOfAnAccountNotInTheVault() {
+        return QByteArray(quillfen::importtest::kOfx).replace("<ACCTID>1234", "<ACCTID>XXXX9999");
+    }
+
     std::unique_ptr<ImportStatementViewModel> open(const QString& name, const QByteArray& bytes,
                                                    std::optional<QString> preselected = std::nullopt) {
         auto vm = std::make_unique<ImportStatementViewModel>(m_fixture.state(), m_fixture.vault(),
@@ -121,8 +126,7 @@ TEST_F(ImportStatementBankFilesTest, TheAccountAFileNamesIsPreselected) {
         std::optional<QString> expected;
         std::optional<QString> notice;
     };
-    QByteArray otherOfx = quillfen::importtest::kOfx;
-    otherOfx.replace("<ACCTID>1234", "<ACCTID>XXXX9999");
+    const QByteArray otherOfx = ofxOfAnAccountNotInTheVault();
     const Case cases[] = {
         {"OFX ACCTID", "bank.ofx", quillfen::importtest::kOfx, std::nullopt, m_card,
          QStringLiteral("This file names the account ending in 1234: Card is selected.")},
@@ -160,8 +164,7 @@ TEST_F(ImportStatementBankFilesTest, TheAccountAFileNamesIsPreselected) {
 // Once the user picks the account, the line under the picker is about that account, whatever the
 // file said when it was read.
 TEST_F(ImportStatementBankFilesTest, TheAccountLineSpeaksOfTheAccountChosen) {
-    QByteArray otherOfx = quillfen::importtest::kOfx;
-    otherOfx.replace("<ACCTID>1234", "<ACCTID>XXXX9999");
+    const QByteArray otherOfx = ofxOfAnAccountNotInTheVault();
     struct Case {
         const char* fileName;
         QByteArray bytes;
