@@ -160,6 +160,9 @@ void ImportStatementViewModel::setSelectedAccountId(std::optional<QString> accou
     if (accountId == m_selectedAccountId)
         return;
     m_selectedAccountId = std::move(accountId);
+    // The account line speaks of the account chosen, not of the one the file was read with.
+    if (m_selectedFileURL)
+        updateAccountNotice();
     Q_EMIT selectedAccountIdChanged();
     reparseForTargetCurrency();
     // The preview shows amounts in the target account's currency.
@@ -474,15 +477,13 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
 
 // The file names its account (OFX ACCTID, a QIF account block, digits in the file name): the
 // account of the vault whose number ends in the same four digits is proposed, the way the PDF
-// workbench proposes one. No account is ever proposed without a reason the user is told.
+// workbench proposes one. No account is ever proposed without a reason the user is told. Digits
+// the file itself gives as its account number are spoken of when no account has them; digits of
+// a file or account name ("umsaetze-dezember-1252.csv") are only a hint, said nothing of unless
+// an account ends in them.
 void ImportStatementViewModel::detectTargetAccounts() {
     namespace Match = ledra::StatementAccountMatch;
     const std::vector<ledra::Account> accounts = openAccounts();
-    const auto nameOf = [&](const QString& id) {
-        const auto found = std::find_if(accounts.begin(), accounts.end(),
-                                        [&](const ledra::Account& account) { return account.id == id; });
-        return found == accounts.end() ? id : found->name;
-    };
 
     for (FileAccount& fileAccount : m_fileAccounts) {
         std::optional<QString> found;
@@ -494,7 +495,7 @@ void ImportStatementViewModel::detectTargetAccounts() {
             if (sameName != accounts.end())
                 found = sameName->id;
             else
-                found = Match::accountIdForFileName(accounts, fileAccount.identifier, &digits);
+                found = Match::accountIdForFileName(accounts, fileAccount.identifier);
         } else {
             digits = Match::lastFourDigits(fileAccount.identifier);
             if (digits)
@@ -507,32 +508,53 @@ void ImportStatementViewModel::detectTargetAccounts() {
                                               QStringLiteral("; choose one, or leave it out.")
                                         : QStringLiteral("Choose the account for these lines, or leave them out.");
     }
+    m_accountHint = {};
+    if (m_fileAccounts.empty()) {
+        if (m_parsedStatement && m_parsedStatement->accountIdentifier) {
+            m_accountHint.namedDigits = Match::lastFourDigits(*m_parsedStatement->accountIdentifier);
+            if (m_accountHint.namedDigits)
+                m_accountHint.accountId = Match::accountIdEndingIn(accounts, *m_accountHint.namedDigits);
+        } else {
+            std::optional<QString> digits;
+            m_accountHint.accountId = Match::accountIdForFileName(accounts, fileNameText(), &digits);
+            if (m_accountHint.accountId)
+                m_accountHint.namedDigits = digits;
+        }
+    }
+    if (m_accountHint.accountId)
+        setSelectedAccountId(m_accountHint.accountId);
+    updateAccountNotice();
+}
+
+void ImportStatementViewModel::updateAccountNotice() {
     if (!m_fileAccounts.empty()) {
         m_accountNotice = std::nullopt;
         return;
     }
-
-    std::optional<QString> digits;
-    std::optional<QString> found;
-    if (m_parsedStatement && m_parsedStatement->accountIdentifier) {
-        digits = Match::lastFourDigits(*m_parsedStatement->accountIdentifier);
-        if (digits)
-            found = Match::accountIdEndingIn(accounts, *digits);
-    } else {
-        found = Match::accountIdForFileName(accounts, fileNameText(), &digits);
+    const auto nameOf = [&](const QString& id) {
+        const ledra::AccountSummary* summary = summaryFor(id);
+        return summary ? summary->account.name : id;
+    };
+    const std::optional<QString>& digits = m_accountHint.namedDigits;
+    const std::optional<QString>& hinted = m_accountHint.accountId;
+    if (!m_selectedAccountId) {
+        m_accountNotice = digits && !hinted ? QStringLiteral("No account in this vault ends in ") + *digits +
+                                                  QStringLiteral("; choose the target account.")
+                                            : QStringLiteral("Choose the target account.");
+        return;
     }
-    if (found) {
-        setSelectedAccountId(found);
+    const QString chosen = nameOf(*m_selectedAccountId);
+    const QString into = QStringLiteral("the lines go into ") + chosen + u'.';
+    if (hinted && *hinted == *m_selectedAccountId)
         m_accountNotice = QStringLiteral("This file names the account ending in ") + *digits + QStringLiteral(": ") +
-                          nameOf(*found) + QStringLiteral(" is selected.");
-    } else if (digits) {
-        m_accountNotice = QStringLiteral("No account in this vault ends in ") + *digits +
-                          (m_selectedAccountId ? QStringLiteral("; check the target account.")
-                                               : QStringLiteral("; choose the target account."));
-    } else {
-        m_accountNotice =
-            m_selectedAccountId ? std::nullopt : std::optional<QString>(QStringLiteral("Choose the target account."));
-    }
+                          nameOf(*hinted) + QStringLiteral(" is selected.");
+    else if (hinted)
+        m_accountNotice = QStringLiteral("This file names the account ending in ") + *digits + QStringLiteral(" (") +
+                          nameOf(*hinted) + QStringLiteral("); ") + into;
+    else if (digits)
+        m_accountNotice = QStringLiteral("No account in this vault ends in ") + *digits + QStringLiteral("; ") + into;
+    else
+        m_accountNotice = QStringLiteral("The lines go into ") + chosen + u'.';
 }
 
 void ImportStatementViewModel::setFileAccountTarget(const QString& identifier, std::optional<QString> accountId) {

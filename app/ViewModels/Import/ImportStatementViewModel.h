@@ -312,6 +312,8 @@ private:
     void reread(Reread reread);
     void startRead(std::function<LoadOutcome()> work);
     void detectTargetAccounts();
+    // The account line from what the file names and the account selected now.
+    void updateAccountNotice();
     void applyLoad(LoadOutcome outcome);
     // Parses the bytes again under the mapping, first splitting the grid again when asked.
     void startParse(bool resplitGrid);
@@ -346,6 +348,13 @@ private:
     QString m_templateNameToSave;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_accountNotice;
+    // What the file says of its account: the last four digits of the number it gives (or of its
+    // name, only when an account ends in them), and the account that has them.
+    struct AccountHint {
+        std::optional<QString> namedDigits;
+        std::optional<QString> accountId;
+    };
+    AccountHint m_accountHint;
     std::vector<FileAccount> m_fileAccounts;
     // One per file account, in the same order.
     std::vector<ledra::ParsedStatement> m_accountStatements;

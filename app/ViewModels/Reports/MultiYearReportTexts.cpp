@@ -72,8 +72,29 @@ Row incomeToTaxRow(const ledra::IncomeToTaxYearRow& row) {
             {percent(row.marginalRatePct, 0), SemanticColor::secondary}};
 }
 
-InflationLayout inflationLayout(const ledra::CategoryInflationSummary& summary, const ledra::LocalDate& today) {
+InflationLayout inflationLayout(const ledra::CategoryInflationSummary& summary, const ledra::LocalDate& today,
+                                const QString& localeName) {
     InflationLayout layout;
+    if (const std::optional<ledra::LocalDate> previousEnd = summary.previousComparedThrough()) {
+        const QString locale = localeName.isEmpty() ? ledra::LocaleFormat::userLocaleName() : localeName;
+        const auto dayMonth = [&](const ledra::LocalDate& day) {
+            return ledra::LocaleFormat::formatDay(epochDay(day), ledra::DateStyle::dayMonth, locale)
+                .value_or(day.isoString());
+        };
+        layout.latestSpanTitle = year(*summary.latestYear) + QStringLiteral(" to ") + dayMonth(*summary.comparedThrough);
+        layout.previousSpanTitle = year(*summary.previousYear) + QStringLiteral(" to ") + dayMonth(*previousEnd);
+        if (!summary.previousComparedTotal.isPositive()) {
+            const ledra::LocalDate start(previousEnd->year, 1, 1);
+            const QString end = ledra::LocaleFormat::formatDay(epochDay(*previousEnd), ledra::DateStyle::mediumDate,
+                                                               locale)
+                                    .value_or(previousEnd->isoString());
+            layout.noPreviousSpending =
+                start == *previousEnd
+                    ? QStringLiteral("No spending on ") + end + QStringLiteral(" to compare with")
+                    : QStringLiteral("No spending from ") + dayMonth(start) + QStringLiteral(" to ") + end +
+                          QStringLiteral(" to compare with");
+        }
+    }
     layout.latestYear = summary.latestYear.value_or(today.year);
     layout.previousYear = summary.previousYear;
     const std::size_t skipped = summary.years.size() > 4 ? summary.years.size() - 4 : 0;
@@ -94,14 +115,22 @@ InflationLayout inflationLayout(const ledra::CategoryInflationSummary& summary, 
 
 std::vector<Tile> inflationTiles(const ledra::CategoryInflationSummary& summary, const InflationLayout& layout) {
     std::vector<Tile> tiles;
-    tiles.push_back({year(layout.latestYear) + QStringLiteral(" Total Spending"),
-                     money(amountIn(summary.totalByYear, layout.latestYear)), SemanticColor::primary});
-    if (layout.previousYear)
+    // A year in progress: the spending of the spans compared, as its title says.
+    if (layout.latestSpanTitle)
+        tiles.push_back({*layout.latestSpanTitle, money(summary.latestComparedTotal), SemanticColor::primary});
+    else
+        tiles.push_back({year(layout.latestYear) + QStringLiteral(" Total Spending"),
+                         money(amountIn(summary.totalByYear, layout.latestYear)), SemanticColor::primary});
+    if (layout.previousSpanTitle)
+        tiles.push_back({*layout.previousSpanTitle, money(summary.previousComparedTotal), SemanticColor::secondary});
+    else if (layout.previousYear)
         tiles.push_back({year(*layout.previousYear) + QStringLiteral(" Total Spending"),
                          money(amountIn(summary.totalByYear, *layout.previousYear)), SemanticColor::secondary});
     if (summary.overallYoYPercentChange)
         tiles.push_back({QStringLiteral("Overall YoY Change"), signedFixed(*summary.overallYoYPercentChange, 1) + u'%',
                          *summary.overallYoYPercentChange > 0 ? SemanticColor::orange : SemanticColor::green});
+    else if (layout.noPreviousSpending)
+        tiles.push_back({QStringLiteral("Overall YoY Change"), kDash, SemanticColor::green, *layout.noPreviousSpending});
     else
         tiles.push_back({QStringLiteral("Overall YoY Change"), QStringLiteral("Need 2+ Years"), SemanticColor::green});
     if (layout.costDriver) {
@@ -134,10 +163,20 @@ QString inflationChartHeading(const InflationLayout& layout) {
            year(layout.latestYear);
 }
 
+QString inflationYearTitle(const InflationLayout& layout, std::int64_t matrixYear) {
+    if (!layout.latestSpanTitle)
+        return year(matrixYear);
+    if (matrixYear == layout.latestYear)
+        return *layout.latestSpanTitle;
+    if (layout.previousYear && matrixYear == *layout.previousYear)
+        return *layout.previousSpanTitle;
+    return year(matrixYear) + QStringLiteral(" full year");
+}
+
 QStringList inflationHeader(const InflationLayout& layout) {
     QStringList labels{QStringLiteral("Parent Category")};
     for (std::int64_t matrixYear : layout.matrixYears)
-        labels << year(matrixYear);
+        labels << inflationYearTitle(layout, matrixYear);
     if (layout.previousYear)
         labels << QStringLiteral("YoY $") << QStringLiteral("YoY %");
     return labels;
@@ -145,9 +184,16 @@ QStringList inflationHeader(const InflationLayout& layout) {
 
 Row inflationRow(const ledra::CategoryInflationRow& row, const InflationLayout& layout) {
     Row cells{{row.categoryName}};
-    for (std::int64_t matrixYear : layout.matrixYears)
-        cells.push_back({money(amountIn(row.amountsByYear, matrixYear)),
-                         matrixYear == layout.latestYear ? SemanticColor::primary : SemanticColor::secondary});
+    for (std::int64_t matrixYear : layout.matrixYears) {
+        // The compared years of a year in progress hold the spans compared, like the change.
+        MoneyAmount amount = amountIn(row.amountsByYear, matrixYear);
+        if (layout.latestSpanTitle && matrixYear == layout.latestYear)
+            amount = row.latestYearAmount;
+        else if (layout.previousSpanTitle && matrixYear == *layout.previousYear)
+            amount = row.previousYearAmount;
+        cells.push_back(
+            {money(amount), matrixYear == layout.latestYear ? SemanticColor::primary : SemanticColor::secondary});
+    }
     if (!layout.previousYear)
         return cells;
     const SemanticColor deltaTint = row.yoyDelta.isPositive()   ? SemanticColor::orange

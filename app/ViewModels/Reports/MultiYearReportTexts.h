@@ -36,10 +36,21 @@ struct InflationLayout {
     // The row with the greatest rise among those with a rise and at least 100.00 the year before;
     // the first of equal rises.
     std::optional<std::size_t> costDriver{};
+    // While the latest year is in progress, the two compared years' columns, tiles and bars hold
+    // the compared spans, headed "2027 to Jan 2" and "2026 to Jan 2"; the years before stay whole,
+    // headed "2025 full year". None while whole years compare.
+    std::optional<QString> latestSpanTitle{};
+    std::optional<QString> previousSpanTitle{};
+    // Why there is no overall change while the previous span has no spending ("No spending from
+    // Jan 1 to Jan 2, 2026 to compare with").
+    std::optional<QString> noPreviousSpending{};
     bool operator==(const InflationLayout&) const = default;
 };
+// Days in the locale named, the user's by default.
 [[nodiscard]] InflationLayout inflationLayout(const ledra::CategoryInflationSummary& summary,
-                                              const ledra::LocalDate& today);
+                                              const ledra::LocalDate& today, const QString& localeName = {});
+// A matrix year's heading: the year, or while the latest year is in progress what its column holds.
+[[nodiscard]] QString inflationYearTitle(const InflationLayout& layout, std::int64_t year);
 [[nodiscard]] std::vector<Tile> inflationTiles(const ledra::CategoryInflationSummary& summary,
                                                const InflationLayout& layout);
 // While the latest year is in progress, the line that says which spans its changes compare: the

@@ -37,10 +37,11 @@ DateField::DateField(QWidget* parent) : QLineEdit(parent), m_date(ledra::LocalDa
 }
 
 void DateField::setDate(const ledra::LocalDate& date) {
-    const bool same = date == m_date;
-    m_date = date;
-    if (same && TypedDate::parse(text()) == date)
+    // The form shown again after a change elsewhere in the sheet: what the user typed here stays,
+    // so that text naming no day is neither lost nor saved as the day shown before it.
+    if (date == m_date)
         return;
+    m_date = date;
     m_shownText = TypedDate::format(date);
     setText(m_shownText);
     m_typingStart.reset();
@@ -49,6 +50,13 @@ void DateField::setDate(const ledra::LocalDate& date) {
 
 bool DateField::hasAcceptableDate() const {
     return textDate() == m_date;
+}
+
+bool DateField::refuseUnlessAcceptable() {
+    if (hasAcceptableDate())
+        return true;
+    setRefused(true);
+    return false;
 }
 
 QString DateField::refusalMessage() const {

@@ -15,7 +15,9 @@ namespace quillfen {
 // with the whole year. Whatever the user types is read by TypedDate: a whole date typed anywhere
 // in the field, even without clearing it first, becomes the field's date as soon as it is
 // complete; text that names no real day is kept as typed, marked as refused when the user
-// leaves the field, and never turned into some other day. Up and Down step one day.
+// leaves the field, and never turned into some other day: the sheet showing its form again
+// leaves it alone, and the sheet frame will not save while it stands (SheetFrame). Up and Down
+// step one day.
 class DateField : public QLineEdit {
     Q_OBJECT
 
@@ -24,8 +26,8 @@ public:
 
     // The last day the field accepted (typed, picked or set).
     [[nodiscard]] ledra::LocalDate date() const { return m_date; }
-    // Shows the day; emits nothing. Text the user is still typing is left alone when it already
-    // names that day.
+    // Shows the day; emits nothing. Given the field's own day (a sheet showing its form again),
+    // the text is left as the user typed it, even when it names no day.
     void setDate(const ledra::LocalDate& date);
     // Whether the text as it stands names the field's date; false while it holds refused or
     // unfinished text, which a sheet must not save as if it were the earlier day.
@@ -33,6 +35,14 @@ public:
     [[nodiscard]] bool isRefused() const { return m_refused; }
     // The sentence a sheet shows when it will not save because of this field.
     [[nodiscard]] QString refusalMessage() const;
+    // Marks the text as refused (red, with the sentence as its tool tip) when it names no day, as
+    // leaving the field does; true when it names the field's day.
+    bool refuseUnlessAcceptable();
+    // Whether the sheet's own save (its default or accepting button) stores this field's day, so
+    // that the sheet frame refuses to save while the field holds text that names no day. True
+    // unless a sheet records this day with a button of its own.
+    void setSavedWithSheet(bool saved) { m_savedWithSheet = saved; }
+    [[nodiscard]] bool isSavedWithSheet() const { return m_savedWithSheet; }
     void showCalendar();
 
 Q_SIGNALS:
@@ -58,6 +68,7 @@ private:
     std::optional<int> m_typingStart;
     int m_typingEnd = 0;
     bool m_refused = false;
+    bool m_savedWithSheet = true;
     QFrame* m_popup = nullptr;
     QCalendarWidget* m_calendar = nullptr;
 };

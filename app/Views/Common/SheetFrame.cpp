@@ -1,5 +1,6 @@
 #include "Views/Common/SheetFrame.h"
 
+#include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/ReadingTabOrder.h"
 
@@ -14,7 +15,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -129,6 +133,10 @@ SheetFrame::~SheetFrame() {
 }
 
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Seen before the button or the dialog takes it, so that nothing is saved with a day the user
+    // did not give.
+    if (wouldSave(watched, event) && refuseUnreadableDate())
+        return true;
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         // Rows made since the sheet was last tidied (a step, a line added) join the reading order
@@ -174,6 +182,122 @@ bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool SheetFrame::isSaveButton(const QAbstractButton* button) const {
+    if (!button || button->window() != this || !button->isEnabled() || !button->isVisibleTo(this))
+        return false;
+    if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->isDefault())
+        return true;
+    const auto* box = qobject_cast<const QDialogButtonBox*>(button->parentWidget());
+    if (!box)
+        return false;
+    const QDialogButtonBox::ButtonRole role = box->buttonRole(const_cast<QAbstractButton*>(button));
+    return role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole ||
+           role == QDialogButtonBox::ApplyRole;
+}
+
+bool SheetFrame::wouldSave(QObject* watched, QEvent* event) const {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+         type != QEvent::Shortcut) ||
+        !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return false;
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    if (type == QEvent::Shortcut)
+        return isSaveButton(button);
+    if (type != QEvent::KeyPress)
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && isSaveButton(button);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select)
+        return !key->isAutoRepeat() && isSaveButton(button);
+    // Return and Enter press the default button, as the dialog does with them, except in a text of
+    // several lines, where they start a new line.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || !(key->modifiers() == Qt::NoModifier ||
+                    (key->modifiers() == Qt::KeypadModifier && key->key() == Qt::Key_Enter)))
+        return false;
+    for (const QWidget* at = widget; at && at != this; at = at->parentWidget())
+        if (qobject_cast<const QPlainTextEdit*>(at) || qobject_cast<const QTextEdit*>(at))
+            return false;
+    if (isSaveButton(button))
+        return true;
+    const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [this](const QPushButton* push) { return push->isDefault() && isSaveButton(push); });
+}
+
+bool SheetFrame::refuseUnreadableDate() {
+    for (DateField* field : findChildren<DateField*>()) {
+        if (!field->isSavedWithSheet() || field->window() != this || !field->isVisibleTo(this) ||
+            !field->isEnabled() || field->isReadOnly() || field->refuseUnlessAcceptable())
+            continue;
+        const QString sentence = field->refusalMessage();
+        QLabel* line = showDateRefusal(sentence, *field);
+        if (line) {
+            // The line goes once the field names a day again, unless the sheet has said something
+            // else there since.
+            disconnect(m_refusalWatch);
+            m_refusalWatch = connect(field, &QLineEdit::textChanged, line, [field, line, sentence] {
+                if (field->hasAcceptableDate() && line->text() == sentence) {
+                    line->clear();
+                    line->hide();
+                }
+            });
+            for (QWidget* at = line->parentWidget(); at && at != this; at = at->parentWidget()) {
+                auto* scroll = qobject_cast<QScrollArea*>(at);
+                if (!scroll)
+                    continue;
+                if (QWidget* form = scroll->widget(); form && form->layout())
+                    form->layout()->activate();
+                scroll->ensureWidgetVisible(line);
+                // Again once the form has grown to take the line in.
+                QTimer::singleShot(0, line, [scroll = QPointer<QScrollArea>(scroll), line] {
+                    if (scroll && line->isVisible())
+                        scroll->ensureWidgetVisible(line);
+                });
+                break;
+            }
+        }
+        field->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+QLabel* SheetFrame::showDateRefusal(const QString& sentence, DateField& field) {
+    // The error line of the part of the sheet the field is in (a step, a section), else the
+    // sheet's own.
+    std::map<const QWidget*, int> fieldAncestors;
+    int depth = 0;
+    for (const QWidget* at = &field; at; at = at->parentWidget())
+        fieldAncestors[at] = depth--;
+    QLabel* best = nullptr;
+    int bestDepth = 1;
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (!label->property(errorLineProperty).toBool() || label->window() != this)
+            continue;
+        if (QWidget* holder = label->parentWidget(); holder && holder != this && !holder->isVisibleTo(this))
+            continue;
+        for (const QWidget* at = label; at; at = at->parentWidget()) {
+            const auto shared = fieldAncestors.find(at);
+            if (shared == fieldAncestors.end())
+                continue;
+            if (!best || shared->second > bestDepth) {
+                best = label;
+                bestDepth = shared->second;
+            }
+            break;
+        }
+    }
+    if (best) {
+        best->setText(sentence);
+        best->show();
+    }
+    return best;
+}
+
 QLabel* SheetFrame::makeErrorLine(const QString& objectName, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
@@ -192,6 +316,15 @@ bool SheetFrame::event(QEvent* event) {
             m_opener = focus;
         if (!m_shownOnce) {
             m_shownOnce = true;
+            // A button made default before it was put in the sheet is not known to the dialog as
+            // its default: once another button has had the focus, none would be, and Return would
+            // press nothing. Made default again here, it is the one the dialog goes back to.
+            for (QPushButton* button : findChildren<QPushButton*>()) {
+                if (button->isDefault() && button->window() == this) {
+                    button->setDefault(false);
+                    button->setDefault(true);
+                }
+            }
             tidy();
             fitToFormOnce();
         } else {

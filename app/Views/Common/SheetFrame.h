@@ -8,10 +8,13 @@
 #include <functional>
 #include <map>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 
 namespace quillfen {
+
+class DateField;
 
 // The dialog every sheet is built in, so that each one keeps the same rules whatever it shows:
 // - each time it opens the caret is in the field the sheet names (setFirstField), else in the
@@ -31,6 +34,9 @@ namespace quillfen {
 // - group titles and tab texts show an "&" as written (none becomes a shortcut key), and error
 //   lines (made by makeErrorLine; others named "...Error", "...ErrorLabel", "errorLabel",
 //   "errorBanner" are restyled alike) read alike.
+// - while a date field the sheet saves holds text that names no day, the sheet does not save: its
+//   default button and its accepting buttons (Return, a click, Space, their shortcut key) give the
+//   field's sentence on the sheet's error line instead, and the caret goes to the field;
 // A sheet closing on its own once its work is done (deleted, saved, replaced vault) calls
 // done(QDialog::Rejected) or accept(), which never ask.
 class SheetFrame : public QDialog {
@@ -80,6 +86,14 @@ protected:
     [[nodiscard]] bool mayDiscard();
     // The question reject() asks.
     [[nodiscard]] virtual ConfirmationRequest discardRequest() const;
+    // When a shown date field the sheet saves holds text that names no day: marks it refused,
+    // says why (showDateRefusal), puts the caret in it and returns true. The sheet's default and
+    // accepting buttons ask this before they are pressed; a sheet may ask it itself.
+    bool refuseUnreadableDate();
+    // Shows the sentence of a date field that will not save; by default on the error line nearest
+    // the field (made by makeErrorLine). Returns the line that shows it, which is scrolled into
+    // view, or null.
+    virtual QLabel* showDateRefusal(const QString& sentence, DateField& field);
     // Puts the caret where opening puts it, for a sheet whose form shows only once its work is done
     // (its documents read). As on opening, a caret already in a field stays there unless the sheet
     // names its first field.
@@ -91,6 +105,9 @@ private:
     void tidy();
     void tidyButton(QPushButton* button) const;
     void fitToFormOnce();
+    // Whether `event` on `watched` would press the sheet's default button or an accepting one.
+    [[nodiscard]] bool wouldSave(QObject* watched, QEvent* event) const;
+    [[nodiscard]] bool isSaveButton(const QAbstractButton* button) const;
     // What each field showed, kept beside a guard so that a later widget at the same address is
     // not taken for it.
     struct FieldState {
@@ -99,6 +116,8 @@ private:
     };
 
     QMetaObject::Connection m_focusWatch;
+    // Clears the sentence of a refused date once the field names a day.
+    QMetaObject::Connection m_refusalWatch;
     // The widget outside the sheet that had the focus when it opened, and the one named instead.
     QPointer<QWidget> m_opener;
     QPointer<QWidget> m_returnFocus;

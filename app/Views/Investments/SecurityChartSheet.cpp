@@ -105,6 +105,8 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
     recordRow->addWidget(plainLabel(QStringLiteral("Record Price:")));
     m_quickDate = makeDateField(QStringLiteral("quickPriceDate"));
     m_quickDate->setFixedWidth(130);
+    // Its price is recorded by its own button; "Done" only closes the sheet.
+    m_quickDate->setSavedWithSheet(false);
     recordRow->addWidget(m_quickDate);
     m_quickPrice = new QLineEdit;
     m_quickPrice->setObjectName(QStringLiteral("quickPrice"));

@@ -608,8 +608,9 @@ void TransactionEditorSheet::highlightSuggestion(std::optional<int> row) {
 bool TransactionEditorSheet::eventFilter(QObject* watched, QEvent* event) {
     // The payee field keeps the caret while Down and Up move through the suggestions; Return or
     // Tab takes the highlighted one as a click does, Escape closes the list, not the sheet.
+    // Everything else is the frame's: what is typed where, and no save past a refused date.
     if (watched != m_payee || event->type() != QEvent::KeyPress || m_renderedSuggestions.empty())
-        return QDialog::eventFilter(watched, event);
+        return SheetFrame::eventFilter(watched, event);
     const int count = static_cast<int>(m_renderedSuggestions.size());
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Down:
@@ -627,14 +628,19 @@ bool TransactionEditorSheet::eventFilter(QObject* watched, QEvent* event) {
             // Tab goes on to the next field; Return only takes the suggestion, it does not save.
             return static_cast<QKeyEvent*>(event)->key() != Qt::Key_Tab;
         }
-        return false;
+        return SheetFrame::eventFilter(watched, event);
     case Qt::Key_Escape:
         m_showSuggestions = false;
         refreshSuggestions();
         return true;
     default:
-        return false;
+        return SheetFrame::eventFilter(watched, event);
     }
+}
+
+QLabel* TransactionEditorSheet::showDateRefusal(const QString& sentence, DateField&) {
+    setValidationError(sentence);
+    return m_error;
 }
 
 void TransactionEditorSheet::applyMemorizedPayee(const ledra::Payee& payee) {
@@ -677,11 +683,8 @@ void TransactionEditorSheet::reject() {
 
 void TransactionEditorSheet::submit() {
     // Text in the date field that names no day is never saved as the day shown before it.
-    if (!m_date->hasAcceptableDate()) {
-        setValidationError(m_date->refusalMessage());
-        m_date->setFocus(Qt::OtherFocusReason);
+    if (refuseUnreadableDate())
         return;
-    }
     if (const auto message = m_form.validationMessage(m_account.currencyCode)) {
         setValidationError(*message);
         return;

@@ -73,6 +73,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // On the sheet's one error line, which names what is still wrong as the form changes.
+    QLabel* showDateRefusal(const QString& sentence, DateField& field) override;
 
 private:
     QWidget* makeHeader();

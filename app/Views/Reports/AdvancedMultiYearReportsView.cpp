@@ -117,9 +117,12 @@ QWidget* makeCategoryInflationView(const ledra::CategoryInflationSummary& summar
     }
     if (layout.previousYear) {
         QStringList categories;
-        ChartSeries previous{
-            yearText(*layout.previousYear), withAlpha(colorOf(SemanticColor::secondary, *view), 0.55), {}};
-        ChartSeries latest{yearText(layout.latestYear), colorOf(SemanticColor::accent, *view), {}};
+        // The bars are the spans compared, and their legend says which.
+        ChartSeries previous{texts::inflationYearTitle(layout, *layout.previousYear),
+                             withAlpha(colorOf(SemanticColor::secondary, *view), 0.55),
+                             {}};
+        ChartSeries latest{texts::inflationYearTitle(layout, layout.latestYear), colorOf(SemanticColor::accent, *view),
+                           {}};
         for (std::size_t index = 0; index < layout.chartRowCount; ++index) {
             categories << summary.rows[index].categoryName;
             previous.values.push_back(units(summary.rows[index].previousYearAmount));

@@ -83,6 +83,10 @@ struct CategoryInflationSummary {
     std::map<std::int64_t, MoneyAmount> totalByYear{};
     // Between the compared spans, like the rows' changes.
     std::optional<double> overallYoYPercentChange{};
+    // The spending of all categories over the compared spans (the rows' previousYearAmount and
+    // latestYearAmount summed): while whole years compare, the two years' totals.
+    MoneyAmount previousComparedTotal{};
+    MoneyAmount latestComparedTotal{};
     // While the latest year is the one in progress (the day the report is run falls in it, before
     // its last day) and there is a previous year: that day. The year-over-year figures then
     // compare 1 January to that day with the same days of the previous year

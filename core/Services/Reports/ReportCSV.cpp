@@ -131,30 +131,48 @@ QString ReportService::exportCSV(ReportType type, const ReportFilter& filter, st
     }
     case ReportType::categoryInflation: {
         const CategoryInflationSummary summary = categoryInflation(filter, asOf);
+        // As on the screen: while the latest year is in progress its column and the previous
+        // year's hold the spans compared, headed with them; the years before stay whole and say so.
+        const std::optional<LocalDate> previousEnd = summary.previousComparedThrough();
+        const auto spanOf = [](const LocalDate& end) {
+            const LocalDate start(end.year, 1, 1);
+            return start == end ? end.isoString() : start.isoString() + QStringLiteral(" to ") + end.isoString();
+        };
+        const auto yearHeader = [&](std::int64_t year) {
+            if (!previousEnd)
+                return QString::number(year);
+            if (year == *summary.latestYear)
+                return QString::number(year) + QStringLiteral(" (") + spanOf(*summary.comparedThrough) + u')';
+            if (year == *summary.previousYear)
+                return QString::number(year) + QStringLiteral(" (") + spanOf(*previousEnd) + u')';
+            return QString::number(year) + QStringLiteral(" (full year)");
+        };
         QString header = QStringLiteral("Category,");
         for (std::size_t i = 0; i < summary.years.size(); ++i)
-            header += (i == 0 ? QString() : QStringLiteral(",")) + QString::number(summary.years[i]);
+            header += (i == 0 ? QString() : QStringLiteral(",")) + yearHeader(summary.years[i]);
         header += QStringLiteral(",YoY Change ($),YoY Change (%)");
         CsvText csv(header);
         for (const CategoryInflationRow& row : summary.rows) {
             QStringList fields{quoted(row.categoryName)};
             for (const std::int64_t year : summary.years) {
                 const auto found = row.amountsByYear.find(year);
-                fields << amountField(found == row.amountsByYear.end() ? MoneyAmount::zero() : found->second);
+                MoneyAmount amount = found == row.amountsByYear.end() ? MoneyAmount::zero() : found->second;
+                if (previousEnd && year == *summary.latestYear)
+                    amount = row.latestYearAmount;
+                else if (previousEnd && year == *summary.previousYear)
+                    amount = row.previousYearAmount;
+                fields << amountField(amount);
             }
             fields << amountField(row.yoyDelta)
                    << (row.yoyPercentChange ? percentField(*row.yoyPercentChange, 1) : QString());
             csv.line(fields);
         }
         // A year in progress says which spans its changes compare, after the table.
-        if (const std::optional<LocalDate> previousEnd = summary.previousComparedThrough()) {
-            const LocalDate previousStart(previousEnd->year, 1, 1);
-            const QString span = previousStart == *previousEnd
-                                     ? previousEnd->isoString()
-                                     : previousStart.isoString() + QStringLiteral(" to ") + previousEnd->isoString();
+        if (previousEnd) {
             csv.blankLine();
             csv.line({quoted(QString::number(*summary.latestYear) + QStringLiteral(" to ") +
-                             summary.comparedThrough->isoString() + QStringLiteral(" against ") + span)});
+                             summary.comparedThrough->isoString() + QStringLiteral(" against ") +
+                             spanOf(*previousEnd))});
         }
         return csv.text();
     }

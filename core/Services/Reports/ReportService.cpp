@@ -928,6 +928,8 @@ CategoryInflationSummary ReportService::categoryInflation(const ReportFilter& fi
                           return a.totalAcrossYears > b.totalAcrossYears;
                       return a.categoryName < b.categoryName;
                   });
+        summary.previousComparedTotal = comparedPrevious;
+        summary.latestComparedTotal = comparedLatest;
         if (summary.previousYear && summary.latestYear)
             summary.overallYoYPercentChange = change(comparedLatest - comparedPrevious, comparedPrevious);
         return summary;

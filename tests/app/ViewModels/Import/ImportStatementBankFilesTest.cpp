@@ -8,6 +8,8 @@
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/AccountService.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using quillfen::ImportStatementViewModel;
@@ -34,6 +36,11 @@ protected:
             .createAccount(name, type, QStringLiteral("USD"), std::nullopt, lastFour, 0_dollars,
                            ledra::LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt)
             .id;
+    }
+
+    // An OFX file whose ACCTID ends in digits no account of the vault has.
+    static QByteArray ofxOfAnAccountNotInTheVault() {
+        return QByteArray(quillfen::importtest::kOfx).replace("<ACCTID>1234", "<ACCTID>XXXX9999");
     }
 
     std::unique_ptr<ImportStatementViewModel> open(const QString& name, const QByteArray& bytes,
@@ -120,8 +127,7 @@ TEST_F(ImportStatementBankFilesTest, TheAccountAFileNamesIsPreselected) {
         std::optional<QString> expected;
         std::optional<QString> notice;
     };
-    QByteArray otherOfx = quillfen::importtest::kOfx;
-    otherOfx.replace("<ACCTID>1234", "<ACCTID>XXXX9999");
+    const QByteArray otherOfx = ofxOfAnAccountNotInTheVault();
     const Case cases[] = {
         {"OFX ACCTID", "bank.ofx", quillfen::importtest::kOfx, std::nullopt, m_card,
          QStringLiteral("This file names the account ending in 1234: Card is selected.")},
@@ -130,7 +136,7 @@ TEST_F(ImportStatementBankFilesTest, TheAccountAFileNamesIsPreselected) {
         {"OFX account the vault does not have", "bank.ofx", otherOfx, std::nullopt, std::nullopt,
          QStringLiteral("No account in this vault ends in 9999; choose the target account.")},
         {"the register's account stays, with a word", "bank.ofx", otherOfx, m_checking, m_checking,
-         QStringLiteral("No account in this vault ends in 9999; check the target account.")},
+         QStringLiteral("No account in this vault ends in 9999; the lines go into Everyday Checking.")},
         {"digits in a CSV file name", "Chase1234_Activity_20240115.CSV", quillfen::importtest::kCsv, std::nullopt,
          m_card, QStringLiteral("This file names the account ending in 1234: Card is selected.")},
         {"digits in a QIF file name", "export-5666.qif", quillfen::importtest::kQif, std::nullopt, m_savings,
@@ -138,7 +144,14 @@ TEST_F(ImportStatementBankFilesTest, TheAccountAFileNamesIsPreselected) {
         {"no digits, no account", "statement.csv", quillfen::importtest::kCsv, std::nullopt, std::nullopt,
          QStringLiteral("Choose the target account.")},
         {"no digits, the register's account", "statement.csv", quillfen::importtest::kCsv, m_savings, m_savings,
-         std::nullopt},
+         QStringLiteral("The lines go into Savings.")},
+        // A name's digits that no account ends in are a date, a counter, anything: no word of them.
+        {"a file name's digits no account has", "umsaetze-dezember-1252.csv", quillfen::importtest::kCsv,
+         std::nullopt, std::nullopt, QStringLiteral("Choose the target account.")},
+        {"a file name's digits no account has, the register's account", "umsaetze-dezember-1252.csv",
+         quillfen::importtest::kCsv, m_savings, m_savings, QStringLiteral("The lines go into Savings.")},
+        {"a QIF file name's digits no account has", "export-2024.qif", quillfen::importtest::kQif, std::nullopt,
+         std::nullopt, QStringLiteral("Choose the target account.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +160,43 @@ TEST_F(ImportStatementBankFilesTest, TheAccountAFileNamesIsPreselected) {
         EXPECT_EQ(vm->accountNotice(), c.notice);
         EXPECT_EQ(vm->canImport(), c.expected.has_value());
     }
+}
+
+// Once the user picks the account, the line under the picker is about that account, whatever the
+// file said when it was read.
+TEST_F(ImportStatementBankFilesTest, TheAccountLineSpeaksOfTheAccountChosen) {
+    const QByteArray otherOfx = ofxOfAnAccountNotInTheVault();
+    struct Case {
+        const char* fileName;
+        QByteArray bytes;
+        QString before;
+        QString chosen;
+        QString after;
+    };
+    const Case cases[] = {
+        {"umsaetze-dezember-1252.csv", quillfen::importtest::kCsv, QStringLiteral("Choose the target account."),
+         m_savings, QStringLiteral("The lines go into Savings.")},
+        {"bank.ofx", otherOfx, QStringLiteral("No account in this vault ends in 9999; choose the target account."),
+         m_checking, QStringLiteral("No account in this vault ends in 9999; the lines go into Everyday Checking.")},
+        {"Chase1234_Activity_20240115.CSV", quillfen::importtest::kCsv,
+         QStringLiteral("This file names the account ending in 1234: Card is selected."), m_savings,
+         QStringLiteral("This file names the account ending in 1234 (Card); the lines go into Savings.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        auto vm = open(QString::fromLatin1(c.fileName), c.bytes);
+        EXPECT_EQ(vm->accountNotice(), c.before);
+        QSignalSpy told(vm.get(), &ImportStatementViewModel::selectedAccountIdChanged);
+        vm->setSelectedAccountId(c.chosen);
+        EXPECT_EQ(told.count(), 1);
+        EXPECT_EQ(vm->accountNotice(), c.after);
+        EXPECT_TRUE(vm->canImport());
+    }
+    // Going back to the account the file names says so again.
+    auto vm = open(QStringLiteral("Chase1234_Activity_20240115.CSV"), quillfen::importtest::kCsv);
+    vm->setSelectedAccountId(m_savings);
+    vm->setSelectedAccountId(m_card);
+    EXPECT_EQ(vm->accountNotice(), QStringLiteral("This file names the account ending in 1234: Card is selected."));
 }
 
 TEST_F(ImportStatementBankFilesTest, ADayFirstQIFIsReadDayFirstAndTheOrderCanBeSwitched) {

@@ -210,6 +210,55 @@ TEST(MultiYearReportTextsTest, AYearInProgressSaysWhichSpansItsChangesCompare) {
     }
 }
 
+// The headings of a year in progress and of the one it is compared with, and the reason the
+// overall change is missing when the earlier span had no spending, in the locale's own days.
+TEST(MultiYearReportTextsTest, AYearInProgressHeadsItsSpansAndSaysWhyNoChangeCanBeFigured) {
+    ledra::CategoryInflationSummary summary;
+    summary.years = {2025, 2026, 2027};
+    summary.previousYear = 2026;
+    summary.latestYear = 2027;
+    struct Case {
+        ledra::LocalDate through;
+        const char* locale;
+        const char* latest;
+        const char* previous;
+        const char* noSpending;
+    };
+    for (const Case& c : {
+             Case{ledra::LocalDate(2027, 1, 2), "en_US", "2027 to Jan 2", "2026 to Jan 2",
+                  "No spending from Jan 1 to Jan 2, 2026 to compare with"},
+             Case{ledra::LocalDate(2027, 1, 2), "en_GB", "2027 to 2 Jan", "2026 to 2 Jan",
+                  "No spending from 1 Jan to 2 Jan 2026 to compare with"},
+             Case{ledra::LocalDate(2027, 1, 1), "en_US", "2027 to Jan 1", "2026 to Jan 1",
+                  "No spending on Jan 1, 2026 to compare with"},
+             // A leap day is compared with the last day of February of the year before.
+             Case{ledra::LocalDate(2028, 2, 29), "en_US", "2028 to Feb 29", "2027 to Feb 28",
+                  "No spending from Jan 1 to Feb 28, 2027 to compare with"},
+         }) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.through.isoString().toStdString());
+        summary.latestYear = c.through.year;
+        summary.previousYear = c.through.year - 1;
+        summary.years = {c.through.year - 2, c.through.year - 1, c.through.year};
+        summary.comparedThrough = c.through;
+        summary.previousComparedTotal = MoneyAmount::zero();
+        InflationLayout layout = inflationLayout(summary, c.through, QString::fromLatin1(c.locale));
+        EXPECT_EQ(inflationHeader(layout),
+                  (QStringList{QStringLiteral("Parent Category"), QString::number(c.through.year - 2) + QStringLiteral(" full year"),
+                               QString::fromLatin1(c.previous),
+                               QString::fromLatin1(c.latest), QStringLiteral("YoY $"), QStringLiteral("YoY %")}));
+        const std::vector<Tile> tiles = inflationTiles(summary, layout);
+        ASSERT_EQ(tiles.size(), 4u);
+        EXPECT_EQ(tiles[0].title, QString::fromLatin1(c.latest));
+        EXPECT_EQ(tiles[1].title, QString::fromLatin1(c.previous));
+        EXPECT_EQ(tiles[2], (Tile{QStringLiteral("Overall YoY Change"), QStringLiteral("\u2014"), SemanticColor::green,
+                                  QString::fromLatin1(c.noSpending)}));
+        // With spending in the earlier span there is a change to show, and nothing to explain.
+        summary.previousComparedTotal = usd(10);
+        layout = inflationLayout(summary, c.through, QString::fromLatin1(c.locale));
+        EXPECT_EQ(layout.noPreviousSpending, std::nullopt);
+    }
+}
+
 TEST(MultiYearReportTextsTest, ReimbursableTilesCountOverdueItemsAndDimWhatIsZero) {
     ledra::ReimbursableAuditSummary audit;
     for (const auto& [count, tint, subtitle] : std::vector<std::tuple<std::int64_t, SemanticColor, QString>>{

@@ -794,4 +794,17 @@ TEST_F(ImportStatementSheetTest, TheSheetShowsHowTheTextWasRead) {
     EXPECT_EQ(text(*sheet, "csvNotesLabel"), QStringLiteral("Amounts are read with a decimal comma (1.234,56)."));
 }
 
+// Digits in a file's name that no account ends in say nothing; the account line names the account
+// once one is picked, and says nothing more of the file.
+TEST_F(ImportStatementSheetTest, TheAccountLineNamesTheAccountPickedNotTheDigitsOfTheFileName) {
+    auto sheet = makeSheet(std::nullopt);
+    choose(*sheet, {m_files.write(QStringLiteral("umsaetze-dezember-1252.csv"), quillfen::importtest::kCsv)});
+    auto* line = child<QLabel>(*sheet, "accountNoticeLabel");
+    EXPECT_TRUE(line->isVisibleTo(sheet.get()));
+    EXPECT_EQ(line->text(), QStringLiteral("Choose the target account."));
+    pick(child<QComboBox>(*sheet, "accountPicker"), QStringLiteral("Travel Card (Credit Card)"));
+    EXPECT_EQ(line->text(), QStringLiteral("The lines go into Travel Card."));
+    EXPECT_TRUE(line->isVisibleTo(sheet.get()));
+}
+
 } // namespace

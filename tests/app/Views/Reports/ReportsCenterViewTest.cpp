@@ -14,6 +14,9 @@
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Reports/ReportService.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
 #include <QDir>
 #include <QGraphicsScene>
@@ -78,7 +81,7 @@ protected:
     std::unique_ptr<ReportsCenterView> makeView() {
         ReportsCenterView::Environment env;
         env.executor = [this](std::function<void()> job) { m_jobs.push_back(std::move(job)); };
-        env.today = [] { return kToday; };
+        env.today = [this] { return m_today; };
         env.savePanel = [this](QWidget*, const QString& title, const QString& proposed) -> std::optional<QString> {
             m_panelTitle = title;
             m_proposed = proposed;
@@ -125,6 +128,8 @@ protected:
     QString m_card;
     QString m_food;
     std::vector<std::function<void()>> m_jobs;
+    // The day the reports center takes as today.
+    LocalDate m_today = kToday;
     std::optional<QString> m_chosenPath;
     QString m_panelTitle;
     QString m_proposed;
@@ -509,6 +514,133 @@ TEST_F(ReportsCenterViewTest, CategoryInflationNamesEveryCategoryWholeAndSaysWhi
         const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
         ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
         EXPECT_TRUE(view->grab().save(artifacts.filePath(QString::fromLatin1(file))));
+    }
+}
+
+// While the latest year is in progress the two years compared show the spans compared, in their
+// columns, tiles and bars alike, and say so; the years before stay whole and say that. On its last
+// day and once it is over whole years compare. What shows is written out from the rule.
+TEST_F(ReportsCenterViewTest, CategoryInflationShowsTheSpansItCompares) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    const QString home = vault()
+                             .categories()
+                             .createCategory(QStringLiteral("Home & Housing"), std::nullopt,
+                                             ledra::CategoryKind::expense, false, std::nullopt)
+                             .id;
+    // Food: 30.00 in 2025; 60.00 on 10 June and 82.85 on 20 December 2026 (142.85); 96.40 on
+    // 2 January and 3.60 on 10 March 2027. Home & Housing: 1,850.00 on 1 March 2026. (The fixture's
+    // own 2025 lines are in another account, left out below.)
+    const QString wallet = m_fixture.addAccount(QStringLiteral("Wallet"), ledra::AccountType::cash, usd(0));
+    ASSERT_TRUE(m_fixture.waitForAccounts(3));
+    const auto pay = [&](LocalDate day, std::int64_t cents, const QString& category) {
+        ledra::TransactionDraft draft;
+        draft.accountId = wallet;
+        draft.date = day;
+        draft.payeeName = QStringLiteral("Shop");
+        draft.amount = MoneyAmount::fromRaw(-cents * (MoneyAmount::kScale / 100));
+        draft.categoryId = category;
+        (void)vault().ledger().saveTransaction(draft);
+    };
+    pay(LocalDate(2025, 7, 4), 3000, m_food);
+    pay(LocalDate(2026, 6, 10), 6000, m_food);
+    pay(LocalDate(2026, 12, 20), 8285, m_food);
+    pay(LocalDate(2027, 1, 2), 9640, m_food);
+    pay(LocalDate(2027, 3, 10), 360, m_food);
+    pay(LocalDate(2026, 3, 1), 185000, home);
+
+    struct Shown {
+        QStringList tiles;
+        QStringList header;
+        QStringList cells;
+        QStringList bars;
+    };
+    struct Case {
+        LocalDate today;
+        Shown shown;
+    };
+    const QString dash = QStringLiteral("\u2014");
+    const std::vector<Case> cases = {
+        // 1 to 2 January of each: no 2026 spending in those days, so no overall change, and why.
+        {LocalDate(2027, 1, 2),
+         {{QStringLiteral("2027 to Jan 2 = $96.40"), QStringLiteral("2026 to Jan 2 = $0.00"),
+           QStringLiteral("Overall YoY Change = ") + dash +
+               QStringLiteral(" (No spending from Jan 1 to Jan 2, 2026 to compare with)"),
+           QStringLiteral("Biggest Cost Driver = ") + dash},
+          {QStringLiteral("Parent Category"), QStringLiteral("2025 full year"), QStringLiteral("2026 to Jan 2"),
+           QStringLiteral("2027 to Jan 2"), QStringLiteral("YoY $"), QStringLiteral("YoY %")},
+          {QStringLiteral("Food | $30.00 | $0.00 | $96.40 | +$96.40 | ") + dash,
+           QStringLiteral("Home & Housing | $0.00 | $0.00 | $0.00 | $0.00 | ") + dash},
+          {QStringLiteral("2026 to Jan 2: 0, 0"), QStringLiteral("2027 to Jan 2: 96.4, 0")}}},
+        // 1 January to 15 June: Food 100.00 against 60.00, Home 0 against 1,850.00; overall
+        // (100.00 - 1,910.00) / 1,910.00 = -94.8 %.
+        {LocalDate(2027, 6, 15),
+         {{QStringLiteral("2027 to Jun 15 = $100.00"), QStringLiteral("2026 to Jun 15 = $1,910.00"),
+           QStringLiteral("Overall YoY Change = -94.8%"), QStringLiteral("Biggest Cost Driver = ") + dash},
+          {QStringLiteral("Parent Category"), QStringLiteral("2025 full year"), QStringLiteral("2026 to Jun 15"),
+           QStringLiteral("2027 to Jun 15"), QStringLiteral("YoY $"), QStringLiteral("YoY %")},
+          {QStringLiteral("Food | $30.00 | $60.00 | $100.00 | +$40.00 | +66.7%"),
+           QStringLiteral("Home & Housing | $0.00 | $1,850.00 | $0.00 | -$1,850.00 | -100.0%")},
+          {QStringLiteral("2026 to Jun 15: 60, 1850"), QStringLiteral("2027 to Jun 15: 100, 0")}}},
+    };
+    // On 31 December, and in a later year, whole years: Food 100.00 against 142.85 (-30.0 %), Home
+    // 0 against 1,850.00; overall (100.00 - 1,992.85) / 1,992.85 = -95.0 %.
+    const Shown whole{{QStringLiteral("2027 Total Spending = $100.00"), QStringLiteral("2026 Total Spending = $1,992.85"),
+                       QStringLiteral("Overall YoY Change = -95.0%"), QStringLiteral("Biggest Cost Driver = ") + dash},
+                      {QStringLiteral("Parent Category"), QStringLiteral("2025"), QStringLiteral("2026"),
+                       QStringLiteral("2027"), QStringLiteral("YoY $"), QStringLiteral("YoY %")},
+                      {QStringLiteral("Food | $30.00 | $142.85 | $100.00 | -$42.85 | -30.0%"),
+                       QStringLiteral("Home & Housing | $0.00 | $1,850.00 | $0.00 | -$1,850.00 | -100.0%")},
+                      {QStringLiteral("2026: 142.85, 1850"), QStringLiteral("2027: 100, 0")}};
+    std::vector<Case> all = cases;
+    all.push_back({LocalDate(2027, 12, 31), whole});
+    all.push_back({LocalDate(2028, 3, 1), whole});
+
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.today.isoString().toStdString());
+        m_today = c.today;
+        auto view = makeView();
+        view->show();
+        runJobs();
+        view->model().setSelectedAccountId(wallet);
+        view->model().setSelectedType(ReportType::categoryInflation);
+        runJobs();
+        QWidget& shown = content(*view);
+        Shown seen;
+        for (const QFrame* tile : shown.findChildren<QFrame*>(QStringLiteral("reportMetricTile"))) {
+            QString line = tile->property("title").toString() + QStringLiteral(" = ") +
+                           tile->property("value").toString();
+            if (const auto* subtitle = tile->findChild<QLabel*>(QStringLiteral("tileSubtitle")))
+                line += QStringLiteral(" (") + subtitle->text() + u')';
+            seen.tiles << line;
+        }
+        for (const QLabel* label : shown.findChildren<QLabel*>(QStringLiteral("reportHeaderLabel")))
+            seen.header << label->text();
+        auto* table = shown.findChild<QFrame*>(QStringLiteral("reportTableCard"));
+        ASSERT_NE(table, nullptr);
+        for (const QObject* line : table->children()) {
+            QStringList cells;
+            for (const QLabel* cell : line->findChildren<QLabel*>(QStringLiteral("reportCell"), Qt::FindDirectChildrenOnly))
+                cells << cell->text();
+            if (!cells.isEmpty())
+                seen.cells << cells.join(QStringLiteral(" | "));
+        }
+        auto* chart = shown.findChild<QChartView*>(QStringLiteral("inflationBarChart"));
+        ASSERT_NE(chart, nullptr);
+        for (QAbstractSeries* series : chart->chart()->series())
+            if (auto* bars = qobject_cast<QBarSeries*>(series))
+                for (QBarSet* set : bars->barSets()) {
+                    QStringList values;
+                    for (int i = 0; i < set->count(); ++i)
+                        values << QString::number(set->at(i));
+                    seen.bars << set->label() + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+                }
+        EXPECT_EQ(seen.tiles, c.shown.tiles);
+        EXPECT_EQ(seen.header, c.shown.header);
+        EXPECT_EQ(seen.cells, c.shown.cells);
+        EXPECT_EQ(seen.bars, c.shown.bars);
+        EXPECT_TRUE(shownTexts(shown).contains(QStringLiteral("Top Categories: 2026 vs. 2027")));
     }
 }
 

@@ -652,21 +652,24 @@ TEST_F(ReportServiceTest, CategoryInflationComparesAYearInProgressOverLikeSpans)
         std::optional<double> homeChange;
         double overall;
         const char* csvNote;
+        const char* csvHeader;
     };
     const std::vector<Case> cases = {
         // 1 January 2027 against 1 January 2026: Food 40 against 30; Home's 500 of 31 December is
         // outside the span, so it has no change to give.
         {LocalDate(2027, 1, 1), LocalDate(2027, 1, 1), LocalDate(2026, 1, 1), 40, 30, 10.0 / 30.0 * 100.0, 0, 0,
-         std::nullopt, 10.0 / 30.0 * 100.0, "\n\"2027 to 2027-01-01 against 2026-01-01\"\n"},
+         std::nullopt, 10.0 / 30.0 * 100.0, "\n\"2027 to 2027-01-01 against 2026-01-01\"\n",
+         "Category,2026 (2026-01-01),2027 (2027-01-01),YoY Change ($),YoY Change (%)\n"},
         // 1 January to 15 June of each: Food 40 + 35 against 30 + 20.
         {LocalDate(2027, 6, 15), LocalDate(2027, 6, 15), LocalDate(2026, 6, 15), 75, 50, 25.0 / 50.0 * 100.0, 0, 0,
-         std::nullopt, 25.0 / 50.0 * 100.0, "\n\"2027 to 2027-06-15 against 2026-01-01 to 2026-06-15\"\n"},
+         std::nullopt, 25.0 / 50.0 * 100.0, "\n\"2027 to 2027-06-15 against 2026-01-01 to 2026-06-15\"\n",
+         "Category,2026 (2026-01-01 to 2026-06-15),2027 (2027-01-01 to 2027-06-15),YoY Change ($),YoY Change (%)\n"},
         // On its last day the year is whole: Food 75 against 250, Home 100 against 500.
         {LocalDate(2027, 12, 31), std::nullopt, std::nullopt, 75, 250, -175.0 / 250.0 * 100.0, 100, 500, -80.0,
-         (175.0 - 750.0) / 750.0 * 100.0, ""},
+         (175.0 - 750.0) / 750.0 * 100.0, "", "Category,2026,2027,YoY Change ($),YoY Change (%)\n"},
         // And so once it is over.
         {LocalDate(2028, 1, 2), std::nullopt, std::nullopt, 75, 250, -175.0 / 250.0 * 100.0, 100, 500, -80.0,
-         (175.0 - 750.0) / 750.0 * 100.0, ""},
+         (175.0 - 750.0) / 750.0 * 100.0, "", "Category,2026,2027,YoY Change ($),YoY Change (%)\n"},
     };
     const ReportFilter filter{.preset = ReportDatePreset::allTime, .accountIds = QSet<QString>{wallet.id}};
     for (const Case& c : cases) {
@@ -702,9 +705,14 @@ TEST_F(ReportServiceTest, CategoryInflationComparesAYearInProgressOverLikeSpans)
         }
         ASSERT_TRUE(summary.overallYoYPercentChange);
         EXPECT_NEAR(*summary.overallYoYPercentChange, c.overall, 1e-9);
-        // The export's changes are the same, and so is what it says of the spans.
+        EXPECT_EQ(summary.previousComparedTotal, usd(c.foodPrevious + c.homePrevious));
+        EXPECT_EQ(summary.latestComparedTotal, usd(c.foodLatest + c.homeLatest));
+        // The export's columns and changes are the screen's, and so is what it says of the spans.
         const QString csv = m_reports.exportCSV(ReportType::categoryInflation, filter, std::nullopt, c.asOf);
-        const QString foodLine = QStringLiteral("\"Food\",250.00,75.00,%1.00,")
+        EXPECT_TRUE(csv.startsWith(QString::fromLatin1(c.csvHeader))) << csv.toStdString();
+        const QString foodLine = QStringLiteral("\"Food\",%1.00,%2.00,%3.00,")
+                                     .arg(c.foodPrevious)
+                                     .arg(c.foodLatest)
                                      .arg(c.foodLatest - c.foodPrevious);
         EXPECT_TRUE(csv.contains(foodLine)) << csv.toStdString();
         if (*c.csvNote) {
