@@ -1105,16 +1105,12 @@ TEST(CSVParser, EachSingleByteCodePageIsReadAsItsOwn) {
                   "windows-1252", u"Recibo N\u00ba 4417 Luz"},
              // Read as Windows-1250 it is "ALIŢVERÝŢ", as Windows-1252 "ALIÞVERÝÞ" (every letter Icelandic,
              // but not those of "Açýklama").
-             Case{"Windows-1254, Turkish",
-                  "Tarih;A\xE7\xFDklama;Tutar\n05.03.2024;ALI\xDEVER\xDD\xDE M\xDDGROS KADIK\xD6Y;-245,50\n"
-                  "06.03.2024;Maa\xFE \xD6" "demesi;18500,00\n07.03.2024;T\xFC" "rk Telekom;-329,90\n",
+             Case{"Windows-1254, Turkish", fixtures::kTurkishWindows1254Csv,
                   "windows-1254", u"ALI\u015eVER\u0130\u015e M\u0130GROS KADIK\u00d6Y"},
              // Read as Windows-1252 it is "SZÕLÕSKERT", each word Portuguese or Estonian but not the file.
              // ISO-8859-2 and Windows-1250 agree on every Hungarian letter, so the file reads the same in
              // either and the menu's first is named.
-             Case{"ISO-8859-2, Hungarian",
-                  "D\xE1tum;K\xF6zlem\xE9ny;\xD6sszeg\n2024-03-04;SZ\xD5L\xD5SKERT KFT;-12990\n"
-                  "2024-03-05;K\xF5" "b\xE1nyai H\xFAsbolt;-4500\n2024-03-08;Munkab\xE9r;450000\n",
+             Case{"ISO-8859-2, Hungarian", fixtures::kHungarianLatin2Csv,
                   "windows-1250", u"SZ\u0150L\u0150SKERT KFT"},
              // Italian accents stand on a word's last letter; read as Windows-1250 the payee would be
              // "Caffč Piů Cittŕ".
