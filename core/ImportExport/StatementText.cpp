@@ -110,6 +110,8 @@ bool isSingleByte(const QString& encoding) {
 // Bytes 0x80 to 0xFF as the encoding reads them, one character each; empty for an encoding that is
 // not single-byte.
 QString highHalf(const QString& encoding) {
+    if (!isWindows1252Family(encoding) && !isSingleByte(encoding))
+        return QString();
     QByteArray bytes;
     for (int b = 0x80; b <= 0xFF; ++b)
         bytes.append(char(b));
@@ -127,8 +129,8 @@ const std::vector<CodePage>& offeredCodePages() {
     static const std::vector<CodePage> pages = [] {
         std::vector<CodePage> found{{kWindows1252, highHalf(kWindows1252)}};
         for (const QString& name : offeredEncodings())
-            if (!isWindows1252Family(name) && isSingleByte(name))
-                found.push_back({name, highHalf(name)});
+            if (QString half = highHalf(name); !isWindows1252Family(name) && !half.isEmpty())
+                found.push_back({name, std::move(half)});
         return found;
     }();
     return pages;
@@ -143,7 +145,7 @@ bool readAlike(QByteArrayView sample, const CodePage& a, const CodePage& b) {
 }
 
 // The code page whose reading gives the text's words the letters of one language best, over every
-// single-byte one the menu offers and the single-byte one ICU ranks first when the menu lacks it
+// single-byte one the menu offers and the single-byte one ICU ranks highest of those the menu lacks
 // (Hebrew, say). Another than Windows-1252 is taken only when it scores strictly higher, so a
 // Western file stays Western. Of code pages that score alike, the one ICU ranks highest is taken,
 // or the first in the menu that reads the text the same (Windows-1250 and ISO-8859-2 agree on
@@ -154,12 +156,14 @@ QString encodingByLetters(QByteArrayView sample, const QStringList& ranking) {
     const auto named = [](const QString& name) {
         return [&name](const CodePage& page) { return page.name.compare(name, Qt::CaseInsensitive) == 0; };
     };
-    const auto unoffered = std::find_if(ranking.begin(), ranking.end(), [&](const QString& name) {
-        return std::none_of(pages.begin(), pages.end(), named(name)) && !isWindows1252Family(name) &&
-               isSingleByte(name);
-    });
-    if (unoffered != ranking.end())
-        pages.push_back({*unoffered, highHalf(*unoffered)});
+    for (const QString& name : ranking) {
+        if (isWindows1252Family(name) || std::any_of(pages.begin(), pages.end(), named(name)))
+            continue;
+        if (QString half = highHalf(name); !half.isEmpty()) {
+            pages.push_back({name, std::move(half)});
+            break;
+        }
+    }
 
     const int western = CodePageLetters::score(sample, pages.front().highHalf);
     std::vector<const CodePage*> best;
