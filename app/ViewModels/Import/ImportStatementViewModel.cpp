@@ -191,9 +191,10 @@ bool ImportStatementViewModel::targetIsCard() const {
 }
 
 void ImportStatementViewModel::settleCardSign() {
-    // A parse for the target as it now is settles it when it lands.
-    if (reparseForTarget() || m_detectedFormat != ledra::StatementFormat::csv || m_signSetByHand ||
-        (m_parsedForCard && !m_issuerSign))
+    // A parse for the target as it now is settles it when it lands; a file being read, when it is
+    // read.
+    if (reparseForTarget() || m_isReading || m_isStaging || m_detectedFormat != ledra::StatementFormat::csv ||
+        m_signSetByHand || (m_parsedForCard && !m_issuerSign))
         return;
     const bool invert = m_parsedForCard && *m_issuerSign;
     if (invert == m_csvTemplate.negateAmounts)
