@@ -1,11 +1,12 @@
 #include "ImportExport/StatementText.h"
 
+#include "ImportExport/CodePageLetters.h"
 #include "Persistence/LedraError.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <limits>
+#include <vector>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucsdet.h>
@@ -81,123 +82,141 @@ bool pairsAsGB18030(QByteArrayView bytes) {
     return twoInARow;
 }
 
-// ICU's detector guesses from byte statistics, and on a short Western file it ranks a Central
-// European or Turkish code page as high as Windows-1252. Its answer is taken only when it is
-// confident and beats Windows-1252 outright; UTF-16 without a byte-order mark and the EBCDIC
-// code pages are never taken, as no bank writes those. On a short Chinese file it is seldom
-// confident: where it would answer Windows-1252, text that pairs as GB18030 is read as that.
-QString detectedByICU(QByteArrayView bytes);
-
-// The letters of the Western languages the code page serves (German, French, Spanish, Portuguese,
-// Italian, Dutch, the Nordic ones) and of the Central European ones Windows-1250 and ISO-8859-2
-// serve (Polish, Czech, Slovak, Hungarian, Slovene, Croatian, Romanian), as their words have them;
-// the ordinal marks of "Nº" and "1ª" count as Western letters.
-constexpr QStringView kWesternLetters = u"\u00e0\u00e1\u00e2\u00e3\u00e4\u00e5\u00e6\u00e7\u00e8\u00e9"
-                                        u"\u00ea\u00eb\u00ec\u00ed\u00ee\u00ef\u00f1\u00f2\u00f3\u00f4"
-                                        u"\u00f5\u00f6\u00f8\u00f9\u00fa\u00fb\u00fc\u00ff\u00df\u0153"
-                                        u"\u0161\u017e\u00aa\u00ba";
-constexpr QStringView kCentralLetters = u"\u0105\u0107\u0119\u0142\u0144\u00f3\u015b\u017a\u017c"
-                                        u"\u00e1\u010d\u010f\u00e9\u011b\u00ed\u0148\u0159\u0161\u0165"
-                                        u"\u00fa\u016f\u00fd\u017e\u00e4\u00f4\u013a\u013e\u0155"
-                                        u"\u00f6\u00fc\u0151\u0171\u0103\u00e2\u00ee\u0219\u015f\u021b"
-                                        u"\u0163\u0111";
+// What ICU's charset detector makes of the bytes.
+struct ICUGuess {
+    // The encoding taken as it stands: ICU's answer when it is confident and beats Windows-1252
+    // outright, else Windows-1252. On a short Western file ICU ranks a Central European or Turkish
+    // code page as high as Windows-1252, so nothing less is taken; UTF-16 without a byte-order mark
+    // and the EBCDIC code pages are never taken, as no bank writes those.
+    QString answer;
+    // Every encoding it weighed, likeliest first, however unsure (UTF-16, UTF-32 and EBCDIC left
+    // out): statistics tell Russian in KOI8-R from Windows-1251, or Greek from Cyrillic, where the
+    // letters alone cannot.
+    QStringList ranking;
+};
+ICUGuess guessedByICU(QByteArrayView sample);
 
 std::optional<QString> decodeWithICU(QByteArrayView bytes, const QString& encoding);
 
-// Bytes 0x80 to 0xFF in an encoding ICU knows; one character per byte.
-QString highHalf(const char* encoding) {
+// Whether ICU knows the encoding and writes every character in one byte.
+bool isSingleByte(const QString& encoding) {
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = encoding.toLatin1();
+    const std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(name.constData(), &status),
+                                                                       &ucnv_close);
+    return U_SUCCESS(status) && converter && ucnv_getMaxCharSize(converter.get()) == 1;
+}
+
+// Bytes 0x80 to 0xFF as the encoding reads them, one character each; empty for an encoding that is
+// not single-byte.
+QString highHalf(const QString& encoding) {
+    if (!isWindows1252Family(encoding) && !isSingleByte(encoding))
+        return QString();
     QByteArray bytes;
     for (int b = 0x80; b <= 0xFF; ++b)
         bytes.append(char(b));
-    QString text = decodeWithICU(bytes, QString::fromLatin1(encoding)).value_or(QString());
-    if (text.size() != 0x80)
-        text = QString(0x80, QChar(0xFFFD));
-    return text;
+    QString text = decode(bytes, encoding).value_or(QString());
+    return text.size() == 0x80 ? text : QString();
 }
 
-// How well the high bytes of the sample read as letters of the languages in `letters` when the
-// bytes are read by `high` (bytes 0x80 to 0xFF): each such byte within a word counts one for a
-// letter of those languages and two against for a character that is no letter at all (Western
-// text has no "¹" or "³" inside a word). Italian writes its grave accents at word ends, so within
-// a word "ì", "ò" and "ù" are no Western letters.
-int wordScore(QByteArrayView sample, QStringView high, QStringView letters, bool western) {
-    const auto isHigh = [](char b) { return static_cast<unsigned char>(b) >= 0x80; };
-    const auto isAsciiLetter = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
-    const auto charOf = [&](qsizetype i) { return high[static_cast<unsigned char>(sample[i]) - 0x80]; };
-    const auto letterAt = [&](qsizetype i) {
-        return i >= 0 && i < sample.size() && (isAsciiLetter(sample[i]) || (isHigh(sample[i]) && charOf(i).isLetter()));
-    };
-    int score = 0;
-    for (qsizetype i = 0; i < sample.size(); ++i) {
-        if (!isHigh(sample[i]))
-            continue;
-        const bool before = i > 0 && isAsciiLetter(sample[i - 1]);
-        const bool after = i + 1 < sample.size() && isAsciiLetter(sample[i + 1]);
-        if (!before && !after)
-            continue;
-        const QChar c = charOf(i);
-        if (!c.isLetter()) {
-            score -= 2;
-            continue;
-        }
-        const QChar lower = c.toLower();
-        if (western && letterAt(i + 1) && (lower == u'\u00ec' || lower == u'\u00f2' || lower == u'\u00f9'))
-            continue;
-        if (letters.contains(lower))
-            ++score;
-    }
-    return score;
-}
+struct CodePage {
+    QString name;
+    QString highHalf;
+};
 
-// Where ICU answers Windows-1252 for a short Central European file, the high bytes decide: read
-// as Windows-1252, a Polish file has "kart¹" and "Wyp³ata" where Windows-1250 gives "kartą" and
-// "Wypłata". The Central European reading is taken only when its words score higher; a Western
-// file ("Müller", "Ação", "Crédit") scores at least as well as Windows-1252 and stays so.
-// ISO-8859-2 puts some of those letters elsewhere ("ą" at 0xB1, "ś" at 0xB6), and has no
-// characters at 0x80 to 0x9F, where Windows-1250 has "ś", "ź", "š" and "ž".
-std::optional<QString> centralEuropeanEncoding(QByteArrayView sample) {
-    static const QString windows1250 = highHalf("windows-1250");
-    static const QString iso88592 = highHalf("ISO-8859-2");
-    static const QString windows1252 = [] {
-        QByteArray bytes;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            bytes.append(char(b));
-        return decodeWindows1252(bytes);
+// The single-byte code pages of the import screens' menu, Windows-1252 first.
+const std::vector<CodePage>& offeredCodePages() {
+    static const std::vector<CodePage> pages = [] {
+        std::vector<CodePage> found{{kWindows1252, highHalf(kWindows1252)}};
+        for (const QString& name : offeredEncodings())
+            if (QString half = highHalf(name); !isWindows1252Family(name) && !half.isEmpty())
+                found.push_back({name, std::move(half)});
+        return found;
     }();
-    const int western = wordScore(sample, windows1252, kWesternLetters, true);
-    const int central = wordScore(sample, windows1250, kCentralLetters, false);
-    const bool controls = std::any_of(sample.begin(), sample.end(), [](char b) {
-        return static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F;
+    return pages;
+}
+
+// Whether the two code pages read every byte above 0x7F the sample holds alike.
+bool readAlike(QByteArrayView sample, const CodePage& a, const CodePage& b) {
+    return std::all_of(sample.begin(), sample.end(), [&](char byte) {
+        const auto high = static_cast<unsigned char>(byte);
+        return high < 0x80 || a.highHalf[high - 0x80] == b.highHalf[high - 0x80];
     });
-    const int latin2 = controls ? std::numeric_limits<int>::min() : wordScore(sample, iso88592, kCentralLetters, false);
-    if (std::max(central, latin2) <= std::max(western, 0))
-        return std::nullopt;
-    return latin2 > central ? QStringLiteral("ISO-8859-2") : QStringLiteral("windows-1250");
+}
+
+// The code page whose reading gives the text's words the letters of one language best, over every
+// single-byte one the menu offers and the single-byte one ICU ranks highest of those the menu lacks
+// (Hebrew, say). Another than Windows-1252 is taken only when it scores strictly higher, so a
+// Western file stays Western. Of code pages that score alike, the one ICU ranks highest is taken,
+// or the first in the menu that reads the text the same (Windows-1250 and ISO-8859-2 agree on
+// every Czech and Hungarian letter, Windows-1254 and ISO-8859-9 on every Turkish one); without a
+// ranking the menu's order decides.
+QString encodingByLetters(QByteArrayView sample, const QStringList& ranking) {
+    std::vector<CodePage> pages = offeredCodePages();
+    const auto named = [](const QString& name) {
+        return [&name](const CodePage& page) { return page.name.compare(name, Qt::CaseInsensitive) == 0; };
+    };
+    for (const QString& name : ranking) {
+        if (isWindows1252Family(name) || std::any_of(pages.begin(), pages.end(), named(name)))
+            continue;
+        if (QString half = highHalf(name); !half.isEmpty()) {
+            pages.push_back({name, std::move(half)});
+            break;
+        }
+    }
+
+    const int western = CodePageLetters::score(sample, pages.front().highHalf);
+    std::vector<const CodePage*> best;
+    int bestScore = western;
+    for (auto page = std::next(pages.begin()); page != pages.end(); ++page) {
+        const int score = CodePageLetters::score(sample, page->highHalf);
+        if (score > bestScore)
+            best.clear();
+        if (score > bestScore || (score == bestScore && !best.empty()))
+            best.push_back(&*page);
+        bestScore = std::max(bestScore, score);
+    }
+    if (best.empty())
+        return kWindows1252;
+    for (const QString& name : ranking) {
+        const auto ranked =
+            std::find_if(best.begin(), best.end(), [&](const CodePage* page) { return named(name)(*page); });
+        if (ranked == best.end())
+            continue;
+        const auto twin = std::find_if(best.begin(), ranked,
+                                       [&](const CodePage* page) { return readAlike(sample, *page, **ranked); });
+        return (*twin)->name;
+    }
+    return best.front()->name;
 }
 
 QString detectedEncoding(QByteArrayView bytes) {
     constexpr qsizetype kSample = 64 * 1024;
     const QByteArrayView sample = bytes.first(std::min(bytes.size(), kSample));
-    const QString detected = detectedByICU(sample);
-    if (!isWindows1252Family(detected))
-        return detected;
-    if (pairsAsGB18030(sample))
+    const ICUGuess icu = guessedByICU(sample);
+    // On a short Chinese file ICU is seldom confident: where it would answer Windows-1252, text
+    // that pairs as GB18030 is read as that.
+    if (isWindows1252Family(icu.answer) && pairsAsGB18030(sample))
         return QStringLiteral("GB18030");
-    return centralEuropeanEncoding(sample).value_or(detected);
+    if (!isWindows1252Family(icu.answer) && !isSingleByte(icu.answer))
+        return icu.answer;
+    return encodingByLetters(sample, icu.ranking);
 }
 
-QString detectedByICU(QByteArrayView sample) {
+ICUGuess guessedByICU(QByteArrayView sample) {
     constexpr int kConfident = 50;
+    ICUGuess guess{kWindows1252, {}};
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(ucsdet_open(&status), &ucsdet_close);
     if (U_FAILURE(status))
-        return kWindows1252;
+        return guess;
     ucsdet_setText(detector.get(), sample.data(), static_cast<int32_t>(sample.size()), &status);
     int32_t count = 0;
     const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
     if (U_FAILURE(status) || !matches)
-        return kWindows1252;
+        return guess;
     int latinConfidence = 0;
+    bool decided = false;
     for (int32_t i = 0; i < count; ++i) {
         const QString name = QString::fromLatin1(ucsdet_getName(matches[i], &status));
         if (isWindows1252Family(name))
@@ -206,16 +225,18 @@ QString detectedByICU(QByteArrayView sample) {
     for (int32_t i = 0; i < count; ++i) {
         const QString name = QString::fromLatin1(ucsdet_getName(matches[i], &status));
         const int confidence = ucsdet_getConfidence(matches[i], &status);
-        if (U_FAILURE(status) || confidence < kConfident)
+        if (U_FAILURE(status))
             break;
-        if (isWindows1252Family(name))
-            return kWindows1252;
         if (name.startsWith(u"UTF", Qt::CaseInsensitive) || name.startsWith(u"IBM", Qt::CaseInsensitive))
             continue;
-        if (confidence > latinConfidence)
-            return name;
+        guess.ranking.append(name);
+        if (decided || confidence < kConfident)
+            continue;
+        decided = isWindows1252Family(name) || confidence > latinConfidence;
+        if (decided && !isWindows1252Family(name))
+            guess.answer = name;
     }
-    return kWindows1252;
+    return guess;
 }
 
 std::optional<QString> decodeWithICU(QByteArrayView bytes, const QString& encoding) {
@@ -277,10 +298,11 @@ QString decode(QByteArrayView bytes) {
 
 QStringList offeredEncodings() {
     return {QStringLiteral("UTF-8"),        QStringLiteral("windows-1252"), QStringLiteral("ISO-8859-15"),
-            QStringLiteral("windows-1250"), QStringLiteral("windows-1251"), QStringLiteral("KOI8-R"),
-            QStringLiteral("ISO-8859-7"),   QStringLiteral("windows-1254"), QStringLiteral("Shift_JIS"),
-            QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),       QStringLiteral("GB18030"),
-            QStringLiteral("Big5"),         QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
+            QStringLiteral("windows-1250"), QStringLiteral("ISO-8859-2"),   QStringLiteral("windows-1251"),
+            QStringLiteral("KOI8-R"),       QStringLiteral("ISO-8859-7"),   QStringLiteral("windows-1254"),
+            QStringLiteral("Shift_JIS"),    QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),
+            QStringLiteral("GB18030"),      QStringLiteral("Big5"),         QStringLiteral("UTF-16LE"),
+            QStringLiteral("UTF-16BE")};
 }
 
 QString fileTooLarge(const QString& fileName) {

@@ -15,14 +15,16 @@ namespace ledra::StatementText {
 
 // Bank files name no character set (CSV, QIF) or name it unreliably, so the bytes decide: a
 // UTF-8 byte-order mark or bytes that form valid UTF-8 are read as UTF-8, a UTF-16 byte-order
-// mark as UTF-16 of that byte order; anything else goes to ICU's charset detector, whose answer is
-// taken when it is sure of it (a Korean or Japanese export, say), and otherwise Windows-1252, the
-// code page of the banking software that writes most such files, unless the bytes within words
-// read as Central European letters in Windows-1250 or ISO-8859-2 ("Wypłata", "Výběr") and not as
-// Western ones. Every byte sequence decodes; nothing is dropped.
+// mark as UTF-16 of that byte order; a multi-byte code page ICU's charset detector is sure of (a
+// Korean or Japanese export, say) as that, text that pairs as GB18030 as that; anything else in the
+// single-byte code page of offeredEncodings() whose reading gives the words the letters of one
+// language best (CodePageLetters::score), when it scores strictly higher than Windows-1252, the
+// code page of the banking software that writes most such files: "ALIŞVERİŞ" is Windows-1254,
+// "Wypłata" Windows-1250, "SZŐLŐSKERT" ISO-8859-2 or Windows-1250, "Caffè Più Città" stays
+// Windows-1252. Every byte sequence decodes; nothing is dropped.
 [[nodiscard]] QString decode(QByteArrayView bytes);
-// The encoding decode() reads the bytes in: "UTF-8", "UTF-16LE", "UTF-16BE", "windows-1252",
-// "windows-1250", "ISO-8859-2" or the name ICU gives. Only the first 64 KiB are looked at when the bytes are not UTF-8.
+// The encoding decode() reads the bytes in: "UTF-8", "UTF-16LE", "UTF-16BE", one of
+// offeredEncodings() or the name ICU gives. Only the first 64 KiB are looked at when the bytes are not UTF-8.
 [[nodiscard]] QString detectEncoding(QByteArrayView bytes);
 // The bytes in the named encoding (a byte-order mark of that encoding is dropped); no value for a
 // name ICU does not know. Windows-1252 is read as decodeWindows1252 does.

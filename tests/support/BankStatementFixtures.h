@@ -208,4 +208,29 @@ inline const QByteArray kDanishBankCsv =
     "05.01.2024;L\xC3\xB8n januar;28.500,00;38.754,50\n"
     "09.01.2024;F\xC3\xB8tex Vesterbro;-1.020,75;37.733,75\n";
 
+// A US card issuer's export in the issuer's sign: charges positive, the payment and a return
+// negative, a category column beside them.
+inline const QByteArray kCardIssuerCsv = "Trans. Date,Post Date,Description,Amount,Category\n"
+                                         "03/02/2024,03/03/2024,WHOLE FOODS MARKET #10234 AUSTIN TX,54.20,Supermarkets\n"
+                                         "03/04/2024,03/05/2024,SHELL OIL 57442 AUSTIN TX,38.00,Gasoline\n"
+                                         "03/08/2024,03/08/2024,INTERNET PAYMENT - THANK YOU,-500.00,Payments and Credits\n"
+                                         "03/11/2024,03/12/2024,AMAZON MARKETPLACE RETURN,-23.99,Payments and Credits\n"
+                                         "03/14/2024,03/15/2024,NETFLIX.COM,15.49,Services\n";
+
+// A Hungarian bank's export in ISO-8859-2 ("ő" is 0xF5, where Windows-1252 has "õ"), dates with
+// full stops, whole forints.
+inline const QByteArray kHungarianLatin2Csv = "D\xE1tum;Le\xEDr\xE1s;\xD6sszeg\n"
+                                              "2024.03.04;SZ\xD5L\xD5SKERT KFT;-12990\n"
+                                              "2024.03.05;K\xF5" "b\xE1nyai H\xFAsbolt;-4500\n"
+                                              "2024.03.08;Munkab\xE9r m\xE1rcius;450000\n"
+                                              "2024.03.11;Gy\xF5ri \xC9" "dess\xE9g Bolt;-2350\n";
+
+// A Turkish bank's export in Windows-1254 ("Ş" is 0xDE, where Windows-1250 has "Ţ"), decimal
+// commas.
+inline const QByteArray kTurkishWindows1254Csv = "Tarih;A\xE7\xFDklama;Tutar\n"
+                                                 "05.03.2024;ALI\xDEVER\xDD\xDE M\xDDGROS KADIK\xD6Y;-245,50\n"
+                                                 "06.03.2024;Maa\xFE \xD6" "demesi;18500,00\n"
+                                                 "07.03.2024;T\xFC" "rk Telekom Fatura\xFD;-329,90\n"
+                                                 "09.03.2024;\xDE" "ok Market \xDC" "sk\xFC" "dar;-87,25\n";
+
 } // namespace ledra::fixtures

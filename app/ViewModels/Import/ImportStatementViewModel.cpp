@@ -4,6 +4,7 @@
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
 #include "ImportExport/CSVParser.h"
+#include "ImportExport/CardStatementSign.h"
 #include "ImportExport/OFXParser.h"
 #include "ImportExport/QIFParser.h"
 #include "ImportExport/StatementAccountMatch.h"
@@ -50,6 +51,9 @@ struct ImportStatementViewModel::LoadOutcome {
     std::optional<QString> csvNotes;
     QStringList csvCurrencies;
     QString parsedForCurrency;
+    // Whether the CSV file is in a card issuer's sign, judged when it was read for a card account.
+    std::optional<bool> issuerSign;
+    bool parsedForCard = false;
     std::optional<ledra::QIFParser::DateOrder> dateOrder;
     // A file of several accounts: their identifiers and statements; `statement` then holds them all,
     // for the preview.
@@ -96,8 +100,8 @@ ImportStatementViewModel::ImportStatementViewModel(AppState& state, ledra::Ledra
       m_csvTemplate(defaultTemplate()), m_tasks(*this, std::move(executor)) {
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_tasks.shutdown(); });
     connect(&m_state, &AppState::accountSummariesChanged, this, [this] {
-        // The target's currency may be known only now.
-        reparseForTargetCurrency();
+        // The target's currency or type may be known only now.
+        settleCardSign();
         Q_EMIT accountsChanged();
         Q_EMIT previewChanged();
         Q_EMIT busyChanged();
@@ -164,17 +168,42 @@ void ImportStatementViewModel::setSelectedAccountId(std::optional<QString> accou
     if (m_selectedFileURL)
         updateAccountNotice();
     Q_EMIT selectedAccountIdChanged();
-    reparseForTargetCurrency();
+    settleCardSign();
     // The preview shows amounts in the target account's currency.
     Q_EMIT previewChanged();
     Q_EMIT busyChanged();
 }
 
-void ImportStatementViewModel::reparseForTargetCurrency() {
-    // A file of several currencies gives each account the lines in its own.
-    if (m_detectedFormat == ledra::StatementFormat::csv && m_csvCurrencies.size() > 1 && !m_isReading && !m_isStaging &&
-        targetCurrency().compare(m_parsedForCurrency, Qt::CaseInsensitive) != 0)
-        reparseCSV();
+bool ImportStatementViewModel::reparseForTarget() {
+    if (m_detectedFormat != ledra::StatementFormat::csv || m_isReading || m_isStaging)
+        return false;
+    // A file of several currencies gives each account the lines in its own; a card account's file
+    // is judged for the issuer's sign.
+    const bool otherCurrency =
+        m_csvCurrencies.size() > 1 && targetCurrency().compare(m_parsedForCurrency, Qt::CaseInsensitive) != 0;
+    const bool otherType = !m_signSetByHand && targetIsCard() != m_parsedForCard;
+    if (!otherCurrency && !otherType)
+        return false;
+    reparseCSV();
+    return true;
+}
+
+bool ImportStatementViewModel::targetIsCard() const {
+    const ledra::AccountSummary* summary = summaryFor(m_selectedAccountId);
+    return summary && summary->account.type == ledra::AccountType::creditCard;
+}
+
+void ImportStatementViewModel::settleCardSign() {
+    // A parse for the target as it now is settles it when it lands; a file being read, when it is
+    // read.
+    if (reparseForTarget() || m_isReading || m_isStaging || m_detectedFormat != ledra::StatementFormat::csv ||
+        m_signSetByHand || (m_parsedForCard && !m_issuerSign))
+        return;
+    const bool invert = m_parsedForCard && *m_issuerSign;
+    if (invert == m_csvTemplate.negateAmounts)
+        return;
+    m_csvTemplate.negateAmounts = invert;
+    mappingEdited();
 }
 
 QString ImportStatementViewModel::targetCurrency() const {
@@ -267,12 +296,29 @@ std::optional<QString> csvNotesFor(const std::vector<QStringList>& grid, const l
     return notes.join(QLatin1Char('\n'));
 }
 
+// Whether a card account's CSV file is in the issuer's sign, judged on its lines as the file writes
+// them (an inversion the mapping already makes undone).
+std::optional<bool> issuerSignOf(const QByteArray& bytes, const ledra::CSVImportTemplate& mapping,
+                                 const std::vector<QStringList>& grid,
+                                 const std::optional<ledra::ParsedStatement>& statement, const QString& currency) {
+    if (!statement)
+        return std::nullopt;
+    std::vector<ledra::ImportedTransaction> written = statement->transactions;
+    if (mapping.negateAmounts)
+        for (ledra::ImportedTransaction& line : written)
+            line.amount = line.amount.negated();
+    return ledra::CardStatementSign::isInIssuerSign(
+        ledra::AccountType::creditCard, written,
+        ledra::CardStatementSign::runningBalances(bytes, mapping, grid, written, currency));
+}
+
 } // namespace
 
 ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(LoadOutcome outcome, const Reread& reread,
                                                                               const QString& suggestedId,
                                                                               const QDateTime& suggestedAt,
-                                                                              const QString& accountCurrency) {
+                                                                              const QString& accountCurrency,
+                                                                              bool judgeCardSign) {
     const QString path = localPath(outcome.fileURL);
     // Every byte sequence decodes (UTF-8 where valid, else what ICU's detector is sure of, else
     // Windows-1252), so a file is never refused for its encoding.
@@ -300,6 +346,10 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
             outcome.csvCurrencies = ledra::CSVParser::currenciesOf(outcome.grid, outcome.suggestedTemplate);
             outcome.parsedForCurrency = accountCurrency;
             outcome.statement = ledra::CSVParser::parse(textBytes, outcome.suggestedTemplate, accountCurrency);
+            outcome.parsedForCard = judgeCardSign;
+            if (judgeCardSign)
+                outcome.issuerSign = issuerSignOf(textBytes, outcome.suggestedTemplate, outcome.grid, outcome.statement,
+                                                  accountCurrency);
             break;
         }
         case ledra::StatementFormat::ofx:
@@ -346,7 +396,7 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
 void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
     const QString suggestedId = ledra::newRecordId();
     const QDateTime suggestedAt = ledra::currentTimestamp();
-    startRead([fileURL, suggestedId, suggestedAt, currency = targetCurrency()] {
+    startRead([fileURL, suggestedId, suggestedAt, currency = targetCurrency(), card = targetIsCard()] {
         LoadOutcome outcome;
         outcome.fileURL = fileURL;
         const QString path = localPath(fileURL);
@@ -367,7 +417,7 @@ void ImportStatementViewModel::loadFile(const QUrl& fileURL) {
                                 QStringLiteral("\": ") + file.errorString() + QStringLiteral(".");
             return outcome;
         }
-        return readStatement(std::move(outcome), Reread{}, suggestedId, suggestedAt, currency);
+        return readStatement(std::move(outcome), Reread{}, suggestedId, suggestedAt, currency, card);
     });
 }
 
@@ -380,8 +430,8 @@ void ImportStatementViewModel::reread(Reread again) {
     outcome.fileURL = *m_selectedFileURL;
     outcome.bytes = m_rawBytes;
     startRead([outcome = std::move(outcome), again = std::move(again), suggestedId, suggestedAt,
-               currency = targetCurrency()]() mutable {
-        return readStatement(std::move(outcome), again, suggestedId, suggestedAt, currency);
+               currency = targetCurrency(), card = targetIsCard() && !m_signSetByHand]() mutable {
+        return readStatement(std::move(outcome), again, suggestedId, suggestedAt, currency, card);
     });
 }
 
@@ -422,6 +472,9 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         return;
     }
     const bool sameFile = m_selectedFileURL == outcome.fileURL && m_rawBytes == outcome.bytes;
+    // A sign chosen by hand holds for the file it was chosen for.
+    if (!sameFile)
+        m_signSetByHand = false;
     m_selectedFileURL = outcome.fileURL;
     m_rawBytes = std::move(outcome.bytes);
     m_rawContent = std::move(outcome.text);
@@ -438,6 +491,8 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         m_csvNotes = outcome.csvNotes;
         m_csvCurrencies = outcome.csvCurrencies;
         m_parsedForCurrency = outcome.parsedForCurrency;
+        m_issuerSign = outcome.issuerSign;
+        m_parsedForCard = outcome.parsedForCard;
         m_useSeparateDebitCredit = !m_csvTemplate.amountColumn.has_value();
         if (!keptMapping)
             m_selectedSavedTemplateId = std::nullopt;
@@ -471,8 +526,8 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
     Q_EMIT accountsChanged();
     if (outcome.parseError)
         setErrorMessage(outcome.parseError);
-    // The target may have changed, or its currency become known, while the file was read.
-    reparseForTargetCurrency();
+    // The target may have changed, or its currency or type become known, while the file was read.
+    settleCardSign();
 }
 
 // The file names its account (OFX ACCTID, a QIF account block, digits in the file name): the
@@ -781,9 +836,17 @@ std::optional<QString> ImportStatementViewModel::allAmountsPositiveNotice() cons
                           "sign: if these are charges, choose Invert amounts.");
 }
 
+std::optional<QString> ImportStatementViewModel::cardSignNotice() const {
+    if (m_detectedFormat != ledra::StatementFormat::csv || m_signSetByHand || !m_csvTemplate.negateAmounts)
+        return std::nullopt;
+    return QStringLiteral("Charges in this file are written as money in, as card issuers write them, so Invert "
+                          "amounts is ticked.");
+}
+
 void ImportStatementViewModel::setNegateAmounts(bool negate) {
     if (negate == m_csvTemplate.negateAmounts)
         return;
+    m_signSetByHand = true;
     m_csvTemplate.negateAmounts = negate;
     mappingEdited();
 }
@@ -834,16 +897,18 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
         std::optional<ledra::ParsedStatement> statement;
         std::optional<QString> notes;
         QStringList currencies;
+        std::optional<bool> issuerSign;
         QString error;
     };
     const QString gridDelimiter = QString(delimiterCharacter(m_csvTemplate.delimiter));
     // Text read in an encoding the user chose reaches the reader as UTF-8, as on the first reading.
     const bool utf8 = m_encoding.isEmpty() || m_encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
     const QString currency = targetCurrency();
+    const bool card = targetIsCard() && !m_signSetByHand;
     m_tasks.run<Reparse>(
         [bytes = utf8 ? m_rawBytes : m_rawContent.toUtf8(), text = resplitGrid ? m_rawContent : QString(),
          grid = resplitGrid ? std::vector<QStringList>() : m_csvGrid, csvTemplate = m_csvTemplate, resplitGrid,
-         gridDelimiter, currency] {
+         gridDelimiter, currency, card] {
             Reparse reparse;
             if (resplitGrid)
                 reparse.grid = ledra::CSVParser::parseGrid(text, gridDelimiter.front());
@@ -855,9 +920,11 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
             } catch (const std::exception& error) {
                 reparse.error = errorDescription(error);
             }
+            if (card)
+                reparse.issuerSign = issuerSignOf(bytes, csvTemplate, rows, reparse.statement, currency);
             return reparse;
         },
-        [this, loadGeneration, generation, gridDelimiter, currency](BackgroundResult<Reparse> result) {
+        [this, loadGeneration, generation, gridDelimiter, currency, card](BackgroundResult<Reparse> result) {
             if (loadGeneration != m_loadGeneration || generation != m_parseGeneration)
                 return;
             setBusy(m_isParsing, false);
@@ -869,6 +936,8 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
             m_csvNotes = result.value->notes;
             m_csvCurrencies = result.value->currencies;
             m_parsedForCurrency = currency;
+            m_issuerSign = result.value->issuerSign;
+            m_parsedForCard = card;
             if (result.value->grid) {
                 m_csvGrid = std::move(*result.value->grid);
                 m_gridDelimiter = gridDelimiter;
@@ -881,6 +950,7 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
                 setParsedStatement(std::nullopt);
                 setErrorMessage(result.value->error);
             }
+            settleCardSign();
         });
 }
 
@@ -900,6 +970,8 @@ void ImportStatementViewModel::applySavedTemplate(const QString& templateId) {
     if (found == m_savedTemplates.end())
         return;
     m_csvTemplate = *found;
+    // The template says how its bank signs the amounts.
+    m_signSetByHand = true;
     m_useSeparateDebitCredit = !m_csvTemplate.amountColumn.has_value();
     Q_EMIT mappingChanged();
     // A template saved for a file with another delimiter splits this one differently; the column

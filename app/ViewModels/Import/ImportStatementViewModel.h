@@ -196,6 +196,10 @@ public:
     // Said beside "Invert amounts" when every amount of the CSV file reads as money in: card
     // exports often write their charges unsigned.
     [[nodiscard]] std::optional<QString> allAmountsPositiveNotice() const;
+    // Said beside "Invert amounts" when the sheet ticked it itself: the target is a card account and
+    // the file is in the card issuer's sign (CardStatementSign::isInIssuerSign). Unticking it, or a
+    // saved template, leaves the sign to the user for this file.
+    [[nodiscard]] std::optional<QString> cardSignNotice() const;
     [[nodiscard]] static std::vector<DateFormatChoice> dateFormats();
     [[nodiscard]] static std::vector<DelimiterChoice> delimiters();
     // Splits the file again with this delimiter and guesses the mapping afresh.
@@ -300,13 +304,18 @@ private:
         std::optional<ledra::CSVImportTemplate> mapping;
     };
     static LoadOutcome readStatement(LoadOutcome outcome, const Reread& reread, const QString& suggestedId,
-                                     const QDateTime& suggestedAt, const QString& accountCurrency);
+                                     const QDateTime& suggestedAt, const QString& accountCurrency, bool judgeCardSign);
     // The currency of the target account, whose lines a file of several currencies gives it; empty
     // without a target.
     [[nodiscard]] QString targetCurrency() const;
-    // Parses a file of several currencies again when the target's currency is not the one it was
-    // parsed for.
-    void reparseForTargetCurrency();
+    // Parses the CSV file again when the target's currency is not the one a file of several was
+    // parsed for, or the target is a card and the file was not judged for one, or the other way
+    // round; whether it did.
+    bool reparseForTarget();
+    [[nodiscard]] bool targetIsCard() const;
+    // Ticks Invert amounts for a card file in the issuer's sign, and unticks it when the sheet had
+    // ticked it for a file or target that is no longer so; never once the user chose.
+    void settleCardSign();
 
     void loadFile(const QUrl& fileURL);
     void reread(Reread reread);
@@ -365,6 +374,12 @@ private:
     // file of several is parsed again when the target's currency changes.
     QStringList m_csvCurrencies;
     QString m_parsedForCurrency;
+    // Whether the CSV file's lines are in a card issuer's sign, as last judged (none when they could
+    // not be read), and whether that was for a card account.
+    std::optional<bool> m_issuerSign;
+    bool m_parsedForCard = false;
+    // Invert amounts was set by hand or by a saved template for this file: the sheet leaves it be.
+    bool m_signSetByHand = false;
 
     bool m_isReading = false;
     bool m_isParsing = false;

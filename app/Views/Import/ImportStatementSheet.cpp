@@ -416,7 +416,8 @@ QGroupBox* ImportStatementSheet::buildMappingBox() {
     optionsRow->addWidget(m_delimiterPicker);
     optionsRow->addStretch();
     column->addLayout(optionsRow);
-    // Beside "Invert amounts": a file of nothing but money in is most likely a card's charges.
+    // Beside "Invert amounts": a file of nothing but money in is most likely a card's charges, and
+    // a card file in its issuer's sign had the box ticked by the sheet.
     m_allPositiveLabel = makeCaption(QString(), QStringLiteral("allPositiveLabel"), m_mappingBox);
     m_allPositiveLabel->setWordWrap(true);
     column->addWidget(m_allPositiveLabel);
@@ -752,7 +753,8 @@ void ImportStatementSheet::refreshMapping() {
 
     showChecked(m_headerRowCheck, mapping.hasHeaderRow);
     showChecked(m_invertAmountsCheck, mapping.negateAmounts);
-    const std::optional<QString> allPositive = vm.allAmountsPositiveNotice();
+    const std::optional<QString> cardSign = vm.cardSignNotice();
+    const std::optional<QString> allPositive = cardSign ? cardSign : vm.allAmountsPositiveNotice();
     showText(m_allPositiveLabel, allPositive.value_or(QString()));
     m_allPositiveLabel->setVisible(allPositive.has_value());
     {

@@ -1073,9 +1073,9 @@ TEST(CSVParser, AFileOfSeveralCurrenciesGivesTheAccountTheLinesInItsOwn) {
               QStringLiteral("CSV Transaction"));
 }
 
-// Central European code pages are read as themselves where ICU takes them for Windows-1252, and
-// Western files stay Windows-1252.
-TEST(CSVParser, CentralEuropeanAndWesternCodePagesAreEachReadAsTheirOwn) {
+// Each single-byte code page is read as itself where ICU takes it for Windows-1252 or another, by
+// the letters its reading gives the words, and Western files stay Windows-1252.
+TEST(CSVParser, EachSingleByteCodePageIsReadAsItsOwn) {
     struct Case {
         const char* name;
         QByteArray file;
@@ -1088,6 +1088,12 @@ TEST(CSVParser, CentralEuropeanAndWesternCodePagesAreEachReadAsTheirOwn) {
                   "Datum;Popis;\xC8\xE1stka\n02.04.2024;V\xFD" "b\xECr z bankomatu \xC8" "esk\xE1 spo\xF8itelna;-2 000,00\n"
                   "05.04.2024;P\xF8\xED" "choz\xED platba;15 000,00\n08.04.2024;Poplatek za veden\xED \xFA\xE8tu;-99,00\n",
                   "windows-1250", u"V\u00fdb\u011br z bankomatu \u010cesk\u00e1 spo\u0159itelna"},
+             // Read as Windows-1252 each letter is Italian ("Mìsíèní", "Odmìna"), but Italian writes no
+             // accent inside a word.
+             Case{"Windows-1250, Czech of Italian letters",
+                  "Datum;Popis;Suma\n01.04.2024;M\xECs\xED\xE8n\xED poplatek;-99,00\n02.04.2024;Odm\xECna;5 000,00\n"
+                  "03.04.2024;\xDArok;12,40\n",
+                  "windows-1250", u"M\u011bs\u00ed\u010dn\u00ed poplatek"},
              Case{"ISO-8859-2, Polish",
                   "Data;Opis;Kwota\n02.04.2024;Op\xB3" "ata za kart\xEA;-5,00\n03.04.2024;Zakup kart\xB1 \xB6rodek;-12,00\n"
                   "04.04.2024;Wyp\xB3" "ata got\xF3wki;-100,00\n",
@@ -1106,6 +1112,26 @@ TEST(CSVParser, CentralEuropeanAndWesternCodePagesAreEachReadAsTheirOwn) {
              Case{"Windows-1252, Spanish with an ordinal mark",
                   "Fecha;Concepto;Importe\n01.02.2024;Recibo N\xBA 4417 Luz;-45,10\n02.02.2024;Bizum Ana;-10,00\n",
                   "windows-1252", u"Recibo N\u00ba 4417 Luz"},
+             // Read as Windows-1250 it is "ALIŢVERÝŢ", as Windows-1252 "ALIÞVERÝÞ" (every letter Icelandic,
+             // but not those of "Açýklama").
+             Case{"Windows-1254, Turkish", fixtures::kTurkishWindows1254Csv,
+                  "windows-1254", u"ALI\u015eVER\u0130\u015e M\u0130GROS KADIK\u00d6Y"},
+             // Read as Windows-1252 it is "SZÕLÕSKERT", each word Portuguese or Estonian but not the file.
+             // ISO-8859-2 and Windows-1250 agree on every Hungarian letter, so the file reads the same in
+             // either and the menu's first is named.
+             Case{"ISO-8859-2, Hungarian", fixtures::kHungarianLatin2Csv,
+                  "windows-1250", u"SZ\u0150L\u0150SKERT KFT"},
+             // Italian accents stand on a word's last letter; read as Windows-1250 the payee would be
+             // "Caffč Piů Cittŕ".
+             Case{"Windows-1252, Italian",
+                  "Data;Descrizione;Importo\n01.03.2024;Caff\xE8 Pi\xF9 Citt\xE0;-4,50\n"
+                  "04.03.2024;Trattoria Luned\xEC;-32,00\n06.03.2024;Libreria Per\xF2;-18,90\n"
+                  "07.03.2024;Gioved\xEC Gnocchi;-9,00\n",
+                  "windows-1252", u"Caff\u00e8 Pi\u00f9 Citt\u00e0"},
+             Case{"Windows-1252, Danish and Swedish",
+                  "Dato;Tekst;Bel\xF8" "b\n02.01.2024;Netto N\xF8rrebro;-245,50\n"
+                  "05.01.2024;Bl\xE5" "b\xE6rhuset \xC5rhus;-39,95\n09.01.2024;R\xE4ksm\xF6rg\xE5s Malm\xF6;-89,00\n",
+                  "windows-1252", u"Netto N\u00f8rrebro"},
          }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(StatementText::detectEncoding(c.file), QString::fromLatin1(c.encoding));

@@ -393,6 +393,27 @@ TEST_F(ImportStatementBankFilesTest, LayoutsOfMoreCountriesReachTheQueueLineByLi
     const auto cents = [](std::int64_t c) { return MoneyAmount::cents(c); };
     int lastFour = 8000;
     for (const Case& c : std::vector<Case>{
+             // Read as Windows-1252: "SZÕLÕSKERT KFT". ISO-8859-2 and Windows-1250 agree on every
+             // Hungarian letter; the menu's first of them is named.
+             {"forgalom.csv",
+              fixtures::kHungarianLatin2Csv,
+              {{LocalDate(2024, 3, 4), cents(-1299000), QStringLiteral("SZ\u0150L\u0150SKERT KFT")},
+               {LocalDate(2024, 3, 5), cents(-450000), QStringLiteral("K\u0151b\u00e1nyai H\u00fasbolt")},
+               {LocalDate(2024, 3, 8), cents(45000000), QStringLiteral("Munkab\u00e9r m\u00e1rcius")},
+               {LocalDate(2024, 3, 11), cents(-235000), QStringLiteral("Gy\u0151ri \u00c9dess\u00e9g Bolt")}},
+              std::nullopt,
+              std::nullopt,
+              QStringLiteral("windows-1250")},
+             // Read as Windows-1250: "ALIŢVERÝŢ MÝGROS KADIKÖY".
+             {"hesap-hareketleri.csv",
+              fixtures::kTurkishWindows1254Csv,
+              {{LocalDate(2024, 3, 5), cents(-24550), QStringLiteral("ALI\u015eVER\u0130\u015e M\u0130GROS KADIK\u00d6Y")},
+               {LocalDate(2024, 3, 6), cents(1850000), QStringLiteral("Maa\u015f \u00d6demesi")},
+               {LocalDate(2024, 3, 7), cents(-32990), QStringLiteral("T\u00fcrk Telekom Fatura\u0131")},
+               {LocalDate(2024, 3, 9), cents(-8725), QStringLiteral("\u015eok Market \u00dcsk\u00fcdar")}},
+              std::nullopt,
+              std::nullopt,
+              QStringLiteral("windows-1254")},
              {"extrato.csv",
               fixtures::kBrazilianBankCsv,
               {{LocalDate(2024, 4, 1), cents(-15000), QStringLiteral("PIX ENVIADO Maria Souza")},
@@ -657,6 +678,75 @@ TEST_F(ImportStatementBankFilesTest, ACardFileOfPositiveAmountsIsSaidToBeSoBesid
     stage(*vm);
     EXPECT_EQ(amounts(queue(m_card)),
               (std::vector{ledra::MoneyAmount::cents(-5420), -(38_dollars), ledra::MoneyAmount::cents(-1299)}));
+}
+
+// A card issuer's export writes charges positive and the payment and a return negative: for a card
+// account the sheet ticks Invert amounts itself and says so; the user may untick it.
+TEST_F(ImportStatementBankFilesTest, ACardFileInTheIssuersSignIsInvertedForTheCardAndSaidSo) {
+    using ledra::LocalDate;
+    const auto cents = [](std::int64_t c) { return ledra::MoneyAmount::cents(c); };
+    const QString notice = QStringLiteral("Charges in this file are written as money in, as card issuers write "
+                                          "them, so Invert amounts is ticked.");
+    auto vm = open(QStringLiteral("activity.csv"), fixtures::kCardIssuerCsv, m_card);
+    EXPECT_TRUE(vm->csvTemplate().negateAmounts);
+    EXPECT_EQ(vm->cardSignNotice(), notice);
+    EXPECT_EQ(vm->allAmountsPositiveNotice(), std::nullopt);
+    EXPECT_EQ(vm->warningsText(), std::nullopt);
+    stage(*vm);
+    const auto items = queue(m_card);
+    EXPECT_EQ(dates(items), (std::vector{LocalDate(2024, 3, 2), LocalDate(2024, 3, 4), LocalDate(2024, 3, 8),
+                                         LocalDate(2024, 3, 11), LocalDate(2024, 3, 14)}));
+    EXPECT_EQ(amounts(items), (std::vector{cents(-5420), cents(-3800), cents(50000), cents(2399), cents(-1549)}));
+    EXPECT_EQ(payees(items), (std::vector{QStringLiteral("WHOLE FOODS MARKET #10234 AUSTIN TX"),
+                                          QStringLiteral("SHELL OIL 57442 AUSTIN TX"),
+                                          QStringLiteral("INTERNET PAYMENT - THANK YOU"),
+                                          QStringLiteral("AMAZON MARKETPLACE RETURN"), QStringLiteral("NETFLIX.COM")}));
+
+    // Unticked, the file's own signs stay, also when it is parsed again.
+    auto unticked = open(QStringLiteral("activity.csv"), fixtures::kCardIssuerCsv, m_card);
+    unticked->setNegateAmounts(false);
+    ASSERT_TRUE(waitUntilIdle(*unticked));
+    unticked->reparseCSV();
+    ASSERT_TRUE(waitUntilIdle(*unticked));
+    EXPECT_FALSE(unticked->csvTemplate().negateAmounts);
+    EXPECT_EQ(unticked->cardSignNotice(), std::nullopt);
+    EXPECT_EQ(unticked->parsedStatement()->transactions.at(0).amount, cents(5420));
+
+    // For a checking account the file is read as it stands; choosing the card ticks the box, going
+    // back unticks it.
+    auto checking = open(QStringLiteral("activity.csv"), fixtures::kCardIssuerCsv, m_checking);
+    EXPECT_FALSE(checking->csvTemplate().negateAmounts);
+    EXPECT_EQ(checking->cardSignNotice(), std::nullopt);
+    EXPECT_EQ(checking->parsedStatement()->transactions.at(0).amount, cents(5420));
+    checking->setSelectedAccountId(m_card);
+    ASSERT_TRUE(waitUntilIdle(*checking));
+    EXPECT_TRUE(checking->csvTemplate().negateAmounts);
+    EXPECT_EQ(checking->cardSignNotice(), notice);
+    EXPECT_EQ(checking->parsedStatement()->transactions.at(0).amount, cents(-5420));
+    checking->setSelectedAccountId(m_checking);
+    ASSERT_TRUE(waitUntilIdle(*checking));
+    EXPECT_FALSE(checking->csvTemplate().negateAmounts);
+    EXPECT_EQ(checking->parsedStatement()->transactions.at(0).amount, cents(5420));
+
+    // A card file already in the bank's sign is left as it is.
+    QByteArray bankSign = fixtures::kCardIssuerCsv;
+    bankSign.replace(",54.20,", ",-54.20,").replace(",38.00,", ",-38.00,").replace(",-500.00,", ",500.00,");
+    bankSign.replace(",-23.99,", ",23.99,").replace(",15.49,", ",-15.49,");
+    auto already = open(QStringLiteral("activity-2.csv"), bankSign, m_card);
+    EXPECT_FALSE(already->csvTemplate().negateAmounts);
+    EXPECT_EQ(already->cardSignNotice(), std::nullopt);
+}
+
+// A card file with a running balance: the balance rising by the charges says the issuer's sign,
+// whatever the lines' words.
+TEST_F(ImportStatementBankFilesTest, ACardFilesRunningBalanceSettlesItsSign) {
+    auto vm = open(QStringLiteral("card-activity.csv"),
+                   "Date,Description,Amount,Balance\n2024-03-01,GROCER,54.20,154.20\n2024-03-02,FUEL,38.00,192.20\n"
+                   "2024-03-05,ONLINE TRANSFER FROM CHK 0042,-100.00,92.20\n",
+                   m_card);
+    EXPECT_TRUE(vm->csvTemplate().negateAmounts);
+    stage(*vm);
+    EXPECT_EQ(amounts(queue(m_card)), (std::vector{ledra::MoneyAmount::cents(-5420), -(38_dollars), 100_dollars}));
 }
 
 TEST_F(ImportStatementBankFilesTest, AnInvestmentOnlyOFXIsRefusedWithItsReason) {

@@ -703,6 +703,45 @@ TEST_F(ImportStatementSheetTest, AGermanExportShowsItsHeaderRowAndSignColumnAndA
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }));
 }
 
+// A card issuer's file for the card account: Invert amounts is ticked by the sheet, the line beside
+// it says so, and the box unticks from the keyboard.
+TEST_F(ImportStatementSheetTest, ACardIssuersFileHasInvertAmountsTickedAndSaidSo) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(m_card, &window);
+    QByteArray file = ledra::fixtures::kCardIssuerCsv;
+    // A payee of 54 characters.
+    file.replace("SHELL OIL 57442 AUSTIN TX", "SHELL OIL 57442 NORTH LAMAR BOULEVARD ROUND ROCK TX US");
+    choose(*sheet, {m_files.write(QStringLiteral("activity.csv"), file)});
+    auto* invert = child<QCheckBox>(*sheet, "invertAmountsCheck");
+    auto* notice = child<QLabel>(*sheet, "allPositiveLabel");
+    EXPECT_TRUE(invert->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(), QStringLiteral("Charges in this file are written as money in, as card issuers write "
+                                             "them, so Invert amounts is ticked."));
+    const auto amounts = [&] {
+        QStringList shown;
+        for (QLabel* label : sheet->findChildren<QLabel*>(QStringLiteral("previewAmount")))
+            shown << label->text();
+        return shown;
+    };
+    ASSERT_TRUE(previewShown(*sheet, 5));
+    EXPECT_EQ(amounts(), (QStringList{QStringLiteral("-$54.20"), QStringLiteral("-$38.00"), QStringLiteral("+$500.00"),
+                                      QStringLiteral("+$23.99"), QStringLiteral("-$15.49")}));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-card-issuer.png")));
+    saveAtTheLeastSize(window, *sheet, QStringLiteral("import-statement-sheet-card-issuer-minimum.png"));
+
+    invert->setFocus();
+    QTest::keyClick(invert, Qt::Key_Space);
+    ASSERT_TRUE(waitUntilIdle(sheet->viewModel()));
+    EXPECT_FALSE(invert->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }));
+    ASSERT_TRUE(previewShown(*sheet, 5));
+    EXPECT_EQ(amounts().front(), QStringLiteral("+$54.20"));
+}
+
 TEST_F(ImportStatementSheetTest, AMobileBankFileShowsItsFeeColumnWhichTheKeyboardCanSetToNone) {
     QWidget window;
     window.resize(1600, 1000);
