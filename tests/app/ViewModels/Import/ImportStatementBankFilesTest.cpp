@@ -190,6 +190,9 @@ TEST_F(ImportStatementBankFilesTest, TheAccountLineSpeaksOfTheAccountChosen) {
         vm->setSelectedAccountId(c.chosen);
         EXPECT_EQ(told.count(), 1);
         EXPECT_EQ(vm->accountNotice(), c.after);
+        // Leaving a card account reads the file again for the bank's sign.
+        ASSERT_TRUE(waitUntilIdle(*vm));
+        EXPECT_EQ(vm->accountNotice(), c.after);
         EXPECT_TRUE(vm->canImport());
     }
     // Going back to the account the file names says so again.
