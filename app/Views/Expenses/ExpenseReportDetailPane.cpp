@@ -35,7 +35,7 @@ constexpr int kVendorShare = 3;
 constexpr int kCategoryShare = 2;
 constexpr int kLeastNameWidth = 60;
 // Between the columns: a narrow window holds a German date, the names' least and the buttons.
-constexpr int kCellSpacing = 6;
+constexpr int kCellSpacing = 5;
 
 QLabel* label(const QString& text, const QString& objectName, double sizeDelta = 0, bool bold = false) {
     QLabel* l = makePlainLabel(text, objectName);
@@ -116,7 +116,7 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("reportDetail"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(18);
 
     // Header card.
@@ -304,7 +304,7 @@ QWidget* ExpenseReportsView::reimbursementsSection(const ledra::ExpenseReportSum
 QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summary) {
     auto* row = new ExpenseActionRow;
     row->setObjectName(QStringLiteral("reportActionRow"));
-    QHBoxLayout* h = &row->primary();
+    QLayout* h = &row->primary();
     auto button = [&](const QString& text, const char* icon, const char* objectName) {
         auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text);
         b->setObjectName(QString::fromLatin1(objectName));
@@ -365,7 +365,7 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("unassignedDetail"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(16);
     auto* top = new QHBoxLayout;
     auto* texts = new QVBoxLayout;

@@ -415,6 +415,19 @@ protected:
             settle();
             expectWhole(name + QStringLiteral(" / ") + entry->text().remove(QLatin1Char('&')));
         }
+        // Rows of a list that each show their own detail beside it (the expense screen's inbox and
+        // reports); the first is shown again after.
+        if (depth == 0)
+            if (auto* list = within.findChild<QListWidget*>(QStringLiteral("expenseSidebarList")); list && shown(*list)) {
+                for (int row = 0; row < list->count(); ++row) {
+                    QListWidgetItem* item = list->item(row);
+                    if (!(item->flags() & Qt::ItemIsSelectable))
+                        continue;
+                    list->setCurrentItem(item);
+                    settle();
+                    expectWhole(QStringLiteral("%1 / row %2").arg(name).arg(row));
+                }
+            }
         if (depth == 0)
             for (QTabBar* bar : within.findChildren<QTabBar*>()) {
                 if (!shown(*bar) || qobject_cast<QTabWidget*>(bar->parentWidget()))
