@@ -89,7 +89,8 @@ protected:
         m_fixture.attachInMemoryVault();
     }
 
-    // A household's accounts, a mortgage and a month of register lines with long payees.
+    // A household's accounts, a mortgage and a month of register lines with long payees, one of
+    // them reimbursable.
     void showWithHouseholdVault() {
         showWithFreshVault();
         auto& f = m_fixture;
@@ -116,6 +117,8 @@ protected:
             draft.amount = day % 7 ? ledra::MoneyAmount::cents(-12345 - day) : 4250_dollars;
             draft.kind = draft.amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
             draft.categoryId = longCategory;
+            // One reimbursable line and no expense report yet: the inbox offers to create the first.
+            draft.isReimbursable = day == 5;
             (void)f.vault().ledger().saveTransaction(draft);
         }
         ASSERT_TRUE(f.waitFor([&] {
