@@ -95,10 +95,11 @@ inline void expectNoSidewaysScroll(const QWidget& within) {
             header = table->horizontalHeader();
         else if (auto* tree = qobject_cast<QTreeView*>(area))
             header = tree->header();
-        if (header)
+        if (header) {
             EXPECT_LE(header->length(), area->viewport()->width())
                 << "columns wider than the viewport by " << header->length() - area->viewport()->width()
                 << " px: " << named(*area);
+        }
     }
 }
 
