@@ -58,7 +58,8 @@ inline void shootChartScreen(QWidget& screen, const QString& name) {
         for (QLegendMarker* marker : chart->legend()->markers())
             if (!marker->label().isEmpty() && !marker->series()->property("leftOutOfLegend").toBool())
                 ++named;
-        EXPECT_EQ(chart->legend()->isVisible(), named > 1);
+        // A legend of widgets under the chart (the chart layer's wrapping one) stands for its own.
+        EXPECT_EQ(chart->legend()->isVisible() || chart->property("legendOutside").toBool(), named > 1);
     }
     if (!wasVisible)
         screen.hide();

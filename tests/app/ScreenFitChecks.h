@@ -76,6 +76,51 @@ inline int widestLine(const QAbstractItemView& view, const QModelIndex& index) {
     return widest;
 }
 
+// No scroll area or item view shown under `within` scrolls sideways: none shows its horizontal
+// scroll bar, none whose bar is kept hidden holds more than its width (what lies past its edge is
+// cut then), and no table or tree has columns wider than its viewport, whatever its bar does.
+inline void expectNoSidewaysScroll(const QWidget& within) {
+    const auto named = [](const QWidget& w) {
+        return std::string(w.metaObject()->className()) + ' ' + w.objectName().toStdString();
+    };
+    for (QAbstractScrollArea* area : within.findChildren<QAbstractScrollArea*>()) {
+        if (!isShownOnScreen(*area))
+            continue;
+        const QScrollBar* bar = area->horizontalScrollBar();
+        EXPECT_FALSE(bar->isVisible()) << "scrolls sideways: " << named(*area);
+        EXPECT_FALSE(!bar->isVisible() && bar->maximum() > 0)
+            << "holds " << bar->maximum() << " px more than its width behind a hidden scroll bar: " << named(*area);
+        const QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(area))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(area))
+            header = tree->header();
+        if (header) {
+            EXPECT_LE(header->length(), area->viewport()->width())
+                << "columns wider than the viewport by " << header->length() - area->viewport()->width()
+                << " px: " << named(*area);
+        }
+    }
+}
+
+// A label of one line shows its text whole, or, a name giving way, shortened at its end with the
+// whole name kept as its "wholeName" and its tool tip; a figure never gives way.
+inline void expectLabelWhole(const QLabel& label, const std::string& where) {
+    if (label.text().isEmpty() || label.wordWrap())
+        return;
+    const QString whole = label.property("wholeName").toString();
+    if (whole.isEmpty() || label.text() == whole) {
+        EXPECT_GE(label.width(), label.sizeHint().width()) << "cut: " << where;
+        return;
+    }
+    EXPECT_FALSE(isFigureText(whole)) << "a figure shortened: " << where;
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)) && whole.startsWith(label.text().chopped(1)))
+        << "not the start of the name: \"" << label.text().toStdString() << "\" of " << where;
+    EXPECT_FALSE(label.toolTip().isEmpty()) << "no tool tip: " << where;
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width())
+        << "cut even shortened: " << where;
+}
+
 // Every figure in the item views shown under `within` fits its cell: its text, in the cell's font,
 // is no wider than the cell less the margins the style keeps at its sides and its icon. Only the
 // rows in sight are read, as a person reads them.

@@ -9,8 +9,10 @@
 #include "Views/Bills/BillsSheets.h"
 #include "Views/Budget/BudgetItemEditorSheet.h"
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/ColumnGrid.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Common/SymbolIcon.h"
@@ -24,7 +26,6 @@
 #include <QChartView>
 #include <QContextMenuEvent>
 #include <QDate>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -316,11 +317,9 @@ void BudgetView::rebuild() {
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(20);
 
-    auto* tiles = new QWidget(content);
+    // Four side by side where they fit, two rows of two where they do not.
+    auto* tiles = new ColumnGrid(4, 14, 14, content);
     tiles->setObjectName(QStringLiteral("budgetTiles"));
-    auto* grid = new QGridLayout(tiles);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
     const QString usd = QStringLiteral("USD");
     ledra::MoneyAmount actualNet;
     ledra::MoneyAmount plannedNet;
@@ -356,13 +355,10 @@ void BudgetView::rebuild() {
          QStringLiteral("Planned: ") + plannedNetText,
          actualNet.rawValue() < 0 ? SemanticColor::red : SemanticColor::green},
     };
-    int index = 0;
     for (const auto& kpi : kpis) {
         auto* tile = new SummaryTile(kpi.title, kpi.value, kpi.subtitle, kpi.tint, SummaryTile::kBudgetSpacing, tiles);
         tile->setObjectName(QString::fromLatin1(kpi.name));
-        grid->addWidget(tile, 0, index);
-        grid->setColumnStretch(index, 1);
-        ++index;
+        tiles->addCell(tile);
     }
     column->addWidget(tiles);
 
@@ -488,14 +484,19 @@ QWidget* BudgetView::makeSection(const QString& title, const std::vector<ledra::
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    // The lines' remaining amounts line up, each as wide as the widest.
+    std::vector<QWidget*> remaining;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        rows->addWidget(makeLine(lines[i], card));
+        QWidget* line = makeLine(lines[i], card);
+        remaining.push_back(line->findChild<QLabel*>(QStringLiteral("remainingAmount")));
+        rows->addWidget(line);
         if (i + 1 < lines.size()) {
             auto* divider = makeDivider(card);
             divider->setContentsMargins(14, 0, 0, 0);
             rows->addWidget(divider);
         }
     }
+    lineUpWidths(remaining);
     layout->addWidget(card);
     return section;
 }
@@ -511,7 +512,11 @@ QWidget* BudgetView::makeLine(const ledra::BudgetCategoryProgress& line, QWidget
     layout->setSpacing(6);
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    first->addWidget(plainText(line.categoryName, QStringLiteral("categoryName"), row, 1.0, QFont::DemiBold));
+    // The category's name gives way to the figures of the line where the room is short.
+    auto* name = new NameLabel(line.categoryName, row);
+    name->setObjectName(QStringLiteral("categoryName"));
+    sizeText(*name, 1.0, QFont::DemiBold);
+    first->addWidget(name);
     QLabel* cadence = plainText(ledra::displayName(item.cadence), QStringLiteral("cadenceBadge"), row, 0.78);
     paintText(*cadence, SemanticColor::secondary);
     cadence->setStyleSheet(QStringLiteral("QLabel { background: rgba(128, 128, 128, 0.12); border-radius: 7px; "
@@ -531,7 +536,6 @@ QWidget* BudgetView::makeLine(const ledra::BudgetCategoryProgress& line, QWidget
         remainingText = errorDescription(error);
     }
     QLabel* remaining = plainText(remainingText, QStringLiteral("remainingAmount"), row, 0.85, QFont::DemiBold);
-    remaining->setFixedWidth(90);
     remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     paintText(*remaining, statusColor(line));
     first->addWidget(remaining);

@@ -19,6 +19,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLabel>
@@ -341,9 +342,42 @@ qreal fitCategories(QBarCategoryAxis* axis, qreal plotWidth) {
     return std::max<qreal>(extent - metrics.height(), 0);
 }
 
-// Lays out the names of the chart's category axes at the foot for the plot's width. Names on more
-// lines, or upright, take room from the plot: the view grows by as much, so the plot keeps its
-// height and the legend stays clear of them.
+// What the names of a category axis at the side (the bars' names of a horizontal bar chart) may
+// take of the chart's width: Qt Charts gives an axis at the side about a third of it, and cuts a
+// wider name at its start.
+constexpr qreal kSideLabelShare = 0.3;
+
+// Lays the names of a category axis at the side out within their share of the chart's width:
+// each on one line when it fits, else broken at its spaces, so none runs past the chart's edge and
+// loses its start. Returns the plot's height that gives every category the band its tallest name
+// needs.
+qreal fitSideCategories(QBarCategoryAxis* axis, qreal chartWidth) {
+    const QStringList names = axis->property(kCategoryNames).toStringList();
+    if (names.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(axis->labelsFont());
+    const qreal room = std::max<qreal>(chartWidth * kSideLabelShare, metrics.averageCharWidth() * 8);
+    QStringList labels;
+    qsizetype mostLines = 1;
+    for (const QString& name : names) {
+        // A single word wider than the share keeps a line of its own.
+        const QStringList lines = wrappedName(name, metrics, room).value_or(name.split(u' ', Qt::SkipEmptyParts));
+        QStringList escaped;
+        for (const QString& line : lines)
+            escaped << line.toHtmlEscaped();
+        labels << escaped.join(QStringLiteral("<br>"));
+        mostLines = std::max(mostLines, lines.size());
+    }
+    if (labels != axis->categories())
+        axis->setCategories(labels);
+    const qreal band = metrics.height() * static_cast<qreal>(mostLines) + kCategoryLabelGap / 2;
+    return band * static_cast<qreal>(names.size());
+}
+
+// Lays out the names of the chart's category axes for their room: at the foot for the plot's
+// width, at the side for their share of the chart's width. Names on more lines, or upright, take
+// room from the plot: the view grows by as much, so the plot keeps its height (and each bar its
+// band) and the legend stays clear of them.
 void fitFootCategories(QChart* chart) {
     const QRectF plot = chart->plotArea();
     if (plot.height() < 1 || plot.width() < 1)
@@ -352,10 +386,20 @@ void fitFootCategories(QChart* chart) {
     for (QAbstractAxis* abstract : chart->axes(Qt::Horizontal))
         if (auto* categories = qobject_cast<QBarCategoryAxis*>(abstract))
             taller = std::max(taller.value_or(0), fitCategories(categories, plot.width()));
-    if (QGraphicsScene* scene = chart->scene(); scene && taller)
+    std::optional<qreal> sidePlot;
+    for (QAbstractAxis* abstract : chart->axes(Qt::Vertical))
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(abstract))
+            sidePlot = std::max(sidePlot.value_or(0), fitSideCategories(categories, chart->size().width()));
+    if (QGraphicsScene* scene = chart->scene(); scene && (taller || sidePlot))
         for (QGraphicsView* view : scene->views())
-            if (const QVariant base = view->property(kChartMinimumHeight); base.isValid())
-                view->setMinimumHeight(base.toInt() + static_cast<int>(std::ceil(*taller)));
+            if (const QVariant base = view->property(kChartMinimumHeight); base.isValid()) {
+                int least = base.toInt() + static_cast<int>(std::ceil(taller.value_or(0)));
+                // What stands around the plot, and the plot the side's names need.
+                if (sidePlot)
+                    least = std::max(least, view->height() - static_cast<int>(plot.height()) +
+                                                static_cast<int>(std::ceil(*sidePlot)));
+                view->setMinimumHeight(least);
+            }
 }
 
 } // namespace
@@ -453,11 +497,11 @@ void nameSeries(QChart* chart, const QString& whatItShows) {
     }
 }
 
-QWidget* makeWrappingLegend(QChart* chart, QWidget* parent) {
-    auto* legend = new QWidget(parent);
-    legend->setObjectName(QStringLiteral("chartLegend"));
-    auto* flow = new FlowLayout(legend, 14, 4);
-    flow->setContentsMargins(0, 0, 0, 0);
+namespace {
+
+// The entries of the chart's legend (the colour of each series or slice beside its name as
+// written), each made by `entry` and handed to `add`; the chart's own legend is hidden.
+void addLegendEntries(QChart* chart, QWidget* legend, bool wrapNames, const std::function<void(QWidget*)>& add) {
     for (QLegendMarker* marker : chart->legend()->markers()) {
         if (marker->series()->property(kLeftOutOfLegend).toBool() || marker->label().isEmpty())
             continue;
@@ -470,16 +514,39 @@ QWidget* makeWrappingLegend(QChart* chart, QWidget* parent) {
         swatch->setFixedSize(side, side);
         swatch->setStyleSheet(
             QStringLiteral("background: %1; border-radius: 2px;").arg(marker->brush().color().name()));
-        line->addWidget(swatch);
+        line->addWidget(swatch, 0, wrapNames ? Qt::AlignTop : Qt::Alignment());
         // The chart's legend reads its labels as rich text, so they are kept escaped; shown here
         // as plain text, they read as typed.
         auto* name = new QLabel(QTextDocumentFragment::fromHtml(marker->label()).toPlainText(), entry);
         name->setObjectName(QStringLiteral("chartLegendName"));
         name->setTextFormat(Qt::PlainText);
-        line->addWidget(name);
-        flow->addWidget(entry);
+        name->setWordWrap(wrapNames);
+        line->addWidget(name, wrapNames ? 1 : 0);
+        add(entry);
     }
     chart->legend()->hide();
+    // For whoever asks whether the chart names its series: its legend stands outside it.
+    chart->setProperty("legendOutside", true);
+}
+
+} // namespace
+
+QWidget* makeWrappingLegend(QChart* chart, QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("chartLegend"));
+    auto* flow = new FlowLayout(legend, 14, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    addLegendEntries(chart, legend, false, [flow](QWidget* entry) { flow->addWidget(entry); });
+    return legend;
+}
+
+QWidget* makeListLegend(QChart* chart, QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("chartLegend"));
+    auto* list = new QVBoxLayout(legend);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(4);
+    addLegendEntries(chart, legend, true, [list](QWidget* entry) { list->addWidget(entry); });
     return legend;
 }
 

@@ -106,6 +106,9 @@ void nameSeries(QChart* chart, const QString& whatItShows);
 // legend is hidden; entries left out of it (leaveOutOfLegend) stay out. Named "chartLegend", its
 // names "chartLegendName".
 [[nodiscard]] QWidget* makeWrappingLegend(QChart* chart, QWidget* parent);
+// The same entries one a line, for a chart in a narrow column (a ring of categories): a name wider
+// than the legend's width wraps at its spaces beside its colour, never cut.
+[[nodiscard]] QWidget* makeListLegend(QChart* chart, QWidget* parent);
 
 // The figure under the pointer as a tool tip: every line's and bar's value in the style's full
 // form, with the place on the x axis given by `placeText` (a day, a year, a category).

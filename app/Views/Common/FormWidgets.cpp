@@ -514,4 +514,12 @@ QPushButton* makeNameButton(const QString& name, const QString& objectName, QWid
     return button;
 }
 
+void lineUpWidths(const std::vector<QWidget*>& cells) {
+    int widest = 0;
+    for (const QWidget* cell : cells)
+        widest = std::max(widest, cell->sizeHint().width());
+    for (QWidget* cell : cells)
+        cell->setFixedWidth(widest);
+}
+
 } // namespace quillfen

@@ -108,5 +108,8 @@ void markUnreadableNumbers(QLineEdit* field, std::function<QString(const QString
 // where the room allows, shortened with an ellipsis where it does not, the whole name always its
 // tool tip and accessible name. A figure never goes on such a button.
 [[nodiscard]] QPushButton* makeNameButton(const QString& name, const QString& objectName, QWidget* parent);
+// The cells of one column of a table built of widgets, one in each row, all as wide as the widest
+// wants to be: they line up from row to row, and no figure among them is cut in any locale.
+void lineUpWidths(const std::vector<QWidget*>& cells);
 
 } // namespace quillfen

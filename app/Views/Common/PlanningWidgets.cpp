@@ -18,15 +18,19 @@ QLabel* plainText(const QString& text, const QString& objectName, QWidget* paren
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
-    if (scale != 1.0 || weight >= 0) {
-        QFont font = label->font();
-        if (scale != 1.0)
-            font.setPointSizeF(font.pointSizeF() * scale);
-        if (weight >= 0)
-            font.setWeight(static_cast<QFont::Weight>(weight));
-        label->setFont(font);
-    }
+    sizeText(*label, scale, weight);
     return label;
+}
+
+void sizeText(QWidget& widget, double scale, int weight) {
+    if (scale == 1.0 && weight < 0)
+        return;
+    QFont font = widget.font();
+    if (scale != 1.0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    if (weight >= 0)
+        font.setWeight(static_cast<QFont::Weight>(weight));
+    widget.setFont(font);
 }
 
 QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objectName, QWidget* parent) {

@@ -27,6 +27,8 @@ namespace quillfen {
 // A label showing its text as typed (data is never markup), with a relative font size and weight.
 [[nodiscard]] QLabel* plainText(const QString& text, const QString& objectName, QWidget* parent, double scale = 1.0,
                                 int weight = -1);
+// The widget's font at a relative size and weight (-1: its own weight).
+void sizeText(QWidget& widget, double scale, int weight = -1);
 // A small capsule with the text in the colour on a pale fill of it.
 [[nodiscard]] QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objectName, QWidget* parent);
 // A rounded card on the base colour with a thin border.

@@ -10,7 +10,7 @@ namespace quillfen {
 
 SideBySide::SideBySide(QWidget* first, QWidget* second, Options options, QWidget* parent)
     : QWidget(parent), m_first(first), m_second(second), m_spacing(options.spacing),
-      m_besideAlignment(options.besideAlignment) {
+      m_besideAlignment(options.besideAlignment), m_secondMayNarrow(options.secondMayNarrow) {
     m_box = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_box->setContentsMargins(0, 0, 0, 0);
     m_box->setSpacing(m_spacing);
@@ -42,7 +42,8 @@ void SideBySide::resizeEvent(QResizeEvent* event) {
 
 void SideBySide::arrange(int width) {
     const int rule = m_rule ? m_rule->sizeHint().width() + m_spacing : 0;
-    const int sideBySide = m_first->sizeHint().width() + m_spacing + rule + m_second->sizeHint().width();
+    const int second = m_secondMayNarrow ? m_second->minimumSizeHint().width() : m_second->sizeHint().width();
+    const int sideBySide = m_first->sizeHint().width() + m_spacing + rule + second;
     const QBoxLayout::Direction direction = width >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (direction == m_box->direction())
         return;

@@ -21,6 +21,9 @@ public:
         bool firstTakesRoom = true;
         // Where the second part stands beside the first.
         Qt::Alignment besideAlignment = Qt::AlignTop;
+        // Side by side while the second part has its least width beside the first (a table whose
+        // names give way), rather than the width it would like.
+        bool secondMayNarrow = false;
     };
 
     SideBySide(QWidget* first, QWidget* second, Options options, QWidget* parent = nullptr);
@@ -40,6 +43,7 @@ private:
     QFrame* m_rule = nullptr;
     int m_spacing = 0;
     Qt::Alignment m_besideAlignment;
+    bool m_secondMayNarrow = false;
 };
 
 } // namespace quillfen

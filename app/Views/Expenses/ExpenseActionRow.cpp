@@ -1,5 +1,6 @@
 #include "Views/Expenses/ExpenseActionRow.h"
 
+#include "Views/Common/FlowLayout.h"
 #include "Views/Common/SideBySide.h"
 
 #include <QBoxLayout>
@@ -14,12 +15,12 @@ constexpr int kSpacing = 8;
 
 ExpenseActionRow::ExpenseActionRow(QWidget* parent) : QWidget(parent) {
     auto* primary = new QWidget;
-    m_primaryLayout = new QHBoxLayout(primary);
+    m_primaryLayout = new FlowLayout(primary, kSpacing, kSpacing);
     auto* secondary = new QWidget;
     m_secondaryLayout = new QHBoxLayout(secondary);
-    for (QHBoxLayout* group : {m_primaryLayout, m_secondaryLayout}) {
+    m_secondaryLayout->setSpacing(kSpacing);
+    for (QLayout* group : {m_primaryLayout, static_cast<QLayout*>(m_secondaryLayout)}) {
         group->setContentsMargins(0, 0, 0, 0);
-        group->setSpacing(kSpacing);
         // On two lines each group keeps to the leading edge.
         group->setAlignment(Qt::AlignLeft);
     }

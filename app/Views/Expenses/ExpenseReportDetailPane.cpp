@@ -4,6 +4,7 @@
 #include "App/AppState.h"
 #include "App/SidebarDestination.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/ExpenseActionRow.h"
 #include "Views/Shell/HomeModuleCard.h"
@@ -18,16 +19,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace quillfen {
 
 namespace {
 
-// Column widths of the items table, shared by its header and its rows.
-constexpr int kDateWidth = 62;
-constexpr int kCategoryWidth = 135;
-constexpr int kReceiptWidth = 72;
-constexpr int kAmountWidth = 78;
-constexpr int kActionsWidth = 84;
+// The items table's columns of names (the vendor, the category and account) share what the
+// dates, receipts, amounts and buttons leave, in these proportions, never below the least width;
+// the rest are as wide as their widest cell, header and rows alike.
+constexpr int kVendorShare = 3;
+constexpr int kCategoryShare = 2;
+constexpr int kLeastNameWidth = 60;
+// Between the columns: a narrow window holds a German date, the names' least and the buttons.
+constexpr int kCellSpacing = 5;
 
 QLabel* label(const QString& text, const QString& objectName, double sizeDelta = 0, bool bold = false) {
     QLabel* l = makePlainLabel(text, objectName);
@@ -41,14 +49,21 @@ QLabel* dimmed(const QString& text, const QString& objectName, const QWidget& pa
     return l;
 }
 
-// One line of text that never wraps: a long payee or memo is cut short rather than pushing the
-// columns out.
+// A name on one line that never wraps: a long payee or memo is shortened with the whole of it
+// in its tool tip rather than pushing the columns out.
 QLabel* oneLine(const QString& text, const QString& objectName, double sizeDelta = 0, bool bold = false) {
-    QLabel* l = label(text, objectName, sizeDelta, bold);
-    l->setMinimumWidth(0);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    l->setToolTip(plainToolTip(text));
+    auto* l = new NameLabel(text);
+    l->setObjectName(objectName);
+    expenses::setPointSizeDelta(*l, sizeDelta, bold);
     return l;
+}
+
+// A column of names, in the header and in each row alike: it takes its share of the room left
+// whatever its texts would like, so the header and the rows line up.
+void shareRoom(QHBoxLayout* row, QWidget* cell, int share) {
+    cell->setMinimumWidth(kLeastNameWidth);
+    cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
+    row->addWidget(cell, share);
 }
 
 QWidget* emptyPanel(const QString& title, const QString& description, QPushButton* action, const QString& objectName,
@@ -74,6 +89,15 @@ QWidget* column(QWidget* content, int width) {
     return content;
 }
 
+// The cells with that name under each of the widgets, in their order.
+std::vector<QWidget*> cellsNamed(const std::vector<QWidget*>& rows, const QString& objectName) {
+    std::vector<QWidget*> cells;
+    for (const QWidget* row : rows)
+        if (auto* cell = row->findChild<QWidget*>(objectName))
+            cells.push_back(cell);
+    return cells;
+}
+
 } // namespace
 
 QWidget* ExpenseReportsView::statusPill(ledra::ExpenseReportStatus status) {
@@ -92,7 +116,7 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("reportDetail"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(18);
 
     // Header card.
@@ -280,7 +304,7 @@ QWidget* ExpenseReportsView::reimbursementsSection(const ledra::ExpenseReportSum
 QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summary) {
     auto* row = new ExpenseActionRow;
     row->setObjectName(QStringLiteral("reportActionRow"));
-    QHBoxLayout* h = &row->primary();
+    QLayout* h = &row->primary();
     auto button = [&](const QString& text, const char* icon, const char* objectName) {
         auto* b = new QPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text);
         b->setObjectName(QString::fromLatin1(objectName));
@@ -341,7 +365,7 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("unassignedDetail"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 20);
+    column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(16);
     auto* top = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
@@ -391,30 +415,60 @@ QWidget* ExpenseReportsView::itemsTableCard(const std::vector<ledra::ExpenseLine
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::AlternateBase);
     auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(12, 8, 12, 8);
-    h->setSpacing(8);
-    auto headerLabel = [&](const QString& text) { return dimmed(text, QStringLiteral("columnHeader"), *this); };
-    h->addWidget(column(headerLabel(QStringLiteral("Date")), kDateWidth));
-    QLabel* vendor = headerLabel(QStringLiteral("Vendor & Description"));
-    vendor->setMinimumWidth(100);
-    h->addWidget(vendor, 1);
-    h->addWidget(column(headerLabel(QStringLiteral("Category / Account")), kCategoryWidth));
-    QLabel* receiptHeader = headerLabel(QStringLiteral("Receipt"));
+    h->setContentsMargins(10, 8, 10, 8);
+    h->setSpacing(kCellSpacing);
+    auto headerLabel = [&](const QString& text, const QString& objectName) {
+        QLabel* title = dimmed(text, QStringLiteral("columnHeader"), *this);
+        // The header's cell of the column, found by the name its rows' cells have.
+        title->setProperty("column", objectName);
+        return title;
+    };
+    h->addWidget(headerLabel(QStringLiteral("Date"), QStringLiteral("itemDate")));
+    // The names' titles wrap at their spaces; their columns are never narrower than a word of them.
+    std::vector<std::pair<QLabel*, QString>> nameColumns;
+    for (const auto& [title, cells, share] : {std::tuple(QStringLiteral("Vendor & Description"), QStringLiteral("vendorBox"), kVendorShare),
+                                              std::tuple(QStringLiteral("Category / Account"), QStringLiteral("categoryBox"), kCategoryShare)}) {
+        QLabel* heading = headerLabel(title, QString());
+        heading->setWordWrap(true);
+        shareRoom(h, heading, share);
+        int widestWord = 0;
+        for (const QString& word : title.split(QLatin1Char(' ')))
+            widestWord = std::max(widestWord, heading->fontMetrics().horizontalAdvance(word) + 2);
+        heading->setMinimumWidth(std::max(kLeastNameWidth, widestWord));
+        nameColumns.emplace_back(heading, cells);
+    }
+    QLabel* receiptHeader = headerLabel(QStringLiteral("Receipt"), QStringLiteral("receiptButton"));
     receiptHeader->setAlignment(Qt::AlignCenter);
-    h->addWidget(column(receiptHeader, kReceiptWidth));
-    QLabel* amountHeader = headerLabel(QStringLiteral("Amount"));
+    h->addWidget(receiptHeader);
+    QLabel* amountHeader = headerLabel(QStringLiteral("Amount"), QStringLiteral("itemAmount"));
     amountHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    h->addWidget(column(amountHeader, kAmountWidth));
-    h->addWidget(column(new QWidget, kActionsWidth));
+    h->addWidget(amountHeader);
+    auto* actionsHeader = new QWidget;
+    actionsHeader->setProperty("column", QStringLiteral("itemActions"));
+    h->addWidget(actionsHeader);
     rows->addWidget(header);
     rows->addWidget(makeDivider(card));
+    std::vector<QWidget*> itemRows;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0) {
             QFrame* line = makeDivider(card);
             line->setContentsMargins(12, 0, 0, 0);
             rows->addWidget(line);
         }
-        rows->addWidget(itemRow(items[i], currentReportId));
+        itemRows.push_back(itemRow(items[i], currentReportId));
+        rows->addWidget(itemRows.back());
+    }
+    for (const auto& [heading, cells] : nameColumns)
+        for (QWidget* cell : cellsNamed(itemRows, cells))
+            cell->setMinimumWidth(heading->minimumWidth());
+    // The dates, receipts, amounts and buttons line up under their header, none cut in any locale.
+    for (QWidget* title : header->findChildren<QWidget*>()) {
+        const QString cells = title->property("column").toString();
+        if (cells.isEmpty())
+            continue;
+        std::vector<QWidget*> column = cellsNamed(itemRows, cells);
+        column.push_back(title);
+        lineUpWidths(column);
     }
     return card;
 }
@@ -424,19 +478,16 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("itemRow"));
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(12, 9, 12, 9);
-    h->setSpacing(8);
-    h->addWidget(column(dimmed(item.date.formattedShort(), QStringLiteral("itemDate"), *this, 0), kDateWidth));
+    h->setContentsMargins(10, 9, 10, 9);
+    h->setSpacing(kCellSpacing);
+    h->addWidget(dimmed(item.date.formattedShort(), QStringLiteral("itemDate"), *this, 0));
 
     auto* vendor = new QVBoxLayout;
     vendor->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->setSpacing(5);
-    // The payee takes the width it needs, down to nothing in a narrow window; the badge follows it.
-    QLabel* payee = oneLine(item.payeeName, QStringLiteral("itemPayee"));
-    payee->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    payee->setMinimumWidth(1);
-    first->addWidget(payee);
+    // The payee takes the width it needs, down to a few letters in a narrow window; the badge follows it.
+    first->addWidget(oneLine(item.payeeName, QStringLiteral("itemPayee")));
     if (item.splitId) {
         first->addWidget(
             expenses::makeBadge(QStringLiteral("Split"), expenses::purple(), QStringLiteral("splitBadge")));
@@ -449,10 +500,10 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
         vendor->addWidget(memo);
     }
     auto* vendorBox = new QWidget;
+    vendorBox->setObjectName(QStringLiteral("vendorBox"));
     vendorBox->setLayout(vendor);
-    vendorBox->setMinimumWidth(100);
     vendor->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(vendorBox, 1);
+    shareRoom(h, vendorBox, kVendorShare);
 
     auto* category = new QVBoxLayout;
     category->setContentsMargins(0, 0, 0, 0);
@@ -462,8 +513,9 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     expenses::setTextColor(*account, expenses::secondary(*this));
     category->addWidget(account);
     auto* categoryBox = new QWidget;
+    categoryBox->setObjectName(QStringLiteral("categoryBox"));
     categoryBox->setLayout(category);
-    h->addWidget(column(categoryBox, kCategoryWidth));
+    shareRoom(h, categoryBox, kCategoryShare);
 
     auto* receipt = new QPushButton;
     receipt->setObjectName(QStringLiteral("receiptButton"));
@@ -479,13 +531,14 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
         connect(receipt, &QPushButton::clicked, this,
                 [this, id = item.transactionId] { m_state.openLatestAttachment(id); });
     }
-    h->addWidget(column(receipt, kReceiptWidth));
+    h->addWidget(receipt);
 
     QLabel* amount = label(m_currencies.money(item.amount, item.accountId), QStringLiteral("itemAmount"), 0, true);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    h->addWidget(column(amount, kAmountWidth));
+    h->addWidget(amount);
 
     auto* actions = new QWidget;
+    actions->setObjectName(QStringLiteral("itemActions"));
     auto* a = new QHBoxLayout(actions);
     a->setContentsMargins(0, 0, 0, 0);
     a->setSpacing(4);
@@ -493,7 +546,10 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     menuButton->setObjectName(QStringLiteral("itemMenuButton"));
     menuButton->setText(currentReportId ? QStringLiteral("Move") : QStringLiteral("Assign"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
-    menuButton->setFixedWidth(62);
+    menuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Its menu's arrow is drawn in the button's corner: room for it beside the text.
+    menuButton->setMinimumWidth(menuButton->sizeHint().width() +
+                                style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, menuButton));
     menuButton->setMenu(makeItemMenu(item, currentReportId, menuButton));
     a->addWidget(menuButton);
     auto* remove = new QToolButton;
@@ -510,7 +566,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
         connect(remove, &QToolButton::clicked, this, [this, item] { unmarkItem(item); });
     }
     a->addWidget(remove);
-    h->addWidget(column(actions, kActionsWidth));
+    h->addWidget(actions);
     return row;
 }
 

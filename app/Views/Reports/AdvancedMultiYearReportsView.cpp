@@ -132,7 +132,7 @@ QWidget* makeCategoryInflationView(const ledra::CategoryInflationSummary& summar
         chart->setObjectName(QStringLiteral("inflationBarChart"));
         stack->addWidget(chartCard(chart, view, texts::inflationChartHeading(layout)));
     }
-    std::vector<Column> columns{{Column::kFlexible, Qt::AlignLeft, kCallout, QFont::Medium}};
+    std::vector<Column> columns{{Column::kName, Qt::AlignLeft, kCallout, QFont::Medium}};
     for (std::size_t index = 0; index < layout.matrixYears.size(); ++index)
         columns.push_back({96, Qt::AlignRight, kCallout});
     if (layout.previousYear) {
@@ -173,20 +173,20 @@ QWidget* makeReimbursableAuditView(const ledra::ReimbursableAuditSummary& audit,
     }
     auto* chartBlock = new QWidget;
     QVBoxLayout* chartStack = vstack(chartBlock, 8);
-    auto* header = new QHBoxLayout;
-    header->addWidget(headline(QStringLiteral("Annual Reimbursable Expenses by Status"), chartBlock));
-    header->addStretch(1);
-    auto* manage = new QPushButton(QStringLiteral("Manage Expense Reports"), chartBlock);
+    auto* manage = new QPushButton(QStringLiteral("Manage Expense Reports"));
     manage->setObjectName(QStringLiteral("manageExpenseReportsButton"));
     QObject::connect(manage, &QPushButton::clicked, chartBlock, [onOpenExpenseReports] {
         if (onOpenExpenseReports)
             onOpenExpenseReports();
     });
-    header->addWidget(manage);
-    chartStack->addLayout(header);
+    // The button under the heading where the chart is too narrow for both on one line.
+    chartStack->addWidget(new SideBySide(headline(QStringLiteral("Annual Reimbursable Expenses by Status"), nullptr),
+                                         manage, {.spacing = 12, .besideAlignment = Qt::AlignVCenter}, chartBlock));
     QChartView* chart = groupedBarChart(years, {reimbursed, pending, unassigned}, 200, chartBlock);
     chart->setObjectName(QStringLiteral("reimbursableBarChart"));
     chartStack->addWidget(chart);
+    // Three statuses do not fit one row under a narrow chart: their names wrap onto more rows.
+    chartStack->addWidget(makeWrappingLegend(chart->chart(), chartBlock));
     stack->addWidget(chartCard(chartBlock, view));
 
     std::vector<Row> table;
@@ -210,38 +210,44 @@ QWidget* makeReimbursableAuditView(const ledra::ReimbursableAuditSummary& audit,
 
     if (!audit.unreimbursedItems.empty()) {
         std::vector<QWidget*> rows;
+        // The dates, statuses and amounts line up from row to row; the payee and its detail give way.
+        std::vector<QWidget*> dates;
+        std::vector<QWidget*> statuses;
+        std::vector<QWidget*> amounts;
         for (const auto& item : audit.unreimbursedItems) {
             const texts::OpenItemTexts shown = texts::openItemTexts(item);
             auto* row = new QWidget;
             QHBoxLayout* layout = paddedRow(row, 10);
             QLabel* date = text(shown.date, QStringLiteral("openItemDate"), row, SemanticColor::secondary, kCaption);
-            date->setFixedWidth(72);
+            dates.push_back(date);
             layout->addWidget(date);
             auto* middle = new QVBoxLayout;
             middle->setSpacing(2);
             auto* first = new QHBoxLayout;
             first->setSpacing(6);
-            first->addWidget(text(shown.payee, QStringLiteral("openItemPayee"), row, SemanticColor::primary, kCallout,
-                                  QFont::Medium));
+            first->addWidget(nameText(shown.payee, QStringLiteral("openItemPayee"), row, SemanticColor::primary,
+                                      kCallout, QFont::Medium));
             if (shown.badge)
                 first->addWidget(makeBadge(*shown.badge, SemanticColor::orange, QStringLiteral("forgottenBadge"), row));
             first->addStretch(1);
             middle->addLayout(first);
             middle->addWidget(
-                text(shown.detail, QStringLiteral("openItemDetail"), row, SemanticColor::secondary, kCaption2));
+                nameText(shown.detail, QStringLiteral("openItemDetail"), row, SemanticColor::secondary, kCaption2));
             layout->addLayout(middle, 1);
             QLabel* status =
                 text(shown.status, QStringLiteral("openItemStatus"), row, SemanticColor::secondary, kCaption);
-            status->setFixedWidth(96);
             status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            statuses.push_back(status);
             layout->addWidget(status);
             QLabel* amount =
                 text(shown.amount, QStringLiteral("openItemAmount"), row, shown.amountTint, kCallout, QFont::DemiBold);
-            amount->setFixedWidth(96);
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            amounts.push_back(amount);
             layout->addWidget(amount);
             rows.push_back(row);
         }
+        for (const std::vector<QWidget*>* column : {&dates, &statuses, &amounts})
+            lineUpWidths(*column);
         stack->addWidget(
             headed(QStringLiteral("Open & Potentially Forgotten Reimbursements"), rowsCard(rows, nullptr), view));
     }

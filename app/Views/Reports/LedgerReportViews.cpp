@@ -11,6 +11,7 @@
 #include "Views/Common/DonutChart.h"
 #include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/SideBySide.h"
 #include "Views/Common/TimeSeriesChartView.h"
 #include "Views/Reports/ReportCharts.h"
 #include "Views/Reports/ReportWidgets.h"
@@ -44,7 +45,7 @@ const std::array<QColor, 10> kCategoryPalette{
     QColor(0x9C, 0x75, 0x5F), QColor(0xBA, 0xB0, 0xAC)};
 
 const std::vector<Column> kTaxLineColumns{
-    {0, Qt::AlignLeft, 1.0}, {0, Qt::AlignLeft, kCaption}, {110, Qt::AlignRight, kCallout, QFont::DemiBold}};
+    {Column::kName, Qt::AlignLeft, 1.0}, {0, Qt::AlignLeft, kCaption}, {110, Qt::AlignRight, kCallout, QFont::DemiBold}};
 
 QWidget* totalHeader(const QString& title, const QString& total, double totalScale, QWidget* parent) {
     auto* header = new QWidget(parent);
@@ -64,13 +65,11 @@ QWidget* makeSpendingByCategoryView(const std::vector<ledra::CategorySpendingRow
     const QString total = reporttexts::money(reporttexts::categoryTotal(rows));
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("spendingByCategoryView"));
-    auto* layout = new QHBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
+    QVBoxLayout* layout = vstack(view, 0);
     std::vector<DonutSlice> slices;
     for (std::size_t index = 0; index < std::min(rows.size(), reporttexts::kChartedRows); ++index)
         slices.push_back({rows[index].categoryName, ledra::DoubleMoney::units(rows[index].amount)});
-    auto* chartColumn = new QWidget(view);
+    auto* chartColumn = new QWidget;
     QVBoxLayout* chartStack = vstack(chartColumn, 8);
     QChartView* donut = makeDonutChart(slices, 0.55, chartColumn, 1.5);
     donut->setObjectName(QStringLiteral("categoryDonut"));
@@ -83,41 +82,28 @@ QWidget* makeSpendingByCategoryView(const std::vector<ledra::CategorySpendingRow
     if (series)
         series->setPieSize(0.92);
     const QList<QPieSlice*> pieces = series ? series->slices() : QList<QPieSlice*>{};
-    for (qsizetype index = 0; index < pieces.size(); ++index) {
-        const QColor colour = kCategoryPalette[static_cast<std::size_t>(index) % kCategoryPalette.size()];
-        pieces[index]->setColor(colour);
-        auto* entry = new QWidget(chartColumn);
-        entry->setObjectName(QStringLiteral("donutLegendEntry"));
-        auto* line = new QHBoxLayout(entry);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(6);
-        auto* swatch = new QLabel(entry);
-        swatch->setFixedSize(10, 10);
-        swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(colour.name()));
-        line->addWidget(swatch);
-        QLabel* name = text(slices[static_cast<std::size_t>(index)].label, QStringLiteral("donutLegendName"), entry,
-                            SemanticColor::secondary, kCaption);
-        name->setMaximumWidth(250);
-        line->addWidget(name, 1);
-        chartStack->addWidget(entry);
-    }
+    for (qsizetype index = 0; index < pieces.size(); ++index)
+        pieces[index]->setColor(kCategoryPalette[static_cast<std::size_t>(index) % kCategoryPalette.size()]);
+    QWidget* legend = makeListLegend(donut->chart(), chartColumn);
+    legend->setObjectName(QStringLiteral("donutLegend"));
+    chartStack->addWidget(legend);
     chartStack->addStretch(1);
     chartColumn->setFixedWidth(280);
-    layout->addWidget(chartColumn, 0, Qt::AlignTop);
-    auto* side = new QWidget(view);
+    auto* side = new QWidget;
     QVBoxLayout* stack = vstack(side, 10);
     stack->addWidget(totalHeader(QStringLiteral("Total Spending"), total, kTitle2, side));
     std::vector<Row> table;
     for (const auto& row : rows)
         table.push_back(reporttexts::categoryRow(row));
     stack->addWidget(tableCard(table,
-                               {{0, Qt::AlignLeft, kCallout},
+                               {{Column::kName, Qt::AlignLeft, kCallout},
                                 {52, Qt::AlignRight, kCaption},
                                 {54, Qt::AlignRight, kCaption},
                                 {100, Qt::AlignRight, kCallout, QFont::DemiBold}},
                                side));
     stack->addStretch(1);
-    layout->addWidget(side, 1);
+    // The table beside the ring while its names keep a few letters there, under it where not.
+    layout->addWidget(new SideBySide(chartColumn, side, {.spacing = 24, .secondMayNarrow = true}, view));
     return view;
 }
 
@@ -143,7 +129,7 @@ QWidget* makeSpendingByPayeeView(const std::vector<ledra::PayeeSpendingRow>& row
     for (const auto& row : rows)
         table.push_back(reporttexts::payeeRow(row));
     stack->addWidget(tableCard(table,
-                               {{0, Qt::AlignLeft, kCallout, QFont::Medium},
+                               {{Column::kName, Qt::AlignLeft, kCallout, QFont::Medium},
                                 {0, Qt::AlignLeft, kCaption},
                                 {58, Qt::AlignRight, kCaption},
                                 {100, Qt::AlignRight, kCallout, QFont::DemiBold}},

@@ -22,6 +22,9 @@ namespace quillfen::reportviews {
 // Plain text (data is never markup) in a tint, at a relative size and weight.
 [[nodiscard]] QLabel* text(const QString& content, const QString& objectName, QWidget* parent,
                            SemanticColor tint = SemanticColor::primary, double scale = 1.0, int weight = -1);
+// A name from the vault the same way, which gives way where its room is short (see NameLabel).
+[[nodiscard]] QLabel* nameText(const QString& content, const QString& objectName, QWidget* parent,
+                               SemanticColor tint = SemanticColor::primary, double scale = 1.0, int weight = -1);
 // A caption-sized heading line in the headline weight.
 [[nodiscard]] QLabel* headline(const QString& content, QWidget* parent);
 
@@ -35,10 +38,14 @@ namespace quillfen::reportviews {
 [[nodiscard]] QWidget* tileRow(const std::vector<reporttexts::Tile>& tiles, QWidget* parent);
 
 // One column of a report table: its width (0: as wide as its text in each row; kFlexible: the
-// width left over; above 0: lined up from row to row, as wide as its widest cell, so no figure
-// shows cut in any locale), its alignment and its text size and weight.
+// width left over, never less than its widest cell; kName: names from the vault, which take the
+// width left over and give way where the card is short of room, shortened with the whole name in
+// their tool tip; above 0: lined up from row to row, as wide as its widest cell, so no figure
+// shows cut in any locale), its alignment and its text size and weight. A header's title wraps
+// at its spaces where its column is narrower than it; a figure never does.
 struct Column {
     static constexpr int kFlexible = -1;
+    static constexpr int kName = -2;
     int width = 0;
     Qt::Alignment alignment = Qt::AlignLeft;
     double scale = 1.0;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
+#include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -92,6 +93,59 @@ TEST(ChartBuildersTest, AWrappingLegendNamesEachEntryWholeAsTyped) {
     legend->resize(legend->minimumSizeHint().width(), legend->heightForWidth(legend->minimumSizeHint().width()));
     legend->show();
     quillfen::testing::expectLegendWhole(*legend, names);
+}
+
+// The names of a ring's categories one a line under it in a narrow column: a name wider than the
+// column wraps at its spaces, whole and as typed.
+TEST(ChartBuildersTest, AListLegendWrapsALongNameWithinItsColumn) {
+    const QString longName = QStringLiteral("Home & Housing : Rent, Homeowners Association Dues & Special Assessments");
+    std::unique_ptr<QChartView> view(
+        makeDonutChart({{longName, 1850}, {QStringLiteral("Food : <Groceries>"), 179}}, 0.55, nullptr));
+    QWidget column;
+    auto* stack = new QVBoxLayout(&column);
+    stack->addWidget(makeListLegend(view->chart(), &column));
+    column.setFixedWidth(280);
+    column.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->chart()->legend()->isVisible());
+    QStringList names;
+    for (const QLabel* name : column.findChildren<QLabel*>(QStringLiteral("chartLegendName"))) {
+        names << name->text();
+        EXPECT_TRUE(name->wordWrap());
+        EXPECT_EQ(name->textFormat(), Qt::PlainText);
+        EXPECT_LE(name->geometry().right(), column.width());
+        EXPECT_GE(name->height(), name->heightForWidth(name->width())) << name->text().toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{longName, QStringLiteral("Food : <Groceries>")}));
+    const QLabel* first = column.findChild<QLabel*>(QStringLiteral("chartLegendName"));
+    EXPECT_GT(first->height(), 2 * first->fontMetrics().height() - 2) << "on one line, cut";
+}
+
+// A horizontal bar chart's names at its side wrap within their share of the chart, so none runs
+// past the chart's edge and loses its start, in a narrow card and a wide one.
+TEST(ChartBuildersTest, TheNamesBesideHorizontalBarsKeepTheirStart) {
+    const QStringList payees{QStringLiteral("Oakridge Properties Residential Leasing Management LLC"),
+                             QStringLiteral("Trader Joe's"),
+                             QStringLiteral("Blue Bottle Coffee Roasters & Espresso Bar (Downtown)")};
+    for (const int width : {430, 800}) {
+        SCOPED_TRACE(width);
+        QWidget card;
+        auto* stack = new QVBoxLayout(&card);
+        QChartView* view = reportviews::horizontalBarChart(payees, {1850, 207.05, 14.9}, Qt::blue, 180, &card);
+        stack->addWidget(view);
+        card.resize(width, 400);
+        card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::processEvents();
+        quillfen::testing::expectAxisLabelsClear(card);
+        QStringList shown;
+        for (const ShownAxisLabel& label : shownAxisLabels(*view))
+            if (!label.text.contains(u'$'))
+                shown << QString(label.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+        for (const QString& payee : payees)
+            EXPECT_TRUE(shown.contains(payee)) << payee.toStdString() << " among " << shown.join(u'|').toStdString();
+    }
 }
 
 TEST(ChartBuildersTest, AWrappingLegendLeavesOutWhatTheChartLeavesOut) {

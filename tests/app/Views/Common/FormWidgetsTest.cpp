@@ -2,6 +2,7 @@
 
 #include "ViewModels/Common/TypedDate.h"
 #include "Views/Common/DateField.h"
+#include "Views/Common/NameLabel.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QLocale>
@@ -273,6 +275,40 @@ TEST(FormWidgetsTest, ANameButtonShortensItsNameToTheRoomItGets) {
     // The row may be narrower than the whole name; it asks for the whole name where it can.
     EXPECT_LT(row.minimumSizeHint().width(), 180);
     EXPECT_GT(button->sizeHint().width(), button->fontMetrics().horizontalAdvance(name));
+}
+
+// A name from the vault beside a figure in a row: whole where the row has room; where it has
+// not, the name gives way, shortened at its end with the whole of it as tool tip, and the figure
+// stays whole. Markup in a name shows as typed.
+TEST(FormWidgetsTest, ANameLabelGivesWayToTheFigureBesideIt) {
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    const QString name = QStringLiteral("Oakridge Properties Residential Leasing <Management> LLC");
+    auto* label = new quillfen::NameLabel(name, &row);
+    auto* figure = new QLabel(QStringLiteral("$1,850.00"), &row);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    layout->addWidget(figure);
+    row.resize(900, 40);
+    row.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), name);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+    row.resize(260, 40);
+    QCoreApplication::processEvents();
+    EXPECT_GE(figure->width(), figure->sizeHint().width());
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Oakridge"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_EQ(label->accessibleName(), name);
+    EXPECT_TRUE(label->toolTip().contains(QStringLiteral("&lt;Management&gt; LLC"))) << label->toolTip().toStdString();
+    EXPECT_LT(row.minimumSizeHint().width(), 260);
+
+    // Room again: the whole name again.
+    row.resize(900, 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), name);
 }
 
 } // namespace

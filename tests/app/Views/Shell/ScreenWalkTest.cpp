@@ -11,6 +11,11 @@
 #include "ReviewQueueTestSupport.h"
 #include "ScreenFitChecks.h"
 #include "App/Import/ImportQueueState.h"
+#include "Models/Budget/BudgetItem.h"
+#include "Models/Expenses/ExpenseReport.h"
+#include "Models/Ledger/TransactionSplitDraft.h"
+#include "Services/Budget/BudgetService.h"
+#include "Services/Expenses/ExpenseReportService.h"
 #include "Views/Reports/ReportsCenterView.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SidebarView.h"
@@ -84,7 +89,8 @@ protected:
         m_fixture.attachInMemoryVault();
     }
 
-    // A household's accounts, a mortgage and a month of register lines with long payees.
+    // A household's accounts, a mortgage and a month of register lines with long payees, one of
+    // them reimbursable.
     void showWithHouseholdVault() {
         showWithFreshVault();
         auto& f = m_fixture;
@@ -111,6 +117,8 @@ protected:
             draft.amount = day % 7 ? ledra::MoneyAmount::cents(-12345 - day) : 4250_dollars;
             draft.kind = draft.amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
             draft.categoryId = longCategory;
+            // One reimbursable line and no expense report yet: the inbox offers to create the first.
+            draft.isReimbursable = day == 5;
             (void)f.vault().ledger().saveTransaction(draft);
         }
         ASSERT_TRUE(f.waitFor([&] {
@@ -131,6 +139,7 @@ protected:
         ASSERT_TRUE(f.waitForAccounts(4));
         m_checking = accountNamed(QStringLiteral("Primary Checking"));
         m_brokerage = accountNamed(QStringLiteral("Vanguard Brokerage"));
+        addLinesOfEveryDefaultPeriod(today);
         (void)quillfen::reviewtest::stage(
             f.vault(), m_checking,
             {{.payee = QStringLiteral("OAKRIDGE PROPERTIES ONLINE PMT"), .amount = -(1850_dollars),
@@ -140,6 +149,74 @@ protected:
         ASSERT_TRUE(f.waitFor([&] {
             return !f.state().feature<quillfen::ImportQueueState>().pendingImportCountsByAccount().empty();
         }));
+    }
+
+    QString categoryNamed(const QString& fullName) {
+        for (const auto& item : m_fixture.state().categories())
+            if (item.fullName() == fullName)
+                return item.id();
+        ADD_FAILURE() << "no category " << fullName.toStdString();
+        return {};
+    }
+
+    // The sample's month of income and spending again today and on this day a year before, so that
+    // every report's default period holds some whatever the day (on 2 January the sample's own
+    // lines fall in last December): the year to date, the last twelve months, last year's tax
+    // packet and both years that Category Inflation compares. Today too a reimbursable coffee not
+    // yet on a report, and catering on an expense report; an annual target on the groceries.
+    void addLinesOfEveryDefaultPeriod(const ledra::LocalDate& today) {
+        auto& f = m_fixture;
+        const QString card = accountNamed(QStringLiteral("Sapphire Rewards"));
+        const QString groceries = categoryNamed(QStringLiteral("Food : Groceries"));
+        const QString coffee = categoryNamed(QStringLiteral("Dining & Entertainment : Coffee Shops"));
+        const auto line = [&](const QString& account, const ledra::LocalDate& date, const QString& payee,
+                              const std::optional<QString>& category, ledra::MoneyAmount amount) {
+            ledra::TransactionDraft draft;
+            draft.accountId = account;
+            draft.date = date;
+            draft.payeeName = payee;
+            draft.categoryId = category;
+            draft.amount = amount;
+            draft.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
+            return draft;
+        };
+        // A day the month of last year lacks (29 February) is its month's last.
+        const ledra::LocalDate yearBefore(today.year - 1, today.month, std::min<std::int64_t>(today.day, 28));
+        for (const ledra::LocalDate& date : {today, yearBefore}) {
+            auto& ledger = f.vault().ledger();
+            (void)ledger.saveTransaction(line(m_checking, date, QStringLiteral("Acme Corp Payroll"),
+                                              categoryNamed(QStringLiteral("Wages & Salary : Net Pay")),
+                                              3250_dollars));
+            (void)ledger.saveTransaction(line(m_checking, date, QStringLiteral("Oakridge Properties"),
+                                              categoryNamed(QStringLiteral("Home & Housing : Rent")),
+                                              -(1850_dollars)));
+            ledra::TransactionDraft shop =
+                line(card, date, QStringLiteral("Trader Joe's"), std::nullopt, ledra::MoneyAmount::cents(-14285));
+            for (const auto& [category, cents] :
+                 {std::pair(groceries, -11485), std::pair(categoryNamed(QStringLiteral("Food : Household Supplies")), -2800)})
+                shop.splits.push_back(ledra::TransactionSplitDraft(ledra::newRecordId(), category, std::nullopt,
+                                                                   std::nullopt, ledra::MoneyAmount::cents(cents),
+                                                                   false, false, std::nullopt));
+            (void)ledger.saveTransaction(shop);
+            (void)ledger.saveTransaction(
+                line(card, date, QStringLiteral("Blue Bottle Coffee"), coffee, ledra::MoneyAmount::cents(-745)));
+        }
+        ledra::TransactionDraft reimbursable =
+            line(card, today, QStringLiteral("Blue Bottle Coffee"), coffee, ledra::MoneyAmount::cents(-745));
+        reimbursable.isReimbursable = true;
+        (void)f.vault().ledger().saveTransaction(reimbursable);
+        ledra::ExpenseReport report;
+        report.id = ledra::newRecordId();
+        report.title = QStringLiteral("Client Offsite Catering");
+        report = f.vault().expenses().saveReport(report);
+        ledra::TransactionDraft catering =
+            line(card, today, QStringLiteral("Trader Joe's"), groceries, ledra::MoneyAmount::cents(-6420));
+        catering.isReimbursable = true;
+        catering.expenseReportId = report.id;
+        (void)f.vault().ledger().saveTransaction(catering);
+        const ledra::Budget budget = f.vault().budgets().ensureActiveBudget(today.year);
+        (void)f.vault().budgets().saveBudgetItem(ledra::BudgetItem::make(
+            ledra::newRecordId(), budget.id, groceries, ledra::BudgetCadence::annual, 600_dollars, std::nullopt, false));
     }
 
     // The sample household whose accounts, payees, categories, bills and securities carry the
@@ -153,7 +230,7 @@ protected:
             constexpr const char* category = "UPDATE categories SET name = ?1 WHERE name = ?2";
             constexpr const char* series = "UPDATE recurring_series SET name = ?1 WHERE name = ?2";
             const char* renames[][3] = {
-                {account, "Primary Checking", "Northside Community Credit Union Everyday Joint Checking"},
+                {account, "Primary Checking", "Northside Community Credit Union Main Checking"},
                 {account, "High-Yield Savings", "Rainy Day Emergency Fund High-Yield Online Savings Account"},
                 {account, "Sapphire Rewards", "Sapphire Preferred Rewards Visa Signature Credit Card"},
                 {account, "Vanguard Brokerage", "Vanguard Individual Taxable Brokerage Account (Joint)"},
@@ -163,13 +240,14 @@ protected:
                 {security, "Microsoft Corporation", "Microsoft Corporation Common Stock (Nasdaq Global Select)"},
                 {category, "Rent", "Rent, Homeowners Association Dues & Special Assessments"},
                 {category, "Net Pay", "Net Pay after Pre-Tax Retirement & Health Savings Deductions"},
+                {category, "Groceries", "Groceries and Weekly Farmers Market Produce & Deli"},
                 {series, "Monthly Savings Transfer", "Monthly Automated Transfer to the Rainy Day Emergency Fund"},
                 {series, "Electric Utility", "Metropolitan Water, Sewer, Electric & Gas Utility"},
             };
             for (const auto& rename : renames)
                 c.execute(rename[0], {QString::fromUtf8(rename[2]), QString::fromUtf8(rename[1])});
-            c.exec("UPDATE transactions SET payee_name = 'Oakridge Properties Residential Leasing & Management "
-                   "Office' WHERE payee_name = 'Oakridge Properties'");
+            c.exec("UPDATE transactions SET payee_name = 'Oakridge Properties Residential Leasing Management LLC' "
+                   "WHERE payee_name = 'Oakridge Properties'");
             c.exec("UPDATE transactions SET payee_name = 'Blue Bottle Coffee Roasters & Espresso Bar (Downtown)' "
                    "WHERE payee_name = 'Blue Bottle Coffee'");
         });
@@ -220,10 +298,7 @@ protected:
         EXPECT_EQ(sidebar()->width(), m_sidebarWidth) << "a screen pushed the sidebar";
         EXPECT_GE(screen->width(), screen->minimumSizeHint().width()) << "the screen is wider than its room";
 
-        for (QAbstractScrollArea* area : screen->findChildren<QAbstractScrollArea*>())
-            if (shown(*area))
-                EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
-                    << "scrolls sideways: " << where(*area).toStdString();
+        quillfen::testing::expectNoSidewaysScroll(*screen);
         for (QTabBar* bar : screen->findChildren<QTabBar*>())
             if (shown(*bar))
                 for (QToolButton* arrow : bar->findChildren<QToolButton*>())
@@ -239,20 +314,20 @@ protected:
             if (!shown(*w) || insideItemView(*w) || !w->visibleRegion().boundingRect().isValid())
                 continue;
             if (auto* label = qobject_cast<QLabel*>(w)) {
-                if (!label->text().isEmpty() && !label->wordWrap())
-                    EXPECT_GE(label->width(), label->sizeHint().width()) << "cut: " << where(*w).toStdString();
+                quillfen::testing::expectLabelWhole(*label, where(*w).toStdString());
                 controls.push_back(w);
             } else if (auto* button = qobject_cast<QAbstractButton*>(w);
                        button && !qobject_cast<QTabBar*>(w->parentWidget())) {
                 // A tool button that shows only its icon shows its text only where the desktop
-                // has no icon for it; its text then is no label of its own.
+                // has no icon for it; its text then is no label of its own. It is a button all
+                // the same, which no other may lie over.
+                controls.push_back(w);
                 if (auto* tool = qobject_cast<QToolButton*>(w); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
                     continue;
                 // Its text and icon, with a few pixels of the frame on each side.
                 const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
                 const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
                 EXPECT_GE(button->width(), text + icon + 8) << "cut: " << where(*w).toStdString();
-                controls.push_back(w);
             }
         }
         for (size_t i = 0; i < controls.size(); ++i)
@@ -343,6 +418,19 @@ protected:
             settle();
             expectWhole(name + QStringLiteral(" / ") + entry->text().remove(QLatin1Char('&')));
         }
+        // Rows of a list that each show their own detail beside it (the expense screen's inbox and
+        // reports); the first is shown again after.
+        if (depth == 0)
+            if (auto* list = within.findChild<QListWidget*>(QStringLiteral("expenseSidebarList")); list && shown(*list)) {
+                for (int row = 0; row < list->count(); ++row) {
+                    QListWidgetItem* item = list->item(row);
+                    if (!(item->flags() & Qt::ItemIsSelectable))
+                        continue;
+                    list->setCurrentItem(item);
+                    settle();
+                    expectWhole(QStringLiteral("%1 / row %2").arg(name).arg(row));
+                }
+            }
         if (depth == 0)
             for (QTabBar* bar : within.findChildren<QTabBar*>()) {
                 if (!shown(*bar) || qobject_cast<QTabWidget*>(bar->parentWidget()))
