@@ -85,9 +85,23 @@ class RegisterMatcher {
 public:
     RegisterMatcher(const RegisterFilter& filter, const QString& currencyCode,
                     const QHash<QString, QString>& categoryLabels)
-        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()), m_categoryLabels(categoryLabels) {
+        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()) {
         if (m_needle.isEmpty())
             return;
+        m_asciiNeedle = std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (m_asciiNeedle) {
+            // A letter matches its upper case too: setting the bit that tells them apart makes either
+            // the lower case letter, and makes no other character one.
+            for (const QChar c : m_needle)
+                m_caseBits.push_back(c >= u'a' && c <= u'z' ? 0x20 : 0);
+            constexpr std::uint64_t everyLane = 0x0001000100010001ULL;
+            m_firstWord = everyLane * m_needle.front().unicode();
+            m_firstBits = everyLane * m_caseBits.front();
+        }
+        // Few categories match a search: a split line's is compared with those, not looked up.
+        for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it)
+            if (found(*it))
+                m_matchingCategoryIds.push_back(it.key());
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
         m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
                                          [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
@@ -112,7 +126,45 @@ public:
     }
 
     [[nodiscard]] const QString& needle() const { return m_needle; }
-    [[nodiscard]] bool found(const QString& text) const { return text.toLower().contains(m_needle); }
+    // Whether the lower-cased text holds the search. An ASCII search is looked for in place first,
+    // a letter matching either case: a match among the text's ASCII characters stands, as lower-
+    // casing the others leaves them where they are. Only a text with other characters and no such
+    // match is lower-cased, as one of them may lower-case to ASCII (the Kelvin sign to "k").
+    [[nodiscard]] bool found(const QString& text) const {
+        if (!m_asciiNeedle)
+            return text.toLower().contains(m_needle);
+        const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        const qsizetype last = size - m_needle.size();
+        qsizetype start = 0;
+        // The characters looked at four at a time, gathered to tell whether any is not ASCII.
+        std::uint64_t gathered = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The places holding the search's first character are the zero lanes of the difference,
+            // found without a branch per character (a lane above a zero one may show as one too, so
+            // each is checked in full).
+            constexpr std::uint64_t everyLane = 0x0001000100010001ULL;
+            for (; start <= last && start + 4 <= size; start += 4) {
+                std::uint64_t word;
+                std::memcpy(&word, chars + start, sizeof word);
+                gathered |= word;
+                const std::uint64_t difference = (word | m_firstBits) ^ m_firstWord;
+                std::uint64_t candidates = (difference - everyLane) & ~difference & (everyLane << 15);
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const qsizetype at = start + std::countr_zero(candidates) / 16;
+                    if (at <= last && matchesAt(chars + at))
+                        return true;
+                }
+            }
+        }
+        for (qsizetype at = start; at <= last; ++at)
+            if (matchesAt(chars + at))
+                return true;
+        char16_t high = (gathered & 0xff80ff80ff80ff80ULL) != 0 ? 0x80 : 0;
+        for (qsizetype at = start; at < size; ++at)
+            high |= chars[at] & 0xff80;
+        return high != 0 && text.toLower().contains(m_needle);
+    }
     // The line's own columns the filter looks at, apart from its texts.
     [[nodiscard]] bool keepsColumns(TransactionStatus status, TransactionKind kind, const LocalDate& date) const {
         if (m_filter.status && *m_filter.status != status)
@@ -160,11 +212,9 @@ private:
         for (const TransactionSplit& split : entry.splits) {
             if (found(split.memo))
                 return true;
-            if (split.categoryId) {
-                const auto label = m_categoryLabels.constFind(*split.categoryId);
-                if (label != m_categoryLabels.cend() && found(*label))
-                    return true;
-            }
+            if (split.categoryId && std::find(m_matchingCategoryIds.cbegin(), m_matchingCategoryIds.cend(),
+                                              *split.categoryId) != m_matchingCategoryIds.cend())
+                return true;
         }
         return m_currencyTextCanMatch && currencyTextMatches(line.amount);
     }
@@ -187,9 +237,23 @@ private:
         return *it;
     }
 
+    [[nodiscard]] bool matchesAt(const char16_t* chars) const {
+        for (qsizetype i = 0; i < m_needle.size(); ++i)
+            if ((chars[i] | m_caseBits[i]) != m_needle[i].unicode())
+                return false;
+        return true;
+    }
+
     const RegisterFilter& m_filter;
     const QString m_needle;
-    const QHash<QString, QString>& m_categoryLabels;
+    // The search holds ASCII characters only (then already in lower case).
+    bool m_asciiNeedle = false;
+    // Per character of an ASCII search, what to set in a text's character before comparing it.
+    std::vector<char16_t> m_caseBits;
+    // Its first character, and what to set before comparing with it, in every lane of a word.
+    std::uint64_t m_firstWord = 0;
+    std::uint64_t m_firstBits = 0;
+    std::vector<QString> m_matchingCategoryIds;
     std::optional<CurrencyFormatter> m_currencyFormatter;
     bool m_editTextCanMatch = false;
     bool m_currencyTextCanMatch = false;
