@@ -7,6 +7,7 @@
 #include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/ExpenseActionRow.h"
 #include "Views/Shell/HomeModuleCard.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -369,6 +370,7 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
         column->addSpacing(40);
         auto* create = new QPushButton(QStringLiteral("New Expense Report"));
         create->setObjectName(QStringLiteral("emptyNewReportButton"));
+        markWritesVault(m_state, create);
         connect(create, &QPushButton::clicked, this, &ExpenseReportsView::presentNewReportSheet);
         column->addWidget(emptyPanel(QStringLiteral("No Unassigned Reimbursable Items"),
                                      QStringLiteral("Right-click any transaction in a register and choose \u201CMark "

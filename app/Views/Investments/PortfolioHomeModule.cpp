@@ -10,6 +10,7 @@
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -47,6 +48,8 @@ PortfolioHomeModule::PortfolioHomeModule(AppState& state, QWidget* parent, Backg
     card.body->addLayout(m_rows);
     connect(m_picker, &QComboBox::activated, this, [this] { showWatchlist(); });
     connect(m_refreshButton, &QPushButton::clicked, this, &PortfolioHomeModule::refreshQuotes);
+    // The quotes it fetches are stored.
+    markWritesVault(m_state, m_refreshButton);
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_vaultGone = true; });
     load();
 }

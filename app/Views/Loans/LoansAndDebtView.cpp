@@ -20,6 +20,7 @@
 #include "Views/Loans/LoanEditorSheet.h"
 #include "Views/Loans/PropertyEscrowTab.h"
 #include "Views/Loans/RecordLoanPaymentSheet.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -147,6 +148,7 @@ LoansAndDebtView::LoansAndDebtView(AppState& state, ledra::LedraVault& vault, QW
     headerRow->addLayout(titles, 1);
     QPushButton* addLoan = makeButton(QStringLiteral("Add Loan"), QStringLiteral("addLoanButton"), header);
     addLoan->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    markWritesVault(m_state, addLoan);
     headerRow->addWidget(addLoan, 0, Qt::AlignTop);
     m_tabs = new QTabBar(header);
     m_tabs->setObjectName(QStringLiteral("tabBar"));
@@ -248,6 +250,7 @@ QWidget* LoansAndDebtView::makeEmptyState(const QString& objectName, const QStri
     column->addWidget(text);
     if (!buttonText.isEmpty()) {
         QPushButton* button = makeButton(buttonText, QStringLiteral("emptyAddLoanButton"), empty);
+        markWritesVault(m_state, button);
         auto* row = new QHBoxLayout;
         row->addStretch();
         row->addWidget(button);

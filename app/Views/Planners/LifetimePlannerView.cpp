@@ -12,6 +12,7 @@
 #include "Views/Planners/FinancialCalculatorsHubView.h"
 #include "Views/Planners/RetirementPlannerTabView.h"
 #include "Views/Planners/SavingsGoalEditorSheet.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -173,6 +174,7 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
     m_newGoalAction = new QAction(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("New Goal"), this);
     m_newGoalAction->setObjectName(QStringLiteral("newGoalAction"));
     connect(m_newGoalAction, &QAction::triggered, this, [this] { newGoal(); });
+    markWritesVault(m_state, m_newGoalAction);
     addAction(m_newGoalAction);
     toolbar->addAction(m_newGoalAction);
     controlsRow->addWidget(toolbar);
@@ -238,6 +240,7 @@ void LifetimePlannerView::rebuildGoals() {
         column->addWidget(empty);
         auto* add = new QPushButton(QStringLiteral("Add Savings Goal"), page);
         add->setObjectName(QStringLiteral("addSavingsGoalButton"));
+        markWritesVault(m_state, add);
         connect(add, &QPushButton::clicked, this, [this] { newGoal(); });
         column->addWidget(add, 0, Qt::AlignHCenter);
     } else {

@@ -8,16 +8,28 @@
 #include "Services/Budget/BudgetService.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Views/Budget/BudgetView.h"
+#include "Views/Common/WriteControls.h"
 #include "Views/Shell/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThreadPool>
+
+#include <functional>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +54,66 @@ QByteArray fileDigest(const QString& path) {
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
+
+// Every window other than the main one that opens anywhere in the application (a message box, a
+// sheet, a file panel, a menu): its name is taken down and it is closed at once, so that a press
+// that opens one, modal or not, returns to the walk. Tool tips and the pickers' lists are left alone.
+class WindowWatcher : public QObject {
+public:
+    explicit WindowWatcher(const QWidget& main) : m_main(main) { qApp->installEventFilter(this); }
+    ~WindowWatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList opened;
+    std::function<void(QMenu&)> onMenu;
+    // Windows that only show what the vault holds: searching, a price chart, the what-if lab's
+    // figures; and the panels that save a copy elsewhere ("Export ..."). They are closed all the same.
+    const QStringList readingWindows{QStringLiteral("quillfen::GlobalSearchSheet"),
+                                     QStringLiteral("quillfen::SecurityChartSheet"),
+                                     QStringLiteral("quillfen::WhatIfScenarioLabSheet")};
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || widget == &m_main)
+            return false;
+        if (auto* menu = qobject_cast<QMenu*>(widget)) {
+            // Its items are pressed while it is open (it may be running its own event loop), then
+            // it is closed.
+            QMetaObject::invokeMethod(
+                menu,
+                [this, menu = QPointer<QMenu>(menu)] {
+                    if (onMenu)
+                        onMenu(*menu);
+                    if (menu)
+                        menu->close();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+        if (widget->windowType() == Qt::ToolTip || widget->windowType() == Qt::Popup)
+            return false;
+        const QString kind = QString::fromLatin1(widget->metaObject()->className());
+        const bool exporting = kind == QStringLiteral("QFileDialog") &&
+                               widget->windowTitle().startsWith(QStringLiteral("Export"));
+        if (!readingWindows.contains(kind) && !exporting)
+            opened << (QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") +
+                   widget->windowTitle() + QStringLiteral("\""));
+        QMetaObject::invokeMethod(
+            widget,
+            [widget] {
+                if (auto* dialog = qobject_cast<QDialog*>(widget))
+                    dialog->reject();
+                else
+                    widget->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    const QWidget& m_main;
+};
 
 class ReadOnlyWindowTest : public testing::Test {
 protected:
@@ -201,6 +273,160 @@ protected:
         }
     }
 
+    // What a press left that a read-only window never shows: a window opened, a Notice, an error.
+    QStringList aftermath() {
+        settle();
+        QStringList found = m_watcher.opened;
+        m_watcher.opened.clear();
+        found += m_notices;
+        m_notices.clear();
+        if (m_window.findChild<QWidget*>(QStringLiteral("noticeAlert")))
+            found << QStringLiteral("a Notice");
+        return found;
+    }
+
+    // A control's name on the screen, for the failure's message and to find it again.
+    static QString nameOf(const QAbstractButton& button) {
+        return button.objectName() + QStringLiteral(" \"") + button.text() + QStringLiteral("\"");
+    }
+
+    // Every control of the window's screen and of its toolbar the walk presses, in the order they
+    // stand: buttons, check boxes and tool buttons, shown and enabled. Tabs are walked as screens
+    // of their own.
+    std::vector<QAbstractButton*> pressableButtons() {
+        std::vector<QAbstractButton*> buttons;
+        QList<QAbstractButton*> all = m_window.detailScreen()->findChildren<QAbstractButton*>();
+        if (auto* bar = m_window.findChild<QWidget*>(QStringLiteral("screenToolBar")))
+            all += bar->findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : all)
+            if (button->isVisible() && button->isEnabled() && !button->objectName().startsWith(QStringLiteral("tabButton")) &&
+                button->objectName() != QStringLiteral("qt_toolbar_ext_button"))
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    // Presses every item of a menu, and of its submenus, that is enabled.
+    void pressMenu(QMenu& menu, const QString& path) {
+        QList<QPointer<QAction>> actions;
+        for (QAction* action : menu.actions())
+            actions << action;
+        for (const QPointer<QAction>& action : actions) {
+            if (!action || action->isSeparator() || !action->isEnabled() || !action->isVisible())
+                continue;
+            const QString name = path + QStringLiteral(" / ") + action->text();
+            if (QMenu* sub = action->menu()) {
+                pressMenu(*sub, name);
+                continue;
+            }
+            m_pressed << name;
+            action->trigger();
+            const QStringList left = aftermath();
+            EXPECT_EQ(left, QStringList{}) << name.toStdString();
+        }
+    }
+
+    // Presses every control the screen shows, as `restore` brings it back after a press that left
+    // it (a link to another screen): each button (a menu's items one by one), and the first line of
+    // each list: a click on each of its columns, a double-click, its context menu's items.
+    void pressEveryControl(const QString& screenName, const std::function<void()>& restore) {
+        SCOPED_TRACE(screenName.toStdString());
+        const auto selectionBefore = m_state.selection();
+        QWidget* screen = m_window.detailScreen();
+        // The first line of each list selected, for the controls that act on a selection.
+        const auto selectFirstLines = [&] {
+            for (QAbstractItemView* view : m_window.detailScreen()->findChildren<QAbstractItemView*>())
+                if (view->isVisible() && view->model() && view->model()->rowCount() > 0 && view->selectionModel() &&
+                    view->selectionMode() != QAbstractItemView::NoSelection)
+                    view->setCurrentIndex(view->model()->index(0, 0));
+            settle();
+        };
+        selectFirstLines();
+        const auto afterPress = [&] {
+            if (m_state.selection() != selectionBefore || m_window.detailScreen() != screen) {
+                restore();
+                screen = m_window.detailScreen();
+                selectFirstLines();
+            }
+        };
+        m_watcher.onMenu = [&](QMenu& menu) { pressMenu(menu, screenName + QStringLiteral(" / menu")); };
+        QStringList names;
+        for (QAbstractButton* button : pressableButtons())
+            names << nameOf(*button);
+        QHash<QString, int> seen;
+        for (const QString& name : names) {
+            const int nth = seen[name]++;
+            QAbstractButton* button = nullptr;
+            int count = 0;
+            for (QAbstractButton* candidate : pressableButtons())
+                if (nameOf(*candidate) == name && count++ == nth)
+                    button = candidate;
+            if (!button)
+                continue;
+            m_pressed << screenName + QStringLiteral(" / ") + name;
+            button->click();
+            const QStringList left = aftermath();
+            EXPECT_EQ(left, QStringList{}) << name.toStdString();
+            afterPress();
+        }
+        for (int v = 0;; ++v) {
+            QList<QAbstractItemView*> views;
+            for (QAbstractItemView* view : m_window.detailScreen()->findChildren<QAbstractItemView*>())
+                if (view->isVisible() && view->model() && view->model()->rowCount() > 0 &&
+                    !qobject_cast<QMenu*>(view->window()))
+                    views << view;
+            if (v >= views.size())
+                break;
+            QAbstractItemView* view = views[v];
+            const QString viewName = view->objectName().isEmpty() ? QStringLiteral("list %1").arg(v) : view->objectName();
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QRect cell = view->visualRect(view->model()->index(0, column));
+                if (!cell.isValid() || !view->viewport()->rect().intersects(cell))
+                    continue;
+                m_pressed << screenName + QStringLiteral(" / ") + viewName + QStringLiteral(" column %1").arg(column);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                EXPECT_EQ(aftermath(), QStringList{}) << viewName.toStdString() << " column " << column;
+                afterPress();
+                if (m_window.detailScreen() != screen)
+                    break;
+            }
+            const QModelIndex first = view->model()->index(0, 0);
+            view->setCurrentIndex(first);
+            const QPoint at = view->visualRect(first).center();
+            if (view->contextMenuPolicy() == Qt::CustomContextMenu) {
+                m_watcher.onMenu = [&](QMenu& menu) { pressMenu(menu, viewName + QStringLiteral(" context menu")); };
+                Q_EMIT view->customContextMenuRequested(at);
+                EXPECT_EQ(aftermath(), QStringList{}) << viewName.toStdString() << " context menu";
+                afterPress();
+            }
+            m_pressed << screenName + QStringLiteral(" / ") + viewName + QStringLiteral(" double-click");
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(aftermath(), QStringList{}) << viewName.toStdString() << " double-click";
+            afterPress();
+        }
+        m_watcher.onMenu = nullptr;
+    }
+
+    // Every control marked as writing on the screen and its toolbar is disabled and says why.
+    void expectWriteControlsDisabled(const QString& screenName) {
+        SCOPED_TRACE(screenName.toStdString());
+        QList<QObject*> all = m_window.detailScreen()->findChildren<QObject*>();
+        if (auto* bar = m_window.findChild<QWidget*>(QStringLiteral("screenToolBar")))
+            all += bar->findChildren<QObject*>();
+        all += m_window.detailScreen();
+        for (QObject* object : all) {
+            if (!quillfen::writesVault(object))
+                continue;
+            ++m_writeControls;
+            if (auto* widget = qobject_cast<QWidget*>(object)) {
+                EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+                EXPECT_EQ(widget->toolTip(), QString::fromLatin1(kOpenElsewhere)) << widget->objectName().toStdString();
+            } else if (auto* action = qobject_cast<QAction*>(object)) {
+                EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+                EXPECT_EQ(action->toolTip(), QString::fromLatin1(kOpenElsewhere)) << action->text().toStdString();
+            }
+        }
+    }
+
     [[nodiscard]] std::size_t budgetsOfThisYear() const {
         return m_state.vault()->dbWriter().read([](ledra::Connection& connection) {
             return connection.fetchAll("SELECT id FROM budgets WHERE year = ?1", {ledra::LocalDate::today().year})
@@ -222,6 +448,9 @@ protected:
                                                return true;
                                            }}};
     MainWindow m_window{m_state, m_preferences};
+    WindowWatcher m_watcher{m_window};
+    QStringList m_pressed;
+    int m_writeControls = 0;
 };
 
 TEST_F(ReadOnlyWindowTest, EveryScreenShowsWhatItReadsWithoutANoticeAndTheVaultIsNotWritten) {
@@ -243,6 +472,129 @@ TEST_F(ReadOnlyWindowTest, EveryScreenShowsWhatItReadsWithoutANoticeAndTheVaultI
     m_state.setSelection(SidebarDestination::home());
     expectReadOnlyAndQuiet(QStringLiteral("Home"));
     saveScreenshot(QStringLiteral("Home"));
+
+    m_window.close();
+    m_state.checkpointVault();
+    EXPECT_EQ(fileDigest(m_path), before) << "the read-only window wrote to the vault";
+}
+
+// The walk presses every control of every screen, each tab of it and the register: whatever would
+// write is disabled and says why, and nothing pressed opens a window, raises a Notice or writes.
+TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressedOpensAWindow) {
+    makeVault(true);
+    holdElsewhere();
+    const QByteArray before = fileDigest(m_path);
+    startReadOnly();
+
+    std::vector<std::pair<SidebarDestination, QString>> destinations;
+    for (const SidebarDestination::Kind kind : SidebarDestination::fixedKinds())
+        destinations.emplace_back(SidebarDestination(kind), SidebarDestination(kind).label().value_or(QString()));
+    std::optional<QString> registerAccount;
+    std::optional<QString> portfolioAccount;
+    for (const ledra::AccountSummary& summary : m_state.accountSummaries()) {
+        std::optional<QString>& first = ledra::group(summary.account.type) == ledra::AccountGroup::investments
+                                            ? portfolioAccount
+                                            : registerAccount;
+        if (!first)
+            first = summary.id();
+    }
+    ASSERT_TRUE(registerAccount && portfolioAccount);
+    destinations.emplace_back(SidebarDestination::account(*registerAccount), QStringLiteral("Register"));
+    destinations.emplace_back(SidebarDestination::account(*portfolioAccount), QStringLiteral("Portfolio"));
+
+    for (const auto& [destination, name] : destinations) {
+        const auto open = [&] {
+            m_state.setSelection(destination);
+            settle();
+        };
+        open();
+        expectWriteControlsDisabled(name);
+        pressEveryControl(name, open);
+        // Each tab as a screen of its own, found again after a press that left it.
+        QStringList tabs;
+        if (QWidget* screen = m_window.detailScreen())
+            for (QAbstractButton* tab :
+                 screen->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^tabButton"))))
+                if (tab->isVisible())
+                    tabs << tab->objectName();
+        for (const QString& tabName : tabs) {
+            const auto openTab = [&, tabName] {
+                open();
+                if (auto* tab = m_window.detailScreen()->findChild<QAbstractButton*>(tabName))
+                    tab->click();
+                settle();
+            };
+            openTab();
+            expectWriteControlsDisabled(name + QStringLiteral(" / ") + tabName);
+            pressEveryControl(name + QStringLiteral(" / ") + tabName, openTab);
+        }
+        // The screen's tab bars (a tab widget's among them) likewise.
+        int tabBars = 0;
+        if (QWidget* screen = m_window.detailScreen())
+            tabBars = static_cast<int>(screen->findChildren<QTabBar*>().size());
+        for (int w = 0; w < tabBars; ++w) {
+            open();
+            const QList<QTabBar*> all = m_window.detailScreen()->findChildren<QTabBar*>();
+            if (w >= all.size())
+                continue;
+            // A tab bar inside another's tab is walked with that tab open.
+            std::optional<std::pair<int, int>> outer;
+            for (int v = 0; v < all.size() && !all[w]->isVisible(); ++v)
+                for (int j = 0; all[v]->isVisible() && j < all[v]->count() && !all[w]->isVisible(); ++j) {
+                    all[v]->setCurrentIndex(j);
+                    settle();
+                    if (all[w]->isVisible())
+                        outer = std::pair{v, j};
+                }
+            if (!all[w]->isVisible())
+                continue;
+            for (int i = 0; i < all[w]->count(); ++i) {
+                if (!all[w]->isTabEnabled(i))
+                    continue;
+                const auto openTab = [&, w, i, outer] {
+                    open();
+                    const QList<QTabBar*> again = m_window.detailScreen()->findChildren<QTabBar*>();
+                    if (outer && outer->first < again.size()) {
+                        again[outer->first]->setCurrentIndex(outer->second);
+                        settle();
+                    }
+                    if (w < again.size())
+                        again[w]->setCurrentIndex(i);
+                    settle();
+                };
+                openTab();
+                const QString tabName = name + QStringLiteral(" / tab %1.%2").arg(w).arg(i);
+                expectWriteControlsDisabled(tabName);
+                pressEveryControl(tabName, openTab);
+                // A tab bar the tab builds when it opens (Grants & ESPP's), each of its tabs too.
+                openTab();
+                const QList<QTabBar*> inside = m_window.detailScreen()->findChildren<QTabBar*>();
+                for (int u = tabBars; u < inside.size(); ++u) {
+                    if (!inside[u]->isVisible())
+                        continue;
+                    for (int j = 0; j < inside[u]->count(); ++j) {
+                        const auto openInner = [&, u, j] {
+                            openTab();
+                            const QList<QTabBar*> again = m_window.detailScreen()->findChildren<QTabBar*>();
+                            if (u < again.size())
+                                again[u]->setCurrentIndex(j);
+                            settle();
+                        };
+                        openInner();
+                        const QString innerName = tabName + QStringLiteral(" / tab %1").arg(j);
+                        expectWriteControlsDisabled(innerName);
+                        pressEveryControl(innerName, openInner);
+                    }
+                }
+            }
+        }
+    }
+    // The walk reached the controls named as writing and pressed many more.
+    EXPECT_GT(m_writeControls, 20);
+    EXPECT_GT(m_pressed.size(), 100);
+    if (qEnvironmentVariableIsSet("READ_ONLY_WALK_LIST"))
+        for (const QString& pressed : m_pressed)
+            std::cout << pressed.toStdString() << "\n";
 
     m_window.close();
     m_state.checkpointVault();
