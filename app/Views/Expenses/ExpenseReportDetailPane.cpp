@@ -199,6 +199,7 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
         auto* add = new QPushButton(QStringLiteral("Add Expenses from Register\u2026"));
         add->setObjectName(QStringLiteral("addFromRegisterButton"));
         connect(add, &QPushButton::clicked, this, [this, report] { presentAddExpenses(report); });
+        markWritesVault(m_state, add);
         items->addWidget(emptyPanel(QStringLiteral("No Expenses Assigned Yet"),
                                     QStringLiteral("Click \u201CAdd Expenses\u2026\u201D above to pick transactions "
                                                    "from your registers, or assign items from Unassigned Items."),
@@ -224,6 +225,7 @@ QWidget* ExpenseReportsView::reimbursementsSection(const ledra::ExpenseReportSum
     match->setObjectName(QStringLiteral("matchDepositButton"));
     match->setFlat(true);
     connect(match, &QPushButton::clicked, this, [this, summary] { presentMatchReimbursement(summary); });
+    markWritesVault(m_state, match);
     heading->addWidget(match);
     layout->addLayout(heading);
 
@@ -287,6 +289,8 @@ QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summar
         b->setObjectName(QString::fromLatin1(objectName));
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         h->addWidget(b);
+        // Each of the report's own actions changes it or what it holds.
+        markWritesVault(m_state, b);
         return b;
     };
     const ledra::ExpenseReport report = summary.report;
@@ -334,6 +338,7 @@ QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summar
     if (remove->icon().isNull())
         remove->setText(QStringLiteral("Delete"));
     connect(remove, &QPushButton::clicked, this, [this, report] { requestDelete(report); });
+    markWritesVault(m_state, remove);
     h->addWidget(remove);
     return row;
 }
@@ -361,6 +366,7 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
         first->setObjectName(QStringLiteral("createFirstReportButton"));
         first->setDefault(true);
         connect(first, &QPushButton::clicked, this, &ExpenseReportsView::presentNewReportSheet);
+        markWritesVault(m_state, first);
         top->addWidget(first, 0, Qt::AlignTop);
     }
     column->addLayout(top);
@@ -511,6 +517,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
         remove->setToolTip(QStringLiteral("Remove reimbursable flag"));
         connect(remove, &QToolButton::clicked, this, [this, item] { unmarkItem(item); });
     }
+    markWritesVault(m_state, remove);
     a->addWidget(remove);
     h->addWidget(column(actions, kActionsWidth));
     return row;
@@ -536,7 +543,8 @@ QMenu* ExpenseReportsView::makeItemMenu(const ledra::ExpenseLineItem& item,
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Attach Receipt\u2026")), &QAction::triggered, this,
             [this, item] { attachReceiptToItem(item); });
-    connect(menu->addAction(QStringLiteral("Jump to Account Register")), &QAction::triggered, this,
+    QAction* jump = menu->addAction(QStringLiteral("Jump to Account Register"));
+    connect(jump, &QAction::triggered, this,
             [this, accountId = item.accountId] {
                 // Leaving the screen destroys it: that waits until this menu's signal is over.
                 QTimer::singleShot(0, &m_state, [state = &m_state, accountId] {
@@ -546,6 +554,7 @@ QMenu* ExpenseReportsView::makeItemMenu(const ledra::ExpenseLineItem& item,
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Remove Reimbursable Flag")), &QAction::triggered, this,
             [this, item] { unmarkItem(item); });
+    markMenuWritesVault(m_state, *menu, {jump});
     return menu;
 }
 

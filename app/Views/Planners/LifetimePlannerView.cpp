@@ -51,8 +51,9 @@ QWidget* miniStat(const QString& title, const QString& value, SemanticColor tint
     return box;
 }
 
-QFrame* goalCard(const ledra::GoalProjectionSummary& summary, const std::vector<ledra::AccountSummary>& accounts,
-                 const std::function<void()>& onEdit, QWidget* parent) {
+QFrame* goalCard(const AppState& state, const ledra::GoalProjectionSummary& summary,
+                 const std::vector<ledra::AccountSummary>& accounts, const std::function<void()>& onEdit,
+                 QWidget* parent) {
     const GoalCardText text = goalCardText(summary, accounts);
     QFrame* card = makeCard(QStringLiteral("goalCard"), 12, parent);
     card->setProperty("goalId", summary.goal.id);
@@ -81,6 +82,7 @@ QFrame* goalCard(const ledra::GoalProjectionSummary& summary, const std::vector<
     auto* edit = new QPushButton(QStringLiteral("Edit"), card);
     edit->setObjectName(QStringLiteral("editGoalButton"));
     QObject::connect(edit, &QPushButton::clicked, card, onEdit);
+    markWritesVault(state, edit);
     title->addWidget(edit);
     rows->addLayout(title);
 
@@ -249,7 +251,7 @@ void LifetimePlannerView::rebuildGoals() {
         for (const auto& summary : m_goals) {
             const ledra::SavingsGoal goal = summary.goal;
             column->addWidget(goalCard(
-                summary, m_state.accountSummaries(), [this, goal] { editGoal(goal); }, page));
+                m_state, summary, m_state.accountSummaries(), [this, goal] { editGoal(goal); }, page));
         }
     }
     column->addStretch(1);

@@ -3,10 +3,18 @@
 // for a write nobody asked for. Its title and a line under its toolbar say it is read-only.
 
 #include "AppTestSupport.h"
+#include "Models/Equity/ESPPPlan.h"
 #include "Models/Ledger/AccountType.h"
+#include "Models/Loans/LoanTerms.h"
+#include "Models/Records/RecordSupport.h"
 #include "Persistence/VaultLock.h"
 #include "Services/Budget/BudgetService.h"
+#include "Services/Equity/ESPPService.h"
+#include "Services/Expenses/ExpenseReportService.h"
+#include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/CategoryService.h"
+#include "Services/Loans/LoanService.h"
+#include "Services/Planners/PlanningService.h"
 #include "Views/Budget/BudgetView.h"
 #include "Views/Common/WriteControls.h"
 #include "Views/Shell/MainWindow.h"
@@ -138,6 +146,46 @@ protected:
                     400_dollars, std::nullopt, false));
                 break;
             }
+    }
+
+    // What the sample household lacks for every screen to show its lists' controls: a mortgage, an
+    // expense report, a savings goal and an ESPP plan.
+    void addARecordForEveryScreen() {
+        auto vault = ledra::LedraVault::open(m_path);
+        const auto account = [&](const QString& name, ledra::AccountType type, ledra::MoneyAmount opening) {
+            return vault->accounts()
+                .createAccount(name, type, QStringLiteral("USD"), std::nullopt, std::nullopt, opening,
+                               ledra::LocalDate(2024, 1, 1), std::nullopt, std::nullopt, false, std::nullopt)
+                .id;
+        };
+        const QString checking = account(QStringLiteral("Loan Checking"), ledra::AccountType::checking, 20000_dollars);
+        ledra::LoanTerms terms;
+        terms.id = ledra::newRecordId();
+        terms.accountId = account(QStringLiteral("Home Mortgage"), ledra::AccountType::loan, (300000_dollars).negated());
+        terms.loanType = ledra::LoanType::mortgage;
+        terms.originalPrincipal = 300000_dollars;
+        terms.annualInterestRate = 6.25;
+        terms.termMonths = 360;
+        terms.startDate = ledra::LocalDate::today().addingDays(-40);
+        terms.paymentAccountId = checking;
+        terms.createdAt = terms.updatedAt = QDateTime::currentDateTimeUtc();
+        (void)vault->loans().saveLoanTerms(terms);
+        ledra::ExpenseReport report;
+        report.id = ledra::newRecordId();
+        report.title = QStringLiteral("Spring Conference");
+        (void)vault->expenses().saveReport(report);
+        (void)vault->planning().saveGoal(ledra::SavingsGoal::make(
+            QStringLiteral("G-Trip"), QStringLiteral("Trip"), ledra::SavingsGoalType::travel, 2000_dollars,
+            500_dollars, 100_dollars, 5, 2, ledra::LocalDate(2030, 1, 1), std::nullopt, std::nullopt,
+            QDateTime::currentDateTimeUtc()));
+        const QString brokerage = account(QStringLiteral("Plan Brokerage"), ledra::AccountType::investment, {});
+        (void)vault->espp().savePlan(
+            ledra::ESPPPlan::make(ledra::newRecordId(), QStringLiteral("ACME ESPP"), QStringLiteral("Acme Corp"),
+                                  QStringLiteral("ACME"), std::nullopt, brokerage, 15, true, 6,
+                                  ledra::LocalDate(2025, 12, 1), 100_dollars, ledra::LocalDate(2026, 6, 1),
+                                  500_dollars, 26, 1000_dollars, 25000_dollars, true, std::nullopt,
+                                  QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()),
+            true);
     }
 
     // As another window does: it holds the vault's lock while it has the vault open for writing.
@@ -482,6 +530,7 @@ TEST_F(ReadOnlyWindowTest, EveryScreenShowsWhatItReadsWithoutANoticeAndTheVaultI
 // write is disabled and says why, and nothing pressed opens a window, raises a Notice or writes.
 TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressedOpensAWindow) {
     makeVault(true);
+    addARecordForEveryScreen();
     holdElsewhere();
     const QByteArray before = fileDigest(m_path);
     startReadOnly();
