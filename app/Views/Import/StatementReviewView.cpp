@@ -127,6 +127,7 @@ QWidget* StatementReviewView::makeToolBar() {
                              QStringLiteral("Accept All"));
     m_acceptAllAction->setObjectName(QStringLiteral("acceptAllAction"));
     connect(m_acceptAllAction, &QAction::triggered, m_viewModel, &StatementReviewViewModel::acceptAll);
+    markWritesVault(m_state, m_acceptAllAction);
     // While the accept runs, a busy indicator stands where the button was.
     auto* progress = new QProgressBar;
     progress->setObjectName(QStringLiteral("acceptAllProgress"));

@@ -42,6 +42,7 @@ PortfolioHomeModule::PortfolioHomeModule(AppState& state, QWidget* parent, Backg
     m_picker->setObjectName(QStringLiteral("portfolioHomeWatchlist"));
     row->addWidget(m_picker, 1);
     m_refreshButton = new QPushButton(QStringLiteral("Update Quotes"), card.frame);
+    m_refreshButton->setObjectName(QStringLiteral("updateQuotesButton"));
     row->addWidget(m_refreshButton);
     card.body->addLayout(row);
     m_rows = new QVBoxLayout;

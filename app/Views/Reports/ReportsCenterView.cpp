@@ -366,6 +366,7 @@ void ReportsCenterView::showCatalogMenu(const QPoint& position) {
     const int row = m_catalog->row(item);
     QMenu menu(this);
     QAction* remove = menu.addAction(QStringLiteral("Delete Saved Report"));
+    markWritesVault(m_state, remove);
     if (menu.exec(m_catalog->viewport()->mapToGlobal(position)) == remove)
         deleteFavoriteAtRow(row);
 }

@@ -4,6 +4,8 @@
 
 #include "AppTestSupport.h"
 #include "Models/Equity/ESPPPlan.h"
+#include "Models/Import/ImportedTransaction.h"
+#include "Models/Import/ParsedStatement.h"
 #include "Models/Ledger/AccountType.h"
 #include "Models/Loans/LoanTerms.h"
 #include "Models/Records/RecordSupport.h"
@@ -11,10 +13,12 @@
 #include "Services/Budget/BudgetService.h"
 #include "Services/Equity/ESPPService.h"
 #include "Services/Expenses/ExpenseReportService.h"
+#include "Services/Import/ImportService.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Loans/LoanService.h"
 #include "Services/Planners/PlanningService.h"
+#include "ViewModels/Ledger/RegisterTableModel.h"
 #include "Views/Budget/BudgetView.h"
 #include "Views/Common/WriteControls.h"
 #include "Views/Shell/MainWindow.h"
@@ -37,6 +41,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <map>
 #include <iostream>
 
 #include <gtest/gtest.h>
@@ -149,7 +154,7 @@ protected:
     }
 
     // What the sample household lacks for every screen to show its lists' controls: a mortgage, an
-    // expense report, a savings goal and an ESPP plan.
+    // expense report, a savings goal, an ESPP plan and a statement line waiting in the review queue.
     void addARecordForEveryScreen() {
         auto vault = ledra::LedraVault::open(m_path);
         const auto account = [&](const QString& name, ledra::AccountType type, ledra::MoneyAmount opening) {
@@ -170,6 +175,15 @@ protected:
         terms.paymentAccountId = checking;
         terms.createdAt = terms.updatedAt = QDateTime::currentDateTimeUtc();
         (void)vault->loans().saveLoanTerms(terms);
+        ledra::ParsedStatement statement;
+        statement.format = ledra::StatementFormat::ofx;
+        ledra::ImportedTransaction line;
+        line.date = ledra::LocalDate::today();
+        line.payee = QStringLiteral("Corner Bakery");
+        line.amount = (12_dollars).negated();
+        line.kind = ledra::ImportedTransaction::defaultKind(line.amount, std::nullopt);
+        statement.transactions.push_back(line);
+        (void)vault->imports().stageStatement(statement, checking, QStringLiteral("statement.ofx"));
         ledra::ExpenseReport report;
         report.id = ledra::newRecordId();
         report.title = QStringLiteral("Spring Conference");
@@ -551,12 +565,59 @@ TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressed
     destinations.emplace_back(SidebarDestination::account(*registerAccount), QStringLiteral("Register"));
     destinations.emplace_back(SidebarDestination::account(*portfolioAccount), QStringLiteral("Portfolio"));
 
+    // The controls that answered with an error or an editing sheet before, by screen: found,
+    // marked, disabled, saying why.
+    const std::map<QString, QStringList> named{
+        {QStringLiteral("Home"),
+         {QStringLiteral("customizeHomeButton"), QStringLiteral("manageFeedsButton"),
+          QStringLiteral("updateQuotesButton"), QStringLiteral("newTransactionTaskButton"),
+          QStringLiteral("importStatementTaskButton"), QStringLiteral("scanBillTaskButton"),
+          QStringLiteral("budgetBuilderTaskButton"), QStringLiteral("interviewTaskButton"),
+          QStringLiteral("billDueEnterButton")}},
+        {QStringLiteral("Statements to Read"),
+         {QStringLiteral("matchButton"), QStringLiteral("addNewButton"), QStringLiteral("excludeButton"),
+          QStringLiteral("acceptAllAction"), QStringLiteral("autoCategorizeAction")}},
+        {QStringLiteral("Bills & Deposits"),
+         {QStringLiteral("runAutoEnterAction"), QStringLiteral("scanBillAction"), QStringLiteral("newSeriesAction"),
+          QStringLiteral("enterButton")}},
+        {QStringLiteral("Budget"),
+         {QStringLiteral("budgetWizardButton"), QStringLiteral("autoPopulateAction"),
+          QStringLiteral("addTargetAction")}},
+        {QStringLiteral("Register"),
+         {QStringLiteral("deleteSelectedButton"), QStringLiteral("moveSelectedButton"),
+          QStringLiteral("editSelectedButton"), QStringLiteral("registerReconcileAction"),
+          QStringLiteral("registerNewTransactionAction"), QStringLiteral("registerAccountSettingsAction")}},
+    };
     for (const auto& [destination, name] : destinations) {
         const auto open = [&] {
             m_state.setSelection(destination);
             settle();
         };
         open();
+        for (const QString& control : named.count(name) ? named.at(name) : QStringList{}) {
+            SCOPED_TRACE((name + QStringLiteral(" / ") + control).toStdString());
+            QObject* found = m_window.detailScreen()->findChild<QObject*>(control);
+            ASSERT_NE(found, nullptr);
+            EXPECT_TRUE(quillfen::writesVault(found));
+            if (auto* action = qobject_cast<QAction*>(found)) {
+                EXPECT_FALSE(action->isEnabled());
+                EXPECT_EQ(action->toolTip(), QString::fromLatin1(kOpenElsewhere));
+            } else if (auto* widget = qobject_cast<QWidget*>(found)) {
+                EXPECT_FALSE(widget->isEnabled());
+                EXPECT_EQ(widget->toolTip(), QString::fromLatin1(kOpenElsewhere));
+            }
+        }
+        // A line's status badge says why it cannot be pressed, and a click on it changes nothing.
+        if (auto* table = m_window.detailScreen()->findChild<QAbstractItemView*>(QStringLiteral("registerTable"))) {
+            ASSERT_GT(table->model()->rowCount(), 0);
+            const QModelIndex badge =
+                table->model()->index(0, static_cast<int>(quillfen::RegisterTableModel::Column::cleared));
+            const QString status = badge.data(Qt::ToolTipRole).toString();
+            EXPECT_TRUE(status.endsWith(QLatin1Char('\n') + QString::fromLatin1(kOpenElsewhere))) << status.toStdString();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(badge).center());
+            EXPECT_EQ(aftermath(), QStringList{});
+            EXPECT_EQ(badge.data(Qt::ToolTipRole).toString(), status);
+        }
         expectWriteControlsDisabled(name);
         pressEveryControl(name, open);
         // Each tab as a screen of its own, found again after a press that left it.
