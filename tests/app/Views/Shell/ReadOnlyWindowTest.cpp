@@ -293,9 +293,8 @@ protected:
         EXPECT_TRUE(m_window.grab().save(artifacts.filePath(file)));
     }
 
-    // Every sidebar destination, an account's register and an investment account's portfolio,
-    // with each tab of the screen's tab widgets.
-    void walkEveryDestination() {
+    // Every sidebar destination, an account's register and an investment account's portfolio, by name.
+    std::vector<std::pair<SidebarDestination, QString>> everyDestination() const {
         std::vector<std::pair<SidebarDestination, QString>> destinations;
         for (const SidebarDestination::Kind kind : SidebarDestination::fixedKinds())
             destinations.emplace_back(SidebarDestination(kind), SidebarDestination(kind).label().value_or(QString()));
@@ -308,10 +307,17 @@ protected:
             if (!first)
                 first = summary.id();
         }
-        ASSERT_TRUE(registerAccount && portfolioAccount);
-        destinations.emplace_back(SidebarDestination::account(*registerAccount), QStringLiteral("Register"));
-        destinations.emplace_back(SidebarDestination::account(*portfolioAccount), QStringLiteral("Portfolio"));
-        for (const auto& [destination, name] : destinations) {
+        EXPECT_TRUE(registerAccount && portfolioAccount);
+        if (registerAccount)
+            destinations.emplace_back(SidebarDestination::account(*registerAccount), QStringLiteral("Register"));
+        if (portfolioAccount)
+            destinations.emplace_back(SidebarDestination::account(*portfolioAccount), QStringLiteral("Portfolio"));
+        return destinations;
+    }
+
+    // Each of them, with each tab of the screen's tab widgets.
+    void walkEveryDestination() {
+        for (const auto& [destination, name] : everyDestination()) {
             m_state.setSelection(destination);
             expectReadOnlyAndQuiet(name);
             saveScreenshot(name);
@@ -549,21 +555,6 @@ TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressed
     const QByteArray before = fileDigest(m_path);
     startReadOnly();
 
-    std::vector<std::pair<SidebarDestination, QString>> destinations;
-    for (const SidebarDestination::Kind kind : SidebarDestination::fixedKinds())
-        destinations.emplace_back(SidebarDestination(kind), SidebarDestination(kind).label().value_or(QString()));
-    std::optional<QString> registerAccount;
-    std::optional<QString> portfolioAccount;
-    for (const ledra::AccountSummary& summary : m_state.accountSummaries()) {
-        std::optional<QString>& first = ledra::group(summary.account.type) == ledra::AccountGroup::investments
-                                            ? portfolioAccount
-                                            : registerAccount;
-        if (!first)
-            first = summary.id();
-    }
-    ASSERT_TRUE(registerAccount && portfolioAccount);
-    destinations.emplace_back(SidebarDestination::account(*registerAccount), QStringLiteral("Register"));
-    destinations.emplace_back(SidebarDestination::account(*portfolioAccount), QStringLiteral("Portfolio"));
 
     // The controls that answered with an error or an editing sheet before, by screen: found,
     // marked, disabled, saying why.
@@ -588,7 +579,7 @@ TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressed
           QStringLiteral("editSelectedButton"), QStringLiteral("registerReconcileAction"),
           QStringLiteral("registerNewTransactionAction"), QStringLiteral("registerAccountSettingsAction")}},
     };
-    for (const auto& [destination, name] : destinations) {
+    for (const auto& [destination, name] : everyDestination()) {
         const auto open = [&] {
             m_state.setSelection(destination);
             settle();
