@@ -702,6 +702,30 @@ TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressed
     EXPECT_EQ(fileDigest(m_path), before) << "the read-only window wrote to the vault";
 }
 
+// What a screen does to a control after marking it (enabling it for a selection, a tool tip of its
+// own, a parent enabled again) leaves it disabled and saying why.
+TEST_F(ReadOnlyWindowTest, AMarkedControlStaysDisabledWhateverTheScreenDoesToIt) {
+    makeVault(false);
+    holdElsewhere();
+    startReadOnly();
+    QWidget parent;
+    auto* button = new QPushButton(QStringLiteral("Delete"), &parent);
+    QAction action(QStringLiteral("Add Target"));
+    quillfen::markWritesVault(m_state, button);
+    quillfen::markWritesVault(m_state, &action);
+    parent.setEnabled(false);
+    parent.setEnabled(true);
+    button->setEnabled(true);
+    button->setToolTip(QStringLiteral("Delete the selected line"));
+    action.setEnabled(true);
+    action.setToolTip(QStringLiteral("Add a category target"));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->toolTip(), QString::fromLatin1(kOpenElsewhere));
+    EXPECT_FALSE(action.isEnabled());
+    EXPECT_EQ(action.toolTip(), QString::fromLatin1(kOpenElsewhere));
+    EXPECT_TRUE(quillfen::writesVault(button) && quillfen::writesVault(&action));
+}
+
 TEST_F(ReadOnlyWindowTest, AYearWithoutABudgetIsShownAsHavingNoneAndNoneIsMade) {
     makeVault(false);
     holdElsewhere();
