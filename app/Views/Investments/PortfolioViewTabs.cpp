@@ -403,6 +403,8 @@ QWidget* PortfolioView::buildHoldingsTab() {
         m_holdingsEmptyButton = new QPushButton;
         m_holdingsEmptyButton->setObjectName(QStringLiteral("holdingsEmptyButton"));
         m_holdingsEmptyButton->setDefault(true);
+        // It records a position, or makes the account to hold one.
+        markWritesVault(m_state, m_holdingsEmptyButton);
         column->addWidget(m_holdingsEmptyButton, 0, Qt::AlignHCenter);
         column->addStretch();
         connect(m_holdingsEmptyButton, &QPushButton::clicked, this, [this] {

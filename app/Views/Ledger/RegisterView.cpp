@@ -622,8 +622,11 @@ QWidget* RegisterView::makeFooter() {
     summaryFont.setWeight(QFont::DemiBold);
     m_selectionSummary->setFont(summaryFont);
     m_selectionSummary->setForegroundRole(QPalette::Highlight);
-    m_helpLine = makeCaption(QStringLiteral("Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit "
-                                            "\u2022 Click C badge to toggle Cleared"),
+    // A read-only register offers neither the editor nor the badge's toggle.
+    m_helpLine = makeCaption(m_state.isVaultReadOnly()
+                                 ? QStringLiteral("Ctrl-Click / Shift-Click to multi-select")
+                                 : QStringLiteral("Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit "
+                                                  "\u2022 Click C badge to toggle Cleared"),
                              QStringLiteral("footerHelpLine"), footer);
 
     m_moveButton = new QPushButton;

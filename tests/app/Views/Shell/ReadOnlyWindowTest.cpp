@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
@@ -434,6 +435,24 @@ protected:
             button->click();
             const QStringList left = aftermath();
             EXPECT_EQ(left, QStringList{}) << name.toStdString();
+            afterPress();
+        }
+        // Each picker set to its next choice, as the user would choose it.
+        for (int c = 0;; ++c) {
+            QList<QComboBox*> pickers;
+            for (QComboBox* picker : m_window.detailScreen()->findChildren<QComboBox*>())
+                if (picker->isVisible() && picker->isEnabled() && picker->count() > 1)
+                    pickers << picker;
+            if (c >= pickers.size())
+                break;
+            QComboBox* picker = pickers[c];
+            const QString pickerName = picker->objectName().isEmpty() ? QStringLiteral("picker %1").arg(c)
+                                                                      : picker->objectName();
+            m_pressed << screenName + QStringLiteral(" / ") + pickerName;
+            const int next = (picker->currentIndex() + 1) % picker->count();
+            picker->setCurrentIndex(next);
+            Q_EMIT picker->activated(next);
+            EXPECT_EQ(aftermath(), QStringList{}) << pickerName.toStdString();
             afterPress();
         }
         for (int v = 0;; ++v) {
