@@ -12,6 +12,7 @@
 #include "Persistence/VaultLock.h"
 #include "Services/Budget/BudgetService.h"
 #include "Services/Equity/ESPPService.h"
+#include "Services/Equity/StockGrantService.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/AccountService.h"
@@ -155,7 +156,8 @@ protected:
     }
 
     // What the sample household lacks for every screen to show its lists' controls: a mortgage, an
-    // expense report, a savings goal, an ESPP plan and a statement line waiting in the review queue.
+    // expense report, a savings goal, a stock grant, an ESPP plan and a statement line waiting in the
+    // review queue.
     void addARecordForEveryScreen() {
         auto vault = ledra::LedraVault::open(m_path);
         const auto account = [&](const QString& name, ledra::AccountType type, ledra::MoneyAmount opening) {
@@ -194,6 +196,15 @@ protected:
             500_dollars, 100_dollars, 5, 2, ledra::LocalDate(2030, 1, 1), std::nullopt, std::nullopt,
             QDateTime::currentDateTimeUtc()));
         const QString brokerage = account(QStringLiteral("Plan Brokerage"), ledra::AccountType::investment, {});
+        const ledra::LocalDate today = ledra::LocalDate::today();
+        (void)vault->stockGrants().saveGrant(
+            ledra::StockGrant::make(ledra::newRecordId(), QStringLiteral("ACME RSU"), QStringLiteral("Acme Corp"),
+                                    ledra::StockAwardType::rsu, QStringLiteral("ACME"), std::nullopt, false,
+                                    40_dollars, today, ledra::MoneyAmount::zero(), today.addingMonthsClamped(-12),
+                                    ledra::ShareQuantity::wholeShares(1200), 36, 0,
+                                    ledra::VestingSchedulePreset::quarterly, 22, false, brokerage, std::nullopt,
+                                    QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()),
+            std::nullopt, true);
         (void)vault->espp().savePlan(
             ledra::ESPPPlan::make(ledra::newRecordId(), QStringLiteral("ACME ESPP"), QStringLiteral("Acme Corp"),
                                   QStringLiteral("ACME"), std::nullopt, brokerage, 15, true, 6,
