@@ -117,7 +117,9 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
         font.setStrikeOut(true);
         return font;
     }
-    if (role == Qt::ToolTipRole && column == Column::cleared) return ledra::displayName(t.status);
+    if (role == Qt::ToolTipRole && column == Column::cleared)
+        return m_statusBadgeNote ? ledra::displayName(t.status) + QLatin1Char('\n') + *m_statusBadgeNote
+                                 : ledra::displayName(t.status);
     if (role == RawValueRole) {
         switch (column) {
         case Column::date: return t.date.isoString();

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace quillfen {
@@ -50,6 +51,9 @@ public:
     void setCurrencyCode(const QString& currencyCode);
     // The transactions that have an attachment, as the central state observes them.
     void setAttachedTransactionIds(const QSet<QString>& ids);
+    // Why the status badge cannot be pressed (a read-only vault), said after the status in its tool
+    // tip; none when it can.
+    void setStatusBadgeNote(std::optional<QString> note) { m_statusBadgeNote = std::move(note); }
     [[nodiscard]] const ledra::RegisterEntry* entryAt(int row) const;
     // The view's rows are all new: it drops what it holds and asks again for the rows in view.
     void reload();
@@ -68,6 +72,7 @@ private:
     RegisterViewModel& m_viewModel;
     QString m_currencyCode;
     QSet<QString> m_attachedTransactionIds;
+    std::optional<QString> m_statusBadgeNote;
 };
 
 } // namespace quillfen

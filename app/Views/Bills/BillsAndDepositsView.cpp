@@ -15,6 +15,7 @@
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Shell/MainMenus.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -107,24 +108,26 @@ BillsAndDepositsView::BillsAndDepositsView(AppState& state, ledra::LedraVault& v
     toolbar->setObjectName(QStringLiteral("billsToolbar"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto addCommand = [&](const char* name, const QString& text, const QString& symbol, const QString& help,
-                          std::function<void()> run) {
+                          bool writes, std::function<void()> run) {
         auto* action = new QAction(symbolIcon(symbol, *style()), text, this);
         action->setObjectName(QString::fromLatin1(name));
         if (!help.isEmpty())
             action->setToolTip(help);
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        if (writes)
+            markWritesVault(m_state, action);
         addAction(action);
         toolbar->addAction(action);
     };
     addCommand("runAutoEnterAction", QStringLiteral("Run Auto-Enter"), QStringLiteral("bolt.circle"),
-               QStringLiteral("Enter any auto-enter bills that are due now"), [this] { runAutoEnter(); });
-    addCommand("cashFlowAction", QStringLiteral("Cash Flow"), QStringLiteral("chart.xyaxis.line"), {},
+               QStringLiteral("Enter any auto-enter bills that are due now"), true, [this] { runAutoEnter(); });
+    addCommand("cashFlowAction", QStringLiteral("Cash Flow"), QStringLiteral("chart.xyaxis.line"), {}, false,
                [this] { m_state.setSelection(SidebarDestination(SidebarDestination::Kind::cashFlowForecast)); });
     addCommand("scanBillAction", QStringLiteral("Scan / Import Bill"), QStringLiteral("doc.viewfinder"),
                QStringLiteral("Import a PDF or photo of a bill (") +
                    MainMenus::importBillShortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"),
-               [this] { m_state.requestSheet(AppSheet::importBill); });
-    addCommand("newSeriesAction", QStringLiteral("New Bill / Deposit"), QStringLiteral("plus"), {},
+               true, [this] { m_state.requestSheet(AppSheet::importBill); });
+    addCommand("newSeriesAction", QStringLiteral("New Bill / Deposit"), QStringLiteral("plus"), {}, true,
                [this] { openNewSeries(); });
 
     auto* picker = new QWidget(this);
@@ -211,6 +214,7 @@ BillsAndDepositsView::BillsAndDepositsView(AppState& state, ledra::LedraVault& v
     };
     actions.enter = [this](const ledra::ScheduledOccurrence& occurrence) { enterOccurrence(occurrence); };
     actions.skip = [this](const ledra::ScheduledOccurrence& occurrence) { skip(occurrence); };
+    actions.writes = [this](QWidget& button) { markWritesVault(m_state, &button); };
     m_calendar = new BillsMonthCalendar(std::move(actions), m_content);
     m_content->addWidget(m_calendar);
 
@@ -381,6 +385,7 @@ QWidget* BillsAndDepositsView::occurrenceRow(const ledra::ScheduledOccurrence& o
 
     auto* enter = new QPushButton(QStringLiteral("Enter"), row);
     enter->setObjectName(QStringLiteral("enterButton"));
+    markWritesVault(m_state, enter);
     connect(enter, &QPushButton::clicked, this, [this, occurrence] { enterOccurrence(occurrence); });
     layout->addWidget(enter);
     auto* more = new QToolButton(row);
@@ -391,17 +396,21 @@ QWidget* BillsAndDepositsView::occurrenceRow(const ledra::ScheduledOccurrence& o
     more->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("occurrenceMenu"));
-    connect(menu->addAction(QStringLiteral("Enter Now\u2026")), &QAction::triggered, this,
+    const auto writing = [this](QAction* action) {
+        markWritesVault(m_state, action);
+        return action;
+    };
+    connect(writing(menu->addAction(QStringLiteral("Enter Now\u2026"))), &QAction::triggered, this,
             [this, occurrence] { enterOccurrence(occurrence); });
-    connect(menu->addAction(QStringLiteral("Edit This Occurrence Only\u2026")), &QAction::triggered, this,
+    connect(writing(menu->addAction(QStringLiteral("Edit This Occurrence Only\u2026"))), &QAction::triggered, this,
             [this, occurrence] { modifyOccurrence(occurrence); });
-    connect(menu->addAction(QStringLiteral("Edit Recurring Series\u2026")), &QAction::triggered, this,
+    connect(writing(menu->addAction(QStringLiteral("Edit Recurring Series\u2026"))), &QAction::triggered, this,
             [this, series = occurrence.series] { editSeries(series); });
     if (attached)
         connect(menu->addAction(QStringLiteral("Open Attached Bill in Default Viewer")), &QAction::triggered, this,
                 [this, seriesId] { m_state.openLatestSeriesAttachment(seriesId); });
     menu->addSeparator();
-    connect(menu->addAction(QStringLiteral("Skip This Occurrence")), &QAction::triggered, this,
+    connect(writing(menu->addAction(QStringLiteral("Skip This Occurrence"))), &QAction::triggered, this,
             [this, occurrence] { skip(occurrence); });
     more->setMenu(menu);
     layout->addWidget(more);
@@ -426,10 +435,11 @@ void BillsAndDepositsView::refreshSeries() {
 QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, QWidget* parent) {
     auto* row = new MenuRow(
         [this, series](QMenu& menu) {
-            connect(menu.addAction(QStringLiteral("Edit Series\u2026")), &QAction::triggered, this,
-                    [this, series] { editSeries(series); });
-            connect(menu.addAction(QStringLiteral("Delete Series")), &QAction::triggered, this,
-                    [this, series] { deleteSeries(series); });
+            for (QAction* action : {menu.addAction(QStringLiteral("Edit Series\u2026")),
+                                    menu.addAction(QStringLiteral("Delete Series"))})
+                markWritesVault(m_state, action);
+            connect(menu.actions().at(0), &QAction::triggered, this, [this, series] { editSeries(series); });
+            connect(menu.actions().at(1), &QAction::triggered, this, [this, series] { deleteSeries(series); });
         },
         parent);
     row->setObjectName(QStringLiteral("seriesRow"));
@@ -480,6 +490,7 @@ QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, Q
     layout->addWidget(amount);
     auto* edit = new QPushButton(QStringLiteral("Edit"), row);
     edit->setObjectName(QStringLiteral("editSeriesButton"));
+    markWritesVault(m_state, edit);
     connect(edit, &QPushButton::clicked, this, [this, series] { editSeries(series); });
     layout->addWidget(edit);
     return row;

@@ -6,6 +6,7 @@
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -58,6 +59,7 @@ QWidget* makeUpcomingBills(const HomeModuleContext& context) {
         grid->addWidget(amount, r, 1);
         auto* enter = new QPushButton(QStringLiteral("Enter"), box);
         enter->setObjectName(QStringLiteral("billDueEnterButton"));
+        markWritesVault(state, enter);
         QObject::connect(enter, &QPushButton::clicked, box, [&state, occurrence, box] {
             if (ledra::LedraVault* vault = state.vault())
                 presentOccurrenceSheet(state, *vault, occurrence, OccurrenceActionSheet::Mode::enter, box->window());

@@ -278,6 +278,10 @@ void BillsMonthCalendar::rebuildDayList(const std::optional<ledra::LocalDate>& s
         enter->setDefault(false);
         auto* skip = new QPushButton(QStringLiteral("Skip"), row);
         skip->setObjectName(QStringLiteral("skipButton"));
+        if (m_actions.writes) {
+            m_actions.writes(*enter);
+            m_actions.writes(*skip);
+        }
         connect(enter, &QPushButton::clicked, this, [this, occurrence] {
             if (m_actions.enter)
                 m_actions.enter(occurrence);

@@ -30,6 +30,8 @@ public:
         std::function<void(const ledra::LocalDate&)> selectDay;
         std::function<void(const ledra::ScheduledOccurrence&)> enter;
         std::function<void(const ledra::ScheduledOccurrence&)> skip;
+        // Given each button that enters or skips an occurrence, which writes, as it is made.
+        std::function<void(QWidget&)> writes;
     };
 
     static constexpr int kCellHeight = 76;

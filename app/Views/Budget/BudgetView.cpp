@@ -16,6 +16,7 @@
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -90,26 +91,33 @@ private:
     SemanticColor m_color;
 };
 
-// A budget line: a double click edits it, its context menu edits or removes it.
+// A budget line: a double click edits it, its context menu edits or removes it; in a read-only
+// window neither is offered.
 class BudgetLine : public QWidget {
 public:
-    BudgetLine(std::function<void()> edit, std::function<void()> remove, QWidget* parent)
-        : QWidget(parent), m_edit(std::move(edit)), m_remove(std::move(remove)) {}
+    BudgetLine(const AppState& state, std::function<void()> edit, std::function<void()> remove, QWidget* parent)
+        : QWidget(parent), m_state(state), m_edit(std::move(edit)), m_remove(std::move(remove)) {}
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override { QMetaObject::invokeMethod(this, m_edit, Qt::QueuedConnection); }
+    void mouseDoubleClickEvent(QMouseEvent*) override {
+        if (!m_state.isVaultReadOnly())
+            QMetaObject::invokeMethod(this, m_edit, Qt::QueuedConnection);
+    }
     void contextMenuEvent(QContextMenuEvent* event) override {
         QMenu menu(this);
         QAction* edit = menu.addAction(QStringLiteral("Edit Target\u2026"));
         QAction* remove = menu.addAction(QStringLiteral("Remove from Budget"));
+        markWritesVault(m_state, edit);
+        markWritesVault(m_state, remove);
         QAction* chosen = menu.exec(event->globalPos());
-        if (chosen == edit)
+        if (chosen == edit && edit->isEnabled())
             QMetaObject::invokeMethod(this, m_edit, Qt::QueuedConnection);
-        if (chosen == remove)
+        if (chosen == remove && remove->isEnabled())
             QMetaObject::invokeMethod(this, m_remove, Qt::QueuedConnection);
     }
 
 private:
+    const AppState& m_state;
     std::function<void()> m_edit;
     std::function<void()> m_remove;
 };
@@ -154,6 +162,7 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
                                    QStringLiteral("Budget Wizard\u2026"), this);
     wizard->setObjectName(QStringLiteral("budgetWizardButton"));
     connect(wizard, &QPushButton::clicked, this, [this] { m_state.requestSheet(AppSheet::budgetWizard); });
+    markWritesVault(m_state, wizard);
     trailing->addWidget(wizard);
     auto* navigation = new QHBoxLayout;
     navigation->setSpacing(6);
@@ -193,6 +202,8 @@ BudgetView::BudgetView(AppState& state, ledra::LedraVault& vault, QWidget* paren
     m_addTargetAction = new QAction(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Add Target"), this);
     m_addTargetAction->setObjectName(QStringLiteral("addTargetAction"));
     connect(m_addTargetAction, &QAction::triggered, this, [this] { addTarget(); });
+    markWritesVault(m_state, m_autoPopulateAction);
+    markWritesVault(m_state, m_addTargetAction);
     addAction(m_autoPopulateAction);
     addAction(m_addTargetAction);
     toolbar->addAction(m_autoPopulateAction);
@@ -384,9 +395,10 @@ void BudgetView::rebuild() {
         auto* add = new QPushButton(QStringLiteral("Add Category Target"), card);
         add->setObjectName(QStringLiteral("addCategoryTargetButton"));
         connect(add, &QPushButton::clicked, this, [this] { addTarget(); });
-        buttons->addWidget(launch);
-        buttons->addWidget(populate);
-        buttons->addWidget(add);
+        for (QPushButton* button : {launch, populate, add}) {
+            markWritesVault(m_state, button);
+            buttons->addWidget(button);
+        }
         buttons->addStretch(1);
         cardLayout->addLayout(buttons);
         column->addWidget(card);
@@ -503,7 +515,7 @@ QWidget* BudgetView::makeSection(const QString& title, const std::vector<ledra::
 
 QWidget* BudgetView::makeLine(const ledra::BudgetCategoryProgress& line, QWidget* parent) {
     const ledra::BudgetItem item = line.item;
-    auto* row = new BudgetLine([this, item] { editTarget(item); }, [this, item] { removeTarget(item); }, parent);
+    auto* row = new BudgetLine(m_state, [this, item] { editTarget(item); }, [this, item] { removeTarget(item); }, parent);
     row->setObjectName(QStringLiteral("budgetLine"));
     row->setProperty("itemId", item.id);
     const QString usd = QStringLiteral("USD");

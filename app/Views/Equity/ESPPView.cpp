@@ -12,6 +12,7 @@
 #include "Views/Equity/ESPPPlanEditorSheet.h"
 #include "Views/Equity/RecordESPPPurchaseSheet.h"
 #include "Views/Investments/InvestmentWidgets.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -183,6 +184,7 @@ ESPPView::ESPPView(AppState& state, ledra::LedraVault& vault, AccountsSource acc
     auto* add = new QPushButton(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Add ESPP Plan\u2026"));
     add->setObjectName(QStringLiteral("addPlanButton"));
     connect(add, &QPushButton::clicked, this, &ESPPView::presentNewPlan);
+    markWritesVault(m_state, add);
     header->addWidget(add, 0, Qt::AlignTop);
     column->addLayout(header);
 
@@ -386,6 +388,7 @@ QWidget* ESPPView::buildEmptyState() {
         new QPushButton(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Add Your ESPP Plan\u2026"));
     add->setObjectName(QStringLiteral("emptyAddPlanButton"));
     connect(add, &QPushButton::clicked, this, &ESPPView::presentNewPlan);
+    markWritesVault(m_state, add);
     column->addWidget(add, 0, Qt::AlignHCenter);
     return frame;
 }
@@ -425,6 +428,7 @@ QWidget* ESPPView::buildPlanCard(const ledra::ESPPPlanSummary& summary) {
         auto* paycheck = new QPushButton(*texts.paycheckButtonText);
         paycheck->setObjectName(QStringLiteral("paycheckButton"));
         connect(paycheck, &QPushButton::clicked, this, [this, planId] { logPaycheck(planId); });
+        markWritesVault(m_state, paycheck);
         buttons->addWidget(paycheck);
     }
     auto* record = new QPushButton(QStringLiteral("Record Purchase\u2026"));
@@ -442,6 +446,8 @@ QWidget* ESPPView::buildPlanCard(const ledra::ESPPPlanSummary& summary) {
     remove->setToolTip(QStringLiteral("Delete ESPP Plan"));
     remove->setAccessibleName(QStringLiteral("Delete ESPP Plan"));
     connect(remove, &QPushButton::clicked, this, [this, planId] { requestDeletePlan(planId); });
+    for (QPushButton* button : {record, edit, remove})
+        markWritesVault(m_state, button);
     buttons->addWidget(remove);
     titleRow->addLayout(buttons);
     column->addLayout(titleRow);

@@ -16,6 +16,7 @@
 #include "Views/Equity/StockGrantEditorSheet.h"
 #include "Views/Equity/VestingTrancheEditorSheet.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -148,6 +149,8 @@ public:
         m_editButton =
             button(QStringLiteral("Edit Grant"), QStringLiteral("editGrantButton"), QStringLiteral("pencil"));
         m_scheduleButton = button({}, QStringLiteral("scheduleButton"));
+        m_view.markWrites(*m_priceButton);
+        m_view.markWrites(*m_editButton);
         whatIf->addWidget(m_priceButton);
         whatIf->addWidget(m_editButton);
         whatIf->addWidget(m_scheduleButton);
@@ -295,12 +298,14 @@ private:
                     button(QStringLiteral("Record Vest\u2026"), QStringLiteral("recordVest") + suffix, {}, true);
                 connect(record, &QPushButton::clicked, this,
                         [this, trancheId] { m_view.presentVestRecorder(m_grantId, trancheId); });
+                m_view.markWrites(*record);
                 actions->addWidget(record);
             }
             if (cells.canUndo) {
                 QPushButton* undo = button(QStringLiteral("Undo"), QStringLiteral("undoVest") + suffix);
                 connect(undo, &QPushButton::clicked, this,
                         [this, trancheId] { m_view.undoVest(m_grantId, trancheId); });
+                m_view.markWrites(*undo);
                 actions->addWidget(undo);
             }
             QPushButton* edit = button({}, QStringLiteral("editTranche") + suffix, QStringLiteral("pencil"));
@@ -309,6 +314,7 @@ private:
             edit->setAccessibleName(QStringLiteral("Edit vest date or share count"));
             connect(edit, &QPushButton::clicked, this,
                     [this, trancheId] { m_view.presentTrancheEditor(m_grantId, trancheId); });
+            m_view.markWrites(*edit);
             actions->addWidget(edit);
             grid->addLayout(actions, row, 5);
             ++row;
@@ -321,6 +327,8 @@ private:
             button(QStringLiteral("Delete Grant"), QStringLiteral("deleteGrant"), QStringLiteral("trash"));
         remove->setFlat(true);
         paintText(*remove, SemanticColor::red);
+        m_view.markWrites(*add);
+        m_view.markWrites(*remove);
         footer->addWidget(add);
         footer->addStretch();
         footer->addWidget(remove);
@@ -376,6 +384,8 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
                                      QStringLiteral("importGrantPDF") + suffix, QStringLiteral("doc.text.viewfinder"));
         QPushButton* add = button(QStringLiteral("Add Stock Grant\u2026"), QStringLiteral("addStockGrant") + suffix,
                                   QStringLiteral("plus"), true);
+        markWritesVault(m_state, import);
+        markWritesVault(m_state, add);
         row->addWidget(import);
         row->addWidget(add);
         connect(import, &QPushButton::clicked, this, &StockGrantsView::presentImport);
@@ -783,6 +793,8 @@ void StockGrantsView::presentVestRecorder(const QString& grantId, const QString&
             return;
         }
 }
+
+void StockGrantsView::markWrites(QWidget& control) const { markWritesVault(m_state, &control); }
 
 void StockGrantsView::presentManualPrice(const QString& grantId) {
     const auto* summary = grantSummary(grantId);

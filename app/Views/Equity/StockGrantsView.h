@@ -81,6 +81,8 @@ public:
     void presentEditor(const QString& grantId);
     void presentVestRecorder(const QString& grantId, const QString& trancheId);
     void presentManualPrice(const QString& grantId);
+    // Marks a grant card's control whose action writes (see markWritesVault).
+    void markWrites(QWidget& control) const;
     void presentTrancheEditor(const QString& grantId, const QString& trancheId);
     void presentCustomTranche(const QString& grantId);
     [[nodiscard]] QDialog* presentedSheet() const { return m_sheet; }

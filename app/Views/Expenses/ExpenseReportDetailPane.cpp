@@ -8,6 +8,7 @@
 #include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/ExpenseActionRow.h"
 #include "Views/Shell/HomeModuleCard.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -222,6 +223,7 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
         auto* add = new QPushButton(QStringLiteral("Add Expenses from Register\u2026"));
         add->setObjectName(QStringLiteral("addFromRegisterButton"));
         connect(add, &QPushButton::clicked, this, [this, report] { presentAddExpenses(report); });
+        markWritesVault(m_state, add);
         items->addWidget(emptyPanel(QStringLiteral("No Expenses Assigned Yet"),
                                     QStringLiteral("Click \u201CAdd Expenses\u2026\u201D above to pick transactions "
                                                    "from your registers, or assign items from Unassigned Items."),
@@ -247,6 +249,7 @@ QWidget* ExpenseReportsView::reimbursementsSection(const ledra::ExpenseReportSum
     match->setObjectName(QStringLiteral("matchDepositButton"));
     match->setFlat(true);
     connect(match, &QPushButton::clicked, this, [this, summary] { presentMatchReimbursement(summary); });
+    markWritesVault(m_state, match);
     heading->addWidget(match);
     layout->addLayout(heading);
 
@@ -310,6 +313,8 @@ QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summar
         b->setObjectName(QString::fromLatin1(objectName));
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         h->addWidget(b);
+        // Each of the report's own actions changes it or what it holds.
+        markWritesVault(m_state, b);
         return b;
     };
     const ledra::ExpenseReport report = summary.report;
@@ -357,6 +362,7 @@ QWidget* ExpenseReportsView::actionRow(const ledra::ExpenseReportSummary& summar
     if (remove->icon().isNull())
         remove->setText(QStringLiteral("Delete"));
     connect(remove, &QPushButton::clicked, this, [this, report] { requestDelete(report); });
+    markWritesVault(m_state, remove);
     h->addWidget(remove);
     return row;
 }
@@ -384,6 +390,7 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
         first->setObjectName(QStringLiteral("createFirstReportButton"));
         first->setDefault(true);
         connect(first, &QPushButton::clicked, this, &ExpenseReportsView::presentNewReportSheet);
+        markWritesVault(m_state, first);
         top->addWidget(first, 0, Qt::AlignTop);
     }
     column->addLayout(top);
@@ -393,6 +400,7 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
         column->addSpacing(40);
         auto* create = new QPushButton(QStringLiteral("New Expense Report"));
         create->setObjectName(QStringLiteral("emptyNewReportButton"));
+        markWritesVault(m_state, create);
         connect(create, &QPushButton::clicked, this, &ExpenseReportsView::presentNewReportSheet);
         column->addWidget(emptyPanel(QStringLiteral("No Unassigned Reimbursable Items"),
                                      QStringLiteral("Right-click any transaction in a register and choose \u201CMark "
@@ -565,6 +573,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
         remove->setToolTip(QStringLiteral("Remove reimbursable flag"));
         connect(remove, &QToolButton::clicked, this, [this, item] { unmarkItem(item); });
     }
+    markWritesVault(m_state, remove);
     a->addWidget(remove);
     h->addWidget(actions);
     return row;
@@ -590,7 +599,8 @@ QMenu* ExpenseReportsView::makeItemMenu(const ledra::ExpenseLineItem& item,
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Attach Receipt\u2026")), &QAction::triggered, this,
             [this, item] { attachReceiptToItem(item); });
-    connect(menu->addAction(QStringLiteral("Jump to Account Register")), &QAction::triggered, this,
+    QAction* jump = menu->addAction(QStringLiteral("Jump to Account Register"));
+    connect(jump, &QAction::triggered, this,
             [this, accountId = item.accountId] {
                 // Leaving the screen destroys it: that waits until this menu's signal is over.
                 QTimer::singleShot(0, &m_state, [state = &m_state, accountId] {
@@ -600,6 +610,7 @@ QMenu* ExpenseReportsView::makeItemMenu(const ledra::ExpenseLineItem& item,
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Remove Reimbursable Flag")), &QAction::triggered, this,
             [this, item] { unmarkItem(item); });
+    markMenuWritesVault(m_state, *menu, {jump});
     return menu;
 }
 

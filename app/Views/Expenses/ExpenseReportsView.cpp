@@ -13,6 +13,7 @@
 #include "Views/Expenses/ExpenseReportEditorSheet.h"
 #include "Views/Expenses/MatchReimbursementDepositSheet.h"
 #include "Views/Shell/HomeModuleCard.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -191,6 +192,7 @@ void ExpenseReportsView::buildHeader(QVBoxLayout& layout) {
     row->addWidget(m_exportProgress);
     auto* button = new QPushButton(QIcon::fromTheme(QStringLiteral("list-add")), QStringLiteral("New Expense Report"));
     button->setObjectName(QStringLiteral("newReportButton"));
+    markWritesVault(m_state, button);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, &ExpenseReportsView::presentNewReportSheet);
     row->addWidget(button);

@@ -4,6 +4,7 @@
 #include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -168,6 +169,9 @@ void StatementReviewCard::build() {
     m_excludeButton->setToolTip(QStringLiteral("Exclude from register"));
     m_excludeButton->setAccessibleName(QStringLiteral("Exclude from register"));
     connect(m_excludeButton, &QPushButton::clicked, this, &StatementReviewCard::exclude);
+    // The card's fields are saved with it; each of its actions books or leaves out the line.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_payee, m_category, m_matchButton, m_addButton, m_excludeButton})
+        markWritesVault(m_state, control);
     for (QPushButton* button : {m_matchButton, m_addButton, m_excludeButton}) {
         button->setAutoDefault(false);
         actions->addWidget(button);

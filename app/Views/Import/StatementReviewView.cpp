@@ -8,6 +8,7 @@
 #include "Views/Common/WidgetSync.h"
 #include "Views/Import/PayeeRulesSheet.h"
 #include "Views/Import/StatementReviewCard.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -118,12 +119,15 @@ QWidget* StatementReviewView::makeToolBar() {
                              QStringLiteral("Import Statement"));
     importStatement->setObjectName(QStringLiteral("importStatementAction"));
     connect(importStatement, &QAction::triggered, m_viewModel, &StatementReviewViewModel::requestImportStatement);
+    for (QAction* action : {autoCategorize, payeeRules, importStatement})
+        markWritesVault(m_state, action);
 
     m_acceptAllAction =
         m_toolBar->addAction(themedIcon(QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton, *style()),
                              QStringLiteral("Accept All"));
     m_acceptAllAction->setObjectName(QStringLiteral("acceptAllAction"));
     connect(m_acceptAllAction, &QAction::triggered, m_viewModel, &StatementReviewViewModel::acceptAll);
+    markWritesVault(m_state, m_acceptAllAction);
     // While the accept runs, a busy indicator stands where the button was.
     auto* progress = new QProgressBar;
     progress->setObjectName(QStringLiteral("acceptAllProgress"));
@@ -191,6 +195,8 @@ QWidget* StatementReviewView::makeEmptyState() {
     auto* files = new QPushButton(QStringLiteral("Import OFX / QIF / CSV\u2026"));
     files->setObjectName(QStringLiteral("importFilesButton"));
     connect(files, &QPushButton::clicked, m_viewModel, &StatementReviewViewModel::requestImportStatement);
+    markWritesVault(m_state, pdf);
+    markWritesVault(m_state, files);
     actions->addWidget(pdf);
     actions->addWidget(files);
     actions->addStretch();

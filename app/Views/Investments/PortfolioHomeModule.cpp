@@ -10,6 +10,7 @@
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -41,12 +42,15 @@ PortfolioHomeModule::PortfolioHomeModule(AppState& state, QWidget* parent, Backg
     m_picker->setObjectName(QStringLiteral("portfolioHomeWatchlist"));
     row->addWidget(m_picker, 1);
     m_refreshButton = new QPushButton(QStringLiteral("Update Quotes"), card.frame);
+    m_refreshButton->setObjectName(QStringLiteral("updateQuotesButton"));
     row->addWidget(m_refreshButton);
     card.body->addLayout(row);
     m_rows = new QVBoxLayout;
     card.body->addLayout(m_rows);
     connect(m_picker, &QComboBox::activated, this, [this] { showWatchlist(); });
     connect(m_refreshButton, &QPushButton::clicked, this, &PortfolioHomeModule::refreshQuotes);
+    // The quotes it fetches are stored.
+    markWritesVault(m_state, m_refreshButton);
     connect(&m_state, &AppState::vaultAboutToChange, this, [this] { m_vaultGone = true; });
     load();
 }

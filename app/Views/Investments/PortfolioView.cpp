@@ -15,6 +15,7 @@
 #include "Views/Equity/StockGrantsView.h"
 #include "Views/Investments/ImportHoldingsWorkbenchSheet.h"
 #include "Views/Investments/InvestmentWidgets.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -268,6 +269,9 @@ void PortfolioView::buildActions() {
     m_recordTradeAction =
         new QAction(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Record Trade"), this);
     connect(m_recordTradeAction, &QAction::triggered, this, [this] { presentNewTrade(); });
+    // The quotes fetched are stored; the others open sheets that edit.
+    for (QAction* action : {m_updateQuotesAction, m_securitiesAction, m_importHoldingsAction, m_recordTradeAction})
+        markWritesVault(m_state, action);
     addAction(m_updateQuotesAction);
     addAction(m_securitiesAction);
     addAction(m_importHoldingsAction);

@@ -20,6 +20,7 @@
 #include "Views/Common/TimeSeriesChartView.h"
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Ledger/AccountsRegistration.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QChart>
 #include <QChartView>
@@ -402,6 +403,8 @@ QWidget* PortfolioView::buildHoldingsTab() {
         m_holdingsEmptyButton = new QPushButton;
         m_holdingsEmptyButton->setObjectName(QStringLiteral("holdingsEmptyButton"));
         m_holdingsEmptyButton->setDefault(true);
+        // It records a position, or makes the account to hold one.
+        markWritesVault(m_state, m_holdingsEmptyButton);
         column->addWidget(m_holdingsEmptyButton, 0, Qt::AlignHCenter);
         column->addStretch();
         connect(m_holdingsEmptyButton, &QPushButton::clicked, this, [this] {
@@ -567,8 +570,8 @@ void PortfolioView::showHoldingMenu(const QPoint& position) {
         return;
     const ledra::HoldingPosition holding = m_snapshot->holdings[static_cast<size_t>(row)];
     QMenu menu(this);
-    menu.addAction(QStringLiteral("View Price Chart\u2026"), this,
-                   [this, holding] { presentPriceChart(holding.security, holding); });
+    const QAction* chart = menu.addAction(QStringLiteral("View Price Chart\u2026"), this,
+                                          [this, holding] { presentPriceChart(holding.security, holding); });
     menu.addAction(QStringLiteral("Edit Security / Update Price\u2026"), this,
                    [this, holding] { presentSecurityEditor(holding.security); });
     menu.addAction(QStringLiteral("Record Buy / Sell / Dividend\u2026"), this,
@@ -582,6 +585,7 @@ void PortfolioView::showHoldingMenu(const QPoint& position) {
                              [this, holding, watchlist] { addToWatchlist(holding.security, watchlist); });
         }
     }
+    markMenuWritesVault(m_state, menu, {chart});
     menu.exec(m_holdingsTable->viewport()->mapToGlobal(position));
 }
 
@@ -672,6 +676,7 @@ QWidget* PortfolioView::buildTransactionsTab() {
     deleteShortcut->setShortcut(QKeySequence::Delete);
     deleteShortcut->setShortcutContext(Qt::WidgetShortcut);
     m_activityTable->addAction(deleteShortcut);
+    markWritesVault(m_state, deleteShortcut);
     connect(deleteShortcut, &QAction::triggered, this, [this] {
         if (!m_selectedActivityIds.isEmpty())
             requestDeleteActivities(m_selectedActivityIds);
@@ -700,6 +705,8 @@ QWidget* PortfolioView::buildTransactionsTab() {
     m_moveButton->setObjectName(QStringLiteral("moveCashButton"));
     m_deleteButton = new QPushButton;
     m_deleteButton->setObjectName(QStringLiteral("deleteSelectedButton"));
+    markWritesVault(m_state, m_moveButton);
+    markWritesVault(m_state, m_deleteButton);
     row->addWidget(m_activityCount);
     row->addWidget(m_selectAllButton);
     row->addWidget(m_selectCashButton);
@@ -803,6 +810,7 @@ void PortfolioView::showActivityMenu(const QPoint& position) {
         ids = m_selectedActivityIds;
     QMenu menu(this);
     const auto targets = otherOpenAccountsForMove();
+    const QAction* jump = nullptr;
     if (ids.size() <= 1) {
         menu.addAction(QStringLiteral("Edit Transaction\u2026"), this, [this, id = item.id()] { editActivity(id); });
         if (const auto* entry = item.cashEntry()) {
@@ -814,9 +822,10 @@ void PortfolioView::showActivityMenu(const QPoint& position) {
                                     [this, id = tx.id, account] { moveCashActivities({id}, account); });
             }
             if (tx.kind == ledra::TransactionKind::transfer && tx.transferAccountId)
-                menu.addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *tx.transferAccountId] {
-                    m_state.setSelection(SidebarDestination::account(target));
-                });
+                jump = menu.addAction(QStringLiteral("Jump to Linked Account"), this,
+                                      [this, target = *tx.transferAccountId] {
+                                          m_state.setSelection(SidebarDestination::account(target));
+                                      });
         }
         menu.addSeparator();
         menu.addAction(QStringLiteral("Delete Transaction"), this,
@@ -838,10 +847,14 @@ void PortfolioView::showActivityMenu(const QPoint& position) {
                            QStringLiteral(" Selected Transactions\u2026"),
                        this, [this, ids] { requestDeleteActivities(ids); });
     }
+    markMenuWritesVault(m_state, menu, {jump});
     menu.exec(m_activityTable->viewport()->mapToGlobal(position));
 }
 
 void PortfolioView::editActivity(const QString& itemId) {
+    // A double-click's editor would only refuse its save in a read-only window.
+    if (m_state.isVaultReadOnly())
+        return;
     for (const auto& item : m_activityItems) {
         if (item.id() != itemId)
             continue;

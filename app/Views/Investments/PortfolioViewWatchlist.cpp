@@ -9,6 +9,7 @@
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/TableColumnFit.h"
 #include "Views/Investments/PortfolioView.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -64,6 +65,9 @@ QWidget* PortfolioView::buildWatchlistTab() {
     toolbar->addWidget(importButton);
     auto* newSymbol = new QPushButton(QStringLiteral("New Symbol\u2026"));
     toolbar->addWidget(newSymbol);
+    // Each makes or changes a list or a security (imported quotes are stored).
+    for (QPushButton* button : {newList, m_manageWatchlistButton, m_addExistingButton, importButton, newSymbol})
+        markWritesVault(m_state, button);
     column->addLayout(toolbar);
 
     m_watchlistStack = new QStackedWidget;
@@ -231,8 +235,8 @@ void PortfolioView::showWatchlistMenu(const QPoint& position) {
         return;
     const ledra::Security security = entries[static_cast<size_t>(row)].security;
     QMenu menu(this);
-    menu.addAction(QStringLiteral("View Price Chart\u2026"), this,
-                   [this, row] { Q_EMIT m_watchlistTable->cellDoubleClicked(row, 0); });
+    const QAction* chart = menu.addAction(QStringLiteral("View Price Chart\u2026"), this,
+                                          [this, row] { Q_EMIT m_watchlistTable->cellDoubleClicked(row, 0); });
     menu.addAction(QStringLiteral("Edit Security / Update Price\u2026"), this,
                    [this, security] { presentSecurityEditor(security); });
     const auto* shown = shownWatchlist();
@@ -252,6 +256,7 @@ void PortfolioView::showWatchlistMenu(const QPoint& position) {
         menu.addAction(plainMenuText(QStringLiteral("Remove from ") + list.name), this,
                        [this, security, list] { removeFromWatchlist(security, list); });
     }
+    markMenuWritesVault(m_state, menu, {chart});
     menu.exec(m_watchlistTable->viewport()->mapToGlobal(position));
 }
 

@@ -12,6 +12,7 @@
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/TimeSeriesChartView.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,6 +116,8 @@ SecurityChartSheet::SecurityChartSheet(AppState& state, ledra::LedraVault& vault
     m_quickPrice->setFixedWidth(130);
     recordRow->addWidget(m_quickPrice);
     m_addPoint = new QPushButton(QStringLiteral("Add Point"));
+    // The chart is read in a read-only window; the price typed here would be stored.
+    markWritesVault(m_state, m_addPoint);
     m_addPoint->setAutoDefault(false);
     recordRow->addWidget(m_addPoint);
     recordRow->addStretch();

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "ViewModels/Ledger/AccountsOverviewModel.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ AccountsOverviewView::AccountsOverviewView(AppState& state, ledra::LedraVault& v
 
     auto* newAccount = new QPushButton(QStringLiteral("New Account"), this);
     newAccount->setObjectName(QStringLiteral("newAccountButton"));
+    markWritesVault(m_state, newAccount);
     newAccount->setIcon(themedIcon(QStringLiteral("view-financial-account-add"), QStyle::SP_FileDialogNewFolder, *style()));
     m_showClosed = new QCheckBox(QStringLiteral("Show Closed"), this);
     m_showClosed->setObjectName(QStringLiteral("showClosedCheck"));

@@ -3,6 +3,7 @@
 #include "ViewModels/Ledger/CategoryManagerViewModel.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ QLabel* makeWrappedCaption(const QString& text, const QString& objectName, QWidg
 } // namespace
 
 CategoryManagerView::CategoryManagerView(AppState& state, ledra::LedraVault& vault, QWidget* parent)
-    : QWidget(parent), m_viewModel(new CategoryManagerViewModel(state, vault, this)) {
+    : QWidget(parent), m_state(state), m_viewModel(new CategoryManagerViewModel(state, vault, this)) {
     setObjectName(QStringLiteral("categoryManagerView"));
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setChildrenCollapsible(false);
@@ -131,6 +132,7 @@ QWidget* CategoryManagerView::makeCategoriesPane() {
     });
     connect(m_taxRelated, &QCheckBox::toggled, m_viewModel, &CategoryManagerViewModel::setNewCategoryTaxRelated);
     connect(m_addCategory, &QPushButton::clicked, m_viewModel, &CategoryManagerViewModel::addCategory);
+    markWritesVault(m_state, m_addCategory);
 
     auto* form = new QHBoxLayout;
     form->setContentsMargins(12, 12, 12, 12);
@@ -197,6 +199,7 @@ QWidget* CategoryManagerView::makeTagsPane() {
     connect(m_newTagName, &QLineEdit::textEdited, m_viewModel, &CategoryManagerViewModel::setNewTagName);
     connect(m_newTagName, &QLineEdit::returnPressed, m_viewModel, &CategoryManagerViewModel::addClassification);
     connect(m_addTag, &QPushButton::clicked, m_viewModel, &CategoryManagerViewModel::addClassification);
+    markWritesVault(m_state, m_addTag);
     auto* form = new QHBoxLayout;
     form->setContentsMargins(12, 12, 12, 12);
     form->setSpacing(8);
@@ -221,7 +224,8 @@ void CategoryManagerView::showCategoryMenu(const QPoint& position) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("categoryContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Delete Category"), this, [this, id] { confirmDeleteCategory(id); });
+    markWritesVault(m_state, menu->addAction(QStringLiteral("Delete Category"), this,
+                                             [this, id] { confirmDeleteCategory(id); }));
     menu->popup(m_categoryList->viewport()->mapToGlobal(position));
 }
 
@@ -232,7 +236,7 @@ void CategoryManagerView::showTagMenu(const QPoint& position) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("tagContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Delete"), this, [this, id] { confirmDeleteTag(id); });
+    markWritesVault(m_state, menu->addAction(QStringLiteral("Delete"), this, [this, id] { confirmDeleteTag(id); }));
     menu->popup(m_tagList->viewport()->mapToGlobal(position));
 }
 

@@ -47,6 +47,7 @@ private:
     void updateForm();
     void updateTags();
 
+    const AppState& m_state;
     CategoryManagerViewModel* m_viewModel = nullptr;
     ConfirmHandler m_confirm = &confirmInMessageBox;
 

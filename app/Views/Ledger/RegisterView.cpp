@@ -17,6 +17,7 @@
 #include "Views/Ledger/RegisterRowDelegate.h"
 
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -112,6 +113,7 @@ RegisterView::RegisterView(AppState& state, ledra::LedraVault& vault, ledra::Acc
     setObjectName(QStringLiteral("registerView"));
     m_viewModel = new RegisterViewModel(vault, m_summary.account.id, this);
     m_model = new RegisterTableModel(*m_viewModel, m_summary.account.currencyCode, this);
+    m_model->setStatusBadgeNote(m_state.readOnlyNote());
     m_model->setAttachedTransactionIds(m_state.attachedTransactionIds());
     makeToolbarActions();
 
@@ -319,12 +321,10 @@ void RegisterView::makeToolbarActions() {
             [this] { m_state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(m_summary.account.id)); });
 
     // A read-only vault shows and exports its register but offers nothing that would change it.
-    if (m_state.isVaultReadOnly())
-        for (const char* name :
-             {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
-              "registerImportStatementAction", "registerAccountSettingsAction"})
-            if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
-                action->setEnabled(false);
+    for (const char* name : {"registerReconcileAction", "registerNewTransactionAction", "registerAutoCategorizeAction",
+                             "registerImportStatementAction", "registerAccountSettingsAction"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name)))
+            markWritesVault(m_state, action);
 }
 
 QWidget* RegisterView::makeBanner() {
@@ -517,6 +517,9 @@ QWidget* RegisterView::makeTable() {
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() != static_cast<int>(RegisterTableModel::Column::cleared))
             return;
+        // The badge of a read-only window's line says why it cannot be pressed.
+        if (m_state.isVaultReadOnly())
+            return;
         if (const RegisterEntry* entry = m_model->entryAt(index.row()))
             m_viewModel->toggleCleared(*entry);
     });
@@ -619,8 +622,11 @@ QWidget* RegisterView::makeFooter() {
     summaryFont.setWeight(QFont::DemiBold);
     m_selectionSummary->setFont(summaryFont);
     m_selectionSummary->setForegroundRole(QPalette::Highlight);
-    m_helpLine = makeCaption(QStringLiteral("Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit "
-                                            "\u2022 Click C badge to toggle Cleared"),
+    // A read-only register offers neither the editor nor the badge's toggle.
+    m_helpLine = makeCaption(m_state.isVaultReadOnly()
+                                 ? QStringLiteral("Ctrl-Click / Shift-Click to multi-select")
+                                 : QStringLiteral("Ctrl-Click / Shift-Click to multi-select \u2022 Double-click to edit "
+                                                  "\u2022 Click C badge to toggle Cleared"),
                              QStringLiteral("footerHelpLine"), footer);
 
     m_moveButton = new QPushButton;
@@ -658,6 +664,8 @@ QWidget* RegisterView::makeFooter() {
         else if (const auto entry = m_viewModel->singleSelectedEntry())
             deleteEntry(*entry);
     });
+    for (QPushButton* button : {m_moveButton, m_editSelectedButton, m_statusButton, m_deleteSelectedButton})
+        markWritesVault(m_state, button);
     row->addWidget(m_countLabel);
     row->addWidget(m_selectAllButton);
     row->addWidget(m_selectionDivider);
@@ -951,6 +959,9 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
     const auto others = otherOpenAccounts();
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("registerContextMenu"));
+    // Every item changes the lines but these, which show or open what is there.
+    const QAction* openAttached = nullptr;
+    const QAction* jump = nullptr;
     if (ids.size() == 1) {
         const RegisterEntry* found = m_viewModel->entry(*ids.cbegin());
         if (!found) {
@@ -961,8 +972,8 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         const ledra::Transaction& t = entry.transaction;
         menu->addAction(QStringLiteral("Edit Transaction\u2026"), this, [this, entry] { editEntry(entry); });
         if (m_state.attachedTransactionIds().contains(t.id))
-            menu->addAction(QStringLiteral("Open Attached Bill in Default Viewer"), this,
-                            [this, id = t.id] { m_state.openLatestAttachment(id); });
+            openAttached = menu->addAction(QStringLiteral("Open Attached Bill in Default Viewer"), this,
+                                           [this, id = t.id] { m_state.openLatestAttachment(id); });
         if (t.status == TransactionStatus::unreconciled || t.status == TransactionStatus::cleared)
             menu->addAction(t.status == TransactionStatus::unreconciled ? QStringLiteral("Mark Cleared")
                                                                         : QStringLiteral("Mark Unreconciled"),
@@ -974,7 +985,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
                                 [this, other, id = t.id] { moveEntries({id}, other); });
         }
         if (t.kind == ledra::TransactionKind::transfer && t.transferAccountId)
-            menu->addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *t.transferAccountId] {
+            jump = menu->addAction(QStringLiteral("Jump to Linked Account"), this, [this, target = *t.transferAccountId] {
                 m_state.setSelection(SidebarDestination::account(target));
             });
         menu->addAction(t.status == TransactionStatus::voided ? QStringLiteral("Restore from Void")
@@ -1007,6 +1018,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
         }
         menu->addSeparator();
         menu->addAction(QStringLiteral("Delete Transaction"), this, [this, entry] { deleteEntry(entry); });
+        markMenuWritesVault(m_state, *menu, {openAttached, jump});
         return menu;
     }
     const QString count = QString::number(ids.size());
@@ -1030,6 +1042,7 @@ QMenu* RegisterView::makeContextMenu(const QSet<QString>& ids, QWidget* parent) 
     menu->addSeparator();
     menu->addAction(QStringLiteral("Delete ") + count + QStringLiteral(" Selected Transactions\u2026"), this,
                     [this, ids] { requestBatchDelete(ids); });
+    markMenuWritesVault(m_state, *menu);
     return menu;
 }
 

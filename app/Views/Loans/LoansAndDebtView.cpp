@@ -20,6 +20,7 @@
 #include "Views/Loans/LoanEditorSheet.h"
 #include "Views/Loans/PropertyEscrowTab.h"
 #include "Views/Loans/RecordLoanPaymentSheet.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -147,6 +148,7 @@ LoansAndDebtView::LoansAndDebtView(AppState& state, ledra::LedraVault& vault, QW
     headerRow->addLayout(titles, 1);
     QPushButton* addLoan = makeButton(QStringLiteral("Add Loan"), QStringLiteral("addLoanButton"), header);
     addLoan->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    markWritesVault(m_state, addLoan);
     headerRow->addWidget(addLoan, 0, Qt::AlignTop);
     m_tabs = new QTabBar(header);
     m_tabs->setObjectName(QStringLiteral("tabBar"));
@@ -248,6 +250,7 @@ QWidget* LoansAndDebtView::makeEmptyState(const QString& objectName, const QStri
     column->addWidget(text);
     if (!buttonText.isEmpty()) {
         QPushButton* button = makeButton(buttonText, QStringLiteral("emptyAddLoanButton"), empty);
+        markWritesVault(m_state, button);
         auto* row = new QHBoxLayout;
         row->addStretch();
         row->addWidget(button);
@@ -331,15 +334,18 @@ QWidget* LoansAndDebtView::makeLoanRow(const LoanScheduleSummary& loan, QWidget*
         makeButton(QStringLiteral("Import Mortgage PDFs…"), QStringLiteral("importMortgagePDFsButton"), row);
     import->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
     connect(import, &QPushButton::clicked, this, [this] { m_model->openMortgageWorkbench(); });
+    markWritesVault(m_state, import);
     layout->addWidget(import);
     QPushButton* edit = makeButton(QStringLiteral("Edit Terms…"), QStringLiteral("editTermsButton"), row);
     connect(edit, &QPushButton::clicked, this, [this, loan] { openLoanEditor(loan); });
+    markWritesVault(m_state, edit);
     layout->addWidget(edit);
     if (loan.terms.paymentAccountId) {
         QPushButton* record =
             makeButton(QStringLiteral("Record Split Payment…"), QStringLiteral("recordSplitPaymentButton"), row, true);
         record->setIcon(QIcon::fromTheme(QStringLiteral("emblem-default")));
         connect(record, &QPushButton::clicked, this, [this, loan] { openPaymentSheet(loan); });
+        markWritesVault(m_state, record);
         layout->addWidget(record);
     }
     return row;
@@ -362,6 +368,7 @@ QWidget* LoansAndDebtView::makeLinkAssetCard(const LoanScheduleSummary& loan, QW
     row->addLayout(texts, 1);
     QPushButton* link = makeButton(QStringLiteral("Link Asset…"), QStringLiteral("linkAssetButton"), card);
     connect(link, &QPushButton::clicked, this, [this, loan] { openLoanEditor(loan); });
+    markWritesVault(m_state, link);
     row->addWidget(link);
     card->body()->addLayout(row);
     return card;
@@ -391,6 +398,7 @@ QWidget* LoansAndDebtView::makeEquityCard(const LoanScheduleSummary& loan, QWidg
         QPushButton* log = makeButton(QStringLiteral("Log Valuation"), QStringLiteral("logValuationButton"), card);
         connect(log, &QPushButton::clicked, this,
                 [this, equity] { openValuationSheet(*equity.linkedAssetAccount, equity.currentPropertyValue); });
+        markWritesVault(m_state, log);
         header->addWidget(log);
     }
     card->body()->addLayout(header);
@@ -667,6 +675,7 @@ void LoansAndDebtView::rebuildPropertyTab() {
     QPushButton* edit =
         makeButton(QStringLiteral("Edit Mortgage / Escrow Terms…"), QStringLiteral("editEscrowTermsButton"), chooser);
     connect(edit, &QPushButton::clicked, this, [this, summary = *loan] { openLoanEditor(summary); });
+    markWritesVault(m_state, edit);
     row->addWidget(edit);
     m_propertyLayout->addWidget(chooser);
     m_escrowTab->setLoan(*loan);

@@ -16,6 +16,7 @@
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/LoanCards.h"
 #include "Views/Loans/PropertyCostRecordSheet.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -50,10 +51,13 @@ using ledra::MoneyAmount;
 
 namespace {
 
-QPushButton* makeActionButton(const QString& text, const QString& objectName, const QString& icon, QWidget* parent) {
+// Every action of the tab records or changes something (a form, a bill, a year, the escrow, a value).
+QPushButton* makeActionButton(const AppState& state, const QString& text, const QString& objectName,
+                              const QString& icon, QWidget* parent) {
     auto* button = new QPushButton(QIcon::fromTheme(icon), text, parent);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
+    markWritesVault(state, button);
     return button;
 }
 
@@ -169,22 +173,22 @@ QWidget* PropertyEscrowTab::makeBanner(QWidget* parent) {
     switch (banner.state) {
     case EscrowBanner::State::setUp: {
         QPushButton* forms =
-            makeActionButton(QStringLiteral("Import Form 1098s…"), QStringLiteral("importForm1098Button"),
+            makeActionButton(m_state, QStringLiteral("Import Form 1098s…"), QStringLiteral("importForm1098Button"),
                              QStringLiteral("edit-copy"), card);
         connect(forms, &QPushButton::clicked, this, &PropertyEscrowTab::importForm1098s);
         row->addWidget(forms);
-        QPushButton* scan = makeActionButton(QStringLiteral("Scan Bill (PDF / Photo)"),
+        QPushButton* scan = makeActionButton(m_state, QStringLiteral("Scan Bill (PDF / Photo)"),
                                              QStringLiteral("scanBillButton"), QStringLiteral("scanner"), card);
         connect(scan, &QPushButton::clicked, this, &PropertyEscrowTab::pickAndScanBill);
         row->addWidget(scan);
-        QPushButton* add = makeActionButton(QStringLiteral("Add / Backfill Year"), QStringLiteral("addYearButton"),
+        QPushButton* add = makeActionButton(m_state, QStringLiteral("Add / Backfill Year"), QStringLiteral("addYearButton"),
                                             QStringLiteral("list-add"), card);
         connect(add, &QPushButton::clicked, this, [this] { (void)addOrBackfillYear(); });
         row->addWidget(add);
         break;
     }
     case EscrowBanner::State::shortage: {
-        QPushButton* sync = makeActionButton(QStringLiteral("Sync Loan Escrow"), QStringLiteral("syncEscrowButton"),
+        QPushButton* sync = makeActionButton(m_state, QStringLiteral("Sync Loan Escrow"), QStringLiteral("syncEscrowButton"),
                                              QStringLiteral("view-refresh"), card);
         connect(sync, &QPushButton::clicked, this, &PropertyEscrowTab::syncEscrow);
         row->addWidget(sync);
@@ -193,7 +197,7 @@ QWidget* PropertyEscrowTab::makeBanner(QWidget* parent) {
     case EscrowBanner::State::onTrack:
         if (banner.offersExactSync) {
             QPushButton* sync =
-                makeActionButton(QStringLiteral("Sync to Exact Required"), QStringLiteral("syncExactButton"),
+                makeActionButton(m_state, QStringLiteral("Sync to Exact Required"), QStringLiteral("syncExactButton"),
                                  QStringLiteral("view-refresh"), card);
             connect(sync, &QPushButton::clicked, this, &PropertyEscrowTab::syncEscrow);
             row->addWidget(sync);
@@ -360,15 +364,15 @@ QWidget* PropertyEscrowTab::makeRecordsCard(QWidget* parent) {
     auto* actionFlow = new FlowLayout(actions, 8, 6);
     header->addWidget(actions, 0, Qt::AlignTop);
     QPushButton* forms =
-        makeActionButton(QStringLiteral("Import Form 1098s…"), QStringLiteral("tableImportForm1098Button"),
+        makeActionButton(m_state, QStringLiteral("Import Form 1098s…"), QStringLiteral("tableImportForm1098Button"),
                          QStringLiteral("edit-copy"), card);
     connect(forms, &QPushButton::clicked, this, &PropertyEscrowTab::importForm1098s);
     actionFlow->addWidget(forms);
-    QPushButton* scan = makeActionButton(QStringLiteral("Scan Bill (PDF / Photo)"),
+    QPushButton* scan = makeActionButton(m_state, QStringLiteral("Scan Bill (PDF / Photo)"),
                                          QStringLiteral("tableScanBillButton"), QStringLiteral("scanner"), card);
     connect(scan, &QPushButton::clicked, this, &PropertyEscrowTab::pickAndScanBill);
     actionFlow->addWidget(scan);
-    QPushButton* add = makeActionButton(QStringLiteral("Add / Backfill Year"), QStringLiteral("tableAddYearButton"),
+    QPushButton* add = makeActionButton(m_state, QStringLiteral("Add / Backfill Year"), QStringLiteral("tableAddYearButton"),
                                         QStringLiteral("list-add"), card);
     connect(add, &QPushButton::clicked, this, [this] { (void)addOrBackfillYear(); });
     actionFlow->addWidget(add);
@@ -494,7 +498,7 @@ QWidget* PropertyEscrowTab::makeValuationCard(const ledra::Account& asset, const
         makeCaptionText(valuationHistorySubtitle(equity, currency()), QStringLiteral("valuationSubtitle"), card));
     header->addLayout(titles);
     header->addStretch();
-    QPushButton* log = makeActionButton(QStringLiteral("Log Valuation"), QStringLiteral("logValuationButton"),
+    QPushButton* log = makeActionButton(m_state, QStringLiteral("Log Valuation"), QStringLiteral("logValuationButton"),
                                         QStringLiteral("office-chart-line"), card);
     connect(log, &QPushButton::clicked, this, [this, asset, value = equity.currentPropertyValue] {
         if (m_onLogValuation)
@@ -576,6 +580,7 @@ QWidget* PropertyEscrowTab::makeValuationCard(const ledra::Account& asset, const
         remove->setText(QStringLiteral("Delete"));
         remove->setAutoRaise(true);
         remove->setToolTip(QStringLiteral("Delete valuation snapshot"));
+        markWritesVault(m_state, remove);
         connect(remove, &QToolButton::clicked, this, [this, id = valuation.id] { deleteValuation(id); });
         line->addWidget(remove);
         card->body()->addWidget(row);

@@ -9,6 +9,7 @@
 #include "Views/News/RSSArticleReaderSheet.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -98,6 +99,7 @@ QWidget* makeMarketNews(const HomeModuleContext& context) {
     const HomeModuleCard card = HomeModuleCard::make(HomeModuleKey::marketNews);
     auto* manage = new QPushButton(QStringLiteral("Manage Feeds"), card.frame);
     manage->setObjectName(QStringLiteral("manageFeedsButton"));
+    markWritesVault(state, manage);
     auto* list = new QVBoxLayout;
     list->setSpacing(2);
     card.body->addLayout(list);

@@ -12,6 +12,7 @@
 #include "Views/Planners/FinancialCalculatorsHubView.h"
 #include "Views/Planners/RetirementPlannerTabView.h"
 #include "Views/Planners/SavingsGoalEditorSheet.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -50,8 +51,9 @@ QWidget* miniStat(const QString& title, const QString& value, SemanticColor tint
     return box;
 }
 
-QFrame* goalCard(const ledra::GoalProjectionSummary& summary, const std::vector<ledra::AccountSummary>& accounts,
-                 const std::function<void()>& onEdit, QWidget* parent) {
+QFrame* goalCard(const AppState& state, const ledra::GoalProjectionSummary& summary,
+                 const std::vector<ledra::AccountSummary>& accounts, const std::function<void()>& onEdit,
+                 QWidget* parent) {
     const GoalCardText text = goalCardText(summary, accounts);
     QFrame* card = makeCard(QStringLiteral("goalCard"), 12, parent);
     card->setProperty("goalId", summary.goal.id);
@@ -80,6 +82,7 @@ QFrame* goalCard(const ledra::GoalProjectionSummary& summary, const std::vector<
     auto* edit = new QPushButton(QStringLiteral("Edit"), card);
     edit->setObjectName(QStringLiteral("editGoalButton"));
     QObject::connect(edit, &QPushButton::clicked, card, onEdit);
+    markWritesVault(state, edit);
     title->addWidget(edit);
     rows->addLayout(title);
 
@@ -173,6 +176,7 @@ LifetimePlannerView::LifetimePlannerView(AppState& state, ledra::LedraVault& vau
     m_newGoalAction = new QAction(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("New Goal"), this);
     m_newGoalAction->setObjectName(QStringLiteral("newGoalAction"));
     connect(m_newGoalAction, &QAction::triggered, this, [this] { newGoal(); });
+    markWritesVault(m_state, m_newGoalAction);
     addAction(m_newGoalAction);
     toolbar->addAction(m_newGoalAction);
     controlsRow->addWidget(toolbar);
@@ -238,6 +242,7 @@ void LifetimePlannerView::rebuildGoals() {
         column->addWidget(empty);
         auto* add = new QPushButton(QStringLiteral("Add Savings Goal"), page);
         add->setObjectName(QStringLiteral("addSavingsGoalButton"));
+        markWritesVault(m_state, add);
         connect(add, &QPushButton::clicked, this, [this] { newGoal(); });
         column->addWidget(add, 0, Qt::AlignHCenter);
     } else {
@@ -246,7 +251,7 @@ void LifetimePlannerView::rebuildGoals() {
         for (const auto& summary : m_goals) {
             const ledra::SavingsGoal goal = summary.goal;
             column->addWidget(goalCard(
-                summary, m_state.accountSummaries(), [this, goal] { editGoal(goal); }, page));
+                m_state, summary, m_state.accountSummaries(), [this, goal] { editGoal(goal); }, page));
         }
     }
     column->addStretch(1);

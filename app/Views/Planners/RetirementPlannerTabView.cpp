@@ -8,6 +8,7 @@
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Planners/RetirementAssumptionsForm.h"
 #include "Views/Planners/RetirementPlannerCharts.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QButtonGroup>
 #include <QFontDatabase>
@@ -131,6 +132,7 @@ RetirementPlannerTabView::RetirementPlannerTabView(AppState& state, ledra::Ledra
     auto* interview = new QPushButton(symbolIcon(QStringLiteral("wand.and.stars"), *style()),
                                       QStringLiteral("Guided Interview\u2026"), banner);
     interview->setObjectName(QStringLiteral("guidedInterviewButton"));
+    markWritesVault(m_state, interview);
     connect(interview, &QPushButton::clicked, this, [this] { m_state.requestSheet(AppSheet::taxRetirementWizard); });
     bannerRow->addWidget(interview);
     auto* sync = new QPushButton(symbolIcon(QStringLiteral("arrow.triangle.2.circlepath"), *style()),

@@ -12,6 +12,7 @@
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 #include "Views/Reports/LedgerReportViews.h"
 #include "Views/Reports/ReportWidgets.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,6 +231,7 @@ void ReportsCenterView::buildToolbar(QWidget* bar) {
     m_favorite->setText(QStringLiteral("\u2606"));
     m_favorite->setToolTip(QStringLiteral("Save as Favorite Report"));
     connect(m_favorite, &QToolButton::clicked, this, &ReportsCenterView::openSavePrompt);
+    markWritesVault(m_state, m_favorite);
     row->addWidget(m_favorite);
 
     m_export = new QPushButton(QStringLiteral("Export CSV"), bar);
@@ -364,6 +366,7 @@ void ReportsCenterView::showCatalogMenu(const QPoint& position) {
     const int row = m_catalog->row(item);
     QMenu menu(this);
     QAction* remove = menu.addAction(QStringLiteral("Delete Saved Report"));
+    markWritesVault(m_state, remove);
     if (menu.exec(m_catalog->viewport()->mapToGlobal(position)) == remove)
         deleteFavoriteAtRow(row);
 }

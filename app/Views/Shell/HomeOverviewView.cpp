@@ -5,6 +5,7 @@
 #include "ViewModels/News/HomeNewsViewModel.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/Common/FlowLayout.h"
+#include "Views/Common/WriteControls.h"
 #include "Views/News/CustomizeHomeAndFeedsSheet.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/SheetRegistry.h"
@@ -59,6 +60,7 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     auto* customize = new QPushButton(QStringLiteral("Customize"), content);
     customize->setObjectName(QStringLiteral("customizeHomeButton"));
     connect(customize, &QPushButton::clicked, this, &HomeOverviewView::openCustomizeSheet);
+    markWritesVault(m_state, customize);
 
     auto* header = new QHBoxLayout;
     header->addWidget(m_greeting, 1);
@@ -73,6 +75,7 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
     auto* newTransaction = new QPushButton(QStringLiteral("New Transaction"), content);
     newTransaction->setObjectName(QStringLiteral("newTransactionTaskButton"));
     connect(newTransaction, &QPushButton::clicked, &m_state, &AppState::triggerNewTransaction);
+    markWritesVault(m_state, newTransaction);
     tasks->addWidget(newTransaction);
     const SheetRegistry sheets = SheetRegistry::application();
     const struct {
@@ -92,6 +95,8 @@ HomeOverviewView::HomeOverviewView(AppState& state, QWidget* parent)
         button->setObjectName(QString::fromLatin1(task.name));
         const AppSheet sheet = task.sheet;
         connect(button, &QPushButton::clicked, this, [this, sheet] { m_state.requestSheet(sheet); });
+        // Every task here makes or changes records.
+        markWritesVault(m_state, button);
         tasks->addWidget(button);
     }
 

@@ -30,8 +30,9 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
     m_newAccountAction = addCommand(*file, "newAccountAction", QStringLiteral("New Account"),
                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
                                     [this] { m_state.requestSheet(AppSheet::newAccount); });
-    addCommand(*file, "newTransactionAction", QStringLiteral("New Transaction"), QKeySequence(Qt::CTRL | Qt::Key_N),
-               [this] { m_state.triggerNewTransaction(); });
+    m_newTransactionAction =
+        addCommand(*file, "newTransactionAction", QStringLiteral("New Transaction"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                   [this] { m_state.triggerNewTransaction(); });
     m_reconcileAction =
         addCommand(*file, "reconcileAction", QStringLiteral("Reconcile Statement"), QKeySequence(Qt::CTRL | Qt::Key_R),
                    [this] { m_state.requestSheet(AppSheet::reconciliation); });
@@ -91,7 +92,7 @@ MainMenus::MainMenus(QMenuBar& menuBar, AppState& state, Commands commands) : QO
                                  SheetPayload::forAccount(selection ? selection->accountId() : std::nullopt));
         });
     // No shortcut of its own: the Delete key belongs to the focused list, which acts on it itself.
-    addCommand(*edit, "deleteAction", QStringLiteral("Delete"), {}, commands.deleteSelection);
+    m_deleteAction = addCommand(*edit, "deleteAction", QStringLiteral("Delete"), {}, commands.deleteSelection);
     edit->addSeparator();
     m_globalSearchAction = addCommand(
         *edit, "globalSearchAction", QStringLiteral("Global Search"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
@@ -161,13 +162,16 @@ void MainMenus::updateEnabledCommands() {
     m_importBillAction->setEnabled(editable);
     m_importHoldingsAction->setEnabled(editable);
     m_newAccountAction->setEnabled(editable);
+    m_newTransactionAction->setEnabled(editable);
+    m_deleteAction->setEnabled(editable);
     m_autoCategorizeAction->setEnabled(editable);
     m_undoAutoCategorizationAction->setEnabled(editable && !m_state.bulkUndoStack().empty());
     // Reconciling needs an account on screen; the menu never opens an empty wizard.
     m_reconcileAction->setEnabled(editable && m_state.selectedAccountSummary().has_value());
+    // Moving takes the file from under the window that has it open for writing.
     const auto mode = m_state.vaultStorageMode();
-    m_moveToCloudAction->setEnabled(mode == ledra::VaultStorageMode::localOnly);
-    m_moveToLocalAction->setEnabled(mode == ledra::VaultStorageMode::cloudDrive);
+    m_moveToCloudAction->setEnabled(editable && mode == ledra::VaultStorageMode::localOnly);
+    m_moveToLocalAction->setEnabled(editable && mode == ledra::VaultStorageMode::cloudDrive);
 }
 
 std::vector<std::pair<QString, QKeySequence>> MainMenus::shortcuts() const {

@@ -57,6 +57,8 @@ private:
     QAction* m_backUpAction = nullptr;
     QAction* m_restoreBackupAction = nullptr;
     QAction* m_newAccountAction = nullptr;
+    QAction* m_newTransactionAction = nullptr;
+    QAction* m_deleteAction = nullptr;
     QAction* m_reconcileAction = nullptr;
     QAction* m_undoAutoCategorizationAction = nullptr;
     QAction* m_autoCategorizeAction = nullptr;

@@ -129,6 +129,7 @@ TaxAllYearsOverview::TaxAllYearsOverview(TaxHubViewModel& model, const TaxHubAct
         row->addSpacing(8);
         auto* import = new QPushButton(QStringLiteral("Import Tax Forms…"), banner);
         import->setObjectName(QStringLiteral("importTaxFormsButton"));
+        actions.writes(*import);
         import->setDefault(true);
         connect(import, &QPushButton::clicked, this, [open = actions.openWorkbench] { open(); });
         row->addWidget(import);

@@ -143,6 +143,8 @@ TaxFormsVaultTab::TaxFormsVaultTab(TaxHubViewModel& model, const TaxHubActions& 
         manual->setObjectName(QStringLiteral("emptyManualButton"));
         manual->setFlat(true);
         connect(manual, &QPushButton::clicked, this, [open = actions.openNewManualForm] { open(); });
+        actions.writes(*import);
+        actions.writes(*manual);
         buttons->addWidget(import);
         buttons->addWidget(manual);
         buttons->addStretch(1);
@@ -239,6 +241,8 @@ TaxFormsVaultTab::TaxFormsVaultTab(TaxHubViewModel& model, const TaxHubActions& 
         remove->setToolTip(QStringLiteral("Delete form record"));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [ask = actions.confirmDelete, form] { ask(form); });
+        actions.writes(*edit);
+        actions.writes(*remove);
         toolRow->addWidget(edit);
         toolRow->addWidget(remove);
         addCell(cells, tools, kWidths[5]);

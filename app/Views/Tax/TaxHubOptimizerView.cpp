@@ -12,6 +12,7 @@
 #include "Views/Common/WidgetSync.h"
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxPackageImportPreviewSheet.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -238,6 +239,7 @@ void TaxHubOptimizerView::buildCards() {
     baseline->setToolTip(
         QStringLiteral("Save your already-contributed 401(k)/HSA/IRA amounts to this tax year's profile"));
     connect(baseline, &QPushButton::clicked, m_model, &TaxOptimizerModel::saveContributedBaseline);
+    markWritesVault(m_state, baseline);
     simHeader->addWidget(reset, 0, Qt::AlignTop);
     simHeader->addWidget(baseline, 0, Qt::AlignTop);
     simColumn->addLayout(simHeader);
@@ -493,6 +495,7 @@ QWidget* TaxHubOptimizerView::filingStatusContent(const ledra::TaxOptimizationAn
             use->setObjectName(QStringLiteral("useStatus_") + caseName(row.filingStatus));
             const auto status = row.filingStatus;
             connect(use, &QPushButton::clicked, this, [this, status] { m_model->applyFilingStatus(status); });
+            markWritesVault(m_state, use);
             table->addWidget(use, r, 5, Qt::AlignRight);
         }
         ++r;
@@ -529,6 +532,7 @@ QWidget* TaxHubOptimizerView::deductionHeader(const ledra::TaxYearComputedSummar
     auto* save = new QPushButton(QStringLiteral("Save Profile Settings"), content);
     save->setObjectName(QStringLiteral("saveProfileButton"));
     connect(save, &QPushButton::clicked, m_model, &TaxOptimizerModel::saveProfileEdits);
+    markWritesVault(m_state, save);
     header->addWidget(save, 0, Qt::AlignTop);
     return content;
 }
@@ -648,6 +652,7 @@ QWidget* TaxHubOptimizerView::bracketsContent(const ledra::TaxYearComputedSummar
         auto* reset = new QPushButton(QStringLiteral("Reset to IRS Default"), content);
         reset->setObjectName(QStringLiteral("resetBracketsButton"));
         connect(reset, &QPushButton::clicked, m_model, &TaxOptimizerModel::resetBracketsToDefault);
+        markWritesVault(m_state, reset);
         header->addWidget(reset, 0, Qt::AlignTop);
     }
     auto* updates = new QToolButton(content);
@@ -655,8 +660,8 @@ QWidget* TaxHubOptimizerView::bracketsContent(const ledra::TaxYearComputedSummar
     updates->setText(QStringLiteral("Tax Updates"));
     updates->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(updates);
-    menu->addAction(QStringLiteral("Import Tax Update Package (.ledratax)…"), this,
-                    &TaxHubOptimizerView::openTaxPackagePanel);
+    markWritesVault(m_state, menu->addAction(QStringLiteral("Import Tax Update Package (.ledratax)…"), this,
+                                             &TaxHubOptimizerView::openTaxPackagePanel));
     const std::int64_t year = schedule.taxYear;
     menu->addAction(QStringLiteral("Export ") + QString::number(year) +
                         QStringLiteral(" Package Template (.ledratax)…"),
@@ -665,6 +670,7 @@ QWidget* TaxHubOptimizerView::bracketsContent(const ledra::TaxYearComputedSummar
     header->addWidget(updates, 0, Qt::AlignTop);
     auto* edit = new QPushButton(QStringLiteral("Edit Brackets…"), content);
     edit->setObjectName(QStringLiteral("editBracketsButton"));
+    markWritesVault(m_state, edit);
     connect(edit, &QPushButton::clicked, this, [this, schedule] {
         if (m_onEditBrackets)
             m_onEditBrackets(schedule);

@@ -15,6 +15,7 @@
 #include "Views/Tax/TaxHubCards.h"
 #include "Views/Tax/TaxHubOptimizerView.h"
 #include "Views/Tax/TaxSingleYearOverview.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -61,6 +62,7 @@ TaxHubView::TaxHubView(AppState& state, ledra::LedraVault& vault, QWidget* paren
       m_model(new TaxHubViewModel(state, vault, std::move(today), this)) {
     setObjectName(QStringLiteral("taxHubView"));
     m_actions.openWorkbench = [this] { openWorkbench(); };
+    m_actions.writes = [this](QWidget& control) { markWritesVault(m_state, &control); };
     m_actions.openNewManualForm = [this] { openManualEditor(std::nullopt); };
     m_actions.editForm = [this](const ledra::TaxFormRecord& form) { openManualEditor(form); };
     m_actions.confirmDelete = [this](const ledra::TaxFormRecord& form) { confirmDelete(form); };
@@ -140,6 +142,7 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
     manual->setObjectName(QStringLiteral("addManualButton"));
     connect(manual, &QPushButton::clicked, this, [this] { openManualEditor(std::nullopt); });
     for (QPushButton* button : {import, interview, manual}) {
+        markWritesVault(m_state, button);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         actionFlow->addWidget(button);
     }

@@ -70,6 +70,7 @@ QWidget* emptyBanner(std::int64_t year, const TaxHubActions& actions, QWidget* p
     row->addLayout(text, 1);
     auto* import = new QPushButton(QStringLiteral("Import Tax Forms…"), banner);
     import->setObjectName(QStringLiteral("importTaxFormsButton"));
+    actions.writes(*import);
     import->setDefault(true);
     QObject::connect(import, &QPushButton::clicked, banner, [open = actions.openWorkbench] { open(); });
     row->addWidget(import);
@@ -108,6 +109,7 @@ QWidget* bracketCard(const TaxYearComputedSummary& s, const TaxHubActions& actio
     header->addLayout(titles, 1);
     auto* customize = new QPushButton(QStringLiteral("Customize Brackets…"), card);
     customize->setObjectName(QStringLiteral("customizeBracketsButton"));
+    actions.writes(*customize);
     QObject::connect(customize, &QPushButton::clicked, card,
                      [edit = actions.editBrackets, schedule = s.schedule] { edit(schedule); });
     header->addWidget(customize, 0, Qt::AlignTop);

@@ -9,6 +9,7 @@
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Vault/GlobalSearchHitDelegate.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -355,6 +356,8 @@ QWidget* GlobalSearchSheet::buildBulkBody() {
     countFont.setWeight(QFont::DemiBold);
     m_matchCountLabel->setFont(countFont);
     m_applyButton = plainButton(QString(), QStringLiteral("applyButton"));
+    // A read-only window searches and previews; the replacement would be written.
+    markWritesVault(m_state, m_applyButton);
     auto* previewHeader = new QHBoxLayout;
     previewHeader->setContentsMargins(14, 8, 14, 8);
     previewHeader->addWidget(m_matchCountLabel);

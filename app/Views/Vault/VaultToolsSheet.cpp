@@ -5,6 +5,7 @@
 #include "Views/Common/ConfirmationPrompt.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -215,6 +216,9 @@ QGroupBox* VaultToolsSheet::buildIntegrityBox() {
     m_restoreButton->setObjectName(QStringLiteral("restoreBackupButton"));
     for (QPushButton* button : {m_checkButton, m_repairButton, m_backupButton, m_restoreButton})
         button->setAutoDefault(false);
+    // The check and the backup only read the vault; a repair and a restore change it.
+    markWritesVault(m_state, m_repairButton);
+    markWritesVault(m_state, m_restoreButton);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addWidget(m_checkButton);

@@ -26,12 +26,84 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace ledra {
 
 namespace {
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
+
+// An ASCII search in lower case, looked for in place in a text's code units (UTF-8 bytes or UTF-16
+// units), a letter matching either case: setting the bit that tells the cases apart makes either
+// the lower case letter, and makes no other unit one.
+class AsciiSearch {
+public:
+    AsciiSearch() = default;
+    explicit AsciiSearch(const QString& needle) {
+        for (const QChar c : needle) {
+            m_units.push_back(c.unicode());
+            m_caseBits.push_back(c >= u'a' && c <= u'z' ? 0x20 : 0);
+        }
+    }
+
+    [[nodiscard]] bool isEmpty() const { return m_units.empty(); }
+
+    // Whether the text holds the search; `beyondAscii` tells whether it holds any unit that is not
+    // ASCII (then only when it does not).
+    template <class Unit> [[nodiscard]] bool foundIn(const Unit* text, qsizetype size, bool& beyondAscii) const {
+        using Lane = std::make_unsigned_t<Unit>;
+        constexpr int laneBits = 8 * sizeof(Unit);
+        constexpr std::uint64_t everyLane = ~std::uint64_t{0} / static_cast<Lane>(~Lane{0});
+        constexpr std::uint64_t nonAscii = everyLane * static_cast<Lane>(~Lane{0x7f});
+        const auto needleSize = static_cast<qsizetype>(m_units.size());
+        const qsizetype last = size - needleSize;
+        qsizetype start = 0;
+        // The units looked at a word at a time, gathered to tell whether any is not ASCII.
+        std::uint64_t gathered = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // The places holding the search's first unit are the zero lanes of the difference, found
+            // without a branch per unit (a lane above a zero one may show as one too, so each is
+            // checked in full).
+            constexpr qsizetype lanes = 64 / laneBits;
+            const std::uint64_t firstWord = everyLane * m_units.front();
+            const std::uint64_t firstBits = everyLane * m_caseBits.front();
+            for (; start <= last && start + lanes <= size; start += lanes) {
+                std::uint64_t word;
+                std::memcpy(&word, text + start, sizeof word);
+                gathered |= word;
+                const std::uint64_t difference = (word | firstBits) ^ firstWord;
+                std::uint64_t candidates = (difference - everyLane) & ~difference & (everyLane << (laneBits - 1));
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const qsizetype at = start + std::countr_zero(candidates) / laneBits;
+                    if (at <= last && matchesAt(text + at))
+                        return true;
+                }
+            }
+        }
+        for (qsizetype at = start; at <= last; ++at)
+            if (matchesAt(text + at))
+                return true;
+        beyondAscii = (gathered & nonAscii) != 0;
+        for (qsizetype at = start; at < size && !beyondAscii; ++at)
+            beyondAscii = static_cast<Lane>(text[at]) > 0x7f;
+        return false;
+    }
+
+private:
+    template <class Unit> [[nodiscard]] bool matchesAt(const Unit* text) const {
+        using Lane = std::make_unsigned_t<Unit>;
+        for (std::size_t i = 0; i < m_units.size(); ++i)
+            if ((static_cast<Lane>(text[i]) | m_caseBits[i]) != m_units[i])
+                return false;
+        return true;
+    }
+
+    std::vector<char16_t> m_units;
+    // Per unit of the search, what to set in a text's unit before comparing it.
+    std::vector<char16_t> m_caseBits;
+};
 
 // The category column of the register. Labels repeat on most lines, so each distinct one is made
 // once per build and shared by every line that shows it.
@@ -85,9 +157,15 @@ class RegisterMatcher {
 public:
     RegisterMatcher(const RegisterFilter& filter, const QString& currencyCode,
                     const QHash<QString, QString>& categoryLabels)
-        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()), m_categoryLabels(categoryLabels) {
+        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()) {
         if (m_needle.isEmpty())
             return;
+        if (std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            m_ascii = AsciiSearch(m_needle);
+        // Few categories match a search: a split line's is compared with those, not looked up.
+        for (auto it = categoryLabels.cbegin(); it != categoryLabels.cend(); ++it)
+            if (found(*it))
+                m_matchingCategoryIds.push_back(it.key());
         // Edit text is a sign, digits and a point ("-1234.50"), so only such a search can match it.
         m_editTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
                                          [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; });
@@ -112,7 +190,17 @@ public:
     }
 
     [[nodiscard]] const QString& needle() const { return m_needle; }
-    [[nodiscard]] bool found(const QString& text) const { return text.toLower().contains(m_needle); }
+    // Whether the lower-cased text holds the search. An ASCII search is looked for in place first,
+    // a letter matching either case: a match among the text's ASCII characters stands, as lower-
+    // casing the others leaves them where they are. Only a text with other characters and no such
+    // match is lower-cased, as one of them may lower-case to ASCII (the Kelvin sign to "k").
+    [[nodiscard]] bool found(const QString& text) const {
+        if (m_ascii.isEmpty())
+            return text.toLower().contains(m_needle);
+        bool beyondAscii = false;
+        return m_ascii.foundIn(reinterpret_cast<const char16_t*>(text.constData()), text.size(), beyondAscii) ||
+               (beyondAscii && text.toLower().contains(m_needle));
+    }
     // The line's own columns the filter looks at, apart from its texts.
     [[nodiscard]] bool keepsColumns(TransactionStatus status, TransactionKind kind, const LocalDate& date) const {
         if (m_filter.status && *m_filter.status != status)
@@ -160,11 +248,9 @@ private:
         for (const TransactionSplit& split : entry.splits) {
             if (found(split.memo))
                 return true;
-            if (split.categoryId) {
-                const auto label = m_categoryLabels.constFind(*split.categoryId);
-                if (label != m_categoryLabels.cend() && found(*label))
-                    return true;
-            }
+            if (split.categoryId && std::find(m_matchingCategoryIds.cbegin(), m_matchingCategoryIds.cend(),
+                                              *split.categoryId) != m_matchingCategoryIds.cend())
+                return true;
         }
         return m_currencyTextCanMatch && currencyTextMatches(line.amount);
     }
@@ -189,7 +275,9 @@ private:
 
     const RegisterFilter& m_filter;
     const QString m_needle;
-    const QHash<QString, QString>& m_categoryLabels;
+    // A search of ASCII characters only (then already in lower case), looked for in place.
+    AsciiSearch m_ascii;
+    std::vector<QString> m_matchingCategoryIds;
     std::optional<CurrencyFormatter> m_currencyFormatter;
     bool m_editTextCanMatch = false;
     bool m_currencyTextCanMatch = false;
@@ -454,70 +542,23 @@ class StoredTextSearch {
 public:
     explicit StoredTextSearch(const RegisterMatcher& matcher) : m_matcher(matcher) {
         const QString& needle = matcher.needle();
-        const bool ascii = std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        if (ascii && !needle.isEmpty()) {
-            m_needle = needle.toLatin1();
-            // A letter matches its upper case too: setting the bit that tells them apart makes either
-            // the lower case letter, and sets no other byte to it.
-            for (const char c : m_needle)
-                m_caseBits.push_back(c >= 'a' && c <= 'z' ? '\x20' : '\0');
-            constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
-            m_firstWord = everyByte * static_cast<unsigned char>(m_needle[0]);
-            m_firstBits = everyByte * static_cast<unsigned char>(m_caseBits[0]);
-        }
+        if (std::all_of(needle.cbegin(), needle.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            m_ascii = AsciiSearch(needle);
     }
 
     [[nodiscard]] bool found(QByteArrayView text) const {
         if (text.isEmpty())
             return m_matcher.needle().isEmpty();
-        if (m_needle.isEmpty())
+        if (m_ascii.isEmpty())
             return m_matcher.found(QString::fromUtf8(text));
-        const char* bytes = text.data();
-        const qsizetype last = text.size() - m_needle.size();
-        qsizetype start = 0;
-        // The bytes looked at a word at a time, gathered to tell whether any is not ASCII.
-        std::uint64_t gathered = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Eight places at a time: the bytes that equal the needle's first are the zero bytes of
-            // the difference, found without a branch per byte (a byte above a zero one may show as
-            // one too, so each is checked in full).
-            constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
-            for (; start <= last && start + 8 <= text.size(); start += 8) {
-                const std::uint64_t word = wordAt(bytes + start);
-                gathered |= word;
-                const std::uint64_t difference = (word | m_firstBits) ^ m_firstWord;
-                std::uint64_t candidates = (difference - everyByte) & ~difference & (everyByte << 7);
-                for (; candidates != 0; candidates &= candidates - 1) {
-                    const qsizetype at = start + std::countr_zero(candidates) / 8;
-                    if (at <= last && matchesAt(bytes + at))
-                        return true;
-                }
-            }
-        }
-        for (qsizetype at = start; at <= last; ++at)
-            if (matchesAt(bytes + at))
-                return true;
-        unsigned char high = (gathered & 0x8080808080808080ULL) != 0 ? 0x80 : 0;
-        for (qsizetype at = start; at < text.size(); ++at)
-            high |= static_cast<unsigned char>(bytes[at]);
-        return high >= 0x80 && m_matcher.found(QString::fromUtf8(text));
+        bool beyondAscii = false;
+        return m_ascii.foundIn(text.data(), text.size(), beyondAscii) ||
+               (beyondAscii && m_matcher.found(QString::fromUtf8(text)));
     }
 
 private:
-    [[nodiscard]] bool matchesAt(const char* bytes) const {
-        for (qsizetype i = 0; i < m_needle.size(); ++i)
-            if ((bytes[i] | m_caseBits[i]) != m_needle[i])
-                return false;
-        return true;
-    }
-
     const RegisterMatcher& m_matcher;
-    QByteArray m_needle;
-    // Per byte of the needle, what to set in a text's byte before comparing it.
-    QByteArray m_caseBits;
-    // The needle's first byte, and what to set before comparing with it, in every byte of a word.
-    std::uint64_t m_firstWord = 0;
-    std::uint64_t m_firstBits = 0;
+    AsciiSearch m_ascii;
 };
 
 // A set of ids (UTF-8) in one buffer, found through an open table of their hashes: the walk looks

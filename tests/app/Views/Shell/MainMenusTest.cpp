@@ -223,7 +223,8 @@ TEST_F(MainMenusTest, AReadOnlyVaultSaysWhyAndOffersNoEditingCommands) {
     EXPECT_EQ(m_state.errorMessage(), std::nullopt);
     EXPECT_EQ(m_state.readOnlyNote(), QStringLiteral("Read-only: the vault file or its folder cannot be written. "
                                                      "Once it can be, open the vault again to make changes."));
-    for (const char* editing : {"newAccountAction", "importStatementAction", "bulkFindReplaceAction"})
+    for (const char* editing : {"newAccountAction", "newTransactionAction", "deleteAction", "importStatementAction",
+                                "bulkFindReplaceAction", "moveVaultToCloudAction", "moveVaultToLocalAction"})
         EXPECT_FALSE(action(editing)->isEnabled()) << editing;
     EXPECT_TRUE(action("backUpVaultAction")->isEnabled());
 }

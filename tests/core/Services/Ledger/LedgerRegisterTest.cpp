@@ -268,6 +268,40 @@ TEST_F(LedgerRegisterTest, SearchLooksAtTextsAmountsAndSplitLinesButNotTagsOrDat
     }
 }
 
+// A search finds what it finds in the lower-cased texts: ASCII letters in either case, wherever they
+// stand in the text, and other letters as they lower-case, also to ASCII (the Kelvin sign to "k").
+TEST_F(LedgerRegisterTest, SearchFindsTextsAsLowerCasedWhereverTheMatchStands) {
+    for (const QString& payee : {QStringLiteral("Corner Grocery"), QStringLiteral("\u212Aiosk"),
+                                 QStringLiteral("Caf\u00e9 No\u00ebl"), QStringLiteral("Zq"),
+                                 QStringLiteral("\u00c9cole AT THE END")})
+        save(draft(m_checking, cents(-100), payee));
+    using Payees = std::set<QString>;
+    struct Case {
+        const char* needle;
+        Payees expected;
+    };
+    const Case cases[] = {
+        {"CORNER", {"Corner Grocery"}},       // at the start
+        {"r g", {"Corner Grocery"}},          // across a space
+        {"OCERY", {"Corner Grocery"}},        // up to the end
+        {"kiosk", {"\u212Aiosk"}},            // the Kelvin sign lower-cases to k
+        {"cafe", {}},                         // an accent is a letter of its own
+        {"CAF\u00c9", {"Caf\u00e9 No\u00ebl"}}, // a search with other letters, in either case
+        {"zq", {"Zq"}},                       // a text shorter than a word of four characters
+        {"the end", {"\u00c9cole AT THE END"}}, // after a letter that is not ASCII
+        {"\u00e9cole", {"\u00c9cole AT THE END"}},
+        {"zqx", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.needle);
+        Payees found;
+        for (const RegisterEntry& e :
+             registerOf(m_checking, RegisterFilter(QString::fromUtf8(c.needle), {}, {}, {}, {}, false)))
+            found.insert(e.transaction.payeeName);
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
 TEST_F(LedgerRegisterTest, DateBoundsAreInclusive) {
     save(draft(m_checking, cents(-100))); // dated 2024-03-01
     struct Case {
