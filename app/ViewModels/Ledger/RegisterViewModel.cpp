@@ -36,6 +36,20 @@ RegisterViewModel::RegisterViewModel(ledra::LedraVault& vault, QString accountId
                 Qt::QueuedConnection);
         },
         [](const QString&) {});
+    // A range that cannot be read (a sum past the money range) leaves the columns as they were.
+    m_figureRangeObservation = m_vault.ledger().observeRegisterFigureRange(
+        m_accountId, this,
+        [self](const ledra::RegisterFigureRange& range) {
+            if (!self) return;
+            QMetaObject::invokeMethod(
+                self.data(), [self, range] {
+                    if (!self || self->m_figureRange == range) return;
+                    self->m_figureRange = range;
+                    Q_EMIT self->figureRangeChanged();
+                },
+                Qt::QueuedConnection);
+        },
+        [](const QString&) {});
 }
 
 void RegisterViewModel::setSelectedEntryIds(const QSet<QString>& ids) {

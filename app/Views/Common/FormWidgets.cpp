@@ -1,6 +1,7 @@
 #include "Views/Common/FormWidgets.h"
 
 #include "Views/Common/DateField.h"
+#include "Views/Common/SheetPlacement.h"
 #include "Views/Common/WidgetSync.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
@@ -73,9 +74,9 @@ protected:
     }
 };
 
-// A searchable picker that is left shows the start of a name too long for it, as every other
-// field does, wherever the caret was left in it (a name typed whole leaves it at the end). Not
-// while a completion list or another window only borrows the focus.
+// A field or searchable picker that is left shows the start of a name too long for it, wherever
+// the caret was left in it (a name typed whole leaves it at the end). Not while a completion list
+// or another window only borrows the focus.
 class StartShownWhenLeft : public QObject {
 public:
     using QObject::QObject;
@@ -89,9 +90,13 @@ protected:
             return false;
         if (auto* picker = qobject_cast<QComboBox*>(watched); picker && picker->lineEdit())
             picker->lineEdit()->setCursorPosition(0);
+        else if (auto* line = qobject_cast<QLineEdit*>(watched))
+            line->setCursorPosition(0);
         return false;
     }
 };
+
+constexpr const char* kShowsStartProperty = "ledraShowsTextStart";
 
 class FirstFieldFocus : public QObject {
 public:
@@ -142,8 +147,6 @@ private:
 };
 
 constexpr const char* kFitToFormName = "fitHeightToForm";
-// What a sheet leaves of its window's height, so the window still shows around it.
-constexpr int kRoomAroundSheet = 20;
 
 class FitToForm : public QObject {
 public:
@@ -154,17 +157,12 @@ public:
         const int least = m_least ? m_least() : 0;
         int wanted = least;
         int width = m_width;
-        const QWidget* owner = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr;
-        const QScreen* screen = m_sheet->screen();
-        int most = wanted;
-        int widest = width;
-        if (owner) {
-            most = owner->height() - kRoomAroundSheet;
-            widest = owner->width() - kRoomAroundSheet;
-        } else if (screen) {
-            most = screen->availableGeometry().height() - kRoomAroundSheet;
-            widest = screen->availableGeometry().width() - kRoomAroundSheet;
-        }
+        // What the window leaves, and never more than the screen holds with the sheet's title bar.
+        const SheetRoom room = sheetRoom(*m_sheet);
+        const bool bounded = room.owner.isValid() || room.available.isValid();
+        const QSize largest = largestSheet(room);
+        int most = bounded ? largest.height() : wanted;
+        const int widest = bounded ? largest.width() : width;
         if (QWidget* form = m_scroll->widget()) {
             // The scroll area's frame, and the margins of the column it sits in, beside the form.
             int frame = 2 * m_scroll->frameWidth();
@@ -203,7 +201,7 @@ public:
                 width = std::max(m_width, std::min(formLeast + frame + m_scroll->verticalScrollBar()->sizeHint().width(),
                                                    widest));
         }
-        if (!owner && !screen)
+        if (!bounded)
             most = wanted;
         m_sheet->setFixedSize(width, std::clamp(wanted, least, std::max(least, most)));
     }
@@ -412,6 +410,21 @@ void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& 
     picker->completer()->setModel(offered);
     QObject::connect(picker->lineEdit(), &QLineEdit::textEdited, offered,
                      [offered, ranked = std::move(ranked)](const QString& typed) { offered->setStringList(ranked(typed)); });
+}
+
+void showTextStart(QLineEdit* field) {
+    if (!field || field->property(kShowsStartProperty).toBool())
+        return;
+    field->setProperty(kShowsStartProperty, true);
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+        // Only for a text the screen sets (setText clears the modified flag) while the user is not
+        // in the field: a field that tidies what is being typed keeps the caret where it was.
+        if (!field->isModified() && !field->hasFocus())
+            field->setCursorPosition(0);
+    });
+    field->installEventFilter(new StartShownWhenLeft(field));
 }
 
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {

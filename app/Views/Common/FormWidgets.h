@@ -88,6 +88,10 @@ void makeSearchable(QComboBox* picker);
 // The same, offering for the typed text the choices `ranked` names (the picker's own texts, best
 // first) in that order, so that Down and Return take the best match rather than the first in the list.
 void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& typed)> ranked);
+// A line whose text is wider than it shows the text's start, not its end: when the screen sets
+// the text while the user is elsewhere, and once the user leaves it, wherever the caret was.
+// Every sheet's lines do so (SheetFrame); a screen calls it for its own.
+void showTextStart(QLineEdit* field);
 // What a field that takes a number reads its text as: an amount of money, a plain number (a count
 // of shares, a rate without a sign), or a rate or percentage that may carry a percent sign.
 enum class NumberField { amount, number, rate };

@@ -350,7 +350,8 @@ TEST_F(RegisterViewTest, ALineOpenedFromSearchIsSelectedOnceTheRegisterHoldsIt) 
 TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndBothGiveWayTogetherSoEveryColumnShows) {
     registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
     auto view = makeView();
-    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    ASSERT_TRUE(registertest::waitFor(
+        [&] { return view->viewModel().entries().size() == 1 && view->viewModel().figureRange().has_value(); }));
     auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
     auto* header = table->horizontalHeader();
     using Column = RegisterTableModel::Column;
@@ -364,22 +365,31 @@ TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndBothGiveWayTogetherSoEveryC
     EXPECT_EQ(width(Column::category), 195);
     EXPECT_GT(width(Column::payeeMemo), 195);
 
-    // Narrower than the two want beside the fixed columns (470 px): both give way, each in
-    // proportion to what it wants (the payee 180, this category 195), and the fixed columns, the
-    // balance last among them, still show whole. 725 px is the room the least window leaves.
+    // The money columns hold no more than their headers and their widest figure ("$4.00"): each
+    // narrower than the 96 and 108 px they had before the account's figures were known.
+    for (const Column money : {Column::payment, Column::deposit, Column::balance}) {
+        EXPECT_GE(width(money), header->sectionSizeHint(static_cast<int>(money)));
+        EXPECT_LT(width(money), 96);
+    }
+    const int fixed = total - width(Column::payeeMemo) - width(Column::category);
+
+    // Narrower than the two want beside the other columns: both give way, each in proportion to
+    // what it wants (the payee 180, this category 195), and the other columns, the balance last
+    // among them, keep their widths. 725 px is the room the least window leaves.
     view->setMinimumSize(0, 0);
-    for (const int screenWidth : {820, 725}) {
+    const int balance = width(Column::balance);
+    for (const int screenWidth : {700, 600}) {
         SCOPED_TRACE(screenWidth);
         view->resize(screenWidth, 700);
         QCoreApplication::processEvents();
-        ASSERT_LT(table->viewport()->width(), 470 + 195 + 180);
+        ASSERT_LT(table->viewport()->width(), fixed + 195 + 180);
         total = 0;
         for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
         EXPECT_EQ(total, table->viewport()->width()) << "no gap, no sideways scrolling";
         EXPECT_LT(width(Column::payeeMemo), 180);
         EXPECT_LT(width(Column::category), 195);
         EXPECT_NEAR(width(Column::category) * 180.0 / 195.0, width(Column::payeeMemo), 2.0);
-        EXPECT_EQ(width(Column::balance), 108);
+        EXPECT_EQ(width(Column::balance), balance);
     }
 }
 
