@@ -126,6 +126,23 @@ private:
     std::function<QWidget*()> m_first;
 };
 
+// Keeps a wrapping label's least height at what its lines need at its present width.
+class WrappedLinesHeight : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) {
+            auto* label = static_cast<QLabel*>(watched);
+            const int needed = label->heightForWidth(label->width());
+            if (needed > 0 && needed != label->minimumHeight())
+                label->setMinimumHeight(needed);
+        }
+        return false;
+    }
+};
+
 class CentreOnParent : public QObject {
 public:
     explicit CentreOnParent(QWidget* window) : QObject(window) {}
@@ -298,6 +315,17 @@ DateField* makeDateField(const QString& objectName, QWidget* parent) {
     auto* field = new DateField(parent);
     field->setObjectName(objectName);
     return field;
+}
+
+void setWrappedTextWidth(QLabel* label, int width) {
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    label->setMinimumHeight(label->heightForWidth(width));
+}
+
+void keepWrappedLinesWhole(QLabel* label) {
+    label->setWordWrap(true);
+    label->installEventFilter(new WrappedLinesHeight(label));
 }
 
 void centreOnParentWhenShown(QWidget* window) { window->installEventFilter(new CentreOnParent(window)); }
