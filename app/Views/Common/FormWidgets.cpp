@@ -388,9 +388,11 @@ void makeSearchable(QComboBox* picker) {
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    // The list opens wide enough for its longest name; a name too long for the screen's list
-    // keeps both its ends. The whole chosen name is the picker's tool tip.
+    // The list, and the list of what typing finds, open wide enough for their longest name; a name
+    // too long for the screen's list keeps both its ends. The whole chosen name is the picker's
+    // tool tip.
     picker->view()->setTextElideMode(Qt::ElideMiddle);
+    completer->popup()->setTextElideMode(Qt::ElideMiddle);
     // Names are measured as they arrive, each once: a list filled one name at a time (every card of
     // a long review queue fills one) would otherwise be measured whole after each of them.
     const auto fitList = [picker](int first, int last, bool fromScratch) {
@@ -402,6 +404,8 @@ void makeSearchable(QComboBox* picker) {
         const int frame = 2 * picker->view()->frameWidth() + picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
         const int screenWidth = picker->screen() ? picker->screen()->availableGeometry().width() / 2 : 800;
         picker->view()->setMinimumWidth(std::min(widest + frame, screenWidth));
+        if (QCompleter* found = picker->completer())
+            found->popup()->setMinimumWidth(std::min(widest + frame, screenWidth));
     };
     const auto fitWholeList = [picker, fitList] { fitList(0, picker->count() - 1, true); };
     QObject::connect(picker->model(), &QAbstractItemModel::rowsInserted, picker,
