@@ -214,7 +214,7 @@ QWidget* SplitEditorView::makeLine(int index) {
     });
     // The category takes the larger share: a memo is often empty, a category name of a parent and
     // a child rarely short.
-    main->addWidget(category, 3);
+    main->addWidget(category, 4);
 
     if (!m_classifications.empty()) {
         auto* tag = new QComboBox;
@@ -242,7 +242,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         edit([&](EditableSplitRow& r) { r.memo = text; });
         Q_EMIT rowsChanged();
     });
-    main->addWidget(memo, 2);
+    main->addWidget(memo, 3);
 
     auto* amount = new QLineEdit(row.amountText);
     amount->setObjectName(QStringLiteral("splitAmountField"));
