@@ -83,6 +83,22 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A line the keyboard moves into has its whole text selected, and shows its end: it shows
+        // its start with the same selection, so what is typed still takes its place.
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+                QMetaObject::invokeMethod(
+                    line,
+                    [line] {
+                        const int length = static_cast<int>(line->text().size());
+                        if (line->hasFocus() && length > 0 && line->selectionStart() == 0 &&
+                            line->selectedText().size() == length)
+                            line->setSelection(length, -length);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
         if (event->type() != QEvent::FocusOut)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -45,8 +46,18 @@ QSize WrappingCheckBox::sizeHint() const {
 
 QSize WrappingCheckBox::minimumSizeHint() const {
     const int least = indicatorWidth() + fontMetrics().averageCharWidth() * kLeastCharacters;
-    const int width = std::min(least, QCheckBox::sizeHint().width());
-    return {width, heightForWidth(width)};
+    // As tall as its lines at the width it has been given (one line before it has any), asked for
+    // again whenever that width changes: the lines at the least width would make every form that
+    // holds it as tall as if it had no more room, and not every layout asks heightForWidth.
+    const int shown = width() > least ? width() : QCheckBox::sizeHint().width();
+    return {std::min(least, QCheckBox::sizeHint().width()), heightForWidth(shown)};
+}
+
+void WrappingCheckBox::resizeEvent(QResizeEvent* event) {
+    QCheckBox::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width() &&
+        heightForWidth(event->size().width()) != heightForWidth(std::max(0, event->oldSize().width())))
+        updateGeometry();
 }
 
 int WrappingCheckBox::heightForWidth(int width) const {

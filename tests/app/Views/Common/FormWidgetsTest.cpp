@@ -280,6 +280,15 @@ TEST(FormWidgetsTest, ALineTooNarrowForItsTextShowsItsStart) {
     next->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(field->cursorPosition(), 0);
     EXPECT_EQ(field->text(), payee + QStringLiteral(" Inc"));
+
+    // Tabbed into, the whole text is selected and its start shows; typing replaces it.
+    QTest::keyClick(next, Qt::Key_Backtab);
+    ASSERT_TRUE(field->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), payee + QStringLiteral(" Inc"));
+    EXPECT_EQ(field->cursorPosition(), 0);
+    QTest::keyClicks(field, QStringLiteral("Corner Shop"));
+    EXPECT_EQ(field->text(), QStringLiteral("Corner Shop"));
 }
 
 // A check box whose text names a payee wraps it at the width it is given rather than ask for a row
