@@ -4,7 +4,7 @@
 // The first screenful should take under 30 ms and at most twice the bare read of the same rows with
 // their row count (and, without a search, the account total the balances start from), with no
 // filter, with a search and with a kind filter; the expense snapshot under 5 ms. A screenful midway is held to the bare
-// read of its rows alone.
+// read of its rows alone. The extremes that size the money columns take under 60 ms.
 
 #include "Models/Ledger/RegisterWindow.h"
 #include "Persistence/Connection.h"
@@ -166,6 +166,18 @@ void BM_RegisterScreenfulMidway(benchmark::State& state) {
     report.publish(state, 30);
 }
 BENCHMARK(BM_RegisterScreenfulMidway)->Unit(benchmark::kMillisecond);
+
+// The extremes the register's money columns are sized by, read on the worker when the register
+// opens and after every save to the account: one pass over its stretch of the register index.
+void BM_RegisterFigureRange(benchmark::State& state) {
+    LargeVaultGenerator& generated = LargeVaultGenerator::shared();
+    LedgerService& ledger = generated.vault().ledger();
+    FloorReport report(0);
+    for (auto _ : state)
+        report.time([&] { benchmark::DoNotOptimize(ledger.fetchRegisterFigureRange(generated.largestAccountId())); });
+    report.publish(state, 60);
+}
+BENCHMARK(BM_RegisterFigureRange)->Unit(benchmark::kMillisecond);
 
 // Rebuilt at every launch and after every save.
 void BM_ExpenseDashboardSnapshot(benchmark::State& state) {

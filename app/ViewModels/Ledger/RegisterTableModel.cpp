@@ -154,6 +154,21 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+QStringList RegisterTableModel::widestFigureTexts(Column column, const ledra::RegisterFigureRange& range) const {
+    switch (column) {
+    case Column::payment:
+        return range.lowestAmount.isNegative() ? QStringList{range.lowestAmount.magnitude().formatted(m_currencyCode)}
+                                               : QStringList{};
+    case Column::deposit:
+        return range.highestAmount.isPositive() ? QStringList{range.highestAmount.formatted(m_currencyCode)}
+                                                : QStringList{};
+    case Column::balance:
+        return {range.lowestBalance.formatted(m_currencyCode), range.highestBalance.formatted(m_currencyCode)};
+    default:
+        return {};
+    }
+}
+
 QVariant RegisterTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::TextAlignmentRole) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Models/Ledger/RegisterEntry.h"
+#include "Models/Ledger/RegisterFigureRange.h"
 
 #include <QAbstractTableModel>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -57,6 +59,10 @@ public:
     [[nodiscard]] const ledra::RegisterEntry* entryAt(int row) const;
     // The view's rows are all new: it drops what it holds and asks again for the rows in view.
     void reload();
+    // The texts a money column shows at its widest for an account whose figures lie in `range`,
+    // as its cells show them: digits are of one width, so the figure with the most of them (and
+    // its sign) is the widest of all. None for the other columns, and for a column no line fills.
+    [[nodiscard]] QStringList widestFigureTexts(Column column, const ledra::RegisterFigureRange& range) const;
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <unordered_map>
 
 namespace quillfen {
@@ -18,23 +19,42 @@ namespace quillfen {
 using ledra::RegisterEntry;
 using ledra::TransactionStatus;
 
+namespace {
+
+// What an observation delivers, handed to the view model's own thread and kept in `held` when it
+// differs from what is held, with `changed` emitted then.
+template <typename Value, typename Held>
+std::function<void(const Value&)> keepDelivered(RegisterViewModel* model, Held RegisterViewModel::*held,
+                                                void (RegisterViewModel::*changed)()) {
+    QPointer<RegisterViewModel> self(model);
+    return [self, held, changed](const Value& value) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(), [self, held, changed, value] {
+                if (!self || (self.data()->*held) == Held(value)) return;
+                self.data()->*held = value;
+                Q_EMIT(self.data()->*changed)();
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+} // namespace
+
 RegisterViewModel::RegisterViewModel(ledra::LedraVault& vault, QString accountId, QObject* parent)
     : QObject(parent), m_vault(vault), m_accountId(std::move(accountId)) {
     restartObservation();
-    QPointer<RegisterViewModel> self(this);
     // A failure here is the register's own, which its observation reports.
     m_categoryTextsObservation = m_vault.ledger().observeRegisterCategoryTexts(
         m_accountId, this,
-        [self](const std::vector<ledra::RegisterCategoryText>& texts) {
-            if (!self) return;
-            QMetaObject::invokeMethod(
-                self.data(), [self, texts] {
-                    if (!self || self->m_categoryTexts == texts) return;
-                    self->m_categoryTexts = texts;
-                    Q_EMIT self->categoryTextsChanged();
-                },
-                Qt::QueuedConnection);
-        },
+        keepDelivered<std::vector<ledra::RegisterCategoryText>>(this, &RegisterViewModel::m_categoryTexts,
+                                                                &RegisterViewModel::categoryTextsChanged),
+        [](const QString&) {});
+    // A range that cannot be read (a sum past the money range) leaves the columns as they were.
+    m_figureRangeObservation = m_vault.ledger().observeRegisterFigureRange(
+        m_accountId, this,
+        keepDelivered<ledra::RegisterFigureRange>(this, &RegisterViewModel::m_figureRange,
+                                                  &RegisterViewModel::figureRangeChanged),
         [](const QString&) {});
 }
 

@@ -2,6 +2,7 @@
 
 #include "Models/Ledger/RegisterCategoryText.h"
 #include "Models/Ledger/RegisterEntry.h"
+#include "Models/Ledger/RegisterFigureRange.h"
 #include "Models/Ledger/RegisterFilter.h"
 #include "Models/Ledger/RegisterWindow.h"
 #include "Models/Ledger/TransactionDraft.h"
@@ -76,6 +77,9 @@ public:
     // The category column's texts of the account's lines that are not split, each once (whatever the
     // filter), as last delivered: with the rows in view, what the screen sizes that column by.
     [[nodiscard]] const std::vector<ledra::RegisterCategoryText>& categoryTexts() const { return m_categoryTexts; }
+    // The extremes of the account's amounts and balances (whatever the filter), as last delivered;
+    // none until the first delivery. What the screen sizes the money columns by.
+    [[nodiscard]] const std::optional<ledra::RegisterFigureRange>& figureRange() const { return m_figureRange; }
     // The row of the line with this id in the current query, if it shows; read from the screenfuls
     // held, else from the query's ids.
     [[nodiscard]] std::optional<int> rowOf(const QString& id) const;
@@ -130,6 +134,7 @@ public:
 Q_SIGNALS:
     void entriesChanged();
     void categoryTextsChanged();
+    void figureRangeChanged();
     void selectedEntryIdsChanged();
     void searchTextChanged();
     void statusFilterChanged();
@@ -162,6 +167,8 @@ private:
     ledra::ObservationToken m_observation;
     std::vector<ledra::RegisterCategoryText> m_categoryTexts;
     ledra::ObservationToken m_categoryTextsObservation;
+    std::optional<ledra::RegisterFigureRange> m_figureRange;
+    ledra::ObservationToken m_figureRangeObservation;
 };
 
 } // namespace quillfen

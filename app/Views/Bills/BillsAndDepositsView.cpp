@@ -461,6 +461,9 @@ QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, Q
     }
     icon->setProperty("symbol", symbol);
     icon->setPixmap(symbolIcon(symbol, *style()).pixmap(20, 20));
+    // Every kind's icon takes the same room, so the names of bills, deposits and transfers start
+    // on one line.
+    icon->setFixedSize(20, 20);
     paintText(*icon, iconColor);
     layout->addWidget(icon);
 

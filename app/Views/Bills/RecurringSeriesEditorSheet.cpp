@@ -70,10 +70,12 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
+    // The title over the kind buttons: beside them it had less room than "New Scheduled Bill /
+    // Deposit" takes.
+    auto* header = new QVBoxLayout;
     header->setContentsMargins(20, 16, 20, 12);
+    header->setSpacing(10);
     header->addWidget(plainText(windowTitle(), QStringLiteral("sheetTitle"), this, 1.4, QFont::DemiBold));
-    header->addStretch(1);
     auto* kindPicker = new QWidget(this);
     kindPicker->setObjectName(QStringLiteral("kindPicker"));
     kindPicker->setAccessibleName(QStringLiteral("Kind"));
@@ -93,7 +95,7 @@ RecurringSeriesEditorSheet::RecurringSeriesEditorSheet(AppState& state, ledra::L
     }
     m_kind->button(static_cast<int>(ledra::TransactionKind::withdrawal))->setChecked(true);
     connect(m_kind, &QButtonGroup::idClicked, this, [this] { updateVisibility(); });
-    header->addWidget(kindPicker);
+    header->addWidget(kindPicker, 0, Qt::AlignLeft);
     layout->addLayout(header);
     layout->addWidget(makeDivider(this));
 

@@ -1,6 +1,7 @@
 #include "Views/Common/FormWidgets.h"
 
 #include "Views/Common/DateField.h"
+#include "Views/Common/SheetPlacement.h"
 #include "Views/Common/WidgetSync.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
@@ -73,15 +74,31 @@ protected:
     }
 };
 
-// A searchable picker that is left shows the start of a name too long for it, as every other
-// field does, wherever the caret was left in it (a name typed whole leaves it at the end). Not
-// while a completion list or another window only borrows the focus.
+// A field or searchable picker that is left shows the start of a name too long for it, wherever
+// the caret was left in it (a name typed whole leaves it at the end). Not while a completion list
+// or another window only borrows the focus.
 class StartShownWhenLeft : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A line the keyboard moves into has its whole text selected, and shows its end: it shows
+        // its start with the same selection, so what is typed still takes its place.
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+                QMetaObject::invokeMethod(
+                    line,
+                    [line] {
+                        const int length = static_cast<int>(line->text().size());
+                        if (line->hasFocus() && length > 0 && line->selectionStart() == 0 &&
+                            line->selectedText().size() == length)
+                            line->setSelection(length, -length);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
         if (event->type() != QEvent::FocusOut)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -89,9 +106,13 @@ protected:
             return false;
         if (auto* picker = qobject_cast<QComboBox*>(watched); picker && picker->lineEdit())
             picker->lineEdit()->setCursorPosition(0);
+        else if (auto* line = qobject_cast<QLineEdit*>(watched))
+            line->setCursorPosition(0);
         return false;
     }
 };
+
+constexpr const char* kShowsStartProperty = "ledraShowsTextStart";
 
 class FirstFieldFocus : public QObject {
 public:
@@ -121,6 +142,23 @@ private:
     std::function<QWidget*()> m_first;
 };
 
+// Keeps a wrapping label's least height at what its lines need at its present width.
+class WrappedLinesHeight : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) {
+            auto* label = static_cast<QLabel*>(watched);
+            const int needed = label->heightForWidth(label->width());
+            if (needed > 0 && needed != label->minimumHeight())
+                label->setMinimumHeight(needed);
+        }
+        return false;
+    }
+};
+
 class CentreOnParent : public QObject {
 public:
     explicit CentreOnParent(QWidget* window) : QObject(window) {}
@@ -142,8 +180,6 @@ private:
 };
 
 constexpr const char* kFitToFormName = "fitHeightToForm";
-// What a sheet leaves of its window's height, so the window still shows around it.
-constexpr int kRoomAroundSheet = 20;
 
 class FitToForm : public QObject {
 public:
@@ -154,17 +190,12 @@ public:
         const int least = m_least ? m_least() : 0;
         int wanted = least;
         int width = m_width;
-        const QWidget* owner = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr;
-        const QScreen* screen = m_sheet->screen();
-        int most = wanted;
-        int widest = width;
-        if (owner) {
-            most = owner->height() - kRoomAroundSheet;
-            widest = owner->width() - kRoomAroundSheet;
-        } else if (screen) {
-            most = screen->availableGeometry().height() - kRoomAroundSheet;
-            widest = screen->availableGeometry().width() - kRoomAroundSheet;
-        }
+        // What the window leaves, and never more than the screen holds with the sheet's title bar.
+        const SheetRoom room = sheetRoom(*m_sheet);
+        const bool bounded = room.owner.isValid() || room.available.isValid();
+        const QSize largest = largestSheet(room);
+        int most = bounded ? largest.height() : wanted;
+        const int widest = bounded ? largest.width() : width;
         if (QWidget* form = m_scroll->widget()) {
             // The scroll area's frame, and the margins of the column it sits in, beside the form.
             int frame = 2 * m_scroll->frameWidth();
@@ -203,7 +234,7 @@ public:
                 width = std::max(m_width, std::min(formLeast + frame + m_scroll->verticalScrollBar()->sizeHint().width(),
                                                    widest));
         }
-        if (!owner && !screen)
+        if (!bounded)
             most = wanted;
         m_sheet->setFixedSize(width, std::clamp(wanted, least, std::max(least, most)));
     }
@@ -302,6 +333,17 @@ DateField* makeDateField(const QString& objectName, QWidget* parent) {
     return field;
 }
 
+void setWrappedTextWidth(QLabel* label, int width) {
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    label->setMinimumHeight(label->heightForWidth(width));
+}
+
+void keepWrappedLinesWhole(QLabel* label) {
+    label->setWordWrap(true);
+    label->installEventFilter(new WrappedLinesHeight(label));
+}
+
 void centreOnParentWhenShown(QWidget* window) { window->installEventFilter(new CentreOnParent(window)); }
 
 void fitHeightToForm(QWidget* sheet, QScrollArea* scroll, int width, std::function<int()> least) {
@@ -362,9 +404,11 @@ void makeSearchable(QComboBox* picker) {
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    // The list opens wide enough for its longest name; a name too long for the screen's list
-    // keeps both its ends. The whole chosen name is the picker's tool tip.
+    // The list, and the list of what typing finds, open wide enough for their longest name; a name
+    // too long for the screen's list keeps both its ends. The whole chosen name is the picker's
+    // tool tip.
     picker->view()->setTextElideMode(Qt::ElideMiddle);
+    completer->popup()->setTextElideMode(Qt::ElideMiddle);
     // Names are measured as they arrive, each once: a list filled one name at a time (every card of
     // a long review queue fills one) would otherwise be measured whole after each of them.
     const auto fitList = [picker](int first, int last, bool fromScratch) {
@@ -376,6 +420,8 @@ void makeSearchable(QComboBox* picker) {
         const int frame = 2 * picker->view()->frameWidth() + picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
         const int screenWidth = picker->screen() ? picker->screen()->availableGeometry().width() / 2 : 800;
         picker->view()->setMinimumWidth(std::min(widest + frame, screenWidth));
+        if (QCompleter* found = picker->completer())
+            found->popup()->setMinimumWidth(std::min(widest + frame, screenWidth));
     };
     const auto fitWholeList = [picker, fitList] { fitList(0, picker->count() - 1, true); };
     QObject::connect(picker->model(), &QAbstractItemModel::rowsInserted, picker,
@@ -412,6 +458,21 @@ void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& 
     picker->completer()->setModel(offered);
     QObject::connect(picker->lineEdit(), &QLineEdit::textEdited, offered,
                      [offered, ranked = std::move(ranked)](const QString& typed) { offered->setStringList(ranked(typed)); });
+}
+
+void showTextStart(QLineEdit* field) {
+    if (!field || field->property(kShowsStartProperty).toBool())
+        return;
+    field->setProperty(kShowsStartProperty, true);
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
+    QObject::connect(field, &QLineEdit::textChanged, field, [field] {
+        // Only for a text the screen sets (setText clears the modified flag) while the user is not
+        // in the field: a field that tidies what is being typed keeps the caret where it was.
+        if (!field->isModified() && !field->hasFocus())
+            field->setCursorPosition(0);
+    });
+    field->installEventFilter(new StartShownWhenLeft(field));
 }
 
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {

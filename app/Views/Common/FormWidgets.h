@@ -88,6 +88,10 @@ void makeSearchable(QComboBox* picker);
 // The same, offering for the typed text the choices `ranked` names (the picker's own texts, best
 // first) in that order, so that Down and Return take the best match rather than the first in the list.
 void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& typed)> ranked);
+// A line whose text is wider than it shows the text's start, not its end: when the screen sets
+// the text while the user is elsewhere, and once the user leaves it, wherever the caret was.
+// Every sheet's lines do so (SheetFrame); a screen calls it for its own.
+void showTextStart(QLineEdit* field);
 // What a field that takes a number reads its text as: an amount of money, a plain number (a count
 // of shares, a rate without a sign), or a rate or percentage that may carry a percent sign.
 enum class NumberField { amount, number, rate };
@@ -104,6 +108,13 @@ void markUnreadableNumbers(QLineEdit* field, std::function<QString(const QString
 // Stored text as a menu item's or a button's text: an "&" in it stays a character rather than
 // marking a shortcut key.
 [[nodiscard]] QString plainMenuText(QString text);
+// A wrapping text of a fixed width, as tall as its lines need at that width: a layout that
+// centres it asks its height for its own, wider width and would cut its last line.
+void setWrappedTextWidth(QLabel* label, int width);
+// A wrapping text whose layout may give it less height than its lines need at the width it is
+// given (one that changes between side by side and stacked): it asks for that height each time
+// its width changes.
+void keepWrappedLinesWhole(QLabel* label);
 // A flat, left-aligned button for a name from the vault (an account to open): the whole name
 // where the room allows, shortened with an ellipsis where it does not, the whole name always its
 // tool tip and accessible name. A figure never goes on such a button.

@@ -3,6 +3,7 @@
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/ReadingTabOrder.h"
+#include "Views/Common/SheetPlacement.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -332,9 +333,19 @@ bool SheetFrame::event(QEvent* event) {
         }
         {
             const bool handled = QDialog::event(event);
+            keepOnScreen();
             focusFirstField();
             return handled;
         }
+    case QEvent::Resize:
+        // A sheet that grows while open (a file chosen, a section shown) keeps its buttons on the
+        // screen.
+        if (isVisible()) {
+            const bool handled = QDialog::event(event);
+            keepOnScreen();
+            return handled;
+        }
+        break;
     case QEvent::LayoutRequest:
         // Rows come and go while the sheet is open: the new ones follow the same rules.
         if (m_shownOnce)
@@ -364,6 +375,11 @@ void SheetFrame::tidy() {
                 tabs->setTabText(i, shown);
         }
     }
+    // A name longer than its field shows its start. A spin box's and a picker's line are theirs to
+    // keep.
+    for (QLineEdit* line : findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(line->parentWidget()) && !qobject_cast<QComboBox*>(line->parentWidget()))
+            showTextStart(line);
     for (QLabel* label : findChildren<QLabel*>())
         if (isErrorLineName(label->objectName()) && label->textFormat() != Qt::PlainText)
             styleErrorLine(label);
@@ -442,6 +458,26 @@ void SheetFrame::fitToFormOnce() {
             return;
         }
     }
+}
+
+void SheetFrame::keepOnScreen() {
+    const SheetRoom room = sheetRoom(*this);
+    if (!room.available.isValid())
+        return;
+    // A sheet the user may resize, opened taller than the screen holds, starts as tall as it holds;
+    // one that fits itself to its form has done so already.
+    const int tallest = largestSheet(room).height();
+    if (minimumSize() != maximumSize() && height() > tallest) {
+        const int shown = std::max(tallest, minimumHeight());
+        if (shown != height()) {
+            resize(width(), shown);
+            return; // the resize comes back here
+        }
+    }
+    const QRect frame = geometry().marginsAdded(room.decoration);
+    const QRect placed = placedOnScreen(frame, room.available);
+    if (placed.topLeft() != frame.topLeft())
+        move(placed.topLeft());
 }
 
 void SheetFrame::markUnchanged() { m_touched.clear(); }

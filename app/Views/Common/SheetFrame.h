@@ -26,7 +26,7 @@ class DateField;
 //   button, Return in a multi-line text is a new line;
 // - a sheet whose form sits in a scroll area of its own column is as tall as its form needs, never
 //   shorter than it was built, and scrolls only when the window (or the screen) leaves too little
-//   room;
+//   room; no sheet is taller than the screen holds, and each is placed so that all of it shows;
 // - Tab runs through every grid of fields row by row, in the order the grid is read, whatever
 //   order its fields were made in (followReadingOrder);
 // - closing gives the focus back to where the sheet was opened from (the widget that had it when
@@ -108,6 +108,9 @@ private:
     // Whether `event` on `watched` would press the sheet's default button or an accepting one.
     [[nodiscard]] bool wouldSave(QObject* watched, QEvent* event) const;
     [[nodiscard]] bool isSaveButton(const QAbstractButton* button) const;
+    // The whole sheet, its title bar included, stays on the screen: moved back onto it when it is
+    // shown or grows past its edge (centred on a tall window, it would run past the screen's bottom).
+    void keepOnScreen();
     // What each field showed, kept beside a guard so that a later widget at the same address is
     // not taken for it.
     struct FieldState {

@@ -47,7 +47,7 @@ QIcon themedIcon(const QString& themeName, QStyle::StandardPixmap fallback, cons
 }
 
 QIcon symbolIcon(const QString& name, const QStyle& style) {
-    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 57> kIcons{{
+    static constexpr std::array<std::tuple<const char*, const char*, QStyle::StandardPixmap>, 59> kIcons{{
         {"magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"doc.text.magnifyingglass", "edit-find", QStyle::SP_FileDialogContentsView},
         {"list.bullet.rectangle", "view-list-details", QStyle::SP_FileDialogDetailedView},
@@ -75,6 +75,8 @@ QIcon symbolIcon(const QString& name, const QStyle& style) {
         {"briefcase.fill", "folder-documents", QStyle::SP_DirClosedIcon},
         {"arrow.up.right.square.fill", "go-up", QStyle::SP_ArrowUp},
         {"arrow.up.right.circle.fill", "go-up", QStyle::SP_ArrowUp},
+        {"arrow.down.left.circle.fill", "go-down", QStyle::SP_ArrowDown},
+        {"arrow.left.arrow.right", "document-swap", QStyle::SP_ArrowRight},
         {"folder.badge.person.crop", "folder-documents", QStyle::SP_DirIcon},
         {"shield.lefthalf.filled", "security-medium", QStyle::SP_DialogApplyButton},
         {"drop.triangle.fill", "weather-showers", QStyle::SP_MessageBoxWarning},

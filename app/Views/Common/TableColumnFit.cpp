@@ -177,9 +177,25 @@ private:
 
 } // namespace
 
+namespace {
+// The room the item view keeps at both sides of a cell's text.
+int textMargins(const QTableView& table) {
+    return 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+}
+} // namespace
+
+int columnWidthForTexts(const QTableView& table, int column, const QStringList& texts) {
+    const int margins = textMargins(table);
+    int widest = table.horizontalHeader()->sectionSizeHint(column);
+    const QFontMetrics metrics(table.font());
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text) + margins + kRoundingSlack);
+    return widest + kColumnGap;
+}
+
 int columnTextWidth(const QTableView& table, int column, const std::vector<int>& rows) {
     const QAbstractItemModel* model = table.model();
-    const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    const int margins = textMargins(table);
     int widest = table.horizontalHeader()->sectionSizeHint(column);
     const QFontMetrics viewMetrics(table.font());
     for (const int row : rows) {

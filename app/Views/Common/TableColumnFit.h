@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -33,6 +35,10 @@ void fitColumnsToTexts(QTableView* table, ColumnFit fit);
 // that sizes its rows by the columns' widths right after filling them.
 void refitColumns(QTableView* table);
 
+// The width a column needs to show each of `texts` (one line each, in the table's font) and its
+// header whole, with the same margins and gap: for a column sized from the few texts known to be
+// its widest rather than from its rows.
+[[nodiscard]] int columnWidthForTexts(const QTableView& table, int column, const QStringList& texts);
 // The width a column's texts need: the widest line of its header and of the rows' texts, with the
 // item view's text margins and the gap between columns.
 [[nodiscard]] int columnTextWidth(const QTableView& table, int column, const std::vector<int>& rows);

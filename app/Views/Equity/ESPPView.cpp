@@ -7,6 +7,7 @@
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Common/SemanticColor.h"
 #include "ViewModels/Equity/ESPPDashboardTexts.h"
+#include "Views/Common/FormWidgets.h"
 #include "Views/Common/SummaryTile.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Equity/ESPPPlanEditorSheet.h"
@@ -378,11 +379,8 @@ QWidget* ESPPView::buildEmptyState() {
                                       "discount savings, stay under the $25,000 IRS \u00a7423 annual limit, and guard "
                                       "against paying taxes twice on Form 8949."),
                        {}, 1.0, false, SemanticColor::secondary);
-    text->setWordWrap(true);
     text->setAlignment(Qt::AlignHCenter);
-    // A fixed width lets the wrapped lines take the height they need in a centred slot.
-    text->setFixedWidth(540);
-    text->setMinimumHeight(text->heightForWidth(540));
+    setWrappedTextWidth(text, 540);
     column->addWidget(text, 0, Qt::AlignHCenter);
     auto* add =
         new QPushButton(symbolIcon(QStringLiteral("plus"), *style()), QStringLiteral("Add Your ESPP Plan\u2026"));

@@ -484,9 +484,8 @@ StockGrantsView::StockGrantsView(AppState& state, ledra::LedraVault& vault,
                                               "month vesting schedules. Public tickers stay priced automatically via "
                                               "Update Quotes, while private pre-IPO companies support manual 409A "
                                               "valuations and What-If IPO sliders."));
-        text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter);
-        text->setFixedWidth(520);
+        setWrappedTextWidth(text, 520);
         lines->addWidget(text, 0, Qt::AlignHCenter);
         auto* row = new QHBoxLayout;
         row->addStretch();

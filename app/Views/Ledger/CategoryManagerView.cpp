@@ -88,7 +88,10 @@ QWidget* CategoryManagerView::makeCategoriesPane() {
     m_search = new QLineEdit(pane);
     m_search->setObjectName(QStringLiteral("categorySearchField"));
     m_search->setPlaceholderText(QStringLiteral("Search categories\u2026"));
-    m_search->setFixedWidth(200);
+    // As wide as 200 px where the pane has the room, narrower where it has not: a fixed width ran
+    // past a pane of the least window's width.
+    m_search->setMinimumWidth(110);
+    m_search->setMaximumWidth(200);
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, m_viewModel, &CategoryManagerViewModel::setSearchText);
 
@@ -98,7 +101,8 @@ QWidget* CategoryManagerView::makeCategoriesPane() {
     header->addWidget(m_expenseButton);
     header->addWidget(m_incomeButton);
     header->addStretch();
-    header->addWidget(m_search);
+    header->addSpacing(8);
+    header->addWidget(m_search, 1);
 
     m_categoryList = new QTreeWidget(pane);
     m_categoryList->setObjectName(QStringLiteral("categoryList"));

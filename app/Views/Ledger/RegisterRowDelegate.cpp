@@ -82,6 +82,8 @@ struct PayeeLayout {
     QRect voidBadge;
     QString memo;
     QRect memoRect;
+    // The room the badges beside the payee take.
+    int badgesWidth = 0;
 };
 
 QSize badgeSize(const QFont& font, const QString& text, int padding) {
@@ -111,6 +113,7 @@ PayeeLayout layoutPayee(const QRect& cell, const QFont& font, const QModelIndex&
     if (reimbursable) badgesWidth += kBadgeSpacing + reimbursableSize.width();
     if (isVoid) badgesWidth += kBadgeSpacing + voidSize.width();
 
+    layout.badgesWidth = badgesWidth;
     const QFontMetrics metrics(payeeFont(font));
     const int payeeRoom = std::max(0, lines.first.width() - badgesWidth);
     layout.payee =
@@ -358,19 +361,40 @@ int RegisterRowDelegate::categoryWidth(const QString& text, bool marked, const Q
     return width + 2 * kHorizontalInset + 2;
 }
 
+int RegisterRowDelegate::payeeWidth(const QModelIndex& index, const QFont& font) {
+    // The badges are laid out as for a cell of any width; only the texts' own widths are added.
+    const PayeeLayout layout = layoutPayee(QRect(0, 0, 0, 40), font, index);
+    const int payee = QFontMetrics(payeeFont(font)).horizontalAdvance(index.data(RegisterTableModel::PayeeRole).toString());
+    const int memo = QFontMetrics(captionFont(font)).horizontalAdvance(layout.memo);
+    // The insets on both sides and a pixel each way for rounding.
+    return std::max(payee + layout.badgesWidth, memo) + 2 * kHorizontalInset + 2;
+}
+
+QString RegisterRowDelegate::payeeHelp(const QModelIndex& index, const QFont& font, int width) {
+    if (index.column() != static_cast<int>(Column::payeeMemo) || payeeWidth(index, font) <= width)
+        return {};
+    const QString memo = index.data(RegisterTableModel::MemoRole).toString();
+    const QString payee = index.data(RegisterTableModel::PayeeRole).toString();
+    return memo.isEmpty() ? payee : payee + QLatin1Char('\n') + memo;
+}
+
 bool RegisterRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) {
     if (event && event->type() == QEvent::ToolTip) {
         QString help;
+        QString names;
         if (paperclipRect(option.rect, option.font, index).contains(event->pos()))
             help = QString::fromLatin1(kPaperclipHelp);
         else if (reimbursableRect(option.rect, option.font, index).contains(event->pos()))
             help = index.data(RegisterTableModel::ReimbursableRole).toString();
-        else if (static_cast<Column>(index.column()) == Column::category && !categoryHelp(index).isEmpty())
-            // Names from the vault are plain text: escaped, they can never be read as markup.
+        else if (static_cast<Column>(index.column()) == Column::category)
+            names = categoryHelp(index);
+        else if (static_cast<Column>(index.column()) == Column::payeeMemo)
+            names = payeeHelp(index, option.font, option.rect.width());
+        // Names from the vault are plain text: escaped, they can never be read as markup.
+        if (!names.isEmpty())
             help = QStringLiteral("<p style='white-space:pre'>") +
-                   categoryHelp(index).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-                   QStringLiteral("</p>");
+                   names.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</p>");
         if (!help.isEmpty()) {
             QToolTip::showText(event->globalPos(), help, view);
             return true;

@@ -29,6 +29,12 @@ public:
     // The same for a text of the column, after the transfer or split sign when `marked`, over `tag`.
     [[nodiscard]] static int categoryWidth(const QString& text, bool marked, const QString& tag, const QFont& font);
 
+    // The width a payee cell needs to show its whole payee (with its badges) and memo in `font`.
+    [[nodiscard]] static int payeeWidth(const QModelIndex& index, const QFont& font);
+    // The payee cell's whole payee and memo, one to a line, as its tool tip where the cell `width`
+    // wide elides either of them; empty where it shows both whole.
+    [[nodiscard]] static QString payeeHelp(const QModelIndex& index, const QFont& font, int width);
+
     // Where the paperclip of the payee cell at cellRect sits; empty when the line has none.
     [[nodiscard]] static QRect paperclipRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);
     // Where the "Reimbursable" badge of the payee cell sits; empty when the line has none.

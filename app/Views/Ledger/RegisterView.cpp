@@ -1,4 +1,5 @@
 #include "Views/Ledger/RegisterView.h"
+
 #include "Services/Common/CountedNoun.h"
 
 #include "App/AppState.h"
@@ -18,6 +19,7 @@
 
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Common/WriteControls.h"
+#include "Views/Common/TableColumnFit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -200,6 +202,7 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
             // The texts' widths were measured in the old face.
             m_accountTextsWidth.reset();
             m_categoryTextWidth.reset();
+            m_payeeTextWidth.reset();
         }
         if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
             fitColumns();
@@ -208,17 +211,20 @@ bool RegisterView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RegisterView::fitColumns() {
-    // The category takes the width its widest text needs and the payee whatever the fixed columns
-    // leave. When there is too little for both, the two give way together, each in proportion to
-    // what it would take (their texts then elide, whole in the tool tip), so the fixed columns,
-    // the balance last among them, always show whole and the table never scrolls sideways.
+    // The money columns are as wide as their widest figures, and the payee and the category share
+    // the rest by what their texts would take: the category its widest text, the payee its widest
+    // in view (and never less than its start width). When there is too little for both, each gets
+    // its share in proportion (their texts then elide, whole in the tool tip), never less than its
+    // header, so every figure, the balance last among them, shows whole and the table never
+    // scrolls sideways.
     auto* header = m_table->horizontalHeader();
-    const int categoryColumn = static_cast<int>(TableColumn::category);
-    if (!m_categoryTextWidth) {
+    const int payee = static_cast<int>(TableColumn::payeeMemo);
+    const int category = static_cast<int>(TableColumn::category);
+    if (!m_categoryTextWidth || !m_payeeTextWidth) {
         // Measured on a bounded sample, never on every row: the texts the account's lines show (one
-        // read, whatever its length) and the rows in view, which add split counts and tags.
-        // The account's texts change far less often than the rows in view: they are measured again
-        // only when they change.
+        // read, whatever its length) and the rows in view, which add split counts, tags, payees and
+        // memos. The account's texts change far less often than the rows in view: they are measured
+        // again only when they change.
         if (!m_accountTextsWidth) {
             int texts = 0;
             for (const ledra::RegisterCategoryText& text : m_viewModel->categoryTexts())
@@ -226,33 +232,51 @@ void RegisterView::fitColumns() {
                                                                            m_table->font()));
             m_accountTextsWidth = texts;
         }
-        int widest = *m_accountTextsWidth;
+        int widestCategory = *m_accountTextsWidth;
+        int widestPayee = 0;
         const int rows = m_model->rowCount();
         if (rows > 0) {
             const int top = std::max(0, m_table->rowAt(0));
             const int bottom = m_table->rowAt(m_table->viewport()->height() - 1);
             const int last = std::min(rows - 1, bottom >= 0 ? bottom : top + RegisterViewModel::kPageSize - 1);
-            for (int row = top; row <= last; ++row)
-                widest = std::max(widest, RegisterRowDelegate::categoryWidth(m_model->index(row, categoryColumn),
-                                                                             m_table->font()));
+            for (int row = top; row <= last; ++row) {
+                widestCategory = std::max(
+                    widestCategory, RegisterRowDelegate::categoryWidth(m_model->index(row, category), m_table->font()));
+                widestPayee = std::max(widestPayee,
+                                       RegisterRowDelegate::payeeWidth(m_model->index(row, payee), m_table->font()));
+            }
         }
-        m_categoryTextWidth = widest;
+        m_categoryTextWidth = widestCategory;
+        m_payeeTextWidth = widestPayee;
     }
-    const int payee = static_cast<int>(TableColumn::payeeMemo);
-    const int category = static_cast<int>(TableColumn::category);
+    // The money columns hold the widest figure the account has (whatever the filter, so they keep
+    // their width while the user searches) and their headers: measured on the account's extremes,
+    // a few texts, never on its rows. Until those are known, the widths they start with.
+    const std::optional<ledra::RegisterFigureRange>& range = m_viewModel->figureRange();
     int fixed = 0;
-    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
-        if (column != payee && column != category)
-            fixed += kColumnWidths[static_cast<size_t>(column)];
+    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column) {
+        if (column == payee || column == category)
+            continue;
+        const auto kind = static_cast<TableColumn>(column);
+        int width = kColumnWidths[static_cast<size_t>(column)];
+        if (range && (kind == TableColumn::payment || kind == TableColumn::deposit || kind == TableColumn::balance)) {
+            width = columnWidthForTexts(*m_table, column, m_model->widestFigureTexts(kind, *range));
+            if (header->sectionSize(column) != width)
+                header->resizeSection(column, width);
+        }
+        fixed += width;
+    }
     const int room = m_table->viewport()->width() - fixed;
-    const int payeeWanted = kColumnWidths[static_cast<size_t>(payee)];
+    const int payeeLeast = std::max(kPayeeLeastWidth, header->sectionSizeHint(payee));
+    const int categoryLeast = std::max(kCategoryMinimumWidth, header->sectionSizeHint(category));
+    const int payeeWanted = std::max(*m_payeeTextWidth, kColumnWidths[static_cast<size_t>(payee)]);
     const int categoryWanted = std::max(*m_categoryTextWidth, kColumnWidths[static_cast<size_t>(category)]);
     int categoryWidth = categoryWanted;
     if (room < payeeWanted + categoryWanted)
-        categoryWidth = std::max(room * categoryWanted / (payeeWanted + categoryWanted),
-                                 std::min(kCategoryMinimumWidth, room / 2));
+        categoryWidth = std::max(std::min(room * categoryWanted / (payeeWanted + categoryWanted), room - payeeLeast),
+                                 std::min(categoryLeast, room / 2));
     header->resizeSection(category, categoryWidth);
-    header->resizeSection(payee, std::max(kPayeeLeastWidth, room - categoryWidth));
+    header->resizeSection(payee, std::max(std::min(payeeLeast, room / 2), room - categoryWidth));
 }
 
 void RegisterView::setAccountSummary(const ledra::AccountSummary& summary) {
@@ -483,6 +507,7 @@ QWidget* RegisterView::makeTable() {
     m_table->viewport()->installEventFilter(this);
     const auto refit = [this] {
         m_categoryTextWidth.reset();
+        m_payeeTextWidth.reset();
         fitColumns();
     };
     // The rows of another search, filter or order start at their top, where their first screenful
@@ -502,6 +527,7 @@ QWidget* RegisterView::makeTable() {
         m_accountTextsWidth.reset();
         refit();
     });
+    connect(m_viewModel, &RegisterViewModel::figureRangeChanged, this, [this] { fitColumns(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RegisterView::syncSelectionFromTable);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

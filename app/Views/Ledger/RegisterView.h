@@ -131,9 +131,11 @@ private:
     ledra::AccountSummary m_summary;
     RegisterViewModel* m_viewModel = nullptr;
     RegisterTableModel* m_model = nullptr;
-    // The width the widest category text needs; worked out again when the rows change, from the
-    // rows in view and the widest of the account's texts (worked out again when those change).
+    // The widths the widest category text and the widest payee cell need; worked out again when
+    // the rows change, from the rows in view and (for the category) the widest of the account's
+    // texts (worked out again when those change).
     std::optional<int> m_categoryTextWidth;
+    std::optional<int> m_payeeTextWidth;
     std::optional<int> m_accountTextsWidth;
     // The query of the rows the table holds; none before the first rows.
     std::optional<ledra::RegisterFilter> m_tableFilter;

@@ -194,9 +194,9 @@ QWidget* SplitEditorView::makeLine(int index) {
     category->setObjectName(QStringLiteral("splitCategoryPicker"));
     category->setAccessibleName(QStringLiteral("Category"));
     category->setMinimumWidth(165);
-    // The category and the memo share the line's room alike, whatever the longest category name:
-    // a long name elides in the picker (its tool tip and the open list show it whole) rather than
-    // squeezing the memo to its first letters.
+    // The category and the memo share the line's room in fixed shares, whatever the longest
+    // category name: a long name elides in the picker (its tool tip and the open list show it
+    // whole) rather than squeezing the memo to its first letters.
     category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     category->setMinimumContentsLength(20);
     category->addItem(QStringLiteral("Uncategorized"));
@@ -212,7 +212,9 @@ QWidget* SplitEditorView::makeLine(int index) {
         });
         Q_EMIT rowsChanged();
     });
-    main->addWidget(category, 1);
+    // The category takes the larger share: a memo is often empty, a category name of a parent and
+    // a child rarely short.
+    main->addWidget(category, 4);
 
     if (!m_classifications.empty()) {
         auto* tag = new QComboBox;
@@ -240,7 +242,7 @@ QWidget* SplitEditorView::makeLine(int index) {
         edit([&](EditableSplitRow& r) { r.memo = text; });
         Q_EMIT rowsChanged();
     });
-    main->addWidget(memo, 1);
+    main->addWidget(memo, 3);
 
     auto* amount = new QLineEdit(row.amountText);
     amount->setObjectName(QStringLiteral("splitAmountField"));

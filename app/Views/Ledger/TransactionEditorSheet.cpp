@@ -13,6 +13,7 @@
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/WidgetSync.h"
+#include "Views/Common/WrappingCheckBox.h"
 #include "Views/Ledger/AmountFieldValidator.h"
 #include "Views/Ledger/AttachmentsSectionView.h"
 #include "Views/Ledger/RegisterView.h"
@@ -294,7 +295,8 @@ QGroupBox* TransactionEditorSheet::makeCategorization() {
             TransactionEditorForm::filteredCategories(m_state.categories(), m_form.kind), typed);
     });
     m_categorizationForm->addRow(QStringLiteral("Category"), m_category);
-    m_vendorRule = new QCheckBox;
+    // The line names the payee: it wraps rather than widen the sheet with the name.
+    m_vendorRule = new WrappingCheckBox;
     m_vendorRule->setObjectName(QStringLiteral("vendorRuleToggle"));
     QFont caption = m_vendorRule->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.85);

@@ -177,6 +177,9 @@ void LoanEditorSheet::buildForm() {
     m_monthlyRows->addRow(QStringLiteral("Extra Monthly Principal (Curtailment)"), m_extraPrincipal);
 
     m_fundingRows = addSection(QStringLiteral("Funding Account & Tax Categories"), SectionColumn::right);
+    // Each name over its picker, so the pickers take the section's whole width: beside the sheet's
+    // label column they had too little for an account or category name of a few words.
+    m_fundingRows->setRowWrapPolicy(QFormLayout::WrapAllRows);
     m_payFrom = picker(QStringLiteral("payFromPicker"), this);
     makeSearchable(m_payFrom);
     m_fundingRows->addRow(QStringLiteral("Pay From Account"), m_payFrom);

@@ -310,6 +310,9 @@ void TaxHubOptimizerView::buildCards() {
         rows->addWidget(m_room[i]);
     }
     m_rothNote = caption(QString(), simulator);
+    m_rothNote->setObjectName(QStringLiteral("rothNote"));
+    // Its two lines, whether the results stand beside the sliders or under them.
+    keepWrappedLinesWhole(m_rothNote);
     rows->addWidget(m_rothNote);
     m_resultHost = makeHost();
     auto* results = new QWidget(simulator);

@@ -1209,6 +1209,38 @@ std::vector<RegisterCategoryText> LedgerService::buildRegisterCategoryTexts(cons
     return texts;
 }
 
+RegisterFigureRange LedgerService::fetchRegisterFigureRange(const QString& accountId) {
+    return m_writer.read([&](Connection& connection) { return buildRegisterFigureRange(accountId, connection); });
+}
+
+ObservationToken LedgerService::observeRegisterFigureRange(const QString& accountId, QObject* context,
+                                                           std::function<void(const RegisterFigureRange&)> onValue,
+                                                           std::function<void(const QString&)> onError) {
+    return m_writer.observe<RegisterFigureRange>(
+        [accountId](Connection& connection) { return buildRegisterFigureRange(accountId, connection); }, context,
+        std::move(onValue), std::move(onError));
+}
+
+RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accountId, Connection& connection) {
+    // The running balance in register order, as the register adds it up; a line whose amount is not
+    // a whole number of cents is one the register leaves out.
+    Statement statement = connection.prepare(
+        "SELECT min(amount), max(amount), min(balance), max(balance) FROM ("
+        " SELECT amount, sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
+        " OVER (ORDER BY date, created_at, id ROWS UNBOUNDED PRECEDING) AS balance"
+        " FROM transactions INDEXED BY idx_transactions_register"
+        " WHERE account_id = ?1 AND typeof(amount) = 'integer')");
+    statement.bind(1, accountId);
+    RegisterFigureRange range;
+    if (statement.step() && !statement.columnIsNull(0)) {
+        range.lowestAmount = MoneyAmount::fromRaw(statement.columnInt64(0));
+        range.highestAmount = MoneyAmount::fromRaw(statement.columnInt64(1));
+        range.lowestBalance = MoneyAmount::fromRaw(statement.columnInt64(2));
+        range.highestBalance = MoneyAmount::fromRaw(statement.columnInt64(3));
+    }
+    return range;
+}
+
 std::vector<QString> LedgerService::fetchRegisterIds(const QString& accountId, const RegisterWindow& window) {
     if (window.listsKeptLines) {
         std::vector<QString> ids;

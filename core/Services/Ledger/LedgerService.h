@@ -3,6 +3,7 @@
 #include "Models/Ledger/Account.h"
 #include "Models/Ledger/RecentTransaction.h"
 #include "Models/Ledger/RegisterCategoryText.h"
+#include "Models/Ledger/RegisterFigureRange.h"
 #include "Models/Ledger/RegisterEntry.h"
 #include "Models/Ledger/RegisterFilter.h"
 #include "Models/Ledger/RegisterWindow.h"
@@ -132,6 +133,15 @@ public:
         std::function<void(const QString&)> onError);
     [[nodiscard]] static std::vector<RegisterCategoryText> buildRegisterCategoryTexts(const QString& accountId,
                                                                                      Connection& connection);
+    // The extremes of the account's amounts and running balances (void lines counting nothing in a
+    // balance): one pass over the account's stretch of the register index. An account without
+    // lines has all four zero.
+    [[nodiscard]] RegisterFigureRange fetchRegisterFigureRange(const QString& accountId);
+    // The range, delivered as observeRegister delivers the register.
+    [[nodiscard]] ObservationToken observeRegisterFigureRange(const QString& accountId, QObject* context,
+                                                              std::function<void(const RegisterFigureRange&)> onValue,
+                                                              std::function<void(const QString&)> onError);
+    [[nodiscard]] static RegisterFigureRange buildRegisterFigureRange(const QString& accountId, Connection& connection);
     // The ids of every row of the window's query, in display order.
     [[nodiscard]] std::vector<QString> fetchRegisterIds(const QString& accountId, const RegisterWindow& window);
 

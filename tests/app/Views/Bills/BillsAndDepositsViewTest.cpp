@@ -152,6 +152,46 @@ TEST_F(BillsAndDepositsViewTest, RowsShowSignsBadgesAndTheMenuFollowsAttachments
     EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("bills-series.png")));
 }
 
+// All Series draws an icon for each kind, one for bills, one for deposits and one for transfers, so the
+// names of every row start on one line.
+TEST_F(BillsAndDepositsViewTest, AllSeriesGivesBillsDepositsAndTransfersEachTheirIcon) {
+    const QString savings = m_fixture.addAccount(QStringLiteral("Savings"), ledra::AccountType::savings, 0_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    addSeries(m_fixture.vault(), m_checking, QStringLiteral("Rent"), -1200_dollars, today().addingDays(2));
+    addSeries(m_fixture.vault(), m_checking, QStringLiteral("Salary"), 2500_dollars, today().addingDays(3),
+              ledra::RecurrenceFrequency::monthly, ledra::TransactionKind::deposit);
+    // Saved as a bill first: a transfer series is saved only with the account it goes to.
+    auto transfer = addSeries(m_fixture.vault(), m_checking, QStringLiteral("To Savings"), -200_dollars,
+                              today().addingDays(4));
+    transfer.kind = ledra::TransactionKind::transfer;
+    transfer.transferAccountId = savings;
+    (void)m_fixture.vault().bills().saveSeries(transfer);
+
+    BillsAndDepositsView view(m_fixture.state(), m_fixture.vault());
+    view.resize(1020, 680);
+    view.show();
+    view.setMode(BillsAndDepositsView::ViewMode::series);
+    ASSERT_TRUE(AppStateFixture::waitFor([&] { return rows(view, "seriesRow").size() == 3; }));
+    QCoreApplication::processEvents();
+    QStringList symbols;
+    std::vector<int> nameStarts;
+    for (QWidget* row : rows(view, "seriesRow")) {
+        const auto* icon = row->findChild<QLabel*>(QStringLiteral("seriesIcon"));
+        ASSERT_NE(icon, nullptr);
+        SCOPED_TRACE(icon->property("symbol").toString().toStdString());
+        EXPECT_FALSE(icon->pixmap().isNull());
+        symbols << icon->property("symbol").toString();
+        const auto* name = row->findChild<QLabel*>(QStringLiteral("seriesNameLabel"));
+        nameStarts.push_back(name->mapTo(&view, QPoint(0, 0)).x());
+    }
+    symbols.removeDuplicates();
+    EXPECT_EQ(symbols.size(), 3);
+    ASSERT_EQ(nameStarts.size(), 3u);
+    EXPECT_EQ(nameStarts[1], nameStarts[0]);
+    EXPECT_EQ(nameStarts[2], nameStarts[0]);
+    EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("bills-series-kinds-1020x680.png")));
+}
+
 TEST_F(BillsAndDepositsViewTest, EmptyWindowShowsThePlaceholderWhileAllSeriesListsTheSeries) {
     addSeries(m_fixture.vault(), m_checking, QStringLiteral("Far Away"), -5_dollars, today().addingDays(200),
               ledra::RecurrenceFrequency::once);

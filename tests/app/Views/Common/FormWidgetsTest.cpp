@@ -1,4 +1,5 @@
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/WrappingCheckBox.h"
 
 #include "ViewModels/Common/TypedDate.h"
 #include "Views/Common/DateField.h"
@@ -7,6 +8,8 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
@@ -229,7 +232,11 @@ TEST(FormWidgets, ASearchablePickersListStaysAsWideAsItsLongestNameHoweverTheNam
     QComboBox picker;
     quillfen::makeSearchable(&picker);
     const QString longest = QStringLiteral("Home & Housing : Homeowners Association Dues");
-    const auto listWidth = [&] { return picker.view()->minimumWidth(); };
+    const auto listWidth = [&] {
+        // The list of what typing finds is as wide as the picker's own list.
+        EXPECT_EQ(picker.completer()->popup()->minimumWidth(), picker.view()->minimumWidth());
+        return picker.view()->minimumWidth();
+    };
     picker.addItem(longest);
     const int forLongest = listWidth();
     ASSERT_GT(forLongest, QFontMetrics(picker.view()->font()).horizontalAdvance(QStringLiteral("Food")));
@@ -247,6 +254,61 @@ TEST(FormWidgets, ASearchablePickersListStaysAsWideAsItsLongestNameHoweverTheNam
     picker.addItem(QStringLiteral("Food"));
     picker.addItem(longest);
     EXPECT_EQ(listWidth(), forLongest);
+}
+
+// A line too narrow for its text shows the text's start when the screen sets it and once the user
+// leaves it; while the user types, the caret stays where the typing is.
+TEST(FormWidgetsTest, ALineTooNarrowForItsTextShowsItsStart) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* next = new QLineEdit(&window);
+    field->setFixedWidth(120);
+    layout->addWidget(field);
+    layout->addWidget(next);
+    quillfen::showTextStart(field);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    const QString payee = QStringLiteral("Oakridge Properties Residential Leasing Management LLC");
+    next->setFocus();
+    field->setText(payee);
+    EXPECT_EQ(field->cursorPosition(), 0);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral(" Inc"));
+    EXPECT_EQ(field->cursorPosition(), payee.size() + 4) << "typing keeps its caret";
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_EQ(field->text(), payee + QStringLiteral(" Inc"));
+
+    // Tabbed into, the whole text is selected and its start shows; typing replaces it.
+    QTest::keyClick(next, Qt::Key_Backtab);
+    ASSERT_TRUE(field->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), payee + QStringLiteral(" Inc"));
+    EXPECT_EQ(field->cursorPosition(), 0);
+    QTest::keyClicks(field, QStringLiteral("Corner Shop"));
+    EXPECT_EQ(field->text(), QStringLiteral("Corner Shop"));
+}
+
+// A check box whose text names a payee wraps it at the width it is given rather than ask for a row
+// as long as the name.
+TEST(FormWidgetsTest, AWrappingCheckBoxTakesTheLinesItsTextNeedsAtItsWidth) {
+    quillfen::WrappingCheckBox box;
+    box.setText(QStringLiteral("Always categorize \u201cOakridge Properties Residential Leasing Management LLC\u201d "
+                               "here && update past uncategorized entries"));
+    QCheckBox plain(box.text());
+    EXPECT_LT(box.minimumSizeHint().width(), plain.sizeHint().width() / 3);
+    EXPECT_EQ(box.heightForWidth(plain.sizeHint().width()), plain.sizeHint().height());
+    const int narrow = plain.sizeHint().width() / 3;
+    EXPECT_GE(box.heightForWidth(narrow), 3 * box.fontMetrics().height());
+    // It toggles wherever it is clicked, the second line of its text too.
+    box.resize(narrow, box.heightForWidth(narrow));
+    box.show();
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(narrow - 4, box.height() - 4));
+    EXPECT_TRUE(box.isChecked());
 }
 
 // A name from the vault on a button: whole where the row has room, shortened where it has not,

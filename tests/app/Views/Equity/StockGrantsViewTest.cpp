@@ -167,7 +167,12 @@ TEST_F(StockGrantsViewTest, EmptyStateAndALateLoadIsDropped) {
     auto view = showView([&](std::function<void()> job) { jobs.push_back(std::move(job)); });
     ASSERT_EQ(jobs.size(), 1u);
     // Until a load lands the dashboard shows nothing at all.
-    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("grantsEmptyState"))->isVisible());
+    auto* empty = view->findChild<QWidget*>(QStringLiteral("grantsEmptyState"));
+    EXPECT_TRUE(empty->isVisible());
+    // Every line of its centred text shows, whatever the width the card gets.
+    for (QLabel* label : empty->findChildren<QLabel*>())
+        if (label->wordWrap())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
     EXPECT_EQ(labelText(*view, QStringLiteral("tileSubtitle3")), "None within 90d");
     view->setWhatIfPrice(grant.id, 25);
     ASSERT_EQ(jobs.size(), 2u);

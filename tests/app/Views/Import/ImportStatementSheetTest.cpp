@@ -9,11 +9,13 @@
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/LedgerService.h"
 #include "ToolsTestSupport.h"
+#include "Views/Common/SheetPlacement.h"
 #include "Views/Shell/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QApplication>
 #include <QFontDatabase>
@@ -23,6 +25,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -227,6 +230,65 @@ TEST_F(ImportStatementSheetTest, EachFormatIsPreviewedAndStagedIntoTheReviewQueu
 
 // The column mapping is a grid of two columns: Tab takes it row by row, whichever pair of money
 // columns shows.
+// Once a CSV is chosen the sheet grows to show its mapping and preview, but never past the screen:
+// on a maximised window of a 768 or 680 px screen (a title bar of 30 px over the window and over
+// the sheet) it is no taller than the screen leaves it and the window (less 20 px) holds, and it
+// stands wholly on the screen. Worked by hand: 768 - 30 = 738 px of window, 718 for the sheet;
+// 680 - 30 = 650, 630.
+TEST_F(ImportStatementSheetTest, ASheetWithAFileChosenStaysOnTheScreenWhateverItsHeight) {
+    QWidget roomy;
+    roomy.resize(1600, 1000);
+    auto sheet = makeSheet(m_checking, &roomy);
+    choose(*sheet, {m_files.write(QStringLiteral("march.csv"), quillfen::importtest::kCsv)});
+    QCoreApplication::processEvents();
+    // What the form asks for where nothing bounds it.
+    const int wanted = sheet->height();
+    const int width = sheet->width();
+    ASSERT_GT(wanted, 400);
+    sheet->hide();
+
+    struct Case {
+        int screenHeight;
+        int screenWidth;
+        int tallest;
+    };
+    const QMargins titleBar(0, 30, 0, 0);
+    for (const Case& c : {Case{768, 1366, 718}, Case{680, 1020, 630}}) {
+        SCOPED_TRACE(c.screenHeight);
+        const QRect screen(0, 0, c.screenWidth, c.screenHeight);
+        const QRect window(0, 30, c.screenWidth, c.screenHeight - 30);
+        const QSize largest = quillfen::largestSheet({window, screen, titleBar});
+        EXPECT_EQ(largest.height(), c.tallest);
+        const int height = std::min(wanted, largest.height());
+        // Centred on the window, as a dialog opens, then moved onto the screen.
+        const QRect centred(window.center().x() - width / 2, window.center().y() - (height + 30) / 2, width,
+                            height + 30);
+        const QRect placed = quillfen::placedOnScreen(centred, screen);
+        EXPECT_TRUE(screen.contains(placed)) << placed.y() << "+" << placed.height();
+        EXPECT_EQ(placed.size(), centred.size());
+    }
+    // A frame past the screen's bottom comes back by as much as it ran past, and no further.
+    EXPECT_EQ(quillfen::placedOnScreen(QRect(100, 60, 600, 722), QRect(0, 0, 1366, 768)), QRect(100, 46, 600, 722));
+
+    // On this machine's screen: a window of the least size moved partly below the screen's bottom
+    // still gets its sheet wholly on the screen, the buttons too, rather than centred on it.
+    const QRect available = sheet->screen()->availableGeometry();
+    ASSERT_GE(available.height(), 680);
+    QWidget low;
+    low.setGeometry(available.left(), available.bottom() - 400, 1020, 680);
+    low.show();
+    auto onLow = makeSheet(m_checking, &low);
+    choose(*onLow, {m_files.write(QStringLiteral("april.csv"), quillfen::importtest::kCsv)});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_LE(onLow->height(), low.height() - 20);
+    EXPECT_TRUE(available.contains(onLow->frameGeometry()))
+        << onLow->frameGeometry().y() << "+" << onLow->frameGeometry().height() << " on " << available.height();
+    auto* buttons = onLow->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(available.contains(QRect(buttons->mapToGlobal(QPoint(0, 0)), buttons->size())));
+}
+
 TEST_F(ImportStatementSheetTest, TabTakesTheColumnMappingRowByRow) {
     auto sheet = makeSheet(m_checking);
     ASSERT_TRUE(quillfen::testing::showForKeys(*sheet));

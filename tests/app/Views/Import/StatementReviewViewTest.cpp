@@ -132,6 +132,8 @@ TEST_F(StatementReviewViewTest, ACardShowsItsLineAsStaged) {
     // "Downloaded as" follows the payee field against the bank's text.
     auto* downloadedAs = child<QLabel>(*deposit, "downloadedAsLabel");
     EXPECT_FALSE(downloadedAs->isVisible());
+    // The field shows a payee's start; what is added goes at its end.
+    QTest::keyClick(child<QLineEdit>(*deposit, "payeeField"), Qt::Key_End);
     QTest::keyClicks(child<QLineEdit>(*deposit, "payeeField"), QStringLiteral(" Inc"));
     EXPECT_TRUE(downloadedAs->isVisible());
     EXPECT_EQ(downloadedAs->text(), QStringLiteral("Downloaded as: Payroll"));
@@ -195,6 +197,7 @@ TEST_F(StatementReviewViewTest, CardDecisionsPostOnceWithTheCardsEdits) {
         ASSERT_TRUE(card);
         auto* payee = child<QLineEdit>(*card, "payeeField");
         shown.push_back(payee->text());
+        QTest::keyClick(payee, Qt::Key_End);
         QTest::keyClicks(payee, QStringLiteral(" (edited)"));
         // A category choice saves at once (with the payee typed so far), so Exclude gets none.
         if (c.expected != ledra::ImportQueueStatus::excluded) {
@@ -256,6 +259,7 @@ TEST_F(StatementReviewViewTest, ACardWhoseEditsOrExcludeFailSaysSoAndStaysUsable
         failWrites(vault(), QString::fromLatin1(c.failing), QStringLiteral("The disk is full"));
         StatementReviewCard* card = cardOf(*view, c.itemId);
         ASSERT_NE(card, nullptr);
+        QTest::keyClick(child<QLineEdit>(*card, "payeeField"), Qt::Key_End);
         QTest::keyClicks(child<QLineEdit>(*card, "payeeField"), QStringLiteral("!"));
         state().setErrorMessage(std::nullopt);
         QTest::mouseClick(child<QPushButton>(*card, c.button), Qt::LeftButton);
@@ -346,6 +350,7 @@ TEST_F(StatementReviewViewTest, ARedeliveredItemRefreshesOnlyTheFieldsLeftAlone)
     StatementReviewCard* untouched = cardOf(*view, ids[0]);
     StatementReviewCard* edited = cardOf(*view, ids[1]);
     ASSERT_TRUE(untouched && edited);
+    QTest::keyClick(child<QLineEdit>(*edited, "payeeField"), Qt::Key_End);
     QTest::keyClicks(child<QLineEdit>(*edited, "payeeField"), QStringLiteral(" typed"));
     const QString typed = child<QLineEdit>(*edited, "payeeField")->text();
 

@@ -3,6 +3,7 @@
 
 #include "AccountScreensTestSupport.h"
 #include "RegisterTestSupport.h"
+#include "ScreenFitChecks.h"
 #include "Models/Import/ImportedTransaction.h"
 #include "Models/Import/ParsedStatement.h"
 #include "Services/Ledger/AttachmentService.h"
@@ -350,7 +351,8 @@ TEST_F(RegisterViewTest, ALineOpenedFromSearchIsSelectedOnceTheRegisterHoldsIt) 
 TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndBothGiveWayTogetherSoEveryColumnShows) {
     registertest::saveLine(harness.vault(), checking.id, {MoneyAmount::dollars(-4), QStringLiteral("Shop")});
     auto view = makeView();
-    ASSERT_TRUE(registertest::waitFor([&] { return view->viewModel().entries().size() == 1; }));
+    ASSERT_TRUE(registertest::waitFor(
+        [&] { return view->viewModel().entries().size() == 1 && view->viewModel().figureRange().has_value(); }));
     auto* table = view->findChild<QTableView*>(QStringLiteral("registerTable"));
     auto* header = table->horizontalHeader();
     using Column = RegisterTableModel::Column;
@@ -364,22 +366,117 @@ TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndBothGiveWayTogetherSoEveryC
     EXPECT_EQ(width(Column::category), 195);
     EXPECT_GT(width(Column::payeeMemo), 195);
 
-    // Narrower than the two want beside the fixed columns (470 px): both give way, each in
-    // proportion to what it wants (the payee 180, this category 195), and the fixed columns, the
-    // balance last among them, still show whole. 725 px is the room the least window leaves.
+    // The money columns hold no more than their headers and their widest figure ("$4.00"): each
+    // narrower than the 96 and 108 px they had before the account's figures were known.
+    for (const Column money : {Column::payment, Column::deposit, Column::balance}) {
+        EXPECT_GE(width(money), header->sectionSizeHint(static_cast<int>(money)));
+        EXPECT_LT(width(money), 96);
+    }
+    const int fixed = total - width(Column::payeeMemo) - width(Column::category);
+
+    // Narrower than the two want beside the other columns: both give way, each in proportion to
+    // what it wants (the payee 180, this category 195), and the other columns, the balance last
+    // among them, keep their widths. 725 px is the room the least window leaves.
     view->setMinimumSize(0, 0);
-    for (const int screenWidth : {820, 725}) {
+    const int balance = width(Column::balance);
+    for (const int screenWidth : {700, 600}) {
         SCOPED_TRACE(screenWidth);
         view->resize(screenWidth, 700);
         QCoreApplication::processEvents();
-        ASSERT_LT(table->viewport()->width(), 470 + 195 + 180);
+        ASSERT_LT(table->viewport()->width(), fixed + 195 + 180);
         total = 0;
         for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
         EXPECT_EQ(total, table->viewport()->width()) << "no gap, no sideways scrolling";
         EXPECT_LT(width(Column::payeeMemo), 180);
         EXPECT_LT(width(Column::category), 195);
         EXPECT_NEAR(width(Column::category) * 180.0 / 195.0, width(Column::payeeMemo), 2.0);
-        EXPECT_EQ(width(Column::balance), 108);
+        EXPECT_EQ(width(Column::balance), balance);
+    }
+}
+
+// At the least window's register width, with names of the length banks and users write and figures
+// of six digits, in a checking and a card register: every figure shows whole, the money columns
+// hold no more than their widest figure and header, and the payee and the category share the
+// rest, each whole or elided with its whole text as tool tip, neither narrower than its header.
+TEST_F(RegisterViewTest, LongNamesShareTheRoomTheFiguresLeaveAtTheLeastWindow) {
+    ledra::LedraVault& vault = harness.vault();
+    const ledra::Account card =
+        registertest::addAccount(vault, QStringLiteral("Sapphire Preferred Rewards Visa Signature Card"),
+                                 ledra::AccountType::creditCard, MoneyAmount::zero());
+    ASSERT_EQ(card.name.size(), 46);
+    std::optional<QString> food;
+    ASSERT_TRUE(registertest::waitFor([&] {
+        for (const auto& item : harness.state().categories())
+            if (item.fullName() == QStringLiteral("Food"))
+                food = item.id();
+        return food.has_value();
+    }));
+    const ledra::Category produce = vault.categories().createCategory(
+        QStringLiteral("Groceries and Weekly Farmers Market Produce"), food, ledra::CategoryKind::expense, false,
+        std::nullopt);
+    const QString payee = QStringLiteral("Oakridge Properties Residential Leasing Management LLC");
+    ASSERT_EQ(payee.size(), 54);
+    for (const ledra::Account& account : {checking, card}) {
+        for (const auto& [amount, name, categoryId] :
+             {std::tuple{MoneyAmount::cents(-185'000), payee, std::optional<QString>(produce.id)},
+              std::tuple{MoneyAmount::cents(12'345'678), QStringLiteral("Acme Corp Payroll"), std::optional<QString>()},
+              std::tuple{MoneyAmount::cents(-4'25), QStringLiteral("Blue Bottle Coffee"), std::optional<QString>(produce.id)}}) {
+            ledra::TransactionDraft draft;
+            draft.accountId = account.id;
+            draft.date = ledra::LocalDate(2024, 3, 1);
+            draft.payeeName = name;
+            draft.memo = QStringLiteral("Monthly housing payment and the weekly farmers market");
+            draft.amount = amount;
+            draft.kind = amount.isNegative() ? ledra::TransactionKind::withdrawal : ledra::TransactionKind::deposit;
+            draft.categoryId = categoryId;
+            (void)vault.ledger().saveTransaction(draft);
+        }
+    }
+    ASSERT_TRUE(harness.waitForAccounts(3));
+    using Column = RegisterTableModel::Column;
+    for (const ledra::Account& account : {checking, card}) {
+        SCOPED_TRACE(account.name.toStdString());
+        harness.state().setSelection(SidebarDestination::account(account.id));
+        ASSERT_TRUE(registertest::waitFor([&] {
+            const auto summary = harness.state().selectedAccountSummary();
+            return summary && summary->account.id == account.id;
+        }));
+        RegisterView view(harness.state(), vault, *harness.state().selectedAccountSummary());
+        // The register's room in the window of 1020x680 beside the sidebar.
+        view.resize(730, 600);
+        view.show();
+        ASSERT_TRUE(registertest::waitFor([&] {
+            return view.viewModel().entries().size() >= 3u && view.viewModel().figureRange().has_value();
+        }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto* table = view.findChild<QTableView*>(QStringLiteral("registerTable"));
+        ASSERT_NE(table, nullptr);
+        quillfen::testing::expectFiguresWhole(
+            *table, {static_cast<int>(Column::payment), static_cast<int>(Column::deposit), static_cast<int>(Column::balance)});
+        QHeaderView* header = table->horizontalHeader();
+        const auto width = [&](Column c) { return header->sectionSize(static_cast<int>(c)); };
+        // "$123,456.78" is the widest figure; no money column keeps the room of a wider one.
+        const int widestFigure = table->fontMetrics().horizontalAdvance(QStringLiteral("$123,456.78"));
+        for (const Column money : {Column::payment, Column::deposit, Column::balance})
+            EXPECT_LE(width(money), std::max(widestFigure, header->sectionSizeHint(static_cast<int>(money))) + 16);
+        for (const Column name : {Column::payeeMemo, Column::category})
+            EXPECT_GE(width(name), header->sectionSizeHint(static_cast<int>(name))) << "header cut";
+        EXPECT_GT(width(Column::payeeMemo), 120);
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QModelIndex payeeCell = table->model()->index(row, static_cast<int>(Column::payeeMemo));
+            const QModelIndex categoryCell = table->model()->index(row, static_cast<int>(Column::category));
+            const bool payeeWhole = RegisterRowDelegate::payeeWidth(payeeCell, table->font()) <= width(Column::payeeMemo);
+            const QString help = RegisterRowDelegate::payeeHelp(payeeCell, table->font(), width(Column::payeeMemo));
+            EXPECT_EQ(help.isEmpty(), payeeWhole);
+            if (!payeeWhole)
+                EXPECT_TRUE(help.startsWith(payeeCell.data(RegisterTableModel::PayeeRole).toString()));
+            if (RegisterRowDelegate::categoryWidth(categoryCell, table->font()) > width(Column::category))
+                EXPECT_EQ(RegisterRowDelegate::categoryHelp(categoryCell), categoryCell.data().toString());
+        }
+        const QString file = QStringLiteral("register-long-names-%1-730.png")
+                                 .arg(account.id == checking.id ? QStringLiteral("checking") : QStringLiteral("card"));
+        EXPECT_TRUE(view.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/") + file));
     }
 }
 

@@ -481,6 +481,54 @@ TEST_F(TransactionEditorSheetTest, TurningReimbursableOffForgetsTheReport) {
     EXPECT_EQ(picker->currentText(), QStringLiteral("Unassigned (Pending Report)"));
 }
 
+// The sheet's size as a table of payee lengths: the line offering to remember the payee names it,
+// and wraps under it rather than widen the sheet, whose buttons stay on the window at its least size.
+TEST_F(TransactionEditorSheetTest, TheSheetKeepsItsWidthWhateverTheLengthOfThePayee) {
+    const QString food = categoryOf(ledra::CategoryKind::expense);
+    const QString longest = QStringLiteral("Oakridge Properties Residential Leasing Management and Maintenance "
+                                           "Services Group for Lakeside Townhomes and Riverside Garden Apartments");
+    struct Case {
+        QString payee;
+        bool wraps;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Harbor Inn"), false},
+        {QStringLiteral("Oakridge Properties Residential Leasing Management LLC"), true},
+        {longest + QStringLiteral(" in East Bayou"), true},
+    };
+    ASSERT_EQ(cases[0].payee.size(), 10);
+    ASSERT_EQ(cases[1].payee.size(), 54);
+    ASSERT_EQ(cases[2].payee.size(), 150);
+    QWidget window;
+    window.resize(1020, 680);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payee.size());
+        auto sheet = makeSheet(std::nullopt, 2, &window);
+        auto* category = child<QComboBox>(*sheet, "categoryPicker");
+        category->setCurrentIndex(category->findData(food));
+        child<QLineEdit>(*sheet, "payeeField")->setText(c.payee);
+        sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto* toggle = child<QCheckBox>(*sheet, "vendorRuleToggle");
+        ASSERT_TRUE(shown(*sheet, "vendorRuleToggle"));
+        EXPECT_EQ(sheet->width(), TransactionEditorSheet::kWidth);
+        EXPECT_LE(toggle->mapTo(sheet.get(), QPoint(toggle->width(), 0)).x(), sheet->width());
+        // One line where the name is short; more where it is long, each as tall as its text needs.
+        const int oneLine = toggle->fontMetrics().height();
+        EXPECT_EQ(toggle->height() >= 2 * oneLine, c.wraps) << toggle->height() << " px";
+        EXPECT_GE(toggle->height(), toggle->heightForWidth(toggle->width()));
+        auto* save = child<QPushButton>(*sheet, "saveButton");
+        EXPECT_TRUE(save->isVisible());
+        EXPECT_LE(save->mapTo(sheet.get(), QPoint(save->width(), save->height())).x(), sheet->width());
+        EXPECT_LE(sheet->height(), window.height() - 20);
+        QString file = QStringLiteral("transaction-sheet-payee-%1.png").arg(c.payee.size());
+        EXPECT_TRUE(sheet->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/") + file));
+        sheet->done(QDialog::Rejected);
+    }
+}
+
 TEST_F(TransactionEditorSheetTest, AVendorRuleIsStoredAfterTheSaveAndAFailureIsShownNotThanked) {
     const QString food = categoryOf(ledra::CategoryKind::expense);
     const QString raw = QStringLiteral("SQ *BLUE BOTTLE COFFEE #123 SAN FRANCISCO CA");

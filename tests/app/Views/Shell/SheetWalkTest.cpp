@@ -18,6 +18,7 @@
 #include "Services/Investments/InvestmentService.h"
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Tax/TaxIntelligenceService.h"
+#include "ScreenFitChecks.h"
 #include "StatementPdfFixtures.h"
 #include "ViewModels/Investments/InvestmentAccounts.h"
 #include "Views/Bills/OccurrenceActionSheet.h"
@@ -65,6 +66,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -500,6 +502,158 @@ TEST_F(SheetWalkTest, EverySheetOnAStoredRecordKeepsTheSameRules) {
         walk(sheet.get(), rules);
     }
     (void)plan;
+}
+
+// The sheets that show a name, with names of the length banks and users write (an account of 46
+// characters, a payee of 54, a subcategory of 50, and a payee of 150 in the transaction sheet), in
+// the least window and maximised on a laptop, in English and German: each sheet keeps to the
+// window, never scrolls sideways, shows its buttons, figures and button texts whole, and the
+// transaction sheet keeps its own width.
+TEST_F(SheetWalkTest, SheetsWithLongNamesKeepToTheWindowAndShowTheirFiguresAndButtonsWhole) {
+    using ledra::LocalDate;
+    ledra::LedraVault& vault = m_fixture.vault();
+    quillfen::AppState& state = m_fixture.state();
+    const QString accountName = QStringLiteral("Northside Community Credit Union Joint Account");
+    const QString payee = QStringLiteral("Oakridge Properties Residential Leasing Management LLC");
+    const QString produceName = QStringLiteral("Groceries and Weekly Farmers Market Produce");
+    const QString longestPayee =
+        QStringLiteral("Oakridge Properties Residential Leasing Management and Maintenance Services Group for "
+                       "Lakeside Townhomes and Riverside Garden Apartments in East Bayou");
+    ASSERT_EQ(accountName.size(), 46);
+    ASSERT_EQ(payee.size(), 54);
+    ASSERT_EQ(longestPayee.size(), 150);
+    const QString longAccount = m_fixture.addAccount(accountName, ledra::AccountType::checking, 2500_dollars);
+    const QString longAsset = m_fixture.addAccount(QStringLiteral("Lakeside Townhome Primary Residence and Garage"),
+                                                   ledra::AccountType::asset, 450000_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(4));
+    std::optional<QString> food;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const auto& item : state.categories())
+            if (item.fullName() == QStringLiteral("Food"))
+                food = item.id();
+        return food.has_value();
+    }));
+    const ledra::Category produce =
+        vault.categories().createCategory(produceName, food, ledra::CategoryKind::expense, false, std::nullopt);
+    ASSERT_EQ((QStringLiteral("Food : ") + produceName).size(), 50);
+    ledra::TransactionDraft draft;
+    draft.accountId = longAccount;
+    draft.date = LocalDate(2024, 3, 1);
+    draft.payeeName = longestPayee;
+    draft.amount = ledra::MoneyAmount::cents(-185'000);
+    draft.kind = ledra::TransactionKind::withdrawal;
+    draft.categoryId = produce.id;
+    const QString lineId = vault.ledger().saveTransaction(draft).id;
+    std::optional<ledra::RegisterEntry> line;
+    for (const ledra::RegisterEntry& entry : vault.ledger().fetchRegister(longAccount, {}))
+        if (entry.id() == lineId)
+            line = entry;
+    ASSERT_TRUE(line.has_value());
+    const LocalDate due = LocalDate::today().addingDays(4);
+    const ledra::RecurringSeries series =
+        quillfen::testing::addSeries(vault, longAccount, payee, ledra::MoneyAmount::cents(-185'000), due);
+    std::optional<ledra::ScheduledOccurrence> occurrence;
+    for (const ledra::ScheduledOccurrence& candidate : vault.bills().fetchUpcomingOccurrences(due))
+        if (candidate.series.id == series.id)
+            occurrence = candidate;
+    ASSERT_TRUE(occurrence.has_value());
+    const ledra::Account account = *vault.accounts().fetchAccount(longAccount);
+    const ledra::Account asset = *vault.accounts().fetchAccount(longAsset);
+    const ledra::Budget budget = vault.budgets().ensureActiveBudget(LocalDate::today().year);
+    QCoreApplication::processEvents();
+
+    using Mode = quillfen::OccurrenceActionSheet::Mode;
+    const std::vector<std::pair<const char*, Make>> sheets = {
+        {"transaction-150",
+         [&](QWidget* p) { return new quillfen::TransactionEditorSheet(state, account, line, {}, p); }},
+        {"transaction-new", [&](QWidget* p) { return new quillfen::TransactionEditorSheet(state, account, std::nullopt, {}, p); }},
+        {"series", [&](QWidget* p) { return new quillfen::RecurringSeriesEditorSheet(state, vault, series, {}, p); }},
+        {"occurrence",
+         [&](QWidget* p) { return new quillfen::OccurrenceActionSheet(state, vault, *occurrence, Mode::enter, {}, p); }},
+        {"loan", [&](QWidget* p) { return new quillfen::LoanEditorSheet(state, vault, std::nullopt, {}, p); }},
+        {"valuation", [&](QWidget* p) { return new quillfen::AssetValuationSheet(vault, asset, std::nullopt, {}, p); }},
+        {"property-cost",
+         [&](QWidget* p) {
+             return new quillfen::PropertyCostRecordSheet(state, vault, QStringLiteral("USD"), std::nullopt, std::nullopt,
+                                                          std::nullopt, {}, p);
+         }},
+        {"budget-item",
+         [&](QWidget* p) { return new quillfen::BudgetItemEditorSheet(state, vault, budget, std::nullopt, {}, p); }},
+        {"savings-goal", [&](QWidget* p) { return new quillfen::SavingsGoalEditorSheet(state, vault, std::nullopt, {}, p); }},
+        {"expense-report", [&](QWidget* p) { return new quillfen::ExpenseReportEditorSheet(vault, std::nullopt, {}, p); }},
+        {"ESPP-plan", [&](QWidget* p) { return new quillfen::ESPPPlanEditorSheet(state, vault, {}, std::nullopt, {}, p); }},
+        {"edit-account",
+         [&](QWidget*) {
+             state.requestSheet(AppSheet::editAccount, SheetPayload::forAccount(longAccount));
+             return qobject_cast<SheetFrame*>(m_window.presentedSheet(AppSheet::editAccount));
+         }},
+    };
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    m_closer.stop();
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const QSize windowSize : {quillfen::MainWindow::kMinimumSize, QSize(1366, 768)}) {
+            m_window.resize(windowSize);
+            for (const auto& [name, make] : sheets) {
+                const QString where = QStringLiteral("%1-%2x%3-%4")
+                                          .arg(locale.name())
+                                          .arg(windowSize.width())
+                                          .arg(windowSize.height())
+                                          .arg(QString::fromLatin1(name));
+                SCOPED_TRACE(where.toStdString());
+                SheetFrame* sheet = make(&m_window);
+                ASSERT_NE(sheet, nullptr);
+                const QPointer<SheetFrame> guard = sheet;
+                sheet->setWindowModality(Qt::WindowModal);
+                if (!sheet->isVisible())
+                    sheet->show();
+                m_current = sheet;
+                for (int i = 0; i < 3; ++i) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                ASSERT_FALSE(guard.isNull());
+                EXPECT_LE(sheet->width(), windowSize.width() - 20);
+                EXPECT_LE(sheet->height(), windowSize.height() - 20);
+                if (std::string(name).starts_with("transaction"))
+                    EXPECT_EQ(sheet->width(), quillfen::TransactionEditorSheet::kWidth);
+                for (QScrollArea* scroll : sheet->findChildren<QScrollArea*>())
+                    if (scroll->isVisible())
+                        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
+                            << "scrolls sideways: " << scroll->objectName().toStdString();
+                for (QDialogButtonBox* box : sheet->findChildren<QDialogButtonBox*>()) {
+                    if (!box->isVisible() || box->window() != sheet)
+                        continue;
+                    const QRect placed(box->mapTo(sheet, QPoint(0, 0)), box->size());
+                    EXPECT_TRUE(sheet->rect().contains(placed)) << "buttons off the sheet";
+                }
+                for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
+                    if (!button->isVisible() || button->window() != sheet || !qobject_cast<QPushButton*>(button))
+                        continue;
+                    const int text =
+                        button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+                    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+                    EXPECT_GE(button->width(), text + icon + 8) << "cut: " << button->objectName().toStdString();
+                }
+                for (QLabel* label : sheet->findChildren<QLabel*>()) {
+                    if (label->isVisible() && label->window() == sheet && !label->wordWrap() &&
+                        quillfen::testing::isFigureText(label->text()) && !label->text().contains(QLatin1Char('<')))
+                        EXPECT_GE(label->width(), label->sizeHint().width())
+                            << "figure cut: " << label->text().toStdString();
+                }
+                quillfen::testing::expectFiguresFitTheirCells(*sheet);
+                EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/sheet-long-names-") + where + QStringLiteral(".png")));
+                sheet->done(QDialog::Rejected);
+                m_current = nullptr;
+                if (std::string(name) != "edit-account")
+                    delete sheet;
+                quillfen::testing::settleClosedSheets();
+            }
+        }
+    }
+    m_window.resize(1600, 1000);
 }
 
 // The sheets that scrolled on a common window show their whole form there, the loan editor on a

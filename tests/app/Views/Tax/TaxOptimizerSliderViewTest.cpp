@@ -7,7 +7,9 @@
 #include "TaxScreensTestSupport.h"
 #include "ViewModels/Tax/TaxOptimizerModel.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 
@@ -62,6 +64,24 @@ TEST(TaxOptimizerSliderViewTest, TheEndOfTheTrackIsTheRoom) {
     view.resize(730, 680);
     QCoreApplication::processEvents();
     EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-optimizer-sliders-minimum.png")));
+
+    // The note under the sliders shows all its lines at both sizes: under the sliders stacked over
+    // the results at the least window, beside them at 1366.
+    auto* note = view.findChild<QLabel*>(QStringLiteral("rothNote"));
+    ASSERT_NE(note, nullptr);
+    int step = 0;
+    for (const QSize size : {QSize(730, 680), QSize(1076, 768)}) {
+        SCOPED_TRACE(size.width());
+        ++step;
+        view.resize(size);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << note->width() << " px wide";
+        if (auto* scroll = view.findChild<QScrollArea*>())
+            scroll->ensureWidgetVisible(note);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(saveScreenshot(view, QStringLiteral("tax-optimizer-roth-note-%1-%2.png").arg(step).arg(size.width())));
+    }
 }
 
 } // namespace

@@ -117,6 +117,33 @@ TEST_F(LedgerRegisterTest, RunningBalancesSkipVoidLinesAndStayTrueUnderFiltersAn
     EXPECT_EQ(ids(deposits), std::vector<QString>{voided.id});
 }
 
+// The extremes the register's money columns are sized by: every line's amount, a void one's too
+// (it shows struck out), and the balance after each line in register order, a void line adding
+// nothing. Lines saved out of date order still add up in date order.
+TEST_F(LedgerRegisterTest, FigureRangeHoldsTheExtremeAmountsAndBalancesInRegisterOrder) {
+    const Account empty = makeAccount(QStringLiteral("Empty"));
+    EXPECT_EQ(m_ledger.fetchRegisterFigureRange(empty.id), RegisterFigureRange{});
+
+    const Account account = makeAccount(QStringLiteral("Everyday"));
+    const auto on = [&](int day, MoneyAmount amount, TransactionKind kind, bool isVoid = false) {
+        TransactionDraft d = draft(account, amount, QStringLiteral("Shop"), kind);
+        d.date = LocalDate(2024, 1, day);
+        if (isVoid)
+            d.status = TransactionStatus::voided;
+        save(d);
+    };
+    on(4, cents(25000), TransactionKind::deposit);
+    on(1, cents(100000), TransactionKind::deposit);
+    on(3, cents(-900000), TransactionKind::withdrawal, true);
+    on(2, cents(-150000), TransactionKind::withdrawal);
+    // Balances in date order: 1,000.00, -500.00, -500.00 (the void line), -250.00.
+    const RegisterFigureRange range = m_ledger.fetchRegisterFigureRange(account.id);
+    EXPECT_EQ(range.lowestAmount, cents(-900000));
+    EXPECT_EQ(range.highestAmount, cents(100000));
+    EXPECT_EQ(range.lowestBalance, cents(-50000));
+    EXPECT_EQ(range.highestBalance, cents(100000));
+}
+
 TEST_F(LedgerRegisterTest, LinesStandByDateThenSaveTimeThenId) {
     TransactionDraft later = draft(m_checking, cents(-100));
     later.date = LocalDate(2024, 3, 5);
