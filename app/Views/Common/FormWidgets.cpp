@@ -414,6 +414,16 @@ void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& 
                      [offered, ranked = std::move(ranked)](const QString& typed) { offered->setStringList(ranked(typed)); });
 }
 
+void whenChosen(QComboBox* picker, QObject* context, std::function<void(const QVariant& data)> chosen) {
+    QObject::connect(picker, &QComboBox::activated, context,
+                     [picker, context, chosen = std::move(chosen)](int index) {
+                         // The data now: the picker may be gone by the time the choice is handed on.
+                         QMetaObject::invokeMethod(
+                             context, [chosen, data = picker->itemData(index)] { chosen(data); },
+                             Qt::QueuedConnection);
+                     });
+}
+
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
     sheet->installEventFilter(new FirstFieldFocus(sheet, std::move(first)));
 }

@@ -6,6 +6,7 @@
 #include "App/VaultFilePanels.h"
 #include "Models/Ledger/AccountType.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WheelPolicy.h"
 #include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Ledger/RegisterView.h"
 #include "Views/Ledger/TransactionEditorSheet.h"
@@ -57,6 +58,8 @@ bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledr
 
 MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_preferences(preferences) {
+    // Before any screen is built: the wheel scrolls the pages rather than turning their controls.
+    installWheelPolicy();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillfen"));
     // Until the window manager has framed the window, its title bar is taken to be as tall as the
