@@ -545,6 +545,9 @@ TEST_F(ReportsCenterViewTest, NetWorthOverTimeLabelsTheLowestValueTickAtEverySiz
         for (const auto& row : view->model().netWorthRows())
             lowest = std::min(lowest, ledra::DoubleMoney::units(row.netWorth));
         EXPECT_LE(values->endValue(ticks.front()), lowest) << ticks.join(u'|').toStdString();
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("reports-net-worth-%1.png").arg(width))));
         const std::vector<quillfen::ShownAxisLabel> shown = quillfen::shownAxisLabels(*chart);
         QStringList texts;
         for (const quillfen::ShownAxisLabel& label : shown)
