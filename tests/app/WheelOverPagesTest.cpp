@@ -33,9 +33,10 @@ void expectEveryTurnScrollsThePage(QWidget& page, const QStringList& mustHold) {
     for (const QString& name : mustHold)
         EXPECT_TRUE(names.contains(name)) << name.toStdString() << " among " << names.join(u',').toStdString();
     std::vector<QPointer<QWidget>> kept(controls.begin(), controls.end());
-    for (const QPointer<QWidget>& control : kept)
+    for (const QPointer<QWidget>& control : kept) {
         if (control)
             expectTurnScrollsPage(*control);
+    }
 }
 
 class WheelOverPagesTest : public ::testing::Test {

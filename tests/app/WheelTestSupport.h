@@ -99,12 +99,14 @@ inline void expectTurnScrollsPage(QWidget& control, const std::function<bool()>&
     ASSERT_TRUE(kept) << "the turn rebuilt the page";
     EXPECT_EQ(shownValue(control), shown);
     EXPECT_FALSE(control.hasFocus());
-    if (down)
+    if (down) {
         EXPECT_GT(bar->value(), before);
-    else
+    } else {
         EXPECT_LT(bar->value(), before);
-    if (unchanged)
+    }
+    if (unchanged) {
         EXPECT_TRUE(unchanged());
+    }
 }
 
 } // namespace quillfen::wheeltest

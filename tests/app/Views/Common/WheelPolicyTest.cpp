@@ -116,8 +116,9 @@ TEST(WheelPolicyTest, AControlTakesTheWheelOnlyWithTheFocusElseThePageScrolls) {
         const QString shown = shownValue(*page.control);
         turnWheel(*page.control, 1);
         EXPECT_EQ(shownValue(*page.control) != shown, c.turnsWithFocus) << shown.toStdString();
-        if (c.turnsWithFocus)
+        if (c.turnsWithFocus) {
             EXPECT_EQ(bar->value(), scrolled);
+        }
     }
 }
 

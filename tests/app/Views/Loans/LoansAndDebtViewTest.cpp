@@ -146,21 +146,34 @@ TEST_F(LoansAndDebtViewTest, ChoosingEachLoanByWheelAndByClickShowsItAndKeepsThe
         EXPECT_TRUE(now->hasFocus());
         EXPECT_EQ(m_view->findChildren<QComboBox*>(QStringLiteral("loanPicker")).size(), 1);
     };
+    // A choice is announced by activated and then textActivated. The picker chosen in must last
+    // until the second: watched here in the test's own code, since the freed picker's signals run
+    // in Qt's, which a sanitizer build does not check.
+    bool announcing = false;
+    int deletedWhileAnnouncing = 0;
+    const auto choosing = [&](QComboBox* chosenIn) {
+        QObject::connect(chosenIn, &QComboBox::textActivated, chosenIn, [&] { announcing = false; });
+        QObject::connect(chosenIn, &QObject::destroyed, m_view.get(), [&] { deletedWhileAnnouncing += announcing; });
+        announcing = true;
+        return chosenIn;
+    };
     picker()->setFocus(Qt::MouseFocusReason);
     const int first = picker()->currentIndex();
     ASSERT_EQ(first, 0);
     // Down the list one notch at a time, and back up.
     for (int index = 1; index < 3; ++index) {
-        quillfen::wheeltest::turnWheel(*picker(), -1);
+        quillfen::wheeltest::turnWheel(*choosing(picker()), -1);
+        EXPECT_EQ(deletedWhileAnnouncing, 0);
         expectShown(index);
     }
     for (int index = 1; index >= 0; --index) {
-        quillfen::wheeltest::turnWheel(*picker(), 1);
+        quillfen::wheeltest::turnWheel(*choosing(picker()), 1);
+        EXPECT_EQ(deletedWhileAnnouncing, 0);
         expectShown(index);
     }
     // A click on each loan in the picker's list.
     for (int index : {2, 1, 0}) {
-        QComboBox* now = picker();
+        QComboBox* now = choosing(picker());
         now->showPopup();
         QAbstractItemView* list = now->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
@@ -168,6 +181,7 @@ TEST_F(LoansAndDebtViewTest, ChoosingEachLoanByWheelAndByClickShowsItAndKeepsThe
         QTest::mouseMove(list->viewport(), at);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
+        EXPECT_EQ(deletedWhileAnnouncing, 0);
         expectShown(index);
     }
 }

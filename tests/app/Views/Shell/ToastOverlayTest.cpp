@@ -53,10 +53,11 @@ TEST(ToastOverlayTest, StandsAboveTheButtonsItWouldCover) {
         EXPECT_EQ(toast->width(), 552);
         const QRect shown = toast->geometry();
         EXPECT_TRUE(sheet.rect().contains(shown));
-        if (c.above)
+        if (c.above) {
             EXPECT_EQ(shown.bottom(), c.buttons[static_cast<size_t>(*c.above)].top() - 9);
-        else
+        } else {
             EXPECT_EQ(shown.bottom(), 400 - 24 - 1);
+        }
         for (const QPushButton* button : buttons)
             EXPECT_FALSE(shown.intersects(button->geometry())) << button->geometry().y();
     }
