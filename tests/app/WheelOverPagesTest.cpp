@@ -8,7 +8,6 @@
 #include "Views/Loans/LoansAndDebtView.h"
 #include "Views/Shell/HomeOverviewView.h"
 
-#include <QDir>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -40,13 +39,6 @@ void expectEveryTurnScrollsThePage(QWidget& page, const QStringList& mustHold) {
     }
 }
 
-// The page as the wheel left it, for a person to look at.
-void savePicture(QWidget& page, const QString& fileName) {
-    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
-    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(page.grab().save(artifacts.filePath(fileName)));
-}
-
 class WheelOverPagesTest : public ::testing::Test {
 protected:
     WheelOverPagesTest() { quillfen::installWheelPolicy(); }
@@ -68,7 +60,7 @@ TEST_F(WheelOverPagesTest, LoansAndTheDebtPlannerScrollPastTheirSlidersAndPicker
     expectEveryTurnScrollsThePage(view, {QStringLiteral("loanPicker"), QStringLiteral("simulatorSlider")});
     EXPECT_EQ(view.model().activeLoan()->account.id, activeLoan);
     EXPECT_EQ(view.model().simulatedExtraPrincipalDollars(), 0.0);
-    savePicture(view, QStringLiteral("wheel-loans-1020x680.png"));
+    quillfen::loantest::saveArtifact(view, QStringLiteral("wheel-loans-1020x680.png"));
 
     view.findChild<QTabBar*>(QStringLiteral("tabBar"))->setCurrentIndex(2);
     QCoreApplication::processEvents();
@@ -79,7 +71,7 @@ TEST_F(WheelOverPagesTest, LoansAndTheDebtPlannerScrollPastTheirSlidersAndPicker
     expectEveryTurnScrollsThePage(view, {QStringLiteral("strategyPicker"), QStringLiteral("extraPaymentSlider")});
     EXPECT_EQ(view.model().strategy(), strategy);
     EXPECT_EQ(view.model().extraMonthlyDollars(), extra);
-    savePicture(view, QStringLiteral("wheel-debt-planner-1020x680.png"));
+    quillfen::loantest::saveArtifact(view, QStringLiteral("wheel-debt-planner-1020x680.png"));
 }
 
 TEST_F(WheelOverPagesTest, HomeScrollsPastTheWhatIfPickerAndTheWatchlistPicker) {
@@ -98,7 +90,7 @@ TEST_F(WheelOverPagesTest, HomeScrollsPastTheWhatIfPickerAndTheWatchlistPicker) 
     QCoreApplication::processEvents();
     expectEveryTurnScrollsThePage(view,
                                   {QStringLiteral("withdrawalAccountPicker"), QStringLiteral("portfolioHomeWatchlist")});
-    savePicture(view, QStringLiteral("wheel-home-1020x680.png"));
+    quillfen::loantest::saveArtifact(view, QStringLiteral("wheel-home-1020x680.png"));
 }
 
 } // namespace
