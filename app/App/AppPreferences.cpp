@@ -229,6 +229,22 @@ bool AppPreferences::sync() {
     return m_settings.status() == QSettings::NoError;
 }
 
+std::optional<AppPreferences::WindowPlacement> AppPreferences::windowPlacement() const {
+    const QVariant stored = m_settings.value(keyName(kWindowGeometryKey));
+    if (stored.typeId() != QMetaType::QRect)
+        return std::nullopt;
+    const QRect geometry = stored.toRect();
+    if (!geometry.isValid())
+        return std::nullopt;
+    return WindowPlacement{geometry, readBool(kWindowMaximizedKey, false), readText(kWindowScreenKey).value_or(QString())};
+}
+
+void AppPreferences::setWindowPlacement(const WindowPlacement& placement) {
+    m_settings.setValue(keyName(kWindowGeometryKey), placement.normalGeometry);
+    m_settings.setValue(keyName(kWindowMaximizedKey), placement.maximized);
+    writeTextOrRemove(kWindowScreenKey, placement.screenName);
+}
+
 bool AppPreferences::readBool(const char* key, bool fallback) const {
     const QVariant stored = m_settings.value(keyName(key));
     if (!stored.isValid()) return fallback;

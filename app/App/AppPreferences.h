@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -33,6 +34,10 @@ public:
     static constexpr const char* kQuoteHostKey = "DezaduzuVizEV.pref.quoteHost";
     static constexpr const char* kQuotePathKey = "DezaduzuVizEV.pref.quotePath";
     static constexpr const char* kLegacyDefaultsMigratedKey = "DezaduzuVizEV.pref.legacyDefaultsMigrated";
+    // Where the main window was left (this product's own; never copied from the earlier store).
+    static constexpr const char* kWindowGeometryKey = "quillfen.window.normalGeometry";
+    static constexpr const char* kWindowMaximizedKey = "quillfen.window.maximized";
+    static constexpr const char* kWindowScreenKey = "quillfen.window.screen";
 
     // A stored backup count below 1 (or none at all) means "keep 10".
     static constexpr int kDefaultMaxRollingBackups = 10;
@@ -121,6 +126,19 @@ public:
     [[nodiscard]] static std::unique_ptr<QSettings>
     openEarlierStore(const QString& organization = QString::fromLatin1(kEarlierOrganization),
                      const QString& application = QString::fromLatin1(kEarlierApplication));
+
+    // Where the main window was left: its rectangle when not maximised (the inside, without the
+    // window manager's frame, in the desktop's coordinates), whether it was maximised, and the
+    // name of the screen it was on.
+    struct WindowPlacement {
+        QRect normalGeometry;
+        bool maximized = false;
+        QString screenName;
+        bool operator==(const WindowPlacement&) const = default;
+    };
+    // None until a window was left, or when the stored rectangle is empty or unreadable.
+    [[nodiscard]] std::optional<WindowPlacement> windowPlacement() const;
+    void setWindowPlacement(const WindowPlacement& placement);
 
     // Writes pending changes to disk; true when the store is in good order.
     bool sync();

@@ -468,6 +468,13 @@ void CashFlowForecastView::rebuildChart(const ledra::CashFlowForecast& forecast,
         line->append(chartTime(point.date), unitsOf(point.projectedBalance));
         floor->append(chartTime(point.date), yMin);
     }
+    // Ticks chosen again for the plot's room can move the axis's foot: the fill follows it.
+    QObject::connect(yAxis, &QValueAxis::minChanged, floor, [floor](qreal foot) {
+        QList<QPointF> points = floor->points();
+        for (QPointF& point : points)
+            point.setY(foot);
+        floor->replace(points);
+    });
     // The area and the line share one (linear) interpolation: the area's upper edge is the line's points.
     auto* upper = new QLineSeries;
     upper->append(line->points());

@@ -160,15 +160,19 @@ constexpr const char* kTickLabelLength = "tickLabelLength";
 constexpr const char* kTickFirstDay = "tickFirstDay";
 constexpr const char* kTickLastDay = "tickLastDay";
 constexpr const char* kTickCount = "tickCount";
-constexpr const char* kTickFootless = "tickFootless";
+// The room kept under a value axis's lowest tick (pixels), and the plot height it was worked for.
+constexpr const char* kTickFootRoom = "tickFootRoom";
+constexpr const char* kTickPlotHeight = "tickPlotHeight";
 // The room one tick takes: a line of text on a value axis, a month's label on a date axis.
 constexpr qreal kValueTickPixels = 30;
 constexpr qreal kDateTickPixels = 84;
 constexpr int kMostValueTicks = 8;
 constexpr int kMostDateTicks = 12;
 
+// `footRoom` pixels of a plot `plotHeight` high are kept under the lowest tick: the axis reaches
+// that far below it.
 void tickValues(QCategoryAxis* axis, double low, double high, const AxisLabelStyle& style, int maxTicks,
-                bool footless = false) {
+                qreal footRoom = 0, qreal plotHeight = 0) {
     const ValueAxisTicks ticks = chooseValueTicks(low, high, style, maxTicks);
     axis->setProperty(kTickLow, low);
     axis->setProperty(kTickHigh, high);
@@ -177,19 +181,20 @@ void tickValues(QCategoryAxis* axis, double low, double high, const AxisLabelSty
     axis->setProperty(kTickLocale, style.localeName);
     axis->setProperty(kTickLabelLength, style.maxLabelLength);
     axis->setProperty(kTickCount, maxTicks);
-    axis->setProperty(kTickFootless, footless);
+    axis->setProperty(kTickFootRoom, footRoom);
+    axis->setProperty(kTickPlotHeight, plotHeight);
     clearLabels(axis);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setTruncateLabels(false);
-    axis->setStartValue(ticks.lower);
-    axis->setRange(ticks.lower, ticks.upper);
-    for (const AxisTick& tick : ticks.ticks) {
-        // The foot's label would stand on the first label of the axis below; the foot is the
-        // plot's edge, and the ticks above it say what it is.
-        if (footless && tick.position <= ticks.lower && ticks.ticks.size() > 2)
-            continue;
+    // The room under the lowest tick, in the axis's units: `footRoom` of the plot's height, the
+    // rest of which the ticks' span takes.
+    const double span = ticks.upper - ticks.lower;
+    const double under =
+        footRoom > 0 && plotHeight > footRoom && span > 0 ? span * footRoom / (plotHeight - footRoom) : 0;
+    axis->setStartValue(ticks.lower - under);
+    axis->setRange(ticks.lower - under, ticks.upper);
+    for (const AxisTick& tick : ticks.ticks)
         axis->append(uniqueLabel(axis, tick.label), tick.position);
-    }
 }
 
 void tickDays(QCategoryAxis* axis, const ledra::LocalDate& first, const ledra::LocalDate& last, int maxTicks) {
@@ -239,9 +244,15 @@ bool footLabelReachesSide(QChart* chart, const QRectF& plot, bool leftSide) {
     return false;
 }
 
+// The pixels a value axis keeps under its lowest tick where a label of the axis below reaches
+// under its labels: half a line, which its lowest label reaches below the tick, and a little more,
+// so that label stands clear above the one below.
+constexpr qreal kFootLabelGap = 3;
+
 // Chooses the ticks of the chart's value and date axes again for the plot's room, so that a
 // short chart gets fewer value ticks and a narrow one fewer months, never overlapping; a value
-// axis leaves out its foot's label where a label of the axis below reaches under it.
+// axis reaches below its lowest tick where a label of the axis below reaches under it, so that
+// both keep their labels.
 void fitTicks(QChart* chart) {
     const QRectF plot = chart->plotArea();
     if (plot.height() < 1 || plot.width() < 1)
@@ -257,9 +268,13 @@ void fitTicks(QChart* chart) {
         if (axis->property(kTickLow).isValid()) {
             const qreal perTick = axis->orientation() == Qt::Vertical ? kValueTickPixels : kDateTickPixels;
             const int fits = std::clamp(static_cast<int>(room / perTick) + 1, 3, kMostValueTicks);
-            const bool footless = axis->orientation() == Qt::Vertical &&
-                                  footLabelReachesSide(chart, plot, axis->alignment() != Qt::AlignRight);
-            if (fits == axis->property(kTickCount).toInt() && footless == axis->property(kTickFootless).toBool())
+            const bool footReached = axis->orientation() == Qt::Vertical &&
+                                     footLabelReachesSide(chart, plot, axis->alignment() != Qt::AlignRight);
+            const qreal footRoom =
+                footReached ? std::ceil(QFontMetricsF(axis->labelsFont()).height() / 2) + kFootLabelGap : 0;
+            const qreal plotHeight = footReached ? plot.height() : 0;
+            if (fits == axis->property(kTickCount).toInt() && footRoom == axis->property(kTickFootRoom).toReal() &&
+                std::abs(plotHeight - axis->property(kTickPlotHeight).toReal()) < 0.5)
                 continue;
             AxisLabelStyle style;
             style.unit = static_cast<AxisUnit>(axis->property(kTickUnit).toInt());
@@ -267,7 +282,7 @@ void fitTicks(QChart* chart) {
             style.localeName = axis->property(kTickLocale).toString();
             style.maxLabelLength = axis->property(kTickLabelLength).toInt();
             tickValues(axis, axis->property(kTickLow).toDouble(), axis->property(kTickHigh).toDouble(), style, fits,
-                       footless);
+                       footRoom, plotHeight);
         } else if (axis->property(kTickFirstDay).isValid()) {
             const int fits = std::clamp(static_cast<int>(room / kDateTickPixels) + 1, 2, kMostDateTicks);
             if (fits == axis->property(kTickCount).toInt())

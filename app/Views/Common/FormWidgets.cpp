@@ -475,6 +475,16 @@ void showTextStart(QLineEdit* field) {
     field->installEventFilter(new StartShownWhenLeft(field));
 }
 
+void whenChosen(QComboBox* picker, QObject* context, std::function<void(const QVariant& data)> chosen) {
+    QObject::connect(picker, &QComboBox::activated, context,
+                     [picker, context, chosen = std::move(chosen)](int index) {
+                         // The data now: the picker may be gone by the time the choice is handed on.
+                         QMetaObject::invokeMethod(
+                             context, [chosen, data = picker->itemData(index)] { chosen(data); },
+                             Qt::QueuedConnection);
+                     });
+}
+
 void focusFirstFieldOnShow(QWidget* sheet, std::function<QWidget*()> first) {
     sheet->installEventFilter(new FirstFieldFocus(sheet, std::move(first)));
 }

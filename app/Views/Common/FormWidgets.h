@@ -14,9 +14,11 @@ class QFormLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class QVariant;
 class QWidget;
 
 namespace quillfen {
@@ -92,6 +94,11 @@ void makeSearchable(QComboBox* picker, std::function<QStringList(const QString& 
 // the text while the user is elsewhere, and once the user leaves it, wherever the caret was.
 // Every sheet's lines do so (SheetFrame); a screen calls it for its own.
 void showTextStart(QLineEdit* field);
+// Hands a picker's choice (by click, keys or the wheel) to `chosen`, with the chosen item's data,
+// once the picker has finished announcing it: from the event loop, so that a choice which rebuilds
+// the page, and the picker with it, never deletes the picker while its signals still run.
+// `context` ends the connection when it goes.
+void whenChosen(QComboBox* picker, QObject* context, std::function<void(const QVariant& data)> chosen);
 // What a field that takes a number reads its text as: an amount of money, a plain number (a count
 // of shares, a rate without a sign), or a rate or percentage that may carry a percent sign.
 enum class NumberField { amount, number, rate };

@@ -14,29 +14,12 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace quillfen {
 
 namespace {
 
 constexpr double kHighConfidence = 0.9;
-
-// A category picker that the wheel turns only once the user has clicked into it: scrolling down
-// the queue over a card would otherwise change (and save) that card's category on the way past.
-// An ignored wheel event goes on to the scroll area.
-class CardCategoryPicker : public QComboBox {
-public:
-    CardCategoryPicker() { setFocusPolicy(Qt::StrongFocus); }
-
-protected:
-    void wheelEvent(QWheelEvent* event) override {
-        if (hasFocus())
-            QComboBox::wheelEvent(event);
-        else
-            event->ignore();
-    }
-};
 
 void scaleFont(QWidget* widget, qreal factor, QFont::Weight weight = QFont::Normal) {
     QFont font = widget->font();
@@ -117,7 +100,9 @@ void StatementReviewCard::build() {
     connect(m_payee, &QLineEdit::returnPressed, this, &StatementReviewCard::saveEdits);
     connect(m_payee, &QLineEdit::textChanged, this, &StatementReviewCard::updateDownloadedAs);
     fields->addWidget(m_payee);
-    m_category = new CardCategoryPicker;
+    // Scrolling down the queue over a card passes its picker by (the wheel policy): the wheel
+    // would otherwise change, and save, the card's category on the way past.
+    m_category = new QComboBox;
     m_category->setObjectName(QStringLiteral("categoryPicker"));
     m_category->setAccessibleName(QStringLiteral("Category"));
     // The picker takes the width its longest name needs, giving way down to 210 pixels only when

@@ -203,8 +203,16 @@ LoansAndDebtView::LoansAndDebtView(AppState& state, ledra::LedraVault& vault, QW
         rebuildPropertyTab();
     });
     connect(m_model, &LoansAndDebtViewModel::selectionChanged, this, [this] {
+        // A loan chosen from the keyboard leaves the focus on the picker that replaces the one
+        // it was chosen in, so the next key goes on choosing.
+        const bool onLoanPicker = m_loanPicker && m_loanPicker->hasFocus();
+        const bool onPropertyPicker = m_propertyLoanPicker && m_propertyLoanPicker->hasFocus();
         rebuildLoansTab();
         rebuildPropertyTab();
+        if (onLoanPicker && m_loanPicker)
+            m_loanPicker->setFocus(Qt::OtherFocusReason);
+        if (onPropertyPicker && m_propertyLoanPicker)
+            m_propertyLoanPicker->setFocus(Qt::OtherFocusReason);
     });
     connect(m_model, &LoansAndDebtViewModel::simulationChanged, this, &LoansAndDebtView::updateSimulation);
     connect(m_model, &LoansAndDebtViewModel::debtPlanChanged, this, &LoansAndDebtView::rebuildPlannerResults);
@@ -263,6 +271,7 @@ QWidget* LoansAndDebtView::makeEmptyState(const QString& objectName, const QStri
 }
 
 void LoansAndDebtView::rebuildLoansTab() {
+    m_loanPicker = nullptr;
     m_simulatorSlider = nullptr;
     m_simulatorValue = nullptr;
     m_simulatorResult = nullptr;
@@ -326,8 +335,9 @@ QWidget* LoansAndDebtView::makeLoanRow(const LoanScheduleSummary& loan, QWidget*
     for (const LoanScheduleSummary& entry : m_model->loanSummaries())
         picker->addItem(loanPickerEntry(entry), entry.account.id);
     picker->setCurrentIndex(picker->findData(loan.account.id));
-    connect(picker, &QComboBox::activated, this,
-            [this, picker](int index) { m_model->selectLoan(picker->itemData(index).toString()); });
+    // The choice rebuilds this page, the picker with it.
+    whenChosen(picker, this, [this](const QVariant& id) { m_model->selectLoan(id.toString()); });
+    m_loanPicker = picker;
     layout->addWidget(picker, 1);
     layout->addStretch();
     QPushButton* import =
@@ -649,6 +659,7 @@ void LoansAndDebtView::rebuildPropertyTab() {
             m_propertyPage);
     m_propertyLayout->removeWidget(m_escrowTab);
     clearLayout(m_propertyLayout);
+    m_propertyLoanPicker = nullptr;
     const LoanScheduleSummary* loan = m_model->activeLoan();
     if (!loan) {
         m_escrowTab->hide();
@@ -668,8 +679,8 @@ void LoansAndDebtView::rebuildPropertyTab() {
     for (const LoanScheduleSummary& entry : m_model->loanSummaries())
         picker->addItem(propertyPickerEntry(entry), entry.account.id);
     picker->setCurrentIndex(picker->findData(loan->account.id));
-    connect(picker, &QComboBox::activated, this,
-            [this, picker](int index) { m_model->selectLoan(picker->itemData(index).toString()); });
+    whenChosen(picker, this, [this](const QVariant& id) { m_model->selectLoan(id.toString()); });
+    m_propertyLoanPicker = picker;
     row->addWidget(picker, 1);
     row->addStretch();
     QPushButton* edit =

@@ -4,6 +4,7 @@
 #include "Models/Loans/LoanScheduleSummary.h"
 #include "Models/Values/MoneyAmount.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -79,6 +80,9 @@ private:
     PropertyEscrowTab* m_escrowTab = nullptr;
     QWidget* m_plannerResults = nullptr;
     QVBoxLayout* m_plannerLayout = nullptr;
+    // The loan pickers of the Loans and the Property tab, rebuilt with their tabs.
+    QPointer<QComboBox> m_loanPicker;
+    QPointer<QComboBox> m_propertyLoanPicker;
     // The simulator of the PITI card, rebuilt with the Loans tab.
     QSlider* m_simulatorSlider = nullptr;
     QLabel* m_simulatorValue = nullptr;

@@ -6,6 +6,7 @@
 #include "App/VaultFilePanels.h"
 #include "Models/Ledger/AccountType.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/WheelPolicy.h"
 #include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Ledger/RegisterView.h"
 #include "Views/Ledger/TransactionEditorSheet.h"
@@ -14,12 +15,14 @@
 #include "Views/Shell/MainMenus.h"
 #include "Views/Shell/NoVaultView.h"
 #include "Views/Shell/PlaceholderView.h"
+#include "Views/Shell/RestoredWindowGeometry.h"
 #include "Views/Shell/SettingsWindow.h"
 #include "Views/Shell/SidebarView.h"
 #include "Views/Shell/ToastOverlay.h"
 #include "Views/Shell/UserGuideWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -57,11 +60,18 @@ bool showsPortfolio(ledra::AccountType type) { return ledra::group(type) == ledr
 
 MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_preferences(preferences) {
+    // Before any screen is built: the wheel scrolls the pages rather than turning their controls.
+    installWheelPolicy();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillfen"));
-    // Until the window manager has framed the window, its title bar is taken to be as tall as the
-    // style draws one.
-    placeOnScreen(QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0));
+    // A window comes back where it was left, which was inside its screen with its frame: no frame
+    // is assumed for it until the window manager has framed it. A window opened for the first time
+    // takes its title bar to be as tall as the style draws one until then.
+    m_restored = restorePlacement(QMargins());
+    if (!m_restored)
+        placeOnScreen(QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0));
+    // The place is kept however the application ends: a closed window, or Quit.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::keepPlacement);
 
     MainMenus::Commands commands;
     commands.newVault = [this] { VaultFilePanels::chooseAndCreateVault(m_state, this); };
@@ -203,8 +213,40 @@ void MainWindow::fitFrameOnScreen() {
     m_awaitingFrame = false;
     if (isMaximized() || isFullScreen() || shown->availableGeometry().contains(outside))
         return;
-    placeOnScreen(QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                           outside.right() - inside.right(), outside.bottom() - inside.bottom()));
+    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                         outside.bottom() - inside.bottom());
+    if (!m_restored || !restorePlacement(frame))
+        placeOnScreen(frame);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    keepPlacement();
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::restorePlacement(const QMargins& frame) {
+    const std::optional<AppPreferences::WindowPlacement> saved = m_preferences.windowPlacement();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (!saved || screens.isEmpty())
+        return false;
+    std::vector<ScreenArea> areas;
+    for (const QScreen* each : screens)
+        areas.push_back({each->name(), each->availableGeometry()});
+    const RestoredWindowGeometry restored = restoredWindowGeometry(*saved, areas, frame, kMinimumSize);
+    setMinimumSize(restored.least);
+    setScreen(screens[restored.screen]);
+    setGeometry(restored.geometry);
+    if (restored.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void MainWindow::keepPlacement() {
+    // A window never shown was left nowhere.
+    if (!m_shownOnce)
+        return;
+    m_preferences.setWindowPlacement(
+        {normalGeometry(), isMaximized(), screen() ? screen()->name() : QString()});
 }
 
 void MainWindow::placeOnScreen(const QMargins& frame) {

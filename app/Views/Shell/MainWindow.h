@@ -64,6 +64,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The window's first size and place: its default size where the screen's available area holds
@@ -72,6 +73,11 @@ private:
     // Places the window again with the frame the window manager gave it, when that frame passes
     // the screen's available area; once, at the first showing.
     void fitFrameOnScreen();
+    // Where the window was left at the last start (see restoredWindowGeometry), with `frame`
+    // around it; false when it was never left anywhere.
+    bool restorePlacement(const QMargins& frame);
+    // Keeps where the window is now, for the next start.
+    void keepPlacement();
     void buildToolBar();
     void updateContent();
     void updateDetail();
@@ -125,6 +131,8 @@ private:
     QPointer<SettingsWindow> m_settingsWindow;
     QPointer<UserGuideWindow> m_userGuideWindow;
     bool m_shownOnce = false;
+    // Placed where the window was left at the last start, not at its first place.
+    bool m_restored = false;
     bool m_awaitingFrame = false;
 };
 

@@ -1,17 +1,21 @@
 #include "Views/Shell/ToastOverlay.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillfen {
 
 namespace {
 constexpr int kBottomMargin = 24;
 constexpr int kMaximumWidth = 560;
+// What keeps the toast apart from a button it stands above.
+constexpr int kButtonGap = 8;
 } // namespace
 
 ToastOverlay::ToastOverlay(QWidget& host) : QWidget(&host) {
@@ -68,7 +72,38 @@ void ToastOverlay::place() {
     layout()->activate();
     const int width = std::min(std::max(oneLine, minimumSizeHint().width()), widest);
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, host->height() - height - kBottomMargin, width, height);
+    setGeometry(placeClearOfButtons(QRect((host->width() - width) / 2, host->height() - height - kBottomMargin,
+                                          width, height)));
+}
+
+QRect ToastOverlay::placeClearOfButtons(QRect place) const {
+    const QWidget* host = parentWidget();
+    // Where each button the host shows now stands in it, as far as what holds it (a scrolled
+    // page, say) lets it show.
+    std::vector<QRect> buttons;
+    for (const QAbstractButton* button : host->findChildren<QAbstractButton*>()) {
+        if (isAncestorOf(button) || !button->isVisibleTo(host))
+            continue;
+        QRect shown(button->mapTo(host, QPoint(0, 0)), button->size());
+        for (const QWidget* at = button->parentWidget(); at && at != host; at = at->parentWidget())
+            shown &= QRect(at->mapTo(host, QPoint(0, 0)), at->size());
+        if (!shown.isEmpty())
+            buttons.push_back(shown);
+    }
+    // Up above the buttons it would cover, as often as it meets more of them on the way.
+    const QRect bottom = place;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& button : buttons) {
+            if (!place.intersects(button.adjusted(-kButtonGap, -kButtonGap, kButtonGap, kButtonGap)))
+                continue;
+            place.moveBottom(button.top() - kButtonGap - 1);
+            moved = true;
+        }
+        if (place.top() < 0)
+            return bottom; // no room clear of them all: where a toast always stands
+    }
+    return place;
 }
 
 } // namespace quillfen

@@ -3,6 +3,7 @@
 #include "App/SidebarDestination.h"
 #include "Views/Common/FormWidgets.h"
 
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -78,6 +79,9 @@ UserGuideWindow::UserGuideWindow(const Shortcuts& shortcuts, QWidget* parent) : 
     layout->addWidget(m_browser);
     resize(640, 720);
     centreOnParentWhenShown(this);
+    // Escape closes the guide, as it closes a sheet, wherever in it the focus is.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
 QString UserGuideWindow::html(const Shortcuts& shortcuts) {

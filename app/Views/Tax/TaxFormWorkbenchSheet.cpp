@@ -375,11 +375,9 @@ void TaxFormWorkbenchSheet::redrawEditor() {
     for (const auto candidate : ledra::allTaxFormTypes())
         type->addItem(ledra::displayName(candidate), static_cast<int>(candidate));
     type->setCurrentIndex(type->findData(static_cast<int>(entry->parsed.formType)));
-    // Changing the type rebuilds this editor: that happens once the picker's signal is done.
-    connect(type, &QComboBox::activated, this, [this, id, type] {
-        const auto chosen = static_cast<ledra::TaxFormType>(type->currentData().toInt());
-        QMetaObject::invokeMethod(
-            this, [this, id, chosen] { m_model->setFormType(id, chosen); }, Qt::QueuedConnection);
+    // Changing the type rebuilds this editor.
+    whenChosen(type, this, [this, id](const QVariant& chosen) {
+        m_model->setFormType(id, static_cast<ledra::TaxFormType>(chosen.toInt()));
     });
     top->addWidget(type, 1, 0);
     auto* year = new QLineEdit(entry->taxYearText, editor);

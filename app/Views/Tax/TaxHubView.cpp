@@ -118,12 +118,9 @@ void TaxHubView::buildHeader(QVBoxLayout* column) {
     m_yearPicker->setObjectName(QStringLiteral("taxYearPicker"));
     m_yearPicker->setAccessibleName(QStringLiteral("Tax Year"));
     m_yearPicker->setFixedWidth(140);
-    connect(m_yearPicker, &QComboBox::activated, this, [this](int index) {
-        const QVariant year = m_yearPicker->itemData(index);
-        const auto chosen = year.isValid() ? std::optional<std::int64_t>(year.toLongLong()) : std::nullopt;
-        // The redraw refills this picker: it runs once the picker's own signal is done.
-        QMetaObject::invokeMethod(
-            this, [this, chosen] { m_model->setSelectedYear(chosen); }, Qt::QueuedConnection);
+    // The redraw refills this picker.
+    whenChosen(m_yearPicker, this, [this](const QVariant& year) {
+        m_model->setSelectedYear(year.isValid() ? std::optional<std::int64_t>(year.toLongLong()) : std::nullopt);
     });
     actionFlow->addWidget(m_yearPicker);
 

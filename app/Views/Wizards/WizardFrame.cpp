@@ -71,6 +71,9 @@ WizardFrame::WizardFrame(const QString& title, const QString& subtitle, const QS
     m_scroll->setObjectName(QStringLiteral("wizardStepArea"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The frame draws nothing to show it has the focus, so it is no Tab stop: Tab goes from field
+    // to field of the step, and the frame scrolls each into view as it takes the focus.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
 
     m_error = SheetFrame::makeErrorLine(QStringLiteral("wizardErrorLine"), this);
     m_error->setContentsMargins(22, 0, 22, 6);

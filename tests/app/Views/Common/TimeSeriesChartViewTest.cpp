@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QCoreApplication>
 #include <QLegend>
 #include <QMouseEvent>
@@ -32,12 +33,17 @@ TEST(TimeSeriesChartViewTest, AxesAreRoundAndTheLegendNamesBothLines) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QChart* chart = view.chart();
-    // $20,000 to $43,959 with a little room: steps of $5,000 from $15,000 to $45,000. The foot's
-    // label would stand on "Nov 2026", centred on the plot's corner, and is left out.
+    // $20,000 to $43,959 with a little room: steps of $5,000 from $15,000 to $45,000, each
+    // labelled. "Nov 2026" is centred on the plot's corner, so the axis reaches a little below its
+    // lowest tick: the lowest label stands at least half a line above the foot, clear of it.
     auto* values = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).front());
-    EXPECT_EQ(values->min(), 15000);
+    EXPECT_LT(values->min(), 15000);
     EXPECT_EQ(values->max(), 45000);
-    EXPECT_EQ(labelsOf(values), (QStringList{"$20,000", "$25,000", "$30,000", "$35,000", "$40,000", "$45,000"}));
+    EXPECT_EQ(labelsOf(values),
+              (QStringList{"$15,000", "$20,000", "$25,000", "$30,000", "$35,000", "$40,000", "$45,000"}));
+    const auto* days = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).front());
+    const qreal lowestTick = chart->mapToPosition(QPointF(days->min(), 15000)).y();
+    EXPECT_LE(lowestTick, chart->plotArea().bottom() - QFontMetricsF(values->labelsFont()).height() / 2);
     EXPECT_EQ(labelsOf(chart->axes(Qt::Horizontal).front()), (QStringList{"Nov 2026", "Dec", "Jan 2027"}));
     EXPECT_TRUE(chart->legend()->isVisible());
     EXPECT_TRUE(chart->title().isEmpty());
@@ -110,8 +116,10 @@ TEST(TimeSeriesChartViewTest, AxisLabelsStayInsideTheViewAndClearOfEachOther) {
     view.show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    // $41,000 to $52,000 in 240 pixels: steps of $5,000 from $40,000; months every quarter.
-    EXPECT_EQ(shownTexts(view), (QStringList{"$45,000", "$50,000", "$55,000", "Apr", "Jan 2026", "Jul", "Oct"}));
+    // $41,000 to $52,000 in 240 pixels: steps of $5,000 from $40,000, the lowest labelled too;
+    // months every quarter.
+    EXPECT_EQ(shownTexts(view),
+              (QStringList{"$40,000", "$45,000", "$50,000", "$55,000", "Apr", "Jan 2026", "Jul", "Oct"}));
     expectClear(view);
 
     // From the middle of a month the first tick stands clear of the corner, and the foot keeps its label.

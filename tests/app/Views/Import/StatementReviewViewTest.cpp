@@ -7,6 +7,7 @@
 #include "ToolsTestSupport.h"
 #include "ViewModels/Import/StatementReviewViewModel.h"
 #include "Views/Common/EmptyStateView.h"
+#include "Views/Common/WheelPolicy.h"
 #include "Views/Import/PayeeRulesSheet.h"
 #include "Views/Import/StatementReviewCard.h"
 
@@ -140,7 +141,9 @@ TEST_F(StatementReviewViewTest, ACardShowsItsLineAsStaged) {
     child<QLineEdit>(*deposit, "payeeField")->setText(QStringLiteral("Payroll"));
     EXPECT_FALSE(downloadedAs->isVisible());
 
-    // Scrolling the list over a picker the user has not clicked into changes nothing.
+    // Scrolling the list over a picker the user has not clicked into changes nothing (the
+    // application's wheel policy, which the main window installs).
+    quillfen::installWheelPolicy();
     auto* picker = child<QComboBox>(*matched, "categoryPicker");
     const int shownIndex = picker->currentIndex();
     const QPointF inside = QPointF(picker->rect().center());

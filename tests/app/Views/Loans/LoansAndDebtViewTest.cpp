@@ -3,6 +3,7 @@
 #include "LoanScreensTestSupport.h"
 #include "ChartScreenTestSupport.h"
 #include "SheetScreenshotSupport.h"
+#include "WheelTestSupport.h"
 #include "Models/Loans/PropertyCostRecord.h"
 #include "Services/Import/ExtractedPDFDocument.h"
 #include "Services/Ledger/AttachmentService.h"
@@ -17,6 +18,7 @@
 #include "Views/Loans/RecordLoanPaymentSheet.h"
 #include "Views/Shell/ScreenRegistry.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -111,6 +113,77 @@ TEST_F(LoansAndDebtViewTest, TheLoansTabShowsTheLoansFiguresScheduleAndEquity) {
     quillfen::loantest::saveArtifact(*m_view, QStringLiteral("debt-planner.png"));
     quillfen::testing::shootChartScreen(*m_view, QStringLiteral("charts-debt-planner.png"));
     (void)ids;
+}
+
+// Choosing a loan rebuilds the Loans tab and the picker with it. Each loan in turn, by the wheel
+// over the focused picker and by a click on its list: the page shows that loan, the new picker
+// keeps the focus, and the picker chosen in lives until it has announced the choice (a sanitizer
+// build reports a picker deleted while it still emits).
+TEST_F(LoansAndDebtViewTest, ChoosingEachLoanByWheelAndByClickShowsItAndKeepsThePicker) {
+    quillfen::installWheelPolicy();
+    quillfen::loantest::addMortgage(m_fixture);
+    quillfen::loantest::addMortgage(m_fixture, {.name = QStringLiteral("Cabin Loan"), .linkHouse = false});
+    quillfen::loantest::addMortgage(m_fixture, {.name = QStringLiteral("Boat Loan"), .linkHouse = false});
+    show();
+    ASSERT_TRUE(waitForLoans(3));
+    m_view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+    QCoreApplication::processEvents();
+    const auto picker = [&] { return m_view->findChild<QComboBox*>(QStringLiteral("loanPicker")); };
+    ASSERT_NE(picker(), nullptr);
+    QStringList names;
+    for (const auto& loan : m_view->model().loanSummaries())
+        names << loan.account.name;
+    ASSERT_EQ(names.size(), 3);
+    const auto expectShown = [&](int index) {
+        SCOPED_TRACE(names[index].toStdString());
+        ASSERT_NE(m_view->model().activeLoan(), nullptr);
+        EXPECT_EQ(m_view->model().activeLoan()->account.name, names[index]);
+        QComboBox* now = picker();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now->currentIndex(), index);
+        EXPECT_TRUE(now->currentText().startsWith(names[index]));
+        EXPECT_TRUE(now->hasFocus());
+        EXPECT_EQ(m_view->findChildren<QComboBox*>(QStringLiteral("loanPicker")).size(), 1);
+    };
+    // A choice is announced by activated and then textActivated. The picker chosen in must last
+    // until the second: watched here in the test's own code, since the freed picker's signals run
+    // in Qt's, which a sanitizer build does not check.
+    bool announcing = false;
+    int deletedWhileAnnouncing = 0;
+    const auto choosing = [&](QComboBox* chosenIn) {
+        QObject::connect(chosenIn, &QComboBox::textActivated, chosenIn, [&] { announcing = false; });
+        QObject::connect(chosenIn, &QObject::destroyed, m_view.get(), [&] { deletedWhileAnnouncing += announcing; });
+        announcing = true;
+        return chosenIn;
+    };
+    picker()->setFocus(Qt::MouseFocusReason);
+    const int first = picker()->currentIndex();
+    ASSERT_EQ(first, 0);
+    // Down the list one notch at a time, and back up.
+    for (int index = 1; index < 3; ++index) {
+        quillfen::wheeltest::turnWheel(*choosing(picker()), -1);
+        EXPECT_EQ(deletedWhileAnnouncing, 0);
+        expectShown(index);
+    }
+    for (int index = 1; index >= 0; --index) {
+        quillfen::wheeltest::turnWheel(*choosing(picker()), 1);
+        EXPECT_EQ(deletedWhileAnnouncing, 0);
+        expectShown(index);
+    }
+    // A click on each loan in the picker's list.
+    for (int index : {2, 1, 0}) {
+        QComboBox* now = choosing(picker());
+        now->showPopup();
+        QAbstractItemView* list = now->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QPoint at = list->visualRect(list->model()->index(index, 0)).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(deletedWhileAnnouncing, 0);
+        expectShown(index);
+    }
 }
 
 TEST_F(LoansAndDebtViewTest, PaymentAndValuationSheetsWriteAndToast) {

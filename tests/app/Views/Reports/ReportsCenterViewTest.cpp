@@ -3,6 +3,7 @@
 #include "Views/Reports/ReportsCenterView.h"
 
 #include "Views/Reports/LedgerReportViews.h"
+#include "Views/Common/ChartBuilders.h"
 
 #include "AppTestSupport.h"
 #include "Models/Ledger/Category.h"
@@ -10,12 +11,14 @@
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraVault.h"
+#include "Models/Values/DoubleMoney.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Reports/ReportService.h"
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -35,6 +38,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace quillfen;
 using ledra::LocalDate;
@@ -641,6 +646,49 @@ TEST_F(ReportsCenterViewTest, CategoryInflationShowsTheSpansItCompares) {
         EXPECT_EQ(seen.cells, c.shown.cells);
         EXPECT_EQ(seen.bars, c.shown.bars);
         EXPECT_TRUE(shownTexts(shown).contains(QStringLiteral("Top Categories: 2026 vs. 2027")));
+    }
+}
+
+// Net Worth Over Time in the report column of a 1600x1000, a 1366x768 and a 1020x680 window: the
+// value axis labels its lowest tick, under every month's figure, as well as the others, also where
+// the first month's label stands on the plot's corner (at 1600 here); no label stands on another.
+TEST_F(ReportsCenterViewTest, NetWorthOverTimeLabelsTheLowestValueTickAtEverySize) {
+    auto view = makeView();
+    view->show();
+    runJobs();
+    view->model().setSelectedType(ReportType::netWorthOverTime);
+    runJobs();
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1310, 1000}, {1076, 768}, {730, 680}}) {
+        SCOPED_TRACE(width);
+        view->resize(width, height);
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        auto* chart = content(*view).findChild<QChartView*>(QStringLiteral("netWorthChart"));
+        ASSERT_NE(chart, nullptr);
+        auto* values = qobject_cast<QCategoryAxis*>(chart->chart()->axes(Qt::Vertical).front());
+        ASSERT_NE(values, nullptr);
+        const QStringList ticks = values->categoriesLabels();
+        ASSERT_GE(ticks.size(), 3);
+        // The lowest label stands at or under every month's figure: the foot of the line is named.
+        double lowest = std::numeric_limits<double>::max();
+        for (const auto& row : view->model().netWorthRows())
+            lowest = std::min(lowest, ledra::DoubleMoney::units(row.netWorth));
+        EXPECT_LE(values->endValue(ticks.front()), lowest) << ticks.join(u'|').toStdString();
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(view->grab().save(artifacts.filePath(QStringLiteral("reports-net-worth-%1.png").arg(width))));
+        const std::vector<quillfen::ShownAxisLabel> shown = quillfen::shownAxisLabels(*chart);
+        QStringList texts;
+        for (const quillfen::ShownAxisLabel& label : shown)
+            texts << label.text;
+        for (const QString& tick : ticks)
+            EXPECT_TRUE(texts.contains(tick)) << tick.toStdString() << " among " << texts.join(u'|').toStdString();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].rect.adjusted(1, 1, -1, -1).intersects(shown[j].rect.adjusted(1, 1, -1, -1)))
+                    << shown[i].text.toStdString() << " and " << shown[j].text.toStdString();
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,24 @@ TEST(UserGuideWindowTest, OpensCentredOnTheWindowItBelongsTo) {
     guide->show();
     const QPoint centre = guide->geometry().center();
     EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 4);
+}
+
+// Escape closes the guide wherever in it the focus is, as the main window opens it (it goes
+// when closed).
+TEST(UserGuideWindowTest, EscapeClosesIt) {
+    QWidget owner;
+    owner.show();
+    QPointer<UserGuideWindow> guide = new UserGuideWindow({}, &owner);
+    guide->setAttribute(Qt::WA_DeleteOnClose);
+    guide->show();
+    guide->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
+    auto* text = guide->findChild<QTextBrowser*>(QStringLiteral("userGuideText"));
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guide.isNull() || !guide->isVisible());
 }
 
 } // namespace

@@ -46,6 +46,7 @@
 using quillfen::AccountEditorSheet;
 using quillfen::AccountsOverviewView;
 using quillfen::AgreementSheet;
+using quillfen::AppPreferences;
 using quillfen::AppState;
 using quillfen::CategoryManagerView;
 using quillfen::HomeOverviewView;
@@ -106,6 +107,28 @@ TEST_F(MainWindowTest, OpensAtItsDefaultSizeOrWhatItsScreenHolds) {
     EXPECT_EQ(m_window.minimumSize(), MainWindow::kMinimumSize.boundedTo(room));
     EXPECT_TRUE(available.contains(m_window.frameGeometry()));
     EXPECT_EQ(m_window.windowTitle(), QStringLiteral("Quillfen"));
+}
+
+// The window comes back as it was left: a closed window keeps its place, size, state and screen,
+// and the next window opens there, maximised again when it was left so.
+TEST_F(MainWindowTest, ComesBackWhereItWasLeft) {
+    EXPECT_EQ(preferences().windowPlacement(), std::nullopt);
+    showWithInMemoryVault();
+    const QRect normal = m_window.geometry();
+    m_window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.isMaximized(); }));
+    m_window.close();
+    const auto kept = preferences().windowPlacement();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->maximized);
+    EXPECT_EQ(kept->normalGeometry, normal);
+    EXPECT_EQ(kept->screenName, m_window.screen()->name());
+    MainWindow again(state(), preferences());
+    EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isMaximized(); }));
+    // (The test's screen is no larger than the window's least size, so the places and sizes a
+    // window comes back at are the rule's own table test's to show.)
 }
 
 // A vault that cannot be opened: the alert says why, the agreement is still asked for, and the

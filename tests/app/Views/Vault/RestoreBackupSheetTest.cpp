@@ -178,6 +178,16 @@ TEST_F(RestoreBackupSheetTest, VaultHealthsBackupSaysSoOverTheSheetAsTheMenuComm
     EXPECT_TRUE(overSheet->isVisible());
     EXPECT_EQ(overSheet->findChild<QLabel*>(QStringLiteral("toastLabel"))->text(), *state().toastMessage());
     EXPECT_TRUE(sheet->isVisible());
+    // It stands clear of the sheet's buttons, its "Done" among them.
+    for (const QPushButton* button : sheet->findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(sheet) && !overSheet->isAncestorOf(button)) {
+            EXPECT_FALSE(overSheet->geometry().intersects(QRect(button->mapTo(sheet, QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
+        }
+    }
+    const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+    ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(sheet->grab().save(artifacts.filePath(QStringLiteral("vault-health-backup-toast.png"))));
     state().clearToast();
     EXPECT_FALSE(overSheet->isVisible());
 }

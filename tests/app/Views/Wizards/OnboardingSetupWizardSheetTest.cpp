@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 using quillfen::OnboardingSetupWizardSheet;
@@ -273,6 +276,40 @@ TEST_F(OnboardingSetupWizardSheetTest, SteppersWidenForALoadedValueAndWriteNothi
     EXPECT_EQ(retire->value(), 65);
     EXPECT_EQ(sheet->plan().targetRetirementAge, 65);
     EXPECT_EQ(sheet->plan().currentAge, 70);
+}
+
+// Every stop Tab makes in the wizard shows that it has the focus: a field, a picker, a check box
+// or a button, never the frame the step scrolls in (which draws nothing when it has the focus);
+// on each step, the home step with and without the home.
+TEST_F(OnboardingSetupWizardSheetTest, EveryTabStopShowsItsFocus) {
+    auto sheet = makeSheet(false);
+    ASSERT_TRUE(quillfen::testing::showForKeys(*sheet));
+    const struct {
+        Step step;
+        bool home;
+    } steps[] = {{Step::welcome, false}, {Step::banking, false}, {Step::homeMortgage, false},
+                 {Step::homeMortgage, true}, {Step::investments, false}, {Step::summary, false}};
+    for (const auto& [step, home] : steps) {
+        SCOPED_TRACE(static_cast<int>(step) * 10 + (home ? 1 : 0));
+        sheet->setStep(step);
+        if (step == Step::homeMortgage)
+            child<QCheckBox>(*sheet, "includeHomeToggle")->setChecked(home);
+        QCoreApplication::processEvents();
+        child<QPushButton>(*sheet, "wizardStepPill0")->setFocus(Qt::TabFocusReason);
+        QWidget* first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr);
+        // Round the whole chain, back to where it began.
+        for (int stop = 0; stop < 60; ++stop) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            const bool shows = qobject_cast<QAbstractButton*>(focus) || qobject_cast<QLineEdit*>(focus) ||
+                               qobject_cast<QComboBox*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
+            EXPECT_TRUE(shows) << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+            QTest::keyClick(focus, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+    }
 }
 
 } // namespace
