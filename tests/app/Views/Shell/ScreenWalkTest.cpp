@@ -518,13 +518,14 @@ protected:
 };
 
 // The reports with the widest tables, holding years of figures (the Income-to-Tax Ratio's nine
-// columns, Category Inflation over five years, the tax packet), in the
+// columns, Category Inflation over five years with a long category name, the tax packet), in the
 // report pane of the window at its least size and on a laptop, in English and in German: where the
 // pane is short of room their rows take more lines, and no figure is cut or scrolls sideways.
 TEST_F(ScreenWalkTest, TheWidestReportTablesFitTheReportPane) {
     showWithFreshVault();
     m_vaultTag = QStringLiteral("wide-reports");
-    const ledra::CategoryInflationSummary inflation = quillfen::testing::fiveYearCategoryInflation();
+    ledra::CategoryInflationSummary inflation = quillfen::testing::fiveYearCategoryInflation();
+    inflation.rows.front().categoryName = QStringLiteral("Groceries and Weekly Farmers Market Produce & Deli");
     const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
