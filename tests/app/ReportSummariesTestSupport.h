@@ -5,8 +5,8 @@
 // property costs and ledger lines. Their tables are the widest the reports lay out.
 
 #include "Models/Reports/MultiYearReportRows.h"
-#include "Services/Tax/TaxIntelligenceService.h"
 #include "Models/Values/MoneyAmount.h"
+#include "Services/Tax/TaxIntelligenceService.h"
 
 #include <QString>
 

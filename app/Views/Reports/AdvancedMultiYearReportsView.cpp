@@ -341,11 +341,11 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
             layout->addWidget(badgeFrame);
             auto* names = new QVBoxLayout;
             names->setSpacing(1);
-            names->addWidget(
-                nameText(shown.issuer, QStringLiteral("formIssuer"), row, SemanticColor::primary, kCallout, QFont::Medium));
+            names->addWidget(nameText(shown.issuer, QStringLiteral("formIssuer"), row, SemanticColor::primary, kCallout,
+                                      QFont::Medium));
             if (shown.sourceFileName)
                 names->addWidget(nameText(*shown.sourceFileName, QStringLiteral("formSourceFile"), row,
-                                      SemanticColor::secondary, kCaption2));
+                                          SemanticColor::secondary, kCaption2));
             layout->addLayout(names, 1);
             if (shown.figureIsCaption) {
                 layout->addWidget(
@@ -375,8 +375,8 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
             layout->addWidget(text(shown.label, QStringLiteral("propertyLabel"), row, SemanticColor::primary, kCallout,
                                    QFont::Medium));
             if (shown.provider)
-                layout->addWidget(
-                    nameText(*shown.provider, QStringLiteral("propertyProvider"), row, SemanticColor::secondary, kCaption));
+                layout->addWidget(nameText(*shown.provider, QStringLiteral("propertyProvider"), row,
+                                           SemanticColor::secondary, kCaption));
             layout->addStretch(1);
             layout->addWidget(
                 text(shown.payment, QStringLiteral("propertyPayment"), row, SemanticColor::secondary, kCaption2));

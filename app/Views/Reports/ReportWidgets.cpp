@@ -224,9 +224,8 @@ private:
                 place->setObjectName(QStringLiteral("reportTablePlace"));
                 QVBoxLayout* pair = vstack(place, 1);
                 if (index < static_cast<std::size_t>(m_titles.size())) {
-                    QLabel* title = text(m_titles[static_cast<qsizetype>(index)],
-                                         QStringLiteral("reportPlaceTitle"), place, SemanticColor::secondary,
-                                         kCaption2, QFont::DemiBold);
+                    QLabel* title = text(m_titles[static_cast<qsizetype>(index)], QStringLiteral("reportPlaceTitle"),
+                                         place, SemanticColor::secondary, kCaption2, QFont::DemiBold);
                     title->setWordWrap(true);
                     title->setAlignment(column.alignment | Qt::AlignBottom);
                     pair->addWidget(title);

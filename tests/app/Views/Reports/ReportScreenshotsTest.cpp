@@ -9,10 +9,10 @@
 
 #include "AppTestSupport.h"
 #include "ChartScreenTestSupport.h"
-#include "ReportSummariesTestSupport.h"
 #include "Models/Ledger/TransactionDraft.h"
 #include "Models/Reports/SavedReport.h"
 #include "Persistence/LedraVault.h"
+#include "ReportSummariesTestSupport.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Reports/ReportService.h"

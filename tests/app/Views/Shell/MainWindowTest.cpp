@@ -29,17 +29,17 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QStyle>
-#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 

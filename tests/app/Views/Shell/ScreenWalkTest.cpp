@@ -6,22 +6,22 @@
 // cut or lies over another, and no card of a scrolling column (the statements to read, with a
 // match and without) runs past its edge.
 
+#include "App/Import/ImportQueueState.h"
 #include "AppTestSupport.h"
 #include "LoanScreensTestSupport.h"
-#include "ReportSummariesTestSupport.h"
-#include "ReviewQueueTestSupport.h"
-#include "ScreenFitChecks.h"
-#include "App/Import/ImportQueueState.h"
 #include "Models/Budget/BudgetItem.h"
 #include "Models/Expenses/ExpenseReport.h"
 #include "Models/Ledger/TransactionSplitDraft.h"
+#include "ReportSummariesTestSupport.h"
+#include "ReviewQueueTestSupport.h"
+#include "ScreenFitChecks.h"
 #include "Services/Budget/BudgetService.h"
 #include "Services/Expenses/ExpenseReportService.h"
+#include "ViewModels/Shell/SidebarModel.h"
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 #include "Views/Reports/ReportsCenterView.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SidebarView.h"
-#include "ViewModels/Shell/SidebarModel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -41,9 +41,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -527,7 +527,8 @@ TEST_F(ScreenWalkTest, TheWidestReportTablesFitTheReportPane) {
     ledra::CategoryInflationSummary inflation = quillfen::testing::fiveYearCategoryInflation();
     inflation.rows.front().categoryName = QStringLiteral("Groceries and Weekly Farmers Market Produce & Deli");
     const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
         for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768)}) {
             m_size = size;
