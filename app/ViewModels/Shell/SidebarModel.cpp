@@ -257,8 +257,9 @@ QVariant SidebarModel::accountData(const ledra::AccountSummary& summary, Column 
         if (summary.account.isClosed) return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
         return {};
     case Qt::ToolTipRole:
-        if (column == Column::name && summary.account.isClosed)
-            return summary.account.name + QStringLiteral(" (Closed)");
+        // The whole name, which the list shortens where the sidebar is narrower than it.
+        if (column == Column::name)
+            return summary.account.isClosed ? summary.account.name + QStringLiteral(" (Closed)") : summary.account.name;
         return {};
     case Qt::DisplayRole:
         switch (column) {

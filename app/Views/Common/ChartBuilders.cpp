@@ -346,9 +346,30 @@ qreal fitCategories(QBarCategoryAxis* axis, qreal plotWidth) {
     if (upright) {
         labels.clear();
         extent = 0;
+        // Upright, a long name breaks at its spaces onto as many lines as its band holds side by
+        // side, at the shortest length that needs no more: it stands no taller than it must, and
+        // the chart keeps room for it.
+        const qsizetype across = std::max<qsizetype>(1, static_cast<qsizetype>(room / metrics.height()));
         for (const QString& name : names) {
-            labels << name.toHtmlEscaped();
-            extent = std::max(extent, metrics.horizontalAdvance(name));
+            QStringList lines{name};
+            const qreal whole = metrics.horizontalAdvance(name);
+            if (across > 1) {
+                qreal length = 0;
+                for (const QString& word : name.split(u' ', Qt::SkipEmptyParts))
+                    length = std::max(length, metrics.horizontalAdvance(word));
+                for (; length < whole; length += metrics.averageCharWidth())
+                    if (const std::optional<QStringList> wrapped = wrappedName(name, metrics, length);
+                        wrapped && wrapped->size() <= across) {
+                        lines = *wrapped;
+                        break;
+                    }
+            }
+            QStringList escaped;
+            for (const QString& line : lines) {
+                escaped << line.toHtmlEscaped();
+                extent = std::max(extent, metrics.horizontalAdvance(line));
+            }
+            labels << escaped.join(QStringLiteral("<br>"));
         }
     }
     axis->setLabelsAngle(upright ? -90 : 0);

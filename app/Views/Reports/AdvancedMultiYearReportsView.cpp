@@ -4,6 +4,7 @@
 #include "Models/Values/LocaleFormat.h"
 #include "ViewModels/Reports/MultiYearReportTexts.h"
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/ColumnGrid.h"
 #include "Views/Common/FormWidgets.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SideBySide.h"
@@ -65,17 +66,14 @@ QWidget* makeIncomeToTaxTrendView(const ledra::IncomeToTaxReportSummary& summary
         federal.values.push_back(row.federalEffectiveRatePct);
         table.push_back(texts::incomeToTaxRow(row));
     }
-    auto* charts = new QWidget(view);
-    auto* chartRow = new QHBoxLayout(charts);
-    chartRow->setContentsMargins(0, 0, 0, 0);
-    chartRow->setSpacing(16);
+    // Side by side, or one above the other where the report is too narrow for both.
+    auto* charts = new ColumnGrid(2, 16, 16, view);
     QChartView* bars = groupedBarChart(years, {income, taxes}, 210, nullptr);
     bars->setObjectName(QStringLiteral("incomeTaxBarChart"));
-    chartRow->addWidget(chartCard(bars, charts, QStringLiteral("Gross Income vs. Combined Taxes by Year")), 1,
-                        Qt::AlignTop);
+    charts->addCell(chartCard(bars, charts, QStringLiteral("Gross Income vs. Combined Taxes by Year")), Qt::AlignTop);
     QChartView* lines = lineChart(years, {ratio, federal}, 210, nullptr);
     lines->setObjectName(QStringLiteral("rateLineChart"));
-    chartRow->addWidget(chartCard(lines, charts, QStringLiteral("Effective Tax Rate Trajectory (%)")), 1, Qt::AlignTop);
+    charts->addCell(chartCard(lines, charts, QStringLiteral("Effective Tax Rate Trajectory (%)")), Qt::AlignTop);
     stack->addWidget(charts);
     stack->addWidget(
         headed(QStringLiteral("Year-by-Year Income & Tax Breakdown"),
@@ -343,11 +341,11 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
             layout->addWidget(badgeFrame);
             auto* names = new QVBoxLayout;
             names->setSpacing(1);
-            names->addWidget(
-                text(shown.issuer, QStringLiteral("formIssuer"), row, SemanticColor::primary, kCallout, QFont::Medium));
+            names->addWidget(nameText(shown.issuer, QStringLiteral("formIssuer"), row, SemanticColor::primary, kCallout,
+                                      QFont::Medium));
             if (shown.sourceFileName)
-                names->addWidget(text(*shown.sourceFileName, QStringLiteral("formSourceFile"), row,
-                                      SemanticColor::secondary, kCaption2));
+                names->addWidget(nameText(*shown.sourceFileName, QStringLiteral("formSourceFile"), row,
+                                          SemanticColor::secondary, kCaption2));
             layout->addLayout(names, 1);
             if (shown.figureIsCaption) {
                 layout->addWidget(
@@ -377,8 +375,8 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
             layout->addWidget(text(shown.label, QStringLiteral("propertyLabel"), row, SemanticColor::primary, kCallout,
                                    QFont::Medium));
             if (shown.provider)
-                layout->addWidget(
-                    text(*shown.provider, QStringLiteral("propertyProvider"), row, SemanticColor::secondary, kCaption));
+                layout->addWidget(nameText(*shown.provider, QStringLiteral("propertyProvider"), row,
+                                           SemanticColor::secondary, kCaption));
             layout->addStretch(1);
             layout->addWidget(
                 text(shown.payment, QStringLiteral("propertyPayment"), row, SemanticColor::secondary, kCaption2));
@@ -398,9 +396,12 @@ QWidget* makeTaxPrepPacketView(const ledra::TaxPrepPacketSummary& packet, std::f
     for (const texts::LedgerLine& line : texts::packetLedgerLines(packet)) {
         auto* row = new QWidget;
         QHBoxLayout* layout = paddedRow(row, 6);
-        layout->addWidget(text(line.label, QStringLiteral("ledgerLineLabel"), row,
-                               line.isMemo ? SemanticColor::secondary : SemanticColor::primary));
-        layout->addStretch(1);
+        // A line's label may carry a figure of its own (the memo's unreimbursed total): it wraps
+        // where the report is narrow, never shortened.
+        QLabel* label = text(line.label, QStringLiteral("ledgerLineLabel"), row,
+                             line.isMemo ? SemanticColor::secondary : SemanticColor::primary);
+        label->setWordWrap(true);
+        layout->addWidget(label, 1);
         layout->addWidget(text(line.value, QStringLiteral("ledgerLineValue"), row,
                                line.isMemo ? SemanticColor::secondary : SemanticColor::primary, kCallout,
                                line.isMemo ? -1 : static_cast<int>(QFont::DemiBold)));

@@ -81,7 +81,7 @@ QWidget* tileRow(const std::vector<reporttexts::Tile>& tiles, QWidget* parent) {
 
 namespace {
 
-void addDivider(QFrame* card, QVBoxLayout* stack) {
+void addDivider(QWidget* card, QVBoxLayout* stack) {
     auto* divider = new QWidget(card);
     divider->setObjectName(QStringLiteral("reportTableDivider"));
     auto* indent = new QHBoxLayout(divider);
@@ -106,15 +106,21 @@ int titleWidth(const QLabel& label, bool wrapped) {
     return widest + 2;
 }
 
-// Sets the widths of a table card's lined-up columns for the card's width: each as wide as its
+// A table card in two forms. Wide, one line a row with its columns lined up: each as wide as its
 // widest cell and its header's title on one line where the card holds them all so, else with the
-// titles wrapped at their spaces. The names take what is left (and give way when it is short).
+// titles wrapped at their spaces; the names take what is left (and give way when it is short).
+// Where the card is narrower than that, each row stands on lines of its own: its first cell on top,
+// its figures below in lined-up places, each under its column's title, as many to a line as the
+// card holds. No figure is cut or shortened in either form, and neither scrolls sideways. The
+// narrow form is built the first time it is needed.
 class CardColumns : public QObject {
 public:
-    CardColumns(QFrame* card, std::vector<Column> columns, std::vector<std::vector<QLabel*>> rows,
-                std::vector<QLabel*> header, int spacing, int margins)
-        : QObject(card), m_card(card), m_columns(std::move(columns)), m_rows(std::move(rows)),
-          m_header(std::move(header)), m_spacing(spacing), m_margins(margins) {
+    CardColumns(QFrame* card, QWidget* wide, std::vector<Column> columns, std::vector<reporttexts::Row> texts,
+                std::vector<std::vector<QLabel*>> rows, QStringList titles, std::vector<QLabel*> header, int spacing,
+                int margins)
+        : QObject(card), m_card(card), m_wide(wide), m_columns(std::move(columns)), m_texts(std::move(texts)),
+          m_rows(std::move(rows)), m_titles(std::move(titles)), m_header(std::move(header)), m_spacing(spacing),
+          m_margins(margins) {
         m_card->installEventFilter(this);
         arrange(QWIDGETSIZE_MAX);
     }
@@ -122,35 +128,61 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Measured again once shown: the texts take their fonts from the style then.
+        // A card not laid out yet has no width of its own: it is measured as wide as it likes.
         if (watched == m_card && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-            arrange(m_card->width());
+            arrange(m_card->testAttribute(Qt::WA_Resized) ? m_card->width() : QWIDGETSIZE_MAX);
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    [[nodiscard]] bool hasNarrowForm() const { return m_columns.size() >= 2; }
+
     void measure() {
         const std::size_t count = m_columns.size();
         m_whole.assign(count, 0);
         m_wrapped.assign(count, 0);
         int least = m_margins + m_spacing * std::max(0, static_cast<int>(count) - 1);
         m_wholeNeed = least;
+        // The narrow form's places are as wide as the widest figure or title word of any of them;
+        // its first cells have a line of their own.
+        m_place = 0;
+        int head = 0;
         for (std::size_t index = 0; index < count; ++index) {
             const bool name = m_columns[index].width == Column::kName;
             int widest = 0;
+            int widestWhole = 0;
             for (const std::vector<QLabel*>& row : m_rows)
-                if (index < row.size())
-                    widest = std::max(widest, name ? row[index]->minimumSizeHint().width() : titleWidth(*row[index], false));
-            const QLabel* title = index < m_header.size() && !name ? m_header[index] : nullptr;
-            m_whole[index] = title ? std::max(widest, titleWidth(*title, false)) : widest;
-            m_wrapped[index] = title ? std::max(widest, titleWidth(*title, true)) : widest;
+                if (index < row.size()) {
+                    const int whole = titleWidth(*row[index], false);
+                    widest = std::max(widest, name ? row[index]->minimumSizeHint().width() : whole);
+                    widestWhole = std::max(widestWhole, whole);
+                }
+            const QLabel* title = index < m_header.size() ? m_header[index] : nullptr;
+            const QLabel* wideTitle = name ? nullptr : title;
+            m_whole[index] = wideTitle ? std::max(widest, titleWidth(*wideTitle, false)) : widest;
+            m_wrapped[index] = wideTitle ? std::max(widest, titleWidth(*wideTitle, true)) : widest;
             least += m_wrapped[index];
             m_wholeNeed += m_whole[index];
+            if (index == 0)
+                head = widest;
+            else
+                m_place = std::max({m_place, name ? widest : widestWhole, title ? titleWidth(*title, true) : 0});
         }
-        m_card->setMinimumWidth(least);
+        m_wideNeed = least;
+        m_card->setMinimumWidth(hasNarrowForm() ? std::min(least, m_margins + std::max(head, m_place)) : least);
     }
 
     void arrange(int width) {
         measure();
+        const bool narrow = hasNarrowForm() && width < m_wideNeed;
+        if (narrow && !m_narrow)
+            buildNarrowForm();
+        m_wide->setVisible(!narrow);
+        if (m_narrow) {
+            m_narrow->setVisible(narrow);
+            if (narrow)
+                placeFigures(width);
+        }
         const std::vector<int>& widths = width >= m_wholeNeed ? m_whole : m_wrapped;
         const auto size = [&](QLabel* label, std::size_t index) {
             const int kind = m_columns[index].width;
@@ -166,15 +198,96 @@ private:
             size(m_header[index], index);
     }
 
+    void buildNarrowForm() {
+        m_narrow = new QWidget(m_card);
+        m_narrow->setObjectName(QStringLiteral("reportTableNarrow"));
+        QVBoxLayout* stack = vstack(m_narrow, 0);
+        for (std::size_t row = 0; row < m_texts.size(); ++row) {
+            const reporttexts::Row& cells = m_texts[row];
+            auto* line = new QWidget(m_narrow);
+            line->setObjectName(QStringLiteral("reportTableRow"));
+            auto* grid = new QGridLayout(line);
+            grid->setContentsMargins(14, 8, 14, 8);
+            grid->setHorizontalSpacing(m_spacing);
+            grid->setVerticalSpacing(4);
+            std::vector<QWidget*> places;
+            for (std::size_t index = 0; index < cells.size(); ++index) {
+                const Column& column = m_columns[index];
+                QLabel* figure = cellLabel(cells[index].text, column, line, cells[index].tint);
+                if (index == 0) {
+                    figure->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                    grid->addWidget(figure, 0, 0, 1, -1);
+                    continue;
+                }
+                figure->setAlignment(column.alignment | Qt::AlignVCenter);
+                auto* place = new QWidget(line);
+                place->setObjectName(QStringLiteral("reportTablePlace"));
+                QVBoxLayout* pair = vstack(place, 1);
+                if (index < static_cast<std::size_t>(m_titles.size())) {
+                    QLabel* title = text(m_titles[static_cast<qsizetype>(index)], QStringLiteral("reportPlaceTitle"),
+                                         place, SemanticColor::secondary, kCaption2, QFont::DemiBold);
+                    title->setWordWrap(true);
+                    title->setAlignment(column.alignment | Qt::AlignBottom);
+                    pair->addWidget(title);
+                }
+                figure->setParent(place);
+                pair->addWidget(figure);
+                places.push_back(place);
+            }
+            stack->addWidget(line);
+            if (row + 1 < m_texts.size())
+                addDivider(m_narrow, stack);
+            m_narrowRows.push_back(grid);
+            m_narrowPlaces.push_back(std::move(places));
+        }
+        qobject_cast<QBoxLayout*>(m_card->layout())->addWidget(m_narrow);
+    }
+
+    // As many figures to a line as the width holds, the same number in every row so that they
+    // line up down the card.
+    void placeFigures(int width) {
+        std::size_t most = 0;
+        for (const std::vector<QWidget*>& places : m_narrowPlaces)
+            most = std::max(most, places.size());
+        const int fit = std::max(1, (width - m_margins + m_spacing) / (m_place + m_spacing));
+        const int perLine = std::clamp(fit, 1, std::max(1, static_cast<int>(most)));
+        if (perLine == m_perLine)
+            return;
+        m_perLine = perLine;
+        for (std::size_t row = 0; row < m_narrowRows.size(); ++row) {
+            QGridLayout* grid = m_narrowRows[row];
+            const std::vector<QWidget*>& places = m_narrowPlaces[row];
+            for (QWidget* place : places)
+                grid->removeWidget(place);
+            for (std::size_t index = 0; index < places.size(); ++index)
+                grid->addWidget(places[index], 1 + static_cast<int>(index) / perLine,
+                                static_cast<int>(index) % perLine);
+            for (int column = 0; column < static_cast<int>(most); ++column) {
+                grid->setColumnStretch(column, column < perLine ? 1 : 0);
+                grid->setColumnMinimumWidth(column, column < perLine ? m_place : 0);
+            }
+            grid->invalidate();
+        }
+    }
+
     QFrame* m_card;
+    QWidget* m_wide;
+    QWidget* m_narrow = nullptr;
     std::vector<Column> m_columns;
+    std::vector<reporttexts::Row> m_texts;
     std::vector<std::vector<QLabel*>> m_rows;
+    QStringList m_titles;
     std::vector<QLabel*> m_header;
     int m_spacing;
     int m_margins;
+    std::vector<QGridLayout*> m_narrowRows;
+    std::vector<std::vector<QWidget*>> m_narrowPlaces;
     std::vector<int> m_whole;
     std::vector<int> m_wrapped;
     int m_wholeNeed = 0;
+    int m_wideNeed = 0;
+    int m_place = 0;
+    int m_perLine = 0;
 };
 
 void addCells(QHBoxLayout* layout, const std::vector<QLabel*>& labels, const std::vector<Column>& columns) {
@@ -194,9 +307,14 @@ void addCells(QHBoxLayout* layout, const std::vector<QLabel*>& labels, const std
 QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<Column>& givenColumns,
                   QWidget* parent, const QStringList& header) {
     QFrame* card = makeCard(QStringLiteral("reportTableCard"), 12, parent);
-    QVBoxLayout* stack = vstack(card, 0);
-    // Narrower than its columns with whole titles is allowed: the titles wrap then.
+    // Narrower than its columns with whole titles is allowed: the titles wrap then, and narrower
+    // still the rows take more lines (see CardColumns).
+    vstack(card, 0)->setSizeConstraint(QLayout::SetNoConstraint);
+    auto* wide = new QWidget(card);
+    wide->setObjectName(QStringLiteral("reportTableWide"));
+    QVBoxLayout* stack = vstack(wide, 0);
     stack->setSizeConstraint(QLayout::SetNoConstraint);
+    card->layout()->addWidget(wide);
     const bool flexibleColumn = std::any_of(givenColumns.begin(), givenColumns.end(), [](const Column& c) {
         return c.width == Column::kFlexible || c.width == Column::kName;
     });
@@ -209,7 +327,7 @@ QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<C
     std::vector<QWidget*> lines;
     std::vector<std::vector<QLabel*>> cells;
     for (const reporttexts::Row& row : rows) {
-        auto* line = new QWidget(card);
+        auto* line = new QWidget(wide);
         std::vector<QLabel*> labels;
         for (std::size_t cell = 0; cell < row.size(); ++cell)
             labels.push_back(cellLabel(row[cell].text, columns[cell], line, row[cell].tint));
@@ -219,7 +337,7 @@ QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<C
     QFrame* band = nullptr;
     std::vector<QLabel*> headerLabels;
     if (!header.isEmpty()) {
-        band = new QFrame(card);
+        band = new QFrame(wide);
         band->setObjectName(QStringLiteral("reportTableHeader"));
         band->setStyleSheet(QStringLiteral("QFrame#reportTableHeader { background: rgba(128, 128, 128, 0.10); "
                                            "border: none; border-top-left-radius: 12px; "
@@ -237,7 +355,7 @@ QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<C
         if (!flexibleColumn)
             layout->addStretch(1);
         stack->addWidget(band);
-        stack->addWidget(makeDivider(card));
+        stack->addWidget(makeDivider(wide));
     }
     for (std::size_t index = 0; index < lines.size(); ++index) {
         QWidget* line = lines[index];
@@ -255,9 +373,9 @@ QFrame* tableCard(const std::vector<reporttexts::Row>& rows, const std::vector<C
         }
         stack->addWidget(line);
         if (index + 1 < lines.size())
-            addDivider(card, stack);
+            addDivider(wide, stack);
     }
-    new CardColumns(card, columns, cells, headerLabels, 8, 2 * 14);
+    new CardColumns(card, wide, columns, rows, cells, header, headerLabels, 8, 2 * 14);
     return card;
 }
 

@@ -12,6 +12,7 @@
 #include "Models/Ledger/TransactionDraft.h"
 #include "Models/Reports/SavedReport.h"
 #include "Persistence/LedraVault.h"
+#include "ReportSummariesTestSupport.h"
 #include "Services/Ledger/CategoryService.h"
 #include "Services/Ledger/LedgerService.h"
 #include "Services/Reports/ReportService.h"
@@ -174,48 +175,12 @@ TEST_F(ReportScreenshotsTest, LedgerReports) {
 }
 
 TEST_F(ReportScreenshotsTest, MultiYearReportsAndThePacket) {
-    ledra::IncomeToTaxReportSummary trend;
-    for (int year = 2021; year <= 2025; ++year) {
-        const std::int64_t gross = 120000 + (year - 2021) * 9000;
-        trend.rows.push_back({year, usd(gross), usd(gross / 9), usd(gross / 25), usd(gross * 765 / 10000),
-                              usd(gross / 9 + gross / 25 + gross * 765 / 10000), usd(19500 + (year - 2021) * 500), 11.1,
-                              22.8 + (year - 2021) * 0.3, 22, 3});
-    }
-    trend.totalGrossIncome = usd(690000);
-    trend.totalCombinedTax = usd(159000);
-    trend.totalRetirementContributions = usd(102500);
-    trend.averageIncomeToTaxRatioPct = 23.4;
-    trend.averageFederalEffectiveRatePct = 11.1;
-    trend.ratioDeltaFirstToLatestPct = 1.2;
+    ledra::IncomeToTaxReportSummary trend = quillfen::testing::fiveYearIncomeToTaxTrend();
     shoot(reportviews::makeIncomeToTaxTrendView(trend, {}, nullptr), QStringLiteral("reports-income-to-tax.png"));
     EXPECT_EQ(m_charts, 2);
     EXPECT_TRUE(m_texts.contains(QStringLiteral("Ratio shift: +1.2 pts")));
 
-    ledra::CategoryInflationSummary inflation;
-    inflation.years = {2021, 2022, 2023, 2024, 2025};
-    inflation.previousYear = 2024;
-    inflation.latestYear = 2025;
-    for (const auto& [name, before, after] :
-         std::vector<std::tuple<const char*, std::int64_t, std::int64_t>>{{"Housing", 17400, 18000},
-                                                                          {"Food", 7100, 7900},
-                                                                          {"Transportation", 4200, 3900},
-                                                                          {"Utilities", 2300, 2480},
-                                                                          {"Health", 1300, 1220},
-                                                                          {"Travel", 2100, 2890}}) {
-        ledra::CategoryInflationRow row;
-        row.categoryName = QString::fromUtf8(name);
-        for (int year = 2021; year <= 2023; ++year)
-            row.amountsByYear[year] = usd(before - (2024 - year) * 300);
-        row.amountsByYear[2024] = usd(before);
-        row.amountsByYear[2025] = usd(after);
-        row.previousYearAmount = usd(before);
-        row.latestYearAmount = usd(after);
-        row.yoyDelta = usd(after - before);
-        row.yoyPercentChange = static_cast<double>(after - before) / static_cast<double>(before) * 100;
-        inflation.rows.push_back(row);
-    }
-    inflation.totalByYear = {{2024, usd(34400)}, {2025, usd(36390)}};
-    inflation.overallYoYPercentChange = 5.8;
+    ledra::CategoryInflationSummary inflation = quillfen::testing::fiveYearCategoryInflation();
     shoot(reportviews::makeCategoryInflationView(inflation, LocalDate(2026, 1, 5), nullptr),
           QStringLiteral("reports-category-inflation.png"));
     EXPECT_TRUE(m_texts.contains(QStringLiteral("Travel")));
@@ -249,44 +214,7 @@ TEST_F(ReportScreenshotsTest, MultiYearReportsAndThePacket) {
     EXPECT_TRUE(m_texts.contains(QStringLiteral("2 overdue items")));
     EXPECT_TRUE(m_texts.contains(QStringLiteral("Forgotten? 74d")));
 
-    ledra::TaxPrepPacketSummary packet;
-    packet.taxYear = 2025;
-    ledra::TaxYearComputedSummary hub;
-    hub.grossIncome = usd(156000);
-    hub.agi = usd(133000);
-    hub.appliedDeduction = usd(30000);
-    hub.totalFederalTax = usd(14900);
-    hub.estimatedStateTax = usd(6400);
-    hub.estimatedFederalRefundOrOwed = usd(1250);
-    hub.federalEffectiveRatePct = 9.6;
-    hub.marginalBracketRatePct = 22;
-    ledra::TaxFormRecord w2;
-    w2.id = QStringLiteral("w2");
-    w2.formType = ledra::TaxFormType::w2;
-    w2.issuerName = QStringLiteral("Northwind Traders");
-    w2.sourceFileName = QStringLiteral("W2_2025.pdf");
-    w2.grossIncome = usd(150000);
-    w2.federalTaxWithheld = usd(16200);
-    ledra::TaxFormRecord mortgage;
-    mortgage.id = QStringLiteral("1098");
-    mortgage.formType = ledra::TaxFormType::form1098;
-    mortgage.issuerName = QStringLiteral("Rocket Mortgage");
-    mortgage.mortgageInterest = usd(8400);
-    mortgage.propertyTaxes = usd(3100);
-    hub.forms = {w2, mortgage};
-    packet.taxHubSummary = hub;
-    ledra::PropertyCostRecord insurance;
-    insurance.id = QStringLiteral("p");
-    insurance.costType = ledra::PropertyCostType::homeownersInsurance;
-    insurance.annualAmount = usd(1450);
-    insurance.providerName = QStringLiteral("State Farm");
-    packet.propertyCostRecords = {insurance};
-    packet.ledgerTaxSummary.shortTermCapitalGains = usd(500);
-    packet.ledgerTaxSummary.longTermCapitalGains = usd(2300);
-    packet.ledgerTaxSummary.deductionLines = {
-        {QStringLiteral("Schedule A: Charity"), ledra::CategoryKind::expense, usd(2400), 7}};
-    packet.reimbursableTotalForYear = usd(4200);
-    packet.unreimbursedTotalForYear = usd(1600);
+    ledra::TaxPrepPacketSummary packet = quillfen::testing::taxPrepPacketOf2025();
     shoot(reportviews::makeTaxPrepPacketView(packet, {}, {}, nullptr), QStringLiteral("reports-tax-packet.png"));
     EXPECT_TRUE(m_texts.contains(QStringLiteral("1. Archived Tax Forms (2)")));
     EXPECT_TRUE(m_texts.contains(QStringLiteral("Est. Federal Refund")));

@@ -624,7 +624,10 @@ TEST_F(ReportsCenterViewTest, CategoryInflationShowsTheSpansItCompares) {
             seen.header << label->text();
         auto* table = shown.findChild<QFrame*>(QStringLiteral("reportTableCard"));
         ASSERT_NE(table, nullptr);
-        for (const QObject* line : table->children()) {
+        // The rows as a wide report lays them out, one line each.
+        const auto* wide = table->findChild<QWidget*>(QStringLiteral("reportTableWide"));
+        ASSERT_NE(wide, nullptr);
+        for (const QObject* line : wide->children()) {
             QStringList cells;
             for (const QLabel* cell : line->findChildren<QLabel*>(QStringLiteral("reportCell"), Qt::FindDirectChildrenOnly))
                 cells << cell->text();

@@ -28,20 +28,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QStyle>
-#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using quillfen::AccountEditorSheet;
 using quillfen::AccountsOverviewView;
@@ -324,6 +328,58 @@ TEST_F(MainWindowTest, ScreenshotWithAccounts) {
             EXPECT_TRUE(m_window.grab().save(folder + QStringLiteral("/main-window-") + name + suffix +
                                              QStringLiteral(".png")));
         }
+    }
+}
+
+// An account's name gives way in the sidebar: a name of the length banks write keeps the sidebar
+// as wide as it is with short names, shows its start up to an ellipsis with the whole name in its
+// tool tip, and leaves every balance whole beside it, at the least window and on a laptop.
+TEST_F(MainWindowTest, ALongAccountNameGivesWayInTheSidebarWhichKeepsItsWidth) {
+    showWithInMemoryVault();
+    (void)m_fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking, 2450_dollars);
+    (void)m_fixture.addAccount(QStringLiteral("Rainy Day Savings"), ledra::AccountType::savings, 12000_dollars);
+    ASSERT_TRUE(m_fixture.waitForAccounts(2));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    std::map<int, int> shortNamesWidth;
+    for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768)}) {
+        m_window.resize(size);
+        settle();
+        shortNamesWidth[size.width()] = sidebar()->width();
+    }
+    const QString longName = QStringLiteral("Northside Community Credit Union Main Checking");
+    ASSERT_EQ(longName.size(), 46);
+    const QString account =
+        m_fixture.addAccount(longName, ledra::AccountType::checking, ledra::MoneyAmount::cents(123456789));
+    ASSERT_TRUE(m_fixture.waitForAccounts(3));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        m_window.resize(size);
+        settle();
+        SidebarView& list = *sidebar();
+        EXPECT_EQ(list.width(), shortNamesWidth[size.width()]);
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+        EXPECT_LE(list.header()->length(), list.viewport()->width());
+        const QModelIndex name = list.sidebarModel()->indexOf(SidebarDestination::account(account));
+        ASSERT_TRUE(name.isValid());
+        const QModelIndex balance = name.siblingAtColumn(static_cast<int>(SidebarModel::Column::balance));
+        EXPECT_EQ(balance.data().toString(), QStringLiteral("$1,234,567.89"));
+        // The name is wider than its cell, so the list draws its start and an ellipsis.
+        EXPECT_GT(list.fontMetrics().horizontalAdvance(longName), list.visualRect(name).width());
+        EXPECT_EQ(list.textElideMode(), Qt::ElideRight);
+        EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), longName);
+        // The balance has its whole width, inside what the list shows.
+        const QRect figure = list.visualRect(balance);
+        EXPECT_GE(figure.width(), list.fontMetrics().horizontalAdvance(balance.data().toString()));
+        EXPECT_TRUE(list.viewport()->rect().contains(figure));
+        EXPECT_TRUE(m_window.grab().save(
+            folder + QStringLiteral("/main-window-long-account-name-%1x%2.png").arg(size.width()).arg(size.height())));
     }
 }
 

@@ -6,20 +6,22 @@
 // cut or lies over another, and no card of a scrolling column (the statements to read, with a
 // match and without) runs past its edge.
 
+#include "App/Import/ImportQueueState.h"
 #include "AppTestSupport.h"
 #include "LoanScreensTestSupport.h"
-#include "ReviewQueueTestSupport.h"
-#include "ScreenFitChecks.h"
-#include "App/Import/ImportQueueState.h"
 #include "Models/Budget/BudgetItem.h"
 #include "Models/Expenses/ExpenseReport.h"
 #include "Models/Ledger/TransactionSplitDraft.h"
+#include "ReportSummariesTestSupport.h"
+#include "ReviewQueueTestSupport.h"
+#include "ScreenFitChecks.h"
 #include "Services/Budget/BudgetService.h"
 #include "Services/Expenses/ExpenseReportService.h"
+#include "ViewModels/Shell/SidebarModel.h"
+#include "Views/Reports/AdvancedMultiYearReportsView.h"
 #include "Views/Reports/ReportsCenterView.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SidebarView.h"
-#include "ViewModels/Shell/SidebarModel.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -41,6 +43,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -513,6 +516,71 @@ protected:
     int m_sidebarWidth = 0;
     int m_chosenSidebarWidth = 0;
 };
+
+// The reports with the widest tables, holding years of figures (the Income-to-Tax Ratio's nine
+// columns, Category Inflation over five years with a long category name, the tax packet), in the
+// report pane of the window at its least size and on a laptop, in English and in German: where the
+// pane is short of room their rows take more lines, and no figure is cut or scrolls sideways.
+TEST_F(ScreenWalkTest, TheWidestReportTablesFitTheReportPane) {
+    showWithFreshVault();
+    m_vaultTag = QStringLiteral("wide-reports");
+    ledra::CategoryInflationSummary inflation = quillfen::testing::fiveYearCategoryInflation();
+    inflation.rows.front().categoryName = QStringLiteral("Groceries and Weekly Farmers Market Produce & Deli");
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768)}) {
+            m_size = size;
+            m_window.resize(size);
+            m_fixture.state().setSelection(SidebarDestination(Kind::reports));
+            settle();
+            m_sidebarWidth = sidebar()->width();
+            QWidget* screen = m_window.detailScreen();
+            ASSERT_NE(screen, nullptr);
+            auto* pane = screen->findChild<QScrollArea*>(QStringLiteral("reportScrollArea"));
+            ASSERT_NE(pane, nullptr);
+            const std::vector<std::pair<QString, std::function<QWidget*(QWidget*)>>> reports{
+                {QStringLiteral("Income-to-Tax Ratio"),
+                 [](QWidget* parent) {
+                     return quillfen::reportviews::makeIncomeToTaxTrendView(
+                         quillfen::testing::fiveYearIncomeToTaxTrend(), {}, parent);
+                 }},
+                {QStringLiteral("Category Inflation"),
+                 [&](QWidget* parent) {
+                     return quillfen::reportviews::makeCategoryInflationView(inflation, ledra::LocalDate(2026, 1, 5),
+                                                                             parent);
+                 }},
+                {QStringLiteral("Tax Prep Packet"), [](QWidget* parent) {
+                     return quillfen::reportviews::makeTaxPrepPacketView(quillfen::testing::taxPrepPacketOf2025(), {},
+                                                                         {}, parent);
+                 }}};
+            for (const auto& [name, make] : reports) {
+                // Laid out as the reports center lays out a report.
+                auto* content = new QWidget;
+                content->setObjectName(QStringLiteral("reportContent"));
+                auto* stack = new QVBoxLayout(content);
+                stack->setContentsMargins(20, 20, 20, 20);
+                stack->addWidget(make(content));
+                stack->addStretch(1);
+                pane->setWidget(content);
+                expectWhole(QStringLiteral("Reports / ") + name);
+                // A second picture with the table in view.
+                if (const QList<QFrame*> tables = content->findChildren<QFrame*>(QStringLiteral("reportTableCard"));
+                    !tables.isEmpty()) {
+                    pane->verticalScrollBar()->setValue(tables.front()->mapTo(content, QPoint(0, 0)).y() - 40);
+                    settle();
+                    saveScreenshot(QStringLiteral("Reports / ") + name + QStringLiteral(" table"));
+                }
+                // Nine columns are more than the least window's pane holds on one line a row.
+                if (name == QStringLiteral("Income-to-Tax Ratio")) {
+                    const auto* narrow = content->findChild<QWidget*>(QStringLiteral("reportTableNarrow"));
+                    EXPECT_EQ(narrow && narrow->isVisible(), size == MainWindow::kMinimumSize);
+                }
+            }
+        }
+    }
+}
 
 TEST_F(ScreenWalkTest, EveryScreenFitsBesideTheSidebarAtTheLeastSizeAndOnALaptop) {
     showWithHouseholdVault();
