@@ -474,7 +474,9 @@ protected:
                     views << view;
             if (v >= views.size())
                 break;
-            QAbstractItemView* view = views[v];
+            // A press may bring the screen back anew (a link that left it, a list the vault's
+            // observers refilled), and the list with it: the list is looked at only while it stands.
+            const QPointer<QAbstractItemView> view = views[v];
             const QString viewName = view->objectName().isEmpty() ? QStringLiteral("list %1").arg(v) : view->objectName();
             for (int column = 0; column < view->model()->columnCount(); ++column) {
                 const QRect cell = view->visualRect(view->model()->index(0, column));
@@ -484,9 +486,11 @@ protected:
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
                 EXPECT_EQ(aftermath(), QStringList{}) << viewName.toStdString() << " column " << column;
                 afterPress();
-                if (m_window.detailScreen() != screen)
+                if (!view || m_window.detailScreen() != screen)
                     break;
             }
+            if (!view)
+                continue;
             const QModelIndex first = view->model()->index(0, 0);
             view->setCurrentIndex(first);
             const QPoint at = view->visualRect(first).center();
@@ -495,6 +499,8 @@ protected:
                 Q_EMIT view->customContextMenuRequested(at);
                 EXPECT_EQ(aftermath(), QStringList{}) << viewName.toStdString() << " context menu";
                 afterPress();
+                if (!view)
+                    continue;
             }
             m_pressed << screenName + QStringLiteral(" / ") + viewName + QStringLiteral(" double-click");
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -617,7 +623,11 @@ TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressed
         open();
         for (const QString& control : named.count(name) ? named.at(name) : QStringList{}) {
             SCOPED_TRACE((name + QStringLiteral(" / ") + control).toStdString());
-            QObject* found = m_window.detailScreen()->findChild<QObject*>(control);
+            // A screen's lists arrive from the vault's observers, some after the pool is idle
+            // (the review cards come in turns): wait for the control rather than for a time.
+            QObject* found = nullptr;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return (found = m_window.detailScreen()->findChild<QObject*>(control)) != nullptr; }, 10000));
             ASSERT_NE(found, nullptr);
             EXPECT_TRUE(quillfen::writesVault(found));
             if (auto* action = qobject_cast<QAction*>(found)) {
