@@ -66,15 +66,18 @@ bool focusShows(QWidget& window, QWidget& w) {
 
 // The pages that scroll among the focus stops Tab reaches from where the focus is, each once,
 // that show no focus. Each page that is a stop is pictured under the tests' artifacts folder.
-QStringList stopsShowingNoFocus(QWidget& window, const QString& where, QStringList& pagesAsStops) {
+QStringList stopsShowingNoFocus(QWidget& window, const QWidget& screen, const QString& where,
+                                QStringList& pagesAsStops) {
     QStringList unseen;
     QSet<const QWidget*> seen;
+    int inScreen = 0;
     constexpr int kMostPresses = 300;
     for (int press = 0; press < kMostPresses; ++press) {
         QPointer<QWidget> focus = QApplication::focusWidget();
         if (!focus || seen.contains(focus))
             break;
         seen.insert(focus);
+        inScreen += screen.isAncestorOf(focus) ? 1 : 0;
         if (qobject_cast<QScrollArea*>(focus.data())) {
             pagesAsStops << where + QStringLiteral(": ") + described(*focus);
             (void)window.grab().save(artifactsPath(QStringLiteral("focus-page-%1.png").arg(pagesAsStops.size())));
@@ -86,6 +89,8 @@ QStringList stopsShowingNoFocus(QWidget& window, const QString& where, QStringLi
         QTest::keyClick(focus, Qt::Key_Tab);
         settle();
     }
+    // The walk went through the screen, not only round the window's sidebar and toolbar.
+    EXPECT_GT(inScreen, 0) << where.toStdString();
     return unseen;
 }
 
@@ -133,7 +138,7 @@ TEST(FocusStopWalkTest, EveryStopOfEveryDestinationShowsItsFocus) {
         first->setFocus(Qt::TabFocusReason);
         settle();
         ASSERT_EQ(QApplication::focusWidget(), first) << name.toStdString();
-        unseen << stopsShowingNoFocus(window, name, pagesAsStops);
+        unseen << stopsShowingNoFocus(window, *screen, name, pagesAsStops);
     }
     EXPECT_TRUE(unseen.isEmpty()) << unseen.join(QLatin1Char('\n')).toStdString();
 }
