@@ -1,12 +1,13 @@
 #include "Views/Common/WheelPolicy.h"
 
+#include "Views/Common/ApplicationWidgetFilter.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -36,15 +37,12 @@ std::vector<QAbstractScrollArea*> scrollingAreasAround(QWidget& control) {
     return areas;
 }
 
-class WheelPolicyFilter final : public QObject {
+class WheelPolicyFilter final : public ApplicationWidgetFilter {
 public:
-    using QObject::QObject;
+    using ApplicationWidgetFilter::ApplicationWidgetFilter;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
+    bool filterWidget(QWidget* widget, QEvent* event) override {
         if (event->type() == QEvent::Polish) {
             // The wheel would give the control the focus before anyone could look at it.
             if (turnsWithWheel(widget) && (widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
@@ -91,12 +89,6 @@ QWidget* wheeledControl(QWidget* widget) {
     return nullptr;
 }
 
-void installWheelPolicy() {
-    static QPointer<WheelPolicyFilter> installed;
-    if (installed || !qApp)
-        return;
-    installed = new WheelPolicyFilter(qApp);
-    qApp->installEventFilter(installed);
-}
+void installWheelPolicy() { ApplicationWidgetFilter::installOnce<WheelPolicyFilter>(); }
 
 } // namespace quillfen

@@ -6,6 +6,7 @@
 #include "App/VaultFilePanels.h"
 #include "Models/Ledger/AccountType.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/PageFocusPolicy.h"
 #include "Views/Common/WheelPolicy.h"
 #include "Views/Investments/InvestmentsRegistration.h"
 #include "Views/Ledger/RegisterView.h"
@@ -62,6 +63,8 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     : QMainWindow(parent), m_state(state), m_preferences(preferences) {
     // Before any screen is built: the wheel scrolls the pages rather than turning their controls.
     installWheelPolicy();
+    // And a page that scrolls is a Tab stop only when it has nothing else to stop at.
+    installPageFocusPolicy();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillfen"));
     // A window comes back where it was left, which was inside its screen with its frame: no frame
