@@ -1,11 +1,11 @@
 #include "Views/Common/PageFocusPolicy.h"
 
 #include "Views/Common/ApplicationWidgetFilter.h"
+#include "Views/Common/FocusFrame.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -16,46 +16,6 @@ namespace {
 
 // Marks an area whose Tab stop this policy decides: one that was a Tab stop when first shown.
 constexpr const char* kDecided = "quillfenPageFocus";
-constexpr const char* kFrameName = "pageFocusFrame";
-
-// The frame an area draws round itself while it has the focus, laid over what it shows.
-class PageFocusFrame final : public QWidget {
-public:
-    explicit PageFocusFrame(QScrollArea& area) : QWidget(&area) {
-        setObjectName(QLatin1String(kFrameName));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-};
-
-QWidget* frameOf(QScrollArea& area) {
-    return area.findChild<QWidget*>(QLatin1String(kFrameName), Qt::FindDirectChildrenOnly);
-}
-
-void showFrame(QScrollArea& area, bool shown) {
-    QWidget* frame = frameOf(area);
-    if (!frame) {
-        if (!shown)
-            return;
-        frame = new PageFocusFrame(area);
-    }
-    frame->setGeometry(area.rect());
-    frame->setVisible(shown);
-    if (shown)
-        frame->raise();
-}
 
 bool decided(const QWidget& widget) { return widget.property(kDecided).toBool(); }
 
@@ -125,12 +85,11 @@ protected:
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             if (auto* area = qobject_cast<QScrollArea*>(widget); area && decided(*area))
-                showFrame(*area, event->type() == QEvent::FocusIn);
+                showFocusFrame(*area, event->type() == QEvent::FocusIn);
             break;
         case QEvent::Resize:
             if (auto* area = qobject_cast<QScrollArea*>(widget))
-                if (QWidget* frame = frameOf(*area))
-                    frame->setGeometry(area->rect());
+                fitFocusFrame(*area);
             break;
         default:
             break;

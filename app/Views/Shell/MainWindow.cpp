@@ -6,6 +6,7 @@
 #include "App/VaultFilePanels.h"
 #include "Models/Ledger/AccountType.h"
 #include "Views/Common/SymbolIcon.h"
+#include "Views/Common/FocusFrame.h"
 #include "Views/Common/PageFocusPolicy.h"
 #include "Views/Common/WheelPolicy.h"
 #include "Views/Investments/InvestmentsRegistration.h"
@@ -65,6 +66,8 @@ MainWindow::MainWindow(AppState& state, AppPreferences& preferences, QWidget* pa
     installWheelPolicy();
     // And a page that scrolls is a Tab stop only when it has nothing else to stop at.
     installPageFocusPolicy();
+    // And a stop whose own painting shows no focus gets a frame while the keyboard brought it there.
+    installKeyboardFocusFrames();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillfen"));
     // A window comes back where it was left, which was inside its screen with its frame: no frame

@@ -5,15 +5,19 @@
 
 #include "AppTestSupport.h"
 #include "TabWalkTestSupport.h"
+#include "Views/Common/FocusFrame.h"
 #include "Views/Common/PageFocusPolicy.h"
 #include "Views/Shell/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
@@ -64,14 +68,18 @@ bool focusShows(QWidget& window, QWidget& w) {
     return focused != unfocused;
 }
 
-// The pages that scroll among the focus stops Tab reaches from where the focus is, each once,
-// that show no focus. Each page that is a stop is pictured under the tests' artifacts folder.
+// The focus stops Tab reaches from where the focus is, each once, that show no focus: their part of
+// the window looks the same with the focus and without (a stop left out of sight shows nothing
+// either). Each page that is a stop, and each stop that shows its focus by the frame laid over it,
+// is pictured under the tests' artifacts folder.
 QStringList stopsShowingNoFocus(QWidget& window, const QWidget& screen, const QString& where,
                                 QStringList& pagesAsStops) {
     QStringList unseen;
     QSet<const QWidget*> seen;
     int inScreen = 0;
     constexpr int kMostPresses = 300;
+    constexpr int kFramedPictures = 2;
+    int framedPictures = 0;
     for (int press = 0; press < kMostPresses; ++press) {
         QPointer<QWidget> focus = QApplication::focusWidget();
         if (!focus || seen.contains(focus))
@@ -81,11 +89,17 @@ QStringList stopsShowingNoFocus(QWidget& window, const QWidget& screen, const QS
         if (qobject_cast<QScrollArea*>(focus.data())) {
             pagesAsStops << where + QStringLiteral(": ") + described(*focus);
             (void)window.grab().save(artifactsPath(QStringLiteral("focus-page-%1.png").arg(pagesAsStops.size())));
-            if (!focusShows(window, *focus))
-                unseen << where + QStringLiteral(": ") + described(*focus);
-            if (!focus)
-                break;
         }
+        if (const QWidget* frame = focus->findChild<QWidget*>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly);
+            frame && frame->isVisible() && framedPictures < kFramedPictures)
+            (void)window.grab().save(
+                artifactsPath(QStringLiteral("focus-frame-%1-%2.png")
+                                  .arg(QString(where).remove(QRegularExpression(QStringLiteral("\\W"))))
+                                  .arg(++framedPictures)));
+        if (!focusShows(window, *focus))
+            unseen << where + QStringLiteral(": ") + described(*focus);
+        if (!focus)
+            break;
         QTest::keyClick(focus, Qt::Key_Tab);
         settle();
     }
@@ -107,6 +121,11 @@ TEST(FocusStopWalkTest, EveryStopOfEveryDestinationShowsItsFocus) {
     fixture.attachInMemoryVault();
     ASSERT_TRUE(fixture.vault().seedSampleDataIfEmpty(ledra::LocalDate::today()));
     ASSERT_TRUE(fixture.waitForAccounts(4));
+    // Once shown, the window is fitted inside the test screen, which is smaller than the least
+    // size; it is walked at that least size, as a user would see it.
+    window.resize(MainWindow::kMinimumSize);
+    settle();
+    ASSERT_EQ(window.size(), MainWindow::kMinimumSize);
     QString checking;
     for (const auto& summary : fixture.state().accountSummaries())
         if (summary.account.name == QStringLiteral("Primary Checking"))
@@ -180,6 +199,54 @@ TEST(FocusStopWalkTest, APageIsAStopOnlyWhenItHoldsNothingElseToStopAt) {
     QTest::keyClick(after, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), fields);
     EXPECT_TRUE(focusShows(form, *fields));
+}
+
+// A stop whose own painting shows no focus (a flat button, a default button, a chart) gets the frame
+// when the keyboard brings the focus, not when the pointer does, and loses it with the focus; a
+// field, which shows its own focus, never gets one. The frame changes no size.
+TEST(FocusStopWalkTest, AStopThatShowsNoFocusOfItsOwnIsFramedWhileTheKeyboardBroughtTheFocus) {
+    quillfen::installKeyboardFocusFrames();
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* field = new QLineEdit;
+    auto* flat = new QPushButton(QStringLiteral("Flat"));
+    flat->setFlat(true);
+    auto* chosen = new QPushButton(QStringLiteral("Default"));
+    chosen->setDefault(true);
+    auto* chart = new QGraphicsView;
+    chart->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w : std::initializer_list<QWidget*>{field, flat, chosen, chart})
+        layout->addWidget(w);
+    ASSERT_TRUE(quillfen::testing::showForKeys(form));
+    const auto framed = [](const QWidget* w) {
+        const QWidget* frame = w->findChild<QWidget*>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly);
+        return frame && frame->isVisible() && frame->geometry() == w->rect();
+    };
+    field->setFocus(Qt::TabFocusReason);
+    for (QWidget* w : std::initializer_list<QWidget*>{flat, chosen, chart}) {
+        SCOPED_TRACE(w->metaObject()->className() + std::string(" ") + w->objectName().toStdString());
+        const QSize size = w->size();
+        const QSize hint = w->sizeHint();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        EXPECT_TRUE(framed(w));
+        EXPECT_EQ(w->size(), size);
+        EXPECT_EQ(w->sizeHint(), hint);
+        field->setFocus(Qt::MouseFocusReason);
+        EXPECT_FALSE(framed(w)) << "the frame goes with the focus";
+        w->setFocus(Qt::MouseFocusReason);
+        EXPECT_FALSE(framed(w)) << "the pointer brought the focus";
+        field->setFocus(Qt::MouseFocusReason);
+        // Back where the walk left it, for the next Tab.
+        w->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(framed(w));
+    }
+    QTest::keyClick(chart, Qt::Key_Backtab);
+    QTest::keyClick(chosen, Qt::Key_Backtab);
+    QTest::keyClick(flat, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(framed(field)) << "a field shows its own focus";
+    (void)form.grab().save(artifactsPath(QStringLiteral("focus-frame-kinds.png")));
 }
 
 } // namespace
