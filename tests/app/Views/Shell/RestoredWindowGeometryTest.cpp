@@ -49,7 +49,7 @@ TEST(RestoredWindowGeometryTest, AsItWasLeftOnTheScreenItWasOnClampedToThatScree
         {"on a monitor since renamed",
          {QRect(2000, 50, 1200, 800), false, QStringLiteral("DP-3")}, {laptop, monitor}, 1,
          QRect(2000, 50, 1200, 800), false, QSize(1020, 680)},
-        // Left astride the two screens, its corner on the laptop and its middle (2,100, 500) on the
+        // Left astride the two screens, its corner on the laptop and its middle (2100, 500) on the
         // monitor, under a name since changed: on the monitor, moved in until its frame touches the
         // monitor's left edge.
         {"astride the laptop and the monitor",
