@@ -15,6 +15,7 @@ struct Line {
     const char* payee;
     const char* category = nullptr;
     const char* balance = nullptr;
+    const char* memo = nullptr;
 };
 
 std::vector<ImportedTransaction> linesOf(const std::vector<Line>& lines) {
@@ -23,6 +24,7 @@ std::vector<ImportedTransaction> linesOf(const std::vector<Line>& lines) {
     for (const Line& l : lines) {
         ImportedTransaction t = line(LocalDate(2024, 3, day++), l.amount, l.payee);
         t.categoryName = text(l.category);
+        t.memo = text(l.memo);
         out.push_back(t);
     }
     return out;
@@ -88,6 +90,12 @@ TEST(CardStatementSign, TheIssuersSignByTheWordsOrByTheRunningBalance) {
               {{"54.20", "WHOLE FOODS MARKET", "Supermarkets"},
                {"-500.00", "DIRECTPAY FULL BALANCE", "Payments and Credits"},
                {"-23.99", "AMAZON.COM", "Payments and Credits"}},
+              true},
+             {"the memo names the payment",
+              AccountType::creditCard,
+              {{"54.20", "WHOLE FOODS MARKET"},
+               {"-500.00", "ACH 0042178", nullptr, nullptr, "PAYMENT - THANK YOU"},
+               {"12.99", "NETFLIX.COM"}},
               true},
              {"other languages' words for a credit",
               AccountType::creditCard,

@@ -1,6 +1,6 @@
 // Every sheet with a date field keeps text that names no day as typed, and will not save it as
-// some other day: a click on its save button and Return both give the field's sentence, and
-// nothing reaches the vault.
+// some other day: a click on its save button, Return and the keypad's Enter all give the field's
+// sentence, and nothing reaches the vault.
 
 #include "AppTestSupport.h"
 #include "BillsTestSupport.h"
@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -209,20 +210,26 @@ TEST_F(UnreadableDateSheetsTest, ADayThatDoesNotExistIsKeptSaidAndNeverSaved) {
             EXPECT_TRUE(inView(line)) << "the sentence is not scrolled out of sight";
             EXPECT_EQ(sheet->focusWidget(), date);
             EXPECT_EQ(vaultText(), before);
-            if (index == 0 || locale.country() == QLocale::UnitedStates)
+            if (index == 0 || locale.country() == QLocale::UnitedStates) {
                 EXPECT_TRUE(sheet->grab().save(
                     artifacts.filePath(QStringLiteral("unreadable-date-%1-%2.png").arg(locale.name()).arg(index))));
+            }
 
-            // Return in another field presses the default button, and Space the focused save
-            // button: the same refusal.
-            line->clear();
-            type(other, QString::fromLatin1(c.otherText));
-            QTest::keyClick(other, Qt::Key_Return);
-            EXPECT_TRUE(sheet->isVisible());
-            EXPECT_EQ(date->text(), impossible);
-            line = shownErrorLine(*sheet);
-            ASSERT_NE(line, nullptr);
-            EXPECT_TRUE(line->text().startsWith(sentence));
+            // Return in another field presses the default button, and so does the keypad's Enter,
+            // and Space the focused save button: the same refusal.
+            for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                                 std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+                SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
+                line->clear();
+                type(other, QString::fromLatin1(c.otherText));
+                QTest::keyClick(other, key, modifiers);
+                EXPECT_TRUE(sheet->isVisible());
+                EXPECT_EQ(date->text(), impossible);
+                line = shownErrorLine(*sheet);
+                ASSERT_NE(line, nullptr);
+                EXPECT_TRUE(line->text().startsWith(sentence));
+                EXPECT_EQ(vaultText(), before);
+            }
             line->clear();
             save->setFocus(Qt::TabFocusReason);
             QTest::keyClick(save, Qt::Key_Space);

@@ -49,6 +49,12 @@ TEST(RestoredWindowGeometryTest, AsItWasLeftOnTheScreenItWasOnClampedToThatScree
         {"on a monitor since renamed",
          {QRect(2000, 50, 1200, 800), false, QStringLiteral("DP-3")}, {laptop, monitor}, 1,
          QRect(2000, 50, 1200, 800), false, QSize(1020, 680)},
+        // Left astride the two screens, its corner on the laptop and its middle (2100, 500) on the
+        // monitor, under a name since changed: on the monitor, moved in until its frame touches the
+        // monitor's left edge.
+        {"astride the laptop and the monitor",
+         {QRect(1500, 100, 1200, 800), false, QStringLiteral("DP-3")}, {laptop, monitor}, 1,
+         QRect(1921, 100, 1200, 800), false, QSize(1020, 680)},
         // A screen smaller than the least size: the least size gives way to it.
         {"on a smaller screen than it was left on",
          {QRect(10, 10, 1020, 680), false, QStringLiteral("eDP-1")}, {small}, 0, QRect(3, 30, 1020, 569), false,

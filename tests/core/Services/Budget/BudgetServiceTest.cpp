@@ -149,6 +149,9 @@ TEST_F(BudgetServiceTest, ASubcategoryWithoutItsOwnTargetCountsUnderItsParent) {
     spend(dining, -4000, LocalDate(2025, 5, 5));
     spend(rent, -7500, LocalDate(2025, 5, 6));
     spend(m_salary, 300000, LocalDate(2025, 5, 7));
+    // Unbudgeted spending of the months around May is none of May's.
+    spend(rent, -7000, LocalDate(2025, 4, 30));
+    spend(rent, -6500, LocalDate(2025, 6, 1));
 
     const BudgetMonthReport may = m_budgets.fetchMonthReport(2025, 5);
     EXPECT_EQ(line(may, m_food.id)->actualAmount, cents(21000));

@@ -247,6 +247,19 @@ TEST(TaxYearSummary, StateTaxEstimateEntersTheSaltDeduction) {
     EXPECT_EQ(s.itemizedBreakdown.cappedSALT, usd("4950"));
 }
 
+// Social Security at 6.2 % and Medicare at 1.45 % of 100,000 of wages, withheld on the W-2, are
+// the year's FICA together: 6,200.00 + 1,450.00 = 7,650.00, on top of 13,841 of federal tax and
+// 4,950 of state tax (4.95 %).
+TEST(TaxYearSummary, PayrollTaxIsSocialSecurityAndMedicareTogether) {
+    TaxFormRecord job = w2("100000", "15000");
+    job.socialSecurityTax = usd("6200");
+    job.medicareTax = usd("1450");
+    const TaxYearComputedSummary s = summarize(profileFor(2024, TaxFilingStatus::single), {job});
+    EXPECT_EQ(s.ficaTaxes, usd("7650"));
+    EXPECT_EQ(s.totalFederalTax, usd("13841"));
+    EXPECT_EQ(s.totalCombinedTax, usd("26441"));
+}
+
 TEST(TaxYearSummary, TraditionalIRALowersOnlyAComputedAGI) {
     TaxYearProfile profile = profileFor(2024, TaxFilingStatus::single);
     profile.traditionalIRA = usd("7000");
