@@ -250,6 +250,10 @@ TEST_F(CashFlowForecastViewTest, NamesALoanWhosePaymentsNoSeriesCarriesUnderItsT
                                             "not in this forecast: schedule them in Bills & Deposits to include them.");
     ASSERT_TRUE(m_fixture.waitFor([&] { return lines() == QStringList{paidFrom}; }))
         << lines().join(u'|').toStdString();
+    view.resize(730, 680);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast-pay-from-line-1020.png")));
+    view.resize(1310, 1000);
 
     ledra::LoanTerms terms = *loans.fetchLoanTerms(ids.mortgage);
     terms.paymentAccountId.reset();
