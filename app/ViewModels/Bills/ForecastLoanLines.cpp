@@ -32,8 +32,7 @@ QString accountName(const std::vector<ledra::AccountSummary>& accounts, const QS
 } // namespace
 
 QStringList forecastLoanLines(const std::vector<ledra::LoanScheduleSummary>& loans,
-                              const std::vector<ledra::RecurringSeries>& series,
-                              const QSet<QString>& chosenAccountIds,
+                              const std::vector<ledra::RecurringSeries>& series, const QSet<QString>& chosenAccountIds,
                               const std::vector<ledra::AccountSummary>& accounts) {
     QStringList lines;
     for (const ledra::LoanScheduleSummary& loan : loans) {
@@ -42,15 +41,15 @@ QStringList forecastLoanLines(const std::vector<ledra::LoanScheduleSummary>& loa
         const std::optional<QString>& payFrom = loan.terms.paymentAccountId;
         if (payFrom && !chosenAccountIds.contains(*payFrom))
             continue;
-        if (std::any_of(series.begin(), series.end(), [&](const ledra::RecurringSeries& one) {
-                return carriesPayment(one, loan, chosenAccountIds);
-            }))
+        if (std::any_of(series.begin(), series.end(),
+                        [&](const ledra::RecurringSeries& one) { return carriesPayment(one, loan, chosenAccountIds); }))
             continue;
         const QString payment = loan.totalMonthlyPayment.formatted(loan.account.currencyCode, false, false);
         if (payFrom)
-            lines << loan.account.name + QStringLiteral("'s payments of ") + payment + QStringLiteral(" a month from ") +
-                         accountName(accounts, *payFrom) +
-                         QStringLiteral(" are not in this forecast: schedule them in Bills & Deposits to include them.");
+            lines << loan.account.name + QStringLiteral("'s payments of ") + payment +
+                         QStringLiteral(" a month from ") + accountName(accounts, *payFrom) +
+                         QStringLiteral(
+                             " are not in this forecast: schedule them in Bills & Deposits to include them.");
         else
             lines << loan.account.name + QStringLiteral(" has no Pay From account, so its payments of ") + payment +
                          QStringLiteral(" a month are not in this forecast.");

@@ -107,7 +107,7 @@ QString formWords(const QLocale& locale) {
         qsizetype run = i + 1;
         while (run < form.size() && form[run] == c)
             ++run;
-        words += c == u'd' ? QStringLiteral("day")
+        words += c == u'd'   ? QStringLiteral("day")
                  : c == u'M' ? QStringLiteral("month")
                  : c == u'y' ? QStringLiteral("year")
                              : form.mid(i, run - i);

@@ -40,10 +40,9 @@ QString labelFor(const ledra::Decimal& value, int places, const AxisLabelStyle& 
     std::optional<QString> text;
     switch (style.unit) {
     case AxisUnit::money:
-        text = compact ? ledra::LocaleFormat::formatCompactCurrency(value, style.currencyCode, places,
-                                                                    style.localeName)
-                       : ledra::LocaleFormat::formatCurrency(value, style.currencyCode, places, places,
-                                                             style.localeName);
+        text = compact
+                   ? ledra::LocaleFormat::formatCompactCurrency(value, style.currencyCode, places, style.localeName)
+                   : ledra::LocaleFormat::formatCurrency(value, style.currencyCode, places, places, style.localeName);
         break;
     case AxisUnit::percent:
         text = ledra::LocaleFormat::formatPercent(value.divided(ledra::Decimal(100), value.scale() + 2,
@@ -107,8 +106,8 @@ ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& s
 
     // As many fraction digits as the step has, so that no two ticks read alike; money shows cents
     // or none.
-    const int places = style.unit == AxisUnit::money ? (exponent < 0 ? std::max(2, -exponent) : 0)
-                                                     : std::max(0, -exponent);
+    const int places =
+        style.unit == AxisUnit::money ? (exponent < 0 ? std::max(2, -exponent) : 0) : std::max(0, -exponent);
     std::vector<ledra::Decimal> values;
     for (std::int64_t count = first; count <= last; ++count)
         values.push_back(tickValue(count, mantissa, exponent));
