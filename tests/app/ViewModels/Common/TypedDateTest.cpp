@@ -69,6 +69,9 @@ TEST(TypedDateTest, ShowsTheLocalesShortDateWithTheWholeYear) {
         EXPECT_EQ(LocalDate(2024, 1, 31).formattedShort(c.locale.name()), shown);
         EXPECT_EQ(quillfen::TypedDate::formWords(c.locale), QString::fromLatin1(c.words));
     }
+    // Quoted text in the form is written as it stands.
+    EXPECT_EQ(quillfen::TypedDate::formWords(QLocale(QLocale::Bulgarian, QLocale::Bulgaria)),
+              QStringLiteral("day.month.year \u0433."));
 }
 
 } // namespace
