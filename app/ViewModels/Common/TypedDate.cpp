@@ -91,6 +91,33 @@ QString displayFormat(const QLocale& locale) {
     return format;
 }
 
+QString formWords(const QLocale& locale) {
+    const QString form = displayFormat(locale);
+    QString words;
+    for (qsizetype i = 0; i < form.size();) {
+        const QChar c = form[i];
+        if (c == u'\'') {
+            // Quoted text stands as written; two quotes are one.
+            const qsizetype close = form.indexOf(u'\'', i + 1);
+            const qsizetype end = close < 0 ? form.size() : close;
+            words += end == i + 1 ? QStringLiteral("'") : form.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        qsizetype run = i + 1;
+        while (run < form.size() && form[run] == c)
+            ++run;
+        words += c == u'd'   ? QStringLiteral("day")
+                 : c == u'M' ? QStringLiteral("month")
+                 : c == u'y' ? QStringLiteral("year")
+                             : form.mid(i, run - i);
+        i = run;
+    }
+    return words;
+}
+
+QString formWords() { return formWords(QLocale()); }
+
 QString format(const ledra::LocalDate& date, const QLocale& locale) {
     const QDate day(static_cast<int>(date.year), static_cast<int>(date.month), static_cast<int>(date.day));
     if (!day.isValid())

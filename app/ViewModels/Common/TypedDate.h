@@ -23,6 +23,10 @@ namespace TypedDate {
 [[nodiscard]] std::optional<ledra::LocalDate> parse(const QString& text);
 // The shown form, as a QDate/QLocale format ("M/d/yyyy" in US English).
 [[nodiscard]] QString displayFormat(const QLocale& locale);
+// The shown form in words, its separators kept: "month/day/year" in US English, "day.month.year"
+// in German.
+[[nodiscard]] QString formWords(const QLocale& locale);
+[[nodiscard]] QString formWords();
 [[nodiscard]] QString format(const ledra::LocalDate& date, const QLocale& locale);
 [[nodiscard]] QString format(const ledra::LocalDate& date);
 // A moment as the same short date followed by the locale's short time ("3/7/2024 4:05 PM").

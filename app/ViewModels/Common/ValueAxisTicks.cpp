@@ -3,6 +3,8 @@
 #include "Models/Values/Decimal.h"
 #include "Models/Values/LocaleFormat.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,13 +32,17 @@ ledra::Decimal tickValue(std::int64_t count, int mantissa, int exponent) {
 
 QString fallbackText(const ledra::Decimal& value) { return value.normalized().toString(); }
 
+constexpr int kCompactPlaces = 2;     // at most, in the short form ("$1.25M") where they suffice
+constexpr int kMostCompactPlaces = 6; // at most, where two would repeat a neighbour's label
+
+// `places` fraction digits; in the short compact form, at most `places` of the form's unit.
 QString labelFor(const ledra::Decimal& value, int places, const AxisLabelStyle& style, bool compact) {
     std::optional<QString> text;
     switch (style.unit) {
     case AxisUnit::money:
-        text = compact ? ledra::LocaleFormat::formatCompactCurrency(value, style.currencyCode, 2, style.localeName)
-                       : ledra::LocaleFormat::formatCurrency(value, style.currencyCode, places, places,
-                                                             style.localeName);
+        text = compact
+                   ? ledra::LocaleFormat::formatCompactCurrency(value, style.currencyCode, places, style.localeName)
+                   : ledra::LocaleFormat::formatCurrency(value, style.currencyCode, places, places, style.localeName);
         break;
     case AxisUnit::percent:
         text = ledra::LocaleFormat::formatPercent(value.divided(ledra::Decimal(100), value.scale() + 2,
@@ -98,7 +104,10 @@ ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& s
             break;
     }
 
-    const int places = style.unit == AxisUnit::money ? (exponent < 0 ? 2 : 0) : std::max(0, -exponent);
+    // As many fraction digits as the step has, so that no two ticks read alike; money shows cents
+    // or none.
+    const int places =
+        style.unit == AxisUnit::money ? (exponent < 0 ? std::max(2, -exponent) : 0) : std::max(0, -exponent);
     std::vector<ledra::Decimal> values;
     for (std::int64_t count = first; count <= last; ++count)
         values.push_back(tickValue(count, mantissa, exponent));
@@ -108,9 +117,22 @@ ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& s
         for (const ledra::Decimal& value : values)
             compact = compact || labelFor(value, places, style, false).size() > style.maxLabelLength;
     }
+    const auto labelsWith = [&](int digits) {
+        QStringList labels;
+        for (const ledra::Decimal& value : values)
+            labels << labelFor(value, digits, style, compact);
+        return labels;
+    };
+    // The short form counts in thousands, millions or more: a step finer than a hundredth of its
+    // unit ("$12.315M" beside "$12.32M") takes a digit more until every label is its tick's own.
+    int digits = compact ? kCompactPlaces : places;
+    QStringList labels = labelsWith(digits);
+    const auto repeats = [](QStringList texts) { return texts.removeDuplicates() > 0; };
+    while (compact && digits < kMostCompactPlaces && repeats(labels))
+        labels = labelsWith(++digits);
     ValueAxisTicks result;
-    for (const ledra::Decimal& value : values)
-        result.ticks.push_back({value.toDouble(), labelFor(value, places, style, compact)});
+    for (std::size_t i = 0; i < values.size(); ++i)
+        result.ticks.push_back({values[i].toDouble(), labels[static_cast<qsizetype>(i)]});
     result.lower = result.ticks.front().position;
     result.upper = result.ticks.back().position;
     return result;

@@ -42,7 +42,8 @@ struct ValueAxisTicks {
 
 // Ticks at one round step (1, 2 or 5 times a power of ten) covering `low` to `high` with a little
 // room (2% of the range) beyond the data, in at most `maxTicks` ticks (at least three), as fine a
-// step as that allows.
+// step as that allows. Each label is its tick's own: it has as many fraction digits as the step
+// ("0.001", "$0.005"), and a short money form ("$12.325M") as many as it takes.
 // The axis goes below zero only when the data does (and above zero only when the data does);
 // a single value, or values all equal, are shown against zero. Bars start from zero anyway.
 [[nodiscard]] ValueAxisTicks chooseValueTicks(double low, double high, const AxisLabelStyle& style, int maxTicks = 8);

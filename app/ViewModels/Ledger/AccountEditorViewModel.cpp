@@ -124,16 +124,20 @@ QString AccountEditorViewModel::interestRateFieldLabel() const {
 }
 
 QString AccountEditorViewModel::ratePlaceholder() const {
+    // The example rate in the display locale's form ("e.g. 0,50" under de_DE), as it is typed.
+    const auto example = [](const char* rate, const char* note) {
+        return QStringLiteral("e.g. ") + numberFieldText(QString::fromLatin1(rate)) + QString::fromLatin1(note);
+    };
     switch (m_type) {
-    case AccountType::checking: return QStringLiteral("e.g. 0.50 (Optional)");
-    case AccountType::savings: return QStringLiteral("e.g. 4.35 (Optional)");
+    case AccountType::checking: return example("0.50", " (Optional)");
+    case AccountType::savings: return example("4.35", " (Optional)");
     case AccountType::creditCard:
-    case AccountType::lineOfCredit: return QStringLiteral("e.g. 21.99 (Optional)");
+    case AccountType::lineOfCredit: return example("21.99", " (Optional)");
     case AccountType::investment:
     case AccountType::retirement:
-    case AccountType::education: return QStringLiteral("e.g. 4.10 (uninvested cash APY)");
+    case AccountType::education: return example("4.10", " (uninvested cash APY)");
     case AccountType::liability:
-    case AccountType::loan: return QStringLiteral("e.g. 6.25");
+    case AccountType::loan: return example("6.25", "");
     case AccountType::cash:
     case AccountType::asset: break;
     }

@@ -85,9 +85,10 @@ InflationLayout inflationLayout(const ledra::CategoryInflationSummary& summary, 
         layout.previousSpanTitle = year(*summary.previousYear) + QStringLiteral(" to ") + dayMonth(*previousEnd);
         if (!summary.previousComparedTotal.isPositive()) {
             const ledra::LocalDate start(previousEnd->year, 1, 1);
-            const QString end = ledra::LocaleFormat::formatDay(epochDay(*previousEnd), ledra::DateStyle::mediumDate,
-                                                               locale)
-                                    .value_or(previousEnd->isoString());
+            // The day-and-month form with its year, so that both ends of the span read alike.
+            const QString end =
+                ledra::LocaleFormat::formatDay(epochDay(*previousEnd), ledra::DateStyle::dayMonthYear, locale)
+                    .value_or(previousEnd->isoString());
             layout.noPreviousSpending =
                 start == *previousEnd
                     ? QStringLiteral("No spending on ") + end + QStringLiteral(" to compare with")

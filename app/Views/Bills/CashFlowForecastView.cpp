@@ -7,6 +7,7 @@
 #include "Services/Bills/BillsService.h"
 #include "Services/Common/CountedNoun.h"
 #include "Services/Loans/LoanService.h"
+#include "ViewModels/Bills/ForecastLoanLines.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FlowLayout.h"
@@ -95,16 +96,6 @@ QString forecastFieldProblem(const QString& thresholdText, const QString& allowa
     if (const QString problem = typedAmountProblem(allowanceText); !problem.isEmpty())
         return QStringLiteral("Monthly Budget Allowance: ") + problem;
     return {};
-}
-
-QStringList loansWithoutPayFromLines(const std::vector<ledra::LoanScheduleSummary>& loans) {
-    QStringList lines;
-    for (const ledra::LoanScheduleSummary& loan : loans)
-        if (!loan.terms.paymentAccountId && loan.currentBalance.isPositive() && loan.totalMonthlyPayment.isPositive())
-            lines << loan.account.name + QStringLiteral(" has no Pay From account, so its payments of ") +
-                         loan.totalMonthlyPayment.formatted(loan.account.currencyCode, false, false) +
-                         QStringLiteral(" a month are not in this forecast.");
-    return lines;
 }
 
 QString netCashFlowSubtitle(const ledra::CashFlowForecast& forecast, const QString& currency) {
@@ -228,18 +219,30 @@ CashFlowForecastView::CashFlowForecastView(AppState& state, ledra::LedraVault& v
     m_loanWatch = m_vault.loans().observeLoanSummaries(
         this,
         [this](const std::vector<ledra::LoanScheduleSummary>& loans) {
-            QStringList lines = loansWithoutPayFromLines(loans);
-            if (lines == m_loanLines)
-                return;
-            m_loanLines = std::move(lines);
-            if (m_results->isHidden())
-                return;
-            if (m_forecast)
-                rebuildResults();
-            else
-                showRefused();
+            m_loans = loans;
+            refreshLoanLines();
         },
         [this](const QString& error) { m_state.setErrorMessage(error); });
+    m_seriesWatch = m_vault.bills().observeAllSeries(
+        false, this,
+        [this](const std::vector<ledra::RecurringSeries>& series) {
+            m_series = series;
+            refreshLoanLines();
+        },
+        [this](const QString& error) { m_state.setErrorMessage(error); });
+}
+
+QStringList CashFlowForecastView::loanLines() const {
+    return forecastLoanLines(m_loans, m_series, m_selected, m_state.accountSummaries());
+}
+
+void CashFlowForecastView::refreshLoanLines() {
+    if (loanLines() == m_loanLines || m_results->isHidden())
+        return;
+    if (m_forecast)
+        rebuildResults();
+    else
+        showRefused();
 }
 
 void CashFlowForecastView::showEvent(QShowEvent* event) {
@@ -410,6 +413,7 @@ void CashFlowForecastView::showRefused() {
 }
 
 void CashFlowForecastView::addLoanLines() {
+    m_loanLines = loanLines();
     if (m_loanLines.isEmpty())
         return;
     auto* host = new QWidget(m_results);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Bills/CashFlowForecast.h"
+#include "Models/Bills/RecurringSeries.h"
 #include "Models/Loans/LoanScheduleSummary.h"
 #include "Persistence/ObservationToken.h"
 
@@ -67,6 +68,8 @@ private:
     void rebuildChart(const ledra::CashFlowForecast& forecast, const QString& currency);
     void rebuildEvents(const ledra::CashFlowForecast& forecast, const QString& currency);
     void addLoanLines();
+    [[nodiscard]] QStringList loanLines() const;
+    void refreshLoanLines();
     [[nodiscard]] QString currency() const;
 
     AppState& m_state;
@@ -87,9 +90,12 @@ private:
     QVBoxLayout* m_resultsLayout = nullptr;
     QChartView* m_chartView = nullptr;
     QString m_annotation;
-    // The loans whose payments no account of the forecast makes, named under the tiles.
+    // The loans whose payments no series of the forecast carries, named under the tiles.
+    std::vector<ledra::LoanScheduleSummary> m_loans;
+    std::vector<ledra::RecurringSeries> m_series;
     QStringList m_loanLines;
     ledra::ObservationToken m_loanWatch;
+    ledra::ObservationToken m_seriesWatch;
 };
 
 // "12 scheduled events", or "12 events • +$3.21 est. APY" when interest is projected.
@@ -97,9 +103,5 @@ private:
 // allowance) whose text is no amount in the display locale; empty when both read or are blank.
 [[nodiscard]] QString forecastFieldProblem(const QString& thresholdText, const QString& allowanceText);
 [[nodiscard]] QString netCashFlowSubtitle(const ledra::CashFlowForecast& forecast, const QString& currency);
-// One line for each loan still being paid whose terms name no account to pay it from, so that no
-// scheduled payment of it can be in the forecast, in the loans' order: "Home Mortgage has no Pay
-// From account, so its payments of $2,496.20 a month are not in this forecast."
-[[nodiscard]] QStringList loansWithoutPayFromLines(const std::vector<ledra::LoanScheduleSummary>& loans);
 
 } // namespace quillfen

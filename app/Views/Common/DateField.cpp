@@ -63,7 +63,8 @@ QString DateField::refusalMessage() const {
     const QString example = TypedDate::format(ledra::LocalDate::today());
     if (text().trimmed().isEmpty())
         return QStringLiteral("Enter a date, such as %1.").arg(example);
-    return QStringLiteral("\u201C%1\u201D is not a date. Enter it as %2.").arg(text().trimmed(), example);
+    return QStringLiteral("\u201C%1\u201D is not a date. Type a date like %2, %3.")
+        .arg(text().trimmed(), example, TypedDate::formWords());
 }
 
 void DateField::accept(const ledra::LocalDate& date, bool rewriteText) {

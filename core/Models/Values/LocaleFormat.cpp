@@ -179,8 +179,8 @@ DateFormat openDateFormat(DateStyle style, const QString& localeName) {
     const QByteArray locale = icuLocale(localeName);
     // Noon of the day, shown in UTC: the day never depends on the machine's time zone.
     DateFormat format;
-    if (style == DateStyle::dayMonth) {
-        const std::optional<QString> pattern = bestPattern(u"MMMd", locale);
+    if (style == DateStyle::dayMonth || style == DateStyle::dayMonthYear) {
+        const std::optional<QString> pattern = bestPattern(style == DateStyle::dayMonth ? u"MMMd" : u"yMMMd", locale);
         if (!pattern)
             return nullptr;
         format.reset(udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.constData(), u"UTC", -1, utf16(*pattern),

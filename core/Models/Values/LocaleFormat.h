@@ -11,9 +11,10 @@ namespace ledra {
 class Decimal;
 
 enum class DateStyle {
-    shortDate,  // "3/7/2024" in US English: the locale's short order, always with the whole year
-    mediumDate, // "Mar 7, 2024" in US English
-    dayMonth,   // "Mar 7" in US English, "7 Mar" in British English: the day and month without the year
+    shortDate,    // "3/7/2024" in US English: the locale's short order, always with the whole year
+    mediumDate,   // "Mar 7, 2024" in US English
+    dayMonth,     // "Mar 7" in US English, "7 Mar" in British English: the day and month without the year
+    dayMonthYear, // "Mar 7, 2024" in US English, "7. März 2024" in German: the day-and-month form with the year
 };
 
 // Locale-aware number, currency and date text through ICU, the formatter whose output the

@@ -8,13 +8,14 @@ bool isCashType(AccountType type) {
     return type == AccountType::checking || type == AccountType::savings || type == AccountType::cash;
 }
 
+// The included seeds' opening balances, as signed as they open, for the types that count.
 template <typename Predicate>
 MoneyAmount includedTotal(const std::vector<OnboardingAccountSeed>& seeds, Predicate counts) {
     MoneyAmount total;
     for (const OnboardingAccountSeed& seed : seeds)
         if (seed.include && counts(seed.type))
-            total += seed.balance.magnitude();
-    return total.roundedToCents();
+            total += onboardingOpeningBalance(seed.type, seed.balance);
+    return total;
 }
 
 } // namespace
@@ -24,12 +25,19 @@ bool isOnboardingDebtType(AccountType type) {
            type == AccountType::loan;
 }
 
+MoneyAmount onboardingOpeningBalance(AccountType type, MoneyAmount typed) {
+    if (isCashType(type))
+        return typed.roundedToCents();
+    const MoneyAmount magnitude = typed.magnitude().roundedToCents();
+    return isOnboardingDebtType(type) ? -magnitude : magnitude;
+}
+
 MoneyAmount OnboardingWizardPlan::projectedCashTotal() const {
     return includedTotal(bankingAndCreditAccounts, isCashType);
 }
 
 MoneyAmount OnboardingWizardPlan::projectedCreditDebtTotal() const {
-    return includedTotal(bankingAndCreditAccounts, isOnboardingDebtType);
+    return -includedTotal(bankingAndCreditAccounts, isOnboardingDebtType);
 }
 
 MoneyAmount OnboardingWizardPlan::projectedInvestmentTotal() const {

@@ -34,7 +34,7 @@ struct OnboardingWizardPlan {
     MoneyAmount mortgageMonthlyHOA{};
     std::vector<OnboardingAccountSeed> investmentAccounts{};
 
-    // Checking, savings and cash.
+    // Checking, savings and cash, with their signs: an overdrawn account lowers it.
     [[nodiscard]] MoneyAmount projectedCashTotal() const;
     // Credit cards, lines of credit, liabilities and loans: a positive amount owed.
     [[nodiscard]] MoneyAmount projectedCreditDebtTotal() const;
@@ -48,5 +48,9 @@ struct OnboardingWizardPlan {
 
 // Whether an account of the type is money owed (its balance is stored negative).
 [[nodiscard]] bool isOnboardingDebtType(AccountType type);
+// The balance a seed's account opens with, in whole cents: checking, savings and cash keep the
+// typed sign (an overdrawn account is below zero); money owed opens negative whichever sign was
+// typed; any other account opens at the amount without its sign.
+[[nodiscard]] MoneyAmount onboardingOpeningBalance(AccountType type, MoneyAmount typed);
 
 } // namespace ledra

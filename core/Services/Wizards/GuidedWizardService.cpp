@@ -270,9 +270,8 @@ OnboardingApplyResult GuidedWizardService::applyOnboardingPlan(const OnboardingW
         for (const OnboardingAccountSeed& seed : plan.bankingAndCreditAccounts) {
             if (!seed.include || seed.name.trimmed().isEmpty())
                 continue;
-            const MoneyAmount magnitude = seed.balance.magnitude().roundedToCents();
             (void)createSeedAccount(connection, seed.name.trimmed(), seed.type, trimmedOrNone(seed.institution),
-                                    isOnboardingDebtType(seed.type) ? -magnitude : magnitude, openingDate,
+                                    onboardingOpeningBalance(seed.type, seed.balance), openingDate,
                                     finiteRate(seed.interestRate), seed.isFavorite);
             ++result.accountsCreated;
         }

@@ -76,6 +76,19 @@ TEST(AxisTicksTest, ValueAxesTickAtRoundStepsInTheLocalesForm) {
         {"gains and losses", -300, 700, AxisUnit::money, {-400, -200, 0, 200, 400, 600, 800},
          {"-$400", "-$200", "$0", "$200", "$400", "$600", "$800"},
          {nb("-400_$"), nb("-200_$"), nb("0_$"), nb("200_$"), nb("400_$"), nb("600_$"), nb("800_$")}},
+        // A step of 5,000 is half a hundredth of a million: the short form takes a third digit
+        // where two would read "$12.32M" three times.
+        {"a narrow range of millions", 12320000, 12340000, AxisUnit::money,
+         {12315000, 12320000, 12325000, 12330000, 12335000, 12340000, 12345000},
+         {"$12.315M", "$12.32M", "$12.325M", "$12.33M", "$12.335M", "$12.34M", "$12.345M"},
+         {nb("12,315_Mio._$"), nb("12,32_Mio._$"), nb("12,325_Mio._$"), nb("12,33_Mio._$"), nb("12,335_Mio._$"),
+          nb("12,34_Mio._$"), nb("12,345_Mio._$")}},
+        {"fractions of a cent", 0.001, 0.004, AxisUnit::money, {0, 0.001, 0.002, 0.003, 0.004, 0.005},
+         {"$0.000", "$0.001", "$0.002", "$0.003", "$0.004", "$0.005"},
+         {nb("0,000_$"), nb("0,001_$"), nb("0,002_$"), nb("0,003_$"), nb("0,004_$"), nb("0,005_$")}},
+        {"either side of zero", -5, 5, AxisUnit::number, {-6, -4, -2, 0, 2, 4, 6},
+         {"-6", "-4", "-2", "0", "2", "4", "6"},
+         {"-6", "-4", "-2", "0", "2", "4", "6"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

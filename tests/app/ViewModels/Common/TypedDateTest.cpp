@@ -52,11 +52,12 @@ TEST(TypedDateTest, ShowsTheLocalesShortDateWithTheWholeYear) {
     struct Case {
         QLocale locale;
         const char* shown;
+        const char* words; // the form, as a refusal names it
     };
     const Case cases[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), "1/31/2024"},
-        {QLocale(QLocale::German, QLocale::Germany), "31.01.2024"},
-        {QLocale(QLocale::Japanese, QLocale::Japan), "2024/01/31"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1/31/2024", "month/day/year"},
+        {QLocale(QLocale::German, QLocale::Germany), "31.01.2024", "day.month.year"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "2024/01/31", "year/month/day"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
@@ -66,7 +67,11 @@ TEST(TypedDateTest, ShowsTheLocalesShortDateWithTheWholeYear) {
         EXPECT_EQ(parse(shown, c.locale), LocalDate(2024, 1, 31));
         // The read-only screens show the same text as the fields.
         EXPECT_EQ(LocalDate(2024, 1, 31).formattedShort(c.locale.name()), shown);
+        EXPECT_EQ(quillfen::TypedDate::formWords(c.locale), QString::fromLatin1(c.words));
     }
+    // Quoted text in the form is written as it stands.
+    EXPECT_EQ(quillfen::TypedDate::formWords(QLocale(QLocale::Bulgarian, QLocale::Bulgaria)),
+              QStringLiteral("day.month.year \u0433."));
 }
 
 } // namespace

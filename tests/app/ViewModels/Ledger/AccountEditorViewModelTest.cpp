@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -477,6 +478,14 @@ TEST_F(AccountEditorViewModelTest, TheFormFollowsTheType) {
         EXPECT_EQ(vm->showsLoanSection(), c.loanSection);
         EXPECT_EQ(vm->sheetHeight(), c.height);
     }
+    // The example rate is written as the display locale types it; the words stay.
+    const QLocale previous;
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    vm->setType(AccountType::checking);
+    EXPECT_EQ(vm->ratePlaceholder(), QStringLiteral("e.g. 0,50 (Optional)"));
+    vm->setType(AccountType::loan);
+    EXPECT_EQ(vm->ratePlaceholder(), QStringLiteral("e.g. 6,25"));
 }
 
 TEST_F(AccountEditorViewModelTest, PositiveLiabilityBalancesAreWarnedAbout) {

@@ -229,6 +229,9 @@ TEST(MultiYearReportTextsTest, AYearInProgressHeadsItsSpansAndSaysWhyNoChangeCan
                   "No spending from Jan 1 to Jan 2, 2026 to compare with"},
              Case{ledra::LocalDate(2027, 1, 2), "en_GB", "2027 to 2 Jan", "2026 to 2 Jan",
                   "No spending from 1 Jan to 2 Jan 2026 to compare with"},
+             // Both ends of the span in one form.
+             Case{ledra::LocalDate(2027, 1, 2), "de_DE", "2027 to 2. Jan.", "2026 to 2. Jan.",
+                  "No spending from 1. Jan. to 2. Jan. 2026 to compare with"},
              Case{ledra::LocalDate(2027, 1, 1), "en_US", "2027 to Jan 1", "2026 to Jan 1",
                   "No spending on Jan 1, 2026 to compare with"},
              // A leap day is compared with the last day of February of the year before.

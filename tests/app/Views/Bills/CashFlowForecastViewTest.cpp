@@ -221,9 +221,10 @@ TEST_F(CashFlowForecastViewTest, ListsSixtyEventsAndCountsThemAll) {
     EXPECT_NE(view.findChild<QLabel*>(QStringLiteral("noEventsLabel")), nullptr);
 }
 
-// A loan paid from no account has no payment any account of the forecast could make: the forecast
-// names it under its tiles, with what leaves each month, rather than leave it out unsaid.
-TEST_F(CashFlowForecastViewTest, NamesALoanWithoutAPayFromAccountUnderItsTiles) {
+// A loan whose payments no series carries is left out of the forecast: the forecast names it under
+// its tiles, with what leaves each month, rather than leave it out unsaid, and drops the line once
+// a series carries the payment.
+TEST_F(CashFlowForecastViewTest, NamesALoanWhosePaymentsNoSeriesCarriesUnderItsTiles) {
     quillfen::loantest::MortgageSpec spec;
     spec.pmi = {};
     spec.linkHouse = false;
@@ -242,10 +243,17 @@ TEST_F(CashFlowForecastViewTest, NamesALoanWithoutAPayFromAccountUnderItsTiles) 
             texts << line->text();
         return texts;
     };
-    // Paid from checking: nothing to say.
+    // Paid from checking, which the forecast holds, by no series: the payment is named as missing.
     ASSERT_TRUE(view.forecast().has_value());
     EXPECT_TRUE(m_fixture.waitFor([&] { return view.findChild<QWidget*>(QStringLiteral("forecastTiles")); }));
-    EXPECT_TRUE(lines().isEmpty());
+    const QString paidFrom = QStringLiteral("Home Mortgage's payments of $2,197.15 a month from Everyday Checking are "
+                                            "not in this forecast: schedule them in Bills & Deposits to include them.");
+    ASSERT_TRUE(m_fixture.waitFor([&] { return lines() == QStringList{paidFrom}; }))
+        << lines().join(u'|').toStdString();
+    view.resize(730, 680);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast-pay-from-line-1020.png")));
+    view.resize(1310, 1000);
 
     ledra::LoanTerms terms = *loans.fetchLoanTerms(ids.mortgage);
     terms.paymentAccountId.reset();
@@ -274,27 +282,22 @@ TEST_F(CashFlowForecastViewTest, NamesALoanWithoutAPayFromAccountUnderItsTiles) 
     // A field that does not read keeps the line under the dashed tiles.
     view.findChild<QLineEdit*>(QStringLiteral("warningThresholdField"))->setText(QStringLiteral("abc"));
     EXPECT_EQ(lines(), QStringList{line});
-}
 
-TEST(LoansWithoutPayFromLinesTest, OnlyLoansStillPaidAndPaidFromNoAccountAreNamed) {
-    const auto loan = [](const char* name, bool payFrom, std::int64_t owedCents, std::int64_t paymentCents) {
-        ledra::LoanScheduleSummary summary;
-        summary.account.name = QString::fromUtf8(name);
-        summary.account.currencyCode = QStringLiteral("USD");
-        if (payFrom)
-            summary.terms.paymentAccountId = QStringLiteral("checking");
-        summary.currentBalance = ledra::MoneyAmount::cents(owedCents);
-        summary.totalMonthlyPayment = ledra::MoneyAmount::cents(paymentCents);
-        return summary;
-    };
-    EXPECT_EQ(loansWithoutPayFromLines({loan("Home Mortgage", false, 41000000, 249620),
-                                        loan("Car Loan", true, 1500000, 45000),
-                                        loan("Paid Off", false, 0, 45000),
-                                        loan("Student <b>Loan</b>", false, 900000, 31234)}),
-              (QStringList{QStringLiteral("Home Mortgage has no Pay From account, so its payments of $2,496.20 a "
-                                          "month are not in this forecast."),
-                           QStringLiteral("Student <b>Loan</b> has no Pay From account, so its payments of $312.34 a "
-                                          "month are not in this forecast.")}));
+    // A series paying the loan from checking carries the payment: the line goes.
+    ledra::RecurringSeries payment;
+    payment.id = QStringLiteral("MORTGAGE-PAYMENT");
+    payment.accountId = ids.checking;
+    payment.name = QStringLiteral("Mortgage");
+    payment.payeeName = payment.name;
+    payment.transferAccountId = ids.mortgage;
+    payment.amount = ledra::MoneyAmount::cents(-219715);
+    payment.kind = ledra::TransactionKind::transfer;
+    payment.startDate = ledra::LocalDate::today().addingDays(3);
+    payment.nextDueDate = payment.startDate;
+    payment.createdAt = QDateTime::currentDateTimeUtc();
+    payment.updatedAt = payment.createdAt;
+    (void)m_fixture.vault().bills().saveSeries(payment);
+    EXPECT_TRUE(m_fixture.waitFor([&] { return lines().isEmpty(); })) << lines().join(u'|').toStdString();
 }
 
 TEST(NetCashFlowSubtitleTest, CountsAgreeAndInterestIsNamed) {

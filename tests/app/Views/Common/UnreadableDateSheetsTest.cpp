@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 #include <utility>
 
@@ -175,14 +176,17 @@ TEST_F(UnreadableDateSheetsTest, ADayThatDoesNotExistIsKeptSaidAndNeverSaved) {
     const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
     ASSERT_TRUE(artifacts.mkpath(QStringLiteral(".")));
     // The same day that is not, as each locale writes it.
-    const std::pair<QLocale, QString> locales[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("2/31/2026")},
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("31/02/2026")}};
+    // The refusal gives an example and the form in words, for the example is today's date.
+    const std::tuple<QLocale, QString, QString> locales[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("2/31/2026"),
+         QStringLiteral(", month/day/year.")},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("31/02/2026"),
+         QStringLiteral(", day/month/year.")}};
     int pass = 0;
-    for (const auto& [locale, impossible] : locales) {
+    for (const auto& [locale, impossible, form] : locales) {
         QLocale::setDefault(locale);
         ++pass;
-        const QString sentence = u'\u201C' + impossible + QStringLiteral("\u201D is not a date. Enter it as ");
+        const QString sentence = u'\u201C' + impossible + QStringLiteral("\u201D is not a date. Type a date like ");
         for (std::size_t index = 0; index < std::size(cases); ++index) {
             const SheetCase& c = cases[index];
             SCOPED_TRACE(locale.name().toStdString() + " " + c.name);
@@ -207,6 +211,7 @@ TEST_F(UnreadableDateSheetsTest, ADayThatDoesNotExistIsKeptSaidAndNeverSaved) {
             QLabel* line = shownErrorLine(*sheet);
             ASSERT_NE(line, nullptr) << "a refusal says why";
             EXPECT_TRUE(line->text().startsWith(sentence)) << line->text().toStdString();
+            EXPECT_TRUE(line->text().endsWith(form)) << line->text().toStdString();
             EXPECT_TRUE(inView(line)) << "the sentence is not scrolled out of sight";
             EXPECT_EQ(sheet->focusWidget(), date);
             EXPECT_EQ(vaultText(), before);

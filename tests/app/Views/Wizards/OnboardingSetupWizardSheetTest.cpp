@@ -20,6 +20,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLocale>
+
+#include <map>
 #include <gtest/gtest.h>
 
 using quillfen::OnboardingSetupWizardSheet;
@@ -148,6 +151,85 @@ TEST_F(OnboardingSetupWizardSheetTest, BankingAndInvestmentTotalsFollowTheFields
     child<QPushButton>(*sheet, "addRetirementButton")->click();
     EXPECT_EQ(sheet->plan().investmentAccounts.size(), 4u);
     screenshot(*sheet, QStringLiteral("onboarding-investments.png"));
+}
+
+// The banking step keeps the sign typed for checking, savings and cash (an overdrawn account is
+// below zero), while a card's balance is what is owed whichever sign was typed: so read the totals,
+// the summary's net worth and the balances the accounts open with, typed in US and German form.
+TEST_F(OnboardingSetupWizardSheetTest, BankingBalancesKeepTheirSignsForCashAndOweForCards) {
+    struct Row {
+        const char* name;
+        int typeIndex; // in the step's type picker: Checking, Savings, Credit Card, Cash
+        const char* us;
+        const char* german;
+        std::int64_t openingCents;
+    };
+    // The step starts with a checking, a savings and a card row; three rows more are added.
+    const std::vector<Row> rows{
+        {"Overdrawn Checking", 0, "-48250.17", "-48.250,17", -4825017},
+        {"Savings", 1, "1200", "1.200", 120000},
+        {"Card Typed Negative", 2, "-450", "-450", -45000},
+        {"Wallet", 3, "-40.5", "-40,5", -4050},
+        {"Overdrawn Savings", 1, "-12.34", "-12,34", -1234},
+        {"Card Typed Positive", 2, "450", "450", -45000},
+    };
+    // Cash: -48,250.17 + 1,200.00 - 40.50 - 12.34 = -47,103.01; card debt 450.00 + 450.00 = 900.00;
+    // net worth -47,103.01 - 900.00 = -48,003.01 (the retirement rows are at zero, no home).
+    struct Locale {
+        QLocale locale;
+        QString totals, netWorth;
+    };
+    const QString nbsp(QChar(0x00A0));
+    struct RestoredLocale {
+        QLocale previous;
+        ~RestoredLocale() { QLocale::setDefault(previous); }
+    } restored;
+    for (const Locale& l :
+         {Locale{QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Cash: -$47,103.01 \u00b7 Card Debt: $900.00"),
+                 QStringLiteral("-$48,003.01")},
+          Locale{QLocale(QLocale::German, QLocale::Germany),
+                 QStringLiteral("Cash: -47.103,01") + nbsp + QStringLiteral("$ \u00b7 Card Debt: 900,00") + nbsp +
+                     QStringLiteral("$"),
+                 QStringLiteral("-48.003,01") + nbsp + QStringLiteral("$")}}) {
+        const bool german = l.locale.language() == QLocale::German;
+        SCOPED_TRACE(german ? "de_DE" : "en_US");
+        QLocale::setDefault(l.locale);
+        m_fixture.attachInMemoryVault();
+        auto sheet = makeSheet();
+        sheet->setStep(Step::banking);
+        child<QPushButton>(*sheet, "addCheckingButton")->click();
+        child<QPushButton>(*sheet, "addCheckingButton")->click();
+        child<QPushButton>(*sheet, "addCreditCardButton")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<QComboBox*> types = sheet->frame()->stepContent()->findChildren<QComboBox*>();
+        std::vector<QLineEdit*> names, balances;
+        for (QLineEdit* field : sheet->frame()->stepContent()->findChildren<QLineEdit*>()) {
+            if (field->placeholderText() == QStringLiteral("Account Name"))
+                names.push_back(field);
+            else if (field->placeholderText() == l.locale.toString(0.0, 'f', 2))
+                balances.push_back(field);
+        }
+        ASSERT_EQ(types.size(), 6);
+        ASSERT_EQ(names.size(), 6u);
+        ASSERT_EQ(balances.size(), 6u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            type(names[i], QString::fromUtf8(rows[i].name));
+            QComboBox* picker = types[static_cast<qsizetype>(i)];
+            picker->setCurrentIndex(rows[i].typeIndex);
+            Q_EMIT picker->activated(rows[i].typeIndex);
+            type(balances[i], QString::fromLatin1(german ? rows[i].german : rows[i].us));
+        }
+        EXPECT_EQ(child<QLabel>(*sheet, "bankingTotals")->text(), l.totals);
+        sheet->setStep(Step::summary);
+        EXPECT_EQ(child<SummaryPill>(*sheet, "netWorthPill")->value(), l.netWorth);
+        child<QPushButton>(*sheet, "createBaselineButton")->click();
+        EXPECT_EQ(sheet->result(), QDialog::Accepted);
+        std::map<QString, std::int64_t> opened;
+        for (const ledra::Account& account : m_fixture.vault().accounts().fetchAllAccounts(true))
+            opened[account.name] = account.openingBalance.rawValue() / 100;
+        for (const Row& row : rows)
+            EXPECT_EQ(opened[QString::fromUtf8(row.name)], row.openingCents) << row.name;
+    }
 }
 
 // Tab takes each step's fields in the order they are read, row by row: typing the home step's

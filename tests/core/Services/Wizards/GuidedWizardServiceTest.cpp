@@ -263,11 +263,12 @@ TEST_F(GuidedWizardServiceTest, OnboardingTotalsReadIncludedSeedsByType) {
     plan.includeHomeAndMortgage = true;
     plan.homeEstimatedValue = cents(30000000);
     plan.mortgageCurrentBalance = cents(32000000);
-    EXPECT_EQ(plan.projectedCashTotal(), cents(280000));
+    // An overdrawn savings account lowers the cash; the card's debt counts whichever sign was typed.
+    EXPECT_EQ(plan.projectedCashTotal(), cents(220000));
     EXPECT_EQ(plan.projectedCreditDebtTotal(), cents(125000));
     EXPECT_EQ(plan.projectedInvestmentTotal(), cents(1000000));
     EXPECT_EQ(plan.projectedHomeEquity(), cents(-2000000));
-    EXPECT_EQ(plan.projectedStartingNetWorth(), cents(280000 - 125000 + 1000000 - 2000000));
+    EXPECT_EQ(plan.projectedStartingNetWorth(), cents(220000 - 125000 + 1000000 - 2000000));
 }
 
 TEST_F(GuidedWizardServiceTest, OnboardingApplyWritesAccountsMortgageProfileAndFlag) {
@@ -297,7 +298,7 @@ TEST_F(GuidedWizardServiceTest, OnboardingApplyWritesAccountsMortgageProfileAndF
     std::map<QString, MoneyAmount> opened;
     for (const Account& account : m_vault->accounts().fetchAllAccounts(true))
         opened[account.name] = account.openingBalance;
-    EXPECT_EQ(opened, (std::map<QString, MoneyAmount>{{"Everyday", cents(30000)},
+    EXPECT_EQ(opened, (std::map<QString, MoneyAmount>{{"Everyday", cents(-30000)},
                                                       {"Card", cents(-125000)},
                                                       {"Primary Residence", cents(45000000)},
                                                       {"Home Mortgage", cents(-30000000)},
