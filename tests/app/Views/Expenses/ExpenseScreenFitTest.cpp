@@ -116,6 +116,26 @@ protected:
         return view || !screen ? view : screen->findChild<quillfen::ExpenseReportsView*>();
     }
 
+    // The report of the reports' list so named, once its run has come back.
+    quillfen::ReportsCenterView* showReport(const QString& name, QSize size) {
+        visit(SidebarDestination(Kind::reports), size);
+        auto* reports = qobject_cast<quillfen::ReportsCenterView*>(m_window.detailScreen());
+        if (!reports && m_window.detailScreen())
+            reports = m_window.detailScreen()->findChild<quillfen::ReportsCenterView*>();
+        auto* catalog = reports ? reports->findChild<QListWidget*>(QStringLiteral("reportCatalog")) : nullptr;
+        if (!catalog)
+            return nullptr;
+        for (int row = 0; row < catalog->count(); ++row)
+            if (catalog->item(row)->text() == name) {
+                reports->activateCatalogRow(row);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !reports->model().isLoading(); }, 20000));
+                settle();
+                return reports;
+            }
+        ADD_FAILURE() << "no report " << name.toStdString();
+        return nullptr;
+    }
+
     ledra::ExpenseReport m_longReport;
     QString m_account;
 };
@@ -192,21 +212,8 @@ TEST_F(ExpenseScreenFitTest, AddExpensesShowsEveryAmountWholeBesideNamesThatGive
 TEST_F(ExpenseScreenFitTest, TheReimbursableAuditShowsItsYearFiguresWhole) {
     showExpenses();
     atEverySize([&](QSize size) {
-        visit(SidebarDestination(Kind::reports), size);
-        auto* reports = m_window.detailScreen()->findChild<quillfen::ReportsCenterView*>();
-        if (!reports)
-            reports = qobject_cast<quillfen::ReportsCenterView*>(m_window.detailScreen());
+        quillfen::ReportsCenterView* reports = showReport(QStringLiteral("Reimbursable Audit"), size);
         ASSERT_NE(reports, nullptr);
-        auto* catalog = reports->findChild<QListWidget*>(QStringLiteral("reportCatalog"));
-        ASSERT_NE(catalog, nullptr);
-        int audit = -1;
-        for (int row = 0; row < catalog->count(); ++row)
-            if (catalog->item(row)->text().contains(QStringLiteral("Reimbursable")))
-                audit = row;
-        ASSERT_GE(audit, 0);
-        reports->activateCatalogRow(audit);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !reports->model().isLoading(); }, 20000));
-        settle();
         auto* view = reports->findChild<QWidget*>(QStringLiteral("reimbursableAuditView"));
         ASSERT_NE(view, nullptr);
         expectWhole(*m_window.detailScreen(), QStringLiteral("Reimbursable Audit"));
@@ -223,6 +230,28 @@ TEST_F(ExpenseScreenFitTest, TheReimbursableAuditShowsItsYearFiguresWhole) {
             settle();
         }
         saveScreenshot(QStringLiteral("expense-fit-reimbursable-audit"));
+    });
+}
+
+// The payees beside the bars of Spending by Payee keep their start, the Chinese one broken between
+// its characters.
+TEST_F(ExpenseScreenFitTest, SpendingByPayeeShowsEachPayeeFromItsStart) {
+    showExpenses();
+    atEverySize([&](QSize size) {
+        quillfen::ReportsCenterView* reports = showReport(QStringLiteral("Spending by Payee"), size);
+        ASSERT_NE(reports, nullptr);
+        auto* chart = reports->findChild<QChartView*>(QStringLiteral("payeeBarChart"));
+        ASSERT_NE(chart, nullptr);
+        auto* scroll = reports->findChild<QScrollArea*>(QStringLiteral("reportScrollArea"));
+        ASSERT_NE(scroll, nullptr);
+        scroll->ensureWidgetVisible(chart, 0, 0);
+        settle();
+        quillfen::testing::expectAxisLabelsClear(*reports);
+        QStringList names;
+        for (const quillfen::ShownAxisLabel& label : quillfen::shownAxisLabels(*chart))
+            names << QString(label.text).remove(QLatin1Char('\n'));
+        EXPECT_TRUE(names.contains(kChinesePayee)) << names.join(u'|').toStdString();
+        saveScreenshot(QStringLiteral("expense-fit-spending-by-payee"));
     });
 }
 
