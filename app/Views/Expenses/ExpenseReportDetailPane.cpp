@@ -376,7 +376,8 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("unassignedDetail"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(12, 12, 12, 12);
+    // Narrow sides, as the report's: the items' columns need the room.
+    column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(16);
     auto* top = new QHBoxLayout;
     auto* texts = new QVBoxLayout;

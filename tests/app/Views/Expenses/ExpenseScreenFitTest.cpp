@@ -75,6 +75,9 @@ protected:
         const QString payout = line(QStringLiteral("ACME CORP EXPENSE REIMBURSEMENT"), 312'40, lastYear.addingDays(20),
                                     false, std::nullopt);
         (void)vault.expenses().linkReimbursementDeposit(chinese.id, payout, ledra::MoneyAmount::cents(312'40));
+        // Four years of reimbursable lines, the oldest not yet on a report.
+        (void)line(kChinesePayee, -12'500'00, ledra::LocalDate(today.year - 3, 3, 4), true, std::nullopt);
+        (void)line(kLongPayee, -312'40, ledra::LocalDate(today.year - 2, 8, 9), true, chinese.id);
         (void)line(kChinesePayee, -1'234'56, today, true, m_longReport.id);
         (void)line(kLongPayee, -98'765'43, today, true, m_longReport.id);
         (void)line(kChinesePayee, -45'67, today, true, std::nullopt);
@@ -288,7 +291,7 @@ TEST_F(ExpenseScreenFitTest, TheRegistersReimbursableMarkLeavesThePayeeItsRoom) 
             EXPECT_LE(mark.width(), cellWidth / 5) << "row " << row;
             EXPECT_FALSE(cell.data(Qt::AccessibleDescriptionRole).toString().isEmpty()) << "row " << row;
         }
-        EXPECT_EQ(marked, 5);
+        EXPECT_EQ(marked, 7);
         saveScreenshot(QStringLiteral("expense-fit-register"));
     });
 }
