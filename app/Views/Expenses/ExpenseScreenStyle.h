@@ -58,8 +58,9 @@ void setPointSizeDelta(QWidget& widget, double delta, bool bold = false);
 [[nodiscard]] QColor statusColor(ledra::ExpenseReportStatus status, const QWidget& widget);
 
 // The frame the expense sheets share: a header with the title (a name that gives way, shortened
-// with its whole text kept, in a narrow sheet) and a caption line under it when given, a divider, the content the caller adds to the returned layout, a divider and a button row
-// with "Cancel" (Escape) and the primary button (Return).
+// with its whole text kept, in a narrow sheet) and a caption line under it when given, a divider,
+// the content the caller adds to the returned layout, a divider and a button row with "Cancel"
+// (Escape) and the primary button (Return).
 struct SheetFrame {
     QVBoxLayout* content = nullptr;
     QHBoxLayout* buttons = nullptr;

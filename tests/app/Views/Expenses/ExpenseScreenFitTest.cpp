@@ -210,8 +210,8 @@ TEST_F(ExpenseScreenFitTest, AddExpensesShowsEveryAmountWholeBesideNamesThatGive
     });
 }
 
-// The reimbursable audit's year table shows every amount whole, last year's $312.40 paid back and
-// nothing pending among them.
+// The reimbursable audit's year table shows every amount whole: the years of $312.40 paid back
+// whole, nothing pending nor unassigned in them.
 TEST_F(ExpenseScreenFitTest, TheReimbursableAuditShowsItsYearFiguresWhole) {
     showExpenses();
     atEverySize([&](QSize size) {
@@ -219,19 +219,28 @@ TEST_F(ExpenseScreenFitTest, TheReimbursableAuditShowsItsYearFiguresWhole) {
         ASSERT_NE(reports, nullptr);
         auto* view = reports->findChild<QWidget*>(QStringLiteral("reimbursableAuditView"));
         ASSERT_NE(view, nullptr);
-        expectWhole(*m_window.detailScreen(), QStringLiteral("Reimbursable Audit"));
-        QStringList figures;
-        for (const QLabel* cell : view->findChildren<QLabel*>())
-            if (cell->text() == QLocale().toCurrencyString(312.40, QStringLiteral("$")) ||
-                cell->text().contains(QStringLiteral("312")))
-                figures << cell->text();
-        EXPECT_FALSE(figures.isEmpty());
+        const QList<QFrame*> tables = view->findChildren<QFrame*>(QStringLiteral("reportTableCard"));
+        ASSERT_FALSE(tables.isEmpty());
         auto* scroll = reports->findChild<QScrollArea*>(QStringLiteral("reportScrollArea"));
         ASSERT_NE(scroll, nullptr);
-        if (const auto* table = view->findChildren<QFrame*>(QStringLiteral("reportTableCard")).value(0)) {
-            scroll->verticalScrollBar()->setValue(table->mapTo(scroll->widget(), QPoint(0, 0)).y() - 40);
-            settle();
+        // The year table in view, as a person reads it.
+        scroll->verticalScrollBar()->setValue(tables.front()->mapTo(scroll->widget(), QPoint(0, 0)).y() - 40);
+        settle();
+        expectWhole(*m_window.detailScreen(), QStringLiteral("Reimbursable Audit"));
+        const bool german = QLocale().language() == QLocale::German;
+        const QString paid = german ? QStringLiteral("312,40\u00A0$") : QStringLiteral("$312.40");
+        const QString none = german ? QStringLiteral("0,00\u00A0$") : QStringLiteral("$0.00");
+        int paidShown = 0;
+        int noneShown = 0;
+        for (const QLabel* cell : tables.front()->findChildren<QLabel*>()) {
+            if (cell->visibleRegion().isEmpty())
+                continue;
+            paidShown += cell->text() == paid;
+            noneShown += cell->text() == none;
         }
+        // Each of the two years: its total and what was paid back; nothing pending nor unassigned.
+        EXPECT_EQ(paidShown, 4);
+        EXPECT_GE(noneShown, 4);
         saveScreenshot(QStringLiteral("expense-fit-reimbursable-audit"));
     });
 }
