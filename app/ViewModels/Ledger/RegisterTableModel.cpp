@@ -117,6 +117,9 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const {
         font.setStrikeOut(true);
         return font;
     }
+    // The reimbursable badge may show only its briefcase: what it means is read out with the payee.
+    if (role == Qt::AccessibleDescriptionRole && column == Column::payeeMemo)
+        return data(index, ReimbursableRole);
     if (role == Qt::ToolTipRole && column == Column::cleared)
         return m_statusBadgeNote ? ledra::displayName(t.status) + QLatin1Char('\n') + *m_statusBadgeNote
                                  : ledra::displayName(t.status);

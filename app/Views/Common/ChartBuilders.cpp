@@ -1,6 +1,7 @@
 #include "Views/Common/ChartBuilders.h"
 
 #include "Models/Values/LocaleFormat.h"
+#include "ViewModels/Common/CategoryNameLines.h"
 #include "ViewModels/Common/DateAxisTicks.h"
 #include "ViewModels/Common/SemanticColor.h"
 #include "Views/Common/FlowLayout.h"
@@ -303,18 +304,11 @@ constexpr const char* kCategoryNames = "categoryNames";
 constexpr qreal kCategoryLabelGap = 8;
 
 // `name` broken at spaces into lines no wider than `room`, as few as fit; none when one word alone
-// is wider.
-std::optional<QStringList> wrappedName(const QString& name, const QFontMetricsF& metrics, qreal room) {
-    QStringList lines;
-    for (const QString& word : name.split(u' ', Qt::SkipEmptyParts)) {
-        if (metrics.horizontalAdvance(word) > room)
-            return std::nullopt;
-        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + u' ' + word) <= room)
-            lines.back() += u' ' + word;
-        else
-            lines << word;
-    }
-    return lines;
+// is wider, unless `longWord` breaks such a word between its characters.
+std::optional<QStringList> wrappedName(const QString& name, const QFontMetricsF& metrics, qreal room,
+                                       namelines::LongWord longWord = namelines::LongWord::refuse) {
+    return namelines::wrappedName(
+        name, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, room, longWord);
 }
 
 // Lays the names of a category axis at the foot out for each category's share of the plot's
@@ -384,8 +378,9 @@ qreal fitCategories(QBarCategoryAxis* axis, qreal plotWidth) {
 constexpr qreal kSideLabelShare = 0.3;
 
 // Lays the names of a category axis at the side out within their share of the chart's width:
-// each on one line when it fits, else broken at its spaces, so none runs past the chart's edge and
-// loses its start. Returns the plot's height that gives every category the band its tallest name
+// each on one line when it fits, else broken at its spaces, and a word wider than the share (a name
+// written without spaces, as Chinese is) between its characters, so none runs past the chart's edge
+// and loses its start. Returns the plot's height that gives every category the band its tallest name
 // needs.
 qreal fitSideCategories(QBarCategoryAxis* axis, qreal chartWidth) {
     const QStringList names = axis->property(kCategoryNames).toStringList();
@@ -396,8 +391,7 @@ qreal fitSideCategories(QBarCategoryAxis* axis, qreal chartWidth) {
     QStringList labels;
     qsizetype mostLines = 1;
     for (const QString& name : names) {
-        // A single word wider than the share keeps a line of its own.
-        const QStringList lines = wrappedName(name, metrics, room).value_or(name.split(u' ', Qt::SkipEmptyParts));
+        const QStringList lines = *wrappedName(name, metrics, room, namelines::LongWord::breakAnywhere);
         QStringList escaped;
         for (const QString& line : lines)
             escaped << line.toHtmlEscaped();

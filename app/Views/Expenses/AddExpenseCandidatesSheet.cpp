@@ -3,6 +3,8 @@
 #include "Persistence/LedraVault.h"
 #include "Services/Expenses/ExpenseReportService.h"
 #include "ViewModels/Common/ErrorDescription.h"
+#include "Views/Common/NameLabel.h"
+#include "Views/Common/SheetPlacement.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/ExpenseScreenStyle.h"
 
@@ -53,7 +55,8 @@ AddExpenseCandidatesSheet::AddExpenseCandidatesSheet(ledra::LedraVault& vault, l
       m_currencies(std::make_unique<expenses::AccountCurrencies>(vault)) {
     setObjectName(QStringLiteral("addExpenseCandidatesSheet"));
     setWindowTitle(QStringLiteral("Add Expenses"));
-    setFixedSize(680, 520);
+    // Its own size where the window leaves room for it, else what the window leaves.
+    setFixedSize(QSize(680, 520).boundedTo(largestSheet(sheetRoom(*this))));
     const expenses::SheetFrame frame = expenses::SheetFrame::make(
         *this, QStringLiteral("Add Expenses to ") + expenses::quoted(m_report.title),
         QStringLiteral("Search your recent withdrawals across all accounts and check the purchases to include."),
@@ -166,9 +169,10 @@ void AddExpenseCandidatesSheet::rebuildList() {
         lines->setSpacing(1);
         auto* first = new QHBoxLayout;
         first->setSpacing(5);
-        QLabel* payee = makePlainLabel(t.payeeName.isEmpty() ? QStringLiteral("Expense") : t.payeeName,
-                                       QStringLiteral("payeeLabel"));
-        first->addWidget(payee);
+        // The names give way to the amount, shortened with their whole text kept.
+        auto* payee = new NameLabel(t.payeeName.isEmpty() ? QStringLiteral("Expense") : t.payeeName);
+        payee->setObjectName(QStringLiteral("payeeLabel"));
+        first->addWidget(payee, 1);
         if (candidate.hasReceipt) {
             // The icon theme's paperclip; where the theme has none, a word the fonts can show.
             const QIcon paperclip = QIcon::fromTheme(QStringLiteral("mail-attachment"));
@@ -183,10 +187,9 @@ void AddExpenseCandidatesSheet::rebuildList() {
             first->addWidget(expenses::makeBadge(QStringLiteral("Reimbursable"), expenses::teal(),
                                                  QStringLiteral("reimbursableBadge")));
         }
-        first->addStretch();
         lines->addLayout(first);
-        QLabel* second = makePlainLabel(candidate.accountName + QStringLiteral(" \u2022 ") + candidate.categoryLabel,
-                                        QStringLiteral("detailLabel"));
+        auto* second = new NameLabel(candidate.accountName + QStringLiteral(" \u2022 ") + candidate.categoryLabel);
+        second->setObjectName(QStringLiteral("detailLabel"));
         expenses::setTextColor(*second, expenses::secondary(*this));
         expenses::setPointSizeDelta(*second, -1);
         lines->addWidget(second);
@@ -195,8 +198,7 @@ void AddExpenseCandidatesSheet::rebuildList() {
             makePlainLabel(m_currencies->money(t.amount.magnitude(), t.accountId), QStringLiteral("amountLabel"));
         expenses::setPointSizeDelta(*amount, 0, true);
         layout->addWidget(amount);
-        item->setSizeHint(row->sizeHint());
-        m_list->setItemWidget(item, row);
+        expenses::setRowWidget(*m_list, *item, row);
     }
     if (!m_candidates.empty())
         m_stack->setCurrentWidget(m_list);

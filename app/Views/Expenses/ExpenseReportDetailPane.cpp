@@ -36,7 +36,7 @@ constexpr int kVendorShare = 3;
 constexpr int kCategoryShare = 2;
 constexpr int kLeastNameWidth = 60;
 // Between the columns: a narrow window holds a German date, the names' least and the buttons.
-constexpr int kCellSpacing = 5;
+constexpr int kCellSpacing = 4;
 
 QLabel* label(const QString& text, const QString& objectName, double sizeDelta = 0, bool bold = false) {
     QLabel* l = makePlainLabel(text, objectName);
@@ -117,7 +117,8 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("reportDetail"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(12, 12, 12, 12);
+    // Narrow sides: beside the list, in the least window, the items' columns need every pixel.
+    column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(18);
 
     // Header card.
@@ -145,6 +146,8 @@ QWidget* ExpenseReportsView::reportDetailView(const ledra::ExpenseReportSummary&
     if (report.reimbursedDate)
         captionParts << QStringLiteral("\u2022 Reimbursed ") + report.reimbursedDate->formattedShort();
     QLabel* caption = dimmed(captionParts.join(QStringLiteral("  ")), QStringLiteral("reportCaption"), *this);
+    // A long employer's name wraps beside the totals rather than widening the pane.
+    caption->setWordWrap(true);
     identity->addWidget(caption);
     if (report.notes && !report.notes->isEmpty()) {
         QLabel* notes = dimmed(*report.notes, QStringLiteral("reportNotes"), *this, 0);
@@ -284,7 +287,9 @@ QWidget* ExpenseReportsView::reimbursementsSection(const ledra::ExpenseReportSum
         texts->addWidget(oneLine(link.transaction.payeeName.isEmpty() ? QStringLiteral("Reimbursement Deposit")
                                                                       : link.transaction.payeeName,
                                  QStringLiteral("linkPayee")));
-        texts->addWidget(dimmed(link.accountName, QStringLiteral("linkAccount"), *this));
+        QLabel* account = oneLine(link.accountName, QStringLiteral("linkAccount"), -1);
+        expenses::setTextColor(*account, expenses::secondary(*this));
+        texts->addWidget(account);
         h->addLayout(texts, 1);
         QLabel* amount = label(m_currencies.money(link.reimbursement.appliedAmount, link.transaction.accountId),
                                QStringLiteral("linkAmount"), 0, true);
@@ -371,7 +376,8 @@ QWidget* ExpenseReportsView::unassignedDetailView(const ledra::ExpenseDashboardS
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("unassignedDetail"));
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(12, 12, 12, 12);
+    // Narrow sides, as the report's: the items' columns need the room.
+    column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(16);
     auto* top = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
@@ -423,7 +429,7 @@ QWidget* ExpenseReportsView::itemsTableCard(const std::vector<ledra::ExpenseLine
     header->setAutoFillBackground(true);
     header->setBackgroundRole(QPalette::AlternateBase);
     auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(10, 8, 10, 8);
+    h->setContentsMargins(8, 8, 8, 8);
     h->setSpacing(kCellSpacing);
     auto headerLabel = [&](const QString& text, const QString& objectName) {
         QLabel* title = dimmed(text, QStringLiteral("columnHeader"), *this);
@@ -486,7 +492,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("itemRow"));
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(10, 9, 10, 9);
+    h->setContentsMargins(8, 9, 8, 9);
     h->setSpacing(kCellSpacing);
     h->addWidget(dimmed(item.date.formattedShort(), QStringLiteral("itemDate"), *this, 0));
 
@@ -530,7 +536,10 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     if (!item.hasReceipt()) {
         receipt->setText(QStringLiteral("+ Attach"));
         receipt->setFlat(true);
-        receipt->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(expenses::orange().name()));
+        // Flat, it needs no more than its words: the style's least button width would take the
+        // room a narrow window leaves the names.
+        receipt->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; padding: 3px 6px; }").arg(expenses::orange().name()));
         receipt->setToolTip(QStringLiteral("Attach PDF or image receipt"));
         connect(receipt, &QPushButton::clicked, this, [this, item] { attachReceiptToItem(item); });
     } else {
@@ -549,7 +558,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     actions->setObjectName(QStringLiteral("itemActions"));
     auto* a = new QHBoxLayout(actions);
     a->setContentsMargins(0, 0, 0, 0);
-    a->setSpacing(4);
+    a->setSpacing(2);
     auto* menuButton = new QToolButton;
     menuButton->setObjectName(QStringLiteral("itemMenuButton"));
     menuButton->setText(currentReportId ? QStringLiteral("Move") : QStringLiteral("Assign"));

@@ -8,6 +8,7 @@
 #include "Services/Expenses/ExpenseReportService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/AddExpenseCandidatesSheet.h"
 #include "Views/Expenses/ExpenseReportEditorSheet.h"
@@ -83,8 +84,6 @@ ExpenseReportsView::ExpenseReportsView(AppState& state, ledra::LedraVault& vault
     m_list->setFixedWidth(220);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Rows fit the pane's width: a long title is cut short, never scrolled to.
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panes->addWidget(m_list);
     auto* vertical = new QFrame;
     vertical->setFrameShape(QFrame::VLine);
@@ -264,8 +263,7 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
         auto* item = new QListWidgetItem(m_list);
         item->setData(kKindRole, kind);
         item->setData(kReportIdRole, reportId);
-        item->setSizeHint(row->sizeHint());
-        m_list->setItemWidget(item, row);
+        expenses::setRowWidget(*m_list, *item, row);
         return item;
     };
 
@@ -316,7 +314,9 @@ void ExpenseReportsView::rebuildList(const ledra::ExpenseDashboardSnapshot& snap
         line->setSpacing(8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel* title = styledLabel(summary.report.title, QStringLiteral("rowTitle"));
+        // A long title gives way to the amounts beside it, shortened with the whole of it kept.
+        auto* title = new NameLabel(summary.report.title);
+        title->setObjectName(QStringLiteral("rowTitle"));
         title->setMinimumWidth(0);
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(title);

@@ -5,6 +5,7 @@
 #include "Services/Ledger/AccountService.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 
 #include <QDialog>
@@ -52,6 +53,14 @@ void refreshRowTints(QListWidget& list) {
             setTextColor(*label, item->isSelected() ? highlighted : label->property(kTint).value<QColor>());
         }
     }
+}
+
+void setRowWidget(QListWidget& list, QListWidgetItem& item, QWidget* row) {
+    // The list lays its rows out as wide as its viewport, and no narrower than the widest row's
+    // hint: the row asks only for its least width, and never scrolls the list sideways.
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    item.setSizeHint(QSize(row->minimumSizeHint().width(), row->sizeHint().height()));
+    list.setItemWidget(&item, row);
 }
 
 QLabel* makeBadge(const QString& text, const QColor& color, const QString& objectName) {
@@ -106,7 +115,8 @@ SheetFrame SheetFrame::make(QDialog& sheet, const QString& title, const QString&
     auto* header = new QVBoxLayout;
     header->setContentsMargins(20, 16, 20, 12);
     header->setSpacing(2);
-    QLabel* titleLabel = makePlainLabel(title, QStringLiteral("sheetTitle"));
+    auto* titleLabel = new NameLabel(title);
+    titleLabel->setObjectName(QStringLiteral("sheetTitle"));
     setPointSizeDelta(*titleLabel, 3, true);
     header->addWidget(titleLabel);
     if (!caption.isEmpty()) {

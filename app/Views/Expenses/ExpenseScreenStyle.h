@@ -14,6 +14,7 @@ class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -39,6 +40,9 @@ void setTextColor(QLabel& label, const QColor& color);
 // the highlighted text colour, so that they stay readable on the selection. Call after each change
 // of the selection or of the rows.
 void refreshRowTints(QListWidget& list);
+// Shows `row` as the list's row for `item`, as wide as the list whatever its names would like: a
+// list of such rows never scrolls sideways, and their names give way to the figures beside them.
+void setRowWidget(QListWidget& list, QListWidgetItem& item, QWidget* row);
 // A small semibold word on a capsule of its colour ("Split", "Reimbursable").
 [[nodiscard]] QLabel* makeBadge(const QString& text, const QColor& color, const QString& objectName);
 void setPointSizeDelta(QWidget& widget, double delta, bool bold = false);
@@ -53,9 +57,10 @@ void setPointSizeDelta(QWidget& widget, double delta, bool bold = false);
 [[nodiscard]] QString statusText(ledra::ExpenseReportStatus status);
 [[nodiscard]] QColor statusColor(ledra::ExpenseReportStatus status, const QWidget& widget);
 
-// The frame the expense sheets share: a header with the title (and a caption line under it when
-// given), a divider, the content the caller adds to the returned layout, a divider and a button row
-// with "Cancel" (Escape) and the primary button (Return).
+// The frame the expense sheets share: a header with the title (a name that gives way, shortened
+// with its whole text kept, in a narrow sheet) and a caption line under it when given, a divider,
+// the content the caller adds to the returned layout, a divider and a button row with "Cancel"
+// (Escape) and the primary button (Return).
 struct SheetFrame {
     QVBoxLayout* content = nullptr;
     QHBoxLayout* buttons = nullptr;

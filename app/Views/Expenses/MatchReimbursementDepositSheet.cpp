@@ -1,5 +1,6 @@
 #include "Views/Expenses/MatchReimbursementDepositSheet.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
@@ -118,10 +119,12 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
         layout->addWidget(date);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(makePlainLabel(t.payeeName.isEmpty() ? QStringLiteral("Deposit") : t.payeeName,
-                                        QStringLiteral("payeeLabel")));
-        QLabel* detail = makePlainLabel(candidate.accountName + QStringLiteral(" \u2022 ") + candidate.categoryLabel,
-                                        QStringLiteral("detailLabel"));
+        // The names give way to the amount, shortened with their whole text kept.
+        auto* payee = new NameLabel(t.payeeName.isEmpty() ? QStringLiteral("Deposit") : t.payeeName);
+        payee->setObjectName(QStringLiteral("payeeLabel"));
+        lines->addWidget(payee);
+        auto* detail = new NameLabel(candidate.accountName + QStringLiteral(" \u2022 ") + candidate.categoryLabel);
+        detail->setObjectName(QStringLiteral("detailLabel"));
         expenses::setTextColor(*detail, expenses::secondary(*this));
         expenses::setPointSizeDelta(*detail, -1);
         lines->addWidget(detail);
@@ -130,8 +133,7 @@ MatchReimbursementDepositSheet::MatchReimbursementDepositSheet(ledra::LedraVault
         expenses::setTextColor(*amount, expenses::green());
         expenses::setPointSizeDelta(*amount, 0, true);
         layout->addWidget(amount);
-        item->setSizeHint(row->sizeHint());
-        m_list->setItemWidget(item, row);
+        expenses::setRowWidget(*m_list, *item, row);
     }
     if (!m_candidates.empty())
         m_stack->setCurrentWidget(m_list);

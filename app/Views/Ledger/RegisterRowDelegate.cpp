@@ -79,6 +79,8 @@ struct PayeeLayout {
     QRect payeeRect;
     QRect paperclip;
     QRect reimbursable;
+    // The reimbursable badge shows only its briefcase: its word would leave the payee too little.
+    bool reimbursableIconOnly = false;
     QRect voidBadge;
     QString memo;
     QRect memoRect;
@@ -91,8 +93,10 @@ QSize badgeSize(const QFont& font, const QString& text, int padding) {
     return {metrics.horizontalAdvance(text) + 2 * padding, metrics.height() + 2};
 }
 
-// One layout for painting, clicking and help texts, so all three agree on where a badge is.
-PayeeLayout layoutPayee(const QRect& cell, const QFont& font, const QModelIndex& index) {
+// One layout for painting, clicking and help texts, so all three agree on where a badge is. Where
+// the payee would not show whole beside the reimbursable badge's word, the badge shows only its
+// briefcase (its meaning stays its help text), unless `wholeBadge` asks for the word in any case.
+PayeeLayout layoutPayee(const QRect& cell, const QFont& font, const QModelIndex& index, bool wholeBadge = false) {
     PayeeLayout layout;
     layout.memo = index.data(RegisterTableModel::MemoRole).toString();
     const Lines lines = splitLines(cell, !layout.memo.isEmpty());
@@ -112,9 +116,17 @@ PayeeLayout layoutPayee(const QRect& cell, const QFont& font, const QModelIndex&
     if (attached) badgesWidth += kBadgeSpacing + kPaperclipWidth;
     if (reimbursable) badgesWidth += kBadgeSpacing + reimbursableSize.width();
     if (isVoid) badgesWidth += kBadgeSpacing + voidSize.width();
+    const QFontMetrics metrics(payeeFont(font));
+    if (reimbursable && !wholeBadge &&
+        metrics.horizontalAdvance(index.data(RegisterTableModel::PayeeRole).toString()) + badgesWidth >
+            lines.first.width()) {
+        const int iconOnly = kBriefcaseWidth + 2 * kBadgeSpacing;
+        badgesWidth -= reimbursableSize.width() - iconOnly;
+        reimbursableSize.setWidth(iconOnly);
+        layout.reimbursableIconOnly = true;
+    }
 
     layout.badgesWidth = badgesWidth;
-    const QFontMetrics metrics(payeeFont(font));
     const int payeeRoom = std::max(0, lines.first.width() - badgesWidth);
     layout.payee =
         metrics.elidedText(index.data(RegisterTableModel::PayeeRole).toString(), Qt::ElideRight, payeeRoom);
@@ -247,9 +259,11 @@ void RegisterRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                           QRectF(badge.left() + kBadgeSpacing, badge.center().y() - kBriefcaseWidth / 2.0,
                                  kBriefcaseWidth, kBriefcaseWidth * 0.85),
                           teal);
-            painter->setPen(teal);
-            painter->drawText(badge.adjusted(kBadgeSpacing + kBriefcaseWidth + kBriefcaseGap, 0, -kBadgeSpacing, 0),
-                              Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Reimbursable"));
+            if (!layout.reimbursableIconOnly) {
+                painter->setPen(teal);
+                painter->drawText(badge.adjusted(kBadgeSpacing + kBriefcaseWidth + kBriefcaseGap, 0, -kBadgeSpacing, 0),
+                                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Reimbursable"));
+            }
         }
         if (!layout.voidBadge.isEmpty()) {
             drawCapsule(painter, layout.voidBadge, withAlpha(palette.color(QPalette::Mid), 0.35), 3);
@@ -363,7 +377,7 @@ int RegisterRowDelegate::categoryWidth(const QString& text, bool marked, const Q
 
 int RegisterRowDelegate::payeeWidth(const QModelIndex& index, const QFont& font) {
     // The badges are laid out as for a cell of any width; only the texts' own widths are added.
-    const PayeeLayout layout = layoutPayee(QRect(0, 0, 0, 40), font, index);
+    const PayeeLayout layout = layoutPayee(QRect(0, 0, 0, 40), font, index, true);
     const int payee = QFontMetrics(payeeFont(font)).horizontalAdvance(index.data(RegisterTableModel::PayeeRole).toString());
     const int memo = QFontMetrics(captionFont(font)).horizontalAdvance(layout.memo);
     // The insets on both sides and a pixel each way for rounding.

@@ -5,7 +5,8 @@
 namespace quillfen {
 
 // Paints the register's composite cells from RegisterTableModel's roles: the payee with its
-// paperclip, "Reimbursable" and "VOID" badges above the memo; the category after its transfer or
+// paperclip, "Reimbursable" and "VOID" badges above the memo (the reimbursable badge only its
+// briefcase where its word would leave the payee short of room); the category after its transfer or
 // split sign, above the tag; and the status badge (an empty ring, or "C", "R" or "V" on a disc).
 // The other cells are drawn as usual. A click on the paperclip asks for the line's newest
 // attachment; the paperclip and the reimbursable badge carry their own help texts. All texts are
@@ -29,7 +30,8 @@ public:
     // The same for a text of the column, after the transfer or split sign when `marked`, over `tag`.
     [[nodiscard]] static int categoryWidth(const QString& text, bool marked, const QString& tag, const QFont& font);
 
-    // The width a payee cell needs to show its whole payee (with its badges) and memo in `font`.
+    // The width a payee cell needs to show its whole payee (with its badges, the reimbursable one
+    // with its word) and memo in `font`.
     [[nodiscard]] static int payeeWidth(const QModelIndex& index, const QFont& font);
     // The payee cell's whole payee and memo, one to a line, as its tool tip where the cell `width`
     // wide elides either of them; empty where it shows both whole.
@@ -37,7 +39,8 @@ public:
 
     // Where the paperclip of the payee cell at cellRect sits; empty when the line has none.
     [[nodiscard]] static QRect paperclipRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);
-    // Where the "Reimbursable" badge of the payee cell sits; empty when the line has none.
+    // Where the "Reimbursable" badge (or its briefcase alone) of the payee cell sits; empty when the
+    // line has none.
     [[nodiscard]] static QRect reimbursableRect(const QRect& cellRect, const QFont& font, const QModelIndex& index);
 
     static constexpr const char* kPaperclipHelp = "Open attached bill/receipt in the default viewer";

@@ -186,10 +186,15 @@ private:
         const std::vector<int>& widths = width >= m_wholeNeed ? m_whole : m_wrapped;
         const auto size = [&](QLabel* label, std::size_t index) {
             const int kind = m_columns[index].width;
+            const int least = label->minimumWidth();
             if (kind > 0)
                 label->setFixedWidth(widths[index]);
             else if (kind == Column::kFlexible || (kind == 0 && label->wordWrap()))
                 label->setMinimumWidth(widths[index]);
+            // A label keeps the size it measured, grown to the least width it had then: given a
+            // narrower one, it measures again, so its size hint is its text's, not an old column's.
+            if (label->minimumWidth() < least)
+                label->setIndent(label->indent());
         };
         for (const std::vector<QLabel*>& row : m_rows)
             for (std::size_t index = 0; index < row.size() && index < m_columns.size(); ++index)

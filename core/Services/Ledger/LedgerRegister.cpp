@@ -1222,8 +1222,8 @@ ObservationToken LedgerService::observeRegisterFigureRange(const QString& accoun
 }
 
 RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accountId, Connection& connection) {
-    // The running balance in register order, as the register adds it up; a line whose amount is not
-    // a whole number of cents is one the register leaves out.
+    // The running balance in register order, as the register adds it up from the account's opening
+    // balance; a line whose amount is not a whole number of cents is one the register leaves out.
     Statement statement = connection.prepare(
         "SELECT min(amount), max(amount), min(balance), max(balance) FROM ("
         " SELECT amount, sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
@@ -1237,6 +1237,13 @@ RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accou
         range.highestAmount = MoneyAmount::fromRaw(statement.columnInt64(1));
         range.lowestBalance = MoneyAmount::fromRaw(statement.columnInt64(2));
         range.highestBalance = MoneyAmount::fromRaw(statement.columnInt64(3));
+        Statement opening = connection.prepare("SELECT opening_balance FROM accounts WHERE id = ?1");
+        opening.bind(1, accountId);
+        if (opening.step() && !opening.columnIsNull(0)) {
+            const MoneyAmount start = MoneyAmount::fromRaw(opening.columnInt64(0));
+            range.lowestBalance = range.lowestBalance + start;
+            range.highestBalance = range.highestBalance + start;
+        }
     }
     return range;
 }

@@ -122,16 +122,18 @@ TEST(ChartBuildersTest, AListLegendWrapsALongNameWithinItsColumn) {
 }
 
 // A horizontal bar chart's names at its side wrap within their share of the chart, so none runs
-// past the chart's edge and loses its start, in a narrow card and a wide one.
+// past the chart's edge and loses its start, in a narrow card and a wide one; a name written
+// without spaces breaks between its characters.
 TEST(ChartBuildersTest, TheNamesBesideHorizontalBarsKeepTheirStart) {
     const QStringList payees{QStringLiteral("Oakridge Properties Residential Leasing Management LLC"),
                              QStringLiteral("Trader Joe's"),
-                             QStringLiteral("Blue Bottle Coffee Roasters & Espresso Bar (Downtown)")};
+                             QStringLiteral("Blue Bottle Coffee Roasters & Espresso Bar (Downtown)"),
+                             QStringLiteral("北京朝阳区国贸商城星巴克咖啡旗舰店有限公司")};
     for (const int width : {430, 800}) {
         SCOPED_TRACE(width);
         QWidget card;
         auto* stack = new QVBoxLayout(&card);
-        QChartView* view = reportviews::horizontalBarChart(payees, {1850, 207.05, 14.9}, Qt::blue, 180, &card);
+        QChartView* view = reportviews::horizontalBarChart(payees, {1850, 207.05, 14.9, 45.67}, Qt::blue, 180, &card);
         stack->addWidget(view);
         card.resize(width, 400);
         card.show();
@@ -141,8 +143,11 @@ TEST(ChartBuildersTest, TheNamesBesideHorizontalBarsKeepTheirStart) {
         quillfen::testing::expectAxisLabelsClear(card);
         QStringList shown;
         for (const ShownAxisLabel& label : shownAxisLabels(*view))
-            if (!label.text.contains(u'$'))
+            if (!label.text.contains(u'$')) {
+                // Lines broken at a space, and lines broken between characters.
                 shown << QString(label.text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+                shown << QString(label.text).remove(QLatin1Char('\n'));
+            }
         for (const QString& payee : payees)
             EXPECT_TRUE(shown.contains(payee)) << payee.toStdString() << " among " << shown.join(u'|').toStdString();
     }

@@ -142,6 +142,14 @@ TEST_F(LedgerRegisterTest, FigureRangeHoldsTheExtremeAmountsAndBalancesInRegiste
     EXPECT_EQ(range.highestAmount, cents(100000));
     EXPECT_EQ(range.lowestBalance, cents(-50000));
     EXPECT_EQ(range.highestBalance, cents(100000));
+
+    // The register adds the lines up from the opening balance: 1,234,567.89, then 1,234,467.89.
+    const Account opened = makeAccount(QStringLiteral("Opened"), cents(123456789));
+    TransactionDraft coffee = draft(opened, cents(-10000), QStringLiteral("Cafe"), TransactionKind::withdrawal);
+    save(coffee);
+    const RegisterFigureRange fromOpening = m_ledger.fetchRegisterFigureRange(opened.id);
+    EXPECT_EQ(fromOpening.lowestBalance, cents(123446789));
+    EXPECT_EQ(fromOpening.highestBalance, cents(123446789));
 }
 
 TEST_F(LedgerRegisterTest, LinesStandByDateThenSaveTimeThenId) {
