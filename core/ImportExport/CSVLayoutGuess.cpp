@@ -63,9 +63,29 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
     qsizetype widest = 0;
     for (std::size_t r = 0; r < std::min(rows.size(), kLookAhead + kSampleRows); ++r)
         widest = std::max(widest, filledCells(rows[r]));
+    // The first line is followed by another dated in the same column, or by nothing: an account fact
+    // giving a date and a figure above the header is not.
+    const auto isDateCell = [](const QString& text) { return rowHoldsDate(QStringList{text}); };
+    const auto dateColumnOf = [&](const QStringList& row) -> std::optional<qsizetype> {
+        for (qsizetype c = 0; c < row.size(); ++c)
+            if (isDateCell(row[c]))
+                return c;
+        return std::nullopt;
+    };
+    const auto startsLines = [&](std::size_t r) {
+        if (!isLineRow(rows[r], widest))
+            return false;
+        const std::optional<qsizetype> column = dateColumnOf(rows[r]);
+        if (r + 1 == rows.size())
+            return true;
+        for (std::size_t next = r + 1; next < std::min(rows.size(), r + 1 + kLookAhead); ++next)
+            if (*column < rows[next].size() && isDateCell(rows[next][*column]))
+                return true;
+        return false;
+    };
     std::optional<std::size_t> firstLine;
     for (std::size_t r = 0; r < end && !firstLine; ++r)
-        if (isLineRow(rows[r], widest))
+        if (startsLines(r))
             firstLine = r;
     if (firstLine) {
         // The header stands above the lines, never after them (a summary's words), and the nearest
@@ -413,13 +433,13 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
         t.numberColumn = findColumn(headers, kNumberHeaders, notNumber);
         t.categoryColumn = findColumn(headers, kCategoryHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
     }
+    t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
     // The words and the cells propose; the running balance decides.
     settleByBalance(rows, t, content);
     t.signColumn = signIndicatorColumn(rows, t).value_or(-1);
     if (t.categoryColumn && t.signColumn == t.categoryColumn)
         t.categoryColumn = std::nullopt;
     t.feeColumn = feeColumnOf(rows, t).value_or(-1);
-    t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
     t.skipRows = std::int64_t(skip);
     return t;
 }

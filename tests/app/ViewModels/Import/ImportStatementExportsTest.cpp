@@ -143,3 +143,40 @@ TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
         EXPECT_EQ(vm.balanceNotice(), std::nullopt);
     }
 }
+
+// A running balance that no reading of the columns carries is said, in one line, beside the preview:
+// the lines are shown as read, and the user is told to check the columns.
+TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
+    quillfen::testing::AppStateFixture fixture;
+    const QString account = fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking,
+                                               ledra::MoneyAmount::zero());
+    ASSERT_TRUE(fixture.waitForAccounts(1));
+    quillfen::importtest::StatementFiles files;
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::optional<QString> notice;
+    };
+    for (const Case& c : {
+             // 3500.00 - 30.25 is 3469.75, not 3400.00; 3400.00 - 4.10 is 3395.90; then off by 92.90 and 90.00.
+             Case{"three lines off", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
+                                     "2024-03-02,Grocer,-30.25,3400.00\n2024-03-04,Bakery,-4.10,3395.90\n"
+                                     "2024-03-05,Cafe,-3.00,3300.00\n2024-03-06,Shop,-10.00,3200.00\n",
+                  QStringLiteral("The balance column does not follow these amounts on 3 lines: check the columns")},
+             Case{"one line off", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
+                                  "2024-03-02,Grocer,-30.25,3469.75\n2024-03-04,Bakery,-4.10,3400.00\n",
+                  QStringLiteral("The balance column does not follow these amounts on 1 line: check the columns")},
+             Case{"every line carried", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
+                                        "2024-03-02,Grocer,-30.25,3469.75\n2024-03-04,Bakery,-4.10,3465.65\n",
+                  std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        ImportStatementViewModel vm(fixture.state(), fixture.vault(), account);
+        vm.appear();
+        vm.openFiles({files.write(QString::fromLatin1(c.name) + QStringLiteral(".csv"), c.file)});
+        ASSERT_TRUE(waitUntilIdle(vm));
+        ASSERT_TRUE(vm.parsedStatement());
+        EXPECT_EQ(vm.parsedStatement()->transactions.size(), c.name == std::string_view("three lines off") ? 5U : 3U);
+        EXPECT_EQ(vm.balanceNotice(), c.notice);
+    }
+}
