@@ -473,6 +473,7 @@ std::optional<bool> firstMarkIsDebitByBalance(const std::vector<QStringList>& ro
             continue;
         std::vector<std::optional<MoneyAmount>> asDebit;
         std::vector<std::optional<MoneyAmount>> asCredit;
+        std::vector<std::optional<MoneyAmount>> asWritten;
         std::vector<std::optional<MoneyAmount>> balances;
         for (std::size_t r = from; r < end; ++r) {
             const QStringList& row = rows[r];
@@ -488,13 +489,16 @@ std::optional<bool> firstMarkIsDebitByBalance(const std::vector<QStringList>& ro
                                      : std::nullopt);
             asCredit.push_back(amount ? std::optional(isFirst ? amount->magnitude() : amount->magnitude().negated())
                                       : std::nullopt);
+            asWritten.push_back(amount);
             balances.push_back(balanceText ? readAmount(*balanceText, style) : std::nullopt);
         }
         const BalanceFit debitFit = balanceFit(asDebit, balances);
         const BalanceFit creditFit = balanceFit(asCredit, balances);
-        const auto settles = [](const BalanceFit& fit) { return fit.steps >= 2 && 2 * fit.withAmounts >= fit.steps; };
-        if (debitFit.withAmounts != creditFit.withAmounts &&
-            settles(debitFit.withAmounts > creditFit.withAmounts ? debitFit : creditFit))
+        // The marks must carry the balance better than the signs the amounts are written with.
+        const std::size_t written = balanceFit(asWritten, balances).withAmounts;
+        const BalanceFit& better = debitFit.withAmounts > creditFit.withAmounts ? debitFit : creditFit;
+        if (debitFit.withAmounts != creditFit.withAmounts && better.steps >= 2 && 2 * better.withAmounts >= better.steps &&
+            better.withAmounts > written)
             return debitFit.withAmounts > creditFit.withAmounts;
     }
     return std::nullopt;

@@ -169,6 +169,9 @@ BalanceLine balanceLineOf(QStringView text) {
 
 Booking bookingOf(QStringView text) {
     text = text.trimmed();
+    // No status is written with digits: the figures and dates beside the lines are passed over at once.
+    if (text.isEmpty() || hasDigit(text))
+        return Booking::booked;
     if (text.compare(u"umsatz vorgemerkt", Qt::CaseInsensitive) == 0 ||
         (isPendingCell(text) && !text.contains(u' ')) || text.compare(u"en attente", Qt::CaseInsensitive) == 0 ||
         text.compare(u"not yet booked", Qt::CaseInsensitive) == 0)
