@@ -63,8 +63,8 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
     qsizetype widest = 0;
     for (std::size_t r = 0; r < std::min(rows.size(), kLookAhead + kSampleRows); ++r)
         widest = std::max(widest, filledCells(rows[r]));
-    // The first line is followed by another dated in the same column, or by nothing: an account fact
-    // giving a date and a figure above the header is not.
+    // The first line has more lines after it, dated in the same column, or nothing: an account fact
+    // giving a date and a figure above the header has not.
     const auto isDateCell = [](const QString& text) { return rowHoldsDate(QStringList{text}); };
     const auto dateColumnOf = [&](const QStringList& row) -> std::optional<qsizetype> {
         for (qsizetype c = 0; c < row.size(); ++c)
@@ -257,13 +257,11 @@ std::optional<BalanceFit> fitOf(const std::vector<QStringList>& rows, const CSVI
     amounts.reserve(read.statement.transactions.size());
     for (const ImportedTransaction& line : read.statement.transactions)
         amounts.emplace_back(line.amount);
-    // A line left out for want of an amount breaks the steps around it.
-    const std::size_t refused = std::size_t(std::count_if(read.statement.warnings.begin(), read.statement.warnings.end(),
-                                                          [](const QString& w) { return w.endsWith(u"invalid amount."); }));
     BalanceFit fit = balanceFit(amounts, read.balances);
     if (fit.steps == 0)
         return std::nullopt;
-    fit.steps += refused;
+    // A line left out for want of an amount is a step the reading does not carry.
+    fit.steps += read.withoutAmount;
     return fit;
 }
 
@@ -528,7 +526,8 @@ std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const
             named = std::any_of(std::begin(kIndicatorHeaders), std::end(kIndicatorHeaders),
                                 [&](QStringView name) { return words.contains(headerWords(name)); });
         }
-        // The marks written, at most two, and what the known words among them say.
+        // The marks written (a few at most: two, or the spellings of known words) and what the known
+        // words among them say.
         QStringList marks;
         bool allMarks = true;
         bool allIndicators = true;
@@ -577,10 +576,9 @@ std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const
         }
         // Words of both sides ("DR", "Debit", "CR"); a column of lone "C" letters is more likely a
         // cleared flag than a sign, but a word under a header that names the column says one side.
-        if (allMarks && allIndicators && ((sawDebit && sawCredit) || (named && header && anyWord)))
+        // The column the mapping names reads its known words, whatever else it holds.
+        if (t.signColumn || (allMarks && allIndicators && ((sawDebit && sawCredit) || (named && header && anyWord))))
             return byWords;
-        if (t.signColumn)
-            break;
     }
     return std::nullopt;
 }

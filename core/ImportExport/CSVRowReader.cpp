@@ -278,6 +278,7 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
         QString currency;
     };
     std::vector<LineFacts> facts;
+    std::size_t withoutAmount = 0;
     bool openingByWords = false;
     bool closingByWords = false;
     const auto setClosingBalance = [&](std::optional<MoneyAmount> balance, std::optional<LocalDate> date) {
@@ -349,6 +350,7 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
             amount = lessFee(*amount, fee ? readAmount(*fee, style) : std::nullopt);
         }
         if (!amount) {
+            ++withoutAmount;
             statement.warnings.push_back(QStringLiteral("Row %1: missing or invalid amount.").arg(rowNumber));
             continue;
         }
@@ -484,6 +486,7 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
     for (const LineFacts& line : facts)
         read.balances.push_back(line.balance);
     read.statement = std::move(statement);
+    read.withoutAmount = withoutAmount;
     return read;
 }
 } // namespace ledra::CSVParser

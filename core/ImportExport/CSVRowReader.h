@@ -23,6 +23,8 @@ namespace ledra::CSVParser {
 struct ReadLines {
     ParsedStatement statement;
     std::vector<std::optional<MoneyAmount>> balances;
+    // Rows with a date left out for want of an amount.
+    std::size_t withoutAmount = 0;
 };
 [[nodiscard]] ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t,
                                  const QString& accountCurrency);
