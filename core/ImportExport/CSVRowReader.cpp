@@ -401,7 +401,6 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
     // where the arithmetic says so to the cent.
     auto& lines = statement.transactions;
     std::vector<std::size_t> dropped;
-
     if (!closingByWords && lines.size() >= 2) {
         // A closing line by the running balance: its amount is the balance beside it, and the
         // balance does not move from the line next to it (oldest line first, the last line;

@@ -249,3 +249,25 @@ TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
         EXPECT_EQ(s.warnings, std::vector<QString>());
     }
 }
+
+// Of a day the card was used (or the order given) and the day the bank booked it, the line's date is
+// the booking date, whichever column stands first; a value date beside a booking date is none either.
+TEST(CSVLayoutGuess, TheBookingDateIsTheLinesDateWhicheverStandsFirst) {
+    const std::vector<LocalDate> booked = {LocalDate(2024, 3, 4), LocalDate(2024, 3, 5)};
+    for (const QByteArray& file : {
+             QByteArray("Transaktionsdag;Bokf\xc3\xb6ringsdag;Text;Belopp\n2024-03-01;2024-03-04;ICA;-50,00\n"
+                        "2024-03-02;2024-03-05;Hyra;-300,00\n"),
+             QByteArray("Bokf\xc3\xb6ringsdag;Transaktionsdag;Text;Belopp\n2024-03-04;2024-03-01;ICA;-50,00\n"
+                        "2024-03-05;2024-03-02;Hyra;-300,00\n"),
+             QByteArray("Valuta;Buchungstag;Buchungstext;Betrag\n01.03.2024;04.03.2024;REWE;-50,00\n"
+                        "02.03.2024;05.03.2024;Miete;-300,00\n"),
+             QByteArray("Trans. Date,Post Date,Description,Amount\n03/01/2024,03/04/2024,ICA,-50.00\n"
+                        "03/02/2024,03/05/2024,Rent,-300.00\n"),
+         }) {
+        SCOPED_TRACE(file.toStdString());
+        std::vector<LocalDate> dates;
+        for (const ImportedTransaction& t : readAsBankFile(file).transactions)
+            dates.push_back(t.date);
+        EXPECT_EQ(dates, booked);
+    }
+}
