@@ -148,7 +148,7 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
     std::vector<std::optional<std::int64_t>> lastInteger(width);
     for (std::size_t r = first; r < end; ++r) {
         const QStringList& row = rows[r];
-        if (hasHeaderRow && repeatsHeader(row, rows.front()))
+        if ((hasHeaderRow && repeatsHeader(row, rows.front())) || isRuleRow(row))
             continue;
         // The lines giving the opening or closing balance tell nothing of the columns.
         if (std::any_of(row.begin(), row.end(), [](const QString& text) { return balanceLineOf(text) != BalanceLine::none; }))
@@ -172,6 +172,8 @@ FileProfile profileOf(const std::vector<QStringList>& rows, bool hasHeaderRow) {
                 ++column.times;
             if (isCode(text))
                 ++column.codes;
+            if (isMarks(text))
+                ++column.marks;
             if (indicatorOf(text) == Indicator::none)
                 column.onlyIndicators = false;
             if (!hasDigit(text)) {
@@ -222,8 +224,8 @@ ContentGuess::ContentGuess(const std::vector<QStringList>& rows, bool hasHeaderR
         m_headers = headersOf(rows.front());
 }
 
-ContentGuess::Amounts ContentGuess::amounts(const std::vector<std::optional<std::int64_t>>& taken) const {
-    std::vector<std::size_t> candidates;
+ContentGuess::MoneyColumns ContentGuess::moneyColumns(const std::vector<std::optional<std::int64_t>>& taken) const {
+    MoneyColumns money;
     std::size_t pointVotes = 0;
     std::size_t commaVotes = 0;
     for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
@@ -231,16 +233,27 @@ ContentGuess::Amounts ContentGuess::amounts(const std::vector<std::optional<std:
         if (column.filled == 0 || column.words > 0 || isRowNumber(c) || isDate(c) || isTaken(c, taken))
             continue;
         if (column.pointNumbers == column.filled || column.commaNumbers == column.filled) {
-            candidates.push_back(c);
+            money.columns.push_back(c);
             pointVotes += column.pointVotes;
             commaVotes += column.commaVotes;
         }
     }
-    const bool comma = commaVotes > 0 && pointVotes == 0;
-    std::erase_if(candidates, [&](std::size_t c) {
+    money.decimalComma = commaVotes > 0 && pointVotes == 0;
+    std::erase_if(money.columns, [&](std::size_t c) {
         const ColumnProfile& column = m_profile.columns[c];
-        return (comma ? column.commaNumbers : column.pointNumbers) != column.filled;
+        return (money.decimalComma ? column.commaNumbers : column.pointNumbers) != column.filled;
     });
+    return money;
+}
+
+bool ContentGuess::filledApart(std::size_t a, std::size_t b, bool decimalComma) const {
+    return CSVParser::neverBothFilled(valuesOf(a, decimalComma), valuesOf(b, decimalComma));
+}
+
+ContentGuess::Amounts ContentGuess::amounts(const std::vector<std::optional<std::int64_t>>& taken) const {
+    const MoneyColumns money = moneyColumns(taken);
+    std::vector<std::size_t> candidates = money.columns;
+    const bool comma = money.decimalComma;
     // Every numeric column may be the running balance; only the others are amounts.
     const std::vector<std::size_t> numeric = candidates;
     std::erase_if(candidates,
@@ -314,7 +327,8 @@ std::vector<std::size_t> ContentGuess::textColumns(const std::vector<std::option
     std::vector<std::size_t> columns;
     for (std::size_t c = 0; c < m_profile.columns.size(); ++c) {
         const ColumnProfile& column = m_profile.columns[c];
-        if (column.filled == 0 || column.onlyIndicators || isTaken(c, taken) || isRowNumber(c) || isDate(c) ||
+        if (column.filled == 0 || column.onlyIndicators || column.marks == column.filled || isTaken(c, taken) ||
+            isRowNumber(c) || isDate(c) ||
             column.pointNumbers == column.filled || column.commaNumbers == column.filled || isAccountNumber(c) ||
             2 * column.times > column.filled || 2 * column.codes > column.filled)
             continue;

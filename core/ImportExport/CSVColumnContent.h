@@ -45,6 +45,8 @@ struct ColumnProfile {
     // Times of day ("02:15:09"), and codes: references, masked card numbers, bank codes.
     std::size_t times = 0;
     std::size_t codes = 0;
+    // Cells of marks alone ("*"): a flag, never a payee.
+    std::size_t marks = 0;
     QSet<QString> distinct;
     // One per sampled row, empty where the cell is.
     std::vector<std::optional<MoneyAmount>> pointValues;
@@ -115,6 +117,16 @@ public:
         }
         return valueDate;
     }
+
+    // The columns of money alone, taken ones aside, and whether they are written with a decimal comma.
+    struct MoneyColumns {
+        std::vector<std::size_t> columns;
+        bool decimalComma = false;
+    };
+    [[nodiscard]] MoneyColumns moneyColumns(const std::vector<std::optional<std::int64_t>>& taken) const;
+
+    // Each column filled (with a non-zero value) somewhere, never both on one row: money out and in.
+    [[nodiscard]] bool filledApart(std::size_t a, std::size_t b, bool decimalComma) const;
 
     struct Amounts {
         std::optional<std::int64_t> amount, debit, credit;

@@ -1,5 +1,6 @@
 #include "ImportExport/CSVGrid.h"
 
+#include "ImportExport/CSVCellKinds.h"
 #include "ImportExport/CSVParser.h"
 #include "ImportExport/StatementText.h"
 #include "Models/Records/RecordSupport.h"
@@ -24,6 +25,10 @@ std::optional<QString> optionalCell(const QStringList& row, std::optional<std::i
 
 qsizetype filledCells(const QStringList& row) {
     return std::count_if(row.begin(), row.end(), [](const QString& text) { return !text.isEmpty(); });
+}
+
+bool isRuleRow(const QStringList& row) {
+    return std::all_of(row.begin(), row.end(), [](const QString& cell) { return cell.isEmpty() || isMarks(cell); });
 }
 
 bool repeatsHeader(const QStringList& row, const QStringList& header) {

@@ -18,6 +18,8 @@ namespace ledra::CSVParser {
 // The cell's text, none where it is blank.
 [[nodiscard]] std::optional<QString> optionalCell(const QStringList& row, std::optional<std::int64_t> column);
 [[nodiscard]] qsizetype filledCells(const QStringList& row);
+// A row of marks alone ("********" in every cell): a rule drawn across the table, no header and no line.
+[[nodiscard]] bool isRuleRow(const QStringList& row);
 // A row that writes the header again, as files joined from several downloads do.
 [[nodiscard]] bool repeatsHeader(const QStringList& row, const QStringList& header);
 

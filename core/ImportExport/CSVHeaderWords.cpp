@@ -69,6 +69,12 @@ bool headerIs(const Headers& headers, qsizetype column, std::span<const QStringV
 }
 
 std::optional<std::int64_t> dateColumnByHeader(const Headers& headers) {
+    // A booking date beside the day of the purchase is the line's date.
+    if (const auto booking = findColumn(headers, kBookingDateHeaders)) {
+        const auto purchase = findColumn(headers, kPurchaseDateHeaders, {booking});
+        if (purchase)
+            return booking;
+    }
     std::vector<std::optional<std::int64_t>> valueDates;
     for (qsizetype i = 0; i < headers.exact.size(); ++i)
         if (headerIs(headers, i, kValueDateHeaders))

@@ -6,7 +6,11 @@
 #include "ImportExport/CSVGrid.h"
 #include "ImportExport/CSVMoneyCell.h"
 #include "ImportExport/CSVParser.h"
+#include "ImportExport/CSVRowReader.h"
+#include "ImportExport/CSVRunningBalance.h"
 #include "ImportExport/CSVWords.h"
+#include "Models/Import/ImportedTransaction.h"
+#include "Persistence/LedraError.h"
 
 #include <algorithm>
 #include <array>
@@ -31,9 +35,11 @@ namespace {
 
 constexpr std::size_t kLookAhead = 30;
 
-// A row of the statement's lines: three cells or more, a date among them and money beside it.
-bool isLineRow(const QStringList& row) {
-    if (filledCells(row) < 3 || !rowHoldsDate(row))
+// A row of the statement's lines: three cells or more, at least half as many as the widest rows
+// fill (an account fact giving a date and a number is no line), a date among them and money beside it.
+bool isLineRow(const QStringList& row, qsizetype widest) {
+    const qsizetype filled = filledCells(row);
+    if (filled < 3 || 2 * filled < widest || !rowHoldsDate(row))
         return false;
     return std::any_of(row.begin(), row.end(), [](const QString& cell) { return isMoneyCell(cell); });
 }
@@ -54,18 +60,45 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
     if (rows.size() < 2)
         return 0;
     const std::size_t end = std::min(rows.size(), kLookAhead);
+    qsizetype widest = 0;
+    for (std::size_t r = 0; r < std::min(rows.size(), kLookAhead + kSampleRows); ++r)
+        widest = std::max(widest, filledCells(rows[r]));
+    // The first line has more lines after it, dated in the same column, or nothing: an account fact
+    // giving a date and a figure above the header has not.
+    const auto isDateCell = [](const QString& text) { return rowHoldsDate(QStringList{text}); };
+    const auto dateColumnOf = [&](const QStringList& row) -> std::optional<qsizetype> {
+        for (qsizetype c = 0; c < row.size(); ++c)
+            if (isDateCell(row[c]))
+                return c;
+        return std::nullopt;
+    };
+    const auto startsLines = [&](std::size_t r) {
+        if (!isLineRow(rows[r], widest))
+            return false;
+        const std::optional<qsizetype> column = dateColumnOf(rows[r]);
+        if (r + 1 == rows.size())
+            return true;
+        for (std::size_t next = r + 1; next < std::min(rows.size(), r + 1 + kLookAhead); ++next)
+            if (*column < rows[next].size() && isDateCell(rows[next][*column]))
+                return true;
+        return false;
+    };
     std::optional<std::size_t> firstLine;
     for (std::size_t r = 0; r < end && !firstLine; ++r)
-        if (isLineRow(rows[r]))
+        if (startsLines(r))
             firstLine = r;
     if (firstLine) {
         // The header stands above the lines, never after them (a summary's words), and the nearest
-        // row of header words wins over account facts further up.
-        if (*firstLine == 0)
+        // row of header words wins over account facts further up. A rule of marks drawn under the
+        // header ("********") is neither.
+        std::size_t line = *firstLine;
+        while (line > 0 && isRuleRow(rows[line - 1]))
+            --line;
+        if (line == 0)
             return 0;
-        const QStringList& above = rows[*firstLine - 1];
+        const QStringList& above = rows[line - 1];
         if (looksLikeHeader(above) || isHeaderAbove(above, rows[*firstLine]))
-            return *firstLine - 1;
+            return line - 1;
         for (std::size_t r = *firstLine; r-- > 0;)
             if (looksLikeHeader(rows[r]))
                 return r;
@@ -81,9 +114,6 @@ std::size_t rowsBeforeHeader(const std::vector<QStringList>& rows) {
             return r;
     if (filledCells(rows.front()) > 2)
         return 0;
-    qsizetype widest = 0;
-    for (std::size_t r = 0; r < std::min(rows.size(), kLookAhead + kSampleRows); ++r)
-        widest = std::max(widest, filledCells(rows[r]));
     if (widest < 3)
         return 0;
     for (std::size_t r = 1; r < end; ++r)
@@ -212,6 +242,79 @@ DateFormatSuggestion suggestDateFormat(const std::vector<QStringList>& rows, std
     return suggestion;
 }
 
+namespace {
+
+// The steps of the running balance the reading's amounts carry at their signs (oldest or newest line
+// first), and all the steps there are; none where the reading leaves no balance beside the lines.
+std::optional<BalanceFit> fitOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    ReadLines read;
+    try {
+        read = readRows(rows, t, QString());
+    } catch (const LedraError&) {
+        return std::nullopt;
+    }
+    std::vector<std::optional<MoneyAmount>> amounts;
+    amounts.reserve(read.statement.transactions.size());
+    for (const ImportedTransaction& line : read.statement.transactions)
+        amounts.emplace_back(line.amount);
+    BalanceFit fit = balanceFit(amounts, read.balances);
+    if (fit.steps == 0)
+        return std::nullopt;
+    // A line left out for want of an amount is a step the reading does not carry.
+    fit.steps += read.withoutAmount;
+    return fit;
+}
+
+// Of the readings of the money columns (the one the words propose, each two never filled on one row
+// as money out and money in either way, each one as a signed amount), the one whose amounts carry
+// the running balance from line to line: the words' unless another carries more steps, and half of
+// them at least. Where no figure decides, the words' reading stands.
+void settleByBalance(const std::vector<QStringList>& rows, CSVImportTemplate& t, const ContentGuess& content) {
+    const std::optional<BalanceFit> proposed = fitOf(rows, t);
+    if (!proposed || proposed->withAmounts == proposed->steps)
+        return;
+    const QStringList* header = headerRow(rows, t);
+    std::vector<std::optional<std::int64_t>> taken = {t.dateColumn,   t.payeeColumn, t.memoColumn,
+                                                      t.numberColumn, t.categoryColumn, t.feeColumn};
+    if (header) {
+        const Headers headers = headersOf(*header);
+        for (qsizetype c = 0; c < headers.exact.size(); ++c)
+            if (headerIs(headers, c, kBalanceHeaders) || headerIs(headers, c, kFeeHeaders))
+                taken.push_back(c);
+    }
+    const ContentGuess::MoneyColumns money = content.moneyColumns(taken);
+    std::vector<CSVImportTemplate> readings;
+    const auto reading = [&](std::optional<std::int64_t> amount, std::optional<std::int64_t> debit,
+                             std::optional<std::int64_t> credit) {
+        CSVImportTemplate r = t;
+        r.amountColumn = amount;
+        r.debitColumn = debit;
+        r.creditColumn = credit;
+        if (r != t)
+            readings.push_back(r);
+    };
+    const std::vector<std::size_t>& columns = money.columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        for (std::size_t j = i + 1; j < columns.size(); ++j)
+            if (content.filledApart(columns[i], columns[j], money.decimalComma)) {
+                reading(std::nullopt, std::int64_t(columns[i]), std::int64_t(columns[j]));
+                reading(std::nullopt, std::int64_t(columns[j]), std::int64_t(columns[i]));
+            }
+    for (const std::size_t c : columns)
+        reading(std::int64_t(c), std::nullopt, std::nullopt);
+    std::size_t best = proposed->withAmounts;
+    for (const CSVImportTemplate& r : readings)
+        if (const std::optional<BalanceFit> fit = fitOf(rows, r);
+            fit && fit->withAmounts > best && 2 * fit->withAmounts >= fit->steps) {
+            best = fit->withAmounts;
+            t.amountColumn = r.amountColumn;
+            t.debitColumn = r.debitColumn;
+            t.creditColumn = r.creditColumn;
+        }
+}
+
+} // namespace
+
 CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const QString& name, const QString& delimiter,
                                   const QString& id, const QDateTime& createdAt) {
     // The guess reads the rows from the header on, and no more of them than it looks at.
@@ -328,29 +431,93 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
         t.numberColumn = findColumn(headers, kNumberHeaders, notNumber);
         t.categoryColumn = findColumn(headers, kCategoryHeaders, {t.dateColumn, t.payeeColumn, t.amountColumn});
     }
+    t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
+    // The words and the cells propose; the running balance decides.
+    settleByBalance(rows, t, content);
     t.signColumn = signIndicatorColumn(rows, t).value_or(-1);
     if (t.categoryColumn && t.signColumn == t.categoryColumn)
         t.categoryColumn = std::nullopt;
     t.feeColumn = feeColumnOf(rows, t).value_or(-1);
-    t.dateFormat = suggestDateFormat(rows, t.dateColumn, t.hasHeaderRow).format;
     t.skipRows = std::int64_t(skip);
     return t;
 }
 
-std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+Indicator SignMarks::sideOf(QStringView mark) const {
+    if (byWords)
+        return indicatorOf(mark);
+    const QString folded = mark.trimmed().toString().toCaseFolded();
+    if (folded.isEmpty())
+        return Indicator::none;
+    return folded == debit ? Indicator::debit : folded == credit ? Indicator::credit : Indicator::none;
+}
+
+namespace {
+
+// A mark of a sign column: a letter, a word or a sign, no digits.
+bool isMark(QStringView text) { return text.size() <= 8 && !hasDigit(text); }
+
+// Which of two marks is money out by the running balance: the first, the second, or none where no
+// column of balances tells them apart. Every column but the amount and the marks may be the balance.
+std::optional<bool> firstMarkIsDebitByBalance(const std::vector<QStringList>& rows, const CSVImportTemplate& t,
+                                              std::int64_t column, const QString& first, std::int64_t width) {
+    const NumberStyle style = numberStyleOf(rows, t);
+    const QStringList* header = headerRow(rows, t);
+    const std::optional<std::int64_t> named =
+        header ? unmappedColumn(headersOf(*header), t, kBalanceHeaders) : std::nullopt;
+    const std::size_t from = firstDataRow(rows, t);
+    const std::size_t end = std::min(rows.size(), from + kSampleRows);
+    for (std::int64_t balance = 0; balance < width; ++balance) {
+        if (balance == column || balance == t.amountColumn || balance == t.dateColumn || (named && balance != *named))
+            continue;
+        std::vector<std::optional<MoneyAmount>> asDebit;
+        std::vector<std::optional<MoneyAmount>> asCredit;
+        std::vector<std::optional<MoneyAmount>> asWritten;
+        std::vector<std::optional<MoneyAmount>> balances;
+        for (std::size_t r = from; r < end; ++r) {
+            const QStringList& row = rows[r];
+            const QString* date = cell(row, t.dateColumn);
+            if (!date || !parseDate(*date, t.dateFormat))
+                continue;
+            const QString* amountText = cell(row, t.amountColumn);
+            const QString* mark = cell(row, column);
+            const QString* balanceText = cell(row, balance);
+            const std::optional<MoneyAmount> amount = amountText ? readAmount(*amountText, style) : std::nullopt;
+            const bool isFirst = mark && mark->trimmed().toCaseFolded() == first;
+            asDebit.push_back(amount ? std::optional(isFirst ? amount->magnitude().negated() : amount->magnitude())
+                                     : std::nullopt);
+            asCredit.push_back(amount ? std::optional(isFirst ? amount->magnitude() : amount->magnitude().negated())
+                                      : std::nullopt);
+            asWritten.push_back(amount);
+            balances.push_back(balanceText ? readAmount(*balanceText, style) : std::nullopt);
+        }
+        const BalanceFit debitFit = balanceFit(asDebit, balances);
+        const BalanceFit creditFit = balanceFit(asCredit, balances);
+        // The marks must carry the balance better than the signs the amounts are written with.
+        const std::size_t written = balanceFit(asWritten, balances).withAmounts;
+        const BalanceFit& better = debitFit.withAmounts > creditFit.withAmounts ? debitFit : creditFit;
+        if (debitFit.withAmounts != creditFit.withAmounts && better.steps >= 2 && 2 * better.withAmounts >= better.steps &&
+            better.withAmounts > written)
+            return debitFit.withAmounts > creditFit.withAmounts;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
     if (!t.amountColumn || rows.empty())
         return std::nullopt;
     // The mapping's own choice stands, none included.
-    if (t.signColumn)
-        return *t.signColumn >= 0 ? t.signColumn : std::nullopt;
+    if (t.signColumn && *t.signColumn < 0)
+        return std::nullopt;
     std::int64_t width = 0;
     for (const QStringList& row : rows)
         width = std::max<std::int64_t>(width, row.size());
     // A few words in a text column ("DR" as a memo, "CR" as a cheque number) are no sign: the column
     const QStringList* header = headerRow(rows, t);
-    for (std::int64_t column = 0; column < width; ++column) {
-        if (column == t.amountColumn || column == t.dateColumn || column == t.payeeColumn || column == t.memoColumn ||
-            column == t.numberColumn)
+    for (std::int64_t column = t.signColumn ? *t.signColumn : 0; column < width; ++column) {
+        if (!t.signColumn && (column == t.amountColumn || column == t.dateColumn || column == t.payeeColumn ||
+                              column == t.memoColumn || column == t.numberColumn))
             continue;
         bool named = !header;
         if (header) {
@@ -359,17 +526,29 @@ std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& 
             named = std::any_of(std::begin(kIndicatorHeaders), std::end(kIndicatorHeaders),
                                 [&](QStringView name) { return words.contains(headerWords(name)); });
         }
+        // The marks written (a few at most: two, or the spellings of known words) and what the known
+        // words among them say.
+        QStringList marks;
+        bool allMarks = true;
         bool allIndicators = true;
         bool anyWord = false;
         bool sawDebit = false;
         bool sawCredit = false;
-        for (std::size_t r = firstDataRow(rows, t); r < rows.size() && allIndicators; ++r) {
+        for (std::size_t r = firstDataRow(rows, t); r < rows.size() && allMarks; ++r) {
             // The header written again further down is no row of the statement.
             if (header && repeatsHeader(rows[r], *header))
                 continue;
             const QString* text = cell(rows[r], column);
-            if (!text || text->isEmpty())
+            if (!text || text->trimmed().isEmpty())
                 continue;
+            const QString mark = text->trimmed().toCaseFolded();
+            if (!marks.contains(mark)) {
+                if (marks.size() == 6 || !isMark(mark)) {
+                    allMarks = false;
+                    break;
+                }
+                marks.append(mark);
+            }
             bool word = false;
             switch (indicatorOf(*text, &word)) {
             case Indicator::none:
@@ -384,13 +563,29 @@ std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& 
             }
             anyWord = anyWord || word;
         }
-        // A column of lone "C" letters is more likely a cleared flag than a sign; one that shows both
-        // signs is the sign column whatever its header ("S"/"H" often stand under a blank one).
-        const bool signs = named && header ? (sawDebit || sawCredit) && (anyWord || (sawDebit && sawCredit))
-                                           : sawDebit && sawCredit;
-        if (allIndicators && signs)
-            return column;
+        const auto chosen = [&](const QString& debit, const QString& credit) {
+            return SignMarks{column, debit, credit, false};
+        };
+        const SignMarks byWords{column, QString(), QString(), true};
+        if (allMarks && marks.size() == 2) {
+            // The running balance settles which mark is money out; the words where it does not.
+            if (const std::optional<bool> firstIsDebit = firstMarkIsDebitByBalance(rows, t, column, marks[0], width))
+                return *firstIsDebit ? chosen(marks[0], marks[1]) : chosen(marks[1], marks[0]);
+            if (marks.contains(QStringLiteral("-")) && marks.contains(QStringLiteral("+")))
+                return chosen(QStringLiteral("-"), QStringLiteral("+"));
+        }
+        // Words of both sides ("DR", "Debit", "CR"); a column of lone "C" letters is more likely a
+        // cleared flag than a sign, but a word under a header that names the column says one side.
+        // The column the mapping names reads its known words, whatever else it holds.
+        if (t.signColumn || (allMarks && allIndicators && ((sawDebit && sawCredit) || (named && header && anyWord))))
+            return byWords;
     }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> signIndicatorColumn(const std::vector<QStringList>& rows, const CSVImportTemplate& t) {
+    if (const std::optional<SignMarks> marks = signMarksOf(rows, t))
+        return marks->column;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportExport/CSVHeaderWords.h"
+#include "ImportExport/CSVMoneyCell.h"
 #include "Models/Import/CSVImportTemplate.h"
 
 #include <QStringList>
@@ -34,6 +35,20 @@ namespace ledra::CSVParser {
 // The first column, read for no field, whose header names one of `synonyms`.
 [[nodiscard]] std::optional<std::int64_t> unmappedColumn(const Headers& headers, const CSVImportTemplate& t,
                                                          std::span<const QStringView> synonyms);
+
+// The column whose marks give unsigned amounts their sign, and which mark is money out: two marks
+// in any language or script ("S"/"H", "DR"/"CR", "Χ"/"Π", "+"/"-"), the running balance deciding which
+// is which, else the known words, else "-" for money out; or one known word under a header naming
+// the column. The template's signColumn when it has one (-1: none). Case-folded.
+struct SignMarks {
+    std::int64_t column = -1;
+    QString debit;
+    QString credit;
+    // The marks are known words ("Soll", "DR", "Bij"), each read for the side it names.
+    bool byWords = false;
+    [[nodiscard]] Indicator sideOf(QStringView mark) const;
+};
+[[nodiscard]] std::optional<SignMarks> signMarksOf(const std::vector<QStringList>& rows, const CSVImportTemplate& t);
 
 // Whether the running balance shows the fees already inside the amounts (a fee column written
 // for information): on the lines with a fee, the balance moves by the amount alone more often

@@ -76,6 +76,14 @@ std::optional<Figure> figureOf(QStringView text) {
     text = trimmedSpaces(text);
     bool currency = false;
     bool sign = false;
+    // "($1,412.77)": parentheses around the figure and its currency are money out.
+    const bool parenthesised = text.size() > 2 && text.front() == u'(' && text.back() == u')' &&
+                               (isCurrencySymbol(text[1]) || text[1].isLetter());
+    if (parenthesised) {
+        text = trimmedSpaces(text.sliced(1, text.size() - 2));
+        figure.negative = true;
+        sign = true;
+    }
     // A few marks at either end, each at most once: a sign, a currency, a side.
     for (int round = 0; round < 3; ++round) {
         const qsizetype before = text.size();
@@ -120,7 +128,7 @@ std::optional<Figure> figureOf(QStringView text) {
         if (text.size() == before)
             break;
     }
-    if (text.isEmpty())
+    if (text.isEmpty() || (parenthesised && (text.front() == u'-' || text.front() == u'+' || text.front() == u'(')))
         return std::nullopt;
     figure.digits = text;
     return figure;

@@ -148,4 +148,16 @@ struct DateFormatSuggestion {
 [[nodiscard]] ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& csvTemplate,
                                     const QString& accountCurrency = QString());
 
+// A reading and how far the file's running balance confirms it.
+struct CheckedStatement {
+    ParsedStatement statement;
+    // The lines whose running balance (a column headed as one, read for no field) does not follow
+    // from the line before by their amounts, oldest or newest line first, with or against their
+    // signs: columns mapped wrongly. 0 without such a column.
+    std::size_t linesOffBalance = 0;
+};
+// parse(), checked against the running balance.
+[[nodiscard]] CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& csvTemplate,
+                                            const QString& accountCurrency = QString());
+
 } // namespace ledra::CSVParser

@@ -7,6 +7,7 @@
 #include "ImportExport/CSVLayoutGuess.h"
 #include "ImportExport/CSVMoneyCell.h"
 #include "ImportExport/CSVParser.h"
+#include "ImportExport/CSVRunningBalance.h"
 #include "ImportExport/CSVWords.h"
 #include "ImportExport/StatementText.h"
 #include "Models/Import/ImportedTransaction.h"
@@ -168,6 +169,9 @@ BalanceLine balanceLineOf(QStringView text) {
 
 Booking bookingOf(QStringView text) {
     text = text.trimmed();
+    // No status is written with digits: the figures and dates beside the lines are passed over at once.
+    if (text.isEmpty() || hasDigit(text))
+        return Booking::booked;
     if (text.compare(u"umsatz vorgemerkt", Qt::CaseInsensitive) == 0 ||
         (isPendingCell(text) && !text.contains(u' ')) || text.compare(u"en attente", Qt::CaseInsensitive) == 0 ||
         text.compare(u"not yet booked", Qt::CaseInsensitive) == 0)
@@ -181,13 +185,31 @@ Booking bookingOf(QStringView text) {
 }
 
 ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
+    return readRows(gridOf(bytes, t), t, accountCurrency).statement;
+}
+
+CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
+    ReadLines read = readRows(gridOf(bytes, t), t, accountCurrency);
+    std::vector<std::optional<MoneyAmount>> amounts;
+    amounts.reserve(read.statement.transactions.size());
+    for (const ImportedTransaction& line : read.statement.transactions)
+        amounts.emplace_back(line.amount);
+    return {std::move(read.statement), balanceFit(amounts, read.balances).unsettled()};
+}
+
+std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t) {
     StatementText::refuseOversizedFile(bytes);
     const QChar delimiter = t.delimiter.isEmpty() ? QChar(u',') : t.delimiter.front();
-    const std::vector<QStringList> grid = parseGrid(StatementText::decode(bytes), delimiter);
+    return parseGrid(StatementText::decode(bytes), delimiter);
+}
+
+ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t, const QString& accountCurrency) {
     if (grid.empty())
         throw LedraError::importParsingFailed(QStringLiteral("CSV file is empty."));
     const NumberStyle style = numberStyleOf(grid, t);
-    const std::optional<std::int64_t> indicatorColumn = signIndicatorColumn(grid, t);
+    const std::optional<SignMarks> signMarks = signMarksOf(grid, t);
+    const std::optional<std::int64_t> indicatorColumn =
+        signMarks ? std::optional<std::int64_t>(signMarks->column) : std::nullopt;
     const std::optional<std::int64_t> feeColumn = feeColumnOf(grid, t);
     const QStringList* header = headerRow(grid, t);
     // The columns the reader finds by their headers beyond the mapping.
@@ -214,7 +236,7 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
         std::optional<MoneyAmount> amount = rowAmount(row, t, style);
         if (amount && indicatorColumn && cell(row, t.amountColumn)) {
             if (const QString* mark = cell(row, indicatorColumn)) {
-                const Indicator indicator = indicatorOf(*mark);
+                const Indicator indicator = signMarks->sideOf(*mark);
                 if (indicator == Indicator::debit)
                     amount = amount->magnitude().negated();
                 else if (indicator == Indicator::credit)
@@ -256,6 +278,7 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
         QString currency;
     };
     std::vector<LineFacts> facts;
+    std::size_t withoutAmount = 0;
     bool openingByWords = false;
     bool closingByWords = false;
     const auto setClosingBalance = [&](std::optional<MoneyAmount> balance, std::optional<LocalDate> date) {
@@ -278,6 +301,8 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
             ++repeatedHeaders;
             continue;
         }
+        if (isRuleRow(row))
+            continue;
 
         const QString* dateText = cell(row, t.dateColumn);
         const std::optional<LocalDate> date = dateText ? parseDate(*dateText, t.dateFormat) : std::nullopt;
@@ -325,6 +350,7 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
             amount = lessFee(*amount, fee ? readAmount(*fee, style) : std::nullopt);
         }
         if (!amount) {
+            ++withoutAmount;
             statement.warnings.push_back(QStringLiteral("Row %1: missing or invalid amount.").arg(rowNumber));
             continue;
         }
@@ -418,8 +444,10 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
         setClosingBalance(lines[dropped.front()].amount, lines[dropped.front()].date);
         balances += dropped.size();
         std::sort(dropped.begin(), dropped.end(), std::greater<>());
-        for (const std::size_t i : dropped)
+        for (const std::size_t i : dropped) {
             lines.erase(lines.begin() + std::ptrdiff_t(i));
+            facts.erase(facts.begin() + std::ptrdiff_t(i));
+        }
     }
 
     std::vector<QString> skipped;
@@ -452,6 +480,12 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
             throw LedraError::importParsingFailed(QStringLiteral(
                 "This file does not look like a bank statement: it has no rows with a date and an amount."));
     }
-    return statement;
+    ReadLines read;
+    read.balances.reserve(facts.size());
+    for (const LineFacts& line : facts)
+        read.balances.push_back(line.balance);
+    read.statement = std::move(statement);
+    read.withoutAmount = withoutAmount;
+    return read;
 }
 } // namespace ledra::CSVParser

@@ -1,10 +1,33 @@
 #pragma once
 
+#include "Models/Import/CSVImportTemplate.h"
+#include "Models/Import/ParsedStatement.h"
+#include "Models/Values/MoneyAmount.h"
+
+#include <QByteArrayView>
+#include <QStringList>
 #include <QStringView>
+
+#include <optional>
+#include <vector>
 
 // The reading of a statement's rows into its lines (parse is declared in CSVParser.h): which rows
 // are lines, and which give a balance or a line not booked.
 namespace ledra::CSVParser {
+
+// The file's rows as parse() splits them under the template (refused over the size limit).
+[[nodiscard]] std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t);
+
+// What parse() reads from the rows, with the running balance beside each line (a column headed as
+// one, read for no field; none where the line has none).
+struct ReadLines {
+    ParsedStatement statement;
+    std::vector<std::optional<MoneyAmount>> balances;
+    // Rows with a date left out for want of an amount.
+    std::size_t withoutAmount = 0;
+};
+[[nodiscard]] ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t,
+                                 const QString& accountCurrency);
 
 // A date cell that says the line is not booked yet, as banks write it in the languages whose
 // headers are known: "Pending", "Vorgemerkt", "En attente".

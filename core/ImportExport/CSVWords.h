@@ -24,6 +24,16 @@ inline constexpr QStringView kValueDateHeaders[] = {u"value date",     u"wertste
                                              u"date de valeur", u"date valeur",  u"rentedatum", u"fecha valor",
                                              u"fecha de valor", u"data valuta",  u"data di valuta",
                                              u"data waluty",    u"data valor"};
+// The day the bank booked the line, and the day the card was used or the order given: where a file
+// has both, the line's date is the booking date, whichever column stands first.
+inline constexpr QStringView kBookingDateHeaders[] = {
+    u"posting date", u"post date",     u"posted date",   u"booking date",  u"buchungstag",  u"buchungsdatum",
+    u"bokföringsdag", u"bokforingsdag", u"bokføringsdato", u"bogføringsdato", u"kirjauspäivä", u"boekdatum",
+    u"date comptable", u"data contabile", u"data księgowania", u"könyvelés dátuma", u"记账日期"};
+inline constexpr QStringView kPurchaseDateHeaders[] = {
+    u"trans. date",     u"trans date",     u"transaction date", u"purchase date", u"transaktionsdag",
+    u"transaktionsdatum", u"kaufdatum",    u"belegdatum",       u"date d'achat",  u"maksupäivä",
+    u"data operacji",   u"交易日期"};
 // The counterparty's name (German, Polish, French, Dutch, Spanish, Italian) comes before the words
 // of a description, title or purpose, which are the memo where a counterparty is named.
 inline constexpr QStringView kPayeeHeaders[] = {u"payee",        u"description",  u"merchant",   u"name",

@@ -50,6 +50,7 @@ struct ImportStatementViewModel::LoadOutcome {
     ledra::CSVImportTemplate suggestedTemplate;
     std::optional<QString> csvNotes;
     QStringList csvCurrencies;
+    std::size_t linesOffBalance = 0;
     QString parsedForCurrency;
     // Whether the CSV file is in a card issuer's sign, judged when it was read for a card account.
     std::optional<bool> issuerSign;
@@ -345,7 +346,10 @@ ImportStatementViewModel::LoadOutcome ImportStatementViewModel::readStatement(Lo
             outcome.csvNotes = csvNotesFor(outcome.grid, outcome.suggestedTemplate);
             outcome.csvCurrencies = ledra::CSVParser::currenciesOf(outcome.grid, outcome.suggestedTemplate);
             outcome.parsedForCurrency = accountCurrency;
-            outcome.statement = ledra::CSVParser::parse(textBytes, outcome.suggestedTemplate, accountCurrency);
+            ledra::CSVParser::CheckedStatement read =
+                ledra::CSVParser::parseChecked(textBytes, outcome.suggestedTemplate, accountCurrency);
+            outcome.statement = std::move(read.statement);
+            outcome.linesOffBalance = read.linesOffBalance;
             outcome.parsedForCard = judgeCardSign;
             if (judgeCardSign)
                 outcome.issuerSign = issuerSignOf(textBytes, outcome.suggestedTemplate, outcome.grid, outcome.statement,
@@ -490,6 +494,7 @@ void ImportStatementViewModel::applyLoad(LoadOutcome outcome) {
         m_csvTemplate = outcome.suggestedTemplate;
         m_csvNotes = outcome.csvNotes;
         m_csvCurrencies = outcome.csvCurrencies;
+        m_linesOffBalance = outcome.linesOffBalance;
         m_parsedForCurrency = outcome.parsedForCurrency;
         m_issuerSign = outcome.issuerSign;
         m_parsedForCard = outcome.parsedForCard;
@@ -898,6 +903,7 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
         std::optional<QString> notes;
         QStringList currencies;
         std::optional<bool> issuerSign;
+        std::size_t linesOffBalance = 0;
         QString error;
     };
     const QString gridDelimiter = QString(delimiterCharacter(m_csvTemplate.delimiter));
@@ -916,7 +922,9 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
             reparse.notes = csvNotesFor(rows, csvTemplate);
             reparse.currencies = ledra::CSVParser::currenciesOf(rows, csvTemplate);
             try {
-                reparse.statement = ledra::CSVParser::parse(bytes, csvTemplate, currency);
+                ledra::CSVParser::CheckedStatement read = ledra::CSVParser::parseChecked(bytes, csvTemplate, currency);
+                reparse.statement = std::move(read.statement);
+                reparse.linesOffBalance = read.linesOffBalance;
             } catch (const std::exception& error) {
                 reparse.error = errorDescription(error);
             }
@@ -935,6 +943,7 @@ void ImportStatementViewModel::startParse(bool resplitGrid) {
             }
             m_csvNotes = result.value->notes;
             m_csvCurrencies = result.value->currencies;
+            m_linesOffBalance = result.value->linesOffBalance;
             m_parsedForCurrency = currency;
             m_issuerSign = result.value->issuerSign;
             m_parsedForCard = card;
@@ -1126,6 +1135,14 @@ std::optional<QString> ImportStatementViewModel::warningsText() const {
         shown << warning;
     }
     return shown.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> ImportStatementViewModel::balanceNotice() const {
+    if (m_detectedFormat != ledra::StatementFormat::csv || !m_parsedStatement || m_linesOffBalance == 0)
+        return std::nullopt;
+    return QStringLiteral("The balance column does not follow these amounts on ") +
+           countedNoun(static_cast<qint64>(m_linesOffBalance), QStringLiteral("line")) +
+           QStringLiteral(": check the columns");
 }
 
 std::optional<QString> ImportStatementViewModel::currencyNotice() const {

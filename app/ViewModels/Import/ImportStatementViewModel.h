@@ -250,6 +250,9 @@ public:
     [[nodiscard]] std::optional<QString> moreTransactionsText() const;
     // The first three warnings, one per line; none without warnings.
     [[nodiscard]] std::optional<QString> warningsText() const;
+    // Said when the CSV file's running balance does not follow the amounts read under the mapping:
+    // "The balance column does not follow these amounts on 3 lines: check the columns".
+    [[nodiscard]] std::optional<QString> balanceNotice() const;
     // Said when the statement names a currency other than the target account's: its amounts are
     // imported as they stand, in the account's currency.
     [[nodiscard]] std::optional<QString> currencyNotice() const;
@@ -373,6 +376,8 @@ private:
     // The currencies of the CSV file's lines, and the account currency it was last parsed for: a
     // file of several is parsed again when the target's currency changes.
     QStringList m_csvCurrencies;
+    // The lines of the CSV file, as last parsed, whose running balance its amounts do not carry.
+    std::size_t m_linesOffBalance = 0;
     QString m_parsedForCurrency;
     // Whether the CSV file's lines are in a card issuer's sign, as last judged (none when they could
     // not be read), and whether that was for a card account.

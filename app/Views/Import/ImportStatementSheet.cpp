@@ -551,6 +551,11 @@ QGroupBox* ImportStatementSheet::buildPreviewBox() {
     m_currencyNoticeLabel->setWordWrap(true);
     setTextColor(m_currencyNoticeLabel, kWarningColor);
     column->addWidget(m_currencyNoticeLabel);
+    m_balanceNoticeLabel = makeCaption(QString(), QStringLiteral("balanceNoticeLabel"), m_previewBox);
+    m_balanceNoticeLabel->setWordWrap(true);
+    m_balanceNoticeLabel->setContentsMargins(0, 4, 0, 0);
+    setTextColor(m_balanceNoticeLabel, kWarningColor);
+    column->addWidget(m_balanceNoticeLabel);
     m_warningsLabel = makeCaption(QString(), QStringLiteral("warningsLabel"), m_previewBox);
     m_warningsLabel->setWordWrap(true);
     m_warningsLabel->setContentsMargins(0, 4, 0, 0);
@@ -854,6 +859,9 @@ void ImportStatementSheet::refreshPreview() {
     const auto notice = vm.currencyNotice();
     showText(m_currencyNoticeLabel, notice.value_or(QString()));
     m_currencyNoticeLabel->setVisible(notice.has_value());
+    const auto offBalance = vm.balanceNotice();
+    showText(m_balanceNoticeLabel, offBalance.value_or(QString()));
+    m_balanceNoticeLabel->setVisible(offBalance.has_value());
     const auto warnings = vm.warningsText();
     showText(m_warningsLabel, warnings.value_or(QString()));
     m_warningsLabel->setVisible(warnings.has_value());

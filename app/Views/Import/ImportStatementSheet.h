@@ -152,6 +152,7 @@ private:
     QLabel* m_moreLabel = nullptr;
     QLabel* m_noTransactionsLabel = nullptr;
     QLabel* m_currencyNoticeLabel = nullptr;
+    QLabel* m_balanceNoticeLabel = nullptr;
     QLabel* m_warningsLabel = nullptr;
     QLabel* m_errorLabel = nullptr;
 

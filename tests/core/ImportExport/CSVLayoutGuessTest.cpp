@@ -186,3 +186,88 @@ TEST(CSVLayoutGuess, LayoutsReadTheSameWithoutTheirHeaderWords) {
             EXPECT_NE(linesOf(withoutWords), linesOf(withWords)) << c.whyNot;
     }
 }
+
+// Where the words of the header say nothing, or say it wrong, the figures the file gives itself
+// decide: the reading kept is the one whose amounts carry the running balance from line to line.
+// And where there are no figures, the cells: whole receipt numbers beside amounts with cents are no
+// amount, whichever decimal mark the cents have.
+TEST(CSVLayoutGuess, TheRunningBalanceSettlesTheReading) {
+    using Lines = std::vector<std::tuple<LocalDate, MoneyAmount, QString>>;
+    const Lines employerGrocerBakery = {{LocalDate(2024, 3, 1), money("2500.00"), QStringLiteral("Employer")},
+                                        {LocalDate(2024, 3, 2), money("-30.25"), QStringLiteral("Grocer")},
+                                        {LocalDate(2024, 3, 4), money("-4.10"), QStringLiteral("Bakery")}};
+    const Lines newestFirst(employerGrocerBakery.rbegin(), employerGrocerBakery.rend());
+    struct Case {
+        const char* name;
+        QByteArray file;
+        Lines lines;
+    };
+    for (const Case& c : {
+             Case{"money in before money out",
+                  "Qa,Qb,Qc,Qd,Qe\n2024-03-01,Employer,2500.00,,3500.00\n2024-03-02,Grocer,,30.25,3469.75\n"
+                  "2024-03-04,Bakery,,4.10,3465.65\n",
+                  employerGrocerBakery},
+             Case{"money in before money out, newest line first",
+                  "Qa,Qb,Qc,Qd,Qe\n2024-03-04,Bakery,,4.10,3465.65\n2024-03-02,Grocer,,30.25,3469.75\n"
+                  "2024-03-01,Employer,2500.00,,3500.00\n",
+                  newestFirst},
+             Case{"only money out named, newest line first",
+                  "Date,Payee,Qc,Withdrawal,Balance\n2024-03-04,Bakery,,4.10,3465.65\n"
+                  "2024-03-02,Grocer,,30.25,3469.75\n2024-03-01,Employer,2500.00,,3500.00\n",
+                  newestFirst},
+             Case{"money in headed as the bank's debit",
+                  "Date,Payee,Debit,Credit,Balance\n2024-03-01,Employer,2500.00,,3500.00\n"
+                  "2024-03-02,Grocer,,30.25,3469.75\n2024-03-04,Bakery,,4.10,3465.65\n",
+                  employerGrocerBakery},
+             Case{"a column of two sign marks no word names",
+                  "Qa;Qb;Qc;Qd;Qe\n01.03.2024;Employer;2.500,00;\xce\xa0;3.500,00\n"
+                  "02.03.2024;Grocer;30,25;\xce\xa7;3.469,75\n04.03.2024;Bakery;4,10;\xce\xa7;3.465,65\n",
+                  employerGrocerBakery},
+             Case{"the same marks the other way round",
+                  "Qa;Qb;Qc;Qd;Qe\n01.03.2024;Employer;2.500,00;\xce\xa7;3.500,00\n"
+                  "02.03.2024;Grocer;30,25;\xce\xa0;3.469,75\n04.03.2024;Bakery;4,10;\xce\xa0;3.465,65\n",
+                  employerGrocerBakery},
+             Case{"a header among account facts with a date and a figure",
+                  "Statement\nAccount;DE12 3456;As of;29.02.2024;1.000,00\nQa;Qb;Qc;Qd\n"
+                  "01.03.2024;Employer;2.500,00;3.500,00\n02.03.2024;Grocer;-30,25;3.469,75\n"
+                  "04.03.2024;Bakery;-4,10;3.465,65\n",
+                  employerGrocerBakery},
+             Case{"a rule of marks under the header",
+                  "Qa,Qb,Qc,Qd,Qe\n********,********,********,********,********\n2024-03-01,Employer,2500.00,,3500.00\n"
+                  "2024-03-02,Grocer,,30.25,3469.75\n2024-03-04,Bakery,,4.10,3465.65\n",
+                  employerGrocerBakery},
+             Case{"receipt numbers beside decimal-comma amounts, no header",
+                  "02.01.2024;48213;B\xc3\xa4" "ckerei Meyer;45,90\n03.01.2024;48214;Apotheke;12,35\n"
+                  "05.01.2024;48215;Tankstelle;61,00\n",
+                  {{LocalDate(2024, 1, 2), money("45.90"), QStringLiteral("B\u00e4ckerei Meyer")},
+                   {LocalDate(2024, 1, 3), money("12.35"), QStringLiteral("Apotheke")},
+                   {LocalDate(2024, 1, 5), money("61.00"), QStringLiteral("Tankstelle")}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const ParsedStatement s = readAsBankFile(c.file);
+        EXPECT_EQ(linesOf(s), c.lines);
+        EXPECT_EQ(s.warnings, std::vector<QString>());
+    }
+}
+
+// Of a day the card was used (or the order given) and the day the bank booked it, the line's date is
+// the booking date, whichever column stands first; a value date beside a booking date is none either.
+TEST(CSVLayoutGuess, TheBookingDateIsTheLinesDateWhicheverStandsFirst) {
+    const std::vector<LocalDate> booked = {LocalDate(2024, 3, 4), LocalDate(2024, 3, 5)};
+    for (const QByteArray& file : {
+             QByteArray("Transaktionsdag;Bokf\xc3\xb6ringsdag;Text;Belopp\n2024-03-01;2024-03-04;ICA;-50,00\n"
+                        "2024-03-02;2024-03-05;Hyra;-300,00\n"),
+             QByteArray("Bokf\xc3\xb6ringsdag;Transaktionsdag;Text;Belopp\n2024-03-04;2024-03-01;ICA;-50,00\n"
+                        "2024-03-05;2024-03-02;Hyra;-300,00\n"),
+             QByteArray("Valuta;Buchungstag;Buchungstext;Betrag\n01.03.2024;04.03.2024;REWE;-50,00\n"
+                        "02.03.2024;05.03.2024;Miete;-300,00\n"),
+             QByteArray("Trans. Date,Post Date,Description,Amount\n03/01/2024,03/04/2024,ICA,-50.00\n"
+                        "03/02/2024,03/05/2024,Rent,-300.00\n"),
+         }) {
+        SCOPED_TRACE(file.toStdString());
+        std::vector<LocalDate> dates;
+        for (const ImportedTransaction& t : readAsBankFile(file).transactions)
+            dates.push_back(t.date);
+        EXPECT_EQ(dates, booked);
+    }
+}

@@ -697,8 +697,9 @@ TEST_F(ImportStatementBankFilesTest, ACardFileInTheIssuersSignIsInvertedForTheCa
     EXPECT_EQ(vm->warningsText(), std::nullopt);
     stage(*vm);
     const auto items = queue(m_card);
-    EXPECT_EQ(dates(items), (std::vector{LocalDate(2024, 3, 2), LocalDate(2024, 3, 4), LocalDate(2024, 3, 8),
-                                         LocalDate(2024, 3, 11), LocalDate(2024, 3, 14)}));
+    // The day each line was posted, not the day of the purchase beside it.
+    EXPECT_EQ(dates(items), (std::vector{LocalDate(2024, 3, 3), LocalDate(2024, 3, 5), LocalDate(2024, 3, 8),
+                                         LocalDate(2024, 3, 12), LocalDate(2024, 3, 15)}));
     EXPECT_EQ(amounts(items), (std::vector{cents(-5420), cents(-3800), cents(50000), cents(2399), cents(-1549)}));
     EXPECT_EQ(payees(items), (std::vector{QStringLiteral("WHOLE FOODS MARKET #10234 AUSTIN TX"),
                                           QStringLiteral("SHELL OIL 57442 AUSTIN TX"),

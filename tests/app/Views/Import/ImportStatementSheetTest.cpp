@@ -909,3 +909,29 @@ TEST_F(ImportStatementSheetTest, TheAccountLineNamesTheAccountPickedNotTheDigits
 }
 
 } // namespace
+
+TEST_F(ImportStatementSheetTest, ABalanceTheAmountsDoNotCarryIsSaidBesideThePreview) {
+    QWidget window;
+    window.resize(1600, 1000);
+    auto sheet = makeSheet(m_checking, &window);
+    // A payee of 80 characters and a Chinese name without spaces; the balance is off on lines 2, 4 and 5.
+    const QByteArray file = "Date,Payee,Amount,Balance\n"
+                            "2024-03-01,ACME INTERNATIONAL LOGISTICS AND WAREHOUSING SERVICES PAYROLL DEPARTMENT MARCH 2024,"
+                            "2500.00,3500.00\n"
+                            "2024-03-02,\xe4\xb8\x8a\xe6\xb5\xb7\xe6\x98\x8e\xe8\xbf\x9c\xe7\xa7\x91\xe6\x8a\x80\xe6\x9c\x89"
+                            "\xe9\x99\x90\xe5\x85\xac\xe5\x8f\xb8,-30.25,3400.00\n"
+                            "2024-03-04,Bakery,-4.10,3395.90\n2024-03-05,Cafe,-3.00,3300.00\n2024-03-06,Shop,-10.00,3200.00\n";
+    choose(*sheet, {m_files.write(QStringLiteral("balance.csv"), file)});
+    auto* notice = child<QLabel>(*sheet, "balanceNoticeLabel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("The balance column does not follow these amounts on 3 lines: check the columns"));
+    ASSERT_TRUE(previewShown(*sheet, 5));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The picture once the sheet has grown to its form: nothing squeezed.
+    QWidget* content = child<QScrollArea>(*sheet, "contentScroll")->widget();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->height() >= content->minimumSizeHint().height(); }));
+    EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/import-statement-sheet-balance-off.png")));
+    saveAtTheLeastSize(window, *sheet, QStringLiteral("import-statement-sheet-balance-off-minimum.png"));
+}

@@ -1,0 +1,182 @@
+#include "ViewModels/Import/ImportStatementViewModel.h"
+
+#include "AppTestSupport.h"
+#include "ImportTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using quillfen::ImportStatementViewModel;
+using quillfen::importtest::waitUntilIdle;
+
+namespace {
+
+// Banks' and card issuers' exports in the layouts of about thirty countries (tests/fixtures/statements,
+// with its README): expected.tsv gives each file's count, sum and first and last booking date, and the
+// account it goes into where that decides the reading; expected-lines.tsv every line's booking date,
+// amount and payee.
+QDir statementsDir() { return QDir(QStringLiteral(LEDRA_TEST_FIXTURES_DIR "/statements")); }
+
+QStringList tableRows(const QString& name) {
+    QFile file(statementsDir().filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QStringList rows;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    // The first row that is no comment names the columns.
+    bool named = false;
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (!std::exchange(named, true))
+            continue;
+        rows.append(line);
+    }
+    return rows;
+}
+
+ledra::MoneyAmount money(const QString& text) {
+    const std::optional<ledra::MoneyAmount> amount = ledra::MoneyAmount::parsing(text);
+    EXPECT_TRUE(amount) << text.toStdString();
+    return amount.value_or(ledra::MoneyAmount::zero());
+}
+
+// "2024-03-01  -1412.77  PRAIRIE HOME MORTGAGE", for lines compared in date order.
+QString lineText(const ledra::LocalDate& date, ledra::MoneyAmount amount, const QString& payee) {
+    return date.isoString() + QStringLiteral("  ") + amount.plainEditString() + QStringLiteral("  ") + payee;
+}
+
+struct Expected {
+    QString file;
+    std::size_t count = 0;
+    ledra::MoneyAmount sum;
+    QString firstDate;
+    QString lastDate;
+    QString currency;
+    ledra::AccountType type = ledra::AccountType::checking;
+    QStringList lines;
+};
+
+std::vector<Expected> expectedFiles() {
+    std::vector<Expected> files;
+    for (const QString& row : tableRows(QStringLiteral("expected.tsv"))) {
+        const QStringList f = row.split(u'\t');
+        EXPECT_EQ(f.size(), 8) << row.toStdString();
+        if (f.size() != 8)
+            continue;
+        Expected e;
+        e.file = f[0];
+        e.count = f[1].toULongLong();
+        e.sum = money(f[2]);
+        e.firstDate = f[3];
+        e.lastDate = f[4];
+        e.currency = f[6] == u"-" ? QStringLiteral("USD") : f[6];
+        if (f[7] == u"creditCard")
+            e.type = ledra::AccountType::creditCard;
+        files.push_back(e);
+    }
+    QHash<QString, QStringList> lines;
+    for (const QString& row : tableRows(QStringLiteral("expected-lines.tsv"))) {
+        const QStringList f = row.split(u'\t');
+        EXPECT_EQ(f.size(), 4) << row.toStdString();
+        if (f.size() == 4)
+            lines[f[0]].append(lineText(*ledra::LocalDate::fromIsoString(f[1]), money(f[2]), f[3]));
+    }
+    for (Expected& e : files) {
+        e.lines = lines.value(e.file);
+        e.lines.sort();
+    }
+    return files;
+}
+
+} // namespace
+
+// Each export chosen in the import sheet, nothing mapped by hand, into a plain account of its
+// currency or a card account: the sheet's encoding, delimiter, mapping, reading and card sign give
+// every line at its booking date, the account holder's sign and the counterparty's name, and nothing
+// else.
+TEST(ImportStatementExports, EveryBanksExportReadsLineByLine) {
+    quillfen::testing::AppStateFixture fixture;
+    std::map<std::pair<QString, ledra::AccountType>, QString> accounts;
+    const std::vector<Expected> files = expectedFiles();
+    ASSERT_EQ(files.size(), 36U);
+    for (const Expected& e : files) {
+        const auto key = std::pair(e.currency, e.type);
+        if (!accounts.contains(key))
+            accounts[key] = fixture.addAccount(e.currency + QStringLiteral(" account"), e.type, ledra::MoneyAmount::zero(),
+                                               e.currency);
+    }
+    ASSERT_TRUE(fixture.waitForAccounts(accounts.size()));
+
+    for (const Expected& e : files) {
+        SCOPED_TRACE(e.file.toStdString());
+        ImportStatementViewModel vm(fixture.state(), fixture.vault(), accounts.at(std::pair(e.currency, e.type)));
+        vm.appear();
+        vm.openFiles({QUrl::fromLocalFile(statementsDir().filePath(e.file))});
+        ASSERT_TRUE(waitUntilIdle(vm));
+        ASSERT_TRUE(vm.parsedStatement()) << vm.errorMessage().value_or(QString()).toStdString();
+        const auto& read = vm.parsedStatement()->transactions;
+        QStringList lines;
+        ledra::MoneyAmount sum;
+        for (const ledra::ImportedTransaction& line : read) {
+            lines.append(lineText(line.date, line.amount, line.payee));
+            sum += line.amount;
+        }
+        lines.sort();
+        EXPECT_EQ(read.size(), e.count);
+        EXPECT_EQ(sum, e.sum);
+        if (!lines.isEmpty()) {
+            EXPECT_EQ(lines.front().left(10).toStdString(), e.firstDate.toStdString());
+            EXPECT_EQ(std::max_element(read.begin(), read.end(), [](const auto& a, const auto& b) {
+                          return a.date < b.date;
+                      })->date.isoString().toStdString(),
+                      e.lastDate.toStdString());
+        }
+        EXPECT_EQ(lines.join(u'\n').toStdString(), e.lines.join(u'\n').toStdString());
+        // Where the file gives a running balance, the lines read carry it.
+        EXPECT_EQ(vm.balanceNotice(), std::nullopt);
+    }
+}
+
+// A running balance that no reading of the columns carries is said, in one line, beside the preview:
+// the lines are shown as read, and the user is told to check the columns.
+TEST(ImportStatementExports, ABalanceNoReadingCarriesIsSaid) {
+    quillfen::testing::AppStateFixture fixture;
+    const QString account = fixture.addAccount(QStringLiteral("Checking"), ledra::AccountType::checking,
+                                               ledra::MoneyAmount::zero());
+    ASSERT_TRUE(fixture.waitForAccounts(1));
+    quillfen::importtest::StatementFiles files;
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::optional<QString> notice;
+    };
+    for (const Case& c : {
+             // 3500.00 - 30.25 is 3469.75, not 3400.00; 3400.00 - 4.10 is 3395.90; then off by 92.90 and 90.00.
+             Case{"three lines off", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
+                                     "2024-03-02,Grocer,-30.25,3400.00\n2024-03-04,Bakery,-4.10,3395.90\n"
+                                     "2024-03-05,Cafe,-3.00,3300.00\n2024-03-06,Shop,-10.00,3200.00\n",
+                  QStringLiteral("The balance column does not follow these amounts on 3 lines: check the columns")},
+             Case{"one line off", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
+                                  "2024-03-02,Grocer,-30.25,3469.75\n2024-03-04,Bakery,-4.10,3400.00\n",
+                  QStringLiteral("The balance column does not follow these amounts on 1 line: check the columns")},
+             Case{"every line carried", "Date,Payee,Amount,Balance\n2024-03-01,Employer,2500.00,3500.00\n"
+                                        "2024-03-02,Grocer,-30.25,3469.75\n2024-03-04,Bakery,-4.10,3465.65\n",
+                  std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        ImportStatementViewModel vm(fixture.state(), fixture.vault(), account);
+        vm.appear();
+        vm.openFiles({files.write(QString::fromLatin1(c.name) + QStringLiteral(".csv"), c.file)});
+        ASSERT_TRUE(waitUntilIdle(vm));
+        ASSERT_TRUE(vm.parsedStatement());
+        EXPECT_EQ(vm.parsedStatement()->transactions.size(), c.name == std::string_view("three lines off") ? 5U : 3U);
+        EXPECT_EQ(vm.balanceNotice(), c.notice);
+    }
+}
