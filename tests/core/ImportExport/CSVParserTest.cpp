@@ -606,6 +606,9 @@ TEST(CSVParser, StatementsFromOtherBanksReadAtTheirAmounts) {
              Case{"narrow spaces, decimal comma", QStringLiteral("1\u202f234,56|-12,00"), {"1234.56", "-12"}},
              Case{"no-break spaces, decimal point", QStringLiteral("1\u00a0234.56|-3.5"), {"1234.56", "-3.5"}},
              Case{"typographic apostrophes, decimal comma", QStringLiteral("1\u2019234,50|-0,99"), {"1234.50", "-0.99"}},
+             Case{"minus signs and en dashes, no-break spaces, decimal comma",
+                  QStringLiteral("\u22124\u00a0250,00|\u201312,50|\u2212987\u202f654,32|1\u00a0000,00"),
+                  {"-4250.00", "-12.50", "-987654.32", "1000.00"}},
          }) {
         SCOPED_TRACE(c.name);
         QString file = QStringLiteral("Date;Payee;Amount\n");
