@@ -186,6 +186,20 @@ TEST(CSVParser, Dates) {
              Case{"05/03/24", "dd-MM-yyyy", LocalDate(2024, 3, 5)},
              Case{"2024-01-15", "dd/MM/yyyy", std::nullopt},
              Case{"01/15/2024", "dd/MM/yyyy", std::nullopt},
+             // Years of the Buddhist era, 543 above the common era, in every form with a four-digit year.
+             Case{"03/06/2567", "dd/MM/yyyy", LocalDate(2024, 6, 3)},
+             Case{"06/03/2567", "MM/dd/yyyy", LocalDate(2024, 6, 3)},
+             Case{"2567-06-03", "auto", LocalDate(2024, 6, 3)},
+             Case{"25670603", "yyyyMMdd", LocalDate(2024, 6, 3)},
+             Case{"3 Jun 2567", "dd-MMM-yyyy", LocalDate(2024, 6, 3)},
+             Case{"29/02/2567", "dd/MM/yyyy", LocalDate(2024, 2, 29)},
+             Case{"29/02/2566", "dd/MM/yyyy", std::nullopt},
+             Case{"31/12/2700", "dd/MM/yyyy", LocalDate(2157, 12, 31)},
+             Case{"01/01/2701", "dd/MM/yyyy", std::nullopt},
+             // 2400 is 1857 of the common era, before any statement.
+             Case{"01/01/2400", "dd/MM/yyyy", std::nullopt},
+             Case{"01/01/2399", "dd/MM/yyyy", std::nullopt},
+             Case{"03/06/67", "dd/MM/yy", LocalDate(2067, 6, 3)},
          }) {
         SCOPED_TRACE(std::string(c.text) + " " + c.format);
         EXPECT_EQ(CSVParser::parseDate(QString::fromUtf8(c.text), QString::fromUtf8(c.format)), c.expected);
@@ -666,6 +680,25 @@ TEST(CSVParser, TwoDigitYearsInEachOrder) {
     EXPECT_EQ(CSVParser::parseDate(u"12/31/1985", u"MM/dd/yy"), std::nullopt);
     EXPECT_EQ(CSVParser::parseDate(u"2015-01-23", u"yy-MM-dd"), std::nullopt);
     EXPECT_EQ(CSVParser::parseDate(u"23-Jan-2015", u"dd-MMM-yy"), std::nullopt);
+}
+
+// A Thai export dates its lines in the Buddhist era; a reference of the same four digits beside
+// them is neither the date nor the amount.
+TEST(CSVParser, YearsOfTheBuddhistEraAreTheLinesDates) {
+    CSVImportTemplate t;
+    const ParsedStatement s = readAsBankFile("Date,Reference,Payee,Amount\n03/06/2567,2400,Coffee House,-65.00\n"
+                                             "15/06/2567,2567,Salary,25000.00\n27/06/2567,2401,Power,-1250.50\n",
+                                             &t);
+    EXPECT_EQ(t.dateColumn, 0);
+    EXPECT_EQ(t.dateFormat, QStringLiteral("dd/MM/yyyy"));
+    const auto numbered = [](ImportedTransaction t, const char* number) {
+        t.number = QString::fromLatin1(number);
+        return t;
+    };
+    EXPECT_EQ(s.transactions, (std::vector{numbered(line(LocalDate(2024, 6, 3), "-65.00", "Coffee House"), "2400"),
+                                           numbered(line(LocalDate(2024, 6, 15), "25000.00", "Salary"), "2567"),
+                                           numbered(line(LocalDate(2024, 6, 27), "-1250.50", "Power"), "2401")}));
+    EXPECT_TRUE(s.warnings.empty());
 }
 
 TEST(CSVParser, PendingLinesAndRepeatedHeadersAreCountedNotBlamed) {
