@@ -32,6 +32,14 @@ std::vector<QStringList> grid(const char* text, QChar delimiter = u',') {
     return CSVParser::parseGrid(QString::fromUtf8(text), delimiter);
 }
 
+// A Thai bank's export in Windows-874 (TIS-620), dated in the Buddhist era: "ร้านกาแฟอเมซอน" on
+// 3 June 2567, a salary on 15 June, the power bill on 27 June.
+const QByteArray kThaiWindows874Csv =
+    "\xC7\xD1\xB9\xB7\xD5\xE8,\xC3\xD2\xC2\xA1\xD2\xC3,\xA8\xD3\xB9\xC7\xB9\xE0\xA7\xD4\xB9\n"
+    "03/06/2567,\xC3\xE9\xD2\xB9\xA1\xD2\xE1\xBF\xCD\xE0\xC1\xAB\xCD\xB9,-65.00\n"
+    "15/06/2567,\xE0\xA7\xD4\xB9\xE0\xB4\xD7\xCD\xB9,25000.00\n"
+    "27/06/2567,\xA4\xE8\xD2\xE4\xBF\xBF\xE9\xD2,-1250.50\n";
+
 CSVImportTemplate suggested(std::vector<QStringList> rows) {
     return CSVParser::suggestTemplate(rows, QStringLiteral("Bank"), QStringLiteral(","), QStringLiteral("ID-1"),
                                       QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC));
@@ -699,6 +707,11 @@ TEST(CSVParser, YearsOfTheBuddhistEraAreTheLinesDates) {
                                            numbered(line(LocalDate(2024, 6, 15), "25000.00", "Salary"), "2567"),
                                            numbered(line(LocalDate(2024, 6, 27), "-1250.50", "Power"), "2401")}));
     EXPECT_TRUE(s.warnings.empty());
+
+    std::vector<LocalDate> thaiDates;
+    for (const ImportedTransaction& thai : readAsBankFile(kThaiWindows874Csv).transactions)
+        thaiDates.push_back(thai.date);
+    EXPECT_EQ(thaiDates, (std::vector{LocalDate(2024, 6, 3), LocalDate(2024, 6, 15), LocalDate(2024, 6, 27)}));
 }
 
 TEST(CSVParser, PendingLinesAndRepeatedHeadersAreCountedNotBlamed) {
@@ -1164,6 +1177,72 @@ TEST(CSVParser, EachSingleByteCodePageIsReadAsItsOwn) {
                   "04.03.2024;Trattoria Luned\xEC;-32,00\n06.03.2024;Libreria Per\xF2;-18,90\n"
                   "07.03.2024;Gioved\xEC Gnocchi;-9,00\n",
                   "windows-1252", u"Caff\u00e8 Pi\u00f9 Citt\u00e0"},
+             // Windows-1252's acute accent written for an apostrophe ends the word: read as ISO-8859-15
+             // the byte is a "Ž" within it.
+             Case{"Windows-1252, an apostrophe written as an accent",
+                  "Date,Payee,Amount\n03/01/2024,Mc\xB4" "Donald's,-8.40\n03/02/2024,Caf\xE9 Br\xFC" "der,-12.00\n",
+                  "windows-1252", u"Mc\u00b4Donald's"},
+             // Read as Windows-1251 the capitals are Cyrillic without a vowel ("РЛЗСЩМЗ") and the
+             // small letters hold capitals. 0xA2 is "Ά" in Windows-1253, a quotation mark in ISO-8859-7.
+             Case{"Windows-1253, Greek",
+                  "\xC7\xEC\xE5\xF1\xEF\xEC\xE7\xED\xDF\xE1;\xD0\xE5\xF1\xE9\xE3\xF1\xE1\xF6\xDE;\xD0\xEF\xF3\xFC\n"
+                  "02.04.2024;\xA2\xF1\xF4\xEF\xE9 \xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2;-12,40\n"
+                  "05.04.2024;\xCC\xC9\xD3\xC8\xCF\xC4\xCF\xD3\xC9\xC1 \xC1\xD0\xD1\xC9\xCB\xC9\xCF\xD5;1.250,00\n"
+                  "08.04.2024;\xD0\xCB\xC7\xD1\xD9\xCC\xC7 \xC4\xC5\xC7;-87,45\n",
+                  "windows-1253",
+                  u"\u0386\u03c1\u03c4\u03bf\u03b9 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2"},
+             Case{"ISO-8859-7, Greek",
+                  "\xC7\xEC\xE5\xF1\xEF\xEC\xE7\xED\xDF\xE1;\xD0\xE5\xF1\xE9\xE3\xF1\xE1\xF6\xDE;\xD0\xEF\xF3\xFC\n"
+                  "02.04.2024;\xB6\xF1\xF4\xEF\xE9 \xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2;-12,40\n"
+                  "05.04.2024;\xCC\xC9\xD3\xC8\xCF\xC4\xCF\xD3\xC9\xC1 \xC1\xD0\xD1\xC9\xCB\xC9\xCF\xD5;1.250,00\n",
+                  "ISO-8859-7",
+                  u"\u0386\u03c1\u03c4\u03bf\u03b9 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2"},
+             // Thai tone marks and vowels above and below a consonant are part of its word.
+             Case{"Windows-874, Thai", kThaiWindows874Csv, "windows-874",
+                  u"\u0e23\u0e49\u0e32\u0e19\u0e01\u0e32\u0e41\u0e1f\u0e2d\u0e40\u0e21\u0e0b\u0e2d\u0e19"},
+             Case{"Windows-1255, Hebrew",
+                  "\xFA\xE0\xF8\xE9\xEA,\xFA\xE9\xE0\xE5\xF8,\xF1\xEB\xE5\xED\n"
+                  "02/04/2024,\xF1\xE5\xF4\xF8 \xF4\xE0\xF8\xED \xFA\xEC \xE0\xE1\xE9\xE1,-45.90\n"
+                  "05/04/2024,\xEE\xF9\xEB\xE5\xF8\xFA,8500.00\n08/04/2024,\xE7\xE1\xF8\xFA \xE4\xE7\xF9\xEE\xEC,-312.40\n",
+                  "windows-1255", u"\u05e1\u05d5\u05e4\u05e8 \u05e4\u05d0\u05e8\u05dd \u05ea\u05dc \u05d0\u05d1\u05d9\u05d1"},
+             Case{"Windows-1256, Arabic",
+                  "\xC7\xE1\xCA\xC7\xD1\xED\xCE,\xC7\xE1\xE6\xD5\xDD,\xC7\xE1\xE3\xC8\xE1\xDB\n"
+                  "02/04/2024,\xDF\xC7\xD1\xDD\xE6\xD1 \xC7\xE1\xD1\xED\xC7\xD6,-45.90\n"
+                  "05/04/2024,\xD1\xC7\xCA\xC8 \xD4\xE5\xD1 \xC3\xC8\xD1\xED\xE1,8500.00\n"
+                  "08/04/2024,\xDD\xC7\xCA\xE6\xD1\xC9 \xC7\xE1\xDF\xE5\xD1\xC8\xC7\xC1,-312.40\n",
+                  "windows-1256", u"\u0643\u0627\u0631\u0641\u0648\u0631 \u0627\u0644\u0631\u064a\u0627\u0636"},
+             // Read as Windows-1251 the case of every letter is turned ("нПЛЮРЮ").
+             Case{"KOI8-R, Russian",
+                  "\xE4\xC1\xD4\xC1;\xEF\xD0\xC9\xD3\xC1\xCE\xC9\xC5;\xF3\xD5\xCD\xCD\xC1\n"
+                  "02.04.2024;\xEF\xD0\xCC\xC1\xD4\xC1 \xD7 \xCD\xC1\xC7\xC1\xDA\xC9\xCE\xC5 \xF0\xD1\xD4\xA3\xD2\xCF\xDE\xCB\xC1;-450,90\n"
+                  "05.04.2024;\xFA\xC1\xD2\xD0\xCC\xC1\xD4\xC1 \xDA\xC1 \xC1\xD0\xD2\xC5\xCC\xD8;85 000,00\n",
+                  "KOI8-R",
+                  u"\u041e\u043f\u043b\u0430\u0442\u0430 \u0432 \u043c\u0430\u0433\u0430\u0437\u0438\u043d\u0435 \u041f\u044f\u0442\u0451\u0440\u043e\u0447\u043a\u0430"},
+             Case{"Windows-1251, Russian in capitals",
+                  "\xC4\xC0\xD2\xC0;\xCE\xCF\xC8\xD1\xC0\xCD\xC8\xC5;\xD1\xD3\xCC\xCC\xC0\n"
+                  "02.04.2024;\xCE\xCF\xCB\xC0\xD2\xC0 \xCF\xDF\xD2\xA8\xD0\xCE\xD7\xCA\xC0;-450,90\n"
+                  "05.04.2024;\xC7\xC0\xD0\xCF\xCB\xC0\xD2\xC0;85 000,00\n08.04.2024;\xCF\xC5\xD0\xC5\xC2\xCE\xC4 \xD1\xC1\xCF;-3 000,00\n",
+                  "windows-1251",
+                  u"\u041e\u041f\u041b\u0410\u0422\u0410 \u041f\u042f\u0422\u0401\u0420\u041e\u0427\u041a\u0410"},
+             Case{"ISO-8859-5, Russian",
+                  "\xB4\xD0\xE2\xD0;\xBE\xDF\xD8\xE1\xD0\xDD\xD8\xD5;\xC1\xE3\xDC\xDC\xD0\n"
+                  "02.04.2024;\xBE\xDF\xDB\xD0\xE2\xD0 \xD2 \xDC\xD0\xD3\xD0\xD7\xD8\xDD\xD5 \xBF\xEF\xE2\xF1\xE0\xDE\xE7\xDA\xD0;-450,90\n"
+                  "05.04.2024;\xB7\xD0\xE0\xDF\xDB\xD0\xE2\xD0 \xD7\xD0 \xD0\xDF\xE0\xD5\xDB\xEC;85 000,00\n",
+                  "ISO-8859-5",
+                  u"\u041e\u043f\u043b\u0430\u0442\u0430 \u0432 \u043c\u0430\u0433\u0430\u0437\u0438\u043d\u0435 \u041f\u044f\u0442\u0451\u0440\u043e\u0447\u043a\u0430"},
+             // Read as Windows-1252: "Mokëjimas uþ elektrà", French, Icelandic and Catalan by turns.
+             Case{"Windows-1257, Lithuanian",
+                  "Data;Apra\xF0ymas;Suma\n2024-04-02;Mok\xEBjimas u\xFE elektr\xE0;-45,90\n"
+                  "2024-04-05;Darbo u\xFEmokestis;1 250,00\n",
+                  "windows-1257", u"Mok\u0117jimas u\u017e elektr\u0105"},
+             // Windows-1258 writes a tone as a combining mark after its vowel (0xEA 0xF2 is "ệ"); read as
+             // Windows-1252 the words mix letters of no one language ("ðiêòn", "Lýõng").
+             Case{"Windows-1258, Vietnamese",
+                  "Ng\xE0y;Di\xEA\xDEn gia\xD2i;S\xF4\xEC ti\xEA\xCCn\n"
+                  "02/04/2024;Thanh to\xE1n h\xF3" "a \xF0\xF5n \xF0i\xEA\xF2n;-450.000\n"
+                  "05/04/2024;L\xFD\xF5ng th\xE1ng t\xFD;15.000.000\n"
+                  "08/04/2024;Chuy\xEA\xD2n khoa\xD2n Nguy\xEA\xDEn V\xE3n An;-2.000.000\n",
+                  "windows-1258", u"Thanh to\u00e1n h\u00f3a \u0111\u01a1n \u0111i\u00ea\u0323n"},
              Case{"Windows-1252, Danish and Swedish",
                   "Dato;Tekst;Bel\xF8" "b\n02.01.2024;Netto N\xF8rrebro;-245,50\n"
                   "05.01.2024;Bl\xE5" "b\xE6rhuset \xC5rhus;-39,95\n09.01.2024;R\xE4ksm\xF6rg\xE5s Malm\xF6;-89,00\n",
