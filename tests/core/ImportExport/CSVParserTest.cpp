@@ -32,14 +32,6 @@ std::vector<QStringList> grid(const char* text, QChar delimiter = u',') {
     return CSVParser::parseGrid(QString::fromUtf8(text), delimiter);
 }
 
-// A Thai bank's export in Windows-874 (TIS-620), dated in the Buddhist era: "ร้านกาแฟอเมซอน" on
-// 3 June 2567, a salary on 15 June, the power bill on 27 June.
-const QByteArray kThaiWindows874Csv =
-    "\xC7\xD1\xB9\xB7\xD5\xE8,\xC3\xD2\xC2\xA1\xD2\xC3,\xA8\xD3\xB9\xC7\xB9\xE0\xA7\xD4\xB9\n"
-    "03/06/2567,\xC3\xE9\xD2\xB9\xA1\xD2\xE1\xBF\xCD\xE0\xC1\xAB\xCD\xB9,-65.00\n"
-    "15/06/2567,\xE0\xA7\xD4\xB9\xE0\xB4\xD7\xCD\xB9,25000.00\n"
-    "27/06/2567,\xA4\xE8\xD2\xE4\xBF\xBF\xE9\xD2,-1250.50\n";
-
 CSVImportTemplate suggested(std::vector<QStringList> rows) {
     return CSVParser::suggestTemplate(rows, QStringLiteral("Bank"), QStringLiteral(","), QStringLiteral("ID-1"),
                                       QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC));
@@ -709,7 +701,7 @@ TEST(CSVParser, YearsOfTheBuddhistEraAreTheLinesDates) {
     EXPECT_TRUE(s.warnings.empty());
 
     std::vector<LocalDate> thaiDates;
-    for (const ImportedTransaction& thai : readAsBankFile(kThaiWindows874Csv).transactions)
+    for (const ImportedTransaction& thai : readAsBankFile(fixtures::kThaiWindows874Csv).transactions)
         thaiDates.push_back(thai.date);
     EXPECT_EQ(thaiDates, (std::vector{LocalDate(2024, 6, 3), LocalDate(2024, 6, 15), LocalDate(2024, 6, 27)}));
 }
@@ -1198,7 +1190,7 @@ TEST(CSVParser, EachSingleByteCodePageIsReadAsItsOwn) {
                   "ISO-8859-7",
                   u"\u0386\u03c1\u03c4\u03bf\u03b9 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2"},
              // Thai tone marks and vowels above and below a consonant are part of its word.
-             Case{"Windows-874, Thai", kThaiWindows874Csv, "windows-874",
+             Case{"Windows-874, Thai", fixtures::kThaiWindows874Csv, "windows-874",
                   u"\u0e23\u0e49\u0e32\u0e19\u0e01\u0e32\u0e41\u0e1f\u0e2d\u0e40\u0e21\u0e0b\u0e2d\u0e19"},
              Case{"Windows-1255, Hebrew",
                   "\xFA\xE0\xF8\xE9\xEA,\xFA\xE9\xE0\xE5\xF8,\xF1\xEB\xE5\xED\n"
