@@ -937,6 +937,17 @@ TEST(CSVParser, BalanceLinesByTheirWordsAndByTheirArithmetic) {
              Case{"bare words at both ends", "Data;Hist\xC3\xB3rico;Valor\n2024-04-01;Saldo;1000.00\n2024-04-01;Shop;-50.25\n"
                                              "2024-04-02;Pay;200.00\n2024-04-02;Saldo do dia;1149.75\n",
                   {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             // The balance's sign stands in the sign column, as the lines' signs do: overdrawn.
+             Case{"an overdrawn closing balance, its sign in its own column",
+                  "Datum;Text;Betrag;Soll/Haben\n2024-04-01;Alter Kontostand;1.000,00;H\n2024-04-01;Shop;50,25;S\n"
+                  "2024-04-02;Miete;2.184,31;S\n2024-04-02;Neuer Kontostand;1.234,56;S\n",
+                  {{{QStringLiteral("Shop"), QStringLiteral("-50.25")}, {QStringLiteral("Miete"), QStringLiteral("-2184.31")}},
+                   {two}, QStringLiteral("-1234.56 2024-04-02")}},
+             Case{"an overdrawn closing balance marked DR",
+                  "Date,Description,Amount,Type\n2024-04-01,Opening balance,1000.00,CR\n2024-04-01,Shop,50.25,DR\n"
+                  "2024-04-02,Rent,2184.31,DR\n2024-04-02,Closing balance,1234.56,DR\n",
+                  {{{QStringLiteral("Shop"), QStringLiteral("-50.25")}, {QStringLiteral("Rent"), QStringLiteral("-2184.31")}},
+                   {two}, QStringLiteral("-1234.56 2024-04-02")}},
              Case{"a payee that starts like the word is a line",
                   "Date;Payee;Amount\n2024-04-01;Saldo Mobile Ltd;-9.99\n2024-04-02;Shop;-50.25\n",
                   {{{QStringLiteral("Saldo Mobile Ltd"), QStringLiteral("-9.99")}, {QStringLiteral("Shop"), QStringLiteral("-50.25")}},
