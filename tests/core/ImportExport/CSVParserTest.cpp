@@ -562,6 +562,11 @@ TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {
                   "#,Kuup\xC3\xA4" "ev,Selgitus,Summa\n1,2024-01-02,Kohvik,3.50\n2,2024-01-03,Apteek,12.00\n"
                   "4,2024-01-05,Kino,7.25\n",
                   true, 1, 2, {}, 3, {}, {}, {}},
+             // The times vary on every line, the merchants repeat: still the times are no payee.
+             Case{"a time of day written with AM or PM is no payee",
+                  "03/01/2024,10:42 AM,Coffee Corner,-4.50\n03/01/2024,1:15 PM,Coffee Corner,-3.75\n"
+                  "03/02/2024,9:03 am,Grocer,-22.10\n03/03/2024,6:48 p.m.,Grocer,-8.00\n",
+                  false, 0, 2, {}, 3, {}, {}, {}},
              Case{"a program's joined-up names", "JournalDate,Memo,NetAmount,Ref\n2024-03-01,Corner Cafe,-4.50,1\n",
                   true, 0, 1, {}, 2, {}, {}, {}},
              Case{"the payee is the text with the most distinct values",
