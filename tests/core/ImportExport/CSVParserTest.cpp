@@ -1262,6 +1262,9 @@ TEST(CSVParser, EachSingleByteCodePageIsReadAsItsOwn) {
         ASSERT_FALSE(s.transactions.empty());
         EXPECT_EQ(s.transactions[0].payee, QString::fromUtf16(c.payee));
     }
+    // Every encoding the import screen offers is one the machine's converters know.
+    for (const QString& name : StatementText::offeredEncodings())
+        EXPECT_TRUE(StatementText::decode("Caf\xE9", name).has_value()) << name.toStdString();
 }
 
 TEST(CSVParser, TheCounterpartyIsThePayeeAndTheTitleOrDetailsTheMemo) {
