@@ -63,7 +63,7 @@ constexpr std::array kAlphabets{
 // A language written in another script than Latin: the letters its words use, in lower case
 // (every letter of the script where none are named), and the rules of where they stand. Read in
 // the wrong one of two code pages of a script, a word keeps to that script but not to its
-// language: Greek in Windows-1251 reads "РЛЗСЩМЗ" (no vowel), "ЙбнпхбсЯпх" (a capital after small
+// language: Greek in Windows-1251 reads "РЛЗСЩМЗ" (no vowel), "МйуипдпуЯб" (a capital after small
 // letters); Russian in Windows-1253 reads "Ξολΰςΰ" (a final sigma within the word).
 struct ScriptLanguage {
     QChar::Script script;
