@@ -35,7 +35,16 @@ DateParts dateParts(QStringView text, bool withDots) {
     return found;
 }
 
+// Thai exports count the years of the Buddhist era, 543 above the common era ("03/06/2567" is
+// 3 June 2024): a year of 2400 to 2700, which no statement of the common era is dated in, is one
+// of those.
+constexpr std::int64_t kFirstBuddhistEraYear = 2400;
+constexpr std::int64_t kLastBuddhistEraYear = 2700;
+constexpr std::int64_t kBuddhistEraOffset = 543;
+
 std::optional<LocalDate> calendarDate(std::int64_t year, std::int64_t month, std::int64_t day) {
+    if (year >= kFirstBuddhistEraYear && year <= kLastBuddhistEraYear)
+        year -= kBuddhistEraOffset;
     if (!StatementText::isStatementDate(year, month, day))
         return std::nullopt;
     return LocalDate(year, month, day);

@@ -19,6 +19,12 @@ bool isGroupingMark(QChar c) {
 
 namespace {
 
+// A minus as typeset ("−4 250,00", U+2212) or written with an en dash ("–12,50"), as well as the
+// hyphen-minus.
+bool isMinus(QChar c) { return c == u'-' || c == QChar(0x2212) || c == QChar(0x2013); }
+
+bool isSign(QChar c) { return isMinus(c) || c == u'+'; }
+
 bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009); }
 
 QStringView trimmedSpaces(QStringView text) {
@@ -87,11 +93,11 @@ std::optional<Figure> figureOf(QStringView text) {
     // A few marks at either end, each at most once: a sign, a currency, a side.
     for (int round = 0; round < 3; ++round) {
         const qsizetype before = text.size();
-        if (!text.isEmpty() && !sign && (text.front() == u'-' || text.front() == u'+') &&
+        if (!text.isEmpty() && !sign && isSign(text.front()) &&
             (currency || (text.size() > 1 && !text[1].isDigit() && !isSpace(text[1]) && text[1] != u'.' &&
-                          text[1] != u'(' && text[1] != u'-' && text[1] != u'+'))) {
+                          text[1] != u'(' && !isSign(text[1])))) {
             // "-€12" or "€-12": the sign goes with the figure past the currency.
-            figure.negative = text.front() == u'-';
+            figure.negative = isMinus(text.front());
             sign = true;
             text = trimmedSpaces(text.sliced(1));
         }
@@ -102,9 +108,9 @@ std::optional<Figure> figureOf(QStringView text) {
             currency = true;
             text = trimmedSpaces(text.sliced(n));
         }
-        if (!text.isEmpty() && !sign && (text.back() == u'-' || text.back() == u'+') && text.size() > 1 &&
+        if (!text.isEmpty() && !sign && isSign(text.back()) && text.size() > 1 &&
             (text[text.size() - 2].isDigit() || isSpace(text[text.size() - 2]))) {
-            figure.negative = text.back() == u'-';
+            figure.negative = isMinus(text.back());
             sign = true;
             text = trimmedSpaces(text.chopped(1));
         }
@@ -149,10 +155,10 @@ bool plainFigure(QStringView digits, bool decimalComma, PlainFigure& out) {
         digits = trimmedSpaces(digits.sliced(1, digits.size() - 2));
         out.append(u'-');
     }
-    if (!digits.isEmpty() && (digits.front() == u'-' || digits.front() == u'+')) {
+    if (!digits.isEmpty() && isSign(digits.front())) {
         if (parenthesised)
             return false;
-        if (digits.front() == u'-')
+        if (isMinus(digits.front()))
             out.append(u'-');
         digits = trimmedSpaces(digits.sliced(1));
     }

@@ -26,6 +26,7 @@ struct NumberStyle {
 // code ("-18.500,00 TL", "Kč 350", "R 1 234.56", "₹1,25,000.00", "12.00 EUR"); its sign written
 // before it, after it ("100.00-"), by parentheses ("(12.50)", "($1,412.77)") or by the letters of a side after it
 // ("412.87 Dr" is money out, and so is a balance "645.57 Dr", overdrawn; "24 850.00 Cr" money in).
+// A minus is a hyphen-minus, the minus sign U+2212 or an en dash ("−4 250,00", "–12,50").
 // Digits are grouped by spaces, no-break spaces, apostrophes, or the separator the decimal one is
 // not, in threes or in the Indian way (twos before the last three); with a decimal comma the point
 // groups ("1.234,56"), else the comma ("1,234.56"). A date, a time of day, an IBAN, digits grouped

@@ -92,8 +92,9 @@ struct DateFormatSuggestion {
 
 // A date cell in one of dateFormats(); any time after a space or "T" is ignored for the numeric
 // formats. Outside the two-digit-year forms, two-digit years below 70 are 20xx, others 19xx. A
-// day past its month's end, or a year outside 1900 to 2200 (StatementText::isStatementDate), is
-// no date.
+// year of 2400 to 2700 is of the Buddhist era, as Thai exports count them, and 543 is taken off
+// ("03/06/2567" is 3 June 2024). A day past its month's end, or a year outside 1900 to 2200
+// (StatementText::isStatementDate), is no date.
 [[nodiscard]] std::optional<LocalDate> parseDate(QStringView text, QStringView format);
 
 // Whether the file writes amounts with a decimal comma ("1.234,56", "100,00"), decided from the

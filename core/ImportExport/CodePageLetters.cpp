@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <optional>
 #include <vector>
 
 namespace ledra::CodePageLetters {
@@ -20,6 +18,11 @@ namespace {
 struct Alphabet {
     QStringView letters;
     QStringView lastLetters = {};
+    // The letters a combining mark among `letters` is written after (Vietnamese puts its tones on
+    // vowels only); empty where the language writes no combining mark.
+    QStringView markBases = {};
+    // Letters a word holds one of at most (a Vietnamese syllable carries one tone).
+    QStringView oncePerWord = {};
 };
 
 // The languages the offered single-byte code pages are written in (Windows-1252 and ISO-8859-15
@@ -47,6 +50,60 @@ constexpr std::array kAlphabets{
     Alphabet{u"čćđšž"},                // Croatian, Slovene
     Alphabet{u"ăâîșțşţ"},              // Romanian
     Alphabet{u"çğıöşüâîûİ"},           // Turkish
+    Alphabet{u"ąčęėįšųūž"},            // Lithuanian
+    Alphabet{u"āčēģīķļņšūž"},          // Latvian
+    // Windows-1258 writes most tones as a combining mark after the vowel.
+    Alphabet{u"àáâãèéêìíòóôõùúýăđĩũơưạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹ"
+             u"\u0300\u0301\u0303\u0309\u0323",
+             u"", u"aeiouyâêôơưă",
+             u"àáãèéìíòóõùúýĩũạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹ"
+             u"\u0300\u0301\u0303\u0309\u0323"}, // Vietnamese
+};
+
+// A language written in another script than Latin: the letters its words use, in lower case
+// (every letter of the script where none are named), and the rules of where they stand. Read in
+// the wrong one of two code pages of a script, a word keeps to that script but not to its
+// language: Greek in Windows-1251 reads "РЛЗСЩМЗ" (no vowel), "МйуипдпуЯб" (a capital after small
+// letters); Russian in Windows-1253 reads "Ξολΰςΰ" (a final sigma within the word).
+struct ScriptLanguage {
+    QChar::Script script;
+    QStringView letters = {};
+    // Letters only a word's last letter may be (Greek "ς", Hebrew final forms).
+    QStringView lastOnly = {};
+    // Letters no word starts or ends with.
+    QStringView notFirst = {};
+    QStringView notLast = {};
+    // Where named, a word of four letters or more holds one of them.
+    QStringView vowels = {};
+    // Letters that stand only first or after one of `vowels` (Russian "й"), and those that stand
+    // only after a letter that is none (Russian "ь", "ъ", "ы").
+    QStringView afterVowel = {};
+    QStringView afterConsonant = {};
+    // Whether a word is all small letters, all capitals, or a capital and small letters.
+    bool cased = false;
+};
+
+constexpr std::array kScriptLanguages{
+    ScriptLanguage{QChar::Script_Cyrillic, u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", {}, {}, {}, u"аеёиоуыэюя",
+                   u"й", u"ъыь", true}, // Russian
+    ScriptLanguage{QChar::Script_Cyrillic, u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", {}, {}, {}, u"аеєиіїоуюя",
+                   u"й", u"ь", true}, // Ukrainian
+    ScriptLanguage{QChar::Script_Cyrillic, u"абвгдеёжзійклмнопрстуўфхцчшыьэюя", {}, {}, {}, u"аеёіоуыэюя",
+                   u"й", u"ыь", true}, // Belarusian
+    ScriptLanguage{QChar::Script_Cyrillic, u"абвгдежзийклмнопрстуфхцчшщъьюя", {}, {}, {}, u"аеиоуъюя", u"й",
+                   u"ь", true}, // Bulgarian
+    // "р" carries a syllable in Serbian and Macedonian ("Трг", "врх").
+    ScriptLanguage{QChar::Script_Cyrillic, u"абвгдђежзијклљмнњопрстћуфхцчџш", {}, {}, {}, u"аеиоур", {}, {},
+                   true}, // Serbian
+    ScriptLanguage{QChar::Script_Cyrillic, u"абвгдѓежзѕијклљмнњопрстќуфхцчџш", {}, {}, {}, u"аеиоур", {}, {},
+                   true}, // Macedonian
+    ScriptLanguage{QChar::Script_Greek, u"αβγδεζηθικλμνξοπρσςτυφχψωάέήίόύώϊϋΐΰ", u"ς", {}, {},
+                   u"αεηιουωάέήίόύώϊϋΐΰ", {}, {}, true}, // Greek
+    ScriptLanguage{QChar::Script_Hebrew, {}, u"ךםןףץ"}, // Hebrew
+    ScriptLanguage{QChar::Script_Arabic},               // Arabic, Persian, Urdu
+    // A following vowel ("ะ", "า", "ำ") or a repetition mark never starts a word, a leading
+    // vowel ("เ", "แ", "โ", "ใ", "ไ") never ends one.
+    ScriptLanguage{QChar::Script_Thai, {}, {}, u"ะาำฯๆ", u"เแโใไ"}, // Thai
 };
 
 struct Word {
@@ -60,6 +117,7 @@ struct Word {
 };
 
 bool spells(const Alphabet& alphabet, const Word& word) {
+    int once = 0;
     for (std::size_t i = 0; i < word.letters.size(); ++i) {
         const QChar c = word.letters[i];
         if (c.unicode() < 0x80)
@@ -68,19 +126,58 @@ bool spells(const Alphabet& alphabet, const Word& word) {
         if (!alphabet.letters.contains(lower) &&
             !(i + 1 == word.letters.size() && alphabet.lastLetters.contains(lower)))
             return false;
+        if (c.isMark() && (i == 0 || !alphabet.markBases.contains(word.letters[i - 1].toLower())))
+            return false;
+        if (alphabet.oncePerWord.contains(lower) && ++once > 1)
+            return false;
     }
     return true;
 }
 
-// The one script other than Latin every letter of the word is written in (Cyrillic, Greek…);
-// none for a Latin word or one that mixes scripts.
-std::optional<QChar::Script> singleScriptOf(const Word& word) {
-    const QChar::Script script = word.letters.front().script();
-    if (script == QChar::Script_Latin || script == QChar::Script_Common || script == QChar::Script_Inherited)
-        return std::nullopt;
-    const bool same =
-        std::all_of(word.letters.begin(), word.letters.end(), [&](QChar c) { return c.script() == script; });
-    return same ? std::optional(script) : std::nullopt;
+bool writes(const ScriptLanguage& language, const Word& word) {
+    const std::size_t n = word.letters.size();
+    if (word.letters.front().isMark())
+        return false;
+    bool hasVowel = false;
+    bool capitals = false;
+    bool smallAfterFirst = false;
+    bool capitalAfterFirst = false;
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const QChar c = word.letters[i];
+        if (c.isMark()) {
+            if (c.script() != language.script && c.script() != QChar::Script_Inherited)
+                return false;
+            continue;
+        }
+        if (c.script() != language.script)
+            return false;
+        const QChar lower = c.toLower();
+        if (!language.letters.isEmpty() && !language.letters.contains(lower))
+            return false;
+        if (i + 1 != n && language.lastOnly.contains(lower))
+            return false;
+        const bool afterAVowel = i > 0 && language.vowels.contains(word.letters[i - 1].toLower());
+        if ((language.afterVowel.contains(lower) && i > 0 && !afterAVowel) ||
+            (language.afterConsonant.contains(lower) && (i == 0 || afterAVowel)))
+            return false;
+        hasVowel = hasVowel || language.vowels.contains(lower);
+        const bool capital = c.isUpper();
+        if (i == 0) {
+            capitals = capital;
+        } else {
+            capitalAfterFirst = capitalAfterFirst || capital;
+            smallAfterFirst = smallAfterFirst || !capital;
+        }
+        ++letters;
+    }
+    if (language.notFirst.contains(word.letters.front().toLower()) ||
+        language.notLast.contains(word.letters.back().toLower()))
+        return false;
+    if (!language.vowels.isEmpty() && letters >= 4 && !hasVowel)
+        return false;
+    // All small, all capitals, or a capital and then small letters.
+    return !language.cased || !capitalAfterFirst || (capitals && !smallAfterFirst);
 }
 
 class Tally {
@@ -97,18 +194,18 @@ public:
                     m_spelled[k] += weight;
                     belongs = true;
                 }
-            if (const auto script = singleScriptOf(word)) {
-                m_scripts[*script] += weight;
-                belongs = true;
-            }
+            for (std::size_t k = 0; k < kScriptLanguages.size(); ++k)
+                if (writes(kScriptLanguages[k], word)) {
+                    m_written[k] += weight;
+                    belongs = true;
+                }
         }
         m_words += belongs ? weight : -2 * weight;
     }
 
     [[nodiscard]] int score() const {
-        int best = *std::max_element(m_spelled.begin(), m_spelled.end());
-        for (const auto& [script, weight] : m_scripts)
-            best = std::max(best, weight);
+        const int best = std::max(*std::max_element(m_spelled.begin(), m_spelled.end()),
+                                  *std::max_element(m_written.begin(), m_written.end()));
         // The best language's words count again, and the words it cannot spell against it.
         return m_words + best - (m_weighed - best);
     }
@@ -117,7 +214,7 @@ private:
     int m_words = 0;
     int m_weighed = 0;
     std::array<int, kAlphabets.size()> m_spelled{};
-    std::map<QChar::Script, int> m_scripts;
+    std::array<int, kScriptLanguages.size()> m_written{};
 };
 
 bool isAsciiLetter(unsigned char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
@@ -150,7 +247,8 @@ int score(QByteArrayView sample, QStringView highHalf) {
             continue;
         }
         const QChar c = highHalf[b - 0x80];
-        if (c.isLetter()) {
+        // A combining mark (a Thai vowel or tone, a Hebrew point, a Vietnamese tone) is part of the word.
+        if (c.isLetter() || c.isMark()) {
             word.letters.push_back(c);
             ++word.highBytes;
         } else if (c.isSpace() || c.isPunct()) {

@@ -1,5 +1,6 @@
 #include "ImportExport/QIFParser.h"
 
+#include "ImportExport/CSVMoneyCell.h"
 #include "ImportExport/StatementText.h"
 #include "Models/Import/ImportedTransaction.h"
 #include "Models/Records/RecordSupport.h"
@@ -80,6 +81,16 @@ std::optional<QIFDateParts> qifDateParts(QStringView text, bool dotSeparates) {
     return std::nullopt;
 }
 
+// How the file writes its amounts: with a decimal point, its commas grouping the thousands
+// ("-1,150.00"), or with a decimal comma, its points grouping them ("-1.150,00", "-87,45").
+enum class NumberForm { decimalPoint, decimalComma };
+
+std::optional<MoneyAmount> amountIn(QStringView value, NumberForm form) {
+    if (form == NumberForm::decimalPoint)
+        return MoneyAmount::parsing(value);
+    return CSVParser::readAmount(value, CSVParser::NumberStyle{true});
+}
+
 struct Record {
     // The last D line as written; read once the file's date order is known.
     std::optional<QString> dateText;
@@ -110,7 +121,7 @@ std::optional<QString> bracketedAccount(QStringView target) {
 
 bool isBracketed(QStringView target) { return target.size() >= 2 && target.startsWith(u'[') && target.endsWith(u']'); }
 
-void applyField(Record& record, QChar code, QStringView value) {
+void applyField(Record& record, QChar code, QStringView value, NumberForm form) {
     record.started = true;
     switch (code.unicode()) {
     case u'D':
@@ -120,7 +131,7 @@ void applyField(Record& record, QChar code, QStringView value) {
     case u'T':
     case u'U':
         if (!record.amount)
-            record.amount = MoneyAmount::parsing(value);
+            record.amount = amountIn(value, form);
         break;
     case u'P':
         record.payee = value.toString();
@@ -163,7 +174,7 @@ void applyField(Record& record, QChar code, QStringView value) {
         break;
     case u'$':
         record.inSplits = true;
-        if (const auto amount = MoneyAmount::parsing(value))
+        if (const auto amount = amountIn(value, form))
             record.splits.push_back(ImportedSplit{record.splitCategory, record.splitMemo, *amount, record.splitTransfer});
         record.splitCategory.reset();
         record.splitMemo.reset();
@@ -229,7 +240,73 @@ template <class F> void forEachLine(QStringView all, F&& onLine) {
     }
 }
 
+// "-87,45", "1.150,00": a comma with exactly two digits after it ends the amount.
+bool endsInDecimalComma(QStringView value) {
+    return value.size() >= 3 && value[value.size() - 3] == u',' && value[value.size() - 2].isDigit() &&
+           value.back().isDigit();
+}
+
+// The file's number form, decided over all its T, U and $ amounts: the decimal comma where some
+// amount ends in one and every amount reads so (its points grouping threes), unless fewer
+// records' splits then add up to their totals than with the decimal point. Where no amount ends so
+// ("-1.150"), the splits decide, and the decimal point stays where they do not.
+NumberForm numberFormOf(const QString& text) {
+    bool commaWritten = false;
+    bool commaReadsAll = true;
+    std::size_t pointSums = 0;
+    std::size_t commaSums = 0;
+    std::optional<QStringView> total;
+    std::vector<QStringView> splits;
+    const auto addsUp = [&](NumberForm form) {
+        const std::optional<MoneyAmount> whole = amountIn(*total, form);
+        if (!whole)
+            return false;
+        __int128 sum = 0;
+        for (const QStringView split : splits) {
+            const std::optional<MoneyAmount> part = amountIn(split, form);
+            if (!part)
+                return false;
+            sum += part->rawValue();
+        }
+        return sum == whole->rawValue();
+    };
+    const auto endRecord = [&] {
+        if (total && !splits.empty()) {
+            pointSums += addsUp(NumberForm::decimalPoint) ? 1 : 0;
+            commaSums += addsUp(NumberForm::decimalComma) ? 1 : 0;
+        }
+        total.reset();
+        splits.clear();
+    };
+    forEachLine(text, [&](QStringView line) {
+        if (line.front() == u'!' || line == u"^") {
+            endRecord();
+            return;
+        }
+        const QChar code = line.front();
+        if (code != u'T' && code != u'U' && code != u'$')
+            return;
+        const QStringView value = trimmedOfSpacesAndTabs(line.sliced(1));
+        const bool readsWithPoint = amountIn(value, NumberForm::decimalPoint).has_value();
+        const bool readsWithComma = amountIn(value, NumberForm::decimalComma).has_value();
+        // A line that is no amount either way ("TBank" in an account list) says nothing.
+        if (!readsWithPoint && !readsWithComma)
+            return;
+        commaWritten = commaWritten || endsInDecimalComma(value);
+        commaReadsAll = commaReadsAll && readsWithComma;
+        if (code == u'$')
+            splits.push_back(value);
+        else if (!total)
+            total = value;
+    });
+    endRecord();
+    if (!commaReadsAll || commaSums < pointSums)
+        return NumberForm::decimalPoint;
+    return commaWritten || commaSums > pointSums ? NumberForm::decimalComma : NumberForm::decimalPoint;
+}
+
 Scan scan(const QString& text, DateOrder order) {
+    const NumberForm form = numberFormOf(text);
     Scan result;
     QString section = QStringLiteral("Bank");
     std::optional<QString> currentAccount;
@@ -274,7 +351,7 @@ Scan scan(const QString& text, DateOrder order) {
         } else if (line == u"^") {
             finish();
         } else {
-            applyField(record, line.front(), trimmedOfSpacesAndTabs(line.sliced(1)));
+            applyField(record, line.front(), trimmedOfSpacesAndTabs(line.sliced(1)), form);
         }
     });
     finish();

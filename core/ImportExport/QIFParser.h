@@ -24,6 +24,11 @@ namespace ledra::QIFParser {
 // time: the one named `accountName`, or without one the first, and then a warning says that the
 // others were left out.
 //
+// Amounts are read with a decimal point ("-1,150.00", its commas grouping), unless the file writes
+// them with a decimal comma: some T, U or $ amount ends in a comma and two digits ("-87,45"),
+// every one reads so, its points grouping the thousands ("-1.150,00"), and the splits add up to
+// their totals so as often at least; where no amount ends so, the splits decide.
+//
 // The bytes are decoded by StatementText::decode. A record without a date or amount is left out
 // with a warning. A file with no transaction and no "!Type:" header (in any letter case), one
 // with nothing but investment records, or one without the account asked for throws

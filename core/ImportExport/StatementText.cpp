@@ -298,11 +298,13 @@ QString decode(QByteArrayView bytes) {
 
 QStringList offeredEncodings() {
     return {QStringLiteral("UTF-8"),        QStringLiteral("windows-1252"), QStringLiteral("ISO-8859-15"),
-            QStringLiteral("windows-1250"), QStringLiteral("ISO-8859-2"),   QStringLiteral("windows-1251"),
-            QStringLiteral("KOI8-R"),       QStringLiteral("ISO-8859-7"),   QStringLiteral("windows-1254"),
-            QStringLiteral("Shift_JIS"),    QStringLiteral("EUC-JP"),       QStringLiteral("EUC-KR"),
-            QStringLiteral("GB18030"),      QStringLiteral("Big5"),         QStringLiteral("UTF-16LE"),
-            QStringLiteral("UTF-16BE")};
+            QStringLiteral("windows-1250"), QStringLiteral("ISO-8859-2"),   QStringLiteral("windows-1254"),
+            QStringLiteral("windows-1257"), QStringLiteral("windows-1258"), QStringLiteral("windows-1251"),
+            QStringLiteral("KOI8-R"),       QStringLiteral("ISO-8859-5"),   QStringLiteral("windows-1253"),
+            QStringLiteral("ISO-8859-7"),   QStringLiteral("windows-1255"), QStringLiteral("windows-1256"),
+            QStringLiteral("windows-874"),  QStringLiteral("Shift_JIS"),    QStringLiteral("EUC-JP"),
+            QStringLiteral("EUC-KR"),       QStringLiteral("GB18030"),      QStringLiteral("Big5"),
+            QStringLiteral("UTF-16LE"),     QStringLiteral("UTF-16BE")};
 }
 
 QString fileTooLarge(const QString& fileName) {

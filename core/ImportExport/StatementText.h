@@ -21,7 +21,8 @@ namespace ledra::StatementText {
 // language best (CodePageLetters::score), when it scores strictly higher than Windows-1252, the
 // code page of the banking software that writes most such files: "ALIŞVERİŞ" is Windows-1254,
 // "Wypłata" Windows-1250, "SZŐLŐSKERT" ISO-8859-2 or Windows-1250, "Caffè Più Città" stays
-// Windows-1252. Every byte sequence decodes; nothing is dropped.
+// Windows-1252, a Greek file is Windows-1253 or ISO-8859-7 rather than Cyrillic, a Thai one
+// Windows-874 (which reads TIS-620). Every byte sequence decodes; nothing is dropped.
 [[nodiscard]] QString decode(QByteArrayView bytes);
 // The encoding decode() reads the bytes in: "UTF-8", "UTF-16LE", "UTF-16BE", one of
 // offeredEncodings() or the name ICU gives. Only the first 64 KiB are looked at when the bytes are not UTF-8.

@@ -233,4 +233,12 @@ inline const QByteArray kTurkishWindows1254Csv = "Tarih;A\xE7\xFDklama;Tutar\n"
                                                  "07.03.2024;T\xFC" "rk Telekom Fatura\xFD;-329,90\n"
                                                  "09.03.2024;\xDE" "ok Market \xDC" "sk\xFC" "dar;-87,25\n";
 
+// A Thai bank's export in Windows-874 (TIS-620), dated in the Buddhist era: "ร้านกาแฟอเมซอน" on
+// 3 June 2567, a salary on 15 June, the power bill on 27 June.
+inline const QByteArray kThaiWindows874Csv =
+    "\xC7\xD1\xB9\xB7\xD5\xE8,\xC3\xD2\xC2\xA1\xD2\xC3,\xA8\xD3\xB9\xC7\xB9\xE0\xA7\xD4\xB9\n"
+    "03/06/2567,\xC3\xE9\xD2\xB9\xA1\xD2\xE1\xBF\xCD\xE0\xC1\xAB\xCD\xB9,-65.00\n"
+    "15/06/2567,\xE0\xA7\xD4\xB9\xE0\xB4\xD7\xCD\xB9,25000.00\n"
+    "27/06/2567,\xA4\xE8\xD2\xE4\xBF\xBF\xE9\xD2,-1250.50\n";
+
 } // namespace ledra::fixtures

@@ -40,6 +40,16 @@ TEST(CSVMoneyCell, EveryFormOfAMoneyCellAndTheNearMisses) {
              Case{"1.234,56-", nullptr, "-1234.56"},
              Case{"(1,234.56)", "-1234.56", nullptr},
              Case{"(12,50)", nullptr, "-12.50"},
+             // The minus sign and the en dash are minus signs too, before or after the figure.
+             Case{"\u22124\u00a0250,00", nullptr, "-4250.00"},
+             Case{"\u22124\u202f250,00", nullptr, "-4250.00"},
+             Case{"\u20134 250,00", nullptr, "-4250.00"},
+             Case{"\u2212 12.50", "-12.50", nullptr},
+             Case{"\u2212\u20ac4,50", nullptr, "-4.50"},
+             Case{"1 250,00\u2212", nullptr, "-1250.00"},
+             Case{"kr \u2013450", "-450", "-450"},
+             Case{"\u2212", nullptr, nullptr},
+             Case{"1\u20135", nullptr, nullptr},
              // Grouping by space, no-break space, narrow no-break space, apostrophe, dot or comma.
              Case{"1\u00a0234,56", nullptr, "1234.56"},
              Case{"1\u202f234.56", "1234.56", nullptr},

@@ -186,6 +186,20 @@ TEST(CSVParser, Dates) {
              Case{"05/03/24", "dd-MM-yyyy", LocalDate(2024, 3, 5)},
              Case{"2024-01-15", "dd/MM/yyyy", std::nullopt},
              Case{"01/15/2024", "dd/MM/yyyy", std::nullopt},
+             // Years of the Buddhist era, 543 above the common era, in every form with a four-digit year.
+             Case{"03/06/2567", "dd/MM/yyyy", LocalDate(2024, 6, 3)},
+             Case{"06/03/2567", "MM/dd/yyyy", LocalDate(2024, 6, 3)},
+             Case{"2567-06-03", "auto", LocalDate(2024, 6, 3)},
+             Case{"25670603", "yyyyMMdd", LocalDate(2024, 6, 3)},
+             Case{"3 Jun 2567", "dd-MMM-yyyy", LocalDate(2024, 6, 3)},
+             Case{"29/02/2567", "dd/MM/yyyy", LocalDate(2024, 2, 29)},
+             Case{"29/02/2566", "dd/MM/yyyy", std::nullopt},
+             Case{"31/12/2700", "dd/MM/yyyy", LocalDate(2157, 12, 31)},
+             Case{"01/01/2701", "dd/MM/yyyy", std::nullopt},
+             // 2400 is 1857 of the common era, before any statement.
+             Case{"01/01/2400", "dd/MM/yyyy", std::nullopt},
+             Case{"01/01/2399", "dd/MM/yyyy", std::nullopt},
+             Case{"03/06/67", "dd/MM/yy", LocalDate(2067, 6, 3)},
          }) {
         SCOPED_TRACE(std::string(c.text) + " " + c.format);
         EXPECT_EQ(CSVParser::parseDate(QString::fromUtf8(c.text), QString::fromUtf8(c.format)), c.expected);
@@ -548,6 +562,11 @@ TEST(CSVParser, ColumnsAreFoundByWhatTheyHoldWhereTheHeaderSaysNothing) {
                   "#,Kuup\xC3\xA4" "ev,Selgitus,Summa\n1,2024-01-02,Kohvik,3.50\n2,2024-01-03,Apteek,12.00\n"
                   "4,2024-01-05,Kino,7.25\n",
                   true, 1, 2, {}, 3, {}, {}, {}},
+             // The times vary on every line, the merchants repeat: still the times are no payee.
+             Case{"a time of day written with AM or PM is no payee",
+                  "03/01/2024,10:42 AM,Coffee Corner,-4.50\n03/01/2024,1:15 PM,Coffee Corner,-3.75\n"
+                  "03/02/2024,9:03 am,Grocer,-22.10\n03/03/2024,6:48 p.m.,Grocer,-8.00\n",
+                  false, 0, 2, {}, 3, {}, {}, {}},
              Case{"a program's joined-up names", "JournalDate,Memo,NetAmount,Ref\n2024-03-01,Corner Cafe,-4.50,1\n",
                   true, 0, 1, {}, 2, {}, {}, {}},
              Case{"the payee is the text with the most distinct values",
@@ -606,6 +625,9 @@ TEST(CSVParser, StatementsFromOtherBanksReadAtTheirAmounts) {
              Case{"narrow spaces, decimal comma", QStringLiteral("1\u202f234,56|-12,00"), {"1234.56", "-12"}},
              Case{"no-break spaces, decimal point", QStringLiteral("1\u00a0234.56|-3.5"), {"1234.56", "-3.5"}},
              Case{"typographic apostrophes, decimal comma", QStringLiteral("1\u2019234,50|-0,99"), {"1234.50", "-0.99"}},
+             Case{"minus signs and en dashes, no-break spaces, decimal comma",
+                  QStringLiteral("\u22124\u00a0250,00|\u201312,50|\u2212987\u202f654,32|1\u00a0000,00"),
+                  {"-4250.00", "-12.50", "-987654.32", "1000.00"}},
          }) {
         SCOPED_TRACE(c.name);
         QString file = QStringLiteral("Date;Payee;Amount\n");
@@ -663,6 +685,30 @@ TEST(CSVParser, TwoDigitYearsInEachOrder) {
     EXPECT_EQ(CSVParser::parseDate(u"12/31/1985", u"MM/dd/yy"), std::nullopt);
     EXPECT_EQ(CSVParser::parseDate(u"2015-01-23", u"yy-MM-dd"), std::nullopt);
     EXPECT_EQ(CSVParser::parseDate(u"23-Jan-2015", u"dd-MMM-yy"), std::nullopt);
+}
+
+// A Thai export dates its lines in the Buddhist era; a reference of the same four digits beside
+// them is neither the date nor the amount.
+TEST(CSVParser, YearsOfTheBuddhistEraAreTheLinesDates) {
+    CSVImportTemplate t;
+    const ParsedStatement s = readAsBankFile("Date,Reference,Payee,Amount\n03/06/2567,2400,Coffee House,-65.00\n"
+                                             "15/06/2567,2567,Salary,25000.00\n27/06/2567,2401,Power,-1250.50\n",
+                                             &t);
+    EXPECT_EQ(t.dateColumn, 0);
+    EXPECT_EQ(t.dateFormat, QStringLiteral("dd/MM/yyyy"));
+    const auto numbered = [](ImportedTransaction t, const char* number) {
+        t.number = QString::fromLatin1(number);
+        return t;
+    };
+    EXPECT_EQ(s.transactions, (std::vector{numbered(line(LocalDate(2024, 6, 3), "-65.00", "Coffee House"), "2400"),
+                                           numbered(line(LocalDate(2024, 6, 15), "25000.00", "Salary"), "2567"),
+                                           numbered(line(LocalDate(2024, 6, 27), "-1250.50", "Power"), "2401")}));
+    EXPECT_TRUE(s.warnings.empty());
+
+    std::vector<LocalDate> thaiDates;
+    for (const ImportedTransaction& thai : readAsBankFile(fixtures::kThaiWindows874Csv).transactions)
+        thaiDates.push_back(thai.date);
+    EXPECT_EQ(thaiDates, (std::vector{LocalDate(2024, 6, 3), LocalDate(2024, 6, 15), LocalDate(2024, 6, 27)}));
 }
 
 TEST(CSVParser, PendingLinesAndRepeatedHeadersAreCountedNotBlamed) {
@@ -896,6 +942,17 @@ TEST(CSVParser, BalanceLinesByTheirWordsAndByTheirArithmetic) {
              Case{"bare words at both ends", "Data;Hist\xC3\xB3rico;Valor\n2024-04-01;Saldo;1000.00\n2024-04-01;Shop;-50.25\n"
                                              "2024-04-02;Pay;200.00\n2024-04-02;Saldo do dia;1149.75\n",
                   {shopAndPay, {two}, QStringLiteral("1149.75 2024-04-02")}},
+             // The balance's sign stands in the sign column, as the lines' signs do: overdrawn.
+             Case{"an overdrawn closing balance, its sign in its own column",
+                  "Datum;Text;Betrag;Soll/Haben\n2024-04-01;Alter Kontostand;1.000,00;H\n2024-04-01;Shop;50,25;S\n"
+                  "2024-04-02;Miete;2.184,31;S\n2024-04-02;Neuer Kontostand;1.234,56;S\n",
+                  {{{QStringLiteral("Shop"), QStringLiteral("-50.25")}, {QStringLiteral("Miete"), QStringLiteral("-2184.31")}},
+                   {two}, QStringLiteral("-1234.56 2024-04-02")}},
+             Case{"an overdrawn closing balance marked DR",
+                  "Date,Description,Amount,Type\n2024-04-01,Opening balance,1000.00,CR\n2024-04-01,Shop,50.25,DR\n"
+                  "2024-04-02,Rent,2184.31,DR\n2024-04-02,Closing balance,1234.56,DR\n",
+                  {{{QStringLiteral("Shop"), QStringLiteral("-50.25")}, {QStringLiteral("Rent"), QStringLiteral("-2184.31")}},
+                   {two}, QStringLiteral("-1234.56 2024-04-02")}},
              Case{"a payee that starts like the word is a line",
                   "Date;Payee;Amount\n2024-04-01;Saldo Mobile Ltd;-9.99\n2024-04-02;Shop;-50.25\n",
                   {{{QStringLiteral("Saldo Mobile Ltd"), QStringLiteral("-9.99")}, {QStringLiteral("Shop"), QStringLiteral("-50.25")}},
@@ -1128,6 +1185,72 @@ TEST(CSVParser, EachSingleByteCodePageIsReadAsItsOwn) {
                   "04.03.2024;Trattoria Luned\xEC;-32,00\n06.03.2024;Libreria Per\xF2;-18,90\n"
                   "07.03.2024;Gioved\xEC Gnocchi;-9,00\n",
                   "windows-1252", u"Caff\u00e8 Pi\u00f9 Citt\u00e0"},
+             // Windows-1252's acute accent written for an apostrophe ends the word: read as ISO-8859-15
+             // the byte is a "Ž" within it.
+             Case{"Windows-1252, an apostrophe written as an accent",
+                  "Date,Payee,Amount\n03/01/2024,Mc\xB4" "Donald's,-8.40\n03/02/2024,Caf\xE9 Br\xFC" "der,-12.00\n",
+                  "windows-1252", u"Mc\u00b4Donald's"},
+             // Read as Windows-1251 the capitals are Cyrillic without a vowel ("РЛЗСЩМЗ") and the
+             // small letters hold capitals. 0xA2 is "Ά" in Windows-1253, a quotation mark in ISO-8859-7.
+             Case{"Windows-1253, Greek",
+                  "\xC7\xEC\xE5\xF1\xEF\xEC\xE7\xED\xDF\xE1;\xD0\xE5\xF1\xE9\xE3\xF1\xE1\xF6\xDE;\xD0\xEF\xF3\xFC\n"
+                  "02.04.2024;\xA2\xF1\xF4\xEF\xE9 \xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2;-12,40\n"
+                  "05.04.2024;\xCC\xC9\xD3\xC8\xCF\xC4\xCF\xD3\xC9\xC1 \xC1\xD0\xD1\xC9\xCB\xC9\xCF\xD5;1.250,00\n"
+                  "08.04.2024;\xD0\xCB\xC7\xD1\xD9\xCC\xC7 \xC4\xC5\xC7;-87,45\n",
+                  "windows-1253",
+                  u"\u0386\u03c1\u03c4\u03bf\u03b9 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2"},
+             Case{"ISO-8859-7, Greek",
+                  "\xC7\xEC\xE5\xF1\xEF\xEC\xE7\xED\xDF\xE1;\xD0\xE5\xF1\xE9\xE3\xF1\xE1\xF6\xDE;\xD0\xEF\xF3\xFC\n"
+                  "02.04.2024;\xB6\xF1\xF4\xEF\xE9 \xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2;-12,40\n"
+                  "05.04.2024;\xCC\xC9\xD3\xC8\xCF\xC4\xCF\xD3\xC9\xC1 \xC1\xD0\xD1\xC9\xCB\xC9\xCF\xD5;1.250,00\n",
+                  "ISO-8859-7",
+                  u"\u0386\u03c1\u03c4\u03bf\u03b9 \u03a0\u03b1\u03c0\u03b1\u03b4\u03cc\u03c0\u03bf\u03c5\u03bb\u03bf\u03c2"},
+             // Thai tone marks and vowels above and below a consonant are part of its word.
+             Case{"Windows-874, Thai", fixtures::kThaiWindows874Csv, "windows-874",
+                  u"\u0e23\u0e49\u0e32\u0e19\u0e01\u0e32\u0e41\u0e1f\u0e2d\u0e40\u0e21\u0e0b\u0e2d\u0e19"},
+             Case{"Windows-1255, Hebrew",
+                  "\xFA\xE0\xF8\xE9\xEA,\xFA\xE9\xE0\xE5\xF8,\xF1\xEB\xE5\xED\n"
+                  "02/04/2024,\xF1\xE5\xF4\xF8 \xF4\xE0\xF8\xED \xFA\xEC \xE0\xE1\xE9\xE1,-45.90\n"
+                  "05/04/2024,\xEE\xF9\xEB\xE5\xF8\xFA,8500.00\n08/04/2024,\xE7\xE1\xF8\xFA \xE4\xE7\xF9\xEE\xEC,-312.40\n",
+                  "windows-1255", u"\u05e1\u05d5\u05e4\u05e8 \u05e4\u05d0\u05e8\u05dd \u05ea\u05dc \u05d0\u05d1\u05d9\u05d1"},
+             Case{"Windows-1256, Arabic",
+                  "\xC7\xE1\xCA\xC7\xD1\xED\xCE,\xC7\xE1\xE6\xD5\xDD,\xC7\xE1\xE3\xC8\xE1\xDB\n"
+                  "02/04/2024,\xDF\xC7\xD1\xDD\xE6\xD1 \xC7\xE1\xD1\xED\xC7\xD6,-45.90\n"
+                  "05/04/2024,\xD1\xC7\xCA\xC8 \xD4\xE5\xD1 \xC3\xC8\xD1\xED\xE1,8500.00\n"
+                  "08/04/2024,\xDD\xC7\xCA\xE6\xD1\xC9 \xC7\xE1\xDF\xE5\xD1\xC8\xC7\xC1,-312.40\n",
+                  "windows-1256", u"\u0643\u0627\u0631\u0641\u0648\u0631 \u0627\u0644\u0631\u064a\u0627\u0636"},
+             // Read as Windows-1251 the case of every letter is turned ("нПЛЮРЮ").
+             Case{"KOI8-R, Russian",
+                  "\xE4\xC1\xD4\xC1;\xEF\xD0\xC9\xD3\xC1\xCE\xC9\xC5;\xF3\xD5\xCD\xCD\xC1\n"
+                  "02.04.2024;\xEF\xD0\xCC\xC1\xD4\xC1 \xD7 \xCD\xC1\xC7\xC1\xDA\xC9\xCE\xC5 \xF0\xD1\xD4\xA3\xD2\xCF\xDE\xCB\xC1;-450,90\n"
+                  "05.04.2024;\xFA\xC1\xD2\xD0\xCC\xC1\xD4\xC1 \xDA\xC1 \xC1\xD0\xD2\xC5\xCC\xD8;85 000,00\n",
+                  "KOI8-R",
+                  u"\u041e\u043f\u043b\u0430\u0442\u0430 \u0432 \u043c\u0430\u0433\u0430\u0437\u0438\u043d\u0435 \u041f\u044f\u0442\u0451\u0440\u043e\u0447\u043a\u0430"},
+             Case{"Windows-1251, Russian in capitals",
+                  "\xC4\xC0\xD2\xC0;\xCE\xCF\xC8\xD1\xC0\xCD\xC8\xC5;\xD1\xD3\xCC\xCC\xC0\n"
+                  "02.04.2024;\xCE\xCF\xCB\xC0\xD2\xC0 \xCF\xDF\xD2\xA8\xD0\xCE\xD7\xCA\xC0;-450,90\n"
+                  "05.04.2024;\xC7\xC0\xD0\xCF\xCB\xC0\xD2\xC0;85 000,00\n08.04.2024;\xCF\xC5\xD0\xC5\xC2\xCE\xC4 \xD1\xC1\xCF;-3 000,00\n",
+                  "windows-1251",
+                  u"\u041e\u041f\u041b\u0410\u0422\u0410 \u041f\u042f\u0422\u0401\u0420\u041e\u0427\u041a\u0410"},
+             Case{"ISO-8859-5, Russian",
+                  "\xB4\xD0\xE2\xD0;\xBE\xDF\xD8\xE1\xD0\xDD\xD8\xD5;\xC1\xE3\xDC\xDC\xD0\n"
+                  "02.04.2024;\xBE\xDF\xDB\xD0\xE2\xD0 \xD2 \xDC\xD0\xD3\xD0\xD7\xD8\xDD\xD5 \xBF\xEF\xE2\xF1\xE0\xDE\xE7\xDA\xD0;-450,90\n"
+                  "05.04.2024;\xB7\xD0\xE0\xDF\xDB\xD0\xE2\xD0 \xD7\xD0 \xD0\xDF\xE0\xD5\xDB\xEC;85 000,00\n",
+                  "ISO-8859-5",
+                  u"\u041e\u043f\u043b\u0430\u0442\u0430 \u0432 \u043c\u0430\u0433\u0430\u0437\u0438\u043d\u0435 \u041f\u044f\u0442\u0451\u0440\u043e\u0447\u043a\u0430"},
+             // Read as Windows-1252: "Mokëjimas uþ elektrà", French, Icelandic and Catalan by turns.
+             Case{"Windows-1257, Lithuanian",
+                  "Data;Apra\xF0ymas;Suma\n2024-04-02;Mok\xEBjimas u\xFE elektr\xE0;-45,90\n"
+                  "2024-04-05;Darbo u\xFEmokestis;1 250,00\n",
+                  "windows-1257", u"Mok\u0117jimas u\u017e elektr\u0105"},
+             // Windows-1258 writes a tone as a combining mark after its vowel (0xEA 0xF2 is "ệ"); read as
+             // Windows-1252 the words mix letters of no one language ("ðiêòn", "Lýõng").
+             Case{"Windows-1258, Vietnamese",
+                  "Ng\xE0y;Di\xEA\xDEn gia\xD2i;S\xF4\xEC ti\xEA\xCCn\n"
+                  "02/04/2024;Thanh to\xE1n h\xF3" "a \xF0\xF5n \xF0i\xEA\xF2n;-450.000\n"
+                  "05/04/2024;L\xFD\xF5ng th\xE1ng t\xFD;15.000.000\n"
+                  "08/04/2024;Chuy\xEA\xD2n khoa\xD2n Nguy\xEA\xDEn V\xE3n An;-2.000.000\n",
+                  "windows-1258", u"Thanh to\u00e1n h\u00f3a \u0111\u01a1n \u0111i\u00ea\u0323n"},
              Case{"Windows-1252, Danish and Swedish",
                   "Dato;Tekst;Bel\xF8" "b\n02.01.2024;Netto N\xF8rrebro;-245,50\n"
                   "05.01.2024;Bl\xE5" "b\xE6rhuset \xC5rhus;-39,95\n09.01.2024;R\xE4ksm\xF6rg\xE5s Malm\xF6;-89,00\n",
@@ -1139,6 +1262,9 @@ TEST(CSVParser, EachSingleByteCodePageIsReadAsItsOwn) {
         ASSERT_FALSE(s.transactions.empty());
         EXPECT_EQ(s.transactions[0].payee, QString::fromUtf16(c.payee));
     }
+    // Every encoding the import screen offers is one the machine's converters know.
+    for (const QString& name : StatementText::offeredEncodings())
+        EXPECT_TRUE(StatementText::decode("Caf\xE9", name).has_value()) << name.toStdString();
 }
 
 TEST(CSVParser, TheCounterpartyIsThePayeeAndTheTitleOrDetailsTheMemo) {

@@ -195,6 +195,53 @@ TEST(QIFParser, DayFirstFilesAreReadDayFirstThroughout) {
     EXPECT_EQ(QIFParser::parseQIFDate(u"2/30'24"), std::nullopt);
 }
 
+// The file's number form is decided over all its amounts, totals and splits together.
+TEST(QIFParser, DecimalCommasAndThousandsCommasByTheWholeFile) {
+    struct Case {
+        const char* name;
+        const char* records;
+        std::vector<const char*> totals;
+        std::vector<std::vector<const char*>> splits;
+    };
+    for (const Case& c : {
+             Case{"decimal commas, a split",
+                  "D3/1/24\nT-1.150,00\nPRent\n^\nD3/2/24\nT-87,45\nPGrocer\nSFood\n$-80,00\nSHome\n$-7,45\n^\n"
+                  "D3/3/24\nU2.500\nPSalary\n^\n",
+                  {"-1150.00", "-87.45", "2500"},
+                  {{}, {"-80.00", "-7.45"}, {}}},
+             Case{"decimal points, thousands commas",
+                  "D3/1/24\nT-1,150.00\nPRent\n^\nD3/2/24\nT-1,087.45\nPGrocer\nSFood\n$-1,080.00\nSHome\n$-7.45\n^\n",
+                  {"-1150.00", "-1087.45"},
+                  {{}, {"-1080.00", "-7.45"}}},
+             Case{"thousands commas without cents", "D3/1/24\nT-1,150\nPRent\n^\nD3/2/24\nT-87\nPGrocer\n^\n",
+                  {"-1150", "-87"},
+                  {{}, {}}},
+             // Read with a decimal comma the splits would not come to the total.
+             Case{"a decimal point in one split",
+                  "D3/1/24\nT-10,50\nPA\n^\nD3/2/24\nT-1,150\nPB\nSX\n$-1,000\nSY\n$-150.00\n^\n",
+                  {"-1050", "-1150"},
+                  {{}, {"-1000", "-150"}}},
+             // No amount ends in a decimal comma; the splits add up only with points grouping.
+             Case{"points grouping, decided by the splits",
+                  "D3/1/24\nT-1.150\nPB\nSX\n$-1.000\nSY\n$-150\n^\n", {"-1150"}, {{"-1000", "-150"}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const ParsedStatement s = parse("!Type:Bank\n" + QByteArray(c.records));
+        ASSERT_EQ(s.transactions.size(), c.totals.size());
+        for (std::size_t i = 0; i < c.totals.size(); ++i) {
+            EXPECT_EQ(s.transactions[i].amount, money(c.totals[i]));
+            std::vector<MoneyAmount> splits;
+            for (const ImportedSplit& split : s.transactions[i].splits)
+                splits.push_back(split.amount);
+            std::vector<MoneyAmount> expected;
+            for (const char* amount : c.splits[i])
+                expected.push_back(money(amount));
+            EXPECT_EQ(splits, expected);
+        }
+        EXPECT_TRUE(s.warnings.empty());
+    }
+}
+
 TEST(QIFParser, SplitMarkersTransferSplitsAndDatesInsideSplits) {
     const QByteArray file = "; exported by Money Sunset\n# comment line\n!Type:Bank\n"
                             // --Split-- marks the split; a D line among the splits leaves the date alone.

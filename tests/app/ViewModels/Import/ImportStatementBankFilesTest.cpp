@@ -503,6 +503,17 @@ TEST_F(ImportStatementBankFilesTest, LayoutsOfMoreCountriesReachTheQueueLineByLi
               std::nullopt,
               std::nullopt,
               QStringLiteral("GB18030")},
+             // Thai letters in Windows-874, dated in the Buddhist era.
+             {"statement.csv",
+              fixtures::kThaiWindows874Csv,
+              {{LocalDate(2024, 6, 3), cents(-6500),
+                QStringLiteral("\u0e23\u0e49\u0e32\u0e19\u0e01\u0e32\u0e41\u0e1f\u0e2d\u0e40\u0e21\u0e0b\u0e2d\u0e19")},
+               {LocalDate(2024, 6, 15), cents(2500000), QStringLiteral("\u0e40\u0e07\u0e34\u0e19\u0e40\u0e14\u0e37\u0e2d\u0e19")},
+               {LocalDate(2024, 6, 27), cents(-125050),
+                QStringLiteral("\u0e04\u0e48\u0e32\u0e44\u0e1f\u0e1f\u0e49\u0e32")}},
+              std::nullopt,
+              std::nullopt,
+              QStringLiteral("windows-874")},
              // The account holder, named above the header, in one of two name columns on every line.
              {"umsaetze-april.csv",
               fixtures::kGermanTwoNameCsv,
