@@ -1,4 +1,4 @@
-#include "ImportExport/CSVParser.h"
+#include "ImportExport/Statements/Csv/CSVParser.h"
 #include "support/FloorReport.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // portfolio snapshot alone; the award-agreement reader should read a 40-page agreement (3,000 lines) in under 30 ms,
 // and ten times the text in at most twelve times that.
 
-#include "ImportExport/StockGrantDocumentParser.h"
+#include "ImportExport/Documents/StockGrantDocumentParser.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"

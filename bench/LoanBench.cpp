@@ -1,4 +1,4 @@
-#include "ImportExport/MortgageDocumentParser.h"
+#include "ImportExport/Documents/MortgageDocumentParser.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DbWriter.h"

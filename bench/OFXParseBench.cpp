@@ -1,4 +1,4 @@
-#include "ImportExport/OFXParser.h"
+#include "ImportExport/Statements/OFXParser.h"
 
 #include <benchmark/benchmark.h>
 

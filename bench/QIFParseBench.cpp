@@ -1,4 +1,4 @@
-#include "ImportExport/QIFParser.h"
+#include "ImportExport/Statements/QIFParser.h"
 #include "support/FloorReport.h"
 
 #include <benchmark/benchmark.h>

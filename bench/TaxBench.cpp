@@ -1,4 +1,4 @@
-#include "ImportExport/TaxDocumentParser.h"
+#include "ImportExport/Documents/TaxDocumentParser.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Loans/LoanService.h"
 #include "Services/Tax/TaxIntelligenceService.h"

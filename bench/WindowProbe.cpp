@@ -22,7 +22,7 @@
 #include "App/AppPreferences.h"
 #include "App/AppState.h"
 #include "App/UnreadableRowsNotice.h"
-#include "ImportExport/OFXParser.h"
+#include "ImportExport/Statements/OFXParser.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/LedgerService.h"

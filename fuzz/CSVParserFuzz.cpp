@@ -1,9 +1,9 @@
 #include "FuzzChecks.h"
 
-#include "ImportExport/CSVExporter.h"
-#include "ImportExport/CSVParser.h"
-#include "ImportExport/CSVTextCell.h"
-#include "ImportExport/StatementText.h"
+#include "ImportExport/Exports/CSVExporter.h"
+#include "ImportExport/Statements/Csv/CSVParser.h"
+#include "ImportExport/Statements/Csv/CSVTextCell.h"
+#include "ImportExport/Statements/StatementText.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraError.h"
 

@@ -1,6 +1,6 @@
 #include "FuzzChecks.h"
 
-#include "ImportExport/MortgageDocumentParser.h"
+#include "ImportExport/Documents/MortgageDocumentParser.h"
 
 #include <cstddef>
 #include <cstdint>

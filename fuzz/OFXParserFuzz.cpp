@@ -1,7 +1,7 @@
 #include "FuzzChecks.h"
 
-#include "ImportExport/OFXExporter.h"
-#include "ImportExport/OFXParser.h"
+#include "ImportExport/Exports/OFXExporter.h"
+#include "ImportExport/Statements/OFXParser.h"
 #include "Persistence/LedraError.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "FuzzChecks.h"
 
-#include "ImportExport/PropertyCostDocumentParser.h"
+#include "ImportExport/Documents/PropertyCostDocumentParser.h"
 
 #include <cstddef>
 #include <cstdint>

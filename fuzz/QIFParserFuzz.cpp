@@ -1,7 +1,7 @@
 #include "FuzzChecks.h"
 
-#include "ImportExport/QIFExporter.h"
-#include "ImportExport/QIFParser.h"
+#include "ImportExport/Exports/QIFExporter.h"
+#include "ImportExport/Statements/QIFParser.h"
 #include "Persistence/LedraError.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "FuzzChecks.h"
 
-#include "ImportExport/StockGrantDocumentParser.h"
+#include "ImportExport/Documents/StockGrantDocumentParser.h"
 
 #include <cstddef>
 #include <cstdint>

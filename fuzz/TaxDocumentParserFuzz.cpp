@@ -1,6 +1,6 @@
 #include "FuzzChecks.h"
 
-#include "ImportExport/TaxDocumentParser.h"
+#include "ImportExport/Documents/TaxDocumentParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportExport/ParsedStockGrantDocument.h"
+#include "ImportExport/Documents/ParsedStockGrantDocument.h"
 #include "Models/Equity/StockAwardType.h"
 #include "Models/Equity/StockGrant.h"
 #include "Models/Equity/VestingTranche.h"

@@ -4,7 +4,7 @@
 #include "Models/Ledger/AccountSummary.h"
 #include "Models/Import/CSVImportTemplate.h"
 #include "Models/Import/ParsedStatement.h"
-#include "ImportExport/QIFParser.h"
+#include "ImportExport/Statements/QIFParser.h"
 #include "Models/Import/StatementFormat.h"
 #include "Services/Common/BackgroundTasks.h"
 #include "Services/Import/StageImportResult.h"

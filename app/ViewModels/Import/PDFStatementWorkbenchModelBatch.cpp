@@ -5,8 +5,8 @@
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
-#include "ImportExport/PDFStatementParser.h"
-#include "ImportExport/StatementAccountMatch.h"
+#include "ImportExport/Statements/Pdf/PDFStatementParser.h"
+#include "ImportExport/Statements/StatementAccountMatch.h"
 #include "Models/Values/MoneyAmount.h"
 #include "Services/Import/DocumentExtractionJob.h"
 #include "ViewModels/Common/TypedDate.h"

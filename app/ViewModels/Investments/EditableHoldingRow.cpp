@@ -2,7 +2,7 @@
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
-#include "ImportExport/CSVParser.h"
+#include "ImportExport/Statements/Csv/CSVParser.h"
 #include "Models/Records/RecordSupport.h"
 #include "Services/Common/CountedNoun.h"
 #include "ViewModels/Common/TextTrimming.h"

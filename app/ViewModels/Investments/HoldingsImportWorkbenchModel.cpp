@@ -2,7 +2,7 @@
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
-#include "ImportExport/HoldingsStatementParser.h"
+#include "ImportExport/Documents/HoldingsStatementParser.h"
 #include "Models/Ledger/AccountType.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Common/CountedNoun.h"

@@ -2,7 +2,7 @@
 
 #include "App/AppSheet.h"
 #include "App/AppState.h"
-#include "ImportExport/MortgageDocumentKind.h"
+#include "ImportExport/Documents/MortgageDocumentKind.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Loans/LoanService.h"
 #include "ViewModels/Loans/LoanPresentation.h"

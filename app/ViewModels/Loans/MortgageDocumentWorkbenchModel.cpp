@@ -2,7 +2,7 @@
 
 #include "App/AppState.h"
 #include "App/StateOwnedTasks.h"
-#include "ImportExport/MortgageDocumentParser.h"
+#include "ImportExport/Documents/MortgageDocumentParser.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Common/BackgroundTasks.h"
 #include "Services/Import/DocumentExtractionJob.h"

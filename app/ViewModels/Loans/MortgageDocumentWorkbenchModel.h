@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ImportExport/MortgageDocumentKind.h"
-#include "ImportExport/ParsedForm1098.h"
-#include "ImportExport/ParsedMortgageStatement.h"
+#include "ImportExport/Documents/MortgageDocumentKind.h"
+#include "ImportExport/Documents/ParsedForm1098.h"
+#include "ImportExport/Documents/ParsedMortgageStatement.h"
 #include "Models/Ledger/Transaction.h"
 #include "Models/Loans/Form1098BatchImportResult.h"
 #include "Models/Loans/LoanScheduleSummary.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportExport/ParsedTaxDocument.h"
+#include "ImportExport/Documents/ParsedTaxDocument.h"
 #include "ViewModels/Tax/TaxFormBoxTexts.h"
 
 #include <QByteArray>

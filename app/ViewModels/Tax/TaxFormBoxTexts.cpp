@@ -2,7 +2,7 @@
 
 #include "ViewModels/Common/DecimalNumberText.h"
 
-#include "ImportExport/ParsedTaxDocument.h"
+#include "ImportExport/Documents/ParsedTaxDocument.h"
 
 namespace quillfen {
 

@@ -1,7 +1,7 @@
 #include "ViewModels/Tax/TaxFormWorkbenchModel.h"
 
 #include "App/AppState.h"
-#include "ImportExport/TaxDocumentParser.h"
+#include "ImportExport/Documents/TaxDocumentParser.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Import/DocumentExtractionJob.h"
 #include "Services/Import/ExtractedPDFDocument.h"

@@ -3,7 +3,7 @@
 #include "ViewModels/Common/DecimalNumberText.h"
 
 #include "App/AppState.h"
-#include "ImportExport/BillDocumentParser.h"
+#include "ImportExport/Documents/BillDocumentParser.h"
 #include "Models/Ledger/TransactionDraft.h"
 #include "Persistence/DbWriter.h"
 #include "Persistence/LedraVault.h"

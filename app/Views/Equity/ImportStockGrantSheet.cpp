@@ -3,7 +3,7 @@
 #include "ViewModels/Common/DecimalNumberText.h"
 
 #include "App/AppState.h"
-#include "ImportExport/StockGrantDocumentParser.h"
+#include "ImportExport/Documents/StockGrantDocumentParser.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraVault.h"
 #include "Services/Equity/StockGrantService.h"

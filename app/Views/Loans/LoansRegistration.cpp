@@ -1,7 +1,7 @@
 #include "Views/Loans/LoansRegistration.h"
 
 #include "App/AppState.h"
-#include "ImportExport/MortgageDocumentKind.h"
+#include "ImportExport/Documents/MortgageDocumentKind.h"
 #include "Views/Loans/LoansAndDebtView.h"
 #include "Views/Loans/MortgageDocumentWorkbenchSheet.h"
 #include "Views/Shell/ScreenRegistry.h"

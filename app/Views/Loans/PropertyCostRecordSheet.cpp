@@ -4,7 +4,7 @@
 #include "Views/Common/DateField.h"
 
 #include "App/AppState.h"
-#include "ImportExport/PropertyCostDocumentParser.h"
+#include "ImportExport/Documents/PropertyCostDocumentParser.h"
 #include "Models/Loans/PropertyCostType.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/LedraVault.h"

@@ -2,7 +2,7 @@
 
 #include "App/AppSheet.h"
 #include "App/AppState.h"
-#include "ImportExport/MortgageDocumentKind.h"
+#include "ImportExport/Documents/MortgageDocumentKind.h"
 #include "Models/Ledger/AttachmentOwner.h"
 #include "Models/Loans/PropertyCostType.h"
 #include "Persistence/LedraVault.h"

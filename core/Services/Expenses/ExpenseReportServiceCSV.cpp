@@ -1,7 +1,7 @@
 // The CSV file of one expense report, for a spreadsheet or an employer's expense system.
 #include "Services/Expenses/ExpenseReportService.h"
 
-#include "ImportExport/CSVTextCell.h"
+#include "ImportExport/Statements/Csv/CSVTextCell.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "Services/Import/ImportService.h"
 
-#include "ImportExport/CSVExporter.h"
-#include "ImportExport/OFXExporter.h"
-#include "ImportExport/QIFExporter.h"
+#include "ImportExport/Exports/CSVExporter.h"
+#include "ImportExport/Exports/OFXExporter.h"
+#include "ImportExport/Exports/QIFExporter.h"
 #include "Models/Ledger/Account.h"
 #include "Models/Ledger/AccountSummary.h"
 #include "Models/Ledger/RegisterEntry.h"

@@ -1,7 +1,7 @@
 // The two bulk writes of InvestmentService: a quotes CSV file and a reviewed holdings snapshot.
 #include "Services/Investments/InvestmentService.h"
 
-#include "ImportExport/CSVParser.h"
+#include "ImportExport/Statements/Csv/CSVParser.h"
 #include "Models/Ledger/Transaction.h"
 #include "Models/Records/RecordSupport.h"
 #include "Persistence/Connection.h"

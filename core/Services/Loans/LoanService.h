@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImportExport/ParsedForm1098.h"
-#include "ImportExport/ParsedMortgageStatement.h"
+#include "ImportExport/Documents/ParsedForm1098.h"
+#include "ImportExport/Documents/ParsedMortgageStatement.h"
 #include "Models/Ledger/Transaction.h"
 #include "Models/Loans/AssetValuation.h"
 #include "Models/Loans/DebtAccountInput.h"

@@ -1,6 +1,6 @@
 #include "Services/News/RSSFeedService.h"
 
-#include "ImportExport/StatementText.h"
+#include "ImportExport/Statements/StatementText.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

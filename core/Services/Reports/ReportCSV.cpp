@@ -2,7 +2,7 @@
 
 #include "Services/Reports/ReportService.h"
 
-#include "ImportExport/CSVTextCell.h"
+#include "ImportExport/Statements/Csv/CSVTextCell.h"
 
 #include <charconv>
 #include <cstdlib>

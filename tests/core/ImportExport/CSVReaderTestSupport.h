@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImportExport/CSVParser.h"
-#include "ImportExport/StatementText.h"
+#include "ImportExport/Statements/Csv/CSVParser.h"
+#include "ImportExport/Statements/StatementText.h"
 
 #include <QByteArray>
 #include <QDateTime>

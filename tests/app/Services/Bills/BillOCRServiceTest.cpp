@@ -2,8 +2,8 @@
 
 #include "DocumentFixtures.h"
 #include "HeifFixture.h"
-#include "ImportExport/BillDocumentParser.h"
-#include "ImportExport/ReceiptOCRParser.h"
+#include "ImportExport/Documents/BillDocumentParser.h"
+#include "ImportExport/Documents/ReceiptOCRParser.h"
 #include "Services/Bills/BillOCRError.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "Services/Import/PDFStatementExtractor.h"
 
 #include "DocumentFixtures.h"
-#include "ImportExport/PDFStatementParser.h"
-#include "ImportExport/ReceiptOCRParser.h"
+#include "ImportExport/Statements/Pdf/PDFStatementParser.h"
+#include "ImportExport/Documents/ReceiptOCRParser.h"
 #include "Services/Import/ExtractionCancelled.h"
 #include "Services/Import/PDFStatementExtractorError.h"
 #include "Services/Import/TextRecognitionError.h"

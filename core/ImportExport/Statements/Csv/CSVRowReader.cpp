@@ -1,0 +1,491 @@
+#include "ImportExport/Statements/Csv/CSVRowReader.h"
+
+#include "ImportExport/Statements/Csv/CSVCellKinds.h"
+#include "ImportExport/Statements/Csv/CSVColumnContent.h"
+#include "ImportExport/Statements/Csv/CSVGrid.h"
+#include "ImportExport/Statements/Csv/CSVHeaderWords.h"
+#include "ImportExport/Statements/Csv/CSVLayoutGuess.h"
+#include "ImportExport/Statements/Csv/CSVMoneyCell.h"
+#include "ImportExport/Statements/Csv/CSVParser.h"
+#include "ImportExport/Statements/Csv/CSVRunningBalance.h"
+#include "ImportExport/Statements/Csv/CSVWords.h"
+#include "ImportExport/Statements/StatementText.h"
+#include "Models/Import/ImportedTransaction.h"
+#include "Persistence/LedraError.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace ledra::CSVParser {
+
+using namespace CSVWords;
+
+namespace {
+
+// Whether a cell is `word` (any letter case), or starts with it followed by a space or a colon.
+bool cellIsPhrase(QStringView text, QStringView word) {
+    if (!text.startsWith(word, Qt::CaseInsensitive))
+        return false;
+    return text.size() == word.size() || text[word.size()] == u' ' || text[word.size()] == u':';
+}
+
+// "S A L D O" as "SALDO": a text of single letters each set apart by spaces; empty otherwise.
+QString lettersSpacedOut(QStringView text) {
+    QString joined;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c == u' ') {
+            run = 0;
+            continue;
+        }
+        if (!c.isLetter() || ++run > 1)
+            return QString();
+        joined.append(c);
+    }
+    return joined.size() >= 3 ? joined : QString();
+}
+
+QString rowsText(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+}
+
+// "1 line in EUR is", "2 lines in EUR are".
+QString linesInCurrency(std::size_t count, const QString& currency, const QString& accountCurrency) {
+    return count == 1 ? QStringLiteral("1 line in %1 is not in this account's currency (%2) and is not imported.")
+                            .arg(currency, accountCurrency)
+                      : QStringLiteral("%1 lines in %2 are not in this account's currency (%3) and are not imported.")
+                            .arg(QString::number(count), currency, accountCurrency);
+}
+
+// Where a file names the ordering party and the recipient in two columns, the account holder
+// stands in one of them: the other is the line's payee. The holder is a name of the payee column
+// that also stands in the preamble, or that stands on every line in the one column or the other.
+struct HolderColumns {
+    std::int64_t other = -1;
+    QString holder;
+};
+
+std::optional<HolderColumns> holderColumnsOf(const std::vector<QStringList>& grid, const CSVImportTemplate& t,
+                                             const QStringList* header) {
+    if (t.payeeColumn < 0)
+        return std::nullopt;
+    const std::size_t first = firstDataRow(grid, t);
+    const std::size_t end = std::min(grid.size(), first + kSampleRows);
+    QSet<QString> preamble;
+    for (std::size_t r = 0; r < skippedRows(grid, t); ++r)
+        for (const QString& text : grid[r])
+            if (!text.trimmed().isEmpty())
+                preamble.insert(text.trimmed().toCaseFolded());
+    std::int64_t width = 0;
+    for (std::size_t r = first; r < end; ++r)
+        width = std::max<std::int64_t>(width, grid[r].size());
+    const auto folded = [](const QString* text) { return text ? text->trimmed().toCaseFolded() : QString(); };
+    for (std::int64_t other = 0; other < width; ++other) {
+        if (other == t.payeeColumn || isMapped(t, other))
+            continue;
+        // The names standing in the payee column or the other one on the first line are the
+        // candidates; the holder is in every line that names either.
+        QStringList candidates;
+        bool textOnly = true;
+        for (std::size_t r = first; r < end && candidates.isEmpty(); ++r) {
+            if (header && repeatsHeader(grid[r], *header))
+                continue;
+            for (const QString& name : {folded(cell(grid[r], t.payeeColumn)), folded(cell(grid[r], other))})
+                if (!name.isEmpty())
+                    candidates.append(name);
+        }
+        for (const QString& holder : std::as_const(candidates)) {
+            std::size_t lines = 0;
+            std::size_t inPayee = 0;
+            std::size_t inOther = 0;
+            for (std::size_t r = first; r < end && textOnly; ++r) {
+                if (header && repeatsHeader(grid[r], *header))
+                    continue;
+                const QString payee = folded(cell(grid[r], t.payeeColumn));
+                const QString name = folded(cell(grid[r], other));
+                if (payee.isEmpty() && name.isEmpty())
+                    continue;
+                textOnly = !hasDigit(name);
+                ++lines;
+                inPayee += payee == holder ? 1 : 0;
+                inOther += name == holder ? 1 : 0;
+            }
+            if (!textOnly)
+                break;
+            const bool everyLine = inPayee + inOther == lines && inOther > 0;
+            const bool named = preamble.contains(holder) && inPayee + inOther >= 2;
+            if (inPayee > 0 && inPayee < lines && (everyLine || named)) {
+                return HolderColumns{other, holder};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool isPendingCell(QStringView text) {
+    text = text.trimmed();
+    if (text.isEmpty() || hasDigit(text))
+        return false;
+    return text.startsWith(u"pending", Qt::CaseInsensitive) ||
+           std::any_of(std::begin(kPendingWords), std::end(kPendingWords),
+                       [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; });
+}
+
+BalanceLine balanceLineOf(QStringView text) {
+    text = text.trimmed();
+    // Every word above starts with one of these letters: most cells are passed over at once.
+    if (text.isEmpty() || text.size() > 60 || !QStringView(u"aAbBcCeEkKnNoOpPsS").contains(text.front()))
+        return BalanceLine::none;
+    const QString spaced = lettersSpacedOut(text);
+    const auto is = [&](QStringView word) {
+        if (!spaced.isEmpty()) {
+            QString unspaced = word.toString();
+            unspaced.remove(u' ');
+            return spaced.compare(unspaced, Qt::CaseInsensitive) == 0;
+        }
+        return cellIsPhrase(text, word);
+    };
+    for (const QStringView word : kOpeningBalanceWords)
+        if (is(word))
+            return BalanceLine::opening;
+    for (const QStringView word : kClosingBalanceWords)
+        if (is(word))
+            return BalanceLine::closing;
+    for (const QStringView word : kEitherBalanceWords)
+        if (is(word))
+            return BalanceLine::either;
+    // "Saldo" alone (or "Saldo:"), never "Saldo Mobile Ltd" as a payee.
+    const QStringView bare = text.endsWith(u':') ? text.chopped(1) : text;
+    if (bare.compare(u"saldo", Qt::CaseInsensitive) == 0 || spaced.compare(u"saldo", Qt::CaseInsensitive) == 0)
+        return BalanceLine::either;
+    return BalanceLine::none;
+}
+
+Booking bookingOf(QStringView text) {
+    text = text.trimmed();
+    // No status is written with digits: the figures and dates beside the lines are passed over at once.
+    if (text.isEmpty() || hasDigit(text))
+        return Booking::booked;
+    if (text.compare(u"umsatz vorgemerkt", Qt::CaseInsensitive) == 0 ||
+        (isPendingCell(text) && !text.contains(u' ')) || text.compare(u"en attente", Qt::CaseInsensitive) == 0 ||
+        text.compare(u"not yet booked", Qt::CaseInsensitive) == 0)
+        return Booking::pending;
+    if (text.isEmpty() || text.size() > 20)
+        return Booking::booked;
+    return std::any_of(std::begin(kNotBooked), std::end(kNotBooked),
+                       [&](QStringView word) { return text.compare(word, Qt::CaseInsensitive) == 0; })
+               ? Booking::notBooked
+               : Booking::booked;
+}
+
+ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
+    return readRows(gridOf(bytes, t), t, accountCurrency).statement;
+}
+
+CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
+    ReadLines read = readRows(gridOf(bytes, t), t, accountCurrency);
+    std::vector<std::optional<MoneyAmount>> amounts;
+    amounts.reserve(read.statement.transactions.size());
+    for (const ImportedTransaction& line : read.statement.transactions)
+        amounts.emplace_back(line.amount);
+    return {std::move(read.statement), balanceFit(amounts, read.balances).unsettled()};
+}
+
+std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t) {
+    StatementText::refuseOversizedFile(bytes);
+    const QChar delimiter = t.delimiter.isEmpty() ? QChar(u',') : t.delimiter.front();
+    return parseGrid(StatementText::decode(bytes), delimiter);
+}
+
+ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate& t, const QString& accountCurrency) {
+    if (grid.empty())
+        throw LedraError::importParsingFailed(QStringLiteral("CSV file is empty."));
+    const NumberStyle style = numberStyleOf(grid, t);
+    const std::optional<SignMarks> signMarks = signMarksOf(grid, t);
+    const std::optional<std::int64_t> indicatorColumn =
+        signMarks ? std::optional<std::int64_t>(signMarks->column) : std::nullopt;
+    const std::optional<std::int64_t> feeColumn = feeColumnOf(grid, t);
+    const QStringList* header = headerRow(grid, t);
+    // The columns the reader finds by their headers beyond the mapping.
+    CSVImportTemplate mapped = t;
+    mapped.signColumn = indicatorColumn.value_or(-1);
+    mapped.feeColumn = feeColumn.value_or(-1);
+    const Headers headers = header ? headersOf(*header) : Headers();
+    const std::optional<std::int64_t> balanceColumn = unmappedColumn(headers, mapped, kBalanceHeaders);
+    const std::optional<std::int64_t> currencyColumn = unmappedColumn(headers, mapped, kCurrencyHeaders);
+    std::optional<std::int64_t> typeColumn;
+    for (qsizetype c = 0; c < headers.exact.size() && !typeColumn; ++c)
+        if (headerIs(headers, c, kTypeHeaders) && c != t.dateColumn && c != t.amountColumn && c != t.debitColumn &&
+            c != t.creditColumn)
+            typeColumn = c;
+    // The cells no field is read from, where a status ("Pending") stands.
+    const auto unmapped = [&](qsizetype column) {
+        const std::int64_t c = column;
+        return c != t.dateColumn && c != t.payeeColumn && c != t.memoColumn && c != t.amountColumn &&
+               c != t.debitColumn && c != t.creditColumn && c != t.numberColumn && c != indicatorColumn &&
+               c != feeColumn;
+    };
+    // The row's amount with the sign its indicator letters and the mapping give it.
+    const auto signedAmount = [&](const QStringList& row) {
+        std::optional<MoneyAmount> amount = rowAmount(row, t, style);
+        if (amount && indicatorColumn && cell(row, t.amountColumn)) {
+            if (const QString* mark = cell(row, indicatorColumn)) {
+                const Indicator indicator = signMarks->sideOf(*mark);
+                if (indicator == Indicator::debit)
+                    amount = amount->magnitude().negated();
+                else if (indicator == Indicator::credit)
+                    amount = amount->magnitude();
+            }
+        }
+        if (amount && t.negateAmounts) {
+            // The one amount without a positive counterpart cannot change sign.
+            if (amount->rawValue() == std::numeric_limits<std::int64_t>::min())
+                amount.reset();
+            else
+                amount = amount->negated();
+        }
+        return amount;
+    };
+
+    const std::optional<HolderColumns> holderColumns = holderColumnsOf(grid, t, header);
+
+    ParsedStatement statement;
+    statement.format = StatementFormat::csv;
+    // Lines not booked, balance lines and headers written again are no faults of the mapping:
+    // they are counted, not listed.
+    std::size_t repeatedHeaders = 0;
+    std::size_t undated = 0;
+    std::size_t balances = 0;
+    QStringList notBookedWords;
+    bool undatedInDate = true;
+    bool neverBooked = false;
+    const auto countNotBooked = [&](const QString& word, bool inDate, Booking booking) {
+        ++undated;
+        undatedInDate = undatedInDate && inDate;
+        neverBooked = neverBooked || booking == Booking::notBooked;
+        if (notBookedWords.size() < 3 && !notBookedWords.contains(word, Qt::CaseInsensitive))
+            notBookedWords.append(word);
+    };
+    // What the balance-line tests need of each line read, beside the line itself.
+    struct LineFacts {
+        std::optional<MoneyAmount> balance;
+        QString currency;
+    };
+    std::vector<LineFacts> facts;
+    std::size_t withoutAmount = 0;
+    bool openingByWords = false;
+    bool closingByWords = false;
+    const auto setClosingBalance = [&](std::optional<MoneyAmount> balance, std::optional<LocalDate> date) {
+        // The balance the statement closes with is the one to check the account against.
+        if (balance) {
+            statement.statementBalance = balance;
+            statement.statementAsOfDate = date;
+        }
+    };
+    for (std::size_t index = firstDataRow(grid, t); index < grid.size(); ++index) {
+        const QStringList& row = grid[index];
+        const std::size_t rowNumber = index + 1;
+        if (row.isEmpty()) {
+            statement.warnings.push_back(
+                QStringLiteral("Row %1: more than %2 fields, so the row is not read.")
+                    .arg(QString::number(rowNumber), QLocale(QLocale::English).toString(kMaxFieldsPerRow)));
+            continue;
+        }
+        if (header && repeatsHeader(row, *header)) {
+            ++repeatedHeaders;
+            continue;
+        }
+        if (isRuleRow(row))
+            continue;
+
+        const QString* dateText = cell(row, t.dateColumn);
+        const std::optional<LocalDate> date = dateText ? parseDate(*dateText, t.dateFormat) : std::nullopt;
+        BalanceLine balanceLine = BalanceLine::none;
+        for (qsizetype c = 0; c < row.size() && balanceLine == BalanceLine::none; ++c)
+            if (c != t.dateColumn && c != t.amountColumn && c != t.debitColumn && c != t.creditColumn)
+                balanceLine = balanceLineOf(row[c]);
+        if (balanceLine == BalanceLine::either)
+            balanceLine = statement.transactions.empty() ? BalanceLine::opening : BalanceLine::closing;
+        if (balanceLine != BalanceLine::none) {
+            ++balances;
+            openingByWords = openingByWords || balanceLine == BalanceLine::opening;
+            if (balanceLine == BalanceLine::closing) {
+                closingByWords = true;
+                setClosingBalance(signedAmount(row), date);
+            }
+            continue;
+        }
+        // A line not booked, or never to be, is left out whatever its date cell holds.
+        std::optional<std::pair<QString, Booking>> status;
+        for (qsizetype c = 0; c < row.size() && !status; ++c)
+            if (unmapped(c))
+                if (const Booking booking = bookingOf(row[c]); booking != Booking::booked)
+                    status = std::pair(row[c].trimmed(), booking);
+        if (status) {
+            countNotBooked(status->first, false, status->second);
+            continue;
+        }
+        if (!date) {
+            if (dateText && isPendingCell(*dateText)) {
+                countNotBooked(dateText->trimmed(), true, Booking::pending);
+                continue;
+            }
+            statement.warnings.push_back(QStringLiteral("Row %1: could not parse date.").arg(rowNumber));
+            continue;
+        }
+        const QString* payeeText = cell(row, t.payeeColumn);
+        QString payeeField = payeeText ? payeeText->trimmed() : QString();
+        if (holderColumns && payeeField.toCaseFolded() == holderColumns->holder)
+            if (const std::optional<QString> other = optionalCell(row, holderColumns->other))
+                payeeField = other->trimmed();
+        std::optional<MoneyAmount> amount = signedAmount(row);
+        if (amount && feeColumn) {
+            const QString* fee = cell(row, feeColumn);
+            amount = lessFee(*amount, fee ? readAmount(*fee, style) : std::nullopt);
+        }
+        if (!amount) {
+            ++withoutAmount;
+            statement.warnings.push_back(QStringLiteral("Row %1: missing or invalid amount.").arg(rowNumber));
+            continue;
+        }
+
+        std::optional<QString> memo = optionalCell(row, t.memoColumn);
+        // A line that names no one is called by its memo, else by its kind ("General Currency
+        // Conversion").
+        QString payee = !payeeField.isEmpty() ? payeeField
+                        : memo                ? *memo
+                                              : optionalCell(row, typeColumn).value_or(QStringLiteral("CSV Transaction"));
+        statement.transactions.push_back(ImportedTransaction::make(
+            *date, optionalCell(row, t.numberColumn), std::move(payee), std::move(memo), *amount, std::nullopt,
+            std::nullopt, optionalCell(row, t.categoryColumn), std::nullopt, true, {}));
+        const QString* balanceText = cell(row, balanceColumn);
+        const QString* currencyText = cell(row, currencyColumn);
+        facts.push_back({balanceText ? readAmount(*balanceText, style) : std::nullopt,
+                         currencyText ? currencyText->trimmed().toUpper() : QString()});
+    }
+
+    // A file of several currencies (a payment service's) gives the account only the lines in its own.
+    std::vector<QString> currencyWarnings;
+    if (!accountCurrency.isEmpty() && currencyColumn) {
+        QStringList currencies;
+        for (const LineFacts& line : facts)
+            if (!line.currency.isEmpty() && !currencies.contains(line.currency))
+                currencies.append(line.currency);
+        if (currencies.size() > 1) {
+            const QString own = accountCurrency.toUpper();
+            std::vector<std::size_t> leftOut(std::size_t(currencies.size()), 0);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < facts.size(); ++i) {
+                if (facts[i].currency.isEmpty() || facts[i].currency == own) {
+                    statement.transactions[kept] = std::move(statement.transactions[i]);
+                    facts[kept++] = std::move(facts[i]);
+                } else {
+                    ++leftOut[std::size_t(currencies.indexOf(facts[i].currency))];
+                }
+            }
+            statement.transactions.resize(kept);
+            facts.resize(kept);
+            for (qsizetype c = 0; c < currencies.size(); ++c)
+                if (leftOut[std::size_t(c)] > 0)
+                    currencyWarnings.push_back(linesInCurrency(leftOut[std::size_t(c)], currencies[c], own));
+        }
+    }
+
+    // Balance lines in words the reader does not know: only the first or the last line, and only
+    // where the arithmetic says so to the cent.
+    auto& lines = statement.transactions;
+    std::vector<std::size_t> dropped;
+    if (!closingByWords && lines.size() >= 2) {
+        // A closing line by the running balance: its amount is the balance beside it, and the
+        // balance does not move from the line next to it (oldest line first, the last line;
+        // newest first, the first).
+        const auto statesBalance = [&](std::size_t edge, std::size_t next) {
+            const std::optional<MoneyAmount>& balance = facts[edge].balance;
+            return balance && facts[next].balance && !lines[edge].amount.isZero() &&
+                   lines[edge].amount.magnitude() == balance->magnitude() && *balance == *facts[next].balance;
+        };
+        if (statesBalance(lines.size() - 1, lines.size() - 2))
+            dropped.push_back(lines.size() - 1);
+        else if (statesBalance(0, 1))
+            dropped.push_back(0);
+    }
+    if (!openingByWords && !closingByWords && dropped.empty() && lines.size() >= 4) {
+        // An opening and a closing line: the first line's amount and every line between come to
+        // the last line's (or, newest line first, the other way round), and the lines between
+        // fall within their dates. Two lines between at least: three lines of a statement, one the
+        // sum of the other two, are too often just that.
+        __int128 between = 0;
+        LocalDate earliest = lines[1].date;
+        LocalDate latest = lines[1].date;
+        for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+            between += lines[i].amount.rawValue();
+            earliest = std::min(earliest, lines[i].date);
+            latest = std::max(latest, lines[i].date);
+        }
+        const ImportedTransaction& first = lines.front();
+        const ImportedTransaction& last = lines.back();
+        const auto opensAndCloses = [&](const ImportedTransaction& opening, const ImportedTransaction& closing) {
+            return __int128(opening.amount.rawValue()) + between == __int128(closing.amount.rawValue()) &&
+                   opening.date <= earliest && closing.date >= latest;
+        };
+        if (opensAndCloses(first, last))
+            dropped = {lines.size() - 1, 0};
+        else if (opensAndCloses(last, first))
+            dropped = {0, lines.size() - 1};
+    }
+    if (!dropped.empty()) {
+        // The first dropped is the closing line.
+        setClosingBalance(lines[dropped.front()].amount, lines[dropped.front()].date);
+        balances += dropped.size();
+        std::sort(dropped.begin(), dropped.end(), std::greater<>());
+        for (const std::size_t i : dropped) {
+            lines.erase(lines.begin() + std::ptrdiff_t(i));
+            facts.erase(facts.begin() + std::ptrdiff_t(i));
+        }
+    }
+
+    std::vector<QString> skipped;
+    if (undated > 0) {
+        // The words that stood in place of the date or in a status column.
+        QStringList quoted;
+        for (const QString& word : std::as_const(notBookedWords))
+            quoted.append(u'"' + word + u'"');
+        const QString words = quoted.join(QStringLiteral(", "));
+        const QString what = neverBooked ? QStringLiteral("not booked") : QStringLiteral("not booked yet");
+        skipped.push_back(undatedInDate ? QStringLiteral("Skipped %1 %2 (%3 in place of a date).")
+                                              .arg(rowsText(undated), what, words)
+                                        : QStringLiteral("Skipped %1 %2 (%3).").arg(rowsText(undated), what, words));
+    }
+    if (balances > 0)
+        skipped.push_back(QStringLiteral("Skipped %1 giving the opening or closing balance.").arg(rowsText(balances)));
+    if (repeatedHeaders > 0)
+        skipped.push_back(QStringLiteral("Skipped %1 repeating the header.").arg(rowsText(repeatedHeaders)));
+    skipped.insert(skipped.end(), currencyWarnings.begin(), currencyWarnings.end());
+    statement.warnings.insert(statement.warnings.begin(), skipped.begin(), skipped.end());
+
+    // A text file that happens to be picked (one line, or one column, with nothing that reads as a
+    // statement row) is not an empty statement; a header row naming a date column is one.
+    if (statement.transactions.empty()) {
+        const std::size_t width = std::max_element(grid.begin(), grid.end(), [](const auto& a, const auto& b) {
+                                      return a.size() < b.size();
+                                  })->size();
+        const bool namesDate = header && findColumn(headersOf(*header), kDateHeaders).has_value();
+        if ((grid.size() == 1 || width == 1) && !namesDate)
+            throw LedraError::importParsingFailed(QStringLiteral(
+                "This file does not look like a bank statement: it has no rows with a date and an amount."));
+    }
+    ReadLines read;
+    read.balances.reserve(facts.size());
+    for (const LineFacts& line : facts)
+        read.balances.push_back(line.balance);
+    read.statement = std::move(statement);
+    read.withoutAmount = withoutAmount;
+    return read;
+}
+} // namespace ledra::CSVParser
