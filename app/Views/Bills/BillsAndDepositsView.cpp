@@ -15,8 +15,8 @@
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
-#include "Views/Common/WriteControls.h"
 #include "Views/Shell/MainMenus.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -443,8 +443,8 @@ void BillsAndDepositsView::refreshSeries() {
 QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, QWidget* parent) {
     auto* row = new MenuRow(
         [this, series](QMenu& menu) {
-            for (QAction* action :
-                 {menu.addAction(QStringLiteral("Edit Series\u2026")), menu.addAction(QStringLiteral("Delete Series"))})
+            for (QAction* action : {menu.addAction(QStringLiteral("Edit Series\u2026")),
+                                    menu.addAction(QStringLiteral("Delete Series"))})
                 markWritesVault(m_state, action);
             connect(menu.actions().at(0), &QAction::triggered, this, [this, series] { editSeries(series); });
             connect(menu.actions().at(1), &QAction::triggered, this, [this, series] { deleteSeries(series); });

@@ -5,9 +5,9 @@
 #include "Views/Bills/BillsSheets.h"
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
-#include "Views/Common/WriteControls.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QFrame>
 #include <QGridLayout>

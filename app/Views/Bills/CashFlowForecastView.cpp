@@ -19,8 +19,8 @@
 #include "Views/Common/SymbolIcon.h"
 
 #include <QAreaSeries>
-#include <QButtonGroup>
 #include <QCategoryAxis>
+#include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>

@@ -27,8 +27,8 @@ void NameLabel::setName(const QString& name) {
 QSize NameLabel::sizeShowing(const QString& shown) const {
     const QMargins margins = contentsMargins();
     // A line's advance is rounded; the text is laid out in fractions of a pixel.
-    return {fontMetrics().horizontalAdvance(shown) + margins.left() + margins.right() + 2 * (margin() + frameWidth()) +
-                1,
+    return {fontMetrics().horizontalAdvance(shown) + margins.left() + margins.right() +
+                2 * (margin() + frameWidth()) + 1,
             QLabel::sizeHint().height()};
 }
 

@@ -103,7 +103,8 @@ QHash<const QWidget*, int> chainPositions(QWidget& window) {
     QHash<const QWidget*, int> positions;
     int at = 0;
     positions.insert(&window, at++);
-    for (QWidget* w = window.nextInFocusChain(); w && w != &window && !positions.contains(w); w = w->nextInFocusChain())
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window && !positions.contains(w);
+         w = w->nextInFocusChain())
         positions.insert(w, at++);
     return positions;
 }

@@ -180,8 +180,8 @@ bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!field)
         return false;
-    if (auto* owner = field->parentWidget();
-        owner && fieldState(owner) && (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner)))
+    if (auto* owner = field->parentWidget(); owner && fieldState(owner) &&
+                                             (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner)))
         field = owner;
     const auto known = m_touched.find(field);
     if (known == m_touched.end() || !known->second.widget)
@@ -237,8 +237,8 @@ bool SheetFrame::wouldSave(QObject* watched, QEvent* event) const {
 
 bool SheetFrame::refuseUnreadableDate() {
     for (DateField* field : findChildren<DateField*>()) {
-        if (!field->isSavedWithSheet() || field->window() != this || !field->isVisibleTo(this) || !field->isEnabled() ||
-            field->isReadOnly() || field->refuseUnlessAcceptable())
+        if (!field->isSavedWithSheet() || field->window() != this || !field->isVisibleTo(this) ||
+            !field->isEnabled() || field->isReadOnly() || field->refuseUnlessAcceptable())
             continue;
         const QString sentence = field->refusalMessage();
         QLabel* line = showDateRefusal(sentence, *field);

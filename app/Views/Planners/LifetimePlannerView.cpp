@@ -11,10 +11,10 @@
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
-#include "Views/Common/WriteControls.h"
 #include "Views/Planners/FinancialCalculatorsHubView.h"
 #include "Views/Planners/RetirementPlannerTabView.h"
 #include "Views/Planners/SavingsGoalEditorSheet.h"
+#include "Views/Common/WriteControls.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -129,6 +129,16 @@ TEST_F(BillsScreensFitTest, TheForecastFitsAtEveryHorizon) {
             }));
             expectScreenWhole(QStringLiteral("forecast-%1").arg(days), size);
         }
+        // A second picture with the year's events in view.
+        auto* events = m_window.detailScreen()->findChild<QWidget*>(QStringLiteral("eventsSection"));
+        ASSERT_NE(events, nullptr);
+        for (QWidget* p = events->parentWidget(); p; p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+                scroll->verticalScrollBar()->setValue(events->mapTo(scroll->widget(), QPoint(0, 0)).y() - 40);
+                break;
+            }
+        settle();
+        saveScreenshot(QStringLiteral("bills-fit-forecast-365-events"));
     });
 }
 
