@@ -7,6 +7,7 @@
 
 #include "Views/Common/ChartBuilders.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QChartView>
@@ -20,7 +21,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -283,6 +286,48 @@ inline void expectLegendWhole(const QWidget& legend, const QStringList& names) {
         EXPECT_EQ(label->visibleRegion().boundingRect(), label->rect()) << "hidden: " << label->text().toStdString();
     }
     EXPECT_EQ(shown, names);
+}
+
+// Every label and button shown under `within` (outside item views and tab bars) lies wholly inside
+// it, side to side, and shows its text whole, or a name shortened as expectLabelWhole allows; a
+// button's text gives way only at its end, the whole kept as its accessible name and tool tip.
+inline void expectLabelsAndButtonsWhole(const QWidget& within, const std::string& where) {
+    const auto laidOutByView = [&](const QWidget& w) {
+        for (const QWidget* p = w.parentWidget(); p && p != &within; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QLineEdit*>(p) ||
+                qobject_cast<const QTabBar*>(p))
+                return true;
+        return false;
+    };
+    for (QWidget* w : within.findChildren<QWidget*>()) {
+        if (!isShownOnScreen(*w) || laidOutByView(*w))
+            continue;
+        auto* label = qobject_cast<QLabel*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!label && !button)
+            continue;
+        const std::string named = where + ": " + w->metaObject()->className() + ' ' + w->objectName().toStdString() +
+                                  " \"" + (label ? label->text() : button->text()).toStdString() + '"';
+        const int left = w->mapTo(&within, QPoint(0, 0)).x();
+        EXPECT_GE(left, 0) << "off to the left: " << named;
+        EXPECT_LE(left + w->width(), within.width()) << "off to the right: " << named;
+        if (label) {
+            expectLabelWhole(*label, named);
+            continue;
+        }
+        const auto* tool = qobject_cast<const QToolButton*>(button);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            continue;
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(text) + icon + 8) << "cut: " << named;
+        // A name shortened on a button (a command's own "…" is no shortening).
+        if (const QString whole = button->accessibleName(); !whole.isEmpty() && whole != text) {
+            EXPECT_TRUE(text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1)) &&
+                        !button->toolTip().isEmpty())
+                << "not the start of its name, or no tool tip: " << named;
+        }
+    }
 }
 
 } // namespace quillfen::testing

@@ -12,6 +12,7 @@
 #include "Views/Bills/BillsSheets.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Shell/MainMenus.h"
@@ -54,6 +55,14 @@ protected:
 private:
     Build m_build;
 };
+
+// A series' name on its row: semibold, giving way to the row's figures and buttons.
+QLabel* seriesNameLabel(const QString& name, double scale, QWidget* row) {
+    auto* label = new NameLabel(name, row);
+    label->setObjectName(QStringLiteral("seriesNameLabel"));
+    sizeText(*label, scale, QFont::DemiBold);
+    return label;
+}
 
 } // namespace
 
@@ -350,10 +359,9 @@ QWidget* BillsAndDepositsView::occurrenceRow(const ledra::ScheduledOccurrence& o
     description->setSpacing(2);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    // Long names and categories wrap within the row, so the amount and the buttons keep their place.
-    QLabel* name = plainText(occurrence.series.name, QStringLiteral("seriesNameLabel"), row, 1.0, QFont::DemiBold);
-    name->setWordWrap(true);
-    nameRow->addWidget(name);
+    // The name takes the room the row leaves beside its amount and buttons, and gives way at its end
+    // where that is short; the account and category wrap below it.
+    nameRow->addWidget(seriesNameLabel(occurrence.series.name, 1.0, row));
     if (occurrence.isModified)
         nameRow->addWidget(
             makeBadge(QStringLiteral("Modified"), SemanticColor::purple, QStringLiteral("modifiedBadge"), row));
@@ -471,7 +479,7 @@ QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, Q
     column->setSpacing(2);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    nameRow->addWidget(plainText(series.name, QStringLiteral("seriesNameLabel"), row, 1.05, QFont::DemiBold));
+    nameRow->addWidget(seriesNameLabel(series.name, 1.05, row));
     if (series.autoEnter)
         nameRow->addWidget(makeBadge(QStringLiteral("Auto-Enter (") + QString::number(series.autoEnterDaysAhead) +
                                          QStringLiteral("d ahead)"),
@@ -483,6 +491,7 @@ QWidget* BillsAndDepositsView::seriesRow(const ledra::RecurringSeries& series, Q
                                      ledra::displayName(series.weekendAdjustment),
                                  QStringLiteral("scheduleLabel"), row, 0.85);
     paintText(*schedule, SemanticColor::secondary);
+    schedule->setWordWrap(true);
     column->addWidget(schedule);
     layout->addLayout(column, 1);
 

@@ -3,6 +3,7 @@
 #include "App/AppState.h"
 #include "App/Bills/BillsState.h"
 #include "Views/Bills/BillsSheets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Shell/HomeModuleRegistry.h"
@@ -33,25 +34,26 @@ QWidget* makeUpcomingBills(const HomeModuleContext& context) {
         card.body->addWidget(none);
         return box;
     }
-    // Each line: the due date over the name, which wraps within the column rather than widen it,
-    // then the amount and the Enter button, lined up from line to line.
+    // Each bill takes two lines: its due date, amount and Enter button, lined up from bill to bill,
+    // over its name, which has the width of the date and the amount and gives way at its end where
+    // that is short.
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(8);
+    grid->setVerticalSpacing(1);
     card.body->addLayout(grid);
     const ledra::LocalDate today = ledra::LocalDate::today();
     for (std::size_t row = 0; row < occurrences.size() && row < kListedDue; ++row) {
         const ledra::ScheduledOccurrence& occurrence = occurrences[row];
-        const int r = static_cast<int>(row);
-        auto* names = new QVBoxLayout;
-        names->setSpacing(1);
+        // Each bill's two rows, and a row of space before every bill but the first.
+        const int r = 3 * static_cast<int>(row);
+        if (row > 0)
+            grid->setRowMinimumHeight(r - 1, 6);
         QLabel* date = plainText(occurrence.dueDate.formattedShort(), QStringLiteral("billDueDate"), box, 0.85);
         paintText(*date, occurrence.dueDate < today ? SemanticColor::orange : SemanticColor::secondary);
-        names->addWidget(date);
-        QLabel* name = plainText(occurrence.series.name, QStringLiteral("billDueName"), box);
-        name->setWordWrap(true);
-        names->addWidget(name);
-        grid->addLayout(names, r, 0);
+        grid->addWidget(date, r, 0, Qt::AlignBottom);
+        auto* name = new NameLabel(occurrence.series.name, box);
+        name->setObjectName(QStringLiteral("billDueName"));
+        grid->addWidget(name, r + 1, 0, 1, 2);
         QLabel* amount = plainText(occurrence.amount.formatted(occurrence.currencyCode, true, false),
                                    QStringLiteral("billDueAmount"), box);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -64,7 +66,7 @@ QWidget* makeUpcomingBills(const HomeModuleContext& context) {
             if (ledra::LedraVault* vault = state.vault())
                 presentOccurrenceSheet(state, *vault, occurrence, OccurrenceActionSheet::Mode::enter, box->window());
         });
-        grid->addWidget(enter, r, 2);
+        grid->addWidget(enter, r, 2, 2, 1, Qt::AlignVCenter);
     }
     grid->setColumnStretch(0, 1);
     if (occurrences.size() > kListedDue) {

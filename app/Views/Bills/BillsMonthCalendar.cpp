@@ -3,6 +3,7 @@
 #include "Services/Bills/RecurrenceEngine.h"
 #include "Views/Bills/BillsScreenText.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 
 #include <QGridLayout>
@@ -197,7 +198,9 @@ void BillsMonthCalendar::rebuildGrid(const ledra::LocalDate& displayedMonth,
         if (found != byDay.end()) {
             const auto& items = found->second;
             for (std::size_t i = 0; i < items.size() && i < 2; ++i) {
-                QLabel* chip = plainText(items[i]->series.name, QStringLiteral("dayChip"), cell);
+                // The day's width shows the start of a long name, ending in an ellipsis.
+                auto* chip = new NameLabel(items[i]->series.name, cell);
+                chip->setObjectName(QStringLiteral("dayChip"));
                 QFont font = chip->font();
                 font.setPixelSize(10);
                 font.setWeight(QFont::Medium);
@@ -260,7 +263,10 @@ void BillsMonthCalendar::rebuildDayList(const std::optional<ledra::LocalDate>& s
         rowLayout->setContentsMargins(0, 4, 0, 4);
         rowLayout->setSpacing(6);
         auto* top = new QHBoxLayout;
-        top->addWidget(plainText(occurrence.series.name, QStringLiteral("occurrenceName"), row, 1.0, QFont::DemiBold));
+        auto* name = new NameLabel(occurrence.series.name, row);
+        name->setObjectName(QStringLiteral("occurrenceName"));
+        sizeText(*name, 1.0, QFont::DemiBold);
+        top->addWidget(name);
         top->addStretch(1);
         QLabel* amount = plainText(occurrence.amount.formatted(occurrence.currencyCode, true, false),
                                    QStringLiteral("occurrenceAmount"), row, 1.0, QFont::DemiBold);
@@ -270,6 +276,7 @@ void BillsMonthCalendar::rebuildDayList(const std::optional<ledra::LocalDate>& s
         QLabel* detail = plainText(occurrence.accountName + QStringLiteral(" \u2022 ") + occurrence.categoryLabel,
                                    QStringLiteral("occurrenceDetail"), row, 0.85);
         paintText(*detail, SemanticColor::secondary);
+        detail->setWordWrap(true);
         rowLayout->addWidget(detail);
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(8);

@@ -10,8 +10,10 @@
 #include "ViewModels/Bills/ForecastLoanLines.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/ChartBuilders.h"
+#include "Views/Common/ColumnGrid.h"
 #include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SheetFrame.h"
 #include "Views/Common/SummaryTile.h"
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QTimeZone>
@@ -70,23 +73,57 @@ struct ForecastTile {
     SemanticColor tint;
 };
 
+// Four side by side where they fit, two rows of two where they do not.
 QWidget* makeTiles(const std::vector<ForecastTile>& kpis, QWidget* parent) {
-    auto* tiles = new QWidget(parent);
+    auto* tiles = new ColumnGrid(4, 14, 14, parent);
     tiles->setObjectName(QStringLiteral("forecastTiles"));
-    auto* grid = new QGridLayout(tiles);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(14);
-    int column = 0;
     for (const auto& kpi : kpis) {
         auto* tile =
             new SummaryTile(kpi.title, kpi.value, kpi.subtitle, kpi.tint, SummaryTile::kForecastSpacing, tiles);
         tile->setObjectName(QString::fromLatin1(kpi.name));
-        grid->addWidget(tile, 0, column);
-        grid->setColumnStretch(column, 1);
-        ++column;
+        tiles->addCell(tile);
     }
     return tiles;
 }
+
+// An account's chip: its whole name where the row allows, its start and an ellipsis where the
+// name is wider than the row, the whole name always its tool tip and accessible name.
+class AccountChip final : public QToolButton {
+public:
+    AccountChip(const QString& name, QWidget* parent) : QToolButton(parent), m_name(name) {
+        setToolTip(plainToolTip(name));
+        setAccessibleName(name);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setText(plainMenuText(name));
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return withTextOf(m_name); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return withTextOf(m_name.left(4) + QChar(0x2026)); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        const QString fitting =
+            width() >= sizeHint().width()
+                ? m_name
+                : fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, width() - besidesText()));
+        if (plainMenuText(fitting) != text())
+            setText(plainMenuText(fitting));
+    }
+
+private:
+    // What the chip takes besides its text: the icon, the padding and the frame.
+    [[nodiscard]] int besidesText() const {
+        const QString shown = QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        return QToolButton::sizeHint().width() - fontMetrics().horizontalAdvance(shown);
+    }
+    // A line's advance is rounded; the text is laid out in fractions of a pixel.
+    [[nodiscard]] QSize withTextOf(const QString& shown) const {
+        return {besidesText() + fontMetrics().horizontalAdvance(shown) + 1, QToolButton::sizeHint().height()};
+    }
+
+    QString m_name;
+};
 
 } // namespace
 
@@ -294,12 +331,10 @@ void CashFlowForecastView::rebuildChips() {
             continue;
         const QString id = summary.id();
         const bool selected = m_selected.contains(id);
-        auto* chip = new QToolButton(m_chipHost);
+        auto* chip = new AccountChip(summary.account.name, m_chipHost);
         chip->setObjectName(QStringLiteral("accountChip"));
         chip->setProperty("accountId", id);
         chip->setProperty("isSelected", selected);
-        // A button's text is never markup, but "&" marks a shortcut letter: doubled, it shows as typed.
-        chip->setText(plainMenuText(summary.account.name));
         chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         chip->setIcon(
             symbolIcon(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), *style()));
@@ -609,6 +644,9 @@ void CashFlowForecastView::rebuildEvents(const ledra::CashFlowForecast& forecast
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     const std::size_t listed = std::min<std::size_t>(forecast.events.size(), kListedEvents);
+    // The figures line up from row to row, each column as wide as its widest.
+    std::vector<QWidget*> amounts;
+    std::vector<QWidget*> balances;
     for (std::size_t i = 0; i < listed; ++i) {
         const ledra::CashFlowEvent& event = forecast.events[i];
         auto* row = new QWidget(box);
@@ -630,29 +668,35 @@ void CashFlowForecastView::rebuildEvents(const ledra::CashFlowForecast& forecast
             paintText(*sparkle, SemanticColor::green);
             first->addWidget(sparkle);
         }
-        first->addWidget(plainText(event.title, QStringLiteral("eventTitle"), row, 1.0, QFont::Medium));
+        // The names give way to the figures beside them.
+        auto* title = new NameLabel(event.title, row);
+        title->setObjectName(QStringLiteral("eventTitle"));
+        sizeText(*title, 1.0, QFont::Medium);
+        first->addWidget(title);
         if (event.isEstimatedInterest)
             first->addWidget(
                 makeBadge(QStringLiteral("Projected"), SemanticColor::green, QStringLiteral("projectedBadge"), row));
         first->addStretch(1);
         texts->addLayout(first);
-        QLabel* account = plainText(event.accountName, QStringLiteral("eventAccount"), row, 0.85);
+        auto* account = new NameLabel(event.accountName, row);
+        account->setObjectName(QStringLiteral("eventAccount"));
+        sizeText(*account, 0.85);
         paintText(*account, SemanticColor::secondary);
         texts->addWidget(account);
         line->addLayout(texts, 1);
         QLabel* amount = plainText(event.amount.formatted(code, true, false), QStringLiteral("eventAmount"), row, 1.0,
                                    QFont::Medium);
-        amount->setFixedWidth(105);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         paintText(*amount, event.amount.rawValue() > 0 ? SemanticColor::green : SemanticColor::primary);
         line->addWidget(amount);
+        amounts.push_back(amount);
         QLabel* running = plainText(event.runningBalanceAfter.formatted(code, false, false),
                                     QStringLiteral("eventRunningBalance"), row, 1.0, QFont::DemiBold);
-        running->setFixedWidth(112);
         running->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         paintText(*running,
                   event.runningBalanceAfter < forecast.warningThreshold ? SemanticColor::red : SemanticColor::primary);
         line->addWidget(running);
+        balances.push_back(running);
         rows->addWidget(row);
         if (i + 1 < listed) {
             auto* divider = new QFrame(box);
@@ -662,6 +706,8 @@ void CashFlowForecastView::rebuildEvents(const ledra::CashFlowForecast& forecast
             rows->addWidget(divider);
         }
     }
+    lineUpWidths(amounts);
+    lineUpWidths(balances);
     layout->addWidget(box);
     m_resultsLayout->addWidget(section);
 }

@@ -53,12 +53,18 @@ void NameLabel::changeEvent(QEvent* event) {
     }
 }
 
-// The whole name until a layout has given the label its width.
+// The whole name until a layout has given the label its width. The ellipsis is placed in
+// fractions of a pixel and the line's advance is rounded: a shortened name that would run a pixel
+// past the room is shortened further.
 void NameLabel::showFitting() {
-    const QString fitting =
-        testAttribute(Qt::WA_Resized)
-            ? fontMetrics().elidedText(m_name, Qt::ElideRight, std::max(0, contentsRect().width() - 2 * margin()))
-            : m_name;
+    QString fitting = m_name;
+    if (testAttribute(Qt::WA_Resized)) {
+        const int room = std::max(0, contentsRect().width() - 2 * margin());
+        fitting = fontMetrics().elidedText(m_name, Qt::ElideRight, room);
+        for (int less = room - 1; less > 0 && fitting != m_name && fontMetrics().horizontalAdvance(fitting) > room;
+             --less)
+            fitting = fontMetrics().elidedText(m_name, Qt::ElideRight, less);
+    }
     if (fitting != text())
         setText(fitting);
 }

@@ -2,6 +2,7 @@
 
 #include "Models/Ledger/AccountSummary.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -33,8 +34,11 @@ void sizeText(QWidget& widget, double scale, int weight) {
     widget.setFont(font);
 }
 
-QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objectName, QWidget* parent) {
-    QLabel* badge = plainText(text, objectName, parent, 0.8, QFont::DemiBold);
+namespace {
+
+// The badge's small semibold text in the colour on a pale capsule of it.
+void styleAsBadge(QLabel* badge, SemanticColor color) {
+    sizeText(*badge, 0.8, QFont::DemiBold);
     paintText(*badge, color);
     const QColor shade = colorOf(color, *badge);
     badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1, %2, %3, 0.14); color: %4; border-radius: 7px; "
@@ -43,7 +47,22 @@ QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objec
                              .arg(shade.green())
                              .arg(shade.blue())
                              .arg(shade.name()));
+}
+
+} // namespace
+
+QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objectName, QWidget* parent) {
+    QLabel* badge = plainText(text, objectName, parent);
+    styleAsBadge(badge, color);
     badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return badge;
+}
+
+QLabel* makeNameBadge(const QString& name, SemanticColor color, const QString& objectName, QWidget* parent) {
+    auto* badge = new NameLabel(name, parent);
+    badge->setObjectName(objectName);
+    styleAsBadge(badge, color);
+    badge->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return badge;
 }
 

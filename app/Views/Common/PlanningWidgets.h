@@ -31,6 +31,10 @@ namespace quillfen {
 void sizeText(QWidget& widget, double scale, int weight = -1);
 // A small capsule with the text in the colour on a pale fill of it.
 [[nodiscard]] QLabel* makeBadge(const QString& text, SemanticColor color, const QString& objectName, QWidget* parent);
+// A badge that holds a name from the vault (an account): it gives way at its end where the room is
+// short, the whole name its tool tip, as a NameLabel does.
+[[nodiscard]] QLabel* makeNameBadge(const QString& name, SemanticColor color, const QString& objectName,
+                                    QWidget* parent);
 // A rounded card on the base colour with a thin border.
 [[nodiscard]] QFrame* makeCard(const QString& objectName, int radius, QWidget* parent);
 // A screen's header bar: title over subtitle at the left, the subtitle wrapping when the window is

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHash>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,10 +36,15 @@ void collect(QWidget& widget, std::vector<QWidget*>& into) {
     }
     if (stop)
         return;
-    // A holder that places its children itself: they keep the order they have among themselves.
-    for (QWidget* next = widget.nextInFocusChain(); next && next != &widget && widget.isAncestorOf(next);
-         next = next->nextInFocusChain()) {
-        if (!stopsTab(*next))
+    // A scrolling page is read as its own layout places it.
+    if (auto* area = qobject_cast<QScrollArea*>(&widget); area && area->widget()) {
+        collect(*area->widget(), into);
+        return;
+    }
+    // A holder that places its children itself: they keep the order they have among themselves,
+    // wherever in the window's chain the later of them were put.
+    for (QWidget* next = widget.nextInFocusChain(); next && next != &widget; next = next->nextInFocusChain()) {
+        if (!widget.isAncestorOf(next) || !stopsTab(*next))
             continue;
         bool insideStop = false;
         for (QWidget* above = next->parentWidget(); above && above != &widget; above = above->parentWidget())
@@ -103,6 +109,13 @@ QHash<const QWidget*, int> chainPositions(QWidget& window) {
     return positions;
 }
 
+bool standsInOrder(const std::vector<QWidget*>& order, const QHash<const QWidget*, int>& positions) {
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (positions.value(order[i - 1], -1) >= positions.value(order[i], -1))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<QWidget*> readingOrder(const QLayout& layout) {
@@ -130,10 +143,7 @@ void followReadingOrder(QWidget& root) {
             continue;
         if (positions.isEmpty())
             positions = chainPositions(*window);
-        bool inOrder = true;
-        for (std::size_t i = 1; i < order.size() && inOrder; ++i)
-            inOrder = positions.value(order[i - 1], -1) < positions.value(order[i], -1);
-        if (inOrder)
+        if (standsInOrder(order, positions))
             continue;
         // The fields start where the earliest of them stood: after the last stop before it that
         // is none of them.
@@ -158,6 +168,37 @@ void followReadingOrder(QWidget& root) {
         for (std::size_t i = 1; i < order.size(); ++i)
             QWidget::setTabOrder(order[i - 1], order[i]);
         positions.clear();
+    }
+}
+
+void followLayoutOrder(QWidget& window) {
+    const QLayout* layout = window.layout();
+    if (!layout)
+        return;
+    const std::vector<QWidget*> order = readingOrder(*layout);
+    if (order.size() < 2)
+        return;
+    QHash<const QWidget*, int> positions = chainPositions(window);
+    if (standsInOrder(order, positions))
+        return;
+    // From the last stop back, each goes just before the one that follows it. Moved this way, a
+    // stop never passes a holder that hands the focus on to its own children (a button box to its
+    // first button), which Tab would reach between the last stop and the first.
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+        QWidget* stop = order[i];
+        QWidget* next = order[i + 1];
+        if (positions.value(stop, -1) < positions.value(next, -1) || stop->isAncestorOf(next) ||
+            next->isAncestorOf(stop))
+            continue;
+        QWidget* before = next->previousInFocusChain();
+        while (before && before != &window &&
+               (before->focusPolicy() == Qt::NoFocus || before == stop || stop->isAncestorOf(before)))
+            before = before->previousInFocusChain();
+        if (before && before != &window)
+            QWidget::setTabOrder(before, stop);
+        else
+            QWidget::setTabOrder(stop, next);
+        positions = chainPositions(window);
     }
 }
 

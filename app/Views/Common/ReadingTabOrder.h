@@ -19,4 +19,10 @@ namespace quillfen {
 // first of them stood. Does nothing to a grid already in that order, so it may be called often.
 void followReadingOrder(QWidget& root);
 
+// Puts every Tab stop of the window's own layout into its tab chain in reading order: what stands
+// above the fields (a switch under the title) before them, the fields, then the buttons below,
+// whatever order they were made or moved in (a step's fields made after the footer, a button a
+// section adds later). Does nothing where they stand so already, so it may be called often.
+void followLayoutOrder(QWidget& window);
+
 } // namespace quillfen

@@ -143,8 +143,14 @@ bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
         // Rows made since the sheet was last tidied (a step, a line added) join the reading order
         // before Tab moves on.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             followReadingOrder(*this);
+            followLayoutOrder(*this);
+        }
+        // Cancel takes the focus from Tab, but neither Space nor Return presses it: Escape cancels.
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+            if (auto* button = qobject_cast<QPushButton*>(watched); button && !button->isDefault() && rejects(button))
+                return true;
     }
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -384,6 +390,7 @@ void SheetFrame::tidy() {
         if (isErrorLineName(label->objectName()) && label->textFormat() != Qt::PlainText)
             styleErrorLine(label);
     followReadingOrder(*this);
+    followLayoutOrder(*this);
     // One label column across the sheet: every form's labels as wide as the widest shown one, so
     // the fields of each section start on the same line.
     // A form that puts its labels above its fields has no label column to share.
@@ -405,8 +412,9 @@ void SheetFrame::tidyButton(QPushButton* button) const {
         return;
     if (button->autoDefault())
         button->setAutoDefault(false);
-    if (rejects(button) && button->focusPolicy() != Qt::NoFocus)
-        button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab like every button, never by a click that leaves the focus on it.
+    if (rejects(button) && button->focusPolicy() != Qt::TabFocus)
+        button->setFocusPolicy(Qt::TabFocus);
 }
 
 void SheetFrame::focusFirstField() {

@@ -21,14 +21,15 @@ class DateField;
 //   field it already put the caret in, else in the first field of the tab order that takes typing;
 // - Escape, a "Cancel" (or other rejecting) button and the window's close button all come to
 //   reject(), which asks through the confirm handler before changes are discarded;
-// - "Cancel" never takes the keyboard focus, so neither Space nor Return can press it, and no
-//   button but the default one is pressed by Return: Return in a field presses the default
-//   button, Return in a multi-line text is a new line;
+// - Tab reaches "Cancel" as every other button, but neither Space nor Return presses it (Escape
+//   does what it does), and no button but the default one is pressed by Return: Return in a field
+//   presses the default button, Return in a multi-line text is a new line;
 // - a sheet whose form sits in a scroll area of its own column is as tall as its form needs, never
 //   shorter than it was built, and scrolls only when the window (or the screen) leaves too little
 //   room; no sheet is taller than the screen holds, and each is placed so that all of it shows;
-// - Tab runs through every grid of fields row by row, in the order the grid is read, whatever
-//   order its fields were made in (followReadingOrder);
+// - Tab runs through every grid of fields row by row, in the order the grid is read, and through
+//   the sheet from top to bottom (what stands above the fields, the fields, the buttons), whatever
+//   order they were made in (followReadingOrder, followLayoutOrder);
 // - closing gives the focus back to where the sheet was opened from (the widget that had it when
 //   the sheet opened, or the one its caller names), while that is still there to take it;
 // - group titles and tab texts show an "&" as written (none becomes a shortcut key), and error

@@ -5,8 +5,10 @@
 #include "Services/Planners/PlanningService.h"
 #include "ViewModels/Planners/SavingsGoalPresentation.h"
 #include "Views/Bills/BillsSheets.h"
+#include "Views/Common/ColumnGrid.h"
 #include "Views/Common/EmptyStateView.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Planners/FinancialCalculatorsHubView.h"
@@ -69,13 +71,19 @@ QFrame* goalCard(const AppState& state, const ledra::GoalProjectionSummary& summ
     block->setSpacing(1);
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    nameLine->addWidget(plainText(text.name, QStringLiteral("goalName"), card, 1.05, QFont::DemiBold));
+    // The name and the account give way to the status and Edit beside them; the caption wraps.
+    auto* name = new NameLabel(text.name, card);
+    name->setObjectName(QStringLiteral("goalName"));
+    sizeText(*name, 1.05, QFont::DemiBold);
+    nameLine->addWidget(name);
     if (text.accountBadge)
-        nameLine->addWidget(makeBadge(*text.accountBadge, SemanticColor::accent, QStringLiteral("accountBadge"), card));
+        nameLine->addWidget(
+            makeNameBadge(*text.accountBadge, SemanticColor::accent, QStringLiteral("accountBadge"), card));
     nameLine->addStretch(1);
     block->addLayout(nameLine);
     QLabel* caption = plainText(text.caption, QStringLiteral("goalCaption"), card, 0.85);
     paintText(*caption, SemanticColor::secondary);
+    caption->setWordWrap(true);
     block->addWidget(caption);
     title->addLayout(block, 1);
     title->addWidget(makeBadge(text.status, text.statusColor, QStringLiteral("goalStatus"), card));
@@ -86,20 +94,20 @@ QFrame* goalCard(const AppState& state, const ledra::GoalProjectionSummary& summ
     title->addWidget(edit);
     rows->addLayout(title);
 
-    auto* stats = new QHBoxLayout;
-    stats->setSpacing(24);
-    stats->addWidget(miniStat(QStringLiteral("Current Saved"), text.currentSaved, SemanticColor::primary,
-                              QStringLiteral("currentSavedStat"), card));
-    stats->addWidget(miniStat(QStringLiteral("Target (Today's $)"), text.target, SemanticColor::primary,
-                              QStringLiteral("targetStat"), card));
-    stats->addWidget(miniStat(QStringLiteral("Projected (Real $)"), text.projectedReal, text.statusColor,
-                              QStringLiteral("projectedRealStat"), card));
-    stats->addWidget(miniStat(QStringLiteral("Projected (Nominal)"), text.projectedNominal, SemanticColor::primary,
-                              QStringLiteral("projectedNominalStat"), card));
-    stats->addWidget(miniStat(QStringLiteral("Needed / Month"), text.neededPerMonth, SemanticColor::primary,
-                              QStringLiteral("neededStat"), card));
-    stats->addStretch(1);
-    rows->addLayout(stats);
+    // Side by side where they fit, in more rows where they do not.
+    auto* stats = new ColumnGrid(5, 24, 8, card);
+    stats->setObjectName(QStringLiteral("goalStats"));
+    stats->addCell(miniStat(QStringLiteral("Current Saved"), text.currentSaved, SemanticColor::primary,
+                            QStringLiteral("currentSavedStat"), card));
+    stats->addCell(miniStat(QStringLiteral("Target (Today's $)"), text.target, SemanticColor::primary,
+                            QStringLiteral("targetStat"), card));
+    stats->addCell(miniStat(QStringLiteral("Projected (Real $)"), text.projectedReal, text.statusColor,
+                            QStringLiteral("projectedRealStat"), card));
+    stats->addCell(miniStat(QStringLiteral("Projected (Nominal)"), text.projectedNominal, SemanticColor::primary,
+                            QStringLiteral("projectedNominalStat"), card));
+    stats->addCell(miniStat(QStringLiteral("Needed / Month"), text.neededPerMonth, SemanticColor::primary,
+                            QStringLiteral("neededStat"), card));
+    rows->addWidget(stats);
 
     auto* bar = new QProgressBar(card);
     bar->setObjectName(QStringLiteral("goalProgress"));
@@ -213,8 +221,8 @@ void LifetimePlannerView::selectTab(Tab tab) {
     if (tab == Tab::retirement)
         m_tabPage = new RetirementPlannerTabView(m_state, m_vault, this, m_today);
     else if (tab == Tab::calculators)
-        m_tabPage = new FinancialCalculatorsHubView(m_state, m_vault, this, m_today,
-                                                    makeProviderQuoteSource(m_state.quoteChartEndpoint(), m_state.workStop()));
+        m_tabPage = new FinancialCalculatorsHubView(
+            m_state, m_vault, this, m_today, makeProviderQuoteSource(m_state.quoteChartEndpoint(), m_state.workStop()));
     if (m_tabPage)
         m_contentLayout->addWidget(m_tabPage);
 }

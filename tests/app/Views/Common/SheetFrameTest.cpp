@@ -2,12 +2,12 @@
 
 #include "Views/Common/FormWidgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -134,14 +134,26 @@ TEST_F(SheetFrameTest, SpaceAndReturnNeverPressCancelAndReturnPressesTheDefaultB
     auto* cancel = sheet->findChild<QPushButton*>(QStringLiteral("cancelButton"));
     ASSERT_NE(cancel, nullptr);
     EXPECT_NE(qobject_cast<QDialogButtonBox*>(cancel->parentWidget()), nullptr);
-    EXPECT_EQ(cancel->focusPolicy(), Qt::NoFocus);
-    // Tab goes round the fields and the sheet's own buttons, never to Cancel.
-    for (int i = 0; i < 8; ++i) {
+    // Tab reaches Cancel as it reaches every button, but a click leaves no focus on it.
+    EXPECT_EQ(cancel->focusPolicy(), Qt::TabFocus);
+    // From the sheet's own button on (Tab in the notes is a tab).
+    own->setFocus(Qt::TabFocusReason);
+    bool reached = false;
+    for (int i = 0; i < 3 && !reached; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), cancel);
+        reached = QApplication::focusWidget() == cancel;
     }
+    ASSERT_TRUE(reached);
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("Rent"));
+    // Neither Space nor Return on Cancel presses it, nor any other button.
+    cancel->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(cancel, key);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(saves, 0);
 
     // Return in the notes is a new line; in a field, the default button.
     notes->clear();
@@ -243,9 +255,13 @@ TEST(SheetFrameFitTest, ASheetIsAsTallAsItsFormAndScrollsOnlyInASmallWindow) {
         (void)quillfen::addSheetButtons(sheet, *column, QStringLiteral("Save"), QStringLiteral("saveButton"));
         sheet.show();
         QCoreApplication::processEvents();
-        EXPECT_GE(sheet.height(), 300) << sheet.width() << " " << formWidget->minimumSizeHint().width() << " " << formWidget->sizeHint().height();
+        EXPECT_GE(sheet.height(), 300) << sheet.width() << " " << formWidget->minimumSizeHint().width() << " "
+                                       << formWidget->sizeHint().height();
         EXPECT_LE(sheet.height(), 1000 - 20);
-        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << sheet.width() << "x" << sheet.height() << " form " << formWidget->minimumSizeHint().width() << " " << formWidget->sizeHint().height() << " vp " << scroll->viewport()->width() << "x" << scroll->viewport()->height();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
+            << sheet.width() << "x" << sheet.height() << " form " << formWidget->minimumSizeHint().width() << " "
+            << formWidget->sizeHint().height() << " vp " << scroll->viewport()->width() << "x"
+            << scroll->viewport()->height();
         EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
         sheet.hide();
         window.resize(800, 400);

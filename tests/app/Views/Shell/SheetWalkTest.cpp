@@ -230,12 +230,12 @@ protected:
             }
         }
 
-        // No Cancel can take the focus, so neither Space nor Return can press it.
+        // Every Cancel is a Tab stop that a click leaves no focus on; Space and Return never press it.
         for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
             QString text = button->text();
             text.remove(QLatin1Char('&'));
             if (text == QLatin1String("Cancel") || button->objectName() == QLatin1String("cancelButton"))
-                EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+                EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->objectName().toStdString();
         }
 
         if (rules == Rules::readOnly) {
