@@ -1,4 +1,5 @@
 #include "Views/Investments/PortfolioView.h"
+#include "Views/Common/NamePicker.h"
 #include "Views/Common/FormWidgets.h"
 
 #include "App/AppState.h"
@@ -222,7 +223,7 @@ void PortfolioView::buildHeader() {
     titles->addWidget(m_title);
     titles->addWidget(subtitle);
     top->addLayout(titles, 1);
-    m_accountPicker = new QComboBox;
+    m_accountPicker = new NamePicker;
     m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
     m_accountPicker->setAccessibleName(QStringLiteral("Account"));
     m_accountPicker->setFixedWidth(220);

@@ -10,6 +10,7 @@
 #include "Services/Loans/LoanService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Loans/PropertyEscrowPresentation.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
@@ -493,7 +494,11 @@ QWidget* PropertyEscrowTab::makeValuationCard(const ledra::Account& asset, const
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(makeHeadline(valuationHistoryTitle(asset), QStringLiteral("valuationTitle"), card));
+    // A title naming an asset of a long name shortens with an ellipsis.
+    auto* title = new NameLabel(valuationHistoryTitle(asset), card);
+    title->setObjectName(QStringLiteral("valuationTitle"));
+    styleAsHeadline(title);
+    titles->addWidget(title);
     titles->addWidget(
         makeCaptionText(valuationHistorySubtitle(equity, currency()), QStringLiteral("valuationSubtitle"), card));
     header->addLayout(titles);

@@ -1222,11 +1222,12 @@ ObservationToken LedgerService::observeRegisterFigureRange(const QString& accoun
 }
 
 RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accountId, Connection& connection) {
-    // The running balance in register order, as the register adds it up; a line whose amount is not
-    // a whole number of cents is one the register leaves out.
+    // The running balance in register order, as the register adds it up from the account's opening
+    // balance; a line whose amount is not a whole number of cents is one the register leaves out.
     Statement statement = connection.prepare(
         "SELECT min(amount), max(amount), min(balance), max(balance) FROM ("
-        " SELECT amount, sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
+        " SELECT amount, (SELECT opening_balance FROM accounts WHERE id = ?1)"
+        " + sum(CASE WHEN status <> 'void' THEN amount ELSE 0 END)"
         " OVER (ORDER BY date, created_at, id ROWS UNBOUNDED PRECEDING) AS balance"
         " FROM transactions INDEXED BY idx_transactions_register"
         " WHERE account_id = ?1 AND typeof(amount) = 'integer')");
