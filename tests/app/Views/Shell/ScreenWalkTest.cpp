@@ -95,6 +95,7 @@ bool insideItemView(const QWidget& w) {
 const QString kLongChecking = QStringLiteral("Northside Community Credit Union Premier Joint Household Checking Account 441789");
 const QString kLongOverdrawn = QStringLiteral("Riverside Savings Bank Everyday Student Checking with Overdraft Line of Credit 2");
 const QString kLongAsset = QStringLiteral("Lakeside Cottage Primary Residence with Detached Garage, Boathouse and Docks 123");
+const QString kLongReport = QStringLiteral("Spring Regional Sales Conference in Lisbon, Client Dinners, Taxis & Hotels 2026!");
 const QString kLongMortgage = QStringLiteral("Lakeside Cottage First Mortgage with Escrow, Private Mortgage Insurance and HOAs");
 const QString kLongPayee = QStringLiteral("Oakridge Properties Residential Leasing Management and Maintenance Services LLC.");
 const QString kLongCategory = QStringLiteral("Groceries, Weekly Farmers Market Produce, Bakery, Deli Counter & Household Items");
@@ -105,7 +106,9 @@ constexpr const char* kGreekPayee = "Ταβέρνα Ο Μπάμπης Παραδ
 
 // The screens whose fitting to such names is under way apart from this walk, by their names in it.
 const QStringList kBeingFitted{QStringLiteral("Cash Flow Forecast"), QStringLiteral("Planners & Calculators"),
-                               QStringLiteral("Planners & Calculators / Savings Goals")};
+                               QStringLiteral("Planners & Calculators / Savings Goals"),
+                               // The expense report's own page.
+                               QStringLiteral("Expense Reports / row 3")};
 
 class ScreenWalkTest : public testing::Test {
 protected:
@@ -300,14 +303,14 @@ protected:
     }
 
     // A household of many years: names of 80 characters for its accounts, payees, category, loan,
-    // goal and bill series, a payee in Chinese without spaces and one in Greek, balances in the
+    // goal, bill series and expense report, a payee in Chinese without spaces and one in Greek, balances in the
     // millions and a checking account below zero, and lines from 2024 to 2027, a split one and a
     // reimbursable one among them.
     void showWithHouseholdOfManyYears() {
         showWithFreshVault();
         auto& f = m_fixture;
         for (const QString& name : {kLongChecking, kLongOverdrawn, kLongAsset, kLongMortgage, kLongPayee, kLongCategory,
-                                    kLongGoal, kLongSeries})
+                                    kLongGoal, kLongSeries, kLongReport})
             EXPECT_EQ(name.size(), 80) << name.toStdString();
         quillfen::loantest::MortgageSpec mortgage;
         mortgage.name = kLongMortgage;
@@ -333,6 +336,10 @@ protected:
         const QString category =
             f.vault().categories().createCategory(kLongCategory, food, ledra::CategoryKind::expense, false, std::nullopt).id;
         const QStringList payees{kLongPayee, QString::fromUtf8(kChinesePayee), QString::fromUtf8(kGreekPayee)};
+        ledra::ExpenseReport report;
+        report.id = ledra::newRecordId();
+        report.title = kLongReport;
+        report = f.vault().expenses().saveReport(report);
         auto& ledger = f.vault().ledger();
         int n = 0;
         for (ledra::LocalDate date(2024, 1, 3); date <= ledra::LocalDate(2027, 1, 2); date = date.addingDays(17), ++n) {
@@ -344,7 +351,9 @@ protected:
             draft.amount = pay ? ledra::MoneyAmount::cents(1'234'567) : ledra::MoneyAmount::cents(-(14'500 + 137 * n));
             draft.kind = pay ? ledra::TransactionKind::deposit : ledra::TransactionKind::withdrawal;
             draft.categoryId = pay ? std::nullopt : std::optional(category);
-            draft.isReimbursable = n == 10;
+            draft.isReimbursable = n == 10 || n == 14;
+            if (n == 14)
+                draft.expenseReportId = report.id;
             if (n == 5) {
                 draft.categoryId.reset();
                 for (const ledra::MoneyAmount part : {ledra::MoneyAmount::cents(-10'000), draft.amount + ledra::MoneyAmount::cents(10'000)})
