@@ -11,11 +11,7 @@
 namespace quillfen {
 
 NamePicker::NamePicker(QWidget* parent) : QComboBox(parent) {
-    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        setToolTip(plainToolTip(name));
-        setAccessibleDescription(name);
-        update();
-    });
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& name) { setToolTip(plainToolTip(name)); });
     // The room it asks for follows its names.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model(), signal, this, [this] { updateGeometry(); });

@@ -1,6 +1,6 @@
 #include "Views/Investments/PortfolioView.h"
-#include "Views/Common/NamePicker.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NamePicker.h"
 
 #include "App/AppState.h"
 #include "Models/Ledger/AccountType.h"

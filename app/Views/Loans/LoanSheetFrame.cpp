@@ -1,7 +1,7 @@
 #include "Views/Loans/LoanSheetFrame.h"
 
-#include "Views/Common/NameLabel.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/LoanCards.h"
 

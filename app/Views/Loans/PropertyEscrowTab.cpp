@@ -10,14 +10,14 @@
 #include "Services/Loans/LoanService.h"
 #include "ViewModels/Common/ErrorDescription.h"
 #include "ViewModels/Loans/PropertyEscrowPresentation.h"
-#include "Views/Common/NameLabel.h"
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
+#include "Views/Common/WriteControls.h"
 #include "Views/Loans/LoanCards.h"
 #include "Views/Loans/PropertyCostRecordSheet.h"
-#include "Views/Common/WriteControls.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>

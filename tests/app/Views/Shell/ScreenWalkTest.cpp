@@ -20,6 +20,7 @@
 #include "ViewModels/Shell/SidebarModel.h"
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 #include "Views/Reports/ReportsCenterView.h"
+#include "Views/Expenses/AddExpenseCandidatesSheet.h"
 #include "Views/Ledger/RegisterView.h"
 #include "Views/Ledger/TransactionEditorSheet.h"
 #include "Views/Loans/LoanEditorSheet.h"
@@ -104,11 +105,12 @@ const QString kLongSeries = QStringLiteral("Metropolitan Water, Sewer, Electric,
 constexpr const char* kChinesePayee = "北京朝阳区建国门外大街国际贸易中心地下一层美食广场连锁餐饮管理有限公司";
 constexpr const char* kGreekPayee = "Ταβέρνα Ο Μπάμπης Παραδοσιακή Κουζίνα Θεσσαλονίκης";
 
-// The screens whose fitting to such names is under way apart from this walk, by their names in it.
+// The screens and sheets whose fitting to such names is under way apart from this walk, by their
+// names in it.
 const QStringList kBeingFitted{QStringLiteral("Cash Flow Forecast"), QStringLiteral("Planners & Calculators"),
                                QStringLiteral("Planners & Calculators / Savings Goals"),
-                               // The expense report's own page.
-                               QStringLiteral("Expense Reports / row 3")};
+                               // The expense report's own page, and its Add Expenses sheet.
+                               QStringLiteral("Expense Reports / row 3"), QStringLiteral("Add Expenses")};
 
 class ScreenWalkTest : public testing::Test {
 protected:
@@ -245,6 +247,7 @@ protected:
         report.id = ledra::newRecordId();
         report.title = QStringLiteral("Client Offsite Catering");
         report = f.vault().expenses().saveReport(report);
+        m_report = report;
         ledra::TransactionDraft catering =
             line(card, today, QStringLiteral("Trader Joe's"), groceries, ledra::MoneyAmount::cents(-6420));
         catering.isReimbursable = true;
@@ -340,6 +343,7 @@ protected:
         report.id = ledra::newRecordId();
         report.title = kLongReport;
         report = f.vault().expenses().saveReport(report);
+        m_report = report;
         auto& ledger = f.vault().ledger();
         int n = 0;
         for (ledra::LocalDate date(2024, 1, 3); date <= ledra::LocalDate(2027, 1, 2); date = date.addingDays(17), ++n) {
@@ -640,6 +644,16 @@ protected:
                          .arg(name)
                          .toStdString());
         settle();
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        const QString file = QStringLiteral("screen-walk-%1-%2-%3x%4-sheet-%5.png")
+                                 .arg(m_vaultTag, QLocale().name())
+                                 .arg(m_size.width())
+                                 .arg(m_size.height())
+                                 .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                            QStringLiteral("-")));
+        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(file)));
+        if (m_leftOut.contains(name))
+            return;
         EXPECT_LE(sheet.width(), m_size.width() - 20);
         EXPECT_LE(sheet.height(), m_size.height() - 20);
         quillfen::testing::expectNoSidewaysScroll(sheet);
@@ -652,17 +666,11 @@ protected:
             else if (auto* picker = qobject_cast<QComboBox*>(w))
                 quillfen::testing::expectPickerWhole(*picker, where(*w).toStdString());
         }
-        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
-        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(
-            QStringLiteral("screen-walk-%1-%2-%3x%4-sheet-%5.png")
-                .arg(m_vaultTag, QLocale().name())
-                .arg(m_size.width())
-                .arg(m_size.height())
-                .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"))))));
     }
 
     // The sheets that show the household's names, over the window at the walk's size: Edit
-    // Transaction with the payee suggestions open, on the split line, and the loan editor.
+    // Transaction with the payee suggestions open, on the split line, the loan editor and the
+    // expense report's Add Expenses.
     void walkSheets() {
         m_fixture.state().setSelection(SidebarDestination::account(m_checking));
         settle();
@@ -704,12 +712,21 @@ protected:
         settle();
         expectSheetWhole(*editor, QStringLiteral("Loan Editor"));
         close(editor);
+        ASSERT_TRUE(m_report.has_value());
+        auto* adding = new quillfen::AddExpenseCandidatesSheet(m_fixture.vault(), *m_report, {}, &m_window);
+        adding->setAttribute(Qt::WA_DeleteOnClose);
+        adding->setWindowModality(Qt::WindowModal);
+        adding->show();
+        settle();
+        expectSheetWhole(*adding, QStringLiteral("Add Expenses"));
+        close(adding);
     }
 
     quillfen::testing::AppStateFixture m_fixture{false};
     MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
-    // The screens another change is fitting to the names of a walk: shown, not yet checked.
+    // The screens and sheets another change is fitting to the names of a walk: shown, not yet checked.
     QStringList m_leftOut;
+    std::optional<ledra::ExpenseReport> m_report;
     QString m_checking;
     QString m_brokerage;
     // Names the vault in the screenshots' names; the household's go without.
