@@ -2,8 +2,8 @@
 
 // The checks a person makes of a screen at a small window besides its scroll bars and labels: no
 // sideways scrolling, every figure whole in its column, every chart label inside what shows of its
-// widget and over no other label, no legend entry shortened, and nothing in a scrolling column
-// running past its right edge.
+// widget and over no other label, no legend entry shortened, no name in a picker cut without an
+// ellipsis, and nothing in a scrolling column running past its right edge.
 
 #include "Views/Common/ChartBuilders.h"
 
@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QChartView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -122,6 +124,37 @@ inline void expectLabelWhole(const QLabel& label, const std::string& where) {
     EXPECT_FALSE(label.toolTip().isEmpty()) << "no tool tip: " << where;
     EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width())
         << "cut even shortened: " << where;
+}
+
+// A closed picker shows its chosen name whole, or, a name giving way, shortened at its end with an
+// ellipsis (its "shownName" says what it shows) and the whole name kept as its tool tip: never a
+// name cut mid-letter. A picker being typed in shows what is typed.
+inline void expectPickerWhole(const QComboBox& picker, const std::string& where) {
+    const QString name = picker.currentText();
+    if (name.isEmpty() || picker.hasFocus())
+        return;
+    // The room the closed picker draws its text in.
+    int room = 0;
+    if (const QLineEdit* line = picker.lineEdit()) {
+        room = line->rect().marginsRemoved(line->textMargins()).width() - 4;
+    } else {
+        QStyleOptionComboBox option;
+        option.initFrom(&picker);
+        option.frame = picker.hasFrame();
+        option.subControls = QStyle::SC_All;
+        room = picker.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &picker).width() - 2;
+        if (!picker.itemIcon(picker.currentIndex()).isNull())
+            room -= picker.iconSize().width() + 4;
+    }
+    const QFontMetrics metrics(picker.lineEdit() ? picker.lineEdit()->font() : picker.font());
+    if (metrics.horizontalAdvance(name) <= room)
+        return;
+    const QString shown = picker.property("shownName").toString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)))
+        << "cut with no ellipsis: \"" << name.toStdString() << "\" (" << metrics.horizontalAdvance(name) << " px in "
+        << room << ") in " << where;
+    EXPECT_LE(metrics.horizontalAdvance(shown), room) << "cut even shortened: " << where;
+    EXPECT_FALSE(picker.toolTip().isEmpty()) << "no tool tip: " << where;
 }
 
 // Every figure in the item views shown under `within` fits its cell: its text, in the cell's font,

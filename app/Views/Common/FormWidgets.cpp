@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -72,6 +73,72 @@ protected:
                 picker->setToolTip(plainToolTip(picker->currentText()));
         return false;
     }
+};
+
+// Over a searchable picker's line while the caret is elsewhere: the chosen name shortened at its end
+// with an ellipsis where the line is too narrow for it, which the line itself would cut mid-letter.
+// The whole name is the picker's tool tip and its "wholeName", what shows its "shownName".
+class ShortenedNameOver : public QWidget {
+public:
+    ShortenedNameOver(QComboBox* picker, QLineEdit* line) : QWidget(line), m_picker(picker), m_line(line) {
+        setObjectName(QStringLiteral("shortenedName"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+        line->installEventFilter(this);
+        QObject::connect(line, &QLineEdit::textChanged, this, &ShortenedNameOver::follow);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::FontChange:
+        case QEvent::EnabledChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QPalette palette = m_line->palette();
+        painter.fillRect(rect(), palette.base());
+        painter.setPen(palette.color(QPalette::Text));
+        painter.setFont(m_line->font());
+        painter.drawText(textRoom(), Qt::AlignLeft | Qt::AlignVCenter, m_shown);
+    }
+
+private:
+    // Where the line draws its text: inside its text margins and the two pixels it keeps at each side.
+    [[nodiscard]] QRect textRoom() const {
+        return m_line->rect().marginsRemoved(m_line->textMargins()).adjusted(2, 0, -2, 0);
+    }
+
+    void follow() {
+        const QString name = m_line->text();
+        const QFontMetrics metrics(m_line->font());
+        const int room = textRoom().width();
+        const bool shortened = !m_line->hasFocus() && metrics.horizontalAdvance(name) > room;
+        m_shown = shortened ? metrics.elidedText(name, Qt::ElideRight, room) : name;
+        m_picker->setProperty("wholeName", name);
+        m_picker->setProperty("shownName", m_shown);
+        if (shortened)
+            m_picker->setToolTip(plainToolTip(name));
+        setGeometry(m_line->rect());
+        setVisible(shortened);
+        update();
+    }
+
+    QComboBox* m_picker;
+    QLineEdit* m_line;
+    QString m_shown;
 };
 
 // A field or searchable picker that is left shows the start of a name too long for it, wherever
@@ -431,6 +498,8 @@ void makeSearchable(QComboBox* picker) {
     fitWholeList();
     picker->installEventFilter(new WholeNameTip(picker));
     picker->installEventFilter(new StartShownWhenLeft(picker));
+    if (!picker->lineEdit()->findChild<QWidget*>(QStringLiteral("shortenedName"), Qt::FindDirectChildrenOnly))
+        (void)new ShortenedNameOver(picker, picker->lineEdit());
     // A chosen name wider than the closed picker shows its start, as a list choice does, not its end:
     // the one it showed before it took typing too.
     picker->lineEdit()->setCursorPosition(0);

@@ -85,7 +85,9 @@ void refitHeightToForm(QWidget* sheet);
 // Makes a picker of names typeable: what is typed lists the choices containing it anywhere, in
 // any case ("groc" finds "Food : Groceries"), and choosing one selects it as the list does
 // (currentIndexChanged and activated). Text that names no choice goes back to the chosen one
-// when the field is left; nothing typed is ever added as a choice.
+// when the field is left; nothing typed is ever added as a choice. While the caret is elsewhere a
+// chosen name too long for the closed picker shows shortened at its end with an ellipsis, the whole
+// name its tool tip.
 void makeSearchable(QComboBox* picker);
 // The same, offering for the typed text the choices `ranked` names (the picker's own texts, best
 // first) in that order, so that Down and Return take the best match rather than the first in the list.

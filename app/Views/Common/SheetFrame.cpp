@@ -339,7 +339,7 @@ bool SheetFrame::event(QEvent* event) {
         }
         {
             const bool handled = QDialog::event(event);
-            keepOnScreen();
+            keepOnScreen(true);
             focusFirstField();
             return handled;
         }
@@ -348,7 +348,7 @@ bool SheetFrame::event(QEvent* event) {
         // screen.
         if (isVisible()) {
             const bool handled = QDialog::event(event);
-            keepOnScreen();
+            keepOnScreen(false);
             return handled;
         }
         break;
@@ -468,24 +468,39 @@ void SheetFrame::fitToFormOnce() {
     }
 }
 
-void SheetFrame::keepOnScreen() {
+void SheetFrame::keepOnScreen(bool opening) {
     const SheetRoom room = sheetRoom(*this);
-    if (!room.available.isValid())
-        return;
+    // A sheet found elsewhere than it put itself was moved there by the user, and stays there until
+    // it opens again.
+    if (opening)
+        m_movedByUser = false;
+    else if (m_placedAt && pos() != *m_placedAt)
+        m_movedByUser = true;
     // A sheet the user may resize, opened taller than the screen holds, starts as tall as it holds;
     // one that fits itself to its form has done so already.
-    const int tallest = largestSheet(room).height();
-    if (minimumSize() != maximumSize() && height() > tallest) {
-        const int shown = std::max(tallest, minimumHeight());
-        if (shown != height()) {
-            resize(width(), shown);
-            return; // the resize comes back here
+    if (room.available.isValid()) {
+        const int tallest = largestSheet(room).height();
+        if (minimumSize() != maximumSize() && height() > tallest) {
+            const int shown = std::max(tallest, minimumHeight());
+            if (shown != height()) {
+                resize(width(), shown);
+                return; // the resize comes back here
+            }
         }
     }
-    const QRect frame = geometry().marginsAdded(room.decoration);
-    const QRect placed = placedOnScreen(frame, room.available);
-    if (placed.topLeft() != frame.topLeft())
-        move(placed.topLeft());
+    // Centred on its window, at the size the sheet has taken for its form: the dialog centred it
+    // at the size it had before it fitted itself.
+    QRect inside = geometry();
+    if (room.owner.isValid() && !m_movedByUser)
+        inside.moveCenter(room.owner.center());
+    if (room.available.isValid())
+        inside = placedOnScreen(inside.marginsAdded(room.decoration), room.available).marginsRemoved(room.decoration);
+    // A window is moved by its frame's corner: the frame the window manager has drawn so far, none
+    // before it has framed the sheet.
+    const QPoint target = inside.topLeft() - (geometry().topLeft() - pos());
+    if (target != pos())
+        move(target);
+    m_placedAt = pos();
 }
 
 void SheetFrame::markUnchanged() { m_touched.clear(); }

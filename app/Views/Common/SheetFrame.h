@@ -3,10 +3,12 @@
 #include "Views/Common/ConfirmationPrompt.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -109,9 +111,11 @@ private:
     // Whether `event` on `watched` would press the sheet's default button or an accepting one.
     [[nodiscard]] bool wouldSave(QObject* watched, QEvent* event) const;
     [[nodiscard]] bool isSaveButton(const QAbstractButton* button) const;
-    // The whole sheet, its title bar included, stays on the screen: moved back onto it when it is
-    // shown or grows past its edge (centred on a tall window, it would run past the screen's bottom).
-    void keepOnScreen();
+    // The whole sheet, its title bar included, stands centred on its window when it opens and as
+    // it fits itself to its form (until the user moves it), and stays on the screen: moved back
+    // onto it when it is shown or grows past its edge (centred on a tall window, it would run past
+    // the screen's bottom).
+    void keepOnScreen(bool opening);
     // What each field showed, kept beside a guard so that a later widget at the same address is
     // not taken for it.
     struct FieldState {
@@ -128,6 +132,9 @@ private:
     std::function<QWidget*()> m_firstField;
     bool m_asksBeforeDiscarding = true;
     bool m_shownOnce = false;
+    // Where the sheet last put itself, and whether the user has moved it since it opened.
+    std::optional<QPoint> m_placedAt;
+    bool m_movedByUser = false;
     bool m_tidying = false;
     // The fields the user has put input into, with what each showed just before the first.
     std::map<const QWidget*, FieldState> m_touched;

@@ -542,6 +542,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
             QStringLiteral("QPushButton { color: %1; padding: 3px 6px; }").arg(expenses::orange().name()));
         receipt->setToolTip(QStringLiteral("Attach PDF or image receipt"));
         connect(receipt, &QPushButton::clicked, this, [this, item] { attachReceiptToItem(item); });
+        markWritesVault(m_state, receipt);
     } else {
         receipt->setText(QStringLiteral("View (") + QString::number(item.attachmentCount) + QStringLiteral(")"));
         receipt->setToolTip(QStringLiteral("Open attached receipt in Default Viewer"));

@@ -1,5 +1,6 @@
 #include "Views/Investments/PortfolioView.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NamePicker.h"
 
 #include "App/AppState.h"
 #include "Models/Ledger/AccountType.h"
@@ -222,7 +223,7 @@ void PortfolioView::buildHeader() {
     titles->addWidget(m_title);
     titles->addWidget(subtitle);
     top->addLayout(titles, 1);
-    m_accountPicker = new QComboBox;
+    m_accountPicker = new NamePicker;
     m_accountPicker->setObjectName(QStringLiteral("accountPicker"));
     m_accountPicker->setAccessibleName(QStringLiteral("Account"));
     m_accountPicker->setFixedWidth(220);

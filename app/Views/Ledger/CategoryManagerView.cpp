@@ -136,7 +136,10 @@ QWidget* CategoryManagerView::makeCategoriesPane() {
     });
     connect(m_taxRelated, &QCheckBox::toggled, m_viewModel, &CategoryManagerViewModel::setNewCategoryTaxRelated);
     connect(m_addCategory, &QPushButton::clicked, m_viewModel, &CategoryManagerViewModel::addCategory);
-    markWritesVault(m_state, m_addCategory);
+    // Return in the name field adds as the button does: the form is writing as a whole.
+    for (QWidget* control : {static_cast<QWidget*>(m_newCategoryName), static_cast<QWidget*>(m_parent),
+                             static_cast<QWidget*>(m_taxRelated), static_cast<QWidget*>(m_addCategory)})
+        markWritesVault(m_state, control);
 
     auto* form = new QHBoxLayout;
     form->setContentsMargins(12, 12, 12, 12);
@@ -203,6 +206,7 @@ QWidget* CategoryManagerView::makeTagsPane() {
     connect(m_newTagName, &QLineEdit::textEdited, m_viewModel, &CategoryManagerViewModel::setNewTagName);
     connect(m_newTagName, &QLineEdit::returnPressed, m_viewModel, &CategoryManagerViewModel::addClassification);
     connect(m_addTag, &QPushButton::clicked, m_viewModel, &CategoryManagerViewModel::addClassification);
+    markWritesVault(m_state, m_newTagName);
     markWritesVault(m_state, m_addTag);
     auto* form = new QHBoxLayout;
     form->setContentsMargins(12, 12, 12, 12);

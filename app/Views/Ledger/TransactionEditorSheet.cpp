@@ -12,6 +12,7 @@
 #include "ViewModels/Common/ErrorDescription.h"
 #include "Views/Common/DateField.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Common/WrappingCheckBox.h"
 #include "Views/Ledger/AmountFieldValidator.h"
@@ -567,12 +568,14 @@ void TransactionEditorSheet::refreshSuggestions() {
         row->setFlat(true);
         row->setAutoDefault(false);
         row->setAccessibleName(payee.name);
+        // A name longer than the row shortens with an ellipsis; the row's tool tip holds it whole.
+        row->setToolTip(plainToolTip(payee.name));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(8, 5, 8, 5);
-        QLabel* name = makePlainLabel(payee.name, QStringLiteral("suggestionName"));
+        auto* name = new NameLabel(payee.name);
+        name->setObjectName(QStringLiteral("suggestionName"));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        rowLayout->addWidget(name);
-        rowLayout->addStretch();
+        rowLayout->addWidget(name, 1);
         if (payee.defaultAmount) {
             QLabel* amount = makePlainLabel(payee.defaultAmount->magnitude().formatted(m_account.currencyCode),
                                             QStringLiteral("suggestionAmount"));

@@ -79,12 +79,16 @@ QLabel* makeCaptionText(const QString& text, const QString& objectName, QWidget*
     return label;
 }
 
-QLabel* makeHeadline(const QString& text, const QString& objectName, QWidget* parent) {
-    QLabel* label = makePlainLabel(text, objectName, parent);
+void styleAsHeadline(QLabel* label) {
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 1.1);
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
+}
+
+QLabel* makeHeadline(const QString& text, const QString& objectName, QWidget* parent) {
+    QLabel* label = makePlainLabel(text, objectName, parent);
+    styleAsHeadline(label);
     return label;
 }
 

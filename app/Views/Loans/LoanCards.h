@@ -80,5 +80,7 @@ private:
 [[nodiscard]] QLabel* makeCaptionText(const QString& text, const QString& objectName, QWidget* parent,
                                       double scale = 0.85, bool dimmed = true);
 [[nodiscard]] QLabel* makeHeadline(const QString& text, const QString& objectName, QWidget* parent);
+// A label of the card's own (a name that gives way) in the headline's face.
+void styleAsHeadline(QLabel* label);
 
 } // namespace quillfen

@@ -1,6 +1,7 @@
 #include "Views/Loans/LoanSheetFrame.h"
 
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/LoanCards.h"
 
@@ -29,7 +30,9 @@ LoanSheetFrame::LoanSheetFrame(const QString& title, const QString& subtitle, co
     headerRow->setContentsMargins(20, 16, 20, 12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = makePlainLabel(title, QStringLiteral("titleLabel"), header);
+    // A title naming a loan of a long name shortens with an ellipsis; its tool tip holds it whole.
+    m_title = new NameLabel(title, header);
+    m_title->setObjectName(QStringLiteral("titleLabel"));
     setWindowTitle(title);
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -109,7 +112,7 @@ void LoanSheetFrame::addRemoveButton(QPushButton* remove) {
 }
 
 void LoanSheetFrame::setTitle(const QString& title) {
-    m_title->setText(title);
+    m_title->setName(title);
     // The window's own title names the sheet too, not just the application.
     setWindowTitle(title);
 }

@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace quillfen {
 
+class NameLabel;
+
 // The frame the loan sheets share: a fixed size, a title over a one-line subtitle, a divider, the
 // form (scrolling when taller than the sheet) ending in the red error line, a divider and the
 // button box with "Cancel" (Escape) and the default button (Return) that saves.
@@ -40,7 +42,7 @@ Q_SIGNALS:
     void saveRequested();
 
 private:
-    QLabel* m_title;
+    NameLabel* m_title;
     QLabel* m_headerBox;
     QVBoxLayout* m_form;
     QVBoxLayout* m_left = nullptr;

@@ -12,6 +12,8 @@
 #include "ViewModels/Loans/LoanPresentation.h"
 #include "ViewModels/Loans/LoansAndDebtViewModel.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
+#include "Views/Common/NamePicker.h"
 #include "Views/Common/TableColumnFit.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Loans/AssetValuationSheet.h"
@@ -326,10 +328,10 @@ QWidget* LoansAndDebtView::makeLoanRow(const LoanScheduleSummary& loan, QWidget*
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new QComboBox(row);
+    auto* picker = new NamePicker(row);
     picker->setObjectName(QStringLiteral("loanPicker"));
-    picker->setMaximumWidth(380);
-    // A long loan name shortens in the picker on a narrow window rather than widen the page.
+    // A long loan name takes the room the buttons beside it leave, and shortens with an ellipsis on
+    // a narrow window rather than widen the page.
     picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     picker->setMinimumContentsLength(18);
     for (const LoanScheduleSummary& entry : m_model->loanSummaries())
@@ -338,8 +340,8 @@ QWidget* LoansAndDebtView::makeLoanRow(const LoanScheduleSummary& loan, QWidget*
     // The choice rebuilds this page, the picker with it.
     whenChosen(picker, this, [this](const QVariant& id) { m_model->selectLoan(id.toString()); });
     m_loanPicker = picker;
-    layout->addWidget(picker, 1);
-    layout->addStretch();
+    layout->addWidget(picker);
+    layout->addStretch(1);
     QPushButton* import =
         makeButton(QStringLiteral("Import Mortgage PDFs…"), QStringLiteral("importMortgagePDFsButton"), row);
     import->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
@@ -397,9 +399,13 @@ QWidget* LoansAndDebtView::makeEquityCard(const LoanScheduleSummary& loan, QWidg
     header->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(makeHeadline(equity.linkedAssetAccount ? equity.linkedAssetAccount->name
-                                                             : QStringLiteral("Linked Property Equity & LTV"),
-                                   QStringLiteral("equityTitle"), card));
+    // The asset's name gives way to the card's figures, shortened with an ellipsis.
+    auto* title = new NameLabel(equity.linkedAssetAccount ? equity.linkedAssetAccount->name
+                                                          : QStringLiteral("Linked Property Equity & LTV"),
+                                card);
+    title->setObjectName(QStringLiteral("equityTitle"));
+    styleAsHeadline(title);
+    titles->addWidget(title);
     titles->addWidget(makeCaptionText(QStringLiteral("Live Market Value ") + money(equity.currentPropertyValue) +
                                           QStringLiteral(" • Purchase/PMI Basis ") + money(equity.originalValueForPMI),
                                       QStringLiteral("equitySubtitle"), card));
@@ -673,9 +679,11 @@ void LoansAndDebtView::rebuildPropertyTab() {
     auto* chooser = new QWidget(m_propertyPage);
     auto* row = new QHBoxLayout(chooser);
     row->setContentsMargins(20, 14, 20, 6);
-    auto* picker = new QComboBox(chooser);
+    auto* picker = new NamePicker(chooser);
     picker->setObjectName(QStringLiteral("propertyLoanPicker"));
     picker->setMaximumWidth(420);
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(18);
     for (const LoanScheduleSummary& entry : m_model->loanSummaries())
         picker->addItem(propertyPickerEntry(entry), entry.account.id);
     picker->setCurrentIndex(picker->findData(loan->account.id));
@@ -805,13 +813,16 @@ void LoansAndDebtView::rebuildPlannerResults() {
                                             "font-weight: bold;"));
         layout->addWidget(badge);
         auto* left = new QVBoxLayout;
-        left->addWidget(makeHeadline(item.name, QStringLiteral("payoffName"), row));
+        // A debt's name gives way to its figures, shortened with an ellipsis, whole in its tool tip.
+        auto* name = new NameLabel(item.name, row);
+        name->setObjectName(QStringLiteral("payoffName"));
+        styleAsHeadline(name);
+        left->addWidget(name);
         left->addWidget(makeCaptionText(shownDecimal(item.annualInterestRate, 2) +
                                             QStringLiteral("% APR • Min ") +
                                             loantext::money(item.minimumPayment, currency) + QStringLiteral("/mo"),
                                         QStringLiteral("payoffRate"), row));
-        layout->addLayout(left);
-        layout->addStretch();
+        layout->addLayout(left, 1);
         auto* right = new QVBoxLayout;
         QLabel* balance =
             makeHeadline(loantext::money(item.startingBalance, currency), QStringLiteral("payoffBalance"), row);

@@ -13,10 +13,11 @@
 #include "Views/Common/ChartBuilders.h"
 #include "Views/Common/FlowLayout.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
+#include "Views/Common/WriteControls.h"
 #include "Views/Loans/LoanCards.h"
 #include "Views/Loans/PropertyCostRecordSheet.h"
-#include "Views/Common/WriteControls.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -493,7 +494,11 @@ QWidget* PropertyEscrowTab::makeValuationCard(const ledra::Account& asset, const
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(makeHeadline(valuationHistoryTitle(asset), QStringLiteral("valuationTitle"), card));
+    // A title naming an asset of a long name shortens with an ellipsis.
+    auto* title = new NameLabel(valuationHistoryTitle(asset), card);
+    title->setObjectName(QStringLiteral("valuationTitle"));
+    styleAsHeadline(title);
+    titles->addWidget(title);
     titles->addWidget(
         makeCaptionText(valuationHistorySubtitle(equity, currency()), QStringLiteral("valuationSubtitle"), card));
     header->addLayout(titles);

@@ -8,6 +8,7 @@
 #include "ViewModels/Planners/WhatIfScenarioLabModel.h"
 #include "ViewModels/Shell/HomeDashboardViewModel.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NamePicker.h"
 #include "Views/Common/PlanningWidgets.h"
 #include "Views/Common/SymbolIcon.h"
 #include "Views/Planners/SegmentedPicker.h"
@@ -159,7 +160,7 @@ QWidget* HomeWhatIfCard::makeWithdrawalPage() {
                          QStringLiteral("What happens if I withdraw from savings?"), &column);
     auto* inputs = new QHBoxLayout;
     inputs->setSpacing(8);
-    m_accountPicker = new QComboBox(body);
+    m_accountPicker = new NamePicker(body);
     m_accountPicker->setObjectName(QStringLiteral("withdrawalAccountPicker"));
     m_accountPicker->setAccessibleName(QStringLiteral("Account"));
     m_accountPicker->setMinimumWidth(110);

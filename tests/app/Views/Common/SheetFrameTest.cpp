@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -272,6 +273,60 @@ TEST(SheetFrameFitTest, ASheetIsAsTallAsItsFormAndScrollsOnlyInASmallWindow) {
         sheet.hide();
         QApplication::setFont(before);
     }
+}
+
+// A sheet opens centred on its window whatever the window's size, also where the form it fits
+// itself to is taller than the sheet was built: it stays centred as it fits, and as it grows while
+// open, until the user moves it; then it stays where the user put it.
+TEST(SheetFrameFitTest, ASheetOpensCentredOnItsWindowAndStaysWhereTheUserMovesIt) {
+    QWidget window;
+    window.show();
+    SheetFrame sheet(&window);
+    sheet.setFixedSize(580, 540);
+    auto* column = new QVBoxLayout(&sheet);
+    auto* scroll = new QScrollArea(&sheet);
+    scroll->setWidgetResizable(true);
+    auto* formWidget = new QWidget;
+    auto* form = new QFormLayout(formWidget);
+    for (int row = 0; row < 30; ++row)
+        form->addRow(QStringLiteral("Field %1").arg(row), new QLineEdit);
+    scroll->setWidget(formWidget);
+    column->addWidget(scroll);
+    (void)quillfen::addSheetButtons(sheet, *column, QStringLiteral("Save"), QStringLiteral("saveButton"));
+    quillfen::fitHeightToForm(&sheet, scroll, 580, [] { return 540; });
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    const QRect screen = window.screen()->availableGeometry();
+    for (const QSize size : {QSize(1020, 680), QSize(1366, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        // As large as the screen holds, away from its corner.
+        window.setGeometry(QRect(QPoint(screen.left() + 10, screen.top() + 40), size.boundedTo(screen.size() - QSize(20, 80))));
+        settle();
+        sheet.show();
+        settle();
+        EXPECT_LE(std::abs(sheet.geometry().center().x() - window.geometry().center().x()), 1);
+        EXPECT_LE(std::abs(sheet.geometry().center().y() - window.geometry().center().y()), 1)
+            << sheet.geometry().y() << "+" << sheet.height() << " over " << window.geometry().y() << "+"
+            << window.height();
+        sheet.hide();
+    }
+    // Moved by the user, it stays there as its form grows.
+    sheet.show();
+    settle();
+    const QPoint moved = sheet.pos() + QPoint(-5, -6);
+    sheet.move(moved);
+    form->addRow(QStringLiteral("One more"), new QLineEdit);
+    settle();
+    EXPECT_EQ(sheet.pos(), moved);
+    // Opened again, it is centred again.
+    sheet.hide();
+    sheet.show();
+    settle();
+    EXPECT_LE(std::abs(sheet.geometry().center().x() - window.geometry().center().x()), 1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/AccountService.h"
 #include "Services/Ledger/CategoryService.h"
+#include "Services/Ledger/LedgerService.h"
 #include "Services/Loans/LoanService.h"
 #include "Services/Planners/PlanningService.h"
 #include "ViewModels/Ledger/RegisterTableModel.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -190,7 +192,18 @@ protected:
         ledra::ExpenseReport report;
         report.id = ledra::newRecordId();
         report.title = QStringLiteral("Spring Conference");
-        (void)vault->expenses().saveReport(report);
+        report = vault->expenses().saveReport(report);
+        // A reimbursable line without a receipt waiting for a report, and one on the report.
+        for (const std::optional<QString>& onReport : {std::optional<QString>(), std::optional(report.id)}) {
+            ledra::TransactionDraft expense;
+            expense.accountId = checking;
+            expense.date = ledra::LocalDate::today();
+            expense.payeeName = QStringLiteral("Airport Taxi");
+            expense.amount = (48_dollars).negated();
+            expense.isReimbursable = true;
+            expense.expenseReportId = onReport;
+            (void)vault->ledger().saveTransaction(expense);
+        }
         (void)vault->planning().saveGoal(ledra::SavingsGoal::make(
             QStringLiteral("G-Trip"), QStringLiteral("Trip"), ledra::SavingsGoalType::travel, 2000_dollars,
             500_dollars, 100_dollars, 5, 2, ledra::LocalDate(2030, 1, 1), std::nullopt, std::nullopt,
@@ -448,6 +461,30 @@ protected:
             EXPECT_EQ(left, QStringList{}) << name.toStdString();
             afterPress();
         }
+        // Each field that takes typing given a name and Return, as the user adds a category, a tag,
+        // a symbol by it; then emptied again as the user empties it.
+        for (int f = 0;; ++f) {
+            QList<QLineEdit*> fields;
+            for (QLineEdit* field : m_window.detailScreen()->findChildren<QLineEdit*>())
+                if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
+                    fields << field;
+            if (f >= fields.size())
+                break;
+            const QPointer<QLineEdit> field = fields[f];
+            const QString fieldName = field->objectName().isEmpty() ? QStringLiteral("field %1").arg(f) : field->objectName();
+            m_pressed << screenName + QStringLiteral(" / ") + fieldName + QStringLiteral(" Return");
+            field->setFocus();
+            QTest::keyClicks(field, QStringLiteral("Walk"));
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(aftermath(), QStringList{}) << fieldName.toStdString() << " Return";
+            // A field the press rebuilt the screen without is gone.
+            if (field && field->isVisible()) {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(field, Qt::Key_Backspace);
+                EXPECT_EQ(aftermath(), QStringList{}) << fieldName.toStdString() << " emptied";
+            }
+            afterPress();
+        }
         // Each picker set to its next choice, as the user would choose it.
         for (int c = 0;; ++c) {
             QList<QComboBox*> pickers;
@@ -610,6 +647,10 @@ TEST_F(ReadOnlyWindowTest, EveryControlThatWouldWriteIsDisabledAndNothingPressed
         {QStringLiteral("Budget"),
          {QStringLiteral("budgetWizardButton"), QStringLiteral("autoPopulateAction"),
           QStringLiteral("addTargetAction")}},
+        {QStringLiteral("Categories & Tags"),
+         {QStringLiteral("newCategoryField"), QStringLiteral("addCategoryButton"), QStringLiteral("newTagField"),
+          QStringLiteral("addTagButton")}},
+        {QStringLiteral("Expense Reports"), {QStringLiteral("receiptButton")}},
         {QStringLiteral("Register"),
          {QStringLiteral("deleteSelectedButton"), QStringLiteral("moveSelectedButton"),
           QStringLiteral("editSelectedButton"), QStringLiteral("registerReconcileAction"),

@@ -20,12 +20,24 @@
 #include "ViewModels/Shell/SidebarModel.h"
 #include "Views/Reports/AdvancedMultiYearReportsView.h"
 #include "Views/Reports/ReportsCenterView.h"
+#include "Views/Expenses/AddExpenseCandidatesSheet.h"
+#include "Views/Ledger/RegisterView.h"
+#include "Views/Ledger/TransactionEditorSheet.h"
+#include "Views/Loans/LoanEditorSheet.h"
+#include "Services/Ledger/LedgerService.h"
+#include "Services/Loans/LoanService.h"
+#include "Services/Planners/PlanningService.h"
+#include "Services/Ledger/CategoryService.h"
+#include "BillsTestSupport.h"
+#include "Services/Ledger/AccountService.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/SidebarView.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -62,6 +74,8 @@ QString where(const QWidget& w) {
         text += QStringLiteral(" \"") + label->text() + QLatin1Char('"');
     if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
         text += QStringLiteral(" \"") + button->text() + QLatin1Char('"');
+    if (const auto* picker = qobject_cast<const QComboBox*>(&w))
+        text += QStringLiteral(" \"") + picker->currentText() + QLatin1Char('"');
     return text;
 }
 
@@ -76,6 +90,27 @@ bool insideItemView(const QWidget& w) {
             return true;
     return false;
 }
+
+// The names of the household of many years: 80 characters each, a Chinese payee without spaces and
+// a Greek one.
+const QString kLongChecking = QStringLiteral("Northside Community Credit Union Premier Joint Household Checking Account 441789");
+const QString kLongOverdrawn = QStringLiteral("Riverside Savings Bank Everyday Student Checking with Overdraft Line of Credit 2");
+const QString kLongAsset = QStringLiteral("Lakeside Cottage Primary Residence with Detached Garage, Boathouse and Docks 123");
+const QString kLongReport = QStringLiteral("Spring Regional Sales Conference in Lisbon, Client Dinners, Taxis & Hotels 2026!");
+const QString kLongMortgage = QStringLiteral("Lakeside Cottage First Mortgage with Escrow, Private Mortgage Insurance and HOAs");
+const QString kLongPayee = QStringLiteral("Oakridge Properties Residential Leasing Management and Maintenance Services LLC.");
+const QString kLongCategory = QStringLiteral("Groceries, Weekly Farmers Market Produce, Bakery, Deli Counter & Household Items");
+const QString kLongGoal = QStringLiteral("Emergency Fund for Six Months of Household Expenses, Car Repairs & Medical Bills");
+const QString kLongSeries = QStringLiteral("Metropolitan Water, Sewer, Electric, Natural Gas and Curbside Recycling Utility.");
+constexpr const char* kChinesePayee = "北京朝阳区建国门外大街国际贸易中心地下一层美食广场连锁餐饮管理有限公司";
+constexpr const char* kGreekPayee = "Ταβέρνα Ο Μπάμπης Παραδοσιακή Κουζίνα Θεσσαλονίκης";
+
+// The screens and sheets whose fitting to such names is under way apart from this walk, by their
+// names in it.
+const QStringList kBeingFitted{QStringLiteral("Cash Flow Forecast"), QStringLiteral("Planners & Calculators"),
+                               QStringLiteral("Planners & Calculators / Savings Goals"),
+                               // The expense report's own page, and its Add Expenses sheet.
+                               QStringLiteral("Expense Reports / row 3"), QStringLiteral("Add Expenses")};
 
 class ScreenWalkTest : public testing::Test {
 protected:
@@ -212,6 +247,7 @@ protected:
         report.id = ledra::newRecordId();
         report.title = QStringLiteral("Client Offsite Catering");
         report = f.vault().expenses().saveReport(report);
+        m_report = report;
         ledra::TransactionDraft catering =
             line(card, today, QStringLiteral("Trader Joe's"), groceries, ledra::MoneyAmount::cents(-6420));
         catering.isReimbursable = true;
@@ -269,6 +305,91 @@ protected:
         }));
     }
 
+    // A household of many years: names of 80 characters for its accounts, payees, category, loan,
+    // goal, bill series and expense report, a payee in Chinese without spaces and one in Greek, balances in the
+    // millions and a checking account below zero, and lines from 2024 to 2027, a split one and a
+    // reimbursable one among them.
+    void showWithHouseholdOfManyYears() {
+        showWithFreshVault();
+        auto& f = m_fixture;
+        for (const QString& name : {kLongChecking, kLongOverdrawn, kLongAsset, kLongMortgage, kLongPayee, kLongCategory,
+                                    kLongGoal, kLongSeries, kLongReport})
+            EXPECT_EQ(name.size(), 80) << name.toStdString();
+        quillfen::loantest::MortgageSpec mortgage;
+        mortgage.name = kLongMortgage;
+        mortgage.principal = ledra::MoneyAmount::dollars(1'250'000);
+        const quillfen::loantest::LoanIds loan = quillfen::loantest::addMortgage(f, mortgage);
+        m_checking = f.addAccount(kLongChecking, ledra::AccountType::checking, ledra::MoneyAmount::cents(234'567'890));
+        // The loan pays from the long-named checking account, and its house has a long name too.
+        ledra::Account house = *f.vault().accounts().fetchAccount(loan.house);
+        house.name = kLongAsset;
+        (void)f.vault().accounts().updateAccount(house);
+        ledra::LoanTerms terms = *f.vault().loans().fetchLoanTerms(loan.mortgage);
+        terms.paymentAccountId = m_checking;
+        (void)f.vault().loans().saveLoanTerms(terms);
+        const QString overdrawn = f.addAccount(kLongOverdrawn, ledra::AccountType::checking, ledra::MoneyAmount::cents(-123'456));
+        m_brokerage = f.addAccount(QStringLiteral("Vanguard Individual Taxable Brokerage Account, Joint Tenants with Survivorship"),
+                                   ledra::AccountType::investment, ledra::MoneyAmount::dollars(1'500'000));
+        EXPECT_TRUE(f.waitForAccounts(6));
+        std::optional<QString> food;
+        for (const auto& item : f.state().categories())
+            if (item.fullName() == QStringLiteral("Food"))
+                food = item.id();
+        ASSERT_TRUE(food.has_value());
+        const QString category =
+            f.vault().categories().createCategory(kLongCategory, food, ledra::CategoryKind::expense, false, std::nullopt).id;
+        const QStringList payees{kLongPayee, QString::fromUtf8(kChinesePayee), QString::fromUtf8(kGreekPayee)};
+        ledra::ExpenseReport report;
+        report.id = ledra::newRecordId();
+        report.title = kLongReport;
+        report = f.vault().expenses().saveReport(report);
+        m_report = report;
+        auto& ledger = f.vault().ledger();
+        int n = 0;
+        for (ledra::LocalDate date(2024, 1, 3); date <= ledra::LocalDate(2027, 1, 2); date = date.addingDays(17), ++n) {
+            ledra::TransactionDraft draft;
+            draft.accountId = m_checking;
+            draft.date = date;
+            const bool pay = n % 4 == 3;
+            draft.payeeName = pay ? QStringLiteral("Acme Corp Payroll") : payees[n % 3];
+            draft.amount = pay ? ledra::MoneyAmount::cents(1'234'567) : ledra::MoneyAmount::cents(-(14'500 + 137 * n));
+            draft.kind = pay ? ledra::TransactionKind::deposit : ledra::TransactionKind::withdrawal;
+            draft.categoryId = pay ? std::nullopt : std::optional(category);
+            draft.isReimbursable = n == 10 || n == 14;
+            if (n == 14)
+                draft.expenseReportId = report.id;
+            if (n == 5) {
+                draft.categoryId.reset();
+                for (const ledra::MoneyAmount part : {ledra::MoneyAmount::cents(-10'000), draft.amount + ledra::MoneyAmount::cents(10'000)})
+                    draft.splits.push_back(ledra::TransactionSplitDraft(ledra::newRecordId(), category, std::nullopt,
+                                                                        std::nullopt, part, false, false, std::nullopt));
+            }
+            (void)ledger.saveTransaction(draft);
+        }
+        ledra::TransactionDraft short_;
+        short_.accountId = overdrawn;
+        short_.date = ledra::LocalDate(2026, 12, 30);
+        short_.payeeName = QString::fromUtf8(kGreekPayee);
+        short_.amount = ledra::MoneyAmount::cents(-8'990);
+        short_.categoryId = category;
+        (void)ledger.saveTransaction(short_);
+        (void)quillfen::testing::addSeries(f.vault(), m_checking, kLongSeries, ledra::MoneyAmount::cents(-14'500),
+                                           ledra::LocalDate::today().addingDays(5));
+        (void)quillfen::testing::addSeries(f.vault(), loan.checking, QString::fromUtf8(kChinesePayee),
+                                           ledra::MoneyAmount::cents(325'000), ledra::LocalDate::today().addingDays(9),
+                                           ledra::RecurrenceFrequency::monthly, ledra::TransactionKind::deposit);
+        (void)f.vault().planning().saveGoal(ledra::SavingsGoal::make(
+            ledra::newRecordId(), kLongGoal, ledra::SavingsGoalType::emergency, ledra::MoneyAmount::dollars(12'000'000),
+            ledra::MoneyAmount::cents(125'327'133), ledra::MoneyAmount::dollars(2'500), 5, 2, ledra::LocalDate(2031, 6, 1),
+            std::nullopt, std::nullopt, QDateTime::currentDateTimeUtc()));
+        ASSERT_TRUE(f.waitFor([&] {
+            for (const auto& summary : f.state().accountSummaries())
+                if (summary.id() == m_checking)
+                    return summary.currentBalance != ledra::MoneyAmount::cents(234'567'890);
+            return false;
+        }));
+    }
+
     QString accountNamed(const QString& name) {
         for (const auto& summary : m_fixture.state().accountSummaries())
             if (summary.account.name == name)
@@ -297,6 +418,11 @@ protected:
         settle();
         QWidget* screen = m_window.detailScreen();
         ASSERT_NE(screen, nullptr);
+        for (const QString& leftOut : m_leftOut)
+            if (name == leftOut) {
+                saveScreenshot(name);
+                return;
+            }
         EXPECT_EQ(m_window.size(), m_size) << "a screen made the window larger";
         EXPECT_EQ(sidebar()->width(), m_sidebarWidth) << "a screen pushed the sidebar";
         EXPECT_GE(screen->width(), screen->minimumSizeHint().width()) << "the screen is wider than its room";
@@ -319,6 +445,8 @@ protected:
             if (auto* label = qobject_cast<QLabel*>(w)) {
                 quillfen::testing::expectLabelWhole(*label, where(*w).toStdString());
                 controls.push_back(w);
+            } else if (auto* picker = qobject_cast<QComboBox*>(w)) {
+                quillfen::testing::expectPickerWhole(*picker, where(*w).toStdString());
             } else if (auto* button = qobject_cast<QAbstractButton*>(w);
                        button && !qobject_cast<QTabBar*>(w->parentWidget())) {
                 // A tool button that shows only its icon shows its text only where the desktop
@@ -506,8 +634,99 @@ protected:
         walkAt(QSize(1366, 768));
     }
 
+    // A sheet over the window: it scrolls no way but down, and shows its names whole or shortened
+    // with an ellipsis, its figures whole.
+    void expectSheetWhole(QDialog& sheet, const QString& name) {
+        SCOPED_TRACE(QStringLiteral("%1 %2x%3 %4")
+                         .arg(QLocale().name())
+                         .arg(m_size.width())
+                         .arg(m_size.height())
+                         .arg(name)
+                         .toStdString());
+        settle();
+        const QDir artifacts(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts"));
+        const QString file = QStringLiteral("screen-walk-%1-%2-%3x%4-sheet-%5.png")
+                                 .arg(m_vaultTag, QLocale().name())
+                                 .arg(m_size.width())
+                                 .arg(m_size.height())
+                                 .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                                            QStringLiteral("-")));
+        EXPECT_TRUE(sheet.grab().save(artifacts.filePath(file)));
+        if (m_leftOut.contains(name))
+            return;
+        EXPECT_LE(sheet.width(), m_size.width() - 20);
+        EXPECT_LE(sheet.height(), m_size.height() - 20);
+        quillfen::testing::expectNoSidewaysScroll(sheet);
+        quillfen::testing::expectFiguresFitTheirCells(sheet);
+        for (QWidget* w : sheet.findChildren<QWidget*>()) {
+            if (!shown(*w) || w->window() != &sheet || insideItemView(*w) || !w->visibleRegion().boundingRect().isValid())
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                quillfen::testing::expectLabelWhole(*label, where(*w).toStdString());
+            else if (auto* picker = qobject_cast<QComboBox*>(w))
+                quillfen::testing::expectPickerWhole(*picker, where(*w).toStdString());
+        }
+    }
+
+    // The sheets that show the household's names, over the window at the walk's size: Edit
+    // Transaction with the payee suggestions open, on the split line, the loan editor and the
+    // expense report's Add Expenses.
+    void walkSheets() {
+        m_fixture.state().setSelection(SidebarDestination::account(m_checking));
+        settle();
+        auto* view = qobject_cast<quillfen::RegisterView*>(m_window.detailScreen());
+        ASSERT_NE(view, nullptr);
+        const std::vector<ledra::RegisterEntry> lines = m_fixture.vault().ledger().fetchRegister(m_checking, {});
+        const auto split = std::find_if(lines.begin(), lines.end(), [](const auto& line) { return !line.splits.empty(); });
+        ASSERT_NE(split, lines.end());
+        const auto close = [this](QDialog* sheet) {
+            sheet->done(QDialog::Rejected);
+            quillfen::testing::settleClosedSheets();
+            settle();
+        };
+        view->openNewTransaction();
+        settle();
+        auto* sheet = m_window.findChild<quillfen::TransactionEditorSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        auto* payee = sheet->findChild<QLineEdit*>(QStringLiteral("payeeField"));
+        ASSERT_NE(payee, nullptr);
+        // What is typed lists the payees that start so: the long name among them.
+        payee->setFocus();
+        QTest::keyClicks(payee, QStringLiteral("O"));
+        settle();
+        EXPECT_FALSE(sheet->findChildren<QWidget*>(QStringLiteral("suggestionName")).isEmpty());
+        expectSheetWhole(*sheet, QStringLiteral("New Transaction / payee suggestions"));
+        close(sheet);
+        view->editEntry(*split);
+        settle();
+        sheet = m_window.findChild<quillfen::TransactionEditorSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        expectSheetWhole(*sheet, QStringLiteral("Edit Transaction / split"));
+        close(sheet);
+        const std::vector<ledra::LoanScheduleSummary> loans = m_fixture.vault().loans().fetchLoanSummaries();
+        ASSERT_EQ(loans.size(), 1u);
+        auto* editor = new quillfen::LoanEditorSheet(m_fixture.state(), m_fixture.vault(), loans.front(), {}, &m_window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->setWindowModality(Qt::WindowModal);
+        editor->show();
+        settle();
+        expectSheetWhole(*editor, QStringLiteral("Loan Editor"));
+        close(editor);
+        ASSERT_TRUE(m_report.has_value());
+        auto* adding = new quillfen::AddExpenseCandidatesSheet(m_fixture.vault(), *m_report, {}, &m_window);
+        adding->setAttribute(Qt::WA_DeleteOnClose);
+        adding->setWindowModality(Qt::WindowModal);
+        adding->show();
+        settle();
+        expectSheetWhole(*adding, QStringLiteral("Add Expenses"));
+        close(adding);
+    }
+
     quillfen::testing::AppStateFixture m_fixture{false};
     MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
+    // The screens and sheets another change is fitting to the names of a walk: shown, not yet checked.
+    QStringList m_leftOut;
+    std::optional<ledra::ExpenseReport> m_report;
     QString m_checking;
     QString m_brokerage;
     // Names the vault in the screenshots' names; the household's go without.
@@ -612,6 +831,22 @@ TEST_F(ScreenWalkTest, TheSampleHouseholdFitsEveryScreenInGerman) {
     showWithSampleHousehold();
     m_vaultTag = QStringLiteral("sample");
     walkInLocale(QLocale(QLocale::German, QLocale::Germany));
+}
+
+// The household of many years, its screens and the sheets that show its names.
+TEST_F(ScreenWalkTest, AHouseholdOfManyYearsFitsEveryScreenAndSheetInEnglishAndGerman) {
+    showWithHouseholdOfManyYears();
+    m_vaultTag = QStringLiteral("many-years");
+    m_leftOut = kBeingFitted;
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const QSize size : {MainWindow::kMinimumSize, QSize(1366, 768)}) {
+            walkAt(size);
+            walkSheets();
+        }
+    }
 }
 
 TEST_F(ScreenWalkTest, LongNamesFitEveryScreenInEnglish) {

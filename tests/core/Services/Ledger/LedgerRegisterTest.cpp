@@ -119,7 +119,7 @@ TEST_F(LedgerRegisterTest, RunningBalancesSkipVoidLinesAndStayTrueUnderFiltersAn
 
 // The extremes the register's money columns are sized by: every line's amount, a void one's too
 // (it shows struck out), and the balance after each line in register order, a void line adding
-// nothing. Lines saved out of date order still add up in date order.
+// nothing, from the account's opening balance. Lines saved out of date order still add up in date order.
 TEST_F(LedgerRegisterTest, FigureRangeHoldsTheExtremeAmountsAndBalancesInRegisterOrder) {
     const Account empty = makeAccount(QStringLiteral("Empty"));
     EXPECT_EQ(m_ledger.fetchRegisterFigureRange(empty.id), RegisterFigureRange{});
@@ -143,13 +143,19 @@ TEST_F(LedgerRegisterTest, FigureRangeHoldsTheExtremeAmountsAndBalancesInRegiste
     EXPECT_EQ(range.lowestBalance, cents(-50000));
     EXPECT_EQ(range.highestBalance, cents(100000));
 
-    // The register adds the lines up from the opening balance: 1,234,567.89, then 1,234,467.89.
-    const Account opened = makeAccount(QStringLiteral("Opened"), cents(123456789));
-    TransactionDraft coffee = draft(opened, cents(-10000), QStringLiteral("Cafe"), TransactionKind::withdrawal);
-    save(coffee);
+    // An opening balance starts the running balance: 2,000,000.00 then 1,999,000.00 and 2,000,500.00.
+    const Account opened = makeAccount(QStringLiteral("Opened"), cents(200'000'000));
+    for (const auto& [day, amount] : {std::pair(2, cents(-100'000)), std::pair(3, cents(150'000))}) {
+        TransactionDraft d = draft(opened, amount, QStringLiteral("Shop"),
+                                   amount.isNegative() ? TransactionKind::withdrawal : TransactionKind::deposit);
+        d.date = LocalDate(2024, 1, day);
+        save(d);
+    }
     const RegisterFigureRange fromOpening = m_ledger.fetchRegisterFigureRange(opened.id);
-    EXPECT_EQ(fromOpening.lowestBalance, cents(123446789));
-    EXPECT_EQ(fromOpening.highestBalance, cents(123446789));
+    EXPECT_EQ(fromOpening.lowestAmount, cents(-100'000));
+    EXPECT_EQ(fromOpening.highestAmount, cents(150'000));
+    EXPECT_EQ(fromOpening.lowestBalance, cents(199'900'000));
+    EXPECT_EQ(fromOpening.highestBalance, cents(200'050'000));
 }
 
 TEST_F(LedgerRegisterTest, LinesStandByDateThenSaveTimeThenId) {
