@@ -1170,7 +1170,7 @@ std::vector<RegisterCategoryText> LedgerService::fetchRegisterCategoryTexts(cons
 ObservationToken LedgerService::observeRegisterCategoryTexts(
     const QString& accountId, QObject* context, std::function<void(const std::vector<RegisterCategoryText>&)> onValue,
     std::function<void(const QString&)> onError) {
-    return m_writer.observe<std::vector<RegisterCategoryText>>(
+    return m_writer.observeGivingWay<std::vector<RegisterCategoryText>>(
         [accountId](Connection& connection) { return buildRegisterCategoryTexts(accountId, connection); }, context,
         std::move(onValue), std::move(onError));
 }
@@ -1216,7 +1216,7 @@ RegisterFigureRange LedgerService::fetchRegisterFigureRange(const QString& accou
 ObservationToken LedgerService::observeRegisterFigureRange(const QString& accountId, QObject* context,
                                                            std::function<void(const RegisterFigureRange&)> onValue,
                                                            std::function<void(const QString&)> onError) {
-    return m_writer.observe<RegisterFigureRange>(
+    return m_writer.observeGivingWay<RegisterFigureRange>(
         [accountId](Connection& connection) { return buildRegisterFigureRange(accountId, connection); }, context,
         std::move(onValue), std::move(onError));
 }
