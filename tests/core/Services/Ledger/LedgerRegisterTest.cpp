@@ -295,8 +295,8 @@ TEST_F(LedgerRegisterTest, SearchLooksAtTextsAmountsAndSplitLinesButNotTagsOrDat
     }
 }
 
-// A search finds what it finds in the lower-cased texts: ASCII letters in either case, wherever they
-// stand in the text, and other letters as they lower-case, also to ASCII (the Kelvin sign to "k").
+// A search finds what it finds in the case-folded texts: ASCII letters in either case, wherever they
+// stand in the text, and other letters as they fold, also to ASCII (the Kelvin sign to "k").
 TEST_F(LedgerRegisterTest, SearchFindsTextsAsLowerCasedWhereverTheMatchStands) {
     for (const QString& payee : {QStringLiteral("Corner Grocery"), QStringLiteral("\u212Aiosk"),
                                  QStringLiteral("Caf\u00e9 No\u00ebl"), QStringLiteral("Zq"),
@@ -311,7 +311,7 @@ TEST_F(LedgerRegisterTest, SearchFindsTextsAsLowerCasedWhereverTheMatchStands) {
         {"CORNER", {"Corner Grocery"}},       // at the start
         {"r g", {"Corner Grocery"}},          // across a space
         {"OCERY", {"Corner Grocery"}},        // up to the end
-        {"kiosk", {"\u212Aiosk"}},            // the Kelvin sign lower-cases to k
+        {"kiosk", {"\u212Aiosk"}},            // the Kelvin sign folds to k
         {"cafe", {}},                         // an accent is a letter of its own
         {"CAF\u00c9", {"Caf\u00e9 No\u00ebl"}}, // a search with other letters, in either case
         {"zq", {"Zq"}},                       // a text shorter than a word of four characters
