@@ -1234,10 +1234,13 @@ RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accou
     statement.bind(1, accountId);
     RegisterFigureRange range;
     if (statement.step() && !statement.columnIsNull(0)) {
+        // The balances start at the account's opening balance, as the register's do.
+        const std::optional<Account> account = AccountService::fetchAccount(accountId, connection);
+        const MoneyAmount opening = account ? account->openingBalance : MoneyAmount();
         range.lowestAmount = MoneyAmount::fromRaw(statement.columnInt64(0));
         range.highestAmount = MoneyAmount::fromRaw(statement.columnInt64(1));
-        range.lowestBalance = MoneyAmount::fromRaw(statement.columnInt64(2));
-        range.highestBalance = MoneyAmount::fromRaw(statement.columnInt64(3));
+        range.lowestBalance = opening + MoneyAmount::fromRaw(statement.columnInt64(2));
+        range.highestBalance = opening + MoneyAmount::fromRaw(statement.columnInt64(3));
     }
     return range;
 }

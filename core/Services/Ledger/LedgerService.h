@@ -135,9 +135,9 @@ public:
         std::function<void(const QString&)> onError);
     [[nodiscard]] static std::vector<RegisterCategoryText> buildRegisterCategoryTexts(const QString& accountId,
                                                                                      Connection& connection);
-    // The extremes of the account's amounts and running balances (void lines counting nothing in a
-    // balance): one pass over the account's stretch of the register index. An account without
-    // lines has all four zero.
+    // The extremes of the account's amounts and running balances (from its opening balance, void
+    // lines counting nothing in a balance): one pass over the account's stretch of the register
+    // index. An account without lines has all four zero.
     [[nodiscard]] RegisterFigureRange fetchRegisterFigureRange(const QString& accountId);
     // The range, delivered as the category texts are: its read gives way to every other.
     [[nodiscard]] ObservationToken observeRegisterFigureRange(const QString& accountId, QObject* context,

@@ -142,6 +142,16 @@ TEST_F(LedgerRegisterTest, FigureRangeHoldsTheExtremeAmountsAndBalancesInRegiste
     EXPECT_EQ(range.highestAmount, cents(100000));
     EXPECT_EQ(range.lowestBalance, cents(-50000));
     EXPECT_EQ(range.highestBalance, cents(100000));
+
+    // The balances start at the opening balance: a card opened owing 12,000.00 stays below zero,
+    // at -12,345.67 after a charge and -12,295.67 after a payment.
+    const Account card = makeAccount(QStringLiteral("Card"), cents(-1200000));
+    TransactionDraft charge = draft(card, cents(-34567), QStringLiteral("Hardware"));
+    charge.date = LocalDate(2024, 1, 1);
+    save(charge);
+    save(draft(card, cents(5000), QStringLiteral("Payment"), TransactionKind::deposit));
+    EXPECT_EQ(m_ledger.fetchRegisterFigureRange(card.id),
+              (RegisterFigureRange{cents(-34567), cents(5000), cents(-1234567), cents(-1229567)}));
 }
 
 TEST_F(LedgerRegisterTest, LinesStandByDateThenSaveTimeThenId) {
