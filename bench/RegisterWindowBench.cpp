@@ -5,6 +5,10 @@
 // their row count (and, without a search, the account total the balances start from), with no
 // filter, with a search and with a kind filter; the expense snapshot under 5 ms. A screenful midway is held to the bare
 // read of its rows alone. The extremes that size the money columns take under 60 ms.
+//
+// On an account of 600,000 lines, a search typed as soon as the register has opened is delivered
+// within 1.3 times the search's own screenful, although the reads that size the columns started
+// with the register and are still under way.
 
 #include "Models/Ledger/RegisterWindow.h"
 #include "Persistence/Connection.h"
@@ -13,7 +17,13 @@
 #include "support/FloorReport.h"
 #include "support/LargeVaultGenerator.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 using namespace ledra;
 using ledra::bench::FloorReport;
@@ -178,6 +188,65 @@ void BM_RegisterFigureRange(benchmark::State& state) {
     report.publish(state, 60);
 }
 BENCHMARK(BM_RegisterFigureRange)->Unit(benchmark::kMillisecond);
+
+// A vault of 1,000,000 lines, whose largest account holds about 600,000; made on first use (about
+// a minute).
+LargeVaultGenerator& millionLineVault() {
+    static LargeVaultGenerator generated({}, 1'000'000);
+    return generated;
+}
+
+// Runs the observations' deliveries until `done` holds.
+template <class Done> void deliverUntil(const Done& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A search typed right after the register opened, as the register's screen asks for it: the window
+// observed first, then the category texts and the figure range that size its columns, and once the
+// first screenful has arrived the search's window in its place. Timed from asking for the search
+// to its delivery, against the same search's window read alone.
+void BM_RegisterSearchAsTheRegisterOpens(benchmark::State& state) {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "ledra_bench";
+        static char* argv[] = {name, nullptr};
+        (void)new QCoreApplication(argc, argv);
+    }
+    LargeVaultGenerator& generated = millionLineVault();
+    LedgerService& ledger = generated.vault().ledger();
+    const QString& account = generated.largestAccountId();
+    const RegisterFilter opened({}, {}, {}, {}, {}, true);
+    const RegisterFilter searched(QStringLiteral("zzqx"), {}, {}, {}, {}, true);
+    FloorReport report(FloorReport::medianMilliseconds(
+        [&] { benchmark::DoNotOptimize(ledger.fetchRegisterWindow(account, searched, kScreenful)); }, 5));
+    QObject context;
+    const auto ignoreError = [](const QString&) {};
+    int rows = -1;
+    for (auto _ : state) {
+        bool openedDelivered = false;
+        ObservationToken window = ledger.observeRegisterWindow(
+            account, opened, kScreenful, &context, [&](const RegisterWindow&) { openedDelivered = true; },
+            ignoreError);
+        ObservationToken texts = ledger.observeRegisterCategoryTexts(
+            account, &context, [](const std::vector<RegisterCategoryText>&) {}, ignoreError);
+        ObservationToken range =
+            ledger.observeRegisterFigureRange(account, &context, [](const RegisterFigureRange&) {}, ignoreError);
+        deliverUntil([&] { return openedDelivered; });
+        window.cancel();
+        std::optional<RegisterWindow> found;
+        report.time([&] {
+            window = ledger.observeRegisterWindow(
+                account, searched, kScreenful, &context, [&](const RegisterWindow& value) { found = value; },
+                ignoreError);
+            deliverUntil([&] { return found.has_value(); });
+        });
+        rows = found->rowCount;
+    }
+    report.publish(state, 1.3 * report.floorMilliseconds());
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_RegisterSearchAsTheRegisterOpens)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // Rebuilt at every launch and after every save.
 void BM_ExpenseDashboardSnapshot(benchmark::State& state) {

@@ -178,6 +178,21 @@ public:
                                                                   std::move(onError)));
     }
 
+    // As observe(), for a value no other delivery waits on (what sizes a screen's columns, say): its
+    // fetch gives way to every other observation's. It runs when no other fetch is waiting, and one
+    // under way stops when another is scheduled and runs again once none waits, so a long fetch of
+    // this kind never holds up a screen's own. Its deliveries may then come after later ones of the
+    // other observations.
+    template <class T>
+    [[nodiscard]] ObservationToken observeGivingWay(std::function<T(Connection&)> fetch, QObject* context,
+                                                    std::function<void(const T&)> onValue,
+                                                    std::function<void(const QString&)> onError) {
+        auto observation =
+            std::make_shared<ValueObservation<T>>(std::move(fetch), context, std::move(onValue), std::move(onError));
+        observation->setGivesWay();
+        return m_hub->start(std::move(observation));
+    }
+
     // Folds the write-ahead log into the main file and truncates it to zero length, waiting for a write
     // in progress. Throws DatabaseError when a reader still uses the log (after the busy timeout) or
     // when not every frame could be copied; never reports a partial checkpoint as success. Does

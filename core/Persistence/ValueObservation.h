@@ -46,6 +46,10 @@ public:
 
     // Whether the fetch takes a second reader on its snapshot (DbWriter::readWithSecondReader).
     [[nodiscard]] virtual bool usesSecondReader() const = 0;
+    // Whether the fetch gives way to every other observation's (DbWriter::observeGivingWay). Set
+    // before the observation starts.
+    void setGivesWay() { m_givesWay = true; }
+    [[nodiscard]] bool givesWay() const { return m_givesWay; }
     // Runs inside a read transaction on the hub's thread; `secondReader` is null unless the fetch
     // uses one and one was to be had.
     virtual void fetch(Connection& connection, Connection* secondReader) = 0;
@@ -62,6 +66,7 @@ protected:
 
 private:
     std::atomic<bool> m_cancelled{false};
+    bool m_givesWay = false;
     std::function<void(const QString&)> m_onError;
 
     std::mutex m_stateMutex;

@@ -1,6 +1,7 @@
 #include "Services/Ledger/LedgerService.h"
 
 #include "Models/Values/LocaleFormat.h"
+#include "Models/Values/SearchFolding.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/LedraError.h"
 #include "Services/Ledger/AccountService.h"
@@ -35,9 +36,9 @@ namespace {
 
 const QString kUncategorized = QStringLiteral("Uncategorized");
 
-// An ASCII search in lower case, looked for in place in a text's code units (UTF-8 bytes or UTF-16
-// units), a letter matching either case: setting the bit that tells the cases apart makes either
-// the lower case letter, and makes no other unit one.
+// An ASCII search, case folded (its letters in lower case), looked for in place in a text's code
+// units (UTF-8 bytes or UTF-16 units), a letter matching either case: setting the bit that tells
+// the cases apart makes either the lower case letter, and makes no other unit one.
 class AsciiSearch {
 public:
     AsciiSearch() = default;
@@ -157,7 +158,7 @@ class RegisterMatcher {
 public:
     RegisterMatcher(const RegisterFilter& filter, const QString& currencyCode,
                     const QHash<QString, QString>& categoryLabels)
-        : m_filter(filter), m_needle(filter.searchText.trimmed().toLower()) {
+        : m_filter(filter), m_needle(SearchFolding::folded(filter.searchText.trimmed())) {
         if (m_needle.isEmpty())
             return;
         if (std::all_of(m_needle.cbegin(), m_needle.cend(), [](QChar c) { return c.unicode() < 0x80; }))
@@ -174,7 +175,7 @@ public:
         // characters (symbol, signs, separators) all show in these two. A search holding any other
         // character can match no line's currency text, which spares formatting every line with ICU.
         const MoneyAmount sample = MoneyAmount::fromRaw(12'345'678'901'200);
-        const QString characters = (currencyText(sample) + currencyText(sample.negated())).toLower();
+        const QString characters = SearchFolding::folded(currencyText(sample) + currencyText(sample.negated()));
         m_currencyTextCanMatch = std::all_of(m_needle.cbegin(), m_needle.cend(),
                                              [&](QChar c) { return c.isDigit() || characters.contains(c); });
         // With the ASCII digits of most locales, the search's digits must also appear, in a row, among
@@ -190,16 +191,16 @@ public:
     }
 
     [[nodiscard]] const QString& needle() const { return m_needle; }
-    // Whether the lower-cased text holds the search. An ASCII search is looked for in place first,
-    // a letter matching either case: a match among the text's ASCII characters stands, as lower-
-    // casing the others leaves them where they are. Only a text with other characters and no such
-    // match is lower-cased, as one of them may lower-case to ASCII (the Kelvin sign to "k").
+    // Whether the case-folded text holds the (folded) search. An ASCII search is looked for in place
+    // first, a letter matching either case: a match among the text's ASCII characters stands, as
+    // folding the others leaves them where they are. Only a text with other characters and no such
+    // match is folded, as one of them may fold to ASCII (the Kelvin sign to "k").
     [[nodiscard]] bool found(const QString& text) const {
         if (m_ascii.isEmpty())
-            return text.toLower().contains(m_needle);
+            return SearchFolding::contains(text, m_needle);
         bool beyondAscii = false;
         return m_ascii.foundIn(reinterpret_cast<const char16_t*>(text.constData()), text.size(), beyondAscii) ||
-               (beyondAscii && text.toLower().contains(m_needle));
+               (beyondAscii && SearchFolding::contains(text, m_needle));
     }
     // The line's own columns the filter looks at, apart from its texts.
     [[nodiscard]] bool keepsColumns(TransactionStatus status, TransactionKind kind, const LocalDate& date) const {
@@ -275,7 +276,7 @@ private:
 
     const RegisterFilter& m_filter;
     const QString m_needle;
-    // A search of ASCII characters only (then already in lower case), looked for in place.
+    // A search of ASCII characters only (folded, so its letters in lower case), looked for in place.
     AsciiSearch m_ascii;
     std::vector<QString> m_matchingCategoryIds;
     std::optional<CurrencyFormatter> m_currencyFormatter;
@@ -534,10 +535,10 @@ private:
 };
 
 // Case-insensitive search of the filter's text in stored UTF-8. ASCII text is compared byte by byte
-// (the search text's letters are already lower case); any other text takes the general lower-casing,
-// so the result is always that of RegisterMatcher::found. A match among the ASCII bytes of any text
-// stands: those bytes are the same characters in the text's UTF-16, and lower-casing the others
-// leaves them in place.
+// (the search text's letters are already lower case); any other text takes the general folding, so
+// the result is always that of RegisterMatcher::found. A match among the ASCII bytes of any text
+// stands: those bytes are the same characters in the text's UTF-16, and folding the others leaves
+// them in place.
 class StoredTextSearch {
 public:
     explicit StoredTextSearch(const RegisterMatcher& matcher) : m_matcher(matcher) {
@@ -1170,7 +1171,7 @@ std::vector<RegisterCategoryText> LedgerService::fetchRegisterCategoryTexts(cons
 ObservationToken LedgerService::observeRegisterCategoryTexts(
     const QString& accountId, QObject* context, std::function<void(const std::vector<RegisterCategoryText>&)> onValue,
     std::function<void(const QString&)> onError) {
-    return m_writer.observe<std::vector<RegisterCategoryText>>(
+    return m_writer.observeGivingWay<std::vector<RegisterCategoryText>>(
         [accountId](Connection& connection) { return buildRegisterCategoryTexts(accountId, connection); }, context,
         std::move(onValue), std::move(onError));
 }
@@ -1216,7 +1217,7 @@ RegisterFigureRange LedgerService::fetchRegisterFigureRange(const QString& accou
 ObservationToken LedgerService::observeRegisterFigureRange(const QString& accountId, QObject* context,
                                                            std::function<void(const RegisterFigureRange&)> onValue,
                                                            std::function<void(const QString&)> onError) {
-    return m_writer.observe<RegisterFigureRange>(
+    return m_writer.observeGivingWay<RegisterFigureRange>(
         [accountId](Connection& connection) { return buildRegisterFigureRange(accountId, connection); }, context,
         std::move(onValue), std::move(onError));
 }
@@ -1233,17 +1234,13 @@ RegisterFigureRange LedgerService::buildRegisterFigureRange(const QString& accou
     statement.bind(1, accountId);
     RegisterFigureRange range;
     if (statement.step() && !statement.columnIsNull(0)) {
+        // The balances start at the account's opening balance, as the register's do.
+        const std::optional<Account> account = AccountService::fetchAccount(accountId, connection);
+        const MoneyAmount opening = account ? account->openingBalance : MoneyAmount();
         range.lowestAmount = MoneyAmount::fromRaw(statement.columnInt64(0));
         range.highestAmount = MoneyAmount::fromRaw(statement.columnInt64(1));
-        range.lowestBalance = MoneyAmount::fromRaw(statement.columnInt64(2));
-        range.highestBalance = MoneyAmount::fromRaw(statement.columnInt64(3));
-        Statement opening = connection.prepare("SELECT opening_balance FROM accounts WHERE id = ?1");
-        opening.bind(1, accountId);
-        if (opening.step() && !opening.columnIsNull(0)) {
-            const MoneyAmount start = MoneyAmount::fromRaw(opening.columnInt64(0));
-            range.lowestBalance = range.lowestBalance + start;
-            range.highestBalance = range.highestBalance + start;
-        }
+        range.lowestBalance = opening + MoneyAmount::fromRaw(statement.columnInt64(2));
+        range.highestBalance = opening + MoneyAmount::fromRaw(statement.columnInt64(3));
     }
     return range;
 }

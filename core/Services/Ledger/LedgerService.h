@@ -127,17 +127,19 @@ public:
     // their count, which the screen measures on the rows in view), each once: one pass over the
     // account's stretch of the register index. accountNotFound for an unknown account.
     [[nodiscard]] std::vector<RegisterCategoryText> fetchRegisterCategoryTexts(const QString& accountId);
-    // The texts, delivered as observeRegister delivers the register.
+    // The texts, delivered as observeRegister delivers the register, except that their read gives way
+    // to every other observation's (DbWriter::observeGivingWay): a register's search or a new window
+    // never waits for them.
     [[nodiscard]] ObservationToken observeRegisterCategoryTexts(
         const QString& accountId, QObject* context, std::function<void(const std::vector<RegisterCategoryText>&)> onValue,
         std::function<void(const QString&)> onError);
     [[nodiscard]] static std::vector<RegisterCategoryText> buildRegisterCategoryTexts(const QString& accountId,
                                                                                      Connection& connection);
-    // The extremes of the account's amounts and running balances (void lines counting nothing in a
-    // balance): one pass over the account's stretch of the register index. An account without
-    // lines has all four zero.
+    // The extremes of the account's amounts and running balances (from its opening balance, void
+    // lines counting nothing in a balance): one pass over the account's stretch of the register
+    // index. An account without lines has all four zero.
     [[nodiscard]] RegisterFigureRange fetchRegisterFigureRange(const QString& accountId);
-    // The range, delivered as observeRegister delivers the register.
+    // The range, delivered as the category texts are: its read gives way to every other.
     [[nodiscard]] ObservationToken observeRegisterFigureRange(const QString& accountId, QObject* context,
                                                               std::function<void(const RegisterFigureRange&)> onValue,
                                                               std::function<void(const QString&)> onError);

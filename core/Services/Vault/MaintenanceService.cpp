@@ -38,6 +38,7 @@
 #include "Models/Ledger/Account.h"
 #include "Models/Ledger/AccountSummary.h"
 #include "Models/Records/RecordSupport.h"
+#include "Models/Values/SearchFolding.h"
 #include "Persistence/Connection.h"
 #include "Persistence/DatabaseError.h"
 #include "Persistence/DbWriter.h"
@@ -55,26 +56,38 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace ledra {
 
 namespace {
 
 // ---- search ----
 
+// LIKE with letters of every script compared case folded: ledra_folded_like(pattern, text) holds
+// where the folded text is LIKE the pattern (itself folded), "%" and "_" acting as in LIKE, with no
+// escape character; a missing text matches nothing.
+constexpr const char* kFoldedLikeFunction = "ledra_folded_like";
+constexpr const char* kFoldedLikeProbe = "SELECT ledra_folded_like('', '')";
+
 constexpr const char* kTransactionsMatching =
-    "SELECT * FROM transactions WHERE payee_name LIKE ?1 OR memo LIKE ?1 OR number LIKE ?1"
-    " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
-constexpr const char* kSeriesMatching = "SELECT * FROM recurring_series WHERE name LIKE ?1 OR payee_name LIKE ?1"
-                                        " ORDER BY next_due_date, name, id LIMIT ?2";
-constexpr const char* kSecuritiesMatching =
-    "SELECT * FROM securities WHERE symbol LIKE ?1 OR name LIKE ?1 ORDER BY symbol, id LIMIT ?2";
+    "SELECT * FROM transactions WHERE ledra_folded_like(?1, payee_name) OR ledra_folded_like(?1, memo)"
+    " OR ledra_folded_like(?1, number) ORDER BY date DESC, created_at DESC, id DESC LIMIT ?2";
+constexpr const char* kSeriesMatching =
+    "SELECT * FROM recurring_series WHERE ledra_folded_like(?1, name) OR ledra_folded_like(?1, payee_name)"
+    " ORDER BY next_due_date, name, id LIMIT ?2";
+constexpr const char* kSecuritiesMatching = "SELECT * FROM securities WHERE ledra_folded_like(?1, symbol)"
+                                            " OR ledra_folded_like(?1, name) ORDER BY symbol, id LIMIT ?2";
 // The mapped columns only: embedded copies can be large and are not needed here.
 constexpr const char* kAttachmentsMatching =
     "SELECT id, transaction_id, recurring_series_id, property_cost_record_id, original_file_name, relative_path,"
     " file_extension, file_size_bytes, sha256, extracted_text, created_at FROM document_attachments"
-    " WHERE original_file_name LIKE ?1 OR extracted_text LIKE ?1 ORDER BY created_at DESC, id DESC LIMIT ?2";
+    " WHERE ledra_folded_like(?1, original_file_name) OR ledra_folded_like(?1, extracted_text)"
+    " ORDER BY created_at DESC, id DESC LIMIT ?2";
 constexpr const char* kFinder = "SELECT * FROM transactions WHERE kind <> 'transfer'"
-                                " AND (?1 IS NULL OR payee_name LIKE ?1 OR memo LIKE ?1)"
+                                " AND (?1 IS NULL OR ledra_folded_like(?1, payee_name) OR ledra_folded_like(?1, memo))"
                                 " AND (?2 IS NULL OR category_id = ?2)"
                                 " ORDER BY date DESC, created_at DESC, id DESC LIMIT ?3";
 constexpr std::int64_t kSeriesHitLimit = 10;
@@ -152,10 +165,51 @@ QString accountSubtitle(const Account& account) {
     return subtitle;
 }
 
+// `text` is folded.
 bool accountMatches(const Account& account, const QString& text) {
-    return account.name.contains(text, Qt::CaseInsensitive) ||
-           (account.institutionName && account.institutionName->contains(text, Qt::CaseInsensitive));
+    return SearchFolding::contains(account.name, text) ||
+           (account.institutionName && SearchFolding::contains(*account.institutionName, text));
 }
+
+// An ASCII text is compared as it stands, LIKE itself taking either case of a letter; any other
+// is folded first.
+void foldedLike(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!pattern || sqlite3_value_type(values[1]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const int size = sqlite3_value_bytes(values[1]);
+    const bool ascii =
+        std::all_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        sqlite3_result_int(context, sqlite3_strlike(pattern, text, 0) == 0 ? 1 : 0);
+        return;
+    }
+    const QByteArray folded = SearchFolding::folded(QString::fromUtf8(text, size)).toUtf8();
+    sqlite3_result_int(context, sqlite3_strlike(pattern, folded.constData(), 0) == 0 ? 1 : 0);
+}
+
+// The function is put on a connection the first time a search there needs it.
+void ensureFoldedLike(Connection& connection) {
+    try {
+        (void)connection.prepare(kFoldedLikeProbe);
+    } catch (const DatabaseError&) {
+        const int rc = sqlite3_create_function_v2(connection.handle(), kFoldedLikeFunction, 2,
+                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                                  &foldedLike, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            connection.throwLastError(rc);
+    }
+}
+
+// The LIKE pattern of a search, folded as the texts it is compared with are.
+QString foldedPattern(const QString& text) { return u'%' + SearchFolding::folded(text) + u'%'; }
 
 GlobalSearchHit transactionHit(const Transaction& t, const QHash<QString, QString>& accountNames) {
     QString subtitle = accountNames.value(t.accountId, QStringLiteral("Account"));
@@ -404,12 +458,13 @@ MaintenanceService::MaintenanceService(DbWriter& writer, std::optional<QString> 
     : m_writer(writer), m_vaultFilePath(std::move(vaultFilePath)), m_attachments(attachments) {}
 
 std::vector<GlobalSearchHit> MaintenanceService::globalSearch(const QString& query, int limit) {
-    const QString text = query.trimmed();
+    const QString text = SearchFolding::folded(query.trimmed());
     if (text.isEmpty() || limit <= 0)
         return {};
-    const QString pattern = u'%' + text + u'%';
+    const QString pattern = foldedPattern(query.trimmed());
     const std::int64_t cap = limit;
     return m_writer.read([&](Connection& connection) {
+        ensureFoldedLike(connection);
         std::vector<GlobalSearchHit> hits;
         const auto remaining = [&](std::int64_t wanted) { return clampedLimit(wanted, hits.size(), cap); };
 
@@ -459,9 +514,10 @@ std::vector<Transaction> MaintenanceService::findMatchingTransactions(const QStr
     if (limit <= 0)
         return {};
     const QString text = payeeOrMemoQuery.trimmed();
-    const SqlValue pattern = text.isEmpty() ? SqlValue() : SqlValue(u'%' + text + u'%');
+    const SqlValue pattern = text.isEmpty() ? SqlValue() : SqlValue(foldedPattern(text));
     const SqlValue category = categoryId ? SqlValue(*categoryId) : SqlValue();
     return m_writer.read([&](Connection& connection) {
+        ensureFoldedLike(connection);
         std::vector<Transaction> found;
         for (const SqlRow& row : connection.fetchAll(kFinder, {pattern, category, std::int64_t{limit}}))
             if (std::optional<Transaction> t = readableOrNone([&] { return Transaction::fromRow(row); }))

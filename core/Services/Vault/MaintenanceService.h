@@ -27,9 +27,11 @@ public:
     MaintenanceService(DbWriter& writer, std::optional<QString> vaultFilePath, AttachmentService& attachments);
 
     // At most `limit` hits, by kind and never ranked across kinds: matching accounts first (name or
-    // institution, case-insensitively, with their current balance), then transactions whose payee,
-    // memo or number matches (newest first), then up to 10 scheduled bills, 10 securities and 15
-    // attachments (by file name or extracted text, newest first). Blank text finds nothing.
+    // institution, with their current balance), then transactions whose payee, memo or number
+    // matches (newest first), then up to 10 scheduled bills, 10 securities and 15 attachments (by
+    // file name or extracted text, newest first). Every text is compared case folded, as the
+    // register's search compares (SearchFolding); "%" and "_" in the text match as in SQL's LIKE.
+    // Blank text finds nothing.
     [[nodiscard]] std::vector<GlobalSearchHit> globalSearch(const QString& query, int limit);
     // Non-transfer transactions, newest first, whose payee or memo matches (any, for blank text) and
     // whose own category is the one given (split lines' categories are not searched).

@@ -234,6 +234,49 @@ TEST_P(ValueObservationTest, FetchErrorsAreDeliveredAndTheObservationRecovers) {
     EXPECT_EQ(sqlFailure.values, (std::vector<std::int64_t>{0}));
 }
 
+// A fetch that gives way never holds up another: one under way stops when another is scheduled, and
+// runs again, whole, after it.
+TEST_P(ValueObservationTest, AFetchThatGivesWayStopsForAnotherAndRunsAgainAfterIt) {
+    std::vector<QString> deliveries;
+    std::atomic<int> givingWayFetches{0};
+    Recorder<std::int64_t> givingWay;
+    ObservationToken givingWayToken = m_writer->observeGivingWay<std::int64_t>(
+        [&givingWayFetches](Connection& c) {
+            // The first fetch would count for half a minute or more: only a stop ends it sooner.
+            if (++givingWayFetches == 1)
+                return c.fetchInt("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n"
+                                  " WHERE x < 300000000) SELECT count(*) FROM n")
+                    .value();
+            return c.fetchInt(kCountWatched).value();
+        },
+        &m_context,
+        [&](const std::int64_t& value) {
+            deliveries.push_back(QStringLiteral("giving way"));
+            givingWay.onValue()(value);
+        },
+        givingWay.onError());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return givingWayFetches == 1; }, kWaitMs));
+
+    Recorder<std::int64_t> other;
+    ObservationToken otherToken = m_writer->observe<std::int64_t>(
+        [](Connection& c) { return c.fetchInt(kCountWatched).value(); }, &m_context,
+        [&](const std::int64_t& value) {
+            deliveries.push_back(QStringLiteral("other"));
+            other.onValue()(value);
+        },
+        other.onError());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !givingWay.values.empty(); }, kWaitMs));
+    EXPECT_EQ(deliveries, (std::vector<QString>{QStringLiteral("other"), QStringLiteral("giving way")}));
+    EXPECT_EQ(givingWay.values, std::vector<std::int64_t>{0});
+    EXPECT_TRUE(givingWay.errors.empty());
+    EXPECT_EQ(givingWayFetches, 2);
+
+    // It goes on observing as any other does.
+    insertWatched();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return givingWay.values.size() == 2; }, kWaitMs));
+    EXPECT_EQ(givingWay.values, (std::vector<std::int64_t>{0, 1}));
+}
+
 TEST(ValueObservation, DestroyingTheWriterStopsItsObservations) {
     QObject context;
     Recorder<std::int64_t> recorder;

@@ -395,15 +395,23 @@ TEST_F(RegisterViewTest, ThePayeeTakesTheWidthLeftAndBothGiveWayTogetherSoEveryC
 }
 
 // At the least window's register width, with names of the length banks and users write and figures
-// of six digits, in a checking and a card register: every figure shows whole, the money columns
-// hold no more than their widest figure and header, and the payee and the category share the
-// rest, each whole or elided with its whole text as tool tip, neither narrower than its header.
+// of six digits, in a checking and a card register, and in a card register always below zero (its
+// lowest balance the widest figure): every figure shows whole, the money columns hold no more than
+// their widest figure and header, and the payee and the category share the rest, each whole or
+// elided with its whole text as tool tip, neither narrower than its header.
 TEST_F(RegisterViewTest, LongNamesShareTheRoomTheFiguresLeaveAtTheLeastWindow) {
     ledra::LedraVault& vault = harness.vault();
     const ledra::Account card =
         registertest::addAccount(vault, QStringLiteral("Sapphire Preferred Rewards Visa Signature Card"),
                                  ledra::AccountType::creditCard, MoneyAmount::zero());
     ASSERT_EQ(card.name.size(), 46);
+    // Opened owing $12,000.00: a charge of $345.67 and a payment of $10,000.00 leave it at
+    // -$12,345.67 and -$2,345.67, so its lowest balance is its widest figure.
+    const ledra::Account owed = registertest::addAccount(vault, QStringLiteral("Freedom Unlimited Visa Card"),
+                                                         ledra::AccountType::creditCard, MoneyAmount::cents(-1'200'000));
+    registertest::saveLine(vault, owed.id, {MoneyAmount::cents(-34'567), QStringLiteral("Hardware Store")});
+    registertest::saveLine(vault, owed.id,
+                           {MoneyAmount::cents(1'000'000), QStringLiteral("Payment"), ledra::LocalDate(2024, 3, 2)});
     std::optional<QString> food;
     ASSERT_TRUE(registertest::waitFor([&] {
         for (const auto& item : harness.state().categories())
@@ -432,9 +440,9 @@ TEST_F(RegisterViewTest, LongNamesShareTheRoomTheFiguresLeaveAtTheLeastWindow) {
             (void)vault.ledger().saveTransaction(draft);
         }
     }
-    ASSERT_TRUE(harness.waitForAccounts(3));
+    ASSERT_TRUE(harness.waitForAccounts(4));
     using Column = RegisterTableModel::Column;
-    for (const ledra::Account& account : {checking, card}) {
+    for (const ledra::Account& account : {checking, card, owed}) {
         SCOPED_TRACE(account.name.toStdString());
         harness.state().setSelection(SidebarDestination::account(account.id));
         ASSERT_TRUE(registertest::waitFor([&] {
@@ -446,7 +454,7 @@ TEST_F(RegisterViewTest, LongNamesShareTheRoomTheFiguresLeaveAtTheLeastWindow) {
         view.resize(730, 600);
         view.show();
         ASSERT_TRUE(registertest::waitFor([&] {
-            return view.viewModel().entries().size() >= 3u && view.viewModel().figureRange().has_value();
+            return view.viewModel().entries().size() >= 2u && view.viewModel().figureRange().has_value();
         }));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -456,8 +464,10 @@ TEST_F(RegisterViewTest, LongNamesShareTheRoomTheFiguresLeaveAtTheLeastWindow) {
             *table, {static_cast<int>(Column::payment), static_cast<int>(Column::deposit), static_cast<int>(Column::balance)});
         QHeaderView* header = table->horizontalHeader();
         const auto width = [&](Column c) { return header->sectionSize(static_cast<int>(c)); };
-        // "$123,456.78" is the widest figure; no money column keeps the room of a wider one.
-        const int widestFigure = table->fontMetrics().horizontalAdvance(QStringLiteral("$123,456.78"));
+        // "$123,456.78" is the widest figure ("-$12,345.67" below zero); no money column keeps the
+        // room of a wider one.
+        const int widestFigure = table->fontMetrics().horizontalAdvance(
+            account.id == owed.id ? QStringLiteral("-$12,345.67") : QStringLiteral("$123,456.78"));
         for (const Column money : {Column::payment, Column::deposit, Column::balance})
             EXPECT_LE(width(money), std::max(widestFigure, header->sectionSizeHint(static_cast<int>(money))) + 16);
         for (const Column name : {Column::payeeMemo, Column::category})
@@ -475,7 +485,9 @@ TEST_F(RegisterViewTest, LongNamesShareTheRoomTheFiguresLeaveAtTheLeastWindow) {
                 EXPECT_EQ(RegisterRowDelegate::categoryHelp(categoryCell), categoryCell.data().toString());
         }
         const QString file = QStringLiteral("register-long-names-%1-730.png")
-                                 .arg(account.id == checking.id ? QStringLiteral("checking") : QStringLiteral("card"));
+                                 .arg(account.id == checking.id ? QStringLiteral("checking")
+                                      : account.id == card.id   ? QStringLiteral("card")
+                                                                : QStringLiteral("card-below-zero"));
         EXPECT_TRUE(view.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/") + file));
     }
 }

@@ -156,6 +156,16 @@ TEST_F(LedgerRegisterTest, FigureRangeHoldsTheExtremeAmountsAndBalancesInRegiste
     EXPECT_EQ(fromOpening.highestAmount, cents(150'000));
     EXPECT_EQ(fromOpening.lowestBalance, cents(199'900'000));
     EXPECT_EQ(fromOpening.highestBalance, cents(200'050'000));
+
+    // The balances start at the opening balance: a card opened owing 12,000.00 stays below zero,
+    // at -12,345.67 after a charge and -12,295.67 after a payment.
+    const Account card = makeAccount(QStringLiteral("Card"), cents(-1200000));
+    TransactionDraft charge = draft(card, cents(-34567), QStringLiteral("Hardware"));
+    charge.date = LocalDate(2024, 1, 1);
+    save(charge);
+    save(draft(card, cents(5000), QStringLiteral("Payment"), TransactionKind::deposit));
+    EXPECT_EQ(m_ledger.fetchRegisterFigureRange(card.id),
+              (RegisterFigureRange{cents(-34567), cents(5000), cents(-1234567), cents(-1229567)}));
 }
 
 TEST_F(LedgerRegisterTest, LinesStandByDateThenSaveTimeThenId) {
@@ -309,8 +319,8 @@ TEST_F(LedgerRegisterTest, SearchLooksAtTextsAmountsAndSplitLinesButNotTagsOrDat
     }
 }
 
-// A search finds what it finds in the lower-cased texts: ASCII letters in either case, wherever they
-// stand in the text, and other letters as they lower-case, also to ASCII (the Kelvin sign to "k").
+// A search finds what it finds in the case-folded texts: ASCII letters in either case, wherever they
+// stand in the text, and other letters as they fold, also to ASCII (the Kelvin sign to "k").
 TEST_F(LedgerRegisterTest, SearchFindsTextsAsLowerCasedWhereverTheMatchStands) {
     for (const QString& payee : {QStringLiteral("Corner Grocery"), QStringLiteral("\u212Aiosk"),
                                  QStringLiteral("Caf\u00e9 No\u00ebl"), QStringLiteral("Zq"),
@@ -325,7 +335,7 @@ TEST_F(LedgerRegisterTest, SearchFindsTextsAsLowerCasedWhereverTheMatchStands) {
         {"CORNER", {"Corner Grocery"}},       // at the start
         {"r g", {"Corner Grocery"}},          // across a space
         {"OCERY", {"Corner Grocery"}},        // up to the end
-        {"kiosk", {"\u212Aiosk"}},            // the Kelvin sign lower-cases to k
+        {"kiosk", {"\u212Aiosk"}},            // the Kelvin sign folds to k
         {"cafe", {}},                         // an accent is a letter of its own
         {"CAF\u00c9", {"Caf\u00e9 No\u00ebl"}}, // a search with other letters, in either case
         {"zq", {"Zq"}},                       // a text shorter than a word of four characters

@@ -71,7 +71,7 @@ protected:
             save(d);
         }
         save(draft(m_checking, cents(-1250), QStringLiteral("Caf\u00e9 No\u00ebl")));
-        // The Kelvin sign lower-cases to an ASCII "k": in the first eight bytes and after them.
+        // The Kelvin sign folds to an ASCII "k": in the first eight bytes and after them.
         save(draft(m_checking, cents(-990), QStringLiteral("\u212Aiosk Corner")));
         save(draft(m_checking, cents(-980), QStringLiteral("Corner b\u212Aiosk")));
         craft("UPDATE transactions SET created_at = '2024-03-02 08:00:00.000' WHERE date = '2024-03-02'");

@@ -207,7 +207,8 @@ TEST_F(MaintenanceServiceTest, TheLimitCutsTheLaterKindsFirst) {
     EXPECT_EQ(eight[7].kind, GlobalSearchResultKind::transaction);
 }
 
-TEST_F(MaintenanceServiceTest, TypedWildcardsAndAsciiCaseFoldingActAsInSql) {
+// Typed "%" and "_" act as in SQL's LIKE; letters beyond ASCII fold too (SearchCaseFoldingTest).
+TEST_F(MaintenanceServiceTest, TypedWildcardsActAsInSqlAndLettersFoldBeyondAscii) {
     const Account account = createAccount(*m_accounts, QStringLiteral("Checking"));
     Transaction a = makeTransaction(account.id, QStringLiteral("Tax 1040 filing"), MoneyAmount::dollars(-1));
     Transaction b = makeTransaction(account.id, QStringLiteral("Store"), MoneyAmount::dollars(-2));
@@ -222,7 +223,7 @@ TEST_F(MaintenanceServiceTest, TypedWildcardsAndAsciiCaseFoldingActAsInSql) {
         const char* query;
         std::size_t hits;
     };
-    for (const Case& q : {Case{"40%", 3}, Case{"P_WER", 1}, Case{"power", 1}, Case{"café", 1}, Case{"CAFÉ", 0}}) {
+    for (const Case& q : {Case{"40%", 3}, Case{"P_WER", 1}, Case{"power", 1}, Case{"café", 1}, Case{"CAFÉ", 1}}) {
         SCOPED_TRACE(q.query);
         EXPECT_EQ(m_maintenance->globalSearch(QString::fromUtf8(q.query), 40).size(), q.hits);
     }
