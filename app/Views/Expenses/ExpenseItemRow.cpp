@@ -12,6 +12,9 @@ namespace {
 // The vendor and the category share what the other cells leave, in these proportions.
 constexpr int kVendorShare = 3;
 constexpr int kCategoryShare = 2;
+// Between the cells of a line: a narrow window holds a German date, the names' least widths and
+// the amount.
+constexpr int kCellSpacing = 4;
 // Between the two lines of a wrapped row.
 constexpr int kLineSpacing = 4;
 // A row keeps one line while each name keeps at least this much of it: narrower, a name shows a

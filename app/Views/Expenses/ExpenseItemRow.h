@@ -33,10 +33,6 @@ public:
     [[nodiscard]] int oneLineWidth() const;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
-    // Between the cells of a line: a narrow window holds a German date, the names' least widths
-    // and the amount.
-    static constexpr int kCellSpacing = 4;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
