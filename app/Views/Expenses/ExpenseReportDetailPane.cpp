@@ -7,6 +7,7 @@
 #include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 #include "Views/Expenses/ExpenseActionRow.h"
+#include "Views/Expenses/ExpenseItemRow.h"
 #include "Views/Shell/HomeModuleCard.h"
 #include "Views/Common/WriteControls.h"
 
@@ -21,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,13 +30,9 @@ namespace quillfen {
 namespace {
 
 // The items table's columns of names (the vendor, the category and account) share what the
-// dates, receipts, amounts and buttons leave, in these proportions, never below the least width;
-// the rest are as wide as their widest cell, header and rows alike.
-constexpr int kVendorShare = 3;
-constexpr int kCategoryShare = 2;
+// dates, receipts, amounts and buttons leave, never below the least width; the rest are as wide as
+// their widest cell, header and rows alike.
 constexpr int kLeastNameWidth = 60;
-// Between the columns: a narrow window holds a German date, the names' least and the buttons.
-constexpr int kCellSpacing = 4;
 
 QLabel* label(const QString& text, const QString& objectName, double sizeDelta = 0, bool bold = false) {
     QLabel* l = makePlainLabel(text, objectName);
@@ -57,14 +53,6 @@ QLabel* oneLine(const QString& text, const QString& objectName, double sizeDelta
     l->setObjectName(objectName);
     expenses::setPointSizeDelta(*l, sizeDelta, bold);
     return l;
-}
-
-// A column of names, in the header and in each row alike: it takes its share of the room left
-// whatever its texts would like, so the header and the rows line up.
-void shareRoom(QHBoxLayout* row, QWidget* cell, int share) {
-    cell->setMinimumWidth(kLeastNameWidth);
-    cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
-    row->addWidget(cell, share);
 }
 
 QWidget* emptyPanel(const QString& title, const QString& description, QPushButton* action, const QString& objectName,
@@ -424,27 +412,18 @@ QWidget* ExpenseReportsView::itemsTableCard(const std::vector<ledra::ExpenseLine
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("itemsHeader"));
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::AlternateBase);
-    auto* h = new QHBoxLayout(header);
-    h->setContentsMargins(8, 8, 8, 8);
-    h->setSpacing(kCellSpacing);
     auto headerLabel = [&](const QString& text, const QString& objectName) {
         QLabel* title = dimmed(text, QStringLiteral("columnHeader"), *this);
         // The header's cell of the column, found by the name its rows' cells have.
         title->setProperty("column", objectName);
         return title;
     };
-    h->addWidget(headerLabel(QStringLiteral("Date"), QStringLiteral("itemDate")));
     // The names' titles wrap at their spaces; their columns are never narrower than a word of them.
     std::vector<std::pair<QLabel*, QString>> nameColumns;
-    for (const auto& [title, cells, share] : {std::tuple(QStringLiteral("Vendor & Description"), QStringLiteral("vendorBox"), kVendorShare),
-                                              std::tuple(QStringLiteral("Category / Account"), QStringLiteral("categoryBox"), kCategoryShare)}) {
+    for (const auto& [title, cells] : {std::pair(QStringLiteral("Vendor & Description"), QStringLiteral("vendorBox")),
+                                       std::pair(QStringLiteral("Category / Account"), QStringLiteral("categoryBox"))}) {
         QLabel* heading = headerLabel(title, QString());
         heading->setWordWrap(true);
-        shareRoom(h, heading, share);
         int widestWord = 0;
         for (const QString& word : title.split(QLatin1Char(' ')))
             widestWord = std::max(widestWord, heading->fontMetrics().horizontalAdvance(word) + 2);
@@ -453,13 +432,20 @@ QWidget* ExpenseReportsView::itemsTableCard(const std::vector<ledra::ExpenseLine
     }
     QLabel* receiptHeader = headerLabel(QStringLiteral("Receipt"), QStringLiteral("receiptButton"));
     receiptHeader->setAlignment(Qt::AlignCenter);
-    h->addWidget(receiptHeader);
     QLabel* amountHeader = headerLabel(QStringLiteral("Amount"), QStringLiteral("itemAmount"));
     amountHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    h->addWidget(amountHeader);
     auto* actionsHeader = new QWidget;
     actionsHeader->setProperty("column", QStringLiteral("itemActions"));
-    h->addWidget(actionsHeader);
+    auto* header = new ExpenseItemRow({.date = headerLabel(QStringLiteral("Date"), QStringLiteral("itemDate")),
+                                       .vendor = nameColumns[0].first,
+                                       .category = nameColumns[1].first,
+                                       .receipt = receiptHeader,
+                                       .amount = amountHeader,
+                                       .actions = actionsHeader},
+                                      ExpenseItemRow::Kind::header, QMargins(8, 8, 8, 8));
+    header->setObjectName(QStringLiteral("itemsHeader"));
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::AlternateBase);
     rows->addWidget(header);
     rows->addWidget(makeDivider(card));
     std::vector<QWidget*> itemRows;
@@ -489,13 +475,6 @@ QWidget* ExpenseReportsView::itemsTableCard(const std::vector<ledra::ExpenseLine
 
 QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
                                      const std::optional<QString>& currentReportId) {
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("itemRow"));
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(8, 9, 8, 9);
-    h->setSpacing(kCellSpacing);
-    h->addWidget(dimmed(item.date.formattedShort(), QStringLiteral("itemDate"), *this, 0));
-
     auto* vendor = new QVBoxLayout;
     vendor->setSpacing(2);
     auto* first = new QHBoxLayout;
@@ -517,7 +496,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     vendorBox->setObjectName(QStringLiteral("vendorBox"));
     vendorBox->setLayout(vendor);
     vendor->setContentsMargins(0, 0, 0, 0);
-    shareRoom(h, vendorBox, kVendorShare);
+    vendorBox->setMinimumWidth(kLeastNameWidth);
 
     auto* category = new QVBoxLayout;
     category->setContentsMargins(0, 0, 0, 0);
@@ -529,7 +508,7 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     auto* categoryBox = new QWidget;
     categoryBox->setObjectName(QStringLiteral("categoryBox"));
     categoryBox->setLayout(category);
-    shareRoom(h, categoryBox, kCategoryShare);
+    categoryBox->setMinimumWidth(kLeastNameWidth);
 
     auto* receipt = new QPushButton;
     receipt->setObjectName(QStringLiteral("receiptButton"));
@@ -549,11 +528,9 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
         connect(receipt, &QPushButton::clicked, this,
                 [this, id = item.transactionId] { m_state.openLatestAttachment(id); });
     }
-    h->addWidget(receipt);
 
     QLabel* amount = label(m_currencies.money(item.amount, item.accountId), QStringLiteral("itemAmount"), 0, true);
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    h->addWidget(amount);
 
     auto* actions = new QWidget;
     actions->setObjectName(QStringLiteral("itemActions"));
@@ -585,7 +562,14 @@ QWidget* ExpenseReportsView::itemRow(const ledra::ExpenseLineItem& item,
     }
     markWritesVault(m_state, remove);
     a->addWidget(remove);
-    h->addWidget(actions);
+    auto* row = new ExpenseItemRow({.date = dimmed(item.date.formattedShort(), QStringLiteral("itemDate"), *this, 0),
+                                    .vendor = vendorBox,
+                                    .category = categoryBox,
+                                    .receipt = receipt,
+                                    .amount = amount,
+                                    .actions = actions},
+                                   ExpenseItemRow::Kind::item, QMargins(8, 9, 8, 9));
+    row->setObjectName(QStringLiteral("itemRow"));
     return row;
 }
 

@@ -5,6 +5,7 @@
 #include "App/AppState.h"
 #include "Views/Common/ConfirmationPrompt.h"
 #include "Views/Common/FormWidgets.h"
+#include "Views/Common/NameLabel.h"
 #include "Views/Common/WidgetSync.h"
 
 #include <QCheckBox>
@@ -832,7 +833,9 @@ void ImportStatementSheet::refreshPreview() {
             QLabel* date = makeCaption(row.dateText, QStringLiteral("previewDate"), line);
             date->setFixedWidth(72);
             lineLayout->addWidget(date);
-            QLabel* payee = makePlainLabel(row.payee, QStringLiteral("previewPayee"), line);
+            // A long payee gives way to the amount, shortened with its whole name kept.
+            auto* payee = new NameLabel(row.payee, line);
+            payee->setObjectName(QStringLiteral("previewPayee"));
             payee->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             lineLayout->addWidget(payee, 1);
             if (row.splitsText) {

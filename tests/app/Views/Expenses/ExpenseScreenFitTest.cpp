@@ -12,6 +12,7 @@
 #include "Services/Ledger/LedgerService.h"
 #include "ViewModels/Ledger/RegisterTableModel.h"
 #include "Views/Expenses/AddExpenseCandidatesSheet.h"
+#include "Views/Expenses/ExpenseItemRow.h"
 #include "Views/Expenses/ExpenseReportsView.h"
 #include "ViewModels/Ledger/RegisterViewModel.h"
 #include "Views/Ledger/RegisterRowDelegate.h"
@@ -80,6 +81,7 @@ protected:
         (void)line(kLongPayee, -312'40, ledra::LocalDate(today.year - 2, 8, 9), true, chinese.id);
         (void)line(kChinesePayee, -1'234'56, today, true, m_longReport.id);
         (void)line(kLongPayee, -98'765'43, today, true, m_longReport.id);
+        (void)line(kLongPayee, -1'250'000'00, today, true, m_longReport.id);
         (void)line(kChinesePayee, -45'67, today, true, std::nullopt);
         (void)line(kLongPayee, -7'89, today, true, std::nullopt);
         // Withdrawals to offer the report, of both names.
@@ -156,6 +158,22 @@ TEST_F(ExpenseScreenFitTest, TheInboxAndEachReportFitWithLongAndChineseNames) {
             list->setCurrentItem(list->item(row));
             expectWhole(*view, QStringLiteral("row %1").arg(row));
             saveScreenshot(QStringLiteral("expense-fit-row%1").arg(row));
+            // And its items in view, as a person scrolls down to them.
+            auto* pane = view->findChild<QScrollArea*>(QStringLiteral("expenseDetailPane"));
+            ASSERT_NE(pane, nullptr);
+            if (auto* items = pane->findChild<QWidget*>(QStringLiteral("itemsTableCard"))) {
+                pane->verticalScrollBar()->setValue(items->mapTo(pane->widget(), QPoint(0, 0)).y() - 40);
+                expectWhole(*view, QStringLiteral("row %1's items").arg(row));
+                // The header and the items take one line or two alike; on a large screen, one.
+                const auto* header = items->findChild<quillfen::ExpenseItemRow*>(QStringLiteral("itemsHeader"));
+                ASSERT_NE(header, nullptr);
+                for (const auto* item : items->findChildren<quillfen::ExpenseItemRow*>(QStringLiteral("itemRow")))
+                    EXPECT_EQ(item->isWrapped(), header->isWrapped());
+                if (size.width() >= 1600) {
+                    EXPECT_FALSE(header->isWrapped());
+                }
+                saveScreenshot(QStringLiteral("expense-fit-row%1-items").arg(row));
+            }
         }
         // Both long titles are in the list, cut with their whole names kept.
         QStringList titles;
@@ -300,7 +318,7 @@ TEST_F(ExpenseScreenFitTest, TheRegistersReimbursableMarkLeavesThePayeeItsRoom) 
             EXPECT_LE(mark.width(), cellWidth / 5) << "row " << row;
             EXPECT_FALSE(cell.data(Qt::AccessibleDescriptionRole).toString().isEmpty()) << "row " << row;
         }
-        EXPECT_EQ(marked, 7);
+        EXPECT_EQ(marked, 8);
         saveScreenshot(QStringLiteral("expense-fit-register"));
     });
 }

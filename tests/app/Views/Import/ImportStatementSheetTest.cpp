@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "BankStatementFixtures.h"
 #include "ImportTestSupport.h"
+#include "ScreenFitChecks.h"
 #include "Models/Import/ImportReviewItem.h"
 #include "Services/Import/ImportService.h"
 #include "Services/Ledger/AccountService.h"
@@ -89,7 +90,7 @@ protected:
     static QStringList previewPayees(QWidget& sheet) {
         QStringList payees;
         for (QLabel* label : sheet.findChildren<QLabel*>(QStringLiteral("previewPayee")))
-            payees << label->text();
+            payees << label->property("wholeName").toString();
         return payees;
     }
     // The preview's rows, shown a turn of the event loop after they are made, are `count`, all shown.
@@ -688,6 +689,66 @@ TEST_F(ImportStatementSheetTest, ACSVFileShowsItsMappingAndWholePreviewWithoutSc
         sheet->hide();
     }
     QApplication::setFont(original);
+}
+
+// A payee of any length or script gives way in the preview, shortened with an ellipsis and kept
+// whole as its tool tip, beside amounts of seven figures that show whole: in the least window and on
+// a large screen, in US English and German.
+TEST_F(ImportStatementSheetTest, APreviewsLongPayeesGiveWayToWholeAmounts) {
+    const QString longPayee =
+        QStringLiteral("Oakridge Properties Residential Leasing Management LLC & Northside Partners Inc.");
+    ASSERT_EQ(longPayee.size(), 80);
+    const QString chinese = QStringLiteral("北京朝阳区国贸商城星巴克咖啡旗舰店有限公司北京朝阳区国贸商城星巴克咖啡旗舰店有限公司");
+    const QByteArray csv = "Date,Description,Amount\n03/01/2024," + longPayee.toUtf8() + ",-1250000.00\n03/02/2024," +
+                           chinese.toUtf8() + ",98765.43\n03/03/2024,Bakery,-7.89\n";
+    const QUrl file = m_files.write(QStringLiteral("long-names.csv"), csv);
+    const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
+    struct Case {
+        QLocale locale;
+        QStringList amounts;
+    };
+    for (const Case& c : {Case{QLocale(QLocale::English, QLocale::UnitedStates),
+                               {QStringLiteral("-$1,250,000.00"), QStringLiteral("+$98,765.43"), QStringLiteral("-$7.89")}},
+                          Case{QLocale(QLocale::German, QLocale::Germany),
+                               {QStringLiteral("-1.250.000,00\u00A0$"), QStringLiteral("+98.765,43\u00A0$"),
+                                QStringLiteral("-7,89\u00A0$")}}}) {
+        QLocale::setDefault(c.locale);
+        for (const QSize size : {quillfen::MainWindow::kMinimumSize, QSize(1600, 1000)}) {
+            const QString where = QStringLiteral("%1 %2x%3").arg(c.locale.name()).arg(size.width()).arg(size.height());
+            SCOPED_TRACE(where.toStdString());
+            QWidget window;
+            window.resize(size);
+            window.show();
+            auto sheet = makeSheet(m_checking, &window);
+            choose(*sheet, {file});
+            ASSERT_TRUE(previewShown(*sheet, 3));
+            QApplication::processEvents();
+            EXPECT_EQ(previewPayees(*sheet), (QStringList{longPayee, chinese, QStringLiteral("Bakery")}));
+            quillfen::testing::expectNoSidewaysScroll(*sheet);
+            quillfen::testing::expectInsideScrollingColumns(*sheet);
+            const QList<QLabel*> payees = sheet->findChildren<QLabel*>(QStringLiteral("previewPayee"));
+            for (const QLabel* payee : payees) {
+                quillfen::testing::expectLabelWhole(*payee, payee->property("wholeName").toString().toStdString());
+                EXPECT_FALSE(payee->toolTip().isEmpty());
+            }
+            // The name of 80 letters gives way in a sheet of this width; the amounts beside it never do.
+            ASSERT_EQ(payees.size(), 3);
+            EXPECT_TRUE(payees.front()->text().endsWith(QChar(0x2026))) << payees.front()->text().toStdString();
+            QStringList amounts;
+            for (const QLabel* amount : sheet->findChildren<QLabel*>(QStringLiteral("previewAmount"))) {
+                amounts << amount->text();
+                quillfen::testing::expectLabelWhole(*amount, amount->text().toStdString());
+            }
+            EXPECT_EQ(amounts, c.amounts);
+            child<QScrollArea>(*sheet, "contentScroll")->ensureWidgetVisible(child<QWidget>(*sheet, "previewRows"));
+            QApplication::processEvents();
+            EXPECT_TRUE(sheet->grab().save(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/artifacts/import-statement-long-payees-%1-%2x%3.png")
+                                               .arg(c.locale.name())
+                                               .arg(size.width())
+                                               .arg(size.height())));
+        }
+    }
 }
 
 TEST_F(ImportStatementSheetTest, AReadFileShowsItsLinesAndTheLineItCouldNotRead) {
