@@ -105,13 +105,6 @@ const QString kLongSeries = QStringLiteral("Metropolitan Water, Sewer, Electric,
 constexpr const char* kChinesePayee = "北京朝阳区建国门外大街国际贸易中心地下一层美食广场连锁餐饮管理有限公司";
 constexpr const char* kGreekPayee = "Ταβέρνα Ο Μπάμπης Παραδοσιακή Κουζίνα Θεσσαλονίκης";
 
-// The screens and sheets whose fitting to such names is under way apart from this walk, by their
-// names in it.
-const QStringList kBeingFitted{QStringLiteral("Cash Flow Forecast"), QStringLiteral("Planners & Calculators"),
-                               QStringLiteral("Planners & Calculators / Savings Goals"),
-                               // The expense report's own page, and its Add Expenses sheet.
-                               QStringLiteral("Expense Reports / row 3"), QStringLiteral("Add Expenses")};
-
 class ScreenWalkTest : public testing::Test {
 protected:
     // Shows the window, lets start-up open the vault it finds, then puts a fresh in-memory one in
@@ -418,11 +411,6 @@ protected:
         settle();
         QWidget* screen = m_window.detailScreen();
         ASSERT_NE(screen, nullptr);
-        for (const QString& leftOut : m_leftOut)
-            if (name == leftOut) {
-                saveScreenshot(name);
-                return;
-            }
         EXPECT_EQ(m_window.size(), m_size) << "a screen made the window larger";
         EXPECT_EQ(sidebar()->width(), m_sidebarWidth) << "a screen pushed the sidebar";
         EXPECT_GE(screen->width(), screen->minimumSizeHint().width()) << "the screen is wider than its room";
@@ -652,8 +640,6 @@ protected:
                                  .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
                                                             QStringLiteral("-")));
         EXPECT_TRUE(sheet.grab().save(artifacts.filePath(file)));
-        if (m_leftOut.contains(name))
-            return;
         EXPECT_LE(sheet.width(), m_size.width() - 20);
         EXPECT_LE(sheet.height(), m_size.height() - 20);
         quillfen::testing::expectNoSidewaysScroll(sheet);
@@ -724,8 +710,6 @@ protected:
 
     quillfen::testing::AppStateFixture m_fixture{false};
     MainWindow m_window{m_fixture.state(), m_fixture.preferences()};
-    // The screens and sheets another change is fitting to the names of a walk: shown, not yet checked.
-    QStringList m_leftOut;
     std::optional<ledra::ExpenseReport> m_report;
     QString m_checking;
     QString m_brokerage;
@@ -837,7 +821,6 @@ TEST_F(ScreenWalkTest, TheSampleHouseholdFitsEveryScreenInGerman) {
 TEST_F(ScreenWalkTest, AHouseholdOfManyYearsFitsEveryScreenAndSheetInEnglishAndGerman) {
     showWithHouseholdOfManyYears();
     m_vaultTag = QStringLiteral("many-years");
-    m_leftOut = kBeingFitted;
     const auto restore = qScopeGuard([previous = QLocale()] { QLocale::setDefault(previous); });
     for (const QLocale& locale :
          {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
