@@ -47,9 +47,10 @@ inline void shootChartScreen(QWidget& screen, const QString& name) {
                     EXPECT_FALSE(label.trimmed().isEmpty());
                     EXPECT_FALSE(rawNumber.match(label.trimmed()).hasMatch()) << label.toStdString();
                 }
-                if (axis->orientation() == Qt::Vertical || chart->axes(Qt::Vertical).isEmpty())
+                if (axis->orientation() == Qt::Vertical || chart->axes(Qt::Vertical).isEmpty()) {
                     for (const QString& label : labels)
                         EXPECT_TRUE(label.contains(u'$') || label.contains(u'%')) << label.toStdString();
+                }
             } else {
                 EXPECT_NE(qobject_cast<QBarCategoryAxis*>(axis), nullptr) << "an axis not from the chart layer";
             }

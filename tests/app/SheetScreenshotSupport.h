@@ -52,15 +52,17 @@ inline void expectWholeAt1600AndUncutAtLeast(QWidget& sheet, const QString& name
         const QSize least = sheet.minimumSizeHint();
         EXPECT_GE(sheet.width(), least.width());
         EXPECT_GE(sheet.height(), least.height());
-        if (scroll)
+        if (scroll) {
             EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        }
     };
 
     reopenOver(window, sheet, QSize(1600, 1000));
     expectUncut();
-    if (scroll)
+    if (scroll) {
         EXPECT_FALSE(scroll->verticalScrollBar()->isVisible())
             << sheet.width() << "x" << sheet.height() << ", form " << scroll->widget()->sizeHint().height();
+    }
     EXPECT_LE(sheet.height(), 1000);
     saveScreenshot(sheet, name + QStringLiteral("-1600x1000.png"));
 

@@ -14,15 +14,15 @@ struct ColumnFit {
     // The columns of names: they take the room the other columns leave and give way together
     // when it is short, each in proportion to what its texts would take, never below
     // `leastNameWidth`; a name that does not fit is elided.
-    std::vector<int> nameColumns;
+    std::vector<int> nameColumns{};
     int leastNameWidth = 90;
     // The columns that share evenly the room left once the names have all they would take
     // (figures spread over a wide table, or a gap before the last ones). Without any, the first
     // name takes it, and in a table without names it stays empty at the right.
-    std::vector<int> spreadColumns;
+    std::vector<int> spreadColumns{};
     // The rows whose texts are the widest of a column, for a table too long to make every row's
     // text; without it every row is measured.
-    std::function<std::vector<int>(int column)> widestRows;
+    std::function<std::vector<int>(int column)> widestRows{};
 };
 
 // Fits the columns of a table (its model set) to their texts and to its room, now and whenever

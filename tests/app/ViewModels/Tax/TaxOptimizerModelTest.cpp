@@ -136,8 +136,9 @@ TEST_F(TaxOptimizerModelTest, AFieldThatDoesNotReadHoldsTheAnalysisBack) {
                   c.problem ? std::optional<QString>(QString::fromUtf8(c.problem) + form) : std::nullopt);
         ASSERT_EQ(model.analysis().has_value(), c.charitable.has_value());
         EXPECT_FALSE(model.analysisError().has_value());
-        if (c.charitable)
+        if (c.charitable) {
             EXPECT_EQ(model.analysis()->currentSummary.itemizedBreakdown.charitableContributions, *c.charitable);
+        }
     }
     // What is already contributed counts toward the room the sliders may fill: it holds the analysis
     // back alike.

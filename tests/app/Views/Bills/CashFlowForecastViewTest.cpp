@@ -193,8 +193,9 @@ TEST_F(CashFlowForecastViewTest, UnreadableAmountsAreRefusedUntilTheyRead) {
         EXPECT_EQ(tile(view, "lowestProjectedTile")->value(), QString::fromUtf8(c.lowest));
         EXPECT_EQ(tile(view, "projectedEndingTile")->value(), QString::fromUtf8(c.ending));
         EXPECT_EQ(view.chart() != nullptr, c.refusal == nullptr);
-        if (std::string(c.threshold) == "abc")
+        if (std::string(c.threshold) == "abc") {
             EXPECT_TRUE(quillfen::testing::saveArtifact(view, QStringLiteral("cash-flow-forecast-refused.png")));
+        }
     }
     QLocale::setDefault(previous);
 }

@@ -252,8 +252,9 @@ TEST(ListIconsTest, EveryEntryHasALineIconFromTheSharedMappingOrNoneHasAnIconAnd
             // no theme name).
             const QIcon mapped = symbolIcon(entry.symbol, *QApplication::style());
             EXPECT_FALSE(mapped.name().isEmpty()) << entry.symbol.toStdString();
-            if (!entry.shownIcon.isNull())
+            if (!entry.shownIcon.isNull()) {
                 EXPECT_EQ(entry.shownIcon.name(), mapped.name());
+            }
             EXPECT_LT(colouredShare(entry.icon), 0.1) << entry.symbol.toStdString() << " is a colour picture";
         }
     }

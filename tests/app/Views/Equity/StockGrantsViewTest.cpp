@@ -171,8 +171,9 @@ TEST_F(StockGrantsViewTest, EmptyStateAndALateLoadIsDropped) {
     EXPECT_TRUE(empty->isVisible());
     // Every line of its centred text shows, whatever the width the card gets.
     for (QLabel* label : empty->findChildren<QLabel*>())
-        if (label->wordWrap())
+        if (label->wordWrap()) {
             EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
     EXPECT_EQ(labelText(*view, QStringLiteral("tileSubtitle3")), "None within 90d");
     view->setWhatIfPrice(grant.id, 25);
     ASSERT_EQ(jobs.size(), 2u);

@@ -479,10 +479,12 @@ TEST_F(RegisterViewTest, LongNamesShareTheRoomTheFiguresLeaveAtTheLeastWindow) {
             const bool payeeWhole = RegisterRowDelegate::payeeWidth(payeeCell, table->font()) <= width(Column::payeeMemo);
             const QString help = RegisterRowDelegate::payeeHelp(payeeCell, table->font(), width(Column::payeeMemo));
             EXPECT_EQ(help.isEmpty(), payeeWhole);
-            if (!payeeWhole)
+            if (!payeeWhole) {
                 EXPECT_TRUE(help.startsWith(payeeCell.data(RegisterTableModel::PayeeRole).toString()));
-            if (RegisterRowDelegate::categoryWidth(categoryCell, table->font()) > width(Column::category))
+            }
+            if (RegisterRowDelegate::categoryWidth(categoryCell, table->font()) > width(Column::category)) {
                 EXPECT_EQ(RegisterRowDelegate::categoryHelp(categoryCell), categoryCell.data().toString());
+            }
         }
         const QString file = QStringLiteral("register-long-names-%1-730.png")
                                  .arg(account.id == checking.id ? QStringLiteral("checking")

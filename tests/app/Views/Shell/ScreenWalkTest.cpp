@@ -417,13 +417,15 @@ protected:
 
         quillfen::testing::expectNoSidewaysScroll(*screen);
         for (QTabBar* bar : screen->findChildren<QTabBar*>())
-            if (shown(*bar))
+            if (shown(*bar)) {
                 for (QToolButton* arrow : bar->findChildren<QToolButton*>())
                     EXPECT_FALSE(arrow->isVisible()) << "tabs behind arrows: " << where(*bar).toStdString();
+            }
         for (QToolBar* bar : screen->findChildren<QToolBar*>())
             if (shown(*bar))
-                if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+                if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
                     EXPECT_FALSE(more->isVisible()) << "items behind the overflow arrow: " << where(*bar).toStdString();
+                }
 
         // Texts and buttons show whole, and none lies over another.
         std::vector<QWidget*> controls;
@@ -596,8 +598,9 @@ protected:
         m_fixture.state().setSelection(SidebarDestination::home());
         settle();
         m_sidebarWidth = sidebar()->width();
-        if (m_chosenSidebarWidth)
+        if (m_chosenSidebarWidth) {
             EXPECT_EQ(m_sidebarWidth, m_chosenSidebarWidth) << "the window's new size changed the sidebar";
+        }
         std::vector<std::pair<SidebarDestination, QString>> destinations;
         for (const Kind kind : SidebarDestination::fixedKinds())
             destinations.emplace_back(SidebarDestination(kind), SidebarDestination(kind).label().value_or(QString()));

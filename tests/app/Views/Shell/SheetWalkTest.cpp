@@ -234,8 +234,9 @@ protected:
         for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
             QString text = button->text();
             text.remove(QLatin1Char('&'));
-            if (text == QLatin1String("Cancel") || button->objectName() == QLatin1String("cancelButton"))
+            if (text == QLatin1String("Cancel") || button->objectName() == QLatin1String("cancelButton")) {
                 EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->objectName().toStdString();
+            }
         }
 
         if (rules == Rules::readOnly) {
@@ -257,8 +258,9 @@ protected:
             if (!sheet->hasUnsavedChanges())
                 QTest::keyClicks(first, QStringLiteral("a"));
             const bool keepsTyping = sheet->asksBeforeDiscarding() && rules != Rules::searchFirst;
-            if (keepsTyping || rules == Rules::searchFirst)
+            if (keepsTyping || rules == Rules::searchFirst) {
                 EXPECT_EQ(sheet->hasUnsavedChanges(), keepsTyping);
+            }
             QTest::keyClick(sheet->focusWidget(), Qt::Key_Escape);
             ASSERT_FALSE(guard.isNull());
             if (keepsTyping) {
@@ -617,12 +619,14 @@ TEST_F(SheetWalkTest, SheetsWithLongNamesKeepToTheWindowAndShowTheirFiguresAndBu
                 ASSERT_FALSE(guard.isNull());
                 EXPECT_LE(sheet->width(), windowSize.width() - 20);
                 EXPECT_LE(sheet->height(), windowSize.height() - 20);
-                if (std::string(name).starts_with("transaction"))
+                if (std::string(name).starts_with("transaction")) {
                     EXPECT_EQ(sheet->width(), quillfen::TransactionEditorSheet::kWidth);
+                }
                 for (QScrollArea* scroll : sheet->findChildren<QScrollArea*>())
-                    if (scroll->isVisible())
+                    if (scroll->isVisible()) {
                         EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible())
                             << "scrolls sideways: " << scroll->objectName().toStdString();
+                    }
                 for (QDialogButtonBox* box : sheet->findChildren<QDialogButtonBox*>()) {
                     if (!box->isVisible() || box->window() != sheet)
                         continue;
@@ -639,9 +643,10 @@ TEST_F(SheetWalkTest, SheetsWithLongNamesKeepToTheWindowAndShowTheirFiguresAndBu
                 }
                 for (QLabel* label : sheet->findChildren<QLabel*>()) {
                     if (label->isVisible() && label->window() == sheet && !label->wordWrap() &&
-                        quillfen::testing::isFigureText(label->text()) && !label->text().contains(QLatin1Char('<')))
+                        quillfen::testing::isFigureText(label->text()) && !label->text().contains(QLatin1Char('<'))) {
                         EXPECT_GE(label->width(), label->sizeHint().width())
                             << "figure cut: " << label->text().toStdString();
+                    }
                 }
                 quillfen::testing::expectFiguresFitTheirCells(*sheet);
                 EXPECT_TRUE(sheet->grab().save(folder + QStringLiteral("/sheet-long-names-") + where + QStringLiteral(".png")));

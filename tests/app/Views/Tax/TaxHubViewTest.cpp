@@ -253,8 +253,9 @@ TEST_F(TaxHubViewTest, AYearWithoutTablesOfItsOwnSaysWhoseTablesItUses) {
         ASSERT_NE(editor, nullptr);
         auto* editorLine = editor->findChild<QLabel*>(QStringLiteral("borrowedTablesLine"));
         EXPECT_EQ(editorLine->isHidden() ? QString() : editorLine->text(), c.lineAfterSwitch);
-        if (!c.lineAfterSwitch.isEmpty())
+        if (!c.lineAfterSwitch.isEmpty()) {
             EXPECT_TRUE(saveScreenshot(*editor, QStringLiteral("tax-bracket-editor-borrowed-tables.png")));
+        }
         editor->reject();
         settle();
     };

@@ -287,8 +287,9 @@ TEST_F(AccountServiceTest, OnlyTheSumsABalanceCountsCanOverflowIt) {
     const auto both = [&](const Account& account) {
         const AccountSummary alone = summaryOf(account);
         for (const AccountSummary& listed : m_accounts.fetchAccountSummaries(true))
-            if (listed.account.id == account.id)
+            if (listed.account.id == account.id) {
                 EXPECT_EQ(listed, alone);
+            }
         return alone;
     };
 

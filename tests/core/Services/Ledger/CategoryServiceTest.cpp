@@ -305,8 +305,9 @@ TEST_F(CategoryServiceTest, LabelsAreTheDisplayListsFullNames) {
         EXPECT_EQ(labels(), displayLabels());
         EXPECT_EQ(labels().contains(crafted.id), readable);
         EXPECT_EQ(labels().value(suites.id), QStringLiteral("Hotels : Suites"));
-        if (readable)
+        if (readable) {
             EXPECT_EQ(labels().value(crafted.id), QStringLiteral("Travel : Caf\u00e9"));
+        }
         craft("DELETE FROM categories WHERE id = ?1", {crafted.id});
     }
     EXPECT_EQ(labels(), map);

@@ -411,9 +411,10 @@ TEST_F(LedgerRegisterWindowTest, ASearchLeavesOutALineItCannotReadAndFailsOnABal
         const QString id = lines.front().id();
         craftUnchecked(sql, {id});
         EXPECT_EQ(failure(), expected);
-        if (expected == leftOut)
+        if (expected == leftOut) {
             EXPECT_EQ(readInPages(m_ledger.fetchRegisterWindow(m_checking.id, search, 4), 4),
                       m_ledger.fetchRegister(m_checking.id, search));
+        }
         craft("DELETE FROM transactions WHERE id = ?1 OR amount = 4611686018427387904", {id});
     }
     const std::vector<RegisterEntry> whole = m_ledger.fetchRegister(m_checking.id, search);
