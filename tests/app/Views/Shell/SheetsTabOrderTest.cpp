@@ -115,6 +115,15 @@ TEST_F(SheetsTabOrderTest, EveryWizardStepLeadsOnToItsFooterAndBack) {
         targets << "includeCheck" << "Rollover" << "targetField";
     const QStringList interviewLater = {"3  Spending  SS", "4  Readiness Preview"};
     const QStringList onward = {"Back", "Continue"};
+    // Each step as its pill or the footer brings it up, walked round.
+    const auto walkSteps = [](auto& sheet, const auto& steps) {
+        for (const auto& [step, round] : steps) {
+            SCOPED_TRACE(static_cast<int>(step));
+            sheet.setStep(step);
+            QCoreApplication::processEvents();
+            expectRound(sheet, round);
+        }
+    };
     {
         quillfen::BudgetBuilderWizardSheet sheet(m_fixture.state(), m_fixture.vault(), {});
         const struct {
@@ -128,12 +137,7 @@ TEST_F(SheetsTabOrderTest, EveryWizardStepLeadsOnToItsFooterAndBack) {
             {BudgetStep::review,
              {"\u2714  Monthly Income", "\u2714  Spending Targets", "3  Review  Apply", "Back", "Apply Budget Targets"}},
         };
-        for (const auto& [step, round] : steps) {
-            SCOPED_TRACE(static_cast<int>(step));
-            sheet.setStep(step);
-            QCoreApplication::processEvents();
-            expectRound(sheet, round);
-        }
+        walkSteps(sheet, steps);
     }
     {
         quillfen::TaxAndRetirementWizardSheet sheet(m_fixture.state(), m_fixture.vault(), {});
@@ -161,12 +165,7 @@ TEST_F(SheetsTabOrderTest, EveryWizardStepLeadsOnToItsFooterAndBack) {
              {"\u2714  Household  Tax", "\u2714  Savings  Caps", "\u2714  Spending  SS", "4  Readiness Preview", "Back",
               "Save Tax  Retirement Baseline"}},
         };
-        for (const auto& [step, round] : steps) {
-            SCOPED_TRACE(static_cast<int>(step));
-            sheet.setStep(step);
-            QCoreApplication::processEvents();
-            expectRound(sheet, round);
-        }
+        walkSteps(sheet, steps);
     }
 }
 
