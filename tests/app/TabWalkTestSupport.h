@@ -114,15 +114,15 @@ inline bool showForKeys(QWidget& window) {
     return QTest::qWaitForWindowActive(&window);
 }
 
-// The field that has the keyboard focus, and the `count - 1` after it that Tab takes it to, by
-// name.
-inline QStringList tabWalk(int count) {
+// The field that has the keyboard focus, and the `count - 1` after it that Tab (or, given
+// Qt::Key_Backtab, Shift+Tab) takes it to, by name.
+inline QStringList tabWalk(int count, Qt::Key key = Qt::Key_Tab) {
     QStringList names;
     for (int i = 0; i < count; ++i) {
         QWidget* focus = QApplication::focusWidget();
         names << fieldName(focus);
         if (i + 1 < count && focus)
-            QTest::keyClick(focus, Qt::Key_Tab);
+            QTest::keyClick(focus, key);
     }
     return names;
 }

@@ -8,7 +8,9 @@
 #include "TabWalkTestSupport.h"
 #include "Views/Bills/RecurringSeriesEditorSheet.h"
 #include "Views/Ledger/ReconciliationWizardSheet.h"
+#include "Views/Wizards/BudgetBuilderWizardSheet.h"
 #include "Views/Wizards/OnboardingSetupWizardSheet.h"
+#include "Views/Wizards/TaxAndRetirementWizardSheet.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,11 +27,15 @@ using quillfen::testing::tabWalk;
 
 class SheetsTabOrderTest : public ::testing::Test {
 protected:
-    // From the named field round the sheet and back to it.
+    // From the named field round the sheet and back to it, then round the other way by Shift+Tab.
     static void expectRound(QWidget& sheet, const QStringList& round) {
         ASSERT_TRUE(quillfen::testing::showForKeys(sheet));
         ASSERT_TRUE(focusField(sheet, round.front()));
         EXPECT_EQ(tabWalk(static_cast<int>(round.size()) + 1), round + QStringList{round.front()});
+        QStringList back = {round.front()};
+        for (auto field = round.crbegin(); field != round.crend(); ++field)
+            back << *field;
+        EXPECT_EQ(tabWalk(static_cast<int>(back.size()), Qt::Key_Backtab), back);
     }
 
     quillfen::testing::AppStateFixture m_fixture;
@@ -94,6 +100,72 @@ TEST_F(SheetsTabOrderTest, TheWizardTakesItsStepPillsBeforeTheStepsFields) {
         const QStringList row = {"QCheckBox", "Account Name", "Type", "Institution", "Balance ($)", "APY/APR %"};
         expectRound(sheet, QStringList{"\u2714  Welcome", "2  Banking  Cards"} + later + row + row + row +
                                QStringList{"Add Checking / Savings", "Add Credit Card", "Back", "Continue"});
+    }
+}
+
+// Every step of the budget builder and of the interview: the pills, the step's fields, then the
+// footer, both ways, however many lines a step holds (eleven targets on a new vault, each line's
+// switch, rollover and target in turn).
+TEST_F(SheetsTabOrderTest, EveryWizardStepLeadsOnToItsFooterAndBack) {
+    using BudgetStep = quillfen::BudgetBuilderWizardSheet::Step;
+    using InterviewStep = quillfen::TaxAndRetirementWizardSheet::Step;
+    const QStringList budgetLater = {"2  Spending Targets", "3  Review  Apply"};
+    QStringList targets;
+    for (int line = 0; line < 11; ++line)
+        targets << "includeCheck" << "Rollover" << "targetField";
+    const QStringList interviewLater = {"3  Spending  SS", "4  Readiness Preview"};
+    const QStringList onward = {"Back", "Continue"};
+    // Each step as its pill or the footer brings it up, walked round.
+    const auto walkSteps = [](auto& sheet, const auto& steps) {
+        for (const auto& [step, round] : steps) {
+            SCOPED_TRACE(static_cast<int>(step));
+            sheet.setStep(step);
+            QCoreApplication::processEvents();
+            expectRound(sheet, round);
+        }
+    };
+    {
+        quillfen::BudgetBuilderWizardSheet sheet(m_fixture.state(), m_fixture.vault(), {});
+        const struct {
+            BudgetStep step;
+            QStringList round;
+        } steps[] = {
+            {BudgetStep::income,
+             QStringList{"1  Monthly Income"} + budgetLater +
+                 QStringList{"Monthly Net Income ($):", "Recalculate 50/30/20 Targets", "Continue", "Cancel"}},
+            {BudgetStep::categories, QStringList{"\u2714  Monthly Income"} + budgetLater + targets + onward},
+            {BudgetStep::review,
+             {"\u2714  Monthly Income", "\u2714  Spending Targets", "3  Review  Apply", "Back", "Apply Budget Targets"}},
+        };
+        walkSteps(sheet, steps);
+    }
+    {
+        quillfen::TaxAndRetirementWizardSheet sheet(m_fixture.state(), m_fixture.vault(), {});
+        const struct {
+            InterviewStep step;
+            QStringList round;
+        } steps[] = {
+            {InterviewStep::profile,
+             QStringList{"1  Household  Tax", "2  Savings  Caps"} + interviewLater +
+                 QStringList{"Current Age", "Target Retire Age", "Life Expectancy", "Filing Status", "Dependents",
+                             "State Income Tax Rate (%)", "Continue", "Cancel"}},
+            {InterviewStep::contributions,
+             QStringList{"\u2714  Household  Tax", "2  Savings  Caps"} + interviewLater +
+                 QStringList{"Annual Pre-Tax 401(k) / 403(b)", "Annual Employer Match", "Annual HSA Contribution",
+                             "Annual Roth IRA / Backdoor Roth", "Est. Household Gross Income"} +
+                 onward},
+            {InterviewStep::lifestyleAndSS,
+             QStringList{"\u2714  Household  Tax", "\u2714  Savings  Caps"} + interviewLater +
+                 QStringList{"Target After-Tax Spending ($/month today)", "Annual Mortgage P&I Drop ($/yr)",
+                             "Model Mortgage Payoff Drop", "Your Benefit at Age 67 ($/mo)", "Your Claim Age",
+                             "Spouse Benefit at Age 67 ($/mo, optional)", "Spouse Claim Age",
+                             "Model Roth Conversion Ladder"} +
+                 onward},
+            {InterviewStep::readiness,
+             {"\u2714  Household  Tax", "\u2714  Savings  Caps", "\u2714  Spending  SS", "4  Readiness Preview", "Back",
+              "Save Tax  Retirement Baseline"}},
+        };
+        walkSteps(sheet, steps);
     }
 }
 
