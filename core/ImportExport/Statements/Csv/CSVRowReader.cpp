@@ -8,6 +8,7 @@
 #include "ImportExport/Statements/Csv/CSVMoneyCell.h"
 #include "ImportExport/Statements/Csv/CSVParser.h"
 #include "ImportExport/Statements/Csv/CSVRunningBalance.h"
+#include "ImportExport/Statements/Csv/CSVStatedFigures.h"
 #include "ImportExport/Statements/Csv/CSVWords.h"
 #include "ImportExport/Statements/StatementText.h"
 #include "Models/Import/ImportedTransaction.h"
@@ -189,12 +190,19 @@ ParsedStatement parse(QByteArrayView bytes, const CSVImportTemplate& t, const QS
 }
 
 CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, const QString& accountCurrency) {
-    ReadLines read = readRows(gridOf(bytes, t), t, accountCurrency);
+    const std::vector<QStringList> grid = gridOf(bytes, t);
+    ReadLines read = readRows(grid, t, accountCurrency);
     std::vector<std::optional<MoneyAmount>> amounts;
+    std::vector<MoneyAmount> lineAmounts;
     amounts.reserve(read.statement.transactions.size());
-    for (const ImportedTransaction& line : read.statement.transactions)
+    lineAmounts.reserve(read.statement.transactions.size());
+    for (const ImportedTransaction& line : read.statement.transactions) {
         amounts.emplace_back(line.amount);
-    return {std::move(read.statement), balanceFit(amounts, read.balances).unsettled()};
+        lineAmounts.push_back(line.amount);
+    }
+    const std::size_t off = balanceFit(amounts, read.balances).unsettled();
+    const bool figuresOff = statedFigures(grid, t).carriedBy(lineAmounts) == false;
+    return {std::move(read.statement), off, figuresOff};
 }
 
 std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t) {
@@ -306,10 +314,7 @@ ReadLines readRows(const std::vector<QStringList>& grid, const CSVImportTemplate
 
         const QString* dateText = cell(row, t.dateColumn);
         const std::optional<LocalDate> date = dateText ? parseDate(*dateText, t.dateFormat) : std::nullopt;
-        BalanceLine balanceLine = BalanceLine::none;
-        for (qsizetype c = 0; c < row.size() && balanceLine == BalanceLine::none; ++c)
-            if (c != t.dateColumn && c != t.amountColumn && c != t.debitColumn && c != t.creditColumn)
-                balanceLine = balanceLineOf(row[c]);
+        BalanceLine balanceLine = balanceLineOfRow(row, t);
         if (balanceLine == BalanceLine::either)
             balanceLine = statement.transactions.empty() ? BalanceLine::opening : BalanceLine::closing;
         if (balanceLine != BalanceLine::none) {
