@@ -156,9 +156,11 @@ struct CheckedStatement {
     // from the line before by their amounts, oldest or newest line first, with or against their
     // signs: columns mapped wrongly. 0 without such a column.
     std::size_t linesOffBalance = 0;
-    // The file states an opening and a closing balance, or totals of money out and in, that the
-    // lines' amounts do not come to (StatedFigures): columns mapped wrongly, or lines left out.
-    bool figuresOff = false;
+    // The figure the file states (CSVStatedFigures) that the lines' amounts do not come to: the
+    // opening balance moved by them is not the closing one, or they do not add up to the totals of
+    // money out and in. Columns mapped wrongly, or lines left out. Never in a file of several currencies.
+    enum class Figure { none, closingBalance, totals };
+    Figure figureOff = Figure::none;
 };
 // parse(), checked against the running balance and the figures the file states.
 [[nodiscard]] CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& csvTemplate,

@@ -201,8 +201,17 @@ CheckedStatement parseChecked(QByteArrayView bytes, const CSVImportTemplate& t, 
         lineAmounts.push_back(line.amount);
     }
     const std::size_t off = balanceFit(amounts, read.balances).unsettled();
-    const bool figuresOff = statedFigures(grid, t).carriedBy(lineAmounts) == false;
-    return {std::move(read.statement), off, figuresOff};
+    CheckedStatement checked{std::move(read.statement), off, CheckedStatement::Figure::none};
+    if (currenciesOf(grid, t).size() > 1)
+        return checked;
+    const StatedFigures figures = statedFigures(grid, t);
+    const StatedFigures balances{figures.opening, figures.closing, std::nullopt, std::nullopt};
+    const StatedFigures totals{std::nullopt, std::nullopt, figures.out, figures.in};
+    if (balances.carriedBy(lineAmounts) == false)
+        checked.figureOff = CheckedStatement::Figure::closingBalance;
+    else if (totals.carriedBy(lineAmounts) == false)
+        checked.figureOff = CheckedStatement::Figure::totals;
+    return checked;
 }
 
 std::vector<QStringList> gridOf(QByteArrayView bytes, const CSVImportTemplate& t) {
