@@ -468,9 +468,7 @@ CSVImportTemplate suggestTemplate(const std::vector<QStringList>& allRows, const
     // The words and the cells propose; the running balance, or the balances and totals stated, decide.
     // The balances the account facts above the header give are checked where every line is read.
     const bool allLines = skip > 0 && allRows.size() <= skip + rows.size();
-    const std::vector<QStringList> withFacts =
-        allLines ? std::vector<QStringList>(allRows.begin(), allRows.end()) : std::vector<QStringList>();
-    const std::vector<QStringList>& checked = allLines ? withFacts : rows;
+    const std::vector<QStringList>& checked = allLines ? allRows : rows;
     t.skipRows = allLines ? std::int64_t(skip) : 0;
     settleByBalance(checked, t, content);
     t.signColumn = signIndicatorColumn(checked, t).value_or(-1);

@@ -21,7 +21,8 @@ namespace ledra::CSVParser {
 // The reading runs in steps, each in its own file: the grid (CSVGrid), the cell grammar
 // (CSVMoneyCell, CSVDateCell, CSVCellKinds), the words known in each language (CSVWords, matched by
 // CSVHeaderWords), the layout guess (CSVLayoutGuess, with what the columns hold in
-// CSVColumnContent), and the reading of rows into lines (CSVRowReader).
+// CSVColumnContent, settled by the figures the file gives: CSVRunningBalance, CSVStatedFigures), and
+// the reading of rows into lines (CSVRowReader).
 
 // The most fields a row of a delimited file may have: bank exports have a few dozen columns, so a
 // longer row is no statement line. It is kept in the grid as a row without fields (rows are

@@ -80,7 +80,9 @@ StatedFigures statedFiguresOf(const std::vector<QStringList>& rows, std::size_t 
             slot = &figures.closing;
         else if (totals && line == BalanceLine::none) {
             const Headers words = headersOf(QStringList{text});
-            slot = headerIs(words, 0, kDebitHeaders) ? &figures.out : headerIs(words, 0, kCreditHeaders) ? &figures.in : nullptr;
+            slot = headerIs(words, 0, kDebitHeaders)    ? &figures.out
+                   : headerIs(words, 0, kCreditHeaders) ? &figures.in
+                                                        : nullptr;
         }
         if (!slot || *slot)
             continue;
@@ -106,7 +108,8 @@ StatedFigures statedFigures(const std::vector<QStringList>& rows, const CSVImpor
         if (row.isEmpty() || (header && repeatsHeader(row, *header)) || isRuleRow(row))
             continue;
         if (const BalanceLine line = balanceLineOfRow(row, t); line != BalanceLine::none) {
-            figures.fillFrom(statedFiguresOf(rows, r, style, lines ? BalanceLine::closing : BalanceLine::opening, true));
+            figures.fillFrom(
+                statedFiguresOf(rows, r, style, lines ? BalanceLine::closing : BalanceLine::opening, true));
             continue;
         }
         const QString* date = cell(row, t.dateColumn);
