@@ -292,6 +292,11 @@ TEST(CSVLayoutGuess, TheStatedBalancesAndTotalsSettleTheReading) {
                   "2024-03-04,Bakery,,4.10\nTotal debits,34.35\nTotal credits,2500.00\n",
                   employerGrocerBakery,
                   {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
+             Case{"money in before money out, a summary's words over its figures after the lines",
+                  "Col A,Col B,Col C,Col D\n2024-03-01,Employer,2500.00,\n2024-03-02,Grocer,,30.25\n"
+                  "2024-03-04,Bakery,,4.10\nSummary,Debits,Credits\n,34.35,2500.00\n",
+                  employerGrocerBakery,
+                  {QStringLiteral("Row 5: could not parse date."), QStringLiteral("Row 6: could not parse date.")}},
              // 1000.00 + 2465.65 is 3465.65, not 3456.65: neither reading, so money out first.
              Case{"balances no reading comes to",
                   "Col A;Col B;Col C;Col D\n29.02.2024;Opening balance;1.000,00;\n01.03.2024;Employer;2.500,00;\n"
